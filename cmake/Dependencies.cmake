@@ -1,0 +1,36 @@
+# Debian libraries (scripts/packages.txt installs them).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+find_package(nlohmann_json REQUIRED)
+
+find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
+find_library(SOIL_LIBRARY SOIL REQUIRED)
+add_library(soil::soil UNKNOWN IMPORTED)
+set_target_properties(soil::soil PROPERTIES IMPORTED_LOCATION ${SOIL_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${SOIL_INCLUDE_DIR})
+
+find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(stb::stb UNKNOWN IMPORTED)
+set_target_properties(stb::stb PROPERTIES IMPORTED_LOCATION ${STB_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${STB_INCLUDE_DIR})
+
+if(ZELVO_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(ZELVO_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,73 @@
+#include "gl/HeadlessContext.h"
+
+#include <EGL/eglext.h>
+
+#include <cstdio>
+
+#include "Graphics/GLFunctions.h"
+
+namespace ZelvoPlatform {
+
+HeadlessContext::~HeadlessContext() { release(); }
+
+bool HeadlessContext::fail(const char* what) {
+  char text[160];
+  std::snprintf(text, sizeof(text), "%s (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
+  mError = text;
+  release();
+  return false;
+}
+
+bool HeadlessContext::create(int widthPixels, int heightPixels) {
+  release();
+  mError.clear();
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay == nullptr) return fail("EGL has no eglGetPlatformDisplayEXT");
+  mDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (mDisplay == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
+  if (!eglInitialize(mDisplay, nullptr, nullptr)) return fail("eglInitialize failed");
+
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                     EGL_DEPTH_SIZE, 16, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint configCount = 0;
+  if (!eglChooseConfig(mDisplay, configAttributes, &config, 1, &configCount) || configCount < 1)
+    return fail("no EGL config for OpenGL ES 1.x with a pbuffer");
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("eglBindAPI(OpenGL ES) failed");
+
+  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  mContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+  if (mContext == EGL_NO_CONTEXT) return fail("cannot create an OpenGL ES 1.1 context");
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, widthPixels, EGL_HEIGHT, heightPixels, EGL_NONE};
+  mSurface = eglCreatePbufferSurface(mDisplay, config, surfaceAttributes);
+  if (mSurface == EGL_NO_SURFACE) return fail("cannot create a pbuffer surface");
+  if (!eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) return fail("eglMakeCurrent failed");
+  if (!Orvane::GLFunctions::load(&HeadlessContext::procAddress)) return fail("GL extension entry points missing");
+  mWidth = widthPixels;
+  mHeight = heightPixels;
+  return true;
+}
+
+void HeadlessContext::release() {
+  if (mDisplay == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, mSurface);
+  if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, mContext);
+  eglReleaseThread();
+  mSurface = EGL_NO_SURFACE;
+  mContext = EGL_NO_CONTEXT;
+  mDisplay = EGL_NO_DISPLAY;
+  mWidth = mHeight = 0;
+}
+
+void HeadlessContext::swap() {
+  if (mDisplay != EGL_NO_DISPLAY) eglSwapBuffers(mDisplay, mSurface);
+}
+
+void* HeadlessContext::procAddress(const char* name) {
+  return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+}  // namespace ZelvoPlatform

@@ -1,0 +1,88 @@
+#include "shell/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ZelvoPlatform {
+namespace {
+
+bool parseInt(const char* text, int minimum, int& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < minimum || value > 100000) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool parseSize(const char* text, int& width, int& height) {
+  const char* cross = std::strchr(text, 'x');
+  if (cross == nullptr) return false;
+  const std::string first(text, cross);
+  return parseInt(first.c_str(), 1, width) && parseInt(cross + 1, 1, height);
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: zelvo [options]\n"
+         "  --help             show this text\n"
+         "  --version          print the version\n"
+         "  --headless         render without a window (EGL, no display)\n"
+         "  --frames N         stop after N frames\n"
+         "  --screenshot FILE  write the last frame as a PNG\n"
+         "  --size WxH         view size in points (default 320x480)\n"
+         "  --scale S          pixels per point (default 2)\n"
+         "  --content DIR      the content folder (holds Zelvo/)\n"
+         "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto needsValue = [&](const char* name) {
+      if (value != nullptr) return true;
+      error = std::string(name) + " needs a value";
+      return false;
+    };
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames") {
+      if (!needsValue("--frames")) return false;
+      if (!parseInt(value, 0, options.frames)) return error = "--frames needs a count", false;
+      ++i;
+    } else if (arg == "--screenshot") {
+      if (!needsValue("--screenshot")) return false;
+      options.screenshot = value;
+      ++i;
+    } else if (arg == "--size") {
+      if (!needsValue("--size")) return false;
+      if (!parseSize(value, options.widthPoints, options.heightPoints))
+        return error = "--size needs WIDTHxHEIGHT", false;
+      ++i;
+    } else if (arg == "--scale") {
+      if (!needsValue("--scale")) return false;
+      if (!parseInt(value, 1, options.scale) || options.scale > 4) return error = "--scale needs 1 to 4", false;
+      ++i;
+    } else if (arg == "--content") {
+      if (!needsValue("--content")) return false;
+      options.contentDir = value;
+      ++i;
+    } else if (arg == "--data-dir") {
+      if (!needsValue("--data-dir")) return false;
+      options.dataDir = value;
+      ++i;
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ZelvoPlatform

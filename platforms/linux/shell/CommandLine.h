@@ -1,0 +1,27 @@
+// The zelvo command line.
+#pragma once
+
+#include <string>
+
+namespace ZelvoPlatform {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int frames = -1;  // -1: until the window closes (headless: kDefaultHeadlessFrames)
+  std::string screenshot;
+  int widthPoints = 320;
+  int heightPoints = 480;
+  int scale = 2;
+  std::string contentDir;
+  std::string dataDir;
+};
+
+constexpr int kDefaultHeadlessFrames = 60;
+
+// Parses argv; false with a one-line reason in error when an option is unknown or malformed.
+bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+const char* usageText();
+
+}  // namespace ZelvoPlatform

@@ -1,0 +1,28 @@
+// The view with no display: an EGL pbuffer; it has no input and never asks to quit.
+#include "gl/HeadlessContext.h"
+#include "shell/GLView.h"
+
+namespace ZelvoPlatform {
+namespace {
+
+class HeadlessGLView : public GLView {
+public:
+  bool create(const ViewConfig& config) override {
+    mConfig = config;
+    if (mContext.create(config.widthPixels(), config.heightPixels())) return true;
+    mError = mContext.error();
+    return false;
+  }
+  void pollEvents(InputSink&) override {}
+  void present() override { mContext.swap(); }
+  bool isHeadless() const override { return true; }
+
+private:
+  HeadlessContext mContext;
+};
+
+}  // namespace
+
+std::unique_ptr<GLView> makeHeadlessView() { return std::make_unique<HeadlessGLView>(); }
+
+}  // namespace ZelvoPlatform

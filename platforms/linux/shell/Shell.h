@@ -1,0 +1,35 @@
+// The Linux shell: opens the view, paces frames, forwards input and runs the game's frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shell/CommandLine.h"
+#include "shell/FrameDriver.h"
+#include "shell/GLView.h"
+
+namespace ZelvoPlatform {
+
+class Shell : public InputSink {
+public:
+  // Returns the process exit status: 0 done, 1 the view or its context could not be made.
+  int run(const Options& options);
+
+  void touchDown(void* touchId, float x, float y) override;
+  void touchMoved(void* touchId, float x, float y, float previousX, float previousY) override;
+  void touchUp(void* touchId, float x, float y) override;
+  void backKey() override;
+  void quit() override { mQuit = true; }
+
+  static std::string defaultDataDir();
+
+private:
+  bool openView(const Options& options);
+  void drawFrame(float frameTime);
+  bool writeScreenshot(const std::string& path);
+
+  std::unique_ptr<GLView> mView;
+  bool mQuit = false;
+};
+
+}  // namespace ZelvoPlatform

@@ -1,0 +1,90 @@
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GLTestSupport.h"
+
+namespace {
+
+using ZelvoPlatform::Options;
+
+bool parse(std::vector<const char*> args, Options& options, std::string& error) {
+  args.insert(args.begin(), "zelvo");
+  return ZelvoPlatform::parseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--screenshot", "a.png", "--size", "200x100", "--scale", "1",
+                     "--content", "/c", "--data-dir", "/d"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 3);
+  EXPECT_EQ(options.screenshot, "a.png");
+  EXPECT_EQ(options.widthPoints, 200);
+  EXPECT_EQ(options.heightPoints, 100);
+  EXPECT_EQ(options.scale, 1);
+  EXPECT_EQ(options.contentDir, "/c");
+  EXPECT_EQ(options.dataDir, "/d");
+}
+
+TEST(CommandLine, DefaultsAre320x480AtScale2) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse({}, options, error));
+  EXPECT_EQ(options.widthPoints, 320);
+  EXPECT_EQ(options.heightPoints, 480);
+  EXPECT_EQ(options.scale, 2);
+  EXPECT_FALSE(options.headless);
+}
+
+TEST(CommandLine, RejectsBadInput) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--bogus"}, {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--size", "320"},
+      {"--size", "0x10"}, {"--size", "10x"}, {"--scale", "0"}, {"--scale", "9"}, {"--screenshot"}};
+  for (const auto& args : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(args, options, error)) << args[0];
+    EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+int runGame(const std::string& arguments) {
+  const std::string command = std::string(ZELVO_EXECUTABLE) + " " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameExecutable, HeadlessRunWritesAScreenshotOfTheRequestedSize) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string shot = dir + "/out.png";
+  ASSERT_EQ(runGame("--headless --frames 3 --size 160x240 --scale 2 --data-dir " + dir + "/data --screenshot " +
+                    shot),
+            0);
+  ZelvoTest::Image image;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(shot, image));
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 480);
+  // The frame is drawn, not left empty: the centre holds the test quad, the corner the clear colour.
+  const uint8_t* centre = image.at(160, 240);
+  const uint8_t* corner = image.at(2, 2);
+  EXPECT_NE(centre[2], corner[2]);
+  EXPECT_EQ(corner[3], 255);
+}
+
+TEST(GameExecutable, UnknownOptionExitsWithStatus2AndHelpWith0) {
+  EXPECT_EQ(runGame("--no-such-option"), 2);
+  EXPECT_EQ(runGame("--help"), 0);
+  EXPECT_EQ(runGame("--version"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Test support for GL code: a headless ES 1.1 context per test, pixel read-back, and image
+// comparison with a tolerance that writes the actual image and a diff beside the test output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gl/HeadlessContext.h"
+#include "gl/Image.h"
+
+namespace ZelvoTest {
+
+using ZelvoPlatform::Image;
+
+// A test fixture that owns a current headless context of kWidth x kHeight pixels.
+class HeadlessGLTest : public ::testing::Test {
+protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 64;
+  void SetUp() override;
+  void TearDown() override;
+  Image readBack() const;
+
+  ZelvoPlatform::HeadlessContext mContext;
+};
+
+struct ImageCompareOptions {
+  int channelTolerance = 2;       // largest per-channel difference that still counts as equal
+  double allowedDifferentShare = 0;  // share of pixels (0..1) allowed beyond the tolerance
+};
+
+// Compares actual with expected; on failure writes "<name>-actual.png" and "<name>-diff.png"
+// into the test output folder and says where.
+::testing::AssertionResult imagesMatch(const Image& actual, const Image& expected,
+                                       const ImageCompareOptions& options = ImageCompareOptions(),
+                                       const std::string& name = std::string());
+
+// An image filled with one colour.
+Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+// A folder of its own for the running test, under the test output folder; created empty.
+std::string testOutputDir();
+
+}  // namespace ZelvoTest
