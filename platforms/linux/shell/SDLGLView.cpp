@@ -13,7 +13,8 @@ public:
   ~SDLGLView() override {
     if (mContext) SDL_GL_DeleteContext(mContext);
     if (mWindow) SDL_DestroyWindow(mWindow);
-    if (mInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // No SDL_Quit: it unloads the GL driver, and LeakSanitizer then reports the driver's
+    // allocations as leaks of an unknown module. The process ends right after.
   }
 
   bool create(const ViewConfig& config) override {
@@ -21,7 +22,6 @@ public:
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
-    mInitialised = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -108,7 +108,6 @@ private:
 
   SDL_Window* mWindow = nullptr;
   SDL_GLContext mContext = nullptr;
-  bool mInitialised = false;
   bool mMouseDown = false;
   float mLastMouseX = 0;
   float mLastMouseY = 0;
