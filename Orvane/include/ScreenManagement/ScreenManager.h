@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "Math/Vector2.h"
-#include "Utilities/Callback.h"
 #include "Utilities/PropertyList.h"
 
 namespace Orvane {

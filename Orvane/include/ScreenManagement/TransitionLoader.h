@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
-#include "Utilities/Callback.h"
 
 namespace Orvane {
 

@@ -33,7 +33,8 @@ void BroadcastManager::_removeReceiver(MessageReceiver* receiver) {
   }
   mReceivers.erase(found);
   for (size_t i = 0; i < mDeliveries.size(); ++i)
-    std::replace(mDeliveries[i]->begin(), mDeliveries[i]->end(), receiver, static_cast<MessageReceiver*>(nullptr));
+    std::replace(mDeliveries[i]->begin(), mDeliveries[i]->end(), receiver,
+                 static_cast<MessageReceiver*>(nullptr));
   Logger::printf("Orvane", Logger::DEBUG, "found.  new count %d\n", countBefore);
 }
 

@@ -14,6 +14,8 @@ MessageReceiver::~MessageReceiver() {
   BroadcastManager::getInstancePtr()->_removeReceiver(this);
 }
 
-bool MessageReceiver::messageRx(const Message& /*message*/) { return false; }
+bool MessageReceiver::messageRx(const Message& /*message*/) {
+  return false;
+}
 
 }  // namespace Orvane

@@ -3,6 +3,7 @@
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/Transition.h"
 #include "ScreenManagement/TransitionLoader.h"
+#include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 
@@ -36,7 +37,9 @@ void ScreenManager::_queue(int operation, int count, unsigned int name, const Pr
   mPrepList.push_back(details);
 }
 
-void ScreenManager::pushScreen(unsigned int name) { pushScreen(name, PropertyList()); }
+void ScreenManager::pushScreen(unsigned int name) {
+  pushScreen(name, PropertyList());
+}
 
 void ScreenManager::pushScreen(unsigned int name, const PropertyList& list) {
   if (mLoaderFunctions.empty()) return;
@@ -56,9 +59,13 @@ void ScreenManager::popAllScreens() {
   _queue(ScreenOperationDetails::SO_ForcedPop, static_cast<int>(mScreenStack.size()), 0, PropertyList());
 }
 
-void ScreenManager::beginScreenChanges(ScreenChangeMethod method) { mFlushMethod = method; }
+void ScreenManager::beginScreenChanges(ScreenChangeMethod method) {
+  mFlushMethod = method;
+}
 
-void ScreenManager::commitScreenChanges() { mFlushMethod = 0; }
+void ScreenManager::commitScreenChanges() {
+  mFlushMethod = 0;
+}
 
 void ScreenManager::commitScreenChanges(unsigned int transitionId, float duration) {
   commitScreenChanges(std::vector<unsigned int>(1, transitionId), duration);
@@ -91,7 +98,9 @@ void ScreenManager::addScreenLoader(SharedPtr<Callback> loader, unsigned int pri
   mLoaderFunctions.insert(std::make_pair(priority, loader));
 }
 
-GameScreen* ScreenManager::peekTop() { return mScreenStack.empty() ? nullptr : mScreenStack.back(); }
+GameScreen* ScreenManager::peekTop() {
+  return mScreenStack.empty() ? nullptr : mScreenStack.back();
+}
 
 GameScreen* ScreenManager::getScreenAt(int index) {
   ORVANE_ASSERT(index >= 0 && static_cast<size_t>(index) < mScreenStack.size(), "i < mScreenStack.size()");
@@ -168,7 +177,8 @@ void ScreenManager::_goFlush() {
       }
       case ScreenOperationDetails::SO_Pop:
       case ScreenOperationDetails::SO_ForcedPop:
-        for (int n = 0; n < details.count; ++n) _popScreen(details.operation == ScreenOperationDetails::SO_ForcedPop);
+        for (int n = 0; n < details.count; ++n)
+          _popScreen(details.operation == ScreenOperationDetails::SO_ForcedPop);
         break;
     }
   }
@@ -218,13 +228,15 @@ void ScreenManager::_swapScreen(GameScreen* screen) {
 }
 
 void ScreenManager::draw(DrawMode mode) {
-  if ((mode & DM_PreDrawHook) != 0 && mPreDrawCallback.mResource != nullptr) mPreDrawCallback->invoke(nullptr);
+  if ((mode & DM_PreDrawHook) != 0 && mPreDrawCallback.mResource != nullptr)
+    mPreDrawCallback->invoke(nullptr);
   if ((mode & DM_Screens) != 0)
     for (unsigned int pass = 0; pass < mLayerCount; ++pass)
       for (size_t i = 0; i < mScreenStack.size(); ++i) mScreenStack[i]->draw(static_cast<int>(pass));
   if ((mode & DM_Transitions) != 0)
     for (size_t i = mTransitions.size(); i-- > 0;) mTransitions[i]->draw();
-  if ((mode & DM_PostDrawHook) != 0 && mPostDrawCallback.mResource != nullptr) mPostDrawCallback->invoke(nullptr);
+  if ((mode & DM_PostDrawHook) != 0 && mPostDrawCallback.mResource != nullptr)
+    mPostDrawCallback->invoke(nullptr);
 }
 
 void ScreenManager::_touch(int eventType, int touchId, Vector2 position, Vector2 previousPosition) {

@@ -4,6 +4,8 @@ namespace Orvane {
 
 Transition::~Transition() {}
 
-void Transition::setup(float duration, const PropertyList& /*list*/) { setup(duration); }
+void Transition::setup(float duration, const PropertyList& /*list*/) {
+  setup(duration);
+}
 
 }  // namespace Orvane

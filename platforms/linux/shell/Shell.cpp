@@ -105,7 +105,8 @@ void Shell::touchDown(void* touchId, float x, float y) {
 }
 
 void Shell::touchMoved(void* touchId, float x, float y, float previousX, float previousY) {
-  Orvane::ScreenManager::touchMoved(touchIdOf(touchId), Orvane::Vector2(x, y), Orvane::Vector2(previousX, previousY));
+  Orvane::ScreenManager::touchMoved(touchIdOf(touchId), Orvane::Vector2(x, y),
+                                    Orvane::Vector2(previousX, previousY));
 }
 
 void Shell::touchUp(void* touchId, float x, float y) {

@@ -33,7 +33,9 @@ public:
   std::function<void(const Message&)> onMessage;
 };
 
-void send(MessageCategory category, int id) { BroadcastManager::getInstancePtr()->messageTx(Message(category, id)); }
+void send(MessageCategory category, int id) {
+  BroadcastManager::getInstancePtr()->messageTx(Message(category, id));
+}
 
 TEST(BroadcastManager, DeliversByMaskInRegistrationOrderUntilConsumed) {
   struct Case {

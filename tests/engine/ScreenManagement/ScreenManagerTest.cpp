@@ -26,7 +26,7 @@ using Orvane::Transition;
 using Orvane::Vector2;
 using Events = std::vector<std::string>;
 
-const unsigned int kFade = 100;      // the scripted transitions' ids
+const unsigned int kFade = 100;  // the scripted transitions' ids
 const unsigned int kLong = 101;
 const unsigned int kUnknownId = 777;  // no factory knows it
 const unsigned int kNoScreen = 999;   // no loader knows it
@@ -131,7 +131,8 @@ protected:
     if (!loaderAdded) ScreenManager::addScreenLoader(SharedPtr<Callback>(new Callback(&screenLoader)), 50);
     loaderAdded = true;
     mSavedFactories = Orvane::TransitionLoader::mTransitionFunctions;
-    Orvane::TransitionLoader::mTransitionFunctions.push_back(SharedPtr<Callback>(new Callback(&transitionFactory)));
+    Orvane::TransitionLoader::mTransitionFunctions.push_back(
+        SharedPtr<Callback>(new Callback(&transitionFactory)));
     gTest = this;
     Orvane::ScreenCoord::sScreenSize = Vector2(320, 480);
     clearStack();
@@ -259,7 +260,8 @@ TEST(ScreenManagerFirstUpdate, ChangesQueuedBeforeTheFirstUpdateRunWithoutACommi
                                        50);
         ScreenManager::pushScreen(1);
         ScreenManager::update(0);
-        const bool firstRan = ScreenManager::peekTop() != nullptr && ScreenManager::getScreenAt(0)->mName == 1 &&
+        const bool firstRan = ScreenManager::peekTop() != nullptr &&
+                              ScreenManager::getScreenAt(0)->mName == 1 &&
                               ScreenManager::getScreenWithName(9) == nullptr;
         ScreenManager::pushScreen(2);
         ScreenManager::update(0);
@@ -335,8 +337,8 @@ TEST_F(ScreenManagerTest, SwapEntersTheNewScreenTwiceAndExitsTheOldOnce) {
   ScreenManager::commitScreenChanges();
   ScreenManager::update(0);
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{1, 3}));
-  const Events expected = {"3 loadPropertyList", "3 enter",       "2 exit",   "2 destroyed",
-                           "3 enter",            "1 beingStacked", "3 update top", "1 update"};
+  const Events expected = {"3 loadPropertyList", "3 enter",      "2 exit",  "2 destroyed", "3 enter",
+                           "1 beingStacked",     "3 update top", "1 update"};
   EXPECT_EQ(mEvents, expected);
   EXPECT_EQ(screen(3)->mLoaded["Level"].asString(), "a.png");
 }
@@ -347,8 +349,8 @@ TEST_F(ScreenManagerTest, ScreensThatStopUpdatesBelowStillLetEveryScreenDraw) {
   ScreenManager::mLayerCount = 2;
   ScreenManager::update(0.5f);
   ScreenManager::draw(Orvane::DM_Screens);
-  const Events expected = {"3 update top", "2 update", "1 draw 0", "2 draw 0", "3 draw 0",
-                           "1 draw 1",     "2 draw 1", "3 draw 1"};
+  const Events expected = {"3 update top", "2 update", "1 draw 0", "2 draw 0",
+                           "3 draw 0",     "1 draw 1", "2 draw 1", "3 draw 1"};
   EXPECT_EQ(mEvents, expected);
 }
 
@@ -368,8 +370,8 @@ TEST_F(ScreenManagerTest, TouchesAreScaledToPointsAndRouted) {
        false,
        false,
        false,
-       {"2 down 7 160,120", "1 down 7 160,120", "2 moved 7 32,480 from 7 160,120", "1 moved 7 32,480 from 7 160,120",
-        "2 up 7 32,480", "1 up 7 32,480"}},
+       {"2 down 7 160,120", "1 down 7 160,120", "2 moved 7 32,480 from 7 160,120",
+        "1 moved 7 32,480 from 7 160,120", "2 up 7 32,480", "1 up 7 32,480"}},
   };
   static Events hookEvents;
   static bool handles = false;
@@ -463,25 +465,22 @@ TEST_F(ScreenManagerTest, AHoldingTopScreenStopsTransitionsUntilReleased) {
 TEST_F(ScreenManagerTest, HooksRunAroundTheScreensInFrameOrder) {
   static Events* events = nullptr;
   events = &mEvents;
-  ScreenManager::mPreUpdateCallback = SharedPtr<Callback>(new Callback([](void* data) {
-    events->push_back("pre-update " + std::to_string(*static_cast<float*>(data)));
-  }));
-  ScreenManager::mPostUpdateCallback = SharedPtr<Callback>(new Callback([](void* data) {
-    events->push_back("post-update " + std::to_string(*static_cast<float*>(data)));
-  }));
-  ScreenManager::mPreDrawCallback = SharedPtr<Callback>(new Callback([](void* data) {
-    events->push_back(data == nullptr ? "pre-draw" : "pre-draw with data");
-  }));
-  ScreenManager::mPostDrawCallback = SharedPtr<Callback>(new Callback([](void* data) {
-    events->push_back(data == nullptr ? "post-draw" : "post-draw with data");
-  }));
+  ScreenManager::mPreUpdateCallback = SharedPtr<Callback>(new Callback(
+      [](void* data) { events->push_back("pre-update " + std::to_string(*static_cast<float*>(data))); }));
+  ScreenManager::mPostUpdateCallback = SharedPtr<Callback>(new Callback(
+      [](void* data) { events->push_back("post-update " + std::to_string(*static_cast<float*>(data))); }));
+  ScreenManager::mPreDrawCallback = SharedPtr<Callback>(new Callback(
+      [](void* data) { events->push_back(data == nullptr ? "pre-draw" : "pre-draw with data"); }));
+  ScreenManager::mPostDrawCallback = SharedPtr<Callback>(new Callback(
+      [](void* data) { events->push_back(data == nullptr ? "post-draw" : "post-draw with data"); }));
   stackOf({1});
   ScreenManager::commitScreenChanges(kLong, 1.0f);
   mEvents.clear();
   ScreenManager::update(0.5f);
   ScreenManager::draw(Orvane::DM_All);
-  const Events expected = {"pre-update 0.500000", "1 update top", "post-update 0.500000", "1 phase 1",
-                           "pre-draw",            "1 draw 0",     "T101 draw",            "post-draw"};
+  const Events expected = {"pre-update 0.500000", "1 update top", "post-update 0.500000",
+                           "1 phase 1",           "pre-draw",     "1 draw 0",
+                           "T101 draw",           "post-draw"};
   EXPECT_EQ(mEvents, expected);
   mEvents.clear();
   ScreenManager::draw(Orvane::DM_Screens);
@@ -520,7 +519,8 @@ TEST_F(ScreenManagerTest, LoadersAreAskedByPriorityAndAMissingScreenIsSkipped) {
   ::testing::internal::CaptureStderr();
   ScreenManager::update(0);
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("ERROR loading screen with name [999], loader returned NULL."), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR loading screen with name [999], loader returned NULL."), std::string::npos)
+      << log;
   EXPECT_EQ(lastWinner, ", 5, 10 first, 10 second");
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{1, 701}));
 }
