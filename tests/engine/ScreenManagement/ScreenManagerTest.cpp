@@ -277,6 +277,18 @@ TEST(ScreenManagerFirstUpdate, ChangesQueuedBeforeTheFirstUpdateRunWithoutACommi
       ::testing::ExitedWithCode(0), "");
 }
 
+TEST(ScreenManagerAssertions, StopOnAnIndexOutsideTheStackAndOnANullLoader) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(ScreenManager::getScreenAt(0), "i < mScreenStack.size\\(\\)");
+  EXPECT_DEATH(
+      {
+        ScreenManager::addScreenLoader(SharedPtr<Callback>(), 1);
+        ScreenManager::pushScreen(1);
+        ScreenManager::update(0);
+      },
+      "mResource != 0");
+}
+
 TEST_F(ScreenManagerTest, PopsRespectPoppabilityAndAlwaysTellTheNewTop) {
   struct Case {
     const char* name;
