@@ -58,8 +58,8 @@ public:
 
   // Angles in radians; positions and sizes in the units of the loaded projection.
   template <typename T>
-  void drawQuad(const SharedPtr<T>& tex, const Vector2& centre, float angle, const Vector2& size, const Color& tint,
-                VertexColorBlendMode mode) {
+  void drawQuad(const SharedPtr<T>& tex, const Vector2& centre, float angle, const Vector2& size,
+                const Color& tint, VertexColorBlendMode mode) {
     _drawTexturedQuad(_unlayered(), tex->mName, centre, angle, size, _ownUVRect(*tex), _four(tint), mode);
   }
   template <typename T>
@@ -73,14 +73,15 @@ public:
     _drawTexturedQuad(_layered(layer), tex->mName, centre, angle, size, uvRect, _four(tint), mode);
   }
   template <typename T>
-  void drawQuad(const SharedPtr<T>& tex, const Vector2& centre, float angle, const Vector2& size, const Rect& uvRect,
-                const Color* fourColors, VertexColorBlendMode mode) {
+  void drawQuad(const SharedPtr<T>& tex, const Vector2& centre, float angle, const Vector2& size,
+                const Rect& uvRect, const Color* fourColors, VertexColorBlendMode mode) {
     const Color corners[4] = {fourColors[0], fourColors[1], fourColors[2], fourColors[3]};
     _drawTexturedQuad(_unlayered(), tex->mName, centre, angle, size, uvRect, corners, mode);
   }
 
   void drawQuadColored(const Vector2& centre, float angle, const Vector2& size, const Color& color);
-  void drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size, const Color& color);
+  void drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size,
+                       const Color& color);
   void drawCircleColored(const Vector2& centre, float radius, const Color& color);
   void drawLineColored(const Vector2& a, const Vector2& b, float width, const Color& color);
 
@@ -92,14 +93,15 @@ public:
     _drawStrip(_unlayered(), tex->mName, count, joinStrips, positions, uvs, colors, mode);
   }
   template <typename T>
-  void drawVerts(int layer, const SharedPtr<T>& tex, unsigned count, bool joinStrips, const Vector2* positions,
-                 const Vector2* uvs, const Color* colors, VertexColorBlendMode mode) {
+  void drawVerts(int layer, const SharedPtr<T>& tex, unsigned count, bool joinStrips,
+                 const Vector2* positions, const Vector2* uvs, const Color* colors,
+                 VertexColorBlendMode mode) {
     _drawStrip(_layered(layer), tex->mName, count, joinStrips, positions, uvs, colors, mode);
   }
 
   template <typename Font>
-  void drawString(Font* font, std::string text, const Vector2& pos, float angle, float scale, const Color& color,
-                  Justification j) {
+  void drawString(Font* font, std::string text, const Vector2& pos, float angle, float scale,
+                  const Color& color, Justification j) {
     _drawString(_unlayered(), font, text, pos, angle, scale, color, j);
   }
   template <typename Font>
@@ -109,8 +111,8 @@ public:
   }
   // Glyphs cut to an axis-aligned clip rectangle; line breaks advance by the font's base.
   template <typename Font>
-  void drawStringClipped(int layer, Font* font, std::string text, const Vector2& pos, const Rect& clip, float angle,
-                         float scale, const Color& color, Justification j) {
+  void drawStringClipped(int layer, Font* font, std::string text, const Vector2& pos, const Rect& clip,
+                         float angle, float scale, const Color& color, Justification j) {
     const int target = _layered(layer);
     _checkFont(font);
     const float width = font->measureString(text, scale).x;
@@ -158,8 +160,9 @@ private:
   int _unlayered();
   int _layered(int layer);
 
-  void _drawTexturedQuad(int layer, unsigned textureName, const Vector2& centre, float angle, const Vector2& size,
-                         const Rect& uvRect, const Color* colors, VertexColorBlendMode mode);
+  void _drawTexturedQuad(int layer, unsigned textureName, const Vector2& centre, float angle,
+                         const Vector2& size, const Rect& uvRect, const Color* colors,
+                         VertexColorBlendMode mode);
   void _drawStrip(int layer, unsigned textureName, unsigned count, bool joinStrips, const Vector2* positions,
                   const Vector2* uvs, const Color* colors, VertexColorBlendMode mode);
   // The action a textured quad or strip goes to in the current mode.
@@ -172,8 +175,9 @@ private:
 
   static void _addVerts(DrawAction* action, const PositionTextureColorVert* verts, int count,
                         VertexColorBlendMode mode);
-  static void _addQuadToBatchUVRect(DrawAction* action, const Vector2& centre, float angle, const Vector2& size,
-                                    const Rect& uvRect, const Color* colors, VertexColorBlendMode mode);
+  static void _addQuadToBatchUVRect(DrawAction* action, const Vector2& centre, float angle,
+                                    const Vector2& size, const Rect& uvRect, const Color* colors,
+                                    VertexColorBlendMode mode);
   // The visible part of a glyph quad under the clip rectangle; false when nothing shows.
   static bool _clipGlyph(const Rect& clip, Vector2& topLeft, Vector2& size, Rect& uv);
 
@@ -184,12 +188,12 @@ private:
   [[noreturn]] static void _fail(const char* message);
 
   template <typename Font>
-  void _drawString(int layer, Font* font, const std::string& text, const Vector2& pos, float angle, float scale,
-                   const Color& color, Justification j) {
+  void _drawString(int layer, Font* font, const std::string& text, const Vector2& pos, float angle,
+                   float scale, const Color& color, Justification j) {
     _checkFont(font);
     if (j == SJ_RIGHT) {
-      _drawGlyphs(layer, font, text, pos - Vector2(font->measureString(text, scale).x, 0), angle, scale, color,
-                  nullptr);
+      _drawGlyphs(layer, font, text, pos - Vector2(font->measureString(text, scale).x, 0), angle, scale,
+                  color, nullptr);
       return;
     }
     if (j != SJ_CENTER) {
@@ -198,8 +202,8 @@ private:
     }
     const std::vector<std::string> lines = StringHelper::split(text, '\n');
     if (lines.empty()) {
-      _drawGlyphs(layer, font, text, pos - Vector2(font->measureString(text, scale).x / 2, 0), angle, scale, color,
-                  nullptr);
+      _drawGlyphs(layer, font, text, pos - Vector2(font->measureString(text, scale).x / 2, 0), angle, scale,
+                  color, nullptr);
       return;
     }
     float y = pos.y;
@@ -213,8 +217,8 @@ private:
   // Left-aligned glyphs from start; with a clip rectangle, glyphs are cut to it and line breaks
   // step by the base without rotation.
   template <typename Font>
-  void _drawGlyphs(int layer, Font* font, const std::string& text, const Vector2& start, float angle, float scale,
-                   const Color& color, const Rect* clip) {
+  void _drawGlyphs(int layer, Font* font, const std::string& text, const Vector2& start, float angle,
+                   float scale, const Color& color, const Rect* clip) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const Corners colors = _four(color);

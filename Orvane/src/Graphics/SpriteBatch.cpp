@@ -18,8 +18,14 @@ const float kNear = -1;
 const float kFar = 1;
 }  // namespace
 
-const float SpriteBatch::mTeardropAngles[8] = {0, 45 * kDegrees, -45 * kDegrees, 90 * kDegrees,
-                                               -90 * kDegrees, 135 * kDegrees, -135 * kDegrees, 180 * kDegrees};
+const float SpriteBatch::mTeardropAngles[8] = {0,
+                                               45 * kDegrees,
+                                               -45 * kDegrees,
+                                               90 * kDegrees,
+                                               -90 * kDegrees,
+                                               135 * kDegrees,
+                                               -135 * kDegrees,
+                                               180 * kDegrees};
 
 SpriteBatch::SpriteBatch()
     : mBatchMode(BM_NOT_STARTED),
@@ -41,7 +47,9 @@ void SpriteBatch::_fail(const char* message) {
   std::abort();
 }
 
-void SpriteBatch::start() { start(BM_OPTIMAL_LAYERED); }
+void SpriteBatch::start() {
+  start(BM_OPTIMAL_LAYERED);
+}
 
 void SpriteBatch::start(BatchMode mode) {
   if (mBatchMode != BM_NOT_STARTED)
@@ -84,7 +92,9 @@ SpriteBatch::DrawAction* SpriteBatch::_getDrawAction() {
   return action;
 }
 
-void SpriteBatch::_pushAction(int layer, DrawAction* action) { mLayers[layer].push_back(action); }
+void SpriteBatch::_pushAction(int layer, DrawAction* action) {
+  mLayers[layer].push_back(action);
+}
 
 SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer, unsigned textureName) {
   std::vector<DrawAction*>& actions = mLayers[layer];
@@ -127,8 +137,9 @@ void SpriteBatch::_addVerts(DrawAction* action, const PositionTextureColorVert* 
     sections.push_back(BlendSection{mode, count});
 }
 
-void SpriteBatch::_addQuadToBatchUVRect(DrawAction* action, const Vector2& centre, float angle, const Vector2& size,
-                                        const Rect& uvRect, const Color* colors, VertexColorBlendMode mode) {
+void SpriteBatch::_addQuadToBatchUVRect(DrawAction* action, const Vector2& centre, float angle,
+                                        const Vector2& size, const Rect& uvRect, const Color* colors,
+                                        VertexColorBlendMode mode) {
   const float hx = size.x / 2;
   const float hy = size.y / 2;
   const float c = std::cos(angle);
@@ -154,9 +165,11 @@ void SpriteBatch::_drawTexturedQuad(int layer, unsigned textureName, const Vecto
   _addQuadToBatchUVRect(_actionForTexture(layer, textureName), centre, angle, size, uvRect, colors, mode);
 }
 
-void SpriteBatch::drawQuadColored(const Vector2& centre, float angle, const Vector2& size, const Color& color) {
+void SpriteBatch::drawQuadColored(const Vector2& centre, float angle, const Vector2& size,
+                                  const Color& color) {
   const int layer = _unlayered();
-  _addQuadToBatchUVRect(_actionForShape(layer), centre, angle, size, Rect::UnitRect, _four(color), VCBM_MODULATE);
+  _addQuadToBatchUVRect(_actionForShape(layer), centre, angle, size, Rect::UnitRect, _four(color),
+                        VCBM_MODULATE);
 }
 
 void SpriteBatch::drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size,
@@ -190,7 +203,8 @@ void SpriteBatch::_drawStrip(int layer, unsigned textureName, unsigned count, bo
   DrawAction* action = _actionForTexture(layer, textureName);
   if (count == 0) return;
   auto vertex = [&](unsigned i) {
-    return PositionTextureColorVert{positions[i].x, positions[i].y, uvs[i].x, uvs[i].y, colors ? colors[i] : kWhite};
+    return PositionTextureColorVert{positions[i].x, positions[i].y, uvs[i].x, uvs[i].y,
+                                    colors ? colors[i] : kWhite};
   };
   const size_t before = action->verts.size();
   if (joinStrips) action->verts.push_back(vertex(0));
@@ -348,8 +362,8 @@ void SpriteBatch::setCameraProjectionMatrix(Vector2& centre, Vector2& size) {
   if (GLCalls::forwarding()) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrthof(centre.x - size.x / 2, centre.x + size.x / 2, centre.y - size.y / 2, centre.y + size.y / 2, kNear,
-             kFar);
+    glOrthof(centre.x - size.x / 2, centre.x + size.x / 2, centre.y - size.y / 2, centre.y + size.y / 2,
+             kNear, kFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }

@@ -62,9 +62,10 @@ inline ::testing::AssertionResult pixelIs(const Image& image, int x, int y, cons
   const int expected[4] = {c.r, c.g, c.b, c.a};
   for (int i = 0; i < 4; ++i)
     if (std::abs(int(p[i]) - expected[i]) > tolerance)
-      return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << " "
-                                           << int(p[1]) << " " << int(p[2]) << " " << int(p[3]) << ", expected "
-                                           << int(c.r) << " " << int(c.g) << " " << int(c.b) << " " << int(c.a);
+      return ::testing::AssertionFailure()
+             << "pixel (" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
+             << " " << int(p[3]) << ", expected " << int(c.r) << " " << int(c.g) << " " << int(c.b) << " "
+             << int(c.a);
   return ::testing::AssertionSuccess();
 }
 

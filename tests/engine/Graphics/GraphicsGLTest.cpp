@@ -44,7 +44,8 @@ TEST_F(GraphicsGLTest, EverySetterReachesGLOnceForTheSameValue) {
       {"colour array", [] { GraphicsGL::enableColorClientState(); }, &GLCalls::Counts::clientStates},
       {"viewport", [] { GraphicsGL::setViewport(1, 2, 30, 40); }, &GLCalls::Counts::viewports},
       {"framebuffer", [] { GraphicsGL::bindFramebuffer(5); }, &GLCalls::Counts::framebufferBinds},
-      {"blend pair", [] { GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE); }, &GLCalls::Counts::blendFuncs},
+      {"blend pair", [] { GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE); },
+       &GLCalls::Counts::blendFuncs},
   };
   for (const RedundantCase& c : cases) {
     GraphicsGL::resetState();
@@ -162,8 +163,8 @@ TEST_F(GraphicsGLTest, ErrorsAreNamedLoggedAndReturned) {
   EXPECT_EQ(GraphicsGL::checkForError(), unsigned(GL_INVALID_ENUM));
   const std::string log = testing::internal::GetCapturedStderr();
   const std::string row(90, '#');
-  EXPECT_EQ(log, "[Orvane] DEBUG:" + row + "\n[Orvane] DEBUG:OpenGL error: Invalid enum [500]\n[Orvane] DEBUG:" + row +
-                     "\n");
+  EXPECT_EQ(log, "[Orvane] DEBUG:" + row +
+                     "\n[Orvane] DEBUG:OpenGL error: Invalid enum [500]\n[Orvane] DEBUG:" + row + "\n");
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

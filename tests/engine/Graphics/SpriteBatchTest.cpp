@@ -30,7 +30,8 @@ std::string describe(const SpriteBatch& batch) {
   std::ostringstream out;
   for (const auto& layer : batch.mLayers) {
     for (const SpriteBatch::DrawAction* action : layer.second) {
-      out << (out.tellp() > 0 ? " " : "") << layer.first << ":" << action->textureName << "/" << action->verts.size();
+      out << (out.tellp() > 0 ? " " : "") << layer.first << ":" << action->textureName << "/"
+          << action->verts.size();
       if (action->blendSections.size() > 1) out << "/" << action->blendSections.size();
     }
   }
@@ -157,7 +158,7 @@ TEST_F(SpriteBatchTest, QuadCornersFollowTheAngleUVRectAndCornerColours) {
   const struct {
     float x, y, u, vv;
     Color color;
-  } expected[6] = {{9, 18, 0.25f, 0.75f, Color::Red},  {9, 18, 0.25f, 0.75f, Color::Red},
+  } expected[6] = {{9, 18, 0.25f, 0.75f, Color::Red},   {9, 18, 0.25f, 0.75f, Color::Red},
                    {9, 22, 0.75f, 0.75f, Color::Green}, {11, 18, 0.25f, 0.5f, Color::Blue},
                    {11, 22, 0.75f, 0.5f, Color::White}, {11, 22, 0.75f, 0.5f, Color::White}};
   for (int i = 0; i < 6; ++i) {
@@ -190,8 +191,9 @@ TEST_F(SpriteBatchTest, CircleAndLineShapes) {
   const std::vector<PositionTextureColorVert>& v = batch.mLayers.at(0).front()->verts;
   ASSERT_EQ(v.size(), 16u);
   // Zig-zag from the top direction (0, 1) through 45 and -45 degrees to (0, -1).
-  const float expected[10][2] = {{10, 12}, {10, 12}, {8.5858f, 11.4142f}, {11.4142f, 11.4142f}, {8, 10},
-                                 {12, 10}, {8.5858f, 8.5858f}, {11.4142f, 8.5858f}, {10, 8}, {10, 8}};
+  const float expected[10][2] = {{10, 12}, {10, 12}, {8.5858f, 11.4142f}, {11.4142f, 11.4142f},
+                                 {8, 10},  {12, 10}, {8.5858f, 8.5858f},  {11.4142f, 8.5858f},
+                                 {10, 8},  {10, 8}};
   for (int i = 0; i < 10; ++i) {
     EXPECT_NEAR(v[i].x, expected[i][0], 1e-3) << i;
     EXPECT_NEAR(v[i].y, expected[i][1], 1e-3) << i;
@@ -226,7 +228,8 @@ TEST_F(SpriteBatchTest, StripsAreJoinedByDoublingTheirEnds) {
     EXPECT_EQ(size_t(sectionTotal), c.vertices) << c.count << c.join;
     batch.flush();
   }
-  // Two joined strips share one action and one draw; the seam repeats the first's last and the second's first.
+  // Two joined strips share one action and one draw; the seam repeats the first's last and the second's
+  // first.
   batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
   batch.drawVerts(2, A, 4, true, positions, uvs, nullptr, MOD);
   batch.drawVerts(2, A, 4, true, positions, uvs, colors, MOD);
@@ -245,7 +248,8 @@ TEST_F(SpriteBatchTest, StripsAreJoinedByDoublingTheirEnds) {
 TEST_F(SpriteBatchTest, ActionsAreRecycledAndStartEmpty) {
   for (int frame = 0; frame < 3; ++frame) {
     batch.start();
-    for (int i = 0; i < 4; ++i) batch.drawQuad(i, frame == 1 ? B : A, Vector2(1, 1), 0, Vector2(1, 1), Color::White, MOD);
+    for (int i = 0; i < 4; ++i)
+      batch.drawQuad(i, frame == 1 ? B : A, Vector2(1, 1), 0, Vector2(1, 1), Color::White, MOD);
     EXPECT_EQ(describe(batch), frame == 1 ? "0:12/6 1:12/6 2:12/6 3:12/6" : "0:11/6 1:11/6 2:11/6 3:11/6");
     batch.flush();
     EXPECT_EQ(batch.mFreeActions.size(), 4u);
@@ -333,7 +337,8 @@ TEST_F(SpriteBatchTextTest, ClippedGlyphsAreCutWithTheirUVs) {
       {"cut by the top", Vector2(12, 6), true, Rect(12, 10, 4, 3), Rect(0, 0.25f, 0.5f, 0.25f)},
       {"cut by the bottom", Vector2(12, 26), true, Rect(12, 27, 4, 3), Rect(0, 0, 0.5f, 0.25f)},
       {"cut by the left", Vector2(8, 12), true, Rect(10, 13, 2, 6), Rect(0.25f, 0, 0.25f, 0.5f)},
-      {"cut by the right, one unit short", Vector2(27, 12), true, Rect(27, 13, 2, 6), Rect(0, 0, 0.25f, 0.5f)},
+      {"cut by the right, one unit short", Vector2(27, 12), true, Rect(27, 13, 2, 6),
+       Rect(0, 0, 0.25f, 0.5f)},
   };
   for (const Case& c : cases) {
     batch.start(SpriteBatch::BM_OPTIMAL);
@@ -377,12 +382,27 @@ TEST_F(SpriteBatchTest, MisuseStopsWithItsMessage) {
     std::function<void()> misuse;
     const char* message;
   } cases[] = {
-      {[] { SpriteBatch b; b.start(); b.start(SpriteBatch::BM_OPTIMAL); },
+      {[] {
+         SpriteBatch b;
+         b.start();
+         b.start(SpriteBatch::BM_OPTIMAL);
+       },
        "ERROR: start has been called before calling flush after the last call to start"},
-      {[] { SpriteBatch b; b.flush(); }, "ERROR: flush has been called before a call to start"},
-      {[] { SpriteBatch b; b.drawCircleColored(Vector2(), 1, Color::Red); },
+      {[] {
+         SpriteBatch b;
+         b.flush();
+       },
+       "ERROR: flush has been called before a call to start"},
+      {[] {
+         SpriteBatch b;
+         b.drawCircleColored(Vector2(), 1, Color::Red);
+       },
        "ERROR: draw has been called before a call to start"},
-      {[] { SpriteBatch b; b.start(); b.drawQuad(SharedPtr<BatchTexture>(), Vector2(), 0, Vector2(), Color::Red, MOD); },
+      {[] {
+         SpriteBatch b;
+         b.start();
+         b.drawQuad(SharedPtr<BatchTexture>(), Vector2(), 0, Vector2(), Color::Red, MOD);
+       },
        "mResource != 0"},
   };
   for (const auto& c : cases) EXPECT_DEATH(c.misuse(), c.message);
@@ -390,7 +410,8 @@ TEST_F(SpriteBatchTest, MisuseStopsWithItsMessage) {
 
 // A frame of coloured, textured, additive and layered quads through the default projection.
 TEST_F(SpriteBatchTest, RenderedFrameMatchesThePaintedExpectation) {
-  const GLuint checker = makeTexture(2, 2, {Color::Red, Color::Green, Color::Blue, Color(255, 255, 255, 128)});
+  const GLuint checker =
+      makeTexture(2, 2, {Color::Red, Color::Green, Color::Blue, Color(255, 255, 255, 128)});
   SharedPtr<BatchTexture> tex = batchTexture(checker);
   Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   batch.setDefaultProjectionMatrix();

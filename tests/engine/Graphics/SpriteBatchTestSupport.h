@@ -58,8 +58,8 @@ struct BatchFont {
     return Orvane::Vector2(widest * scale, lines * mLineHeight * scale);
   }
 
-  void addGlyph(unsigned code, const Orvane::Rect& uv, const Orvane::Vector2& size, const Orvane::Vector2& offset,
-                float advance, int page) {
+  void addGlyph(unsigned code, const Orvane::Rect& uv, const Orvane::Vector2& size,
+                const Orvane::Vector2& offset, float advance, int page) {
     GlyphInfo& glyph = glyphs[code];
     glyph.codePoint = code;
     glyph.textureRect = uv;
