@@ -74,11 +74,9 @@ TEST(GameExecutable, HeadlessRunWritesAScreenshotOfTheRequestedSize) {
   ASSERT_TRUE(ZelvoPlatform::readPNG(shot, image));
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 480);
-  // The frame is drawn, not left empty: the centre holds the test quad, the corner the clear colour.
-  const uint8_t* centre = image.at(160, 240);
-  const uint8_t* corner = image.at(2, 2);
-  EXPECT_NE(centre[2], corner[2]);
-  EXPECT_EQ(corner[3], 255);
+  // With no screen on the stack the frame is the clear colour alone: opaque black.
+  EXPECT_TRUE(ZelvoTest::imagesMatch(image, ZelvoTest::solidImage(320, 480, 0, 0, 0, 255),
+                                     ZelvoTest::ImageCompareOptions{0, 0}, "empty-stack-frame"));
 }
 
 TEST(GameExecutable, UnknownOptionExitsWithStatus2AndHelpWith0) {

@@ -2,10 +2,15 @@
 
 #include <GLES/gl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "Math/Vector2.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
 
 namespace ZelvoPlatform {
@@ -46,6 +51,7 @@ int Shell::run(const Options& options) {
     std::fprintf(stderr, "zelvo: no content under %s\n", contentDir.c_str());
 
   if (!openView(options)) return 1;
+  initializeGame();
   const bool headless = mView->isHeadless();
   int frames = options.frames;
   if (frames < 0 && headless) frames = kDefaultHeadlessFrames;
@@ -70,29 +76,43 @@ bool Shell::writeScreenshot(const std::string& path) {
   return true;
 }
 
-void Shell::drawFrame(float) {
+// The engine's start-up settings, in the order the game expects them.
+void Shell::initializeGame() {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
   const ViewConfig& config = mView->config();
-  glViewport(0, 0, config.widthPixels(), config.heightPixels());
-  glClearColor(0.08f, 0.12f, 0.2f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // A test quad in the middle of the view, in points.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthof(0, config.widthPoints, config.heightPoints, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const float w = config.widthPoints, h = config.heightPoints;
-  const GLfloat quad[] = {w * 0.25f, h * 0.35f, w * 0.75f, h * 0.35f, w * 0.25f, h * 0.65f, w * 0.75f, h * 0.65f};
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 0, quad);
-  glColor4f(0.2f, 0.7f, 1.0f, 1.0f);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(config.widthPoints, config.heightPoints);
+  Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
+  Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
+  Orvane::ScreenManager::mLayerCount = 2;
 }
 
-void Shell::touchDown(void*, float, float) {}
-void Shell::touchMoved(void*, float, float, float, float) {}
-void Shell::touchUp(void*, float, float) {}
-void Shell::backKey() { mQuit = true; }
+void Shell::drawFrame(float frameTime) {
+  Orvane::ScreenManager::update(frameTime);
+  const ViewConfig& config = mView->config();
+  glViewport(0, 0, config.widthPixels(), config.heightPixels());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Orvane::ScreenManager::draw(Orvane::DM_All);
+}
+
+namespace {
+// The stack knows touches by an int; the view's ids are small numbers or an address.
+int touchIdOf(void* touchId) { return static_cast<int>(reinterpret_cast<intptr_t>(touchId)); }
+}  // namespace
+
+void Shell::touchDown(void* touchId, float x, float y) {
+  Orvane::ScreenManager::touchDown(touchIdOf(touchId), Orvane::Vector2(x, y));
+}
+
+void Shell::touchMoved(void* touchId, float x, float y, float previousX, float previousY) {
+  Orvane::ScreenManager::touchMoved(touchIdOf(touchId), Orvane::Vector2(x, y),
+                                    Orvane::Vector2(previousX, previousY));
+}
+
+void Shell::touchUp(void* touchId, float x, float y) {
+  Orvane::ScreenManager::touchUp(touchIdOf(touchId), Orvane::Vector2(x, y));
+}
+
+void Shell::backKey() { Orvane::ScreenManager::mBackKeyPressed = true; }
 
 }  // namespace ZelvoPlatform

@@ -25,6 +25,7 @@ public:
 
 private:
   bool openView(const Options& options);
+  void initializeGame();
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 

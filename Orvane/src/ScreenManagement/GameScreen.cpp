@@ -1,0 +1,9 @@
+#include "ScreenManagement/GameScreen.h"
+
+namespace Orvane {
+
+GameScreen::GameScreen(unsigned int name) : mName(name) {}
+
+GameScreen::~GameScreen() {}
+
+}  // namespace Orvane

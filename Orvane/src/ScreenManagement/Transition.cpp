@@ -1,0 +1,11 @@
+#include "ScreenManagement/Transition.h"
+
+namespace Orvane {
+
+Transition::~Transition() {}
+
+void Transition::setup(float duration, const PropertyList& /*list*/) {
+  setup(duration);
+}
+
+}  // namespace Orvane
