@@ -13,11 +13,13 @@
 std::string GameEncryptionManager::encryptWithInt(int value) {
   const std::string plain = Orvane::StringHelper::intToStr(value);
   const auto* bytes = reinterpret_cast<const unsigned char*>(plain.data());
-  const unsigned long encryptedSize = CEncryptionManager::XXTEAEncode(nullptr, nullptr, plain.size(), nullptr);
+  const unsigned long encryptedSize =
+      CEncryptionManager::XXTEAEncode(nullptr, nullptr, plain.size(), nullptr);
   std::vector<unsigned char> encrypted(encryptedSize);
   CEncryptionManager::XXTEAEncode(bytes, encrypted.data(), plain.size(), nullptr);
   std::vector<unsigned char> text(CEncryptionManager::Base64Encode(nullptr, nullptr, encryptedSize));
-  const unsigned long written = CEncryptionManager::Base64Encode(encrypted.data(), text.data(), encryptedSize);
+  const unsigned long written =
+      CEncryptionManager::Base64Encode(encrypted.data(), text.data(), encryptedSize);
   return std::string(reinterpret_cast<const char*>(text.data()), written);
 }
 

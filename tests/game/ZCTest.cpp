@@ -8,10 +8,17 @@
 
 TEST(ZC, FluidNamesAnyCase) {
   const std::pair<const char*, ZC::FluidType> cases[] = {
-      {"water", ZC::FT_WATER},           {"BurningOil", ZC::FT_BURNINGOIL}, {"BURNINGOIL", ZC::FT_BURNINGOIL},
-      {"bUrNiNgOiL", ZC::FT_BURNINGOIL}, {"oil", ZC::FT_OIL},               {"Steam", ZC::FT_STEAM},
-      {"ToxicWater", ZC::FT_TOXICWATER}, {"blackooze", ZC::FT_BLACKOOZE},   {"", ZC::FT_WATER},
-      {"lava", ZC::FT_WATER},            {"oil ", ZC::FT_WATER},
+      {"water", ZC::FT_WATER},
+      {"BurningOil", ZC::FT_BURNINGOIL},
+      {"BURNINGOIL", ZC::FT_BURNINGOIL},
+      {"bUrNiNgOiL", ZC::FT_BURNINGOIL},
+      {"oil", ZC::FT_OIL},
+      {"Steam", ZC::FT_STEAM},
+      {"ToxicWater", ZC::FT_TOXICWATER},
+      {"blackooze", ZC::FT_BLACKOOZE},
+      {"", ZC::FT_WATER},
+      {"lava", ZC::FT_WATER},
+      {"oil ", ZC::FT_WATER},
   };
   for (const auto& c : cases) EXPECT_EQ(c.second, ZC::stringToFluidType(c.first)) << '"' << c.first << '"';
 }

@@ -33,8 +33,8 @@ TEST(CoinEncoding, RoundTripsAndStoredLength) {
     size_t length;
   };
   // Up to eight digits fill one block (12 characters, one pad); nine or more take two.
-  const Case cases[] = {{0, 12},         {1, 12},       {99999, 12},   {-1, 12},
-                        {12345678, 12},  {123456789, 24}, {INT_MAX, 24}, {INT_MIN, 24}};
+  const Case cases[] = {{0, 12},        {1, 12},         {99999, 12},   {-1, 12},
+                        {12345678, 12}, {123456789, 24}, {INT_MAX, 24}, {INT_MIN, 24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     const std::string text = GameEncryptionManager::encryptWithInt(c.value);
@@ -106,8 +106,14 @@ TEST(CoinEncoding, XXTEADecodeRefusesBadLengths) {
 
 TEST(CoinEncoding, Base64MatchesTheStandardAlphabet) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff", "+/8="},
   };
   for (const auto& v : vectors) {
     SCOPED_TRACE(v.first);
@@ -118,9 +124,9 @@ TEST(CoinEncoding, Base64MatchesTheStandardAlphabet) {
 
 TEST(CoinEncoding, Base64DecodeGroupsAndLineBreaks) {
   EXPECT_EQ("foobar", unbase64("Zm9v\r\nYmFy"));
-  EXPECT_EQ("foo`", unbase64("Zm9vY"));  // a lone last character still yields one byte
+  EXPECT_EQ("foo`", unbase64("Zm9vY"));               // a lone last character still yields one byte
   EXPECT_EQ(std::string(3, '\0'), unbase64("!AAA"));  // an unknown first character counts as 0
-  EXPECT_EQ("f", unbase64("Zg=A"));      // a pad ends decoding
+  EXPECT_EQ("f", unbase64("Zg=A"));                   // a pad ends decoding
   EXPECT_EQ("f", unbase64("Zg==Zm9v"));
 }
 
