@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "IO/PlatformManager.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Utilities/Logger.h"
@@ -42,13 +43,13 @@ bool Shell::openView(const Options& options) {
 }
 
 int Shell::run(const Options& options) {
-  const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  mDataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) std::fprintf(stderr, "zelvo: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-  const std::string contentDir = options.contentDir.empty() ? ZELVO_DEFAULT_CONTENT_DIR : options.contentDir;
-  if (!std::filesystem::is_directory(contentDir + "/Zelvo"))
-    std::fprintf(stderr, "zelvo: no content under %s\n", contentDir.c_str());
+  std::filesystem::create_directories(mDataDir + "/ZEPT/Content", ec);
+  if (ec) std::fprintf(stderr, "zelvo: cannot create the data folder %s: %s\n", mDataDir.c_str(), ec.message().c_str());
+  mContentDir = options.contentDir.empty() ? ZELVO_DEFAULT_CONTENT_DIR : options.contentDir;
+  if (!std::filesystem::is_directory(mContentDir + "/Zelvo"))
+    std::fprintf(stderr, "zelvo: no content under %s\n", mContentDir.c_str());
 
   if (!openView(options)) return 1;
   initializeGame();
@@ -84,6 +85,43 @@ void Shell::initializeGame() {
   Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
   Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
   Orvane::ScreenManager::mLayerCount = 2;
+  setPlatformConstants();
+  setUpContent();
+}
+
+// A desktop has no device model: the view's scale and shape stand in for it, with the memory
+// and graphics of the most capable devices.
+void Shell::setPlatformConstants() {
+  const ViewConfig& config = mView->config();
+  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+  platform->mIsSimulator = false;
+  platform->mResolutionClass =
+      config.scale > 1 ? Orvane::PlatformManager::kResolutionHigh : Orvane::PlatformManager::kResolutionStandard;
+  // Tablets are the squarer screens (3:4), phones 2:3 or longer.
+  const bool tablet = config.widthPoints * 10 >= config.heightPoints * 7;
+  platform->mDeviceType = tablet ? Orvane::PlatformManager::kDeviceTablet : Orvane::PlatformManager::kDevicePhone;
+  platform->mGPUClass = 32;
+  platform->mMemoryClass = 1024;
+  platform->mScreenScale = static_cast<float>(config.scale);
+  platform->mPlatformFlags = platform->mResolutionClass | platform->mDeviceType |
+                             static_cast<unsigned>(platform->mGPUClass) | static_cast<unsigned>(platform->mMemoryClass);
+  Orvane::FileManager::getInstancePtr()->updatePlatformTags();
+}
+
+// The user store "ZEPT" under the data folder stands in for the phone's Library folder.
+void Shell::setUpContent() {
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  files->mDefaultHandler->addBasePath(mDataDir + "/ZEPT/Content", 0);
+  files->mDefaultHandler->addBasePath(mContentDir, 1);
+  files->mDefaultHandler->addBasePath(mDataDir + "/ZEPT", 1);
+  files->mDefaultHandler->addUserStore(mDataDir);
+  mTexturePack =
+      std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/");
+  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());
+}
+
+Shell::~Shell() {
+  if (mTexturePack) Orvane::FileManager::getInstancePtr()->removeFileHandler(mTexturePack.get());
 }
 
 void Shell::drawFrame(float frameTime) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "IO/FileManager.h"
+#include "IO/FH_ZipFileSystem.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameDriver.h"
 #include "shell/GLView.h"
@@ -12,6 +14,9 @@ namespace ZelvoPlatform {
 
 class Shell : public InputSink {
 public:
+  Shell() = default;
+  ~Shell() override;
+
   // Returns the process exit status: 0 done, 1 the view or its context could not be made.
   int run(const Options& options);
 
@@ -26,10 +31,15 @@ public:
 private:
   bool openView(const Options& options);
   void initializeGame();
+  void setPlatformConstants();
+  void setUpContent();
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 
   std::unique_ptr<GLView> mView;
+  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
+  std::string mDataDir;
+  std::string mContentDir;
   bool mQuit = false;
 };
 
