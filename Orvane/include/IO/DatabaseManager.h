@@ -12,6 +12,7 @@
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "IO/SQLValue.h"
+#include "Utilities/PropertyList.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -111,6 +112,9 @@ private:
                             const std::string& actualPath, const std::string& text);
 
   static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
+  // The request's userData of each script read under way: the file manager keeps a pointer to
+  // it until the read completes.
+  static std::map<std::string, PropertyList> mSqlScriptReads;
 };
 
 }  // namespace Orvane

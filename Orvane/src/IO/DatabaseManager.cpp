@@ -17,6 +17,7 @@ std::map<int, sqlite3*> DatabaseManager::databaseMap;
 std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptCallbacks;
 std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptErrorCallbacks;
 std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > DatabaseManager::mIdleStatements;
+std::map<std::string, PropertyList> DatabaseManager::mSqlScriptReads;
 
 namespace {
 
@@ -348,7 +349,8 @@ void DatabaseManager::runSQL(int key, const std::string& scriptPath, SharedPtr<C
   mSqlScriptCallbacks.insert(std::make_pair(scriptPath, onFinished));
   mSqlScriptErrorCallbacks.insert(std::make_pair(scriptPath, onError));
   if (readUnderWay) return;
-  PropertyList userData;
+  PropertyList& userData = mSqlScriptReads[scriptPath];
+  userData.clear();
   userData.setValueForKey("DatabaseKey", Property(key));
   // The read may come back under a tagged candidate name; the callbacks stay filed under this one.
   userData.setValueForKey("ScriptPath", Property(scriptPath));
@@ -370,7 +372,10 @@ void DatabaseManager::sqlScriptReadCallback(void* data) {
   const std::string text = found ? std::string(params->buffer, params->length) : std::string();
   delete[] params->buffer;
   params->buffer = nullptr;
-  executeScript(key, scriptPath, params->path, params->actualPath, text);
+  const std::string path = params->path;
+  const std::string actualPath = params->actualPath;
+  mSqlScriptReads.erase(scriptPath);
+  executeScript(key, scriptPath, path, actualPath, text);
 }
 
 void DatabaseManager::executeScript(int key, const std::string& scriptPath, const std::string& path,

@@ -17,6 +17,8 @@ std::vector<Language> TextManager::mLanguagesToLoad;
 namespace {
 
 const char* kTag = "Orvane";
+// The file manager keeps a pointer to a request's userData until the read completes.
+const PropertyList kNoUserData;
 
 struct LanguageNames {
   const char* display;
@@ -72,7 +74,7 @@ bool contains(const std::vector<Language>& languages, Language language) {
 void TextManager::loadScriptFromTSV(std::string path, std::vector<Language>& languages) {
   mLanguagesToLoad = languages;
   FileManager::getInstancePtr()->readFile(path, SharedPtr<Callback>(new Callback(&_scriptReadCallback)),
-                                          PropertyList(), FileManager::PP_TryPlatformTags);
+                                          kNoUserData, FileManager::PP_TryPlatformTags);
 }
 
 void TextManager::_scriptReadCallback(void* data) {
