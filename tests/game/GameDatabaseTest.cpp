@@ -63,7 +63,8 @@ std::string joined(const std::vector<std::string>& columns) {
 }
 
 void keyWith(const char* passphrase) {
-  sqlite3_key(DatabaseManager::getDatabase(ZC::GAME_DB_ID), passphrase, static_cast<int>(std::strlen(passphrase)));
+  sqlite3_key(DatabaseManager::getDatabase(ZC::GAME_DB_ID), passphrase,
+              static_cast<int>(std::strlen(passphrase)));
 }
 
 class GameDatabaseTest : public ::testing::Test {
@@ -104,7 +105,8 @@ TEST_F(GameDatabaseTest, ShippedDatabaseMatchesTheNameTables) {
   ASSERT_TRUE(version.next());
   EXPECT_GE(version.getIntAtIndex(0), 1);
   for (const char* event : ZC::PlayerDataEventNames)
-    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PlayerData", "EventName=?", {event}), 1) << event;
+    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PlayerData", "EventName=?", {event}), 1)
+        << event;
 }
 
 TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {
@@ -144,9 +146,10 @@ TEST_F(GameDatabaseTest, SourcesRunAsScripts) {
     }
   } done;
   for (const char* script : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"}) {
-    DatabaseManager::runSQL(ZC::GAME_DB_ID, script,
-                            Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Done>(&done, &Done::onFinished)),
-                            Orvane::SharedPtr<Orvane::Callback>());
+    DatabaseManager::runSQL(
+        ZC::GAME_DB_ID, script,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Done>(&done, &Done::onFinished)),
+        Orvane::SharedPtr<Orvane::Callback>());
   }
   fm->removeFileHandler(&content);
   EXPECT_EQ(done.errorCounts, (std::vector<int>{0, 0}));

@@ -45,25 +45,28 @@ public:
   static bool queryDatabase(int key, const std::string& sql);
   static bool queryDatabase(int key, const std::string& sql, const SQLBindings& bindings);
 
-  static std::string constructQuery(const std::string& cols, const std::string& table, const std::string& where,
-                                    const std::string& orderBy);
+  static std::string constructQuery(const std::string& cols, const std::string& table,
+                                    const std::string& where, const std::string& orderBy);
   static std::string constructUpdateQuery(const std::string& table, const std::string& set,
                                           const std::string& where);
 
-  static bool updateEntry(int key, const std::string& table, const std::string& set, const std::string& where);
+  static bool updateEntry(int key, const std::string& table, const std::string& set,
+                          const std::string& where);
   static bool updateEntry(int key, const std::string& table, const std::string& set, const std::string& where,
                           const SQLBindings& bindings);
   static bool updateEntry(const std::string& table, const std::string& set, const std::string& where);
 
-  static bool incrementValue(int key, const std::string& table, const std::string& column, const std::string& where);
-  static bool incrementValue(int key, const std::string& table, const std::string& column, const std::string& where,
-                             const SQLBindings& whereBindings);
+  static bool incrementValue(int key, const std::string& table, const std::string& column,
+                             const std::string& where);
+  static bool incrementValue(int key, const std::string& table, const std::string& column,
+                             const std::string& where, const SQLBindings& whereBindings);
 
   // True only when the row exists and the UPDATE succeeded.
-  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column, const int& delta,
-                                     const std::string& where);
-  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column, const int& delta,
-                                     const std::string& where, const SQLBindings& whereBindings);
+  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                     const int& delta, const std::string& where);
+  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                     const int& delta, const std::string& where,
+                                     const SQLBindings& whereBindings);
 
   static bool updateEntryWithLargestValue(int key, const std::string& table, const std::string& column,
                                           const int& value, const std::string& where);
@@ -71,9 +74,10 @@ public:
                                           const int& value, const std::string& where,
                                           const SQLBindings& whereBindings);
 
-  static int sumColAsInt(int key, const std::string& column, const std::string& table, const std::string& where);
-  static int sumColAsInt(int key, const std::string& column, const std::string& table, const std::string& where,
-                         const SQLBindings& bindings);
+  static int sumColAsInt(int key, const std::string& column, const std::string& table,
+                         const std::string& where);
+  static int sumColAsInt(int key, const std::string& column, const std::string& table,
+                         const std::string& where, const SQLBindings& bindings);
   static int sumColAsInt(const std::string& column, const std::string& table, const std::string& where);
   static int sumColAsInt(int key, const std::string& sql);
 

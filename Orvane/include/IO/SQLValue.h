@@ -19,7 +19,8 @@ public:
   SQLValue(float value) : mKind(SV_Real), mInteger(0), mReal(value) {}
   SQLValue(bool value) : mKind(SV_Integer), mInteger(value ? 1 : 0), mReal(0.0) {}
   SQLValue(const std::string& value) : mKind(SV_Text), mInteger(0), mReal(0.0), mText(value) {}
-  SQLValue(const char* value) : mKind(value ? SV_Text : SV_Null), mInteger(0), mReal(0.0), mText(value ? value : "") {}
+  SQLValue(const char* value)
+      : mKind(value ? SV_Text : SV_Null), mInteger(0), mReal(0.0), mText(value ? value : "") {}
 
   Kind kind() const { return mKind; }
   int64_t integer() const { return mInteger; }

@@ -15,7 +15,14 @@ namespace Orvane {
 
 class ValueTweaker {
 public:
-  enum ValueDataType { VDT_String = 0, VDT_Int = 1, VDT_Float = 2, VDT_Vector2 = 3, VDT_Rect = 4, VDT_Color = 5 };
+  enum ValueDataType {
+    VDT_String = 0,
+    VDT_Int = 1,
+    VDT_Float = 2,
+    VDT_Vector2 = 3,
+    VDT_Rect = 4,
+    VDT_Color = 5
+  };
 
   struct TweakableValue {
     ValueDataType type;

@@ -31,11 +31,13 @@ DatabaseIterator::DatabaseIterator(int key, const std::string& cols, const std::
 DatabaseIterator::DatabaseIterator(int key, const std::string& cols, const std::string& table,
                                    const std::string& where, const std::string& orderBy,
                                    const SQLBindings& bindings)
-    : mStatement(DatabaseManager::acquireStatement(key, DatabaseManager::constructQuery(cols, table, where, orderBy),
-                                                   bindings)) {}
+    : mStatement(DatabaseManager::acquireStatement(
+          key, DatabaseManager::constructQuery(cols, table, where, orderBy), bindings)) {}
 
-DatabaseIterator::DatabaseIterator(const std::string& cols, const std::string& table, const std::string& where)
-    : mStatement(queryDatabase(DatabaseManager::defaultKey(), DatabaseManager::constructQuery(cols, table, where, ""))) {}
+DatabaseIterator::DatabaseIterator(const std::string& cols, const std::string& table,
+                                   const std::string& where)
+    : mStatement(queryDatabase(DatabaseManager::defaultKey(),
+                               DatabaseManager::constructQuery(cols, table, where, ""))) {}
 
 DatabaseIterator::~DatabaseIterator() {
   if (mStatement) DatabaseManager::releaseStatement(mStatement);
@@ -79,7 +81,8 @@ Color DatabaseIterator::getColorAtIndex(int index) const {
   if (!mStatement) return Color::White;
   const std::string text = getStringAtIndex(index);
   int r, g, b, a;
-  if (std::sscanf(text.c_str(), "%d %d %d %d", &r, &g, &b, &a) == 4) return Color::parseColorFromStringRGBA(text);
+  if (std::sscanf(text.c_str(), "%d %d %d %d", &r, &g, &b, &a) == 4)
+    return Color::parseColorFromStringRGBA(text);
   return Color::parseColorFromString(text);
 }
 

@@ -74,8 +74,8 @@ bool DatabaseManager::openDatabase(const std::string& path, int key) {
   Logger::printf(kTag, Logger::DEBUG, "opening database: %s", path.c_str());
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    Logger::printf("KTB", Logger::FATAL, "Can't open database: %s %s\n", db ? sqlite3_errmsg(db) : "out of memory",
-                   path.c_str());
+    Logger::printf("KTB", Logger::FATAL, "Can't open database: %s %s\n",
+                   db ? sqlite3_errmsg(db) : "out of memory", path.c_str());
     sqlite3_close(db);
     return false;
   }
@@ -106,9 +106,12 @@ sqlite3* DatabaseManager::getDatabase(int key) {
   return it == databaseMap.end() ? nullptr : it->second;
 }
 
-int DatabaseManager::defaultKey() { return databaseMap.empty() ? -1 : databaseMap.begin()->first; }
+int DatabaseManager::defaultKey() {
+  return databaseMap.empty() ? -1 : databaseMap.begin()->first;
+}
 
-sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql, const SQLBindings& bindings) {
+sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
+                                                const SQLBindings& bindings) {
   sqlite3* db = getDatabase(key);
   if (!db) return nullptr;
   sqlite3_stmt* stmt = nullptr;
@@ -120,7 +123,8 @@ sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
       cache->second.erase(hit);
     }
   }
-  if (!stmt && sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
+  if (!stmt &&
+      sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
     Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
     return nullptr;
@@ -140,17 +144,23 @@ sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
 bool DatabaseManager::bindAll(sqlite3_stmt* stmt, const SQLBindings& bindings) {
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != static_cast<int>(bindings.size())) {
-    Logger::printf(kTag, Logger::ERROR, "Database error: %s needs %d values, %d given\n", sqlite3_sql(stmt), expected,
-                   static_cast<int>(bindings.size()));
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s needs %d values, %d given\n", sqlite3_sql(stmt),
+                   expected, static_cast<int>(bindings.size()));
     return false;
   }
   for (int i = 0; i < expected; ++i) {
     const SQLValue& value = bindings[i];
     int rc = SQLITE_OK;
     switch (value.kind()) {
-      case SQLValue::SV_Null: rc = sqlite3_bind_null(stmt, i + 1); break;
-      case SQLValue::SV_Integer: rc = sqlite3_bind_int64(stmt, i + 1, value.integer()); break;
-      case SQLValue::SV_Real: rc = sqlite3_bind_double(stmt, i + 1, value.real()); break;
+      case SQLValue::SV_Null:
+        rc = sqlite3_bind_null(stmt, i + 1);
+        break;
+      case SQLValue::SV_Integer:
+        rc = sqlite3_bind_int64(stmt, i + 1, value.integer());
+        break;
+      case SQLValue::SV_Real:
+        rc = sqlite3_bind_double(stmt, i + 1, value.real());
+        break;
       case SQLValue::SV_Text:
         rc = sqlite3_bind_text(stmt, i + 1, value.text().data(), static_cast<int>(value.text().size()),
                                SQLITE_TRANSIENT);
@@ -184,12 +194,15 @@ void DatabaseManager::releaseStatement(sqlite3_stmt* stmt) {
 void DatabaseManager::finalizeCached(sqlite3* db) {
   std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> >::iterator cache = mIdleStatements.find(db);
   if (cache == mIdleStatements.end()) return;
-  for (std::multimap<std::string, sqlite3_stmt*>::iterator it = cache->second.begin(); it != cache->second.end(); ++it)
+  for (std::multimap<std::string, sqlite3_stmt*>::iterator it = cache->second.begin();
+       it != cache->second.end(); ++it)
     sqlite3_finalize(it->second);
   mIdleStatements.erase(cache);
 }
 
-bool DatabaseManager::queryDatabase(int key, const std::string& sql) { return queryDatabase(key, sql, kNoBindings); }
+bool DatabaseManager::queryDatabase(int key, const std::string& sql) {
+  return queryDatabase(key, sql, kNoBindings);
+}
 
 bool DatabaseManager::queryDatabase(int key, const std::string& sql, const SQLBindings& bindings) {
   sqlite3* db = getDatabase(key);
@@ -235,7 +248,8 @@ bool DatabaseManager::updateEntry(int key, const std::string& table, const std::
   return queryDatabase(key, constructUpdateQuery(table, set, where), bindings);
 }
 
-bool DatabaseManager::updateEntry(const std::string& table, const std::string& set, const std::string& where) {
+bool DatabaseManager::updateEntry(const std::string& table, const std::string& set,
+                                  const std::string& where) {
   return updateEntry(defaultKey(), table, set, where);
 }
 
@@ -274,13 +288,15 @@ bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, 
   return updateEntry(key, table, column + "=?", where, prepend(SQLValue(value + delta), whereBindings));
 }
 
-bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table, const std::string& column,
-                                                  const int& value, const std::string& where) {
+bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
+                                                  const std::string& column, const int& value,
+                                                  const std::string& where) {
   return updateEntryWithLargestValue(key, table, column, value, where, kNoBindings);
 }
 
-bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table, const std::string& column,
-                                                  const int& value, const std::string& where,
+bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
+                                                  const std::string& column, const int& value,
+                                                  const std::string& where,
                                                   const SQLBindings& whereBindings) {
   int stored = 0;
   {
@@ -306,7 +322,8 @@ int DatabaseManager::sumColAsInt(int key, const std::string& column, const std::
   return sum;
 }
 
-int DatabaseManager::sumColAsInt(const std::string& column, const std::string& table, const std::string& where) {
+int DatabaseManager::sumColAsInt(const std::string& column, const std::string& table,
+                                 const std::string& where) {
   return sumColAsInt(defaultKey(), column, table, where);
 }
 
@@ -354,12 +371,14 @@ void DatabaseManager::runSQL(int key, const std::string& scriptPath, SharedPtr<C
   userData.setValueForKey("DatabaseKey", Property(key));
   // The read may come back under a tagged candidate name; the callbacks stay filed under this one.
   userData.setValueForKey("ScriptPath", Property(scriptPath));
-  FileManager::getInstancePtr()->readFile(scriptPath, SharedPtr<Callback>(new Callback(&sqlScriptReadCallback)),
-                                          userData, FileManager::PP_TryPlatformTags);
+  FileManager::getInstancePtr()->readFile(scriptPath,
+                                          SharedPtr<Callback>(new Callback(&sqlScriptReadCallback)), userData,
+                                          FileManager::PP_TryPlatformTags);
 }
 
 void DatabaseManager::sqlScriptReadCallback(void* data) {
-  FileManager::ReadFileCallbackParameters* params = static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
   int key = -1;
   std::string scriptPath = params->path;
   if (params->userData) {
@@ -382,7 +401,8 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
                                     const std::string& actualPath, const std::string& text) {
   // Only the callbacks filed by now take part; a runSQL of the same path from inside one of
   // them starts a fresh read.
-  const std::vector<SharedPtr<Callback> > errorCallbacks = takeCallbacks(mSqlScriptErrorCallbacks, scriptPath);
+  const std::vector<SharedPtr<Callback> > errorCallbacks =
+      takeCallbacks(mSqlScriptErrorCallbacks, scriptPath);
   const std::vector<SharedPtr<Callback> > finishedCallbacks = takeCallbacks(mSqlScriptCallbacks, scriptPath);
 
   int errorCount = 0;
@@ -392,7 +412,8 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
     // the path would wait for a read that never comes: report the failure instead.
     Logger::printf(kTag, Logger::ERROR, "Database error: no database open under key %d for %s\n", key,
                    scriptPath.c_str());
-    SQLErrorCallbackParameters error = {SQLITE_MISUSE, std::string(), "no database open under this key", false, false};
+    SQLErrorCallbackParameters error = {SQLITE_MISUSE, std::string(), "no database open under this key",
+                                        false, false};
     invokeAll(errorCallbacks, &error);
     if (!error.errorHandled) ++errorCount;
   } else {

@@ -78,7 +78,8 @@ void TextManager::loadScriptFromTSV(std::string path, std::vector<Language>& lan
 }
 
 void TextManager::_scriptReadCallback(void* data) {
-  FileManager::ReadFileCallbackParameters* params = static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
   if (params->result == FileManager::kReadFound && params->buffer) {
     _loadScriptFromBuffer(params->buffer, params->length);
   } else {
@@ -107,7 +108,8 @@ void TextManager::_loadScriptFromBuffer(const char* data, size_t length) {
     Language language = UNKNOWN_LANGUAGE;
     if (!stringToLanguage(cells[i], language)) language = UNKNOWN_LANGUAGE;
     columns[i] = language;
-    Logger::printf(kTag, Logger::DEBUG, "column [%d] is %s\n", static_cast<int>(i), languageToString(language).c_str());
+    Logger::printf(kTag, Logger::DEBUG, "column [%d] is %s\n", static_cast<int>(i),
+                   languageToString(language).c_str());
   }
   Logger::printf(kTag, Logger::DEBUG, "====================\n");
 
@@ -128,7 +130,8 @@ void TextManager::_loadScriptFromBuffer(const char* data, size_t length) {
       // Every row but the first starts after the line break that follows the previous row's
       // last tab; a key without one means some row had the wrong number of cells.
       if (!firstKey && (cell.empty() || cell[0] != '\n') && !warnedMisaligned) {
-        Logger::printf(kTag, Logger::WARN, "text table row with the wrong number of cells before key \"%s\"\n",
+        Logger::printf(kTag, Logger::WARN,
+                       "text table row with the wrong number of cells before key \"%s\"\n",
                        withoutLeadingLineBreaks(cell).c_str());
         warnedMisaligned = true;
       }
@@ -160,7 +163,9 @@ std::string TextManager::getString(std::string key, Language language) {
   return entry->second;
 }
 
-std::string TextManager::getString(std::string key) { return getString(key, mCurrentLanguage); }
+std::string TextManager::getString(std::string key) {
+  return getString(key, mCurrentLanguage);
+}
 
 TextManager::SubtitleInfo TextManager::getSubtitle(std::string key, Language language) {
   SubtitleInfo info;
@@ -180,7 +185,9 @@ TextManager::SubtitleInfo TextManager::getSubtitle(std::string key, Language lan
   return entry->second;
 }
 
-TextManager::SubtitleInfo TextManager::getSubtitle(std::string key) { return getSubtitle(key, mCurrentLanguage); }
+TextManager::SubtitleInfo TextManager::getSubtitle(std::string key) {
+  return getSubtitle(key, mCurrentLanguage);
+}
 
 bool TextManager::subtitleExists(std::string key, Language language) {
   if (key.empty()) return false;
@@ -188,7 +195,9 @@ bool TextManager::subtitleExists(std::string key, Language language) {
   return table != mSubtitles.end() && table->second.count(key) != 0;
 }
 
-bool TextManager::subtitleExists(std::string key) { return subtitleExists(key, mCurrentLanguage); }
+bool TextManager::subtitleExists(std::string key) {
+  return subtitleExists(key, mCurrentLanguage);
+}
 
 bool TextManager::stringToLanguage(std::string name, Language& out) {
   const std::string lower = StringHelper::toLower(name);
@@ -204,7 +213,9 @@ bool TextManager::stringToLanguage(std::string name, Language& out) {
   return false;
 }
 
-std::string TextManager::languageToString(Language language) { return namesOf(language).display; }
+std::string TextManager::languageToString(Language language) {
+  return namesOf(language).display;
+}
 
 Language TextManager::CountryInfoToLanguage(std::string deviceCode) {
   const std::string lower = StringHelper::toLower(deviceCode);
@@ -214,9 +225,13 @@ Language TextManager::CountryInfoToLanguage(std::string deviceCode) {
   return ENGLISH_NTSC;
 }
 
-std::string TextManager::getISOCodeForLanguage(Language language) { return namesOf(language).iso; }
+std::string TextManager::getISOCodeForLanguage(Language language) {
+  return namesOf(language).iso;
+}
 
-std::string TextManager::getISOCodeForCurrentLanguage() { return getISOCodeForLanguage(mCurrentLanguage); }
+std::string TextManager::getISOCodeForCurrentLanguage() {
+  return getISOCodeForLanguage(mCurrentLanguage);
+}
 
 std::string TextManager::getISOLanguageCountryCodeForLanguage(Language language) {
   return namesOf(language).isoCountry;

@@ -31,7 +31,8 @@ Vector2 ValueTweaker::TweakableValue::asVector2() const {
 
 Rect ValueTweaker::TweakableValue::asRect() const {
   Rect r(0.0f, 0.0f, 1.0f, 1.0f);
-  if (type == VDT_Rect) std::sscanf(value.c_str(), "%f %f %f %f", &r.upperLeft.x, &r.upperLeft.y, &r.size.x, &r.size.y);
+  if (type == VDT_Rect)
+    std::sscanf(value.c_str(), "%f %f %f %f", &r.upperLeft.x, &r.upperLeft.y, &r.size.x, &r.size.y);
   return r;
 }
 
@@ -86,7 +87,8 @@ void ValueTweaker::setTweakableValue(std::string name, std::string value, ValueD
 }
 
 void ValueTweaker::_writeMappings(const TweakableValue& tweakable) {
-  for (std::map<void*, void*>::const_iterator it = tweakable.mappings.begin(); it != tweakable.mappings.end(); ++it) {
+  for (std::map<void*, void*>::const_iterator it = tweakable.mappings.begin(); it != tweakable.mappings.end();
+       ++it) {
     if (tweakable.type == VDT_Float) *static_cast<float*>(it->second) = tweakable.asFloat();
     if (tweakable.type == VDT_Vector2) *static_cast<Vector2*>(it->second) = tweakable.asVector2();
   }
@@ -108,8 +110,8 @@ void ValueTweaker::mapTweakableValue(std::string name, Vector2* variable, void* 
   std::map<std::string, TweakableValue>::iterator it = mTweakables.find(name);
   if (it == mTweakables.end()) return;
   if (it->second.type != VDT_Vector2) {
-    std::printf("Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n", name.c_str(),
-                static_cast<int>(it->second.type));
+    std::printf("Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n",
+                name.c_str(), static_cast<int>(it->second.type));
     return;
   }
   it->second.mappings[owner] = variable;
@@ -117,7 +119,8 @@ void ValueTweaker::mapTweakableValue(std::string name, Vector2* variable, void* 
 }
 
 void ValueTweaker::removeMappingsForOwner(void* owner) {
-  for (std::map<std::string, TweakableValue>::iterator it = mTweakables.begin(); it != mTweakables.end(); ++it)
+  for (std::map<std::string, TweakableValue>::iterator it = mTweakables.begin(); it != mTweakables.end();
+       ++it)
     it->second.mappings.erase(owner);
 }
 

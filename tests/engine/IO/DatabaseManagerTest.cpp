@@ -33,8 +33,10 @@ const int kKey = 7;
 bool makeDatabase(const std::string& path, const std::string& sql, const std::string& passphrase = "") {
   fs::remove(path);
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-  if (ok && !passphrase.empty()) ok = sqlite3_key(db, passphrase.data(), static_cast<int>(passphrase.size())) == SQLITE_OK;
+  bool ok =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok && !passphrase.empty())
+    ok = sqlite3_key(db, passphrase.data(), static_cast<int>(passphrase.size())) == SQLITE_OK;
   if (ok) ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
@@ -47,7 +49,8 @@ int statementsOf(sqlite3* db) {
 }
 
 const char* kFixture =
-    "CREATE TABLE PlayerData (ID INTEGER, EventName TEXT, EventValue INTEGER CHECK (EventValue <= 100000 OR ID = 4),"
+    "CREATE TABLE PlayerData (ID INTEGER, EventName TEXT, EventValue INTEGER CHECK (EventValue <= 100000 OR "
+    "ID = 4),"
     " EventStringValue TEXT);"
     "INSERT INTO PlayerData VALUES (1, 'TimesFailed', 9999, '');"
     "INSERT INTO PlayerData VALUES (2, 'FirstInstallTime', -1, '');"
@@ -84,12 +87,14 @@ TEST(DatabaseBuilders, QueryAndUpdateTexts) {
     std::string cols, table, where, order, expected;
   } cases[] = {
       {"ID, Stars", "LevelInfo", "", "", "SELECT ID, Stars FROM LevelInfo"},
-      {"ID, Stars", "LevelInfo", "Name='a'", "ID", "SELECT ID, Stars FROM LevelInfo WHERE Name='a' ORDER BY ID"},
+      {"ID, Stars", "LevelInfo", "Name='a'", "ID",
+       "SELECT ID, Stars FROM LevelInfo WHERE Name='a' ORDER BY ID"},
       {"ID", "LevelInfo", "", "ID ASC", "SELECT ID FROM LevelInfo ORDER BY ID ASC"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DatabaseManager::constructQuery(c.cols, c.table, c.where, c.order), c.expected);
-  EXPECT_EQ(DatabaseManager::constructUpdateQuery("LevelInfo", "Unlocked=1", ""), "UPDATE LevelInfo SET Unlocked=1");
+  EXPECT_EQ(DatabaseManager::constructUpdateQuery("LevelInfo", "Unlocked=1", ""),
+            "UPDATE LevelInfo SET Unlocked=1");
   EXPECT_EQ(DatabaseManager::constructUpdateQuery("Settings", "Value=0", "Name='CloudSync'"),
             "UPDATE Settings SET Value=0 WHERE Name='CloudSync'");
 }
@@ -98,7 +103,8 @@ TEST_F(DatabaseManagerTest, OpeningRulesAndKeys) {
   EXPECT_FALSE(DatabaseManager::openDatabase(mDir + "/missing.db", 8));
   EXPECT_FALSE(fs::exists(mDir + "/missing.db")) << "opening must never create the file";
   EXPECT_EQ(DatabaseManager::getDatabase(8), nullptr);
-  EXPECT_FALSE(DatabaseManager::openDatabase(mPath, kKey)) << "a key must be closed before it is opened again";
+  EXPECT_FALSE(DatabaseManager::openDatabase(mPath, kKey))
+      << "a key must be closed before it is opened again";
   EXPECT_NE(DatabaseManager::getDatabase(kKey), nullptr);
   DatabaseManager::closeDatabase(kKey);
   DatabaseManager::closeDatabase(kKey);
@@ -108,8 +114,10 @@ TEST_F(DatabaseManagerTest, OpeningRulesAndKeys) {
 
 TEST_F(DatabaseManagerTest, EncryptedDatabaseNeedsItsKey) {
   const std::string path = mDir + "/encrypted.db";
-  ASSERT_TRUE(makeDatabase(path, "CREATE TABLE Settings (Name TEXT, Value INTEGER);"
-                                 "INSERT INTO Settings VALUES ('DatabaseVersion', 3);", "right passphrase"));
+  ASSERT_TRUE(makeDatabase(path,
+                           "CREATE TABLE Settings (Name TEXT, Value INTEGER);"
+                           "INSERT INTO Settings VALUES ('DatabaseVersion', 3);",
+                           "right passphrase"));
   struct Case {
     const char* passphrase;
     bool readable;
@@ -118,14 +126,16 @@ TEST_F(DatabaseManagerTest, EncryptedDatabaseNeedsItsKey) {
     SCOPED_TRACE(c.passphrase ? c.passphrase : "no key");
     // The cipher check at open must leave the connection keyable.
     ASSERT_TRUE(DatabaseManager::openDatabase(path, 20));
-    if (c.passphrase) sqlite3_key(DatabaseManager::getDatabase(20), c.passphrase, static_cast<int>(strlen(c.passphrase)));
+    if (c.passphrase)
+      sqlite3_key(DatabaseManager::getDatabase(20), c.passphrase, static_cast<int>(strlen(c.passphrase)));
     DatabaseIterator it(20, "Value", "Settings", "Name='DatabaseVersion'");
     EXPECT_EQ(it.isValid(), c.readable);
     if (c.readable) {
       ASSERT_TRUE(it.next());
       EXPECT_EQ(it.getIntAtIndex(0), 3);
     } else {
-      EXPECT_STREQ(sqlite3_errmsg(DatabaseManager::getDatabase(20)), "file is encrypted or is not a database");
+      EXPECT_STREQ(sqlite3_errmsg(DatabaseManager::getDatabase(20)),
+                   "file is encrypted or is not a database");
       EXPECT_FALSE(it.next());
       EXPECT_EQ(it.getIntAtIndex(0), -1);
       EXPECT_FALSE(DatabaseManager::queryDatabase(20, "UPDATE Settings SET Value=4"));
@@ -140,7 +150,8 @@ TEST_F(DatabaseManagerTest, QueryDatabaseRunsOneStatementWithoutRows) {
   EXPECT_FALSE(DatabaseManager::queryDatabase(kKey, "SELECT ID FROM PlayerData")) << "a row is a failure";
   EXPECT_FALSE(DatabaseManager::queryDatabase(kKey, "UPDATE NoSuchTable SET X=1"));
   EXPECT_FALSE(DatabaseManager::queryDatabase(kKey, "   "));
-  EXPECT_TRUE(DatabaseManager::updateEntry(kKey, "PlayerData", "EventValue=?", "EventName=?", {11, "O'Brien"}));
+  EXPECT_TRUE(
+      DatabaseManager::updateEntry(kKey, "PlayerData", "EventValue=?", "EventName=?", {11, "O'Brien"}));
   EXPECT_EQ(eventValue("O'Brien"), 11);
   EXPECT_FALSE(DatabaseManager::updateEntry(kKey, "PlayerData", "EventValue=?", "EventName=?", {11}))
       << "a missing value must not run the statement";
@@ -149,7 +160,8 @@ TEST_F(DatabaseManagerTest, QueryDatabaseRunsOneStatementWithoutRows) {
 TEST_F(DatabaseManagerTest, BoundValuesAreNeverSql) {
   EXPECT_EQ(eventValue("O'Brien"), 5);
   EXPECT_EQ(DatabaseManager::numResults(kKey, "ID", "PlayerData", "EventName=?", {"x' OR '1'='1"}), 0);
-  EXPECT_EQ(DatabaseManager::numResults(kKey, "ID", "PlayerData", "EventName=?", {"1'; DROP TABLE Hub; --"}), 0);
+  EXPECT_EQ(DatabaseManager::numResults(kKey, "ID", "PlayerData", "EventName=?", {"1'; DROP TABLE Hub; --"}),
+            0);
   EXPECT_EQ(DatabaseManager::numResults(kKey, "ID", "Hub", ""), 3);
   DatabaseIterator tooMany(kKey, "ID", "PlayerData", "ID=?", "", {1, 2});
   EXPECT_FALSE(tooMany.isValid());
@@ -158,7 +170,8 @@ TEST_F(DatabaseManagerTest, BoundValuesAreNeverSql) {
 TEST_F(DatabaseManagerTest, IncrementAndAddition) {
   EXPECT_TRUE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "EventName='TimesFailed'"));
   EXPECT_EQ(eventValue("TimesFailed"), 10000);
-  EXPECT_FALSE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "EventName='FirstInstallTime'"));
+  EXPECT_FALSE(
+      DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "EventName='FirstInstallTime'"));
   EXPECT_EQ(eventValue("FirstInstallTime"), -1) << "-1 is never counted up";
   EXPECT_FALSE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "EventName=?", {"Nobody"}));
   EXPECT_TRUE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "EventName=?", {"O'Brien"}));
@@ -171,12 +184,13 @@ TEST_F(DatabaseManagerTest, IncrementAndAddition) {
   } cases[] = {{+25, true, 10025}, {-10030, true, -5}, {0, true, -5}, {+200000, false, -5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delta);
-    EXPECT_EQ(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", c.delta, "EventName=?",
-                                                      {"TimesFailed"}),
+    EXPECT_EQ(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", c.delta,
+                                                      "EventName=?", {"TimesFailed"}),
               c.result);
     EXPECT_EQ(eventValue("TimesFailed"), c.stored);
   }
-  EXPECT_FALSE(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", 1, "EventName='Nobody'"));
+  EXPECT_FALSE(
+      DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", 1, "EventName='Nobody'"));
 }
 
 TEST_F(DatabaseManagerTest, LargestValueOnlyRaises) {
@@ -208,7 +222,8 @@ TEST_F(DatabaseManagerTest, SumsCountsAndFirstValues) {
 
 TEST_F(DatabaseManagerTest, DefaultDatabaseIsTheLowestKey) {
   const std::string other = mDir + "/other.db";
-  ASSERT_TRUE(makeDatabase(other, "CREATE TABLE Hub (ID INTEGER, TextColor TEXT); INSERT INTO Hub VALUES (50, '');"));
+  ASSERT_TRUE(
+      makeDatabase(other, "CREATE TABLE Hub (ID INTEGER, TextColor TEXT); INSERT INTO Hub VALUES (50, '');"));
   ASSERT_TRUE(DatabaseManager::openDatabase(other, 3));
   EXPECT_EQ(DatabaseManager::defaultKey(), 3);
   EXPECT_EQ(DatabaseManager::sumColAsInt("ID", "Hub", ""), 50);
@@ -266,7 +281,8 @@ TEST_F(DatabaseManagerTest, SharedReadsAndStatementCache) {
 
   const int before = statementsOf(db);
   for (int i = 0; i < 50; ++i) {
-    DatabaseIterator it(kKey, "EventValue", "PlayerData", "EventName=?", "", {i % 2 ? "TimesFailed" : "O'Brien"});
+    DatabaseIterator it(kKey, "EventValue", "PlayerData", "EventName=?", "",
+                        {i % 2 ? "TimesFailed" : "O'Brien"});
     ASSERT_TRUE(it.next());
     EXPECT_EQ(it.getIntAtIndex(0), i % 2 ? 9999 : 5);
   }
@@ -312,7 +328,9 @@ protected:
       p->errorHandled = policy == ContinueAndHandle;
     }
     void onFinished(void* data) { finished.push_back(*static_cast<SQLFinishedCallbackParameters*>(data)); }
-    SharedPtr<Callback> errorCallback() { return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onError)); }
+    SharedPtr<Callback> errorCallback() {
+      return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onError));
+    }
     SharedPtr<Callback> finishedCallback() {
       return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onFinished));
     }
@@ -341,7 +359,8 @@ TEST_F(DatabaseScriptTest, ErrorCallbackVariants) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=0 WHERE ID IN (1, 3)"));
+    ASSERT_TRUE(
+        DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=0 WHERE ID IN (1, 3)"));
     Recorder recorder;
     recorder.policy = c.policy;
     DatabaseManager::runSQL(kKey, "/Zelvo/Data/update.sql", recorder.finishedCallback(),

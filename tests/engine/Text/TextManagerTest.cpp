@@ -36,25 +36,65 @@ TEST_F(TextManagerTest, TableLayouts) {
     std::string key;
     std::string expected;
   } cases[] = {
-      {"CRLF English", "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\t\r\n", {}, Orvane::ENGLISH_NTSC, "KEY_A", "Hello"},
-      {"CRLF French", "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\t\r\n", {}, Orvane::FRENCH_NTSC, "KEY_A", "Bonjour"},
+      {"CRLF English",
+       "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\t\r\n",
+       {},
+       Orvane::ENGLISH_NTSC,
+       "KEY_A",
+       "Hello"},
+      {"CRLF French",
+       "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\t\r\n",
+       {},
+       Orvane::FRENCH_NTSC,
+       "KEY_A",
+       "Bonjour"},
       {"LF second row", "TEXT_ID\tenglish\t\nA\ta\t\nB\tb\t\n", {}, Orvane::ENGLISH_NTSC, "B", "b"},
       {"BOM", "\xEF\xBB\xBFTEXT_ID\tenglish\t\nA\ta\t\n", {}, Orvane::ENGLISH_NTSC, "A", "a"},
-      {"line break kept inside a text", "TEXT_ID\tenglish\t\nA\tone\ntwo\t\n", {}, Orvane::ENGLISH_NTSC, "A", "one\ntwo"},
-      {"later row replaces", "TEXT_ID\tenglish\t\nA\tfirst\t\nA\tsecond\t\n", {}, Orvane::ENGLISH_NTSC, "A", "second"},
+      {"line break kept inside a text",
+       "TEXT_ID\tenglish\t\nA\tone\ntwo\t\n",
+       {},
+       Orvane::ENGLISH_NTSC,
+       "A",
+       "one\ntwo"},
+      {"later row replaces",
+       "TEXT_ID\tenglish\t\nA\tfirst\t\nA\tsecond\t\n",
+       {},
+       Orvane::ENGLISH_NTSC,
+       "A",
+       "second"},
       {"unknown column", "TEXT_ID\tKlingon\t\nA\tQapla\t\n", {}, Orvane::UNKNOWN_LANGUAGE, "A", "Qapla"},
-      {"unknown column filtered out", "TEXT_ID\tKlingon\t\nA\tQapla\t\n", {Orvane::ENGLISH_NTSC},
-       Orvane::UNKNOWN_LANGUAGE, "A", "A*L*"},
-      {"filter keeps its language", "TEXT_ID\tenglish\tfrench\t\nA\ta\tb\t\n", {Orvane::FRENCH_NTSC},
-       Orvane::ENGLISH_NTSC, "A", "A*L*"},
+      {"unknown column filtered out",
+       "TEXT_ID\tKlingon\t\nA\tQapla\t\n",
+       {Orvane::ENGLISH_NTSC},
+       Orvane::UNKNOWN_LANGUAGE,
+       "A",
+       "A*L*"},
+      {"filter keeps its language",
+       "TEXT_ID\tenglish\tfrench\t\nA\ta\tb\t\n",
+       {Orvane::FRENCH_NTSC},
+       Orvane::ENGLISH_NTSC,
+       "A",
+       "A*L*"},
       // Without the tab after Bonjour its text and the next key run together into one cell of
       // the French column; the next row's cells then shift by one.
-      {"missing tab", "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\r\nKEY_B\tHi\tSalut\t\r\n", {},
-       Orvane::FRENCH_NTSC, "KEY_A", "Bonjour\nKEY_B"},
-      {"missing tab shifts", "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\r\nKEY_B\tHi\tSalut\t\r\n", {},
-       Orvane::ENGLISH_NTSC, "Hi", "Salut"},
-      {"text after the last tab dropped", "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour", {},
-       Orvane::FRENCH_NTSC, "KEY_A", "KEY_A*L*"},
+      {"missing tab",
+       "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\r\nKEY_B\tHi\tSalut\t\r\n",
+       {},
+       Orvane::FRENCH_NTSC,
+       "KEY_A",
+       "Bonjour\nKEY_B"},
+      {"missing tab shifts",
+       "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour\r\nKEY_B\tHi\tSalut\t\r\n",
+       {},
+       Orvane::ENGLISH_NTSC,
+       "Hi",
+       "Salut"},
+      {"text after the last tab dropped",
+       "TEXT_ID\tEnglish\tFrench\r\nKEY_A\tHello\tBonjour",
+       {},
+       Orvane::FRENCH_NTSC,
+       "KEY_A",
+       "KEY_A*L*"},
       {"header not TEXT_ID refused", "ID\tenglish\t\nA\ta\t\n", {}, Orvane::ENGLISH_NTSC, "A", "A*L*"},
       {"header only", "TEXT_ID\tenglish\t", {}, Orvane::ENGLISH_NTSC, "A", "A*L*"},
   };
@@ -108,10 +148,13 @@ TEST_F(TextManagerTest, LanguageConversions) {
     const char* name;
     bool known;
     Language language;
-  } names[] = {{"English", true, Orvane::ENGLISH_NTSC},       {"ENGLISH", true, Orvane::ENGLISH_NTSC},
-               {"text_string", true, Orvane::ENGLISH_NTSC},   {"spanish_pal", true, Orvane::CASTILIANSPANISH},
+  } names[] = {{"English", true, Orvane::ENGLISH_NTSC},
+               {"ENGLISH", true, Orvane::ENGLISH_NTSC},
+               {"text_string", true, Orvane::ENGLISH_NTSC},
+               {"spanish_pal", true, Orvane::CASTILIANSPANISH},
                {"Chinese - Traditional", true, Orvane::CHINESE_TRADITIONAL},
-               {"brazilianportuguese", true, Orvane::PORTUGUESE_BRAZILIAN}, {"Klingon", false, Orvane::UNKNOWN_LANGUAGE}};
+               {"brazilianportuguese", true, Orvane::PORTUGUESE_BRAZILIAN},
+               {"Klingon", false, Orvane::UNKNOWN_LANGUAGE}};
   for (const Name& n : names) {
     Language out = Orvane::GERMAN;
     EXPECT_EQ(TextManager::stringToLanguage(n.name, out), n.known) << n.name;
@@ -120,9 +163,12 @@ TEST_F(TextManagerTest, LanguageConversions) {
   struct Device {
     const char* code;
     Language language;
-  } devices[] = {{"ZH-HANS", Orvane::CHINESE_SIMPLIFIED}, {"zh-hant", Orvane::CHINESE_TRADITIONAL},
-                 {"pt-PT", Orvane::ENGLISH_NTSC},        {"pt", Orvane::PORTUGUESE_BRAZILIAN},
-                 {"es-sp", Orvane::CASTILIANSPANISH},    {"es", Orvane::SPANISH_NTSC},
+  } devices[] = {{"ZH-HANS", Orvane::CHINESE_SIMPLIFIED},
+                 {"zh-hant", Orvane::CHINESE_TRADITIONAL},
+                 {"pt-PT", Orvane::ENGLISH_NTSC},
+                 {"pt", Orvane::PORTUGUESE_BRAZILIAN},
+                 {"es-sp", Orvane::CASTILIANSPANISH},
+                 {"es", Orvane::SPANISH_NTSC},
                  {"en", Orvane::ENGLISH_NTSC}};
   for (const Device& d : devices) EXPECT_EQ(TextManager::CountryInfoToLanguage(d.code), d.language) << d.code;
 
@@ -143,7 +189,9 @@ TEST_F(TextManagerTest, ShippedTableLoadsThroughTheFileManager) {
   struct Case {
     Language language;
     const char* level;
-  } cases[] = {{Orvane::ENGLISH_NTSC, "Level"}, {Orvane::CHINESE_SIMPLIFIED, "关卡"}, {Orvane::CHINESE_TRADITIONAL, "關卡"}};
+  } cases[] = {{Orvane::ENGLISH_NTSC, "Level"},
+               {Orvane::CHINESE_SIMPLIFIED, "关卡"},
+               {Orvane::CHINESE_TRADITIONAL, "關卡"}};
   for (const Case& c : cases) {
     TextManager::mDictionary.clear();
     std::vector<Language> filter = {c.language};

@@ -16,22 +16,25 @@ protected:
   void SetUp() override { ValueTweaker::mTweakables.clear(); }
   void TearDown() override { ValueTweaker::mTweakables.clear(); }
   void load(const std::string& text) { ValueTweaker::_loadFromBuffer(text.data(), text.size()); }
-  const ValueTweaker::TweakableValue& value(const std::string& name) { return ValueTweaker::mTweakables.at(name); }
+  const ValueTweaker::TweakableValue& value(const std::string& name) {
+    return ValueTweaker::mTweakables.at(name);
+  }
 };
 
 TEST_F(ValueTweakerTest, FileLines) {
   load("GRAVITY;vector2;1 2\n");
   EXPECT_TRUE(ValueTweaker::mTweakables.empty()) << "the first line is a header, whatever it holds";
 
-  load("name;type;value\n"
-       "GRAVITY;Vector2;0 -9.8\n"
-       "GRAVITY;float;3\n"
-       "Extra;float;1;2\n"
-       "TooFew;float\n"
-       "Trailing;float;\n"
-       "\n"
-       "Radius;FLOAT;1.5\r\n"
-       "Label;text;a b c\n");
+  load(
+      "name;type;value\n"
+      "GRAVITY;Vector2;0 -9.8\n"
+      "GRAVITY;float;3\n"
+      "Extra;float;1;2\n"
+      "TooFew;float\n"
+      "Trailing;float;\n"
+      "\n"
+      "Radius;FLOAT;1.5\r\n"
+      "Label;text;a b c\n");
   EXPECT_EQ(ValueTweaker::mTweakables.size(), 3u);
   EXPECT_EQ(value("GRAVITY").type, ValueTweaker::VDT_Vector2) << "a later line of another type is ignored";
   EXPECT_EQ(value("GRAVITY").asVector2(), Vector2(0.0f, -9.8f));
