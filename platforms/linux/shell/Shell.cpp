@@ -9,6 +9,8 @@
 
 #include "IO/PlatformManager.h"
 #include "Math/Vector2.h"
+#include "Text/TextManager.h"
+#include "Utilities/ValueTweaker.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -118,6 +120,15 @@ void Shell::setUpContent() {
   mTexturePack =
       std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/");
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());
+  loadLocalizationScript();
+  Orvane::ValueTweaker::loadFromFile(mContentDir + "/Zelvo/Data/tweakables.csv");
+}
+
+// Only the current language's column is kept; a language change loads the tables again.
+void Shell::loadLocalizationScript() {
+  Orvane::TextManager::mDictionary.clear();
+  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
+  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
 }
 
 Shell::~Shell() {

@@ -33,6 +33,7 @@ private:
   void initializeGame();
   void setPlatformConstants();
   void setUpContent();
+  void loadLocalizationScript();
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 
