@@ -1,7 +1,4 @@
 #include "GameSettings.h"
-
-#include <initializer_list>
-
 #include "DataCryption/GameEncryptionManager.h"
 #include "GameMessages.h"
 #include "IO/DatabaseIterator.h"
@@ -17,8 +14,7 @@
 
 namespace Zelvo {
 
-// ---- State (the full set comes with the schema work) ---------------------------------------
-int GameSettings::currentStoryline = ZC::SL_ZELVO;
+int GameSettings::currentStoryline = 1000;
 int GameSettings::currentLevelPackIndex = -1;
 std::string GameSettings::currentLevelPackName;
 std::string GameSettings::currentLevelPackFacebookName;
@@ -29,12 +25,75 @@ bool GameSettings::currentLevelIsSecret = false;
 bool GameSettings::currentLevelIsChallenge = false;
 int GameSettings::currentLevelChallengeID = -1;
 bool GameSettings::currentLevelIsLOTW = false;
+
 bool GameSettings::mAtPreoff = false;
 bool GameSettings::mAtIntroStroy = false;
 std::string GameSettings::mLevelAfterPreoff;
+
+int GameSettings::mCurrentLOWStoryLine = 1;
+std::string GameSettings::mLOTWBrellowLevelName;
+std::string GameSettings::mLOTWBrellowFileName;
+std::string GameSettings::mLOTWGrimboLevelName;
+std::string GameSettings::mLOTWGrimboFileName;
+std::string GameSettings::mLOTWPackName;
+
+std::string GameSettings::promotionSuffix;
+
+int GameSettings::musicOn = 1;
+int GameSettings::soundOn = 1;
+bool GameSettings::voiceOn = true;
+
+// ENGLISH_NTSC, CHINESE - SIMPLIFIED, CHINESE - TRADITIONAL
 const int GameSettings::mLanguageList[3] = {0, 11, 12};
 const int GameSettings::mLanguageCount = 3;
+bool GameSettings::finishChangingLanguage = true;
+int GameSettings::systemLanguage = 0;
+
+bool GameSettings::minionAtlasDidExist = true;
+int GameSettings::firstInstallTime = -1;
+int GameSettings::totalPlayTimeInLevel_min = -1;
+float GameSettings::totalPlayTimeInLevel_sec = 0.0f;
+
+int GameSettings::TargetFramerate = 1;
+float GameSettings::PhysicsUpdateRate = 1.0f / 60.0f;
+int GameSettings::CurrentDeviceOrientation = 2;
+int GameSettings::AllowDeviceRotation = 1;
+std::string GameSettings::ContentBasePath;
+std::string GameSettings::UserStoreBasePath;
+
+int GameSettings::currentAgentIndex = -1;
+std::string GameSettings::currentAgentName;
+std::string GameSettings::lastCollectedObjName;
+int GameSettings::lastChallengeAttempt = -1;
+std::vector<std::string> GameSettings::mLevelList;
+
+bool GameSettings::mShowLOTWNotification = false;
+int GameSettings::mZEPTLOTWNotifyTimes = 0;
+int GameSettings::mZEPTHDNotifyTimes = 0;
+int GameSettings::NUM_ZEPT_Notify = 3;
+int GameSettings::isAgentZ = 0;
+
 bool GameSettings::changeStoryline = false;
+bool GameSettings::didExplode = false;
+bool GameSettings::game2collectible = false;
+bool GameSettings::challenge2game = false;
+bool GameSettings::game2challenge = false;
+bool GameSettings::going2ChallengeScreen = false;
+bool GameSettings::going2ChallengeFromResult = false;
+bool GameSettings::zelvoLevel2Challenge = false;
+bool GameSettings::isTakingScreenShot = false;
+bool GameSettings::shouldIgnoreFingure = false;
+bool GameSettings::showFingerTexture = false;
+
+std::string GameSettings::columnList(const char* const* names, std::initializer_list<int> positions,
+                                     const char* separator) {
+  std::string list;
+  for (std::initializer_list<int>::const_iterator it = positions.begin(); it != positions.end(); ++it) {
+    if (!list.empty()) list += separator;
+    list += names[*it];
+  }
+  return list;
+}
 
 // ======================================================================================
 // Levels, packs, chapters and challenges
@@ -83,15 +142,6 @@ const char* LP(PackColumn c) {
   return ZC::LevelPackInfoColumns[c];
 }
 
-std::string join(std::initializer_list<const char*> names, const char* separator = ", ") {
-  std::string out;
-  for (const char* name : names) {
-    if (!out.empty()) out += separator;
-    out += name;
-  }
-  return out;
-}
-
 // "<column>=?"
 std::string bound(const char* column) {
   return std::string(column) + "=?";
@@ -138,10 +188,10 @@ struct NextLevel {
 
 NextLevel findNextLevel(const std::string& packName, int currentIndex) {
   NextLevel next;
-  DatabaseIterator it(
-      ZC::GAME_DB_ID,
-      join({LI(LI_Name), LI(LI_Filename), LI(LI_Type), LI(LI_Available), LI(LI_Unlocked), LI(LI_IsBonus)}),
-      kLevelInfo, bound(LI(LI_PackName)), ascending(LI(LI_ID)), SQLBindings{packName});
+  DatabaseIterator it(ZC::GAME_DB_ID,
+                      GameSettings::columnList(ZC::LevelInfoColumns, {LI_Name, LI_Filename, LI_Type,
+                                                                      LI_Available, LI_Unlocked, LI_IsBonus}),
+                      kLevelInfo, bound(LI(LI_PackName)), ascending(LI(LI_ID)), SQLBindings{packName});
   for (int position = 0; it.next(); ++position) {
     if (position == currentIndex) next.currentInPack = true;
     if (position <= currentIndex || next.exists || it.getBoolAtIndex(5)) continue;
@@ -176,8 +226,8 @@ std::string GameSettings::levelShorthand(const std::string& levelFile, bool with
   if (!level.next()) return "ERR";
   const std::string packName = level.getStringAtIndex(0);
 
-  DatabaseIterator pack(ZC::GAME_DB_ID, join({LP(LP_Storyline), LP(LP_ID)}), kLevelPackInfo,
-                        bound(LP(LP_PackName)), "", SQLBindings{packName});
+  DatabaseIterator pack(ZC::GAME_DB_ID, columnList(ZC::LevelPackInfoColumns, {LP_Storyline, LP_ID}),
+                        kLevelPackInfo, bound(LP(LP_PackName)), "", SQLBindings{packName});
   if (!pack.next()) return "ERR";
   const int storyline = pack.getIntAtIndex(0);
   const int packId = pack.getIntAtIndex(1);
@@ -198,7 +248,8 @@ void GameSettings::packAndLevelInfoFromLevelFilename(const std::string& levelFil
                                                      int& packIndex, std::string& packAlbumName,
                                                      std::string& levelName, int& levelIndex, int& storyline,
                                                      bool& isBonus, bool& isSecret, bool& unlocked) {
-  DatabaseIterator level(ZC::GAME_DB_ID, join({LI(LI_PackName), LI(LI_Unlocked), LI(LI_IsBonus)}), kLevelInfo,
+  DatabaseIterator level(ZC::GAME_DB_ID,
+                         columnList(ZC::LevelInfoColumns, {LI_PackName, LI_Unlocked, LI_IsBonus}), kLevelInfo,
                          bound(LI(LI_Filename)), "", SQLBindings{levelFile});
   if (!level.next()) return;
   packName = level.getStringAtIndex(0);
@@ -206,8 +257,8 @@ void GameSettings::packAndLevelInfoFromLevelFilename(const std::string& levelFil
   isBonus = level.getBoolAtIndex(2);
   isSecret = packName == kSecretPack;
 
-  DatabaseIterator pack(ZC::GAME_DB_ID, join({LP(LP_Storyline), LP(LP_FB_AlbumName)}), kLevelPackInfo,
-                        bound(LP(LP_PackName)), "", SQLBindings{packName});
+  DatabaseIterator pack(ZC::GAME_DB_ID, columnList(ZC::LevelPackInfoColumns, {LP_Storyline, LP_FB_AlbumName}),
+                        kLevelPackInfo, bound(LP(LP_PackName)), "", SQLBindings{packName});
   if (!pack.next()) return;
   storyline = pack.getIntAtIndex(0);
   packAlbumName = pack.getStringAtIndex(1);
@@ -216,8 +267,8 @@ void GameSettings::packAndLevelInfoFromLevelFilename(const std::string& levelFil
   const int position = packPosition(storyline, packName, packFound);
   packIndex = packFound ? position : -1;
 
-  DatabaseIterator levels(ZC::GAME_DB_ID, join({LI(LI_Filename), LI(LI_Name)}), kLevelInfo,
-                          bound(LI(LI_PackName)), ascending(LI(LI_ID)), SQLBindings{packName});
+  DatabaseIterator levels(ZC::GAME_DB_ID, columnList(ZC::LevelInfoColumns, {LI_Filename, LI_Name}),
+                          kLevelInfo, bound(LI(LI_PackName)), ascending(LI(LI_ID)), SQLBindings{packName});
   levelIndex = 0;
   while (levels.next()) {
     if (levels.getStringAtIndex(0) == levelFile) {
@@ -351,8 +402,7 @@ void GameSettings::getChallengeInfo(int challengeId, bool& available, std::strin
                                     std::string& requirements) {
   DatabaseIterator it(
       ZC::GAME_DB_ID,
-      join({ZC::VroonChallengeInfoColumns[VC_Available], ZC::VroonChallengeInfoColumns[VC_LevelName],
-            ZC::VroonChallengeInfoColumns[VC_LevelRequirements]}),
+      columnList(ZC::VroonChallengeInfoColumns, {VC_Available, VC_LevelName, VC_LevelRequirements}),
       "VroonChallengeInfo", bound(ZC::VroonChallengeInfoColumns[VC_ID]), "", SQLBindings{challengeId});
   if (!it.next()) return;
   available = it.getBoolAtIndex(0);
@@ -362,10 +412,9 @@ void GameSettings::getChallengeInfo(int challengeId, bool& available, std::strin
 
 std::string GameSettings::getChallengeDescription(int challengeId, bool& available) {
   available = true;
-  DatabaseIterator it(
-      ZC::GAME_DB_ID,
-      join({ZC::VroonChallengeInfoColumns[VC_Desc], ZC::VroonChallengeInfoColumns[VC_Available]}),
-      "VroonChallengeInfo", bound(ZC::VroonChallengeInfoColumns[VC_ID]), "", SQLBindings{challengeId});
+  DatabaseIterator it(ZC::GAME_DB_ID, columnList(ZC::VroonChallengeInfoColumns, {VC_Desc, VC_Available}),
+                      "VroonChallengeInfo", bound(ZC::VroonChallengeInfoColumns[VC_ID]), "",
+                      SQLBindings{challengeId});
   if (!it.next()) return "ERR";
   available = it.getBoolAtIndex(1);
   return Orvane::TextManager::getString(it.getStringAtIndex(0));

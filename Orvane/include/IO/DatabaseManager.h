@@ -1,0 +1,124 @@
+// DatabaseManager: the open SQLite (SQLCipher) connections under integer keys, statement
+// builders, read-modify-write helpers and the SQL script runner. A static class: it owns every
+// connection from openDatabase to closeDatabase, and the prepared statements it caches for them.
+//
+// Values from data or content go through the forms that take SQLBindings ('?' placeholders in
+// the where or set text); the plain text forms are for texts made only of constants.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "Containers/Callback.h"
+#include "Containers/SharedPtr.h"
+#include "IO/SQLValue.h"
+#include "Utilities/PropertyList.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Orvane {
+
+// What an error callback of runSQL receives for one failing statement.
+struct SQLErrorCallbackParameters {
+  int errorCode;
+  std::string statement;
+  std::string message;
+  bool continueAfterError;  // set true to let the script go on
+  bool errorHandled;        // set true when the error is expected and not to be counted
+};
+
+// What a completion callback of runSQL receives.
+struct SQLFinishedCallbackParameters {
+  std::string path;
+  std::string actualPath;
+  int errorCount;
+};
+
+class DatabaseManager {
+public:
+  static bool openDatabase(const std::string& path, int key);
+  static void closeDatabase(int key);
+  static sqlite3* getDatabase(int key);
+
+  // One statement that returns no rows.
+  static bool queryDatabase(int key, const std::string& sql);
+  static bool queryDatabase(int key, const std::string& sql, const SQLBindings& bindings);
+
+  static std::string constructQuery(const std::string& cols, const std::string& table,
+                                    const std::string& where, const std::string& orderBy);
+  static std::string constructUpdateQuery(const std::string& table, const std::string& set,
+                                          const std::string& where);
+
+  static bool updateEntry(int key, const std::string& table, const std::string& set,
+                          const std::string& where);
+  static bool updateEntry(int key, const std::string& table, const std::string& set, const std::string& where,
+                          const SQLBindings& bindings);
+  static bool updateEntry(const std::string& table, const std::string& set, const std::string& where);
+
+  static bool incrementValue(int key, const std::string& table, const std::string& column,
+                             const std::string& where);
+  static bool incrementValue(int key, const std::string& table, const std::string& column,
+                             const std::string& where, const SQLBindings& whereBindings);
+
+  // True only when the row exists and the UPDATE succeeded.
+  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                     const int& delta, const std::string& where);
+  static bool updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                     const int& delta, const std::string& where,
+                                     const SQLBindings& whereBindings);
+
+  static bool updateEntryWithLargestValue(int key, const std::string& table, const std::string& column,
+                                          const int& value, const std::string& where);
+  static bool updateEntryWithLargestValue(int key, const std::string& table, const std::string& column,
+                                          const int& value, const std::string& where,
+                                          const SQLBindings& whereBindings);
+
+  static int sumColAsInt(int key, const std::string& column, const std::string& table,
+                         const std::string& where);
+  static int sumColAsInt(int key, const std::string& column, const std::string& table,
+                         const std::string& where, const SQLBindings& bindings);
+  static int sumColAsInt(const std::string& column, const std::string& table, const std::string& where);
+  static int sumColAsInt(int key, const std::string& sql);
+
+  static int numResults(int key, const std::string& cols, const std::string& table, const std::string& where);
+  static int numResults(int key, const std::string& cols, const std::string& table, const std::string& where,
+                        const SQLBindings& bindings);
+
+  static int getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
+                                 const std::string& where);
+  static int getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
+                                 const std::string& where, const SQLBindings& bindings);
+
+  // Runs a script file read through the file manager, statement by statement.
+  static void runSQL(int key, const std::string& scriptPath, SharedPtr<Callback> onFinished,
+                     SharedPtr<Callback> onError);
+
+  // The lowest open key, -1 when none is open.
+  static int defaultKey();
+
+  static std::map<int, sqlite3*> databaseMap;
+  static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptCallbacks;
+  static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptErrorCallbacks;
+
+private:
+  friend class DatabaseIterator;
+
+  // Prepared statements are kept per connection and handed out by their text; one in use is
+  // not in the cache, so two iterators over the same text get two statements.
+  static sqlite3_stmt* acquireStatement(int key, const std::string& sql, const SQLBindings& bindings);
+  static void releaseStatement(sqlite3_stmt* statement);
+  static bool bindAll(sqlite3_stmt* statement, const SQLBindings& bindings);
+  static void finalizeCached(sqlite3* db);
+
+  static void sqlScriptReadCallback(void* data);
+  static void executeScript(int key, const std::string& scriptPath, const std::string& path,
+                            const std::string& actualPath, const std::string& text);
+
+  static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
+  // The request's userData of each script read under way: the file manager keeps a pointer to
+  // it until the read completes.
+  static std::map<std::string, PropertyList> mSqlScriptReads;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,455 @@
+#include "IO/DatabaseManager.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
+
+#include "IO/DatabaseIterator.h"
+#include "IO/FileManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/PropertyList.h"
+#include "Utilities/StringHelper.h"
+
+namespace Orvane {
+
+std::map<int, sqlite3*> DatabaseManager::databaseMap;
+std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptCallbacks;
+std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptErrorCallbacks;
+std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > DatabaseManager::mIdleStatements;
+std::map<std::string, PropertyList> DatabaseManager::mSqlScriptReads;
+
+namespace {
+
+const char* kTag = "Orvane";
+const SQLBindings kNoBindings;
+
+// Enough for every query text the game uses over and over; the rest are finalized on release.
+const size_t kMaxIdleStatementsPerConnection = 64;
+
+// A script piece this short cannot hold a statement (the line break after the last ';').
+const size_t kShortestScriptStatement = 5;
+
+// SQLCipher answers this pragma with a row; a plain SQLite library answers nothing and would
+// ignore the key, writing the database in the clear.
+bool hasCipher(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+SQLBindings prepend(const SQLValue& first, const SQLBindings& rest) {
+  SQLBindings all;
+  all.reserve(rest.size() + 1);
+  all.push_back(first);
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
+std::vector<SharedPtr<Callback> > takeCallbacks(std::multimap<std::string, SharedPtr<Callback> >& filed,
+                                                const std::string& path) {
+  typedef std::multimap<std::string, SharedPtr<Callback> >::iterator Iterator;
+  std::pair<Iterator, Iterator> range = filed.equal_range(path);
+  std::vector<SharedPtr<Callback> > taken;
+  for (Iterator it = range.first; it != range.second; ++it) taken.push_back(it->second);
+  filed.erase(range.first, range.second);
+  return taken;
+}
+
+void invokeAll(const std::vector<SharedPtr<Callback> >& callbacks, void* record) {
+  for (size_t i = 0; i < callbacks.size(); ++i) {
+    if (callbacks[i]) callbacks[i]->invoke(record);
+  }
+}
+
+}  // namespace
+
+bool DatabaseManager::openDatabase(const std::string& path, int key) {
+  if (databaseMap.count(key)) {
+    Logger::printf(kTag, Logger::ERROR, "database key %d is already open\n", key);
+    return false;
+  }
+  Logger::printf(kTag, Logger::DEBUG, "opening database: %s", path.c_str());
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Logger::printf("KTB", Logger::FATAL, "Can't open database: %s %s\n",
+                   db ? sqlite3_errmsg(db) : "out of memory", path.c_str());
+    sqlite3_close(db);
+    return false;
+  }
+  if (!hasCipher(db)) {
+    Logger::printf("KTB", Logger::FATAL, "Can't open database: %s %s\n",
+                   "the SQLite library has no cipher (PRAGMA cipher_version gave no row)", path.c_str());
+    sqlite3_close(db);
+    return false;
+  }
+  databaseMap[key] = db;
+  Logger::printf(kTag, Logger::DEBUG, "SQLite Library version: %s  libversion no: %d\n", sqlite3_libversion(),
+                 sqlite3_libversion_number());
+  return true;
+}
+
+void DatabaseManager::closeDatabase(int key) {
+  std::map<int, sqlite3*>::iterator it = databaseMap.find(key);
+  if (it == databaseMap.end()) return;
+  sqlite3* db = it->second;
+  databaseMap.erase(it);
+  finalizeCached(db);
+  // An iterator still alive keeps its statement; the connection goes once that is finalized.
+  sqlite3_close_v2(db);
+}
+
+sqlite3* DatabaseManager::getDatabase(int key) {
+  std::map<int, sqlite3*>::const_iterator it = databaseMap.find(key);
+  return it == databaseMap.end() ? nullptr : it->second;
+}
+
+int DatabaseManager::defaultKey() {
+  return databaseMap.empty() ? -1 : databaseMap.begin()->first;
+}
+
+sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
+                                                const SQLBindings& bindings) {
+  sqlite3* db = getDatabase(key);
+  if (!db) return nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> >::iterator cache = mIdleStatements.find(db);
+  if (cache != mIdleStatements.end()) {
+    std::multimap<std::string, sqlite3_stmt*>::iterator hit = cache->second.find(sql);
+    if (hit != cache->second.end()) {
+      stmt = hit->second;
+      cache->second.erase(hit);
+    }
+  }
+  if (!stmt &&
+      sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  if (!stmt) {
+    // Only white space or comments: nothing to run.
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", "empty statement");
+    return nullptr;
+  }
+  if (!bindAll(stmt, bindings)) {
+    releaseStatement(stmt);
+    return nullptr;
+  }
+  return stmt;
+}
+
+bool DatabaseManager::bindAll(sqlite3_stmt* stmt, const SQLBindings& bindings) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != static_cast<int>(bindings.size())) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s needs %d values, %d given\n", sqlite3_sql(stmt),
+                   expected, static_cast<int>(bindings.size()));
+    return false;
+  }
+  for (int i = 0; i < expected; ++i) {
+    const SQLValue& value = bindings[i];
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+      case SQLValue::SV_Null:
+        rc = sqlite3_bind_null(stmt, i + 1);
+        break;
+      case SQLValue::SV_Integer:
+        rc = sqlite3_bind_int64(stmt, i + 1, value.integer());
+        break;
+      case SQLValue::SV_Real:
+        rc = sqlite3_bind_double(stmt, i + 1, value.real());
+        break;
+      case SQLValue::SV_Text:
+        rc = sqlite3_bind_text(stmt, i + 1, value.text().data(), static_cast<int>(value.text().size()),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) {
+      Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)));
+      return false;
+    }
+  }
+  return true;
+}
+
+void DatabaseManager::releaseStatement(sqlite3_stmt* stmt) {
+  sqlite3* db = sqlite3_db_handle(stmt);
+  bool open = false;
+  for (std::map<int, sqlite3*>::const_iterator it = databaseMap.begin(); it != databaseMap.end(); ++it) {
+    if (it->second == db) open = true;
+  }
+  std::multimap<std::string, sqlite3_stmt*>& idle = mIdleStatements[db];
+  if (!open || idle.size() >= kMaxIdleStatementsPerConnection) {
+    if (idle.empty()) mIdleStatements.erase(db);
+    sqlite3_finalize(stmt);
+    return;
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  idle.insert(std::make_pair(std::string(sqlite3_sql(stmt)), stmt));
+}
+
+void DatabaseManager::finalizeCached(sqlite3* db) {
+  std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> >::iterator cache = mIdleStatements.find(db);
+  if (cache == mIdleStatements.end()) return;
+  for (std::multimap<std::string, sqlite3_stmt*>::iterator it = cache->second.begin();
+       it != cache->second.end(); ++it)
+    sqlite3_finalize(it->second);
+  mIdleStatements.erase(cache);
+}
+
+bool DatabaseManager::queryDatabase(int key, const std::string& sql) {
+  return queryDatabase(key, sql, kNoBindings);
+}
+
+bool DatabaseManager::queryDatabase(int key, const std::string& sql, const SQLBindings& bindings) {
+  sqlite3* db = getDatabase(key);
+  if (!db) return false;
+  sqlite3_stmt* stmt = acquireStatement(key, sql, bindings);
+  if (!stmt) return false;
+  const int result = sqlite3_step(stmt);
+  Logger::printf(kTag, Logger::DEBUG, "result [%d]\n", result);
+  if (result == SQLITE_DONE) {
+    Logger::printf(kTag, Logger::DEBUG, "SUCCESS!\n");
+    releaseStatement(stmt);
+    return true;
+  }
+  // A statement that returns a row counts as a failure too.
+  const std::string message = sqlite3_errmsg(db);
+  releaseStatement(stmt);
+  Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", message.c_str());
+  return false;
+}
+
+std::string DatabaseManager::constructQuery(const std::string& cols, const std::string& table,
+                                            const std::string& where, const std::string& orderBy) {
+  std::string sql = "SELECT " + cols + " FROM " + table;
+  if (!where.empty()) sql += " WHERE " + where;
+  if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
+  return sql;
+}
+
+std::string DatabaseManager::constructUpdateQuery(const std::string& table, const std::string& set,
+                                                  const std::string& where) {
+  std::string sql = "UPDATE " + table + " SET " + set;
+  if (!where.empty()) sql += " WHERE " + where;
+  return sql;
+}
+
+bool DatabaseManager::updateEntry(int key, const std::string& table, const std::string& set,
+                                  const std::string& where) {
+  return queryDatabase(key, constructUpdateQuery(table, set, where));
+}
+
+bool DatabaseManager::updateEntry(int key, const std::string& table, const std::string& set,
+                                  const std::string& where, const SQLBindings& bindings) {
+  return queryDatabase(key, constructUpdateQuery(table, set, where), bindings);
+}
+
+bool DatabaseManager::updateEntry(const std::string& table, const std::string& set,
+                                  const std::string& where) {
+  return updateEntry(defaultKey(), table, set, where);
+}
+
+bool DatabaseManager::incrementValue(int key, const std::string& table, const std::string& column,
+                                     const std::string& where) {
+  return incrementValue(key, table, column, where, kNoBindings);
+}
+
+bool DatabaseManager::incrementValue(int key, const std::string& table, const std::string& column,
+                                     const std::string& where, const SQLBindings& whereBindings) {
+  int value = 0;
+  {
+    DatabaseIterator it(key, column, table, where, "", whereBindings);
+    if (!it.next()) return false;
+    value = it.getIntAtIndex(0);
+  }
+  // -1 marks a value that is not counted.
+  if (value == -1) return false;
+  return updateEntry(key, table, column + "=?", where, prepend(SQLValue(value + 1), whereBindings));
+}
+
+bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                             const int& delta, const std::string& where) {
+  return updateEntryViaAddition(key, table, column, delta, where, kNoBindings);
+}
+
+bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, const std::string& column,
+                                             const int& delta, const std::string& where,
+                                             const SQLBindings& whereBindings) {
+  int value = 0;
+  {
+    DatabaseIterator it(key, column, table, where, "", whereBindings);
+    if (!it.next()) return false;
+    value = it.getIntAtIndex(0);
+  }
+  return updateEntry(key, table, column + "=?", where, prepend(SQLValue(value + delta), whereBindings));
+}
+
+bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
+                                                  const std::string& column, const int& value,
+                                                  const std::string& where) {
+  return updateEntryWithLargestValue(key, table, column, value, where, kNoBindings);
+}
+
+bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
+                                                  const std::string& column, const int& value,
+                                                  const std::string& where,
+                                                  const SQLBindings& whereBindings) {
+  int stored = 0;
+  {
+    DatabaseIterator it(key, column, table, where, "", whereBindings);
+    if (!it.next()) return false;
+    stored = it.getIntAtIndex(0);
+  }
+  if (stored >= value) return false;
+  updateEntry(key, table, column + "=?", where, prepend(SQLValue(value), whereBindings));
+  return true;
+}
+
+int DatabaseManager::sumColAsInt(int key, const std::string& column, const std::string& table,
+                                 const std::string& where) {
+  return sumColAsInt(key, column, table, where, kNoBindings);
+}
+
+int DatabaseManager::sumColAsInt(int key, const std::string& column, const std::string& table,
+                                 const std::string& where, const SQLBindings& bindings) {
+  DatabaseIterator it(key, column, table, where, "", bindings);
+  int sum = 0;
+  while (it.next()) sum += it.getIntAtIndex(0);
+  return sum;
+}
+
+int DatabaseManager::sumColAsInt(const std::string& column, const std::string& table,
+                                 const std::string& where) {
+  return sumColAsInt(defaultKey(), column, table, where);
+}
+
+int DatabaseManager::sumColAsInt(int key, const std::string& sql) {
+  DatabaseIterator it(key, sql);
+  int sum = 0;
+  while (it.next()) sum += it.getIntAtIndex(0);
+  return sum;
+}
+
+int DatabaseManager::numResults(int key, const std::string& cols, const std::string& table,
+                                const std::string& where) {
+  return numResults(key, cols, table, where, kNoBindings);
+}
+
+int DatabaseManager::numResults(int key, const std::string& cols, const std::string& table,
+                                const std::string& where, const SQLBindings& bindings) {
+  DatabaseIterator it(key, cols, table, where, "", bindings);
+  int count = 0;
+  while (it.next()) ++count;
+  return count;
+}
+
+int DatabaseManager::getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
+                                         const std::string& where) {
+  return getPlayerPlayedTime(key, table, column, where, kNoBindings);
+}
+
+int DatabaseManager::getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
+                                         const std::string& where, const SQLBindings& bindings) {
+  DatabaseIterator it(key, column, table, where, "", bindings);
+  return it.next() ? it.getIntAtIndex(0) : 0;
+}
+
+void DatabaseManager::runSQL(int key, const std::string& scriptPath, SharedPtr<Callback> onFinished,
+                             SharedPtr<Callback> onError) {
+  std::multimap<std::string, SharedPtr<Callback> >::iterator first = mSqlScriptCallbacks.find(scriptPath);
+  const bool readUnderWay = first != mSqlScriptCallbacks.end();
+  if (readUnderWay && first->second == onFinished) return;
+  mSqlScriptCallbacks.insert(std::make_pair(scriptPath, onFinished));
+  mSqlScriptErrorCallbacks.insert(std::make_pair(scriptPath, onError));
+  if (readUnderWay) return;
+  PropertyList& userData = mSqlScriptReads[scriptPath];
+  userData.clear();
+  userData.setValueForKey("DatabaseKey", Property(key));
+  // The read may come back under a tagged candidate name; the callbacks stay filed under this one.
+  userData.setValueForKey("ScriptPath", Property(scriptPath));
+  FileManager::getInstancePtr()->readFile(scriptPath,
+                                          SharedPtr<Callback>(new Callback(&sqlScriptReadCallback)), userData,
+                                          FileManager::PP_TryPlatformTags);
+}
+
+void DatabaseManager::sqlScriptReadCallback(void* data) {
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  int key = -1;
+  std::string scriptPath = params->path;
+  if (params->userData) {
+    const Property* keyProperty = params->userData->getValueForKey("DatabaseKey");
+    if (keyProperty) key = keyProperty->asInt();
+    const Property* pathProperty = params->userData->getValueForKey("ScriptPath");
+    if (pathProperty) scriptPath = pathProperty->asString();
+  }
+  const bool found = params->result == FileManager::kReadFound && params->buffer;
+  const std::string text = found ? std::string(params->buffer, params->length) : std::string();
+  delete[] params->buffer;
+  params->buffer = nullptr;
+  const std::string path = params->path;
+  const std::string actualPath = params->actualPath;
+  mSqlScriptReads.erase(scriptPath);
+  executeScript(key, scriptPath, path, actualPath, text);
+}
+
+void DatabaseManager::executeScript(int key, const std::string& scriptPath, const std::string& path,
+                                    const std::string& actualPath, const std::string& text) {
+  // Only the callbacks filed by now take part; a runSQL of the same path from inside one of
+  // them starts a fresh read.
+  const std::vector<SharedPtr<Callback> > errorCallbacks =
+      takeCallbacks(mSqlScriptErrorCallbacks, scriptPath);
+  const std::vector<SharedPtr<Callback> > finishedCallbacks = takeCallbacks(mSqlScriptCallbacks, scriptPath);
+
+  int errorCount = 0;
+  sqlite3* db = getDatabase(key);
+  if (!db) {
+    // Dropping the script silently would leave these callbacks filed, and every later runSQL of
+    // the path would wait for a read that never comes: report the failure instead.
+    Logger::printf(kTag, Logger::ERROR, "Database error: no database open under key %d for %s\n", key,
+                   scriptPath.c_str());
+    SQLErrorCallbackParameters error = {SQLITE_MISUSE, std::string(), "no database open under this key",
+                                        false, false};
+    invokeAll(errorCallbacks, &error);
+    if (!error.errorHandled) ++errorCount;
+  } else {
+    const std::vector<std::string> pieces = StringHelper::split(text, ';');
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const std::string& piece = pieces[i];
+      Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
+      if (piece.size() <= kShortestScriptStatement) continue;
+      Logger::printf(kTag, Logger::DEBUG, "...executing...");
+      sqlite3_stmt* stmt = nullptr;
+      int rc = sqlite3_prepare_v2(db, piece.c_str(), static_cast<int>(piece.size() + 1), &stmt, nullptr);
+      if (rc == SQLITE_OK && stmt) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) Logger::printf(kTag, Logger::DEBUG, "ret[%d] ", rc);
+      }
+      const bool failed = rc != SQLITE_DONE && !(rc == SQLITE_OK && !stmt);
+      const std::string message = sqlite3_errmsg(db);
+      sqlite3_finalize(stmt);
+      if (failed) {
+        SQLErrorCallbackParameters error = {rc, piece, message, false, false};
+        Logger::printf(kTag, Logger::DEBUG, "ERROR! [%s]", message.c_str());
+        invokeAll(errorCallbacks, &error);
+        if (!error.errorHandled) {
+          Logger::printf(kTag, Logger::DEBUG, "\n ignoring error\n");
+          ++errorCount;
+        }
+        if (!error.continueAfterError) {
+          Logger::printf(kTag, Logger::DEBUG, "\n not continuing after error, aborting!\n");
+          break;
+        }
+      }
+      Logger::printf(kTag, Logger::DEBUG, "\n");
+    }
+  }
+
+  SQLFinishedCallbackParameters finished = {path, actualPath, errorCount};
+  invokeAll(finishedCallbacks, &finished);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,192 @@
+// The shipped game database against the shared name tables, and the game settings' first state.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Containers/MemberCallback.h"
+#include "GLTestSupport.h"
+#include "GameSettings.h"
+#include "IO/DatabaseIterator.h"
+#include "IO/DatabaseManager.h"
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
+#include "SharedConstants.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Orvane::DatabaseIterator;
+using Orvane::DatabaseManager;
+using Zelvo::GameSettings;
+
+const std::string kShippedDatabase = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/zelvo.db";
+
+struct Table {
+  const char* name;
+  std::vector<std::string> columns;
+};
+
+template <size_t N>
+std::vector<std::string> names(const char* const (&table)[N]) {
+  return std::vector<std::string>(std::begin(table), std::end(table));
+}
+
+std::vector<Table> gameTables() {
+  std::vector<std::string> playerData = names(ZC::PlayerDataColumns);
+  playerData.erase(playerData.begin());  // the table's own name
+  return {{"LevelInfo", names(ZC::LevelInfoColumns)},
+          {"LevelPackInfo", names(ZC::LevelPackInfoColumns)},
+          {"CoinsInfo", names(ZC::CoinsInfoColumns)},
+          {"Settings", names(ZC::SettingsColumns)},
+          {"PlayerData", playerData},
+          {"CollectibleInfo", names(ZC::CollectibleInfoColumns)},
+          {"EvilObjectInfo", names(ZC::EvilObjectInfoColumns)},
+          {"VroonChallengeInfo", names(ZC::VroonChallengeInfoColumns)},
+          {"PowerUpInfo", names(ZC::PowerUpInfoColumns)},
+          {"LOWInfo", names(ZC::LOWInfoColumns)},
+          {"HubInfo", names(ZC::HubInfoColumns)},
+          {"Achievements", names(ZC::AchievementsColumns)},
+          {"VoiceInfo", names(ZC::VoiceInfoColumns)},
+          {"IntroStoryInfo", names(ZC::IntroStoryInfoColumns)},
+          {"TimebasedEventInfo", names(ZC::TimebasedEventInfoColumns)}};
+}
+
+std::string joined(const std::vector<std::string>& columns) {
+  std::string list;
+  for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + c;
+  return list;
+}
+
+void keyWith(const char* passphrase) {
+  sqlite3_key(DatabaseManager::getDatabase(ZC::GAME_DB_ID), passphrase,
+              static_cast<int>(std::strlen(passphrase)));
+}
+
+class GameDatabaseTest : public ::testing::Test {
+protected:
+  void TearDown() override { DatabaseManager::closeDatabase(ZC::GAME_DB_ID); }
+  void openShipped() {
+    ASSERT_TRUE(DatabaseManager::openDatabase(kShippedDatabase, ZC::GAME_DB_ID));
+    keyWith(ZELVO_BUNDLE_DB_PASSPHRASE);
+  }
+  // Every table answers a query of its full column list, and holds exactly those columns in that
+  // order (Achievements' rowid is SQLite's own).
+  void expectSchema() {
+    for (const Table& table : gameTables()) {
+      SCOPED_TRACE(table.name);
+      DatabaseIterator rows(ZC::GAME_DB_ID, joined(table.columns), table.name);
+      ASSERT_TRUE(rows.isValid());
+      EXPECT_TRUE(rows.next()) << "the data set fills every table";
+      std::vector<std::string> declared;
+      DatabaseIterator info(ZC::GAME_DB_ID, std::string("PRAGMA table_info(") + table.name + ")");
+      while (info.next()) declared.push_back(info.getStringAtIndex(1));
+      std::vector<std::string> expected = table.columns;
+      if (expected.front() == "rowid") expected.erase(expected.begin());
+      ASSERT_GE(declared.size(), expected.size());
+      EXPECT_EQ(std::vector<std::string>(declared.begin(), declared.begin() + expected.size()), expected);
+      if (std::string(table.name) != "Achievements") {
+        EXPECT_EQ(declared.size(), expected.size());
+      }
+    }
+    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "name", "sqlite_master", "type='table'"), 15);
+  }
+};
+
+TEST_F(GameDatabaseTest, ShippedDatabaseMatchesTheNameTables) {
+  openShipped();
+  expectSchema();
+  DatabaseIterator version(ZC::GAME_DB_ID, ZC::SettingsColumns[1], "Settings",
+                           std::string(ZC::SettingsColumns[0]) + "='DatabaseVersion'");
+  ASSERT_TRUE(version.next());
+  EXPECT_GE(version.getIntAtIndex(0), 1);
+  for (const char* event : ZC::PlayerDataEventNames)
+    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PlayerData", "EventName=?", {event}), 1)
+        << event;
+}
+
+TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {
+  std::string wrong = ZELVO_BUNDLE_DB_PASSPHRASE;
+  wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
+  const char* keys[] = {nullptr, wrong.c_str()};
+  for (const char* key : keys) {
+    ASSERT_TRUE(DatabaseManager::openDatabase(kShippedDatabase, ZC::GAME_DB_ID));
+    if (key) keyWith(key);
+    EXPECT_FALSE(DatabaseIterator(ZC::GAME_DB_ID, "Value", "Settings", "").isValid());
+    EXPECT_STREQ(sqlite3_errmsg(DatabaseManager::getDatabase(ZC::GAME_DB_ID)),
+                 "file is encrypted or is not a database");
+    DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+  }
+}
+
+// The same SQL sources run through the engine's script runner into a new database: no value may
+// hold the ';' the runner splits at.
+TEST_F(GameDatabaseTest, SourcesRunAsScripts) {
+  const std::string dir = ZelvoTest::testOutputDir() + "/GameDatabaseTest";
+  fs::create_directories(dir);
+  const std::string path = dir + "/scripted.db";
+  fs::remove(path);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(DatabaseManager::openDatabase(path, ZC::GAME_DB_ID));
+
+  Orvane::FileManager* fm = Orvane::FileManager::getInstancePtr();
+  Orvane::FileManager::FH_StandardFileSystem content;
+  content.addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+  fm->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, &content);
+  struct Done {
+    std::vector<int> errorCounts;
+    void onFinished(void* data) {
+      errorCounts.push_back(static_cast<Orvane::SQLFinishedCallbackParameters*>(data)->errorCount);
+    }
+  } done;
+  for (const char* script : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"}) {
+    DatabaseManager::runSQL(
+        ZC::GAME_DB_ID, script,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Done>(&done, &Done::onFinished)),
+        Orvane::SharedPtr<Orvane::Callback>());
+  }
+  fm->removeFileHandler(&content);
+  EXPECT_EQ(done.errorCounts, (std::vector<int>{0, 0}));
+  expectSchema();
+}
+
+TEST(GameSettingsState, BeforeAnyLevel) {
+  EXPECT_EQ(GameSettings::currentStoryline, 1000);
+  EXPECT_EQ(GameSettings::currentLevelPackIndex, -1);
+  EXPECT_EQ(GameSettings::currentLevelIndex, 0);
+  EXPECT_EQ(GameSettings::currentLevelChallengeID, -1);
+  EXPECT_TRUE(GameSettings::currentLevelPackName.empty());
+  EXPECT_TRUE(GameSettings::currentLevelName.empty());
+  EXPECT_TRUE(GameSettings::currentLevelPackFacebookName.empty());
+  EXPECT_EQ(GameSettings::mCurrentLOWStoryLine, 1);
+  EXPECT_FLOAT_EQ(GameSettings::PhysicsUpdateRate, 0.016666668f);
+  EXPECT_EQ(GameSettings::mLanguageCount, 3);
+  EXPECT_EQ(std::vector<int>(GameSettings::mLanguageList, GameSettings::mLanguageList + 3),
+            (std::vector<int>{0, 11, 12}));
+  EXPECT_EQ(GameSettings::firstInstallTime, -1);
+  EXPECT_EQ(GameSettings::NUM_ZEPT_Notify, 3);
+}
+
+TEST(SharedConstants, NameTables) {
+  EXPECT_STREQ(ZC::ScreenTypeNames[513 - 500], "ST_Game");
+  EXPECT_STREQ(ZC::ScreenTypeNames[518 - 500], "ST_MainMenu");
+  EXPECT_STREQ(ZC::ScreenTypeNames[523 - 500], "ST_Victory");
+  EXPECT_STREQ(ZC::ScreenTypeNames[546 - 500], "ST_Video");
+  EXPECT_EQ(std::size(ZC::ScreenTypeNames), 47u);
+  for (int reserved : {516, 530, 535, 537}) EXPECT_STREQ(ZC::ScreenTypeNames[reserved - 500], "") << reserved;
+  for (int k = 0; k <= 8; ++k)
+    EXPECT_EQ(ZC::VoiceLineTypes[k + 9], std::string("Vroon_") + ZC::VoiceLineTypes[k]) << k;
+  EXPECT_EQ(std::size(ZC::VoiceLineTypes), 19u);
+  EXPECT_EQ(std::size(ZC::LevelInfoColumns), 20u);
+  EXPECT_STREQ(ZC::LevelInfoColumns[19], "ForceVO");
+  EXPECT_EQ(GameSettings::columnList(ZC::LevelInfoColumns, {0, 4, 18}), "ID, Stars, IsBonus");
+  EXPECT_EQ(GameSettings::columnList(ZC::VoiceInfoColumns, {1, 6}, ","), "Filename,NextLine");
+}
+
+}  // namespace
