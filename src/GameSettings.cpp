@@ -598,9 +598,9 @@ void GameSettings::nextLanguage() {
   const std::string iso = Orvane::TextManager::getISOCodeForLanguage(listed);
   Orvane::Language chosen = listed;
   if (iso == "es")
-    chosen = static_cast<Orvane::Language>(6);  // SPANISH_NTSC
+    chosen = Orvane::SPANISH_NTSC;
   else if (iso == "es-sp")
-    chosen = static_cast<Orvane::Language>(7);  // CASTILIANSPANISH
+    chosen = Orvane::CASTILIANSPANISH;
   Orvane::TextManager::mCurrentLanguage = chosen;
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_LANGUAGE_CHANGED, Orvane::PropertyList()));

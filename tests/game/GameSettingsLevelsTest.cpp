@@ -20,10 +20,10 @@ class LevelsTest : public GameDataTest {
 protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(0);
-    Orvane::TextManager::mDictionary[static_cast<Orvane::Language>(0)]["DASH"] = "-";
-    Orvane::TextManager::mDictionary[static_cast<Orvane::Language>(0)]["LEVEL"] = "Level";
-    Orvane::TextManager::mDictionary[static_cast<Orvane::Language>(0)]["CH_TWO"] = "The Second Chapter";
+    Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
+    Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC]["DASH"] = "-";
+    Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC]["LEVEL"] = "Level";
+    Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC]["CH_TWO"] = "The Second Chapter";
   }
   void TearDown() override {
     Orvane::TextManager::mDictionary.clear();
@@ -267,6 +267,7 @@ TEST_F(LevelsTest, NextLevelAroundABonusLevelAndAtTheEndOfAPack) {
       {"two_1", "-", false, "", false},  // the next one is never offered
       {"two_2", "-", false, "", false},  // the next one is not available
       {"two_3", "two_4", true, "T4", false},
+      {"secret_1", "-", false, "", false},  // a secret level stands outside any pack's order
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current);

@@ -138,7 +138,7 @@ public:
 
 TEST_F(ProgressTest, LanguageCycle) {
   LanguageMessages messages;
-  Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(0);
+  Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
   const std::pair<int, const char*> cycle[] = {{11, "CHINESE - SIMPLIFIED"},
                                                {12, "CHINESE - TRADITIONAL"},
                                                {0, "ENGLISH_NTSC"},
@@ -152,8 +152,8 @@ TEST_F(ProgressTest, LanguageCycle) {
   }
   EXPECT_EQ(4, messages.mCount);
 
-  Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(2);  // FRENCH_NTSC is not offered
+  Orvane::TextManager::mCurrentLanguage = Orvane::FRENCH_NTSC;  // not offered
   GameSettings::nextLanguage();
   EXPECT_EQ(0, static_cast<int>(Orvane::TextManager::mCurrentLanguage));
-  Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(0);
+  Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
 }
