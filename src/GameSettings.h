@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ZC.h"
+
 namespace Zelvo {
 
 class GameSettings {
@@ -85,6 +87,65 @@ public:
   static bool isTakingScreenShot;
   static bool shouldIgnoreFingure;
   static bool showFingerTexture;
+
+  // ---- Levels, packs, chapters and challenges --------------------------------------------
+  // Positions: a pack's among its storyline's level packs (ID >= 0) by ID; a level's among all
+  // rows of its pack by ID (bonus levels included; currentLevelIndex); a label's among the
+  // pack's non-bonus rows by ID.
+  static void loadSettings();
+  static void levelStarted();
+  // Empty when an index is -1 or blank; else "<pack + 1><DASH><level + 1>", optionally after
+  // the "LEVEL" text and a blank.
+  static std::string levelShorthand(int packIndex, int levelIndex, int unusedIndex, bool blank,
+                                    bool withLevelWord);
+  // "ERR" when the file or its pack is not in the database.
+  static std::string levelShorthand(const std::string& levelFile, bool withLevelWord);
+  // Outputs stay as they were when the level (or its pack) is not in the database.
+  static void packAndLevelInfoFromLevelFilename(const std::string& levelFile, std::string& packName,
+                                                int& packIndex, std::string& packAlbumName,
+                                                std::string& levelName, int& levelIndex, int& storyline,
+                                                bool& isBonus, bool& isSecret, bool& unlocked);
+  static std::string getChapterTitle(int n);
+  static std::string getChapterTitle(const std::string& packName);
+  static std::string getCollectibleTextureName(const std::string& baseName);
+  static int getCollectibleTextureIndex(const std::string& baseName);
+  static void goPlayPack(const std::string& packName, int packIndex, bool& wentToLevelSelect);
+  static void goPlayLevel(const std::string& levelFile, bool force, int challengeId);
+  static std::string getChallengeRequirements(int challengeId, std::string levelFile);
+  static void getChallengeInfo(int challengeId, bool& available, std::string& levelName,
+                               std::string& requirements);
+  static std::string getChallengeDescription(int challengeId, bool& available);
+  static void getNextLevelPath(std::string& path);
+  static bool unlockNextLevel();
+  static bool nextLevelUnlockable();
+
+  // ---- Stars, coins, scores and counts ---------------------------------------------------
+  static int getStarCount(ZC::StorylineType storyline);
+  static int getTotalLevelCount(ZC::StorylineType storyline, bool singleIdTest);
+  static int getTotalStarCount(ZC::StorylineType storyline);
+  static int getStarCountForChapter(const std::string& packName);
+  static int getLevelCountForChapter(const std::string& packName);
+  static int getTotalStarCountForChapter(const std::string& packName);
+  // The stored balance, limited to 0..ZC::maxCoins.
+  static int getCoins();
+  // Stores the balance limited to 0..ZC::maxCoins; false when nothing was written (no
+  // CoinsInfo row, or the update failed).
+  static bool setCoins(int coins);
+  static int setMaxCoinsWithUInt(int coins);
+  // False when the sum passed the maximum (the balance becomes the maximum) or nothing was written.
+  static bool setAddCoins(int amount);
+  // {time score, star score, overflow score, total}.
+  static std::vector<int> calculateScores(int playTime, int parTime, int stars, int overflow);
+  static bool onLastLevelInPack();
+
+  // ---- Cloud sync and language -----------------------------------------------------------
+  static bool getCloudSyncSetting();
+  static void setCloudSyncSetting(bool on);
+  static bool hasPromptedForCloudSync();
+  static void setPromptedForCloudSync(bool prompted);
+  // Cycles through mLanguageList, tells the shell and stores the choice.
+  static void nextLanguage();
+  static void setLanguageInDB();
 };
 
 }  // namespace Zelvo

@@ -75,6 +75,8 @@ public:
   static GameScreen* getScreenAt(int index);
   // The lowest screen with that name, or null.
   static GameScreen* getScreenWithName(unsigned int name);
+  // Screens on the stack now (queued changes not counted).
+  static int getScreenCount() { return static_cast<int>(mScreenStack.size()); }
   static bool isTransitioning() { return !mTransitions.empty(); }
 
   static void update(float elapsedSeconds);
