@@ -5,6 +5,8 @@
 //   makedb <output.db> <file.sql>...
 #include <sqlite3.h>
 
+#include "IO/DatabaseManager.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +33,6 @@ bool exec(sqlite3* db, const char* sql, const char* what) {
   return false;
 }
 
-// SQLCipher answers this pragma with a row; plain SQLite answers nothing, and would write the
-// database unencrypted.
-bool hasCipher(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK) return false;
-  const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
-  sqlite3_finalize(stmt);
-  return ok;
-}
-
 bool build(const std::string& path, const char* passphrase, int fileCount, char** files) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -50,7 +42,7 @@ bool build(const std::string& path, const char* passphrase, int fileCount, char*
   }
   bool ok = sqlite3_key(db, passphrase, static_cast<int>(std::strlen(passphrase))) == SQLITE_OK;
   if (!ok) std::fprintf(stderr, "makedb: cannot key %s\n", path.c_str());
-  if (ok && !hasCipher(db)) {
+  if (ok && !Orvane::DatabaseManager::hasCipher(db)) {
     std::fprintf(stderr, "makedb: the SQLite library has no cipher (PRAGMA cipher_version gave no row)\n");
     ok = false;
   }

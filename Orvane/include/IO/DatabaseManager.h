@@ -38,6 +38,8 @@ struct SQLFinishedCallbackParameters {
 class DatabaseManager {
 public:
   static bool openDatabase(const std::string& path, int key);
+  // True when the linked library encrypts (SQLCipher); checked before any database is trusted.
+  static bool hasCipher(sqlite3* db);
   static void closeDatabase(int key);
   static sqlite3* getDatabase(int key);
 

@@ -30,16 +30,6 @@ const size_t kMaxIdleStatementsPerConnection = 64;
 // A script piece this short cannot hold a statement (the line break after the last ';').
 const size_t kShortestScriptStatement = 5;
 
-// SQLCipher answers this pragma with a row; a plain SQLite library answers nothing and would
-// ignore the key, writing the database in the clear.
-bool hasCipher(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK) return false;
-  const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
-  sqlite3_finalize(stmt);
-  return ok;
-}
-
 SQLBindings prepend(const SQLValue& first, const SQLBindings& rest) {
   SQLBindings all;
   all.reserve(rest.size() + 1);
@@ -65,6 +55,16 @@ void invokeAll(const std::vector<SharedPtr<Callback> >& callbacks, void* record)
 }
 
 }  // namespace
+
+// SQLCipher answers this pragma with a row; a plain SQLite library answers nothing and would
+// ignore the key, writing the database in the clear.
+bool DatabaseManager::hasCipher(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr;
+  sqlite3_finalize(stmt);
+  return ok;
+}
 
 bool DatabaseManager::openDatabase(const std::string& path, int key) {
   if (databaseMap.count(key)) {
