@@ -1,6 +1,6 @@
 #include "Graphics/GLFunctions.h"
 
-#include <cstdio>
+#include "Utilities/Logger.h"
 
 namespace Orvane {
 
@@ -50,7 +50,7 @@ bool GLFunctions::load(ProcLoader loader) {
   fetch(loader, "glDrawTexiOES", drawTexi);
   sLoaded = genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D &&
             checkFramebufferStatus;
-  if (!sLoaded) std::fprintf(stderr, "[Orvane] ERROR:GL context has no framebuffer-object entry points\n");
+  if (!sLoaded) Logger::printf("Orvane", Logger::ERROR, "GL context has no framebuffer-object entry points\n");
   return sLoaded;
 }
 

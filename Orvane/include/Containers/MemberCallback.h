@@ -1,0 +1,25 @@
+// A Callback bound to one method of one object. The object is not owned: it must outlive every request
+// that still holds the callback, or those requests must be unable to reach it.
+#pragma once
+
+#include "Containers/Callback.h"
+
+namespace Orvane {
+
+template <class T>
+class MemberCallback : public Callback {
+public:
+  typedef void (T::*Method)(void* data);
+
+  MemberCallback(T* object, Method method) : Callback(nullptr), mObject(object), mMethod(method) {}
+
+  void invoke(void* data) override {
+    if (mMethod && mObject) (mObject->*mMethod)(data);
+  }
+
+private:
+  T* mObject;
+  Method mMethod;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,88 @@
+// A reference-counted owning handle. The count lives in its own small allocation, shared by all handles of
+// one object; it is a plain integer because everything that shares objects runs on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Utilities/Assert.h"
+
+namespace Orvane {
+
+template <typename T>
+class SharedPtr {
+public:
+  SharedPtr() : mResource(nullptr), mCount(nullptr) {}
+  SharedPtr(std::nullptr_t) : mResource(nullptr), mCount(nullptr) {}
+
+  // Takes ownership of resource.
+  explicit SharedPtr(T* resource) : mResource(resource), mCount(resource ? new int32_t(1) : nullptr) {}
+
+  SharedPtr(const SharedPtr& other) : mResource(other.mResource), mCount(other.mCount) { retain(); }
+
+  ~SharedPtr() { release(); }
+
+  SharedPtr& operator=(const SharedPtr& other) {
+    // Compared by object, so assigning a handle of the same object (itself included) never drops the
+    // count to zero on the way.
+    if (mResource == other.mResource) return *this;
+    release();
+    mResource = other.mResource;
+    mCount = other.mCount;
+    retain();
+    return *this;
+  }
+
+  T* operator->() const {
+    ORVANE_ASSERT(mResource != 0, "mResource != 0");
+    return mResource;
+  }
+
+  T& operator*() const {
+    ORVANE_ASSERT(mResource != 0, "mResource != 0");
+    return *mResource;
+  }
+
+  T* get() const { return mResource; }
+  bool isNull() const { return mResource == nullptr; }
+  explicit operator bool() const { return mResource != nullptr; }
+
+  // Number of live handles of the object; 0 for a null handle.
+  int32_t useCount() const { return mResource ? *mCount : 0; }
+
+  bool operator==(const SharedPtr& other) const { return mResource == other.mResource; }
+  bool operator!=(const SharedPtr& other) const { return mResource != other.mResource; }
+
+  // Public because callers test it before dereferencing; never assign it directly.
+  T* mResource;
+
+private:
+  template <typename U, typename V>
+  friend SharedPtr<U> static_pointer_cast(const SharedPtr<V>& source);
+
+  SharedPtr(T* resource, int32_t* count) : mResource(resource), mCount(count) { retain(); }
+
+  void retain() {
+    if (mResource) ++*mCount;
+  }
+
+  void release() {
+    if (!mResource) return;
+    if (--*mCount == 0) {
+      delete mResource;
+      delete mCount;
+    }
+    mResource = nullptr;
+    mCount = nullptr;
+  }
+
+  int32_t* mCount;
+};
+
+// A handle of type U sharing the count of source; the pointer is converted without a check.
+template <typename U, typename V>
+SharedPtr<U> static_pointer_cast(const SharedPtr<V>& source) {
+  return SharedPtr<U>(static_cast<U*>(source.mResource), source.mCount);
+}
+
+}  // namespace Orvane

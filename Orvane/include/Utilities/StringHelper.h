@@ -1,0 +1,53 @@
+// Static helpers on byte strings: number formatting, splitting, path and extension handling, and the
+// "%"-substitution of formatString.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Math/Vector2.h"
+
+namespace Orvane {
+
+class PropertyList;
+
+class StringHelper {
+public:
+  static std::string intToStr(int value);
+  static std::string uIntToStr(unsigned int value);
+  static std::string longToStr(long value);
+  // Always mDefaultFloatToStrPrecision decimals, whatever the second argument.
+  static std::string floatToStr(float value, int precision = mDefaultFloatToStrPrecision);
+  static std::string vector2ToStr(const Vector2& value);
+
+  // Pieces between delimiters as a line reader sees them: no piece for an empty text, no empty piece
+  // after a trailing delimiter, an empty piece between two adjacent ones.
+  static std::vector<std::string> split(const std::string& text, char delimiter);
+  static void split(const std::string& text, char delimiter, std::vector<std::string>& out);
+
+  // Drops a carriage return that is the text's first and last one.
+  static std::string cleanLineEnding(const std::string& text);
+
+  // From the last "." on, dot included; the whole path when it has none.
+  static std::string getExtension(const std::string& path);
+  static std::string removeExtension(const std::string& path);
+  // ext includes its dot.
+  static std::string changeExtension(const std::string& path, const std::string& ext);
+  // Up to and including the last "/"; empty when there is none.
+  static std::string getPath(const std::string& path);
+  static std::string removePath(const std::string& path);
+  static std::string removeLastPathComponent(const std::string& path);
+  // Joins with exactly one "/" where each side brings at most one.
+  static std::string appendPath(const std::string& path, const std::string& component);
+
+  static bool stringContains(const std::string& text, const std::string& part);
+  static std::string toLower(const std::string& text);
+
+  // "%c" is replaced by the value of the first key (in key order) that starts with c; "% " stays a
+  // literal percent sign; any other "%" disappears.
+  static std::string formatString(const std::string& format, const PropertyList& list);
+
+  static const int mDefaultFloatToStrPrecision = 8;
+};
+
+}  // namespace Orvane
