@@ -1,0 +1,129 @@
+#include "IO/ZipArchiveReader.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstring>
+
+#include "Utilities/Logger.h"
+
+namespace Orvane {
+
+namespace {
+
+const unsigned kMaxNameLength = 256;
+const unsigned long long kMaxDeflateRatio = 1032;  // deflate cannot expand data further than this
+const unsigned long kEncryptedFlag = 1;
+
+}  // namespace
+
+ZipArchiveReader::ZipArchiveReader(const std::string& archivePath)
+    : mArchive(nullptr), mArchiveSize(0), mCurrentInfo(), mCurrentOpen(false) {
+  struct stat info;
+  if (stat(archivePath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    mArchiveSize = static_cast<unsigned long long>(info.st_size);
+    mArchive = unzOpen64(archivePath.c_str());
+  }
+  if (mArchive == nullptr) {
+    Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: cannot open the archive %s\n",
+                   archivePath.c_str());
+    return;
+  }
+  index();
+}
+
+ZipArchiveReader::~ZipArchiveReader() {
+  closeCurrent();
+  if (mArchive != nullptr) unzClose(mArchive);
+}
+
+void ZipArchiveReader::index() {
+  for (int err = unzGoToFirstFile(mArchive); err == UNZ_OK; err = unzGoToNextFile(mArchive)) {
+    char name[kMaxNameLength + 1];
+    FileLocation location;
+    if (unzGetCurrentFileInfo64(mArchive, &location.info, name, kMaxNameLength, nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+      return;
+    if (unzGetFilePos64(mArchive, &location.position) != UNZ_OK) return;
+    const size_t length =
+        location.info.size_filename < kMaxNameLength ? location.info.size_filename : kMaxNameLength;
+    mEntries[std::string(name, strnlen(name, length))] = location;
+  }
+}
+
+std::vector<std::string> ZipArchiveReader::getFilenames() const {
+  std::vector<std::string> names;
+  names.reserve(mEntries.size());
+  for (const auto& entry : mEntries) names.push_back(entry.first);
+  return names;
+}
+
+bool ZipArchiveReader::plausible(const unz_file_info64& info) const {
+  if ((info.flag & kEncryptedFlag) != 0) return false;
+  if (info.uncompressed_size > static_cast<unsigned long long>(INT_MAX)) return false;
+  if (info.compressed_size > mArchiveSize) return false;
+  if (info.compression_method == 0) return info.uncompressed_size == info.compressed_size;
+  if (info.compression_method == Z_DEFLATED)
+    return info.uncompressed_size <= info.compressed_size * kMaxDeflateRatio + kMaxDeflateRatio;
+  return false;
+}
+
+void ZipArchiveReader::closeCurrent() {
+  if (mCurrentOpen) unzCloseCurrentFile(mArchive);
+  mCurrentOpen = false;
+  mCurrentInfo = unz_file_info64();
+}
+
+bool ZipArchiveReader::openFile(const std::string& name) {
+  if (mArchive == nullptr) return false;
+  auto it = mEntries.find(name);
+  if (it == mEntries.end()) {
+    Logger::printf("Orvane", Logger::ERROR, "openFile(%s) ERROR! File not found in archive!\n", name.c_str());
+    return false;
+  }
+  closeCurrent();
+  FileLocation& location = it->second;
+  if (!plausible(location.info) || unzGoToFilePos64(mArchive, &location.position) != UNZ_OK ||
+      unzOpenCurrentFile(mArchive) != UNZ_OK) {
+    Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: entry %s is damaged\n", name.c_str());
+    return false;
+  }
+  mCurrentOpen = true;
+  const unsigned long long dataStart = unzGetCurrentFileZStreamPos64(mArchive);
+  if (dataStart > mArchiveSize || location.info.compressed_size > mArchiveSize - dataStart) {
+    Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: entry %s runs past the archive\n",
+                   name.c_str());
+    closeCurrent();
+    return false;
+  }
+  mCurrentInfo = location.info;
+  return true;
+}
+
+int ZipArchiveReader::getCurrentFileSize() const {
+  return static_cast<int>(mCurrentInfo.uncompressed_size);
+}
+
+bool ZipArchiveReader::readCurrentFile(void* buffer) {
+  if (!mCurrentOpen) return false;
+  const int size = getCurrentFileSize();
+  int total = 0;
+  while (total < size) {
+    const int got =
+        unzReadCurrentFile(mArchive, static_cast<char*>(buffer) + total, static_cast<unsigned>(size - total));
+    if (got <= 0) break;
+    total += got;
+  }
+  Logger::printf("Orvane", Logger::INFO, "ZipArchiveReader::readCurrentFile() read %d bytes", total);
+  // Closing checks the CRC of what was read; the entry is done either way.
+  const int closed = unzCloseCurrentFile(mArchive);
+  mCurrentOpen = false;
+  if (total != size || closed != UNZ_OK) {
+    Logger::printf("Orvane", Logger::ERROR,
+                   "ZipArchiveReader: entry read %d of %d bytes or failed its check\n", total, size);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Orvane
