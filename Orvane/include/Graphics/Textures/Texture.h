@@ -36,10 +36,10 @@ struct TextureDataCallbackParameters {
 
 class Texture {
 public:
-  static const unsigned NO_TEXTURE = 0xFFFFFFFFu;
+  static constexpr unsigned NO_TEXTURE = 0xFFFFFFFFu;
   // mFlags bits
-  static const unsigned FLAG_ROTATED = 1;
-  static const unsigned FLAG_ATLAS_OFFSET = 2;
+  static constexpr unsigned FLAG_ROTATED = 1;
+  static constexpr unsigned FLAG_ATLAS_OFFSET = 2;
 
   Texture(const std::string& name, const TextureSettings& settings, TextureType type);
   Texture(const std::string& name, TextureType type);

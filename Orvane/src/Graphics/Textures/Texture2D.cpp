@@ -39,6 +39,26 @@ float floatProperty(const PropertyList* list, const char* key) {
   return p ? p->asFloat() : 0.0f;
 }
 
+uint32_t readBigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// SOIL's PNG reader copies chunk data without checking it against the buffer, so every chunk
+// must be whole before it sees the bytes. Only PNG and JPEG go to it at all.
+bool safeForSOIL(const unsigned char* bytes, unsigned length) {
+  static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return true;
+  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return false;
+  size_t at = 8;
+  while (length - at >= 12) {
+    const uint64_t chunk = uint64_t(readBigEndian32(bytes + at)) + 12;
+    if (chunk > length - at) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += size_t(chunk);
+  }
+  return false;
+}
+
 bool isDecodedImage(int fileType) { return fileType == Texture2D::FT_IMAGE || fileType == Texture2D::FT_WEBP; }
 
 bool decodeWebP(unsigned char* bytes, unsigned length, float scale, Texture2D::DecodedImage& out) {
@@ -388,7 +408,7 @@ bool Texture2D::decode(int fileType, unsigned char* bytes, unsigned length, floa
     case FT_WEBP:
       return decodeWebP(bytes, length, scale, out);
     default: {
-      if (length > unsigned(INT_MAX)) return false;
+      if (length > unsigned(INT_MAX) || !safeForSOIL(bytes, length)) return false;
       int channels = 0;
       out.pixels = SOIL_load_image_from_memory(bytes, int(length), &out.width, &out.height, &channels,
                                                SOIL_LOAD_RGBA);
