@@ -118,3 +118,6 @@ private:
 };
 
 }  // namespace Orvane
+
+// The default handler is public; callers that add base paths to it need its definition.
+#include "IO/FH_StandardFileSystem.h"
