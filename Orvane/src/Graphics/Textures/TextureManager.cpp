@@ -11,6 +11,7 @@
 #include "Graphics/Textures/ProgrammaticTexture2D.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "IO/PlatformManager.h"
+#include "IO/XML.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
@@ -23,32 +24,12 @@ namespace {
 
 const char* const kAtlasNameKey = "atlasName";
 
-// Stand-ins for the XML helpers until they are part of the engine.
-xmlNode* loadDocMemory(char* buffer, unsigned long length, const char* expectedRoot, xmlDoc*& doc) {
-  doc = length <= 0x7FFFFFFF ? xmlReadMemory(buffer, int(length), nullptr, nullptr, 0) : nullptr;
-  xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-  if (root == nullptr || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(expectedRoot)) != 0) {
-    if (doc) xmlFreeDoc(doc);
-    doc = nullptr;
-    return nullptr;
-  }
-  return root;
-}
-
-bool parseBool(xmlNode* node, const char* attribute);
-
 bool readAttribute(xmlNode* node, const char* name, std::string& out) {
   xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
   if (value == nullptr) return false;
   out = reinterpret_cast<const char*>(value);
   xmlFree(value);
   return true;
-}
-
-bool parseBool(xmlNode* node, const char* attribute) {
-  std::string v;
-  if (!readAttribute(node, attribute, v)) return false;
-  return v == "true" || v == "True" || v == "TRUE" || v == "yes" || v == "Yes" || v == "YES";
 }
 
 bool isElement(xmlNode* node, const char* name) {
@@ -129,7 +110,7 @@ bool parseSettingsEntry(xmlNode* node, std::string& name, TextureSettings& entry
   if (!readAttribute(node, "name", name)) return false;
   std::string value;
   if (readAttribute(node, "premultiplyAlpha", value)) {
-    entry.premultiplyAlpha = parseBool(node, "premultiplyAlpha");
+    entry.premultiplyAlpha = XML::parseBool(node, "premultiplyAlpha");
     entry.reload = entry.reload || entry.premultiplyAlpha;
   }
   if (readAttribute(node, "alphaClip", value)) {
@@ -169,7 +150,7 @@ bool parseSettingsEntry(xmlNode* node, std::string& name, TextureSettings& entry
     entry.colorspace = parseColorspace(StringHelper::toLower(value));
     entry.reload = entry.reload || entry.colorspace != TICS_R8G8B8A8;
   }
-  if (readAttribute(node, "alwaysInMemory", value)) entry.alwaysInMemory = parseBool(node, "alwaysInMemory");
+  if (readAttribute(node, "alwaysInMemory", value)) entry.alwaysInMemory = XML::parseBool(node, "alwaysInMemory");
   if (readAttribute(node, "uncompressedExt", value)) entry.uncompressedExt = value;
   return true;
 }
@@ -289,7 +270,7 @@ void TextureManager::_loadedTextureSettings(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = loadDocMemory(read.buffer, read.length, "TextureSettings", doc);
+  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "TextureSettings", doc);
   delete[] read.buffer;
   if (root == nullptr) return;
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
@@ -353,7 +334,7 @@ void TextureManager::_loadedTextureAtlas(void* params) {
   int result = 3;
   if (read.result == 1 && read.buffer != nullptr) {
     xmlDoc* doc = nullptr;
-    xmlNode* root = loadDocMemory(read.buffer, read.length, "ImageList", doc);
+    xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "ImageList", doc);
     result = 4;
     if (root != nullptr && _loadImageList(doc, root, atlasName)) result = 1;
     if (doc != nullptr) xmlFreeDoc(doc);
