@@ -8,11 +8,7 @@
 
 namespace {
 
-// Pictures beyond this are refused before processing: the fuzzer hunts faults, not allocation limits.
-const int kMaxSide = 2048;
-
 void processDecoded(Orvane::Texture2D::DecodedImage& image) {
-  if (image.width > kMaxSide || image.height > kMaxSide) return;
   const Orvane::TextureInMemoryColorspace targets[] = {Orvane::TICS_R8G8B8A8, Orvane::TICS_R4G4B4A4};
   for (Orvane::TextureInMemoryColorspace target : targets) {
     Orvane::TextureBuffer buffer = {image.pixels, Orvane::TICS_R8G8B8A8, 1, image.width, image.height};

@@ -4,6 +4,7 @@
 #include <GLES/glext.h>
 #include <SOIL/SOIL.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cmath>
@@ -25,6 +26,9 @@ const char* const Texture2D::TEXTURE_SCALE_KEY = "TextureScale";
 
 namespace {
 
+// Larger pictures than any GPU of the game takes are refused before decoding.
+const uint32_t kMaxImageSide = 8192;
+
 const Property* findProperty(const PropertyList* list, const char* key) {
   return list ? list->getValueForKey(key) : nullptr;
 }
@@ -43,18 +47,66 @@ uint32_t readBigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// SOIL's PNG reader copies chunk data without checking it against the buffer, so every chunk
-// must be whole before it sees the bytes. Only PNG and JPEG go to it at all.
+// The IDAT stream must inflate to its end: SOIL's own inflater stops the program on some
+// malformed streams instead of failing.
+class InflateCheck {
+public:
+  InflateCheck() : mOk(false), mDone(false) {
+    std::memset(&mStream, 0, sizeof(mStream));
+    mOk = inflateInit(&mStream) == Z_OK;
+  }
+  ~InflateCheck() {
+    if (mOk) inflateEnd(&mStream);
+  }
+  bool feed(const unsigned char* data, uint32_t length) {
+    if (!mOk || mDone) return mOk;
+    unsigned char scratch[16384];
+    mStream.next_in = const_cast<unsigned char*>(data);
+    mStream.avail_in = length;
+    while (mStream.avail_in > 0 && !mDone) {
+      mStream.next_out = scratch;
+      mStream.avail_out = sizeof(scratch);
+      const int status = inflate(&mStream, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) mDone = true;
+      else if (status != Z_OK) mOk = false;
+      if (!mOk) return false;
+    }
+    return true;
+  }
+  bool complete() const { return mOk && mDone; }
+
+private:
+  z_stream mStream;
+  bool mOk;
+  bool mDone;
+};
+
+// SOIL's PNG reader copies chunk data without checking it against the buffer and asserts on bad
+// compressed data, so a PNG must be whole, of sane size and inflate cleanly before SOIL sees it.
+// Only PNG and JPEG go to SOIL at all.
 bool safeForSOIL(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return true;
   if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return false;
+  InflateCheck pixels;
+  bool header = false;
   size_t at = 8;
   while (length - at >= 12) {
-    const uint64_t chunk = uint64_t(readBigEndian32(bytes + at)) + 12;
-    if (chunk > length - at) return false;
-    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
-    at += size_t(chunk);
+    const uint32_t dataLength = readBigEndian32(bytes + at);
+    if (uint64_t(dataLength) + 12 > length - at) return false;
+    const unsigned char* type = bytes + at + 4;
+    const unsigned char* data = bytes + at + 8;
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      if (dataLength < 8) return false;
+      const uint32_t w = readBigEndian32(data), h = readBigEndian32(data + 4);
+      if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+      header = true;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (!pixels.feed(data, dataLength)) return false;
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      return header && pixels.complete();
+    }
+    at += size_t(dataLength) + 12;
   }
   return false;
 }
@@ -66,6 +118,7 @@ bool decodeWebP(unsigned char* bytes, unsigned length, float scale, Texture2D::D
   if (!WebPInitDecoderConfig(&config)) return false;
   int width = 0, height = 0;
   if (!WebPGetInfo(bytes, length, &width, &height)) return false;
+  if (uint32_t(width) > kMaxImageSide || uint32_t(height) > kMaxImageSide) return false;
   if (scale > 0) {
     width = int(std::floor(scale * width));
     height = int(std::floor(scale * height));
