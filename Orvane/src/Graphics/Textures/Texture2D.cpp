@@ -51,12 +51,12 @@ uint32_t readBigEndian32(const unsigned char* p) {
 // malformed streams instead of failing.
 class InflateCheck {
 public:
-  InflateCheck() : mOk(false), mDone(false) {
+  InflateCheck() : mInitialised(false), mOk(false), mDone(false) {
     std::memset(&mStream, 0, sizeof(mStream));
-    mOk = inflateInit(&mStream) == Z_OK;
+    mInitialised = mOk = inflateInit(&mStream) == Z_OK;
   }
   ~InflateCheck() {
-    if (mOk) inflateEnd(&mStream);
+    if (mInitialised) inflateEnd(&mStream);
   }
   bool feed(const unsigned char* data, uint32_t length) {
     if (!mOk || mDone) return mOk;
@@ -77,6 +77,7 @@ public:
 
 private:
   z_stream mStream;
+  bool mInitialised;
   bool mOk;
   bool mDone;
 };
