@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "Utilities/Logger.h"
@@ -15,6 +16,19 @@ const unsigned kMaxNameLength = 256;
 const unsigned long long kMaxDeflateRatio = 1032;  // deflate cannot expand data further than this
 const unsigned long kEncryptedFlag = 1;
 
+// minizip cannot find an end record at offset 0, so it refuses the valid archive that holds
+// nothing at all (what packing an empty folder gives); that one is simply empty.
+bool isEmptyArchive(const std::string& path, unsigned long long size) {
+  static const unsigned char kEmpty[22] = {'P', 'K', 5, 6};
+  if (size != sizeof(kEmpty)) return false;
+  unsigned char bytes[sizeof(kEmpty)];
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const bool read = std::fread(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
+  std::fclose(file);
+  return read && std::memcmp(bytes, kEmpty, sizeof(kEmpty)) == 0;
+}
+
 }  // namespace
 
 ZipArchiveReader::ZipArchiveReader(const std::string& archivePath)
@@ -24,6 +38,7 @@ ZipArchiveReader::ZipArchiveReader(const std::string& archivePath)
     mArchiveSize = static_cast<unsigned long long>(info.st_size);
     mArchive = unzOpen64(archivePath.c_str());
   }
+  if (mArchive == nullptr && isEmptyArchive(archivePath, mArchiveSize)) return;
   if (mArchive == nullptr) {
     Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: cannot open the archive %s\n",
                    archivePath.c_str());
