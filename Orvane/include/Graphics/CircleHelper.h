@@ -11,8 +11,8 @@ class CircleHelper {
 public:
   // Angles in degrees. The sector starts at the top and sweeps toward negative x; flipY false
   // mirrors it vertically. A negative sweep draws nothing.
-  static void drawFilledCircleSegment(const Vector2& centre, float angleDegrees, float radius, float sweepDegrees,
-                                      bool flipY, const Color& color);
+  static void drawFilledCircleSegment(const Vector2& centre, float angleDegrees, float radius,
+                                      float sweepDegrees, bool flipY, const Color& color);
 
   static const int kSegments = 32;
   static const float mSegStep;  // degrees per segment

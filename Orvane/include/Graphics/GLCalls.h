@@ -11,9 +11,9 @@ namespace Orvane {
 class GLCalls {
 public:
   struct Counts {
-    unsigned drawCalls = 0;       // glDrawArrays
-    unsigned verticesDrawn = 0;   // sum of their vertex counts
-    unsigned textureBinds = 0;    // glBindTexture
+    unsigned drawCalls = 0;      // glDrawArrays
+    unsigned verticesDrawn = 0;  // sum of their vertex counts
+    unsigned textureBinds = 0;   // glBindTexture
     unsigned framebufferBinds = 0;
     unsigned blendFuncs = 0;      // glBlendFunc
     unsigned texEnvs = 0;         // glTexEnvi

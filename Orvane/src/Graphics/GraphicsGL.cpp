@@ -75,13 +75,20 @@ void applyAdditiveEnvironment() {
 
 const char* errorName(GLenum code) {
   switch (code) {
-    case GL_INVALID_ENUM: return "Invalid enum";
-    case GL_INVALID_VALUE: return "Invalid value";
-    case GL_INVALID_OPERATION: return "Invalid operation";
-    case GL_STACK_OVERFLOW: return "Stack overflow";
-    case GL_STACK_UNDERFLOW: return "Stack underflow";
-    case GL_OUT_OF_MEMORY: return "Out of memory";
-    default: return "Unknown";
+    case GL_INVALID_ENUM:
+      return "Invalid enum";
+    case GL_INVALID_VALUE:
+      return "Invalid value";
+    case GL_INVALID_OPERATION:
+      return "Invalid operation";
+    case GL_STACK_OVERFLOW:
+      return "Stack overflow";
+    case GL_STACK_UNDERFLOW:
+      return "Stack underflow";
+    case GL_OUT_OF_MEMORY:
+      return "Out of memory";
+    default:
+      return "Unknown";
   }
 }
 
@@ -120,7 +127,9 @@ void resetState() {
   state = State();
 }
 
-void setBlending(bool on) { setCapability(getState().mBlendingEnabled, on, GL_BLEND); }
+void setBlending(bool on) {
+  setCapability(getState().mBlendingEnabled, on, GL_BLEND);
+}
 
 void setAlphaBlending(bool on, unsigned src, unsigned dst) {
   setBlending(on);
@@ -131,7 +140,9 @@ void setAlphaBlending(bool on, unsigned src, unsigned dst) {
   GLCalls::blendFunc(src, dst);
 }
 
-void setTextureEnabled(bool on) { setCapability(activeUnit().mEnabled, on, GL_TEXTURE_2D); }
+void setTextureEnabled(bool on) {
+  setCapability(activeUnit().mEnabled, on, GL_TEXTURE_2D);
+}
 
 void bindTexture(unsigned name) {
   State::Texture& unit = activeUnit();
@@ -147,16 +158,24 @@ void setActiveTexture(int n) {
   GLCalls::activeTexture(GL_TEXTURE0 + n);
 }
 
-void enableVertexClientState() { setClientState(getState().mVertexArrayEnabled, true, GL_VERTEX_ARRAY); }
-void disableVertexClientState() { setClientState(getState().mVertexArrayEnabled, false, GL_VERTEX_ARRAY); }
+void enableVertexClientState() {
+  setClientState(getState().mVertexArrayEnabled, true, GL_VERTEX_ARRAY);
+}
+void disableVertexClientState() {
+  setClientState(getState().mVertexArrayEnabled, false, GL_VERTEX_ARRAY);
+}
 void enableTextureClientState() {
   setClientState(activeUnit().mTexCoordArrayEnabled, true, GL_TEXTURE_COORD_ARRAY);
 }
 void disableTextureClientState() {
   setClientState(activeUnit().mTexCoordArrayEnabled, false, GL_TEXTURE_COORD_ARRAY);
 }
-void enableColorClientState() { setClientState(getState().mColorArrayEnabled, true, GL_COLOR_ARRAY); }
-void disableColorClientState() { setClientState(getState().mColorArrayEnabled, false, GL_COLOR_ARRAY); }
+void enableColorClientState() {
+  setClientState(getState().mColorArrayEnabled, true, GL_COLOR_ARRAY);
+}
+void disableColorClientState() {
+  setClientState(getState().mColorArrayEnabled, false, GL_COLOR_ARRAY);
+}
 
 void setTextureEnvironmentMode(VertexColorBlendMode mode) {
   // Only the additive mode differs; anything else is modulation and cached as such.

@@ -7,8 +7,8 @@ namespace Orvane {
 
 float QuadHelper::mVerts[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 float QuadHelper::mCustomTexCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
-Color QuadHelper::mColors[4] = {Color(255, 255, 255, 255), Color(255, 255, 255, 255), Color(255, 255, 255, 255),
-                                Color(255, 255, 255, 255)};
+Color QuadHelper::mColors[4] = {Color(255, 255, 255, 255), Color(255, 255, 255, 255),
+                                Color(255, 255, 255, 255), Color(255, 255, 255, 255)};
 
 void QuadHelper::drawQuad(unsigned glTexture, const Vector2& centre, float angleDegrees, const Vector2& size,
                           const Rect& uvRect, unsigned, unsigned, const Color& color, bool) {
