@@ -12,9 +12,9 @@ void processDecoded(Orvane::Texture2D::DecodedImage& image) {
   const Orvane::TextureInMemoryColorspace targets[] = {Orvane::TICS_R8G8B8A8, Orvane::TICS_R4G4B4A4};
   for (Orvane::TextureInMemoryColorspace target : targets) {
     Orvane::TextureBuffer buffer = {image.pixels, Orvane::TICS_R8G8B8A8, 1, image.width, image.height};
-    unsigned char* out = Orvane::processImageBufferAndMakePOT(buffer, target, 1, Orvane::PIO_None,
-                                                              Orvane::PIA_Premultiply, 0.5f, Orvane::Color(0, 0, 0, 255),
-                                                              2, 1, 1, 1, 1, 1);
+    unsigned char* out =
+        Orvane::processImageBufferAndMakePOT(buffer, target, 1, Orvane::PIO_None, Orvane::PIA_Premultiply,
+                                             0.5f, Orvane::Color(0, 0, 0, 255), 2, 1, 1, 1, 1, 1);
     delete[] out;
   }
 }

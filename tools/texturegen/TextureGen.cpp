@@ -117,10 +117,12 @@ bool writeImageList(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  std::fprintf(f, "<ImageList imgSize=\"128 128\" file=\"/Zelvo/Textures/ui_atlas.png\" "
-                  "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n");
+  std::fprintf(f,
+               "<ImageList imgSize=\"128 128\" file=\"/Zelvo/Textures/ui_atlas.png\" "
+               "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n");
   for (const Region& r : kAtlasRegions)
-    std::fprintf(f, "  <Image name=\"%s\" rect=\"%d %d %d %d\" offset=\"0 0\"/>\n", r.name, r.x, r.y, r.w, r.h);
+    std::fprintf(f, "  <Image name=\"%s\" rect=\"%d %d %d %d\" offset=\"0 0\"/>\n", r.name, r.x, r.y, r.w,
+                 r.h);
   std::fprintf(f, "</ImageList>\n");
   return std::fclose(f) == 0;
 }
@@ -147,11 +149,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
-  const bool ok = writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
-                  writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
-                  writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
-                  writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
-                  writeWebP(out + "panel_frame-HD.webp", panelFrame());
+  const bool ok =
+      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
+      writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
+      writeWebP(out + "panel_frame-HD.webp", panelFrame());
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

@@ -16,8 +16,8 @@ public:
   void initWithSize(unsigned width, unsigned height, TextureInMemoryColorspace colorspace);
 
   void setData(SharedPtr<std::vector<Color> > data) override;
-  void setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY, int width, int height,
-               int srcRowLength) override;
+  void setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY, int width,
+               int height, int srcRowLength) override;
   void reload(SharedPtr<Callback> cb, FileManager::PlatformPolicy policy) override;
   void invalidate() override;
   void _applySettings() override;
@@ -25,7 +25,8 @@ public:
 
 SharedPtr<Texture> createProgrammaticTexture2D(const std::string& name, unsigned width, unsigned height,
                                                TextureInMemoryColorspace colorspace);
-SharedPtr<Texture> createProgrammaticSolidColorTexture2D(const std::string& name, unsigned width, unsigned height,
-                                                         Color color, TextureInMemoryColorspace colorspace);
+SharedPtr<Texture> createProgrammaticSolidColorTexture2D(const std::string& name, unsigned width,
+                                                         unsigned height, Color color,
+                                                         TextureInMemoryColorspace colorspace);
 
 }  // namespace Orvane

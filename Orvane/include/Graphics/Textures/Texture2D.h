@@ -40,8 +40,8 @@ public:
   void reload(SharedPtr<Callback> cb, FileManager::PlatformPolicy policy) override;
   void _getData(SharedPtr<Callback> cb) override;
   void setData(SharedPtr<std::vector<Color> > data) override;
-  void setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY, int width, int height,
-               int srcRowLength) override;
+  void setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY, int width,
+               int height, int srcRowLength) override;
   void _applySettings() override;
 
   static SharedPtr<std::vector<Color> > bufferFromImageData(unsigned char* rgba, int width, int height);

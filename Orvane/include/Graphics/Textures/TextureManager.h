@@ -37,8 +37,8 @@ public:
 
   static TextureManager* getManager();
 
-  SharedPtr<Texture> getTexture(const std::string& name, SharedPtr<Callback> cb, FileManager::PlatformPolicy policy,
-                                bool deferred);
+  SharedPtr<Texture> getTexture(const std::string& name, SharedPtr<Callback> cb,
+                                FileManager::PlatformPolicy policy, bool deferred);
   void loadTextureSettings(const std::string& path);
   void setTextureSettings(const std::string& name, TextureSettings settings);
   void loadTextureAtlas(const std::string& atlasFile, SharedPtr<Callback> cb);

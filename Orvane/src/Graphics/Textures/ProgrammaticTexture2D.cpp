@@ -17,7 +17,8 @@ ProgrammaticTexture2D::~ProgrammaticTexture2D() {
   if (mName != NO_TEXTURE) glDeleteTextures(1, &mName);
 }
 
-void ProgrammaticTexture2D::initWithSize(unsigned width, unsigned height, TextureInMemoryColorspace colorspace) {
+void ProgrammaticTexture2D::initWithSize(unsigned width, unsigned height,
+                                         TextureInMemoryColorspace colorspace) {
   const unsigned potW = nextPowerOfTwo(width), potH = nextPowerOfTwo(height);
   mTextureSize[0] = int(width);
   mTextureSize[1] = int(height);
@@ -48,14 +49,14 @@ void ProgrammaticTexture2D::setData(SharedPtr<std::vector<Color> > data) {
   // A new buffer is forced: the kept pixels must stay as they were given, for reload().
   unsigned char* pixels = processImageBufferAndMakePOT(
       buffer, mSettings.colorspace, 1, options, mSettings.premultiplyAlpha ? PIA_Premultiply : PIA_LeaveAlpha,
-      mSettings.alphaClip, mSettings.outlineColor, mSettings.greyTolerance, mSettings.scaleR, mSettings.scaleG,
-      mSettings.scaleB, mSettings.scaleA, mSettings.scaleAll);
+      mSettings.alphaClip, mSettings.outlineColor, mSettings.greyTolerance, mSettings.scaleR,
+      mSettings.scaleG, mSettings.scaleB, mSettings.scaleA, mSettings.scaleAll);
   unsigned format = 0, type = 0;
   textureGLFormat(mSettings.colorspace, format, type);
   GraphicsGL::bindTexture(mName);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, format, nextPowerOfTwo(mTextureSize[0]), nextPowerOfTwo(mTextureSize[1]), 0, format,
-               type, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, nextPowerOfTwo(mTextureSize[0]), nextPowerOfTwo(mTextureSize[1]), 0,
+               format, type, pixels);
   delete[] pixels;
 }
 
@@ -72,7 +73,9 @@ void ProgrammaticTexture2D::reload(SharedPtr<Callback> cb, FileManager::Platform
   answerLoad(cb, mFileName, 1);
 }
 
-void ProgrammaticTexture2D::invalidate() { mName = NO_TEXTURE; }
+void ProgrammaticTexture2D::invalidate() {
+  mName = NO_TEXTURE;
+}
 
 void ProgrammaticTexture2D::_applySettings() {
   if (mName == NO_TEXTURE) return;
@@ -91,8 +94,9 @@ SharedPtr<Texture> createProgrammaticTexture2D(const std::string& name, unsigned
   return handle;
 }
 
-SharedPtr<Texture> createProgrammaticSolidColorTexture2D(const std::string& name, unsigned width, unsigned height,
-                                                         Color color, TextureInMemoryColorspace colorspace) {
+SharedPtr<Texture> createProgrammaticSolidColorTexture2D(const std::string& name, unsigned width,
+                                                         unsigned height, Color color,
+                                                         TextureInMemoryColorspace colorspace) {
   SharedPtr<Texture> texture = createProgrammaticTexture2D(name, width, height, colorspace);
   SharedPtr<std::vector<Color> > pixels = texture->create_empty_buffer();
   std::fill(pixels->begin(), pixels->end(), color);

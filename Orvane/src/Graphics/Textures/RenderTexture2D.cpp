@@ -11,7 +11,8 @@
 
 namespace Orvane {
 
-RenderTexture2D::RenderTexture2D(unsigned width, unsigned height, TextureInMemoryColorspace colorspace, bool reinit)
+RenderTexture2D::RenderTexture2D(unsigned width, unsigned height, TextureInMemoryColorspace colorspace,
+                                 bool reinit)
     : Texture("Render_To_Texture2D", TextureSettings(6), TT_RENDER_TEXTURE),
       mFramebuffer(0),
       mSavedFramebuffer(0),
@@ -32,8 +33,9 @@ RenderTexture2D::RenderTexture2D(unsigned width, unsigned height, TextureInMemor
 }
 
 RenderTexture2D::~RenderTexture2D() {
-  Logger::printf("Orvane", Logger::DEBUG, "RenderTexture2D::~RenderTexture2D() - frame buffer [%d] texture [%d] \n",
-                 int(mFramebuffer), int(mName));
+  Logger::printf("Orvane", Logger::DEBUG,
+                 "RenderTexture2D::~RenderTexture2D() - frame buffer [%d] texture [%d] \n", int(mFramebuffer),
+                 int(mName));
   if (mFramebuffer != 0 && GLFunctions::deleteFramebuffers) GLFunctions::deleteFramebuffers(1, &mFramebuffer);
   if (mName != NO_TEXTURE) glDeleteTextures(1, &mName);
   delete[] mPixelBackup;
@@ -54,15 +56,16 @@ void RenderTexture2D::initWithSize(unsigned width, unsigned height, TextureInMem
   GraphicsGL::bindFramebuffer(int(mFramebuffer));
   glGenTextures(1, &mName);
   GraphicsGL::bindTexture(mName);
-  Logger::printf("Orvane", Logger::DEBUG, "RenderTexture2D::initWithSize() - tex: %d framebuffer: %d", int(mName),
-                 int(mFramebuffer));
+  Logger::printf("Orvane", Logger::DEBUG, "RenderTexture2D::initWithSize() - tex: %d framebuffer: %d",
+                 int(mName), int(mFramebuffer));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   attachColorTexture(colorspace);
 
   const GLenum status = GLFunctions::checkFramebufferStatus(GL_FRAMEBUFFER_OES);
   if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
-    Logger::printf("Orvane", Logger::ERROR, "failed to make complete framebuffer object %x", unsigned(status));
+    Logger::printf("Orvane", Logger::ERROR, "failed to make complete framebuffer object %x",
+                   unsigned(status));
     if (colorspace != TICS_R8G8B8A8) attachColorTexture(TICS_R8G8B8A8);
   }
   glClearColor(0, 0, 0, 0);
@@ -107,7 +110,9 @@ void RenderTexture2D::unbind() {
   glLoadMatrixf(mSavedModelView);
 }
 
-void RenderTexture2D::setViewport() { GraphicsGL::setViewport(0, 0, int(mSize.x), int(mSize.y)); }
+void RenderTexture2D::setViewport() {
+  GraphicsGL::setViewport(0, 0, int(mSize.x), int(mSize.y));
+}
 
 void RenderTexture2D::_applySettings() {
   Logger::printf("KTB", Logger::DEBUG, "_applySettings...\n");

@@ -21,7 +21,8 @@ Subtexture::Subtexture(const std::string& name, SharedPtr<Texture> parent, const
 }
 
 void Subtexture::reloadParent(SharedPtr<Callback> cb) {
-  mParent = TextureManager::getManager()->getTexture(mParentFileName, cb, FileManager::PP_TryPlatformTags, false);
+  mParent =
+      TextureManager::getManager()->getTexture(mParentFileName, cb, FileManager::PP_TryPlatformTags, false);
   mName = mParent ? mParent->mName : NO_TEXTURE;
 }
 
@@ -39,7 +40,9 @@ void Subtexture::setData(SharedPtr<std::vector<Color> >) {
   ORVANE_ASSERT(false, "Subtexture::setData is not supported");
 }
 
-void Subtexture::writeToFile(std::string) { ORVANE_ASSERT(false, "Subtexture::writeToFile is not supported"); }
+void Subtexture::writeToFile(std::string) {
+  ORVANE_ASSERT(false, "Subtexture::writeToFile is not supported");
+}
 
 SharedPtr<Subtexture> createSubtexture(std::string name, SharedPtr<Texture> parent, const TextureData& data) {
   return SharedPtr<Subtexture>(new Subtexture(name, parent, data));

@@ -21,14 +21,19 @@ void Texture::writeToFile(std::string) {}
 
 void Texture::reload(SharedPtr<Callback>, FileManager::PlatformPolicy) {}
 
-void Texture::invalidate() { mName = NO_TEXTURE; }
+void Texture::invalidate() {
+  mName = NO_TEXTURE;
+}
 
-void Texture::_getData(SharedPtr<Callback> cb) { answerData(cb); }
+void Texture::_getData(SharedPtr<Callback> cb) {
+  answerData(cb);
+}
 
 void Texture::_applySettings() {}
 
 SharedPtr<std::vector<Color> > Texture::create_empty_buffer() const {
-  const size_t count = size_t(mTextureSize[0] > 0 ? mTextureSize[0] : 0) * size_t(mTextureSize[1] > 0 ? mTextureSize[1] : 0);
+  const size_t count =
+      size_t(mTextureSize[0] > 0 ? mTextureSize[0] : 0) * size_t(mTextureSize[1] > 0 ? mTextureSize[1] : 0);
   return SharedPtr<std::vector<Color> >(new std::vector<Color>(count, Color(0, 0, 0, 255)));
 }
 

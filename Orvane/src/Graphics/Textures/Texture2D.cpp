@@ -67,8 +67,10 @@ public:
       mStream.next_out = scratch;
       mStream.avail_out = sizeof(scratch);
       const int status = inflate(&mStream, Z_NO_FLUSH);
-      if (status == Z_STREAM_END) mDone = true;
-      else if (status != Z_OK) mOk = false;
+      if (status == Z_STREAM_END)
+        mDone = true;
+      else if (status != Z_OK)
+        mOk = false;
       if (!mOk) return false;
     }
     return true;
@@ -112,7 +114,9 @@ bool safeForSOIL(const unsigned char* bytes, unsigned length) {
   return false;
 }
 
-bool isDecodedImage(int fileType) { return fileType == Texture2D::FT_IMAGE || fileType == Texture2D::FT_WEBP; }
+bool isDecodedImage(int fileType) {
+  return fileType == Texture2D::FT_IMAGE || fileType == Texture2D::FT_WEBP;
+}
 
 bool decodeWebP(unsigned char* bytes, unsigned length, float scale, Texture2D::DecodedImage& out) {
   WebPDecoderConfig config;
@@ -150,10 +154,12 @@ bool decodeWebP(unsigned char* bytes, unsigned length, float scale, Texture2D::D
 void logDecodeFailure(int fileType, const std::string& path) {
   switch (fileType) {
     case Texture2D::FT_PVR:
-      Logger::printf("Orvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n", path.c_str());
+      Logger::printf("Orvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n",
+                     path.c_str());
       break;
     case Texture2D::FT_ORVN:
-      Logger::printf("Orvane", Logger::ERROR, "error loading orvane raw texture --> filename:%s\n", path.c_str());
+      Logger::printf("Orvane", Logger::ERROR, "error loading orvane raw texture --> filename:%s\n",
+                     path.c_str());
       break;
     case Texture2D::FT_WEBP:
       Logger::printf("Orvane", Logger::ERROR, "error loading webp image! --> filename:%s\n", path.c_str());
@@ -205,7 +211,8 @@ void Texture2D::readFile(const std::string& path, PropertyList& request, FileMan
 }
 
 void Texture2D::_fileLoaded(void* params) {
-  const FileManager::ReadFileCallbackParameters& read = *static_cast<FileManager::ReadFileCallbackParameters*>(params);
+  const FileManager::ReadFileCallbackParameters& read =
+      *static_cast<FileManager::ReadFileCallbackParameters*>(params);
   Logger::printf("Orvane", Logger::DEBUG, "texture file loaded (%s)\n", mFileName.c_str());
   const bool init = intProperty(read.userData, "init_tex") == 1;
   const bool keep = intProperty(read.userData, "keep_buffer") == 1;
@@ -238,7 +245,8 @@ bool Texture2D::tryHalfSizeFallback(const FileManager::ReadFileCallbackParameter
   return true;
 }
 
-void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& read, bool init, bool keepAsked) {
+void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& read, bool init,
+                                bool keepAsked) {
   mFileType = fileTypeForPath(read.path);
   bool keep = keepAsked;
   if (keep && (mSettings.colorspace != TICS_R8G8B8A8 || mFileType == FT_PVR)) {
@@ -249,7 +257,8 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   const float scale = mFileType == FT_WEBP ? floatProperty(read.userData, TEXTURE_SCALE_KEY) : 0.0f;
   unsigned char* fileBytes = reinterpret_cast<unsigned char*>(read.buffer);
   DecodedImage image;
-  const bool decoded = read.length <= UINT_MAX && decode(mFileType, fileBytes, unsigned(read.length), scale, image);
+  const bool decoded =
+      read.length <= UINT_MAX && decode(mFileType, fileBytes, unsigned(read.length), scale, image);
   if (isDecodedImage(mFileType) || !decoded) {
     delete[] read.buffer;
     fileBytes = nullptr;
@@ -275,16 +284,17 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
         mSettings.grey ? PIO_Grey : (mSettings.channelScale ? PIO_ChannelScale : PIO_None);
     pixels = processImageBufferAndMakePOT(buffer, mSettings.colorspace, 0, options,
                                           mSettings.premultiplyAlpha ? PIA_Premultiply : PIA_LeaveAlpha,
-                                          mSettings.alphaClip, mSettings.outlineColor, mSettings.greyTolerance,
-                                          mSettings.scaleR, mSettings.scaleG, mSettings.scaleB, mSettings.scaleA,
-                                          mSettings.scaleAll);
+                                          mSettings.alphaClip, mSettings.outlineColor,
+                                          mSettings.greyTolerance, mSettings.scaleR, mSettings.scaleG,
+                                          mSettings.scaleB, mSettings.scaleA, mSettings.scaleAll);
     if (pixels != image.pixels) releaseDecoded(mFileType, image);
   }
 
   if (init) upload(image, pixels);
   if (keepAsked) {
     if (keep && isDecodedImage(mFileType))
-      mData = bufferFromImageData(pixels, int(nextPowerOfTwo(image.width)), int(nextPowerOfTwo(image.height)));
+      mData =
+          bufferFromImageData(pixels, int(nextPowerOfTwo(image.width)), int(nextPowerOfTwo(image.height)));
     answerPendingData();
   }
 
@@ -308,10 +318,12 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
   if (mFileType == FT_PVR) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, image.glFormat, allocWidth, allocHeight, 0, image.dataLength, pixels);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, image.glFormat, allocWidth, allocHeight, 0, image.dataLength,
+                           pixels);
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
-      Logger::printf("Orvane", Logger::ERROR, "Error creating gl texture from compressed data for file '%s' --> 0x%04X\n",
+      Logger::printf("Orvane", Logger::ERROR,
+                     "Error creating gl texture from compressed data for file '%s' --> 0x%04X\n",
                      mFileName.c_str(), error);
   } else {
     unsigned format = 0, type = 0;
@@ -363,7 +375,8 @@ void Texture2D::reload(SharedPtr<Callback> cb, FileManager::PlatformPolicy polic
 
 void Texture2D::_getData(SharedPtr<Callback> cb) {
   if (mFileType == FT_PVR) {
-    Logger::printf("Orvane", Logger::ERROR, "cannot get data on compressed texture '%s'!\n", mFileName.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "cannot get data on compressed texture '%s'!\n",
+                   mFileName.c_str());
     return;
   }
   if (mData && mData.useCount() > 0) {
@@ -381,7 +394,8 @@ void Texture2D::_getData(SharedPtr<Callback> cb) {
 
 void Texture2D::setData(SharedPtr<std::vector<Color> > data) {
   if (mFileType == FT_PVR) {
-    Logger::printf("Orvane", Logger::ERROR, "Cannot set data on compressed texture '%s'!\n", mFileName.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "Cannot set data on compressed texture '%s'!\n",
+                   mFileName.c_str());
     return;
   }
   ORVANE_ASSERT(data && mData && data->size() == mData->size(), "data->size() == imageBuffer_->size()");
@@ -389,17 +403,17 @@ void Texture2D::setData(SharedPtr<std::vector<Color> > data) {
   uploadKeptData();
 }
 
-void Texture2D::setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY, int width,
-                        int height, int srcRowLength) {
+void Texture2D::setData(SharedPtr<std::vector<Color> > data, int srcX, int srcY, int dstX, int dstY,
+                        int width, int height, int srcRowLength) {
   if (mFileType == FT_PVR) {
-    Logger::printf("Orvane", Logger::ERROR, "Cannot set data on compressed texture '%s'!\n", mFileName.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "Cannot set data on compressed texture '%s'!\n",
+                   mFileName.c_str());
     return;
   }
   const int64_t allocWidth = mTextureSize[0], allocHeight = mTextureSize[1];
-  const bool sourceFits = data && srcX >= 0 && srcY >= 0 && width >= 0 && height >= 0 &&
-                          int64_t(srcX) + width <= srcRowLength &&
-                          (height == 0 || (int64_t(srcY) + height - 1) * srcRowLength + srcX + width <=
-                                              int64_t(data->size()));
+  const bool sourceFits =
+      data && srcX >= 0 && srcY >= 0 && width >= 0 && height >= 0 && int64_t(srcX) + width <= srcRowLength &&
+      (height == 0 || (int64_t(srcY) + height - 1) * srcRowLength + srcX + width <= int64_t(data->size()));
   const bool targetFits = mData && dstX >= 0 && dstY >= 0 && int64_t(dstX) + width <= allocWidth &&
                           int64_t(dstY) + height <= allocHeight &&
                           int64_t(mData->size()) >= allocWidth * allocHeight;
@@ -464,8 +478,8 @@ bool Texture2D::decode(int fileType, unsigned char* bytes, unsigned length, floa
     default: {
       if (length > unsigned(INT_MAX) || !safeForSOIL(bytes, length)) return false;
       int channels = 0;
-      out.pixels = SOIL_load_image_from_memory(bytes, int(length), &out.width, &out.height, &channels,
-                                               SOIL_LOAD_RGBA);
+      out.pixels =
+          SOIL_load_image_from_memory(bytes, int(length), &out.width, &out.height, &channels, SOIL_LOAD_RGBA);
       if (out.pixels != nullptr && (out.width <= 0 || out.height <= 0)) releaseDecoded(fileType, out);
       return out.pixels != nullptr;
     }

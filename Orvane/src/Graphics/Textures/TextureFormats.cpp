@@ -22,9 +22,13 @@ uint32_t readU32(const unsigned char* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-unsigned readU16(const unsigned char* p) { return unsigned(p[0]) | (unsigned(p[1]) << 8); }
+unsigned readU16(const unsigned char* p) {
+  return unsigned(p[0]) | (unsigned(p[1]) << 8);
+}
 
-bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool isPowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
 
 // Floor of v kept to its low 8 bits; values no int can hold give 0 rather than undefined behaviour.
 int lowByte(float v) {
@@ -181,10 +185,12 @@ unsigned char* processImageBufferAndMakePOT(TextureBuffer& buf, TextureInMemoryC
   work.scaleAll = scaleAll;
 
   const size_t rowBytes = size_t(buf.width) * 4;
-  const bool perPixel = !wide || imageOptions == PIO_Grey || imageOptions == PIO_ChannelScale || work.premultiply;
+  const bool perPixel =
+      !wide || imageOptions == PIO_Grey || imageOptions == PIO_ChannelScale || work.premultiply;
   if (!perPixel) {
     if (!inPlace)
-      for (int y = 0; y < buf.height; ++y) std::memcpy(out + size_t(y) * potW * 4, buf.data + y * rowBytes, rowBytes);
+      for (int y = 0; y < buf.height; ++y)
+        std::memcpy(out + size_t(y) * potW * 4, buf.data + y * rowBytes, rowBytes);
     return out;
   }
 

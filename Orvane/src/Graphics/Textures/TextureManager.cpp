@@ -150,7 +150,8 @@ bool parseSettingsEntry(xmlNode* node, std::string& name, TextureSettings& entry
     entry.colorspace = parseColorspace(StringHelper::toLower(value));
     entry.reload = entry.reload || entry.colorspace != TICS_R8G8B8A8;
   }
-  if (readAttribute(node, "alwaysInMemory", value)) entry.alwaysInMemory = XML::parseBool(node, "alwaysInMemory");
+  if (readAttribute(node, "alwaysInMemory", value))
+    entry.alwaysInMemory = XML::parseBool(node, "alwaysInMemory");
   if (readAttribute(node, "uncompressedExt", value)) entry.uncompressedExt = value;
   return true;
 }
@@ -162,7 +163,9 @@ TextureManager* TextureManager::getManager() {
   return inst_;
 }
 
-TextureManager::TextureManager() : ignoreMemoryWarning(false) { _createErrorTexture(); }
+TextureManager::TextureManager() : ignoreMemoryWarning(false) {
+  _createErrorTexture();
+}
 
 std::string TextureManager::resolveFileName(const std::string& name) const {
   if (isSupportedExtension(StringHelper::getExtension(name))) return name;
@@ -250,7 +253,8 @@ SharedPtr<Texture> TextureManager::getTexture(const std::string& name, SharedPtr
 void TextureManager::reparentSubtextures(const std::string& parentFile, const Subtexture* except) {
   // Collected first: reloading a parent may change the cache.
   std::vector<SharedPtr<Texture> > regions;
-  for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end(); ++i) {
+  for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end();
+       ++i) {
     Subtexture* region = asSubtexture(i->second);
     if (region && region != except && region->mParentFileName == parentFile) regions.push_back(i->second);
   }
@@ -264,7 +268,8 @@ void TextureManager::loadTextureSettings(const std::string& path) {
 }
 
 void TextureManager::_loadedTextureSettings(void* params) {
-  const FileManager::ReadFileCallbackParameters& read = *static_cast<FileManager::ReadFileCallbackParameters*>(params);
+  const FileManager::ReadFileCallbackParameters& read =
+      *static_cast<FileManager::ReadFileCallbackParameters*>(params);
   if (read.result != 1 || read.buffer == nullptr) {
     delete[] read.buffer;
     return;
@@ -313,7 +318,8 @@ void TextureManager::loadTextureAtlas(const std::string& atlasFile, SharedPtr<Ca
     AtlasLoadedCallbackParameters params;
     params.result = 1;
     params.atlasName = atlasFile;
-    params.texture = getTexture(loaded->second, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, false);
+    params.texture =
+        getTexture(loaded->second, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, false);
     cb->invoke(&params);
     return;
   }
@@ -323,12 +329,14 @@ void TextureManager::loadTextureAtlas(const std::string& atlasFile, SharedPtr<Ca
   PropertyList& request = mAtlasRequests[atlasFile];
   request = PropertyList();
   request[kAtlasNameKey] = Property(atlasFile);
-  FileManager::getInstancePtr()->readFile(atlasFile, memberCallback(this, &TextureManager::_loadedTextureAtlas),
-                                          request, FileManager::PP_TryPlatformTags);
+  FileManager::getInstancePtr()->readFile(atlasFile,
+                                          memberCallback(this, &TextureManager::_loadedTextureAtlas), request,
+                                          FileManager::PP_TryPlatformTags);
 }
 
 void TextureManager::_loadedTextureAtlas(void* params) {
-  const FileManager::ReadFileCallbackParameters& read = *static_cast<FileManager::ReadFileCallbackParameters*>(params);
+  const FileManager::ReadFileCallbackParameters& read =
+      *static_cast<FileManager::ReadFileCallbackParameters*>(params);
   const Property* requested = read.userData ? read.userData->getValueForKey(kAtlasNameKey) : nullptr;
   const std::string atlasName = requested ? requested->asString() : read.path;
   int result = 3;
@@ -349,7 +357,8 @@ bool TextureManager::_loadImageList(xmlDoc*, xmlNode* root, const std::string& a
   if (readAttribute(root, "imgSize", value)) std::sscanf(value.c_str(), "%f %f", &imgW, &imgH);
   if (!readAttribute(root, "file", imageFile) || imageFile.empty() || climbsOut(imageFile) || !(imgW > 0) ||
       !(imgH > 0)) {
-    Logger::printf("Orvane", Logger::ERROR, "atlas '%s' names no usable image file or size\n", atlasName.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "atlas '%s' names no usable image file or size\n",
+                   atlasName.c_str());
     return false;
   }
   readAttribute(root, "textureBasePath", basePath);
@@ -378,8 +387,8 @@ bool TextureManager::_loadImageList(xmlDoc*, xmlNode* root, const std::string& a
     regions.push_back(info);
   }
   mPendingSubtextures[file] = regions;
-  getTexture(file, memberCallback(this, &TextureManager::_loadAtlasGotTexture), FileManager::PP_TryPlatformTags,
-             true);
+  getTexture(file, memberCallback(this, &TextureManager::_loadAtlasGotTexture),
+             FileManager::PP_TryPlatformTags, true);
   return true;
 }
 
@@ -391,13 +400,15 @@ void TextureManager::_loadAtlasGotTexture(void* params) {
     answerAtlasCallbacks(atlasName, 2, SharedPtr<Texture>());
     return;
   }
-  SharedPtr<Texture> atlas = getTexture(textureFile, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, true);
+  SharedPtr<Texture> atlas =
+      getTexture(textureFile, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, true);
   const std::vector<SubTexInfo> regions = pending->second;
   mPendingSubtextures.erase(pending);
   for (size_t i = 0; i < regions.size(); ++i) {
     if (regions[i].texName == atlas->getFileName()) {
       // The region would replace its own atlas in the cache.
-      Logger::printf("Orvane", Logger::ERROR, "atlas '%s' has a region named as its image\n", atlasName.c_str());
+      Logger::printf("Orvane", Logger::ERROR, "atlas '%s' has a region named as its image\n",
+                     atlasName.c_str());
       continue;
     }
     SharedPtr<Subtexture> region = createSubtexture(regions[i].texName, atlas, regions[i].data);
@@ -410,7 +421,8 @@ void TextureManager::_loadAtlasGotTexture(void* params) {
   answerAtlasCallbacks(atlasName, 1, atlas);
 }
 
-void TextureManager::answerAtlasCallbacks(const std::string& atlasName, int result, const SharedPtr<Texture>& texture) {
+void TextureManager::answerAtlasCallbacks(const std::string& atlasName, int result,
+                                          const SharedPtr<Texture>& texture) {
   typedef std::multimap<std::string, SharedPtr<Callback> >::iterator Iter;
   std::pair<Iter, Iter> range = mAtlasCallbacks.equal_range(atlasName);
   std::vector<SharedPtr<Callback> > waiting;
@@ -455,7 +467,9 @@ void TextureManager::reloadTextureFromDisk(const std::string& name, SharedPtr<Ca
   fresh->loadFromFile(cb, FileManager::PP_TryPlatformTags);
 }
 
-void TextureManager::clearTexture(std::string name) { mTextures.erase(resolveFileName(name)); }
+void TextureManager::clearTexture(std::string name) {
+  mTextures.erase(resolveFileName(name));
+}
 
 void TextureManager::_unloadTextureAndSubTextures(const std::string& textureFile) {
   for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end();) {
@@ -469,7 +483,8 @@ void TextureManager::_unloadTextureAndSubTextures(const std::string& textureFile
 }
 
 void TextureManager::_clearSubtextureParents() {
-  for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end(); ++i) {
+  for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end();
+       ++i) {
     Subtexture* region = asSubtexture(i->second);
     if (region && i->second.useCount() == 1) region->releaseParent();
   }
@@ -478,7 +493,8 @@ void TextureManager::_clearSubtextureParents() {
 void TextureManager::_removeUnusedTextures(bool force) {
   for (std::map<std::string, SharedPtr<Texture> >::iterator i = mTextures.begin(); i != mTextures.end();) {
     const SharedPtr<Texture>& texture = i->second;
-    if (texture.useCount() == 1 && texture->mType != TT_SUBTEXTURE && (force || !texture->mSettings.alwaysInMemory)) {
+    if (texture.useCount() == 1 && texture->mType != TT_SUBTEXTURE &&
+        (force || !texture->mSettings.alwaysInMemory)) {
       std::printf("Unloading %s\n", i->first.c_str());
       mTextures.erase(i++);
     } else {
@@ -506,7 +522,8 @@ void TextureManager::_createErrorTexture() {
   SharedPtr<std::vector<Color> > pixels = mErrorTexture->create_empty_buffer();
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j)
-      (*pixels)[size_t(i) * 8 + j] = ((i / 2) % 2 == (j / 2) % 2) ? Color(255, 26, 85, 255) : Color(255, 25, 255, 255);
+      (*pixels)[size_t(i) * 8 + j] =
+          ((i / 2) % 2 == (j / 2) % 2) ? Color(255, 26, 85, 255) : Color(255, 25, 255, 255);
   mErrorTexture->setData(pixels);
 }
 

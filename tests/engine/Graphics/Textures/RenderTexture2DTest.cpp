@@ -117,7 +117,8 @@ TEST_F(RenderTexture2DTest, DrawnIntoReadBackAndStateRestored) {
 }
 
 TEST_F(RenderTexture2DTest, SolidColourProgrammaticTexture) {
-  SharedPtr<Texture> red = createProgrammaticSolidColorTexture2D("swatch", 8, 8, Color(255, 0, 0, 255), TICS_R8G8B8A8);
+  SharedPtr<Texture> red =
+      createProgrammaticSolidColorTexture2D("swatch", 8, 8, Color(255, 0, 0, 255), TICS_R8G8B8A8);
   EXPECT_EQ(red->mType, TT_PROGRAMMATIC);
   EXPECT_EQ(red->mTextureSize[0], 8);
   EXPECT_FLOAT_EQ(red->mMaxUV.x, 1);

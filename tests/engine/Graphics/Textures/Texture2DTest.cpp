@@ -155,10 +155,8 @@ TEST_F(Texture2DTest, UndecodableFilesAnswerWithTheErrorTexture) {
     const char* file;
     std::string bytes;
   } cases[] = {
-      {"garbage.png", "this is not a picture"},
-      {"cut.png", encodePNG(gradient(16, 16)).substr(0, 60)},
-      {"garbage.webp", "RIFF....WEBPVP8 nonsense"},
-      {"short.orvtex", orvnFile(TICS_R5G6B5, 4, 4, {1, 2, 3})},
+      {"garbage.png", "this is not a picture"},     {"cut.png", encodePNG(gradient(16, 16)).substr(0, 60)},
+      {"garbage.webp", "RIFF....WEBPVP8 nonsense"}, {"short.orvtex", orvnFile(TICS_R5G6B5, 4, 4, {1, 2, 3})},
       {"refused.pvr", std::string(52, 'x')},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,7 @@
-// The game's generated textures, packed into a zip as the texture pack is and served through the
-// zip handler: an atlas with its regions, WebP and PNG pictures, and a frame shipped only as "-HD".
-#include <filesystem>
-
+// The game's generated textures as the build's texture pack serves them through the zip handler:
+// an atlas with its regions, WebP and PNG pictures, and a frame shipped only as "-HD".
 #include "Graphics/Textures/Texture2D.h"
 #include "IO/FH_ZipFileSystem.h"
-#include "TestZip.h"
 #include "TextureTestSupport.h"
 
 using namespace Orvane;
@@ -17,21 +14,16 @@ protected:
   void SetUp() override {
     TextureGLTest::SetUp();
     if (HasFatalFailure()) return;
-    ZelvoTest::ZipEntries entries;
-    const std::filesystem::path folder = std::filesystem::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo" / "Textures";
-    for (const char* name : {"ui_atlas.imagelist", "ui_atlas.png", "water_color.png", "water_color.webp",
-                             "white.webp", "fluid_32x32_blur.webp", "panel_frame-HD.webp"}) {
-      const std::string bytes = ZelvoTest::readBytes((folder / name).string());
-      ASSERT_FALSE(bytes.empty()) << name << " was not generated";
-      entries.push_back({std::string("Zelvo/Textures/") + name, bytes});
-    }
-    const std::string pack = ZelvoTest::testOutputDir() + "/orvtex.bin";
-    ASSERT_TRUE(ZelvoTest::writeZip(pack, entries));
-    mPack.reset(new FileManager::FH_ZipFileSystem(pack, "/Zelvo/Textures/"));
-    FileManager::getInstancePtr()->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
+    FileManager* files = FileManager::getInstancePtr();
+    files->removeFileHandler(files->mDefaultHandler);  // only the pack may answer
+    mPack.reset(new FileManager::FH_ZipFileSystem(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/orvtex.bin",
+                                                  "/Zelvo/Textures/"));
+    files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
   }
   void TearDown() override {
-    FileManager::getInstancePtr()->removeFileHandler(mPack.get());
+    FileManager* files = FileManager::getInstancePtr();
+    files->removeFileHandler(mPack.get());
+    files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY, files->mDefaultHandler);
     TextureGLTest::TearDown();
   }
   std::unique_ptr<FileManager::FH_ZipFileSystem> mPack;
@@ -43,8 +35,8 @@ TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
   manager()->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", mRecorder.atlas());
   ASSERT_EQ(mRecorder.atlases.size(), 1u);
   ASSERT_EQ(mRecorder.atlases[0].result, 1);
-  SharedPtr<Texture> star =
-      manager()->getTexture("/Zelvo/Textures/UI/star_full.png", mRecorder.load(), FileManager::PP_TryPlatformTags, false);
+  SharedPtr<Texture> star = manager()->getTexture("/Zelvo/Textures/UI/star_full.png", mRecorder.load(),
+                                                  FileManager::PP_TryPlatformTags, false);
   ASSERT_EQ(star->mType, TT_SUBTEXTURE);
   ASSERT_NE(star->mName, Texture::NO_TEXTURE);
   EXPECT_EQ(star->mTextureSize[0], 48);
@@ -61,10 +53,8 @@ TEST_F(TextureContentTest, PicturesLoadAndTheHDFrameIsHalvedOnAStandardPhone) {
     const char* name;
     float width, height;
   } cases[] = {
-      {"/Zelvo/Textures/water_color.webp", 64, 4},
-      {"/Zelvo/Textures/water_color.png", 64, 4},
-      {"/Zelvo/Textures/white.webp", 16, 16},
-      {"/Zelvo/Textures/fluid_32x32_blur.webp", 32, 32},
+      {"/Zelvo/Textures/water_color.webp", 64, 4},  {"/Zelvo/Textures/water_color.png", 64, 4},
+      {"/Zelvo/Textures/white.webp", 16, 16},       {"/Zelvo/Textures/fluid_32x32_blur.webp", 32, 32},
       {"/Zelvo/Textures/panel_frame.webp", 64, 32},
   };
   for (const Case& c : cases) {

@@ -30,11 +30,12 @@ struct Processed {
 
 Processed process(std::vector<unsigned char>& pixels, int w, int h, TextureInMemoryColorspace target,
                   ProcessImageAlpha alpha = PIA_LeaveAlpha, ProcessImageOptions options = PIO_None,
-                  float alphaClip = 0, Color outline = Color(0, 0, 0, 255), float tolerance = 0, int hasAlpha = 1,
-                  float scaleR = 1, float scaleG = 1, float scaleB = 1, float scaleA = 1, float scaleAll = 1) {
+                  float alphaClip = 0, Color outline = Color(0, 0, 0, 255), float tolerance = 0,
+                  int hasAlpha = 1, float scaleR = 1, float scaleG = 1, float scaleB = 1, float scaleA = 1,
+                  float scaleAll = 1) {
   TextureBuffer buf = {pixels.data(), TICS_R8G8B8A8, hasAlpha, w, h};
-  unsigned char* out = processImageBufferAndMakePOT(buf, target, 0, options, alpha, alphaClip, outline, tolerance,
-                                                    scaleR, scaleG, scaleB, scaleA, scaleAll);
+  unsigned char* out = processImageBufferAndMakePOT(buf, target, 0, options, alpha, alphaClip, outline,
+                                                    tolerance, scaleR, scaleG, scaleB, scaleA, scaleAll);
   return Processed{out, out == pixels.data()};
 }
 
@@ -118,7 +119,9 @@ TEST(TextureFormats, SixteenBitPacking) {
   } cases[] = {
       {TICS_R5G5B5A1, {255, 255, 255, 128}, 0xFFFE},
       {TICS_R5G5B5A1, {255, 255, 255, 129}, 0xFFFF},
-      {TICS_R5G5B5A1, {0x88, 0x44, 0x24, 255}, uint16_t((0x88 << 8) | (0x40 << 3) | ((0x24 >> 2) & 0x3E) | 1)},
+      {TICS_R5G5B5A1,
+       {0x88, 0x44, 0x24, 255},
+       uint16_t((0x88 << 8) | (0x40 << 3) | ((0x24 >> 2) & 0x3E) | 1)},
       {TICS_R4G4B4A4, {0xAB, 0xCD, 0xEF, 0x9A}, 0xACE9},
       {TICS_R5G6B5, {0xFF, 0x00, 0xFF, 255}, 0xF81F},
       {TICS_R5G6B5, {0x00, 0xFF, 0x00, 255}, 0x07E0},
@@ -145,8 +148,8 @@ TEST(TextureFormats, GreyAndChannelScaling) {
 
   // Results keep their low eight bits: 200 * 1.5 = 300 -> 44.
   pixels = rgbaImage(1, 1, 100, 200, 50, 255);
-  Processed scaled = process(pixels, 1, 1, TICS_R8G8B8A8, PIA_LeaveAlpha, PIO_ChannelScale, 0, Color(0, 0, 0, 255),
-                             0, 1, 0.5f, 1.5f, 2.0f, 1.0f, 1.0f);
+  Processed scaled = process(pixels, 1, 1, TICS_R8G8B8A8, PIA_LeaveAlpha, PIO_ChannelScale, 0,
+                             Color(0, 0, 0, 255), 0, 1, 0.5f, 1.5f, 2.0f, 1.0f, 1.0f);
   EXPECT_EQ(scaled.out[0], 50);
   EXPECT_EQ(scaled.out[1], 44);
   EXPECT_EQ(scaled.out[2], 100);
@@ -233,7 +236,8 @@ TEST(TextureFormats, RawReaderRefusesBrokenFiles) {
   badMagic[0] = 'X';
   int w = 0, h = 0;
   TextureInMemoryColorspace cs = TICS_R8G8B8A8;
-  for (Case& c : cases) EXPECT_EQ(loadORVN(c.file.data(), unsigned(c.file.size()), w, h, cs), nullptr) << c.what;
+  for (Case& c : cases)
+    EXPECT_EQ(loadORVN(c.file.data(), unsigned(c.file.size()), w, h, cs), nullptr) << c.what;
   EXPECT_EQ(loadORVN(badMagic.data(), unsigned(badMagic.size()), w, h, cs), nullptr) << "magic";
 }
 

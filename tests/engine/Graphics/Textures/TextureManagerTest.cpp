@@ -24,8 +24,8 @@ protected:
     const std::string image = dir() + name + ".png";
     mFiles->mFiles[image] = encodePNG(gradient(64, 32));
     const std::string description = dir() + name + ".imagelist";
-    mFiles->mFiles[description] = "<ImageList imgSize=\"64 32\" file=\"" + image + "\" textureBasePath=\"" + dir() +
-                                  "\" drawScale=\"" + std::to_string(drawScale) +
+    mFiles->mFiles[description] = "<ImageList imgSize=\"64 32\" file=\"" + image + "\" textureBasePath=\"" +
+                                  dir() + "\" drawScale=\"" + std::to_string(drawScale) +
                                   "\"><Image name=\"left.png\" rect=\"0 0 32 32\" offset=\"1 2\"/>"
                                   "<Other/><Image name=\"right.png\" rect=\"32 0 32 32\" offset=\"0 0\"/>"
                                   "<Image name=\"norect.png\"/></ImageList>";
@@ -65,7 +65,8 @@ TEST_F(TextureManagerTest, CachedErrorStandInIsReportedAsSuch) {
 
 TEST_F(TextureManagerTest, UncompressedExtensionResolvesBareNames) {
   const std::string stem = dir() + "b";
-  mFiles->mFiles[stem + ".orvtex"] = std::string("ORVN\x01\x00\x01\x00\x01\x00", 10) + std::string(6 + 4, '\xff');
+  mFiles->mFiles[stem + ".orvtex"] =
+      std::string("ORVN\x01\x00\x01\x00\x01\x00", 10) + std::string(6 + 4, '\xff');
   mFiles->mFiles[stem + ".png"] = encodePNG(gradient(2, 2));
   TextureSettings settings(6);
   settings.uncompressedExt = "orvtex";
@@ -124,7 +125,8 @@ TEST_F(TextureManagerTest, SettingsFileReappliesOrReloads) {
   SharedPtr<Texture> texture = get(name);
   ASSERT_EQ(countOf(mFiles->mAsked, name), 1u);
 
-  settingsFile(dir() + "filter.xml", "<Texture name=\"" + name + "\" minFilter=\"NEAREST\" wrapU=\"repeat\"/>");
+  settingsFile(dir() + "filter.xml",
+               "<Texture name=\"" + name + "\" minFilter=\"NEAREST\" wrapU=\"repeat\"/>");
   EXPECT_EQ(countOf(mFiles->mAsked, name), 1u) << "a filter change only sets GL parameters";
   EXPECT_EQ(textureParameter(texture->mName, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
   EXPECT_EQ(textureParameter(texture->mName, GL_TEXTURE_WRAP_S), GL_REPEAT);
@@ -134,7 +136,8 @@ TEST_F(TextureManagerTest, SettingsFileReappliesOrReloads) {
   EXPECT_EQ(countOf(mFiles->mAsked, name), 1u) << "an entry without extension is applied, not reloaded";
   EXPECT_EQ(texture->mSettings.colorspace, TICS_R4G4B4A4);
 
-  settingsFile(dir() + "colour.xml", "<Texture name=\"" + name + "\" colorspace=\"r5g6b5\" alwaysInMemory=\"YES\"/>");
+  settingsFile(dir() + "colour.xml",
+               "<Texture name=\"" + name + "\" colorspace=\"r5g6b5\" alwaysInMemory=\"YES\"/>");
   EXPECT_EQ(countOf(mFiles->mAsked, name), 2u) << "a colourspace change reads the image again";
   EXPECT_EQ(texture->mSettings.colorspace, TICS_R5G6B5);
   EXPECT_TRUE(texture->mSettings.alwaysInMemory);
@@ -145,8 +148,9 @@ TEST_F(TextureManagerTest, SettingsFileReappliesOrReloads) {
 TEST_F(TextureManagerTest, SettingsOfATextureNotYetCachedApplyOnFirstRequest) {
   const std::string name = dir() + "future.png";
   mFiles->mFiles[name] = encodePNG(gradient(4, 4));
-  settingsFile(dir() + "future.xml",
-               "<Texture name=\"" + name + "\" magFilter=\"nearest\" premultiplyAlpha=\"true\"/><Bogus name=\"x\"/>");
+  settingsFile(
+      dir() + "future.xml",
+      "<Texture name=\"" + name + "\" magFilter=\"nearest\" premultiplyAlpha=\"true\"/><Bogus name=\"x\"/>");
   SharedPtr<Texture> texture = get(name);
   EXPECT_TRUE(texture->mSettings.premultiplyAlpha);
   EXPECT_FALSE(texture->mSettings.reload);

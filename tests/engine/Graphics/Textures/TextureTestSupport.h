@@ -45,9 +45,15 @@ struct Recorder {
     atlases.push_back({a->result, a->atlasName, a->texture});
   }
   void onData(void* p) { data.push_back(static_cast<Orvane::TextureDataCallbackParameters*>(p)->data); }
-  SharedPtr<Callback> load() { return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onLoad)); }
-  SharedPtr<Callback> atlas() { return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onAtlas)); }
-  SharedPtr<Callback> pixels() { return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onData)); }
+  SharedPtr<Callback> load() {
+    return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onLoad));
+  }
+  SharedPtr<Callback> atlas() {
+    return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onAtlas));
+  }
+  SharedPtr<Callback> pixels() {
+    return SharedPtr<Callback>(new MemberCallback<Recorder>(this, &Recorder::onData));
+  }
 };
 
 struct RGBA {
@@ -95,10 +101,12 @@ inline RGBA readTexture(unsigned texture, int w, int h) {
   GLuint fb = 0;
   Orvane::GLFunctions::genFramebuffers(1, &fb);
   Orvane::GLFunctions::bindFramebuffer(GL_FRAMEBUFFER_OES, fb);
-  Orvane::GLFunctions::framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+  Orvane::GLFunctions::framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                                            texture, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes.data());
-  Orvane::GLFunctions::bindFramebuffer(GL_FRAMEBUFFER_OES, GLuint(Orvane::GraphicsGL::getState().mFramebuffer));
+  Orvane::GLFunctions::bindFramebuffer(GL_FRAMEBUFFER_OES,
+                                       GLuint(Orvane::GraphicsGL::getState().mFramebuffer));
   Orvane::GLFunctions::deleteFramebuffers(1, &fb);
   return img;
 }
