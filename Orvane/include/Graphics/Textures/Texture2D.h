@@ -59,8 +59,8 @@ public:
   int mFileType;
 
 private:
-  void readFile(const std::string& path, PropertyList& request, FileManager::PlatformPolicy policy);
-  bool tryHalfSizeFallback(const FileManager::ReadFileCallbackParameters& read, bool loading);
+  void readFile(const std::string& path, const PropertyList& request, FileManager::PlatformPolicy policy);
+  bool tryHalfSizeFallback(const FileManager::ReadFileCallbackParameters& read);
   void decodeAndUpload(const FileManager::ReadFileCallbackParameters& read, bool init, bool keep);
   void upload(const DecodedImage& image, unsigned char* pixels);
   void uploadKeptData();
@@ -68,9 +68,8 @@ private:
   void answerPendingData();
   bool isErrorStandIn() const { return mFileName == ERROR_TEXTURE_FILE_NAME; }
 
-  // Read requests keep their property lists here: a handler may answer after readFile returns.
-  PropertyList mLoadRequest;
-  PropertyList mDataRequest;
+  // Cleared by the destructor; reads still outstanding then answer nobody.
+  SharedPtr<Texture2D*> mSelf;
 };
 
 SharedPtr<Texture2D> createTexture2D(const std::string& name);

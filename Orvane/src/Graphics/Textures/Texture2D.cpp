@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Containers/MemberCallback.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
@@ -171,6 +170,27 @@ void logDecodeFailure(int fileType, const std::string& path) {
   }
 }
 
+// The completion of one read. It owns the request's properties, which a handler that answers
+// later still reads, and forwards only while the texture lives: a texture dropped from the cache
+// with a read outstanding must not be called back.
+class TextureReadCallback : public Callback {
+public:
+  TextureReadCallback(const SharedPtr<Texture2D*>& texture, const PropertyList& request)
+      : mTexture(texture), mRequest(request) {}
+  void invoke(void* data) override {
+    if (*mTexture != nullptr) {
+      (*mTexture)->_fileLoaded(data);
+      return;
+    }
+    delete[] static_cast<FileManager::ReadFileCallbackParameters*>(data)->buffer;
+  }
+  const PropertyList& request() const { return mRequest; }
+
+private:
+  SharedPtr<Texture2D*> mTexture;
+  PropertyList mRequest;
+};
+
 // The next bind must reach GL whatever the cache believes is bound.
 void forgetBoundTextures() {
   GraphicsGL::State& state = GraphicsGL::getState();
@@ -181,9 +201,13 @@ void forgetBoundTextures() {
 }  // namespace
 
 Texture2D::Texture2D(const std::string& name, const TextureSettings& settings)
-    : Texture(name, settings, TT_TEXTURE_2D), mPolicy(FileManager::PP_TryPlatformTags), mFileType(FT_IMAGE) {}
+    : Texture(name, settings, TT_TEXTURE_2D),
+      mPolicy(FileManager::PP_TryPlatformTags),
+      mFileType(FT_IMAGE),
+      mSelf(new Texture2D*(this)) {}
 
 Texture2D::~Texture2D() {
+  *mSelf = nullptr;
   if (mName != NO_TEXTURE && !isErrorStandIn()) {
     glDeleteTextures(1, &mName);
     mData = SharedPtr<std::vector<Color> >();
@@ -198,16 +222,17 @@ void Texture2D::loadFromFile(SharedPtr<Callback> cb, FileManager::PlatformPolicy
 }
 
 void Texture2D::initFromFileName() {
-  mLoadRequest = PropertyList();
-  mLoadRequest["init_tex"] = Property(1);
-  mLoadRequest["keep_buffer"] = Property(0);
-  readFile(mFileName, mLoadRequest, mPolicy);
+  PropertyList request;
+  request["init_tex"] = Property(1);
+  request["keep_buffer"] = Property(0);
+  readFile(mFileName, request, mPolicy);
 }
 
-void Texture2D::readFile(const std::string& path, PropertyList& request, FileManager::PlatformPolicy policy) {
-  SharedPtr<Callback> done = static_pointer_cast<Callback>(
-      SharedPtr<MemberCallback<Texture2D> >(new MemberCallback<Texture2D>(this, &Texture2D::_fileLoaded)));
-  FileManager::getInstancePtr()->readFile(path, done, request, policy);
+void Texture2D::readFile(const std::string& path, const PropertyList& request,
+                         FileManager::PlatformPolicy policy) {
+  TextureReadCallback* done = new TextureReadCallback(mSelf, request);
+  SharedPtr<Callback> handle(done);
+  FileManager::getInstancePtr()->readFile(path, handle, done->request(), policy);
 }
 
 void Texture2D::_fileLoaded(void* params) {
@@ -221,7 +246,7 @@ void Texture2D::_fileLoaded(void* params) {
     return;
   }
   delete[] read.buffer;
-  if (tryHalfSizeFallback(read, init)) return;
+  if (tryHalfSizeFallback(read)) return;
   if (init) {
     _failedToLoad(read.path);
     return;
@@ -232,15 +257,13 @@ void Texture2D::_fileLoaded(void* params) {
   answerPendingData();
 }
 
-bool Texture2D::tryHalfSizeFallback(const FileManager::ReadFileCallbackParameters& read, bool loading) {
+bool Texture2D::tryHalfSizeFallback(const FileManager::ReadFileCallbackParameters& read) {
   const PlatformManager* platform = PlatformManager::getInstancePtr();
   if (platform->mResolutionClass != 0x800 || platform->mDeviceType != 0x2000) return false;
   if (findProperty(read.userData, TEXTURE_SCALE_KEY) != nullptr) return false;
   PropertyList request = read.userData ? *read.userData : PropertyList();
   request[TEXTURE_SCALE_KEY] = Property(0.5f);
-  PropertyList& kept = loading ? mLoadRequest : mDataRequest;
-  kept = request;
-  readFile(platform->appendSpecificPlatformTagToFilename(read.path, PlatformManager::PSN_HD), kept,
+  readFile(platform->appendSpecificPlatformTagToFilename(read.path, PlatformManager::PSN_HD), request,
            FileManager::PP_ExactName);
   return true;
 }
@@ -386,10 +409,10 @@ void Texture2D::_getData(SharedPtr<Callback> cb) {
   }
   std::printf("Texture2D::_getData() - reading data from disk\n");
   mDataCallback = cb;
-  mDataRequest = PropertyList();
-  mDataRequest["init_tex"] = Property(0);
-  mDataRequest["keep_buffer"] = Property(1);
-  readFile(mFileName, mDataRequest, mPolicy);
+  PropertyList request;
+  request["init_tex"] = Property(0);
+  request["keep_buffer"] = Property(1);
+  readFile(mFileName, request, mPolicy);
 }
 
 void Texture2D::setData(SharedPtr<std::vector<Color> > data) {

@@ -119,6 +119,20 @@ TEST_F(TextureManagerTest, LoadThroughAHandlerThatAnswersLater) {
   EXPECT_EQ((*mRecorder.data[0])[9].r, 1);
 }
 
+TEST_F(TextureManagerTest, TextureDroppedWithAReadOutstandingIsNotCalledBack) {
+  useHandler(true);
+  const std::string found = dir() + "dropped.png", missing = dir() + "dropped-missing.png";
+  mFiles->mFiles[found] = encodePNG(gradient(4, 4));
+  get(found);
+  get(missing);
+  ASSERT_EQ(mFiles->pendingCount(), 2u);
+  manager()->memoryWarning(false);
+  EXPECT_FALSE(cached(found));
+  // Both answers reach textures that no longer exist (the missing one goes on along the chain).
+  mFiles->answerPending();
+  EXPECT_TRUE(mRecorder.loads.empty());
+}
+
 TEST_F(TextureManagerTest, SettingsFileReappliesOrReloads) {
   const std::string name = dir() + "a.png";
   mFiles->mFiles[name] = encodePNG(gradient(4, 4));
