@@ -47,6 +47,8 @@ public:
   float y;
 };
 
-inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
+inline Vector2 operator*(float s, const Vector2& v) {
+  return v * s;
+}
 
 }  // namespace Orvane

@@ -15,7 +15,7 @@ namespace Orvane {
 
 }  // namespace Orvane
 
-#define ORVANE_ASSERT(condition, text) \
-  do {                                 \
+#define ORVANE_ASSERT(condition, text)                                     \
+  do {                                                                     \
     if (!(condition)) ::Orvane::assertionFailed(text, __FILE__, __LINE__); \
   } while (0)

@@ -13,7 +13,15 @@ namespace Orvane {
 class Property {
 public:
   // 1 is reserved: nothing sets it, asBool accepts it.
-  enum Type { PT_String = 0, PT_Reserved = 1, PT_Int = 2, PT_Float = 3, PT_Vector2 = 4, PT_Rect = 5, PT_Color = 6 };
+  enum Type {
+    PT_String = 0,
+    PT_Reserved = 1,
+    PT_Int = 2,
+    PT_Float = 3,
+    PT_Vector2 = 4,
+    PT_Rect = 5,
+    PT_Color = 6
+  };
 
   Property() : mType(PT_String) {}
   Property(const std::string& value) { setValue(value); }

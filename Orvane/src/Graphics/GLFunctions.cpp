@@ -50,7 +50,8 @@ bool GLFunctions::load(ProcLoader loader) {
   fetch(loader, "glDrawTexiOES", drawTexi);
   sLoaded = genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D &&
             checkFramebufferStatus;
-  if (!sLoaded) Logger::printf("Orvane", Logger::ERROR, "GL context has no framebuffer-object entry points\n");
+  if (!sLoaded)
+    Logger::printf("Orvane", Logger::ERROR, "GL context has no framebuffer-object entry points\n");
   return sLoaded;
 }
 

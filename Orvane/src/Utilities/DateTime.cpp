@@ -2,7 +2,9 @@
 
 namespace Orvane {
 
-time_t DateTime::getCurrentUnixLocalTime() { return toUnixLocalTime(std::time(nullptr)); }
+time_t DateTime::getCurrentUnixLocalTime() {
+  return toUnixLocalTime(std::time(nullptr));
+}
 
 time_t DateTime::toUnixLocalTime(time_t utc) {
   // tm_gmtoff carries the daylight-saving hour; converting gmtime back through mktime would not.

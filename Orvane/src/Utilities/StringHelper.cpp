@@ -16,11 +16,17 @@ std::string formatNumber(const char* format, T value) {
 }
 }  // namespace
 
-std::string StringHelper::intToStr(int value) { return formatNumber("%i", value); }
+std::string StringHelper::intToStr(int value) {
+  return formatNumber("%i", value);
+}
 
-std::string StringHelper::uIntToStr(unsigned int value) { return formatNumber("%u", value); }
+std::string StringHelper::uIntToStr(unsigned int value) {
+  return formatNumber("%u", value);
+}
 
-std::string StringHelper::longToStr(long value) { return formatNumber("%li", value); }
+std::string StringHelper::longToStr(long value) {
+  return formatNumber("%li", value);
+}
 
 std::string StringHelper::floatToStr(float value, int) {
   char format[16];

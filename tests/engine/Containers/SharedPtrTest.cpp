@@ -92,7 +92,9 @@ struct Receiver {
 };
 
 int gFunctionCalls = 0;
-void countCall(void* data) { gFunctionCalls += *static_cast<int*>(data); }
+void countCall(void* data) {
+  gFunctionCalls += *static_cast<int*>(data);
+}
 
 TEST(Callback, MemberCallbackThroughBaseHandleReachesTheMethod) {
   Receiver receiver;
