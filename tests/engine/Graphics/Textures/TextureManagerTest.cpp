@@ -295,6 +295,33 @@ TEST_F(TextureManagerTest, FailedAtlasAnswersUnderTheRequestedName) {
   EXPECT_EQ(mRecorder.atlases[2].result, 1);
 }
 
+TEST_F(TextureManagerTest, MalformedAtlasDescriptionsAreRefusedNotFatal) {
+  struct Case {
+    const char* file;
+    std::string body;
+    int result;
+  } cases[] = {
+      {"self.imagelist",
+       "<ImageList imgSize=\"4 4\" file=\"" + dir() + "self.png\" textureBasePath=\"" + dir() +
+           "\"><Image name=\"self.png\" rect=\"0 0 4 4\"/><Image name=\"ok.png\" rect=\"0 0 2 "
+           "2\"/></ImageList>",
+       1},
+      {"climb.imagelist", "<ImageList imgSize=\"4 4\" file=\"/Zelvo/../../etc/x.png\"/>", 4},
+      {"nosize.imagelist", "<ImageList file=\"" + dir() + "n.png\"/>", 4},
+      {"broken.imagelist", "<ImageList imgSize=", 4},
+  };
+  for (const Case& c : cases) {
+    mRecorder.atlases.clear();
+    mFiles->mFiles[dir() + c.file] = c.body;
+    manager()->loadTextureAtlas(dir() + c.file, mRecorder.atlas());
+    ASSERT_EQ(mRecorder.atlases.size(), 1u) << c.file;
+    EXPECT_EQ(mRecorder.atlases[0].result, c.result) << c.file;
+  }
+  // The region that would have replaced its own atlas image is left out; the other is cut.
+  EXPECT_EQ(manager()->mTextures[dir() + "self.png"]->mType, TT_TEXTURE_2D);
+  EXPECT_TRUE(cached(dir() + "ok.png"));
+}
+
 TEST_F(TextureManagerTest, ReloadFromDiskReplacesTheCachedObject) {
   const std::string name = dir() + "fresh.png";
   mFiles->mFiles[name] = encodePNG(gradient(2, 2));
