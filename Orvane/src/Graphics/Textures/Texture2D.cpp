@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -314,13 +315,8 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   }
 
   if (init) upload(image, pixels);
-  if (keepAsked) {
-    if (keep && isDecodedImage(mFileType))
-      mData =
-          bufferFromImageData(pixels, int(nextPowerOfTwo(image.width)), int(nextPowerOfTwo(image.height)));
-    answerPendingData();
-  }
-
+  if (keep && isDecodedImage(mFileType))
+    mData = bufferFromImageData(pixels, int(nextPowerOfTwo(image.width)), int(nextPowerOfTwo(image.height)));
   if (isDecodedImage(mFileType)) {
     if (pixels == image.pixels)
       releaseDecoded(mFileType, image);
@@ -329,6 +325,14 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   } else {
     delete[] read.buffer;
   }
+
+  // Answered last: a callback may drop the last handle of this texture.
+  SharedPtr<Callback> loaded, data;
+  if (init) std::swap(loaded, mLoadCallback);
+  if (keepAsked) std::swap(data, mDataCallback);
+  TextureDataCallbackParameters pixelsParams = {this, mData};
+  answerLoad(loaded, mFileName, 1);
+  if (data) data->invoke(&pixelsParams);
 }
 
 void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
@@ -358,9 +362,6 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
   mTextureSize[0] = allocWidth;
   mTextureSize[1] = allocHeight;
   mMaxUV = Vector2(float(image.width) / allocWidth, float(image.height) / allocHeight);
-  SharedPtr<Callback> cb = mLoadCallback;
-  mLoadCallback = SharedPtr<Callback>();
-  answerLoad(cb, mFileName, 1);
 }
 
 void Texture2D::_failedToLoad(const std::string& path) {
