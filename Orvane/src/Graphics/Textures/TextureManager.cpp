@@ -183,23 +183,20 @@ SharedPtr<Texture> TextureManager::getTexture(const std::string& name, SharedPtr
 
   std::map<std::string, SharedPtr<Texture> >::iterator cached = mTextures.find(file);
   if (cached == mTextures.end()) {
-    SharedPtr<Texture2D> created;
     if (entry == mTextureSettings.end()) {
       entry = mTextureSettings.insert(std::make_pair(stem, TextureSettings(6))).first;
-      created = createTexture2D(file);
     } else {
       entry->second.reload = false;
       entry->second.reapply = false;
-      created = createTexture2D(file, entry->second);
     }
-    SharedPtr<Texture> texture = static_pointer_cast<Texture>(created);
+    SharedPtr<Texture> texture = static_pointer_cast<Texture>(createTexture2D(file, entry->second));
     mTextures[file] = texture;
     if (deferred) {
       // Read at the first request that is not deferred.
       entry->second.reload = true;
       answerTexture(cb, file, 1);
     } else {
-      created->loadFromFile(cb, policy);
+      static_cast<Texture2D*>(texture.get())->loadFromFile(cb, policy);
     }
     return texture;
   }
