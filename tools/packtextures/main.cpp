@@ -1,5 +1,5 @@
-// packtextures SOURCE_DIR OUTPUT_FILE
-// Packs every file under SOURCE_DIR into a zip named "Zelvo/Textures/<relative path>", sorted and
+// packtextures SOURCE_DIR OUTPUT_FILE [MORE_SOURCE_DIRS...]
+// Packs every file under the source folders (generated textures come from a folder of the build) into a zip named "Zelvo/Textures/<relative path>", sorted and
 // with a fixed date so the same sources always give the same pack. A missing or empty source
 // folder gives a valid empty archive. The pack is written beside the output and renamed into place.
 #include <minizip/zip.h>
@@ -18,15 +18,19 @@ namespace {
 
 const char* const kEntryPrefix = "Zelvo/Textures/";
 
-std::vector<fs::path> sourceFiles(const fs::path& root) {
-  std::vector<fs::path> files;
+// Relative path and the folder it was found in; a name already taken by an earlier folder is skipped.
+typedef std::pair<fs::path, fs::path> SourceFile;
+
+void sourceFiles(const fs::path& root, std::vector<SourceFile>& files) {
   std::error_code ec;
-  if (!fs::is_directory(root, ec)) return files;
+  if (!fs::is_directory(root, ec)) return;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root));
+    if (!it->is_regular_file(ec)) continue;
+    const fs::path relative = it->path().lexically_relative(root);
+    const bool taken =
+        std::any_of(files.begin(), files.end(), [&](const SourceFile& f) { return f.first == relative; });
+    if (!taken) files.push_back(SourceFile(relative, root));
   }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 bool addEntry(zipFile zip, const std::string& name, const fs::path& source) {
@@ -45,8 +49,8 @@ bool addEntry(zipFile zip, const std::string& name, const fs::path& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: packtextures SOURCE_DIR OUTPUT_FILE\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: packtextures SOURCE_DIR OUTPUT_FILE [MORE_SOURCE_DIRS...]\n");
     return 2;
   }
   const fs::path root = argv[1];
@@ -61,11 +65,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
-  const std::vector<fs::path> files = sourceFiles(root);
-  for (const fs::path& file : files) {
-    const std::string name = kEntryPrefix + file.generic_string();
-    if (!addEntry(zip, name, root / file)) {
-      std::fprintf(stderr, "packtextures: cannot pack %s\n", (root / file).c_str());
+  std::vector<SourceFile> files;
+  sourceFiles(root, files);
+  for (int i = 3; i < argc; ++i) sourceFiles(argv[i], files);
+  std::sort(files.begin(), files.end());
+  for (const SourceFile& file : files) {
+    const std::string name = kEntryPrefix + file.first.generic_string();
+    if (!addEntry(zip, name, file.second / file.first)) {
+      std::fprintf(stderr, "packtextures: cannot pack %s\n", (file.second / file.first).c_str());
       ok = false;
       break;
     }

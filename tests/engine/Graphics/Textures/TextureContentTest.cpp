@@ -1,0 +1,69 @@
+// The game's generated textures as the build's texture pack serves them through the zip handler:
+// an atlas with its regions, WebP and PNG pictures, and a frame shipped only as "-HD".
+#include "Graphics/Textures/Texture2D.h"
+#include "IO/FH_ZipFileSystem.h"
+#include "TextureTestSupport.h"
+
+using namespace Orvane;
+using namespace TextureTest;
+
+namespace {
+
+class TextureContentTest : public TextureGLTest {
+protected:
+  void SetUp() override {
+    TextureGLTest::SetUp();
+    if (HasFatalFailure()) return;
+    FileManager* files = FileManager::getInstancePtr();
+    files->removeFileHandler(files->mDefaultHandler);  // only the pack may answer
+    mPack.reset(new FileManager::FH_ZipFileSystem(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/orvtex.bin",
+                                                  "/Zelvo/Textures/"));
+    files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
+  }
+  void TearDown() override {
+    FileManager* files = FileManager::getInstancePtr();
+    files->removeFileHandler(mPack.get());
+    files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY, files->mDefaultHandler);
+    TextureGLTest::TearDown();
+  }
+  std::unique_ptr<FileManager::FH_ZipFileSystem> mPack;
+};
+
+}  // namespace
+
+TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
+  manager()->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", mRecorder.atlas());
+  ASSERT_EQ(mRecorder.atlases.size(), 1u);
+  ASSERT_EQ(mRecorder.atlases[0].result, 1);
+  SharedPtr<Texture> star = manager()->getTexture("/Zelvo/Textures/UI/star_full.png", mRecorder.load(),
+                                                  FileManager::PP_TryPlatformTags, false);
+  ASSERT_EQ(star->mType, TT_SUBTEXTURE);
+  ASSERT_NE(star->mName, Texture::NO_TEXTURE);
+  EXPECT_EQ(star->mTextureSize[0], 48);
+  EXPECT_FLOAT_EQ(star->mMinUV.y, 0.5f);
+  // The region's middle on the sheet is its fill colour, not the white border.
+  RGBA sheet = readTexture(star->mName, 128, 128);
+  EXPECT_EQ(sheet.at(24, 64 + 24)[0], 250);
+  EXPECT_EQ(sheet.at(24, 64 + 24)[1], 210);
+  EXPECT_EQ(sheet.at(0, 64)[1], 255);
+}
+
+TEST_F(TextureContentTest, PicturesLoadAndTheHDFrameIsHalvedOnAStandardPhone) {
+  struct Case {
+    const char* name;
+    float width, height;
+  } cases[] = {
+      {"/Zelvo/Textures/water_color.webp", 64, 4},  {"/Zelvo/Textures/water_color.png", 64, 4},
+      {"/Zelvo/Textures/white.webp", 16, 16},       {"/Zelvo/Textures/fluid_32x32_blur.webp", 32, 32},
+      {"/Zelvo/Textures/panel_frame.webp", 64, 32},
+  };
+  for (const Case& c : cases) {
+    mRecorder.loads.clear();
+    SharedPtr<Texture> texture =
+        manager()->getTexture(c.name, mRecorder.load(), FileManager::PP_TryPlatformTags, false);
+    ASSERT_EQ(mRecorder.loads.size(), 1u) << c.name;
+    EXPECT_EQ(mRecorder.loads[0].result, 1) << c.name;
+    EXPECT_FLOAT_EQ(texture->mSize.x, c.width) << c.name;
+    EXPECT_FLOAT_EQ(texture->mSize.y, c.height) << c.name;
+  }
+}

@@ -1,0 +1,163 @@
+// Draws the game's generated textures and writes them into the folder given on the command line:
+// fluid colour ramps (PNG and WebP), the white and blurred-particle sprites, a small interface
+// atlas with its ImageList description, and a frame that ships only as a "-HD" picture.
+#include <stb/stb_image_write.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int width;
+  int height;
+  std::vector<uint8_t> rgba;
+  Picture(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+  void set(int x, int y, int r, int g, int b, int a) {
+    uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    p[0] = uint8_t(r);
+    p[1] = uint8_t(g);
+    p[2] = uint8_t(b);
+    p[3] = uint8_t(a);
+  }
+};
+
+bool writePNG(const std::string& path, const Picture& p) {
+  return stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) != 0;
+}
+
+// Lossless, keeping the colour under transparent pixels (premultiplication happens at load).
+bool writeWebP(const std::string& path, const Picture& p) {
+  WebPConfig config;
+  WebPPicture pic;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&pic)) return false;
+  config.lossless = 1;
+  config.exact = 1;
+  pic.use_argb = 1;
+  pic.width = p.width;
+  pic.height = p.height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  pic.writer = WebPMemoryWrite;
+  pic.custom_ptr = &writer;
+  bool ok = WebPPictureImportRGBA(&pic, p.rgba.data(), p.width * 4) && WebPEncode(&config, &pic);
+  if (ok) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ok = f && std::fwrite(writer.mem, 1, writer.size, f) == writer.size;
+    if (f) ok = std::fclose(f) == 0 && ok;
+  }
+  WebPPictureFree(&pic);
+  WebPMemoryWriterClear(&writer);
+  return ok;
+}
+
+// Deep to shallow water, left to right.
+Picture waterRamp() {
+  Picture p(64, 4);
+  for (int x = 0; x < p.width; ++x) {
+    const float t = x / float(p.width - 1);
+    for (int y = 0; y < p.height; ++y)
+      p.set(x, y, int(10 + 60 * t), int(60 + 120 * t), int(140 + 100 * t), int(200 + 55 * t));
+  }
+  return p;
+}
+
+Picture solid(int size, int r, int g, int b, int a) {
+  Picture p(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) p.set(x, y, r, g, b, a);
+  return p;
+}
+
+// A white disc whose alpha falls off smoothly: the sprite each fluid particle is drawn with.
+Picture blurredDisc(int size) {
+  Picture p(size, size);
+  const float c = (size - 1) / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (size / 2.0f);
+      const float a = d >= 1 ? 0 : (1 - d * d) * (1 - d * d);
+      p.set(x, y, 255, 255, 255, int(255 * a));
+    }
+  return p;
+}
+
+struct Region {
+  const char* name;
+  int x, y, w, h;
+  int r, g, b;
+};
+
+// Four interface glyphs on one sheet; the regions are described in the ImageList file.
+const Region kAtlasRegions[] = {
+    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},
+    {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
+    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},
+    {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
+};
+
+Picture atlasSheet() {
+  Picture p(128, 128);
+  for (const Region& r : kAtlasRegions) {
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const bool border = x < 2 || y < 2 || x >= r.w - 2 || y >= r.h - 2;
+        p.set(r.x + x, r.y + y, border ? 255 : r.r, border ? 255 : r.g, border ? 255 : r.b, 255);
+      }
+  }
+  return p;
+}
+
+bool writeImageList(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  std::fprintf(f,
+               "<ImageList imgSize=\"128 128\" file=\"/Zelvo/Textures/ui_atlas.png\" "
+               "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n");
+  for (const Region& r : kAtlasRegions)
+    std::fprintf(f, "  <Image name=\"%s\" rect=\"%d %d %d %d\" offset=\"0 0\"/>\n", r.name, r.x, r.y, r.w,
+                 r.h);
+  std::fprintf(f, "</ImageList>\n");
+  return std::fclose(f) == 0;
+}
+
+// A rounded frame drawn at the high resolution only; standard screens decode it at half size.
+Picture panelFrame() {
+  Picture p(128, 64);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
+      if (edge < 4)
+        p.set(x, y, 240, 230, 200, 255);
+      else
+        p.set(x, y, 40, 50, 70, 200);
+    }
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::string out = std::string(argv[1]) + "/";
+  const bool ok =
+      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
+      writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
+      writeWebP(out + "panel_frame-HD.webp", panelFrame());
+  if (!ok) {
+    std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
