@@ -11,17 +11,7 @@
 #include "Graphics/Color.h"
 #include "Math/Vector2.h"
 
-#if __has_include("Graphics/Textures/Texture.h")
 #include "Graphics/Textures/Texture.h"
-#else
-// Until the texture layer is part of the build, the fluid records' texture slots stay empty.
-namespace Orvane {
-class Texture {
-public:
-  virtual ~Texture() {}
-};
-}  // namespace Orvane
-#endif
 
 namespace ZC {
 

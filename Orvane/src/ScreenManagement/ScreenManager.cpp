@@ -1,5 +1,7 @@
 #include "ScreenManagement/ScreenManager.h"
 
+#include "Graphics/Textures/TextureManager.h"
+
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/Transition.h"
 #include "ScreenManagement/TransitionLoader.h"
@@ -209,6 +211,8 @@ void ScreenManager::_removeTop() {
   top->exit();
   mScreenStack.pop_back();
   delete top;
+  // What the leaving screen alone held can go now.
+  TextureManager::getManager()->memoryWarning(false);
 }
 
 void ScreenManager::_popScreen(bool force) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
 #include "Math/Vector2.h"
 #include "Text/TextManager.h"
@@ -121,6 +122,7 @@ void Shell::setUpContent() {
       std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/");
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());
   loadLocalizationScript();
+  Orvane::TextureManager::getManager()->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
   Orvane::ValueTweaker::loadFromFile(mContentDir + "/Zelvo/Data/tweakables.csv");
 }
 

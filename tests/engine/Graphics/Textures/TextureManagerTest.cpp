@@ -2,6 +2,8 @@
 #include "Graphics/Textures/TextureManager.h"
 
 #include "Graphics/Textures/Texture2D.h"
+#include "ScreenManagement/GameScreen.h"
+#include "ScreenManagement/ScreenManager.h"
 #include "TextureTestSupport.h"
 
 using namespace Orvane;
@@ -268,6 +270,56 @@ TEST_F(TextureManagerTest, MemoryWarningKeepsWhatIsHeldOrAlwaysInMemory) {
   manager()->memoryWarning(true);
   EXPECT_TRUE(cached(held));
   EXPECT_FALSE(cached(pinned));
+}
+
+// A screen that holds one texture for as long as it is on the stack. The loader hands each new
+// screen the texture the test put in sHeldTexture.
+SharedPtr<Texture> sHeldTexture;
+const unsigned int kHoldingScreen = 9001;
+
+class TextureHoldingScreen : public GameScreen {
+public:
+  TextureHoldingScreen() : GameScreen(kHoldingScreen), mTexture(sHeldTexture) {}
+  void enter() override {}
+  void exit() override {}
+  void beingStacked() override {}
+  void update(float, bool) override {}
+  void draw(int) override {}
+  void touchDown(int, Vector2) override {}
+  void touchMoved(int, Vector2, Vector2) override {}
+  void touchUp(int, Vector2) override {}
+
+private:
+  SharedPtr<Texture> mTexture;
+};
+
+void holdingScreenLoader(void* data) {
+  ScreenLoaderParameters* record = static_cast<ScreenLoaderParameters*>(data);
+  if (record->screenName == kHoldingScreen) record->screen = new TextureHoldingScreen();
+}
+
+void applyScreenChanges() {
+  ScreenManager::commitScreenChanges();
+  ScreenManager::update(0);
+}
+
+TEST_F(TextureManagerTest, LeavingScreensReleaseWhatOnlyTheyHeld) {
+  ScreenManager::addScreenLoader(SharedPtr<Callback>(new Callback(&holdingScreenLoader)), 10);
+  const std::string first = dir() + "first.png", second = dir() + "second.png";
+  for (const std::string& name : {first, second}) mFiles->mFiles[name] = encodePNG(gradient(2, 2));
+  sHeldTexture = get(first);
+  ScreenManager::pushScreen(kHoldingScreen);
+  applyScreenChanges();
+  sHeldTexture = get(second);
+  ScreenManager::swapScreen(kHoldingScreen, PropertyList());
+  applyScreenChanges();
+  EXPECT_FALSE(cached(first)) << "the swapped-out screen's texture";
+  EXPECT_TRUE(cached(second));
+  sHeldTexture = SharedPtr<Texture>();
+  ScreenManager::popScreen(true);
+  applyScreenChanges();
+  EXPECT_FALSE(cached(second)) << "the popped screen's texture";
+  EXPECT_EQ(ScreenManager::getScreenCount(), 0);
 }
 
 TEST_F(TextureManagerTest, FailedAtlasAnswersUnderTheRequestedName) {
