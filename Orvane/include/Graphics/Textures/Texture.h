@@ -77,6 +77,8 @@ protected:
   // Calls cb, when set, with {name, result}.
   static void answerLoad(const SharedPtr<Callback>& cb, const std::string& name, int result);
   void answerData(const SharedPtr<Callback>& cb);
+  // Sets the GL texture's filters and wrapping from mSettings (the texture's own GL name).
+  void applyFilterAndWrap();
 
 private:
   Texture(const Texture&);

@@ -77,14 +77,7 @@ void ProgrammaticTexture2D::invalidate() {
   mName = NO_TEXTURE;
 }
 
-void ProgrammaticTexture2D::_applySettings() {
-  if (mName == NO_TEXTURE) return;
-  GraphicsGL::bindTexture(mName);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(mSettings.minFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mSettings.magFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(mSettings.wrapU));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(mSettings.wrapV));
-}
+void ProgrammaticTexture2D::_applySettings() { applyFilterAndWrap(); }
 
 SharedPtr<Texture> createProgrammaticTexture2D(const std::string& name, unsigned width, unsigned height,
                                                TextureInMemoryColorspace colorspace) {

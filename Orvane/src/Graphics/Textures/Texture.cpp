@@ -1,5 +1,9 @@
 #include "Graphics/Textures/Texture.h"
 
+#include <GLES/gl.h>
+
+#include "Graphics/GraphicsGL.h"
+
 #include "Containers/Callback.h"
 
 namespace Orvane {
@@ -30,6 +34,15 @@ void Texture::_getData(SharedPtr<Callback> cb) {
 }
 
 void Texture::_applySettings() {}
+
+void Texture::applyFilterAndWrap() {
+  if (mName == NO_TEXTURE) return;
+  GraphicsGL::bindTexture(mName);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(mSettings.minFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mSettings.magFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(mSettings.wrapU));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(mSettings.wrapV));
+}
 
 SharedPtr<std::vector<Color> > Texture::create_empty_buffer() const {
   const size_t count =

@@ -464,14 +464,7 @@ void Texture2D::uploadKeptData() {
                mData->data());
 }
 
-void Texture2D::_applySettings() {
-  if (mName == NO_TEXTURE) return;
-  GraphicsGL::bindTexture(mName);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(mSettings.minFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mSettings.magFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(mSettings.wrapU));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(mSettings.wrapV));
-}
+void Texture2D::_applySettings() { applyFilterAndWrap(); }
 
 SharedPtr<std::vector<Color> > Texture2D::bufferFromImageData(unsigned char* rgba, int width, int height) {
   SharedPtr<std::vector<Color> > buffer(new std::vector<Color>(size_t(width) * height));
