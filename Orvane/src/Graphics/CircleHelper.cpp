@@ -23,7 +23,8 @@ void setFanPoint(float* vert, float radians) {
 
 void CircleHelper::drawFilledCircleSegment(const Vector2& centre, float angleDegrees, float radius,
                                            float sweepDegrees, bool flipY, const Color& color) {
-  if (sweepDegrees < 0) return;
+  // Also refuses NaN, whose conversion to a triangle count below would be undefined.
+  if (!(sweepDegrees >= 0)) return;
   for (int i = 0; i < kSegments; ++i) {
     float* triangle = &mVerts[i * 6];
     triangle[0] = 0;
@@ -33,13 +34,13 @@ void CircleHelper::drawFilledCircleSegment(const Vector2& centre, float angleDeg
   }
   for (Color& c : mVertColors) c = color;
 
-  int triangles = static_cast<int>(sweepDegrees / mSegStep);
+  // Compared as a float first: a sweep beyond int range must not reach the conversion.
+  const float segments = sweepDegrees / mSegStep;
+  int triangles = segments < kSegments ? static_cast<int>(segments) : kSegments;
   if (triangles < kSegments) {
     // The last triangle is cut short so the sector ends exactly at the sweep.
     setFanPoint(&mVerts[triangles * 6 + 4], sweepDegrees * kDegreesToRadians);
     ++triangles;
-  } else {
-    triangles = kSegments;
   }
 
   GraphicsGL::setBlending(true);

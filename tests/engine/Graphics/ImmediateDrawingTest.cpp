@@ -1,4 +1,5 @@
 // The immediate quad and circle helpers, drawn in the headless context and read back.
+#include <cmath>
 #include <vector>
 
 #include "GLTestFixture.h"
@@ -59,7 +60,8 @@ TEST_F(ImmediateDrawingTest, SectorTriangleCountFollowsTheSweep) {
   const struct {
     float sweep;
     unsigned triangles;
-  } cases[] = {{90, 9}, {0, 1}, {45, 5}, {11.25f, 2}, {350, 32}, {360, 32}, {720, 32}, {-10, 0}};
+  } cases[] = {{90, 9},   {0, 1},    {45, 5},  {11.25f, 2}, {350, 32},
+               {360, 32}, {720, 32}, {-10, 0}, {1e30f, 32}, {std::nanf(""), 0}};
   for (const auto& c : cases) {
     GLCalls::beginCounting(false);
     Orvane::CircleHelper::drawFilledCircleSegment(Vector2(32, 32), 0, 10, c.sweep, true, Color::White);
