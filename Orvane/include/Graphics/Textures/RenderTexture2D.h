@@ -35,6 +35,7 @@ public:
 
 private:
   void attachColorTexture(TextureInMemoryColorspace colorspace);
+  void deleteGLObjects();
 };
 
 SharedPtr<RenderTexture2D> createRenderTexture2D(unsigned width, unsigned height,

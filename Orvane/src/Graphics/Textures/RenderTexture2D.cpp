@@ -36,9 +36,15 @@ RenderTexture2D::~RenderTexture2D() {
   Logger::printf("Orvane", Logger::DEBUG,
                  "RenderTexture2D::~RenderTexture2D() - frame buffer [%d] texture [%d] \n", int(mFramebuffer),
                  int(mName));
+  deleteGLObjects();
+  delete[] mPixelBackup;
+}
+
+void RenderTexture2D::deleteGLObjects() {
   if (mFramebuffer != 0 && GLFunctions::deleteFramebuffers) GLFunctions::deleteFramebuffers(1, &mFramebuffer);
   if (mName != NO_TEXTURE) glDeleteTextures(1, &mName);
-  delete[] mPixelBackup;
+  mFramebuffer = 0;
+  mName = NO_TEXTURE;
 }
 
 void RenderTexture2D::initWithSize(unsigned width, unsigned height, TextureInMemoryColorspace colorspace) {
@@ -49,6 +55,8 @@ void RenderTexture2D::initWithSize(unsigned width, unsigned height, TextureInMem
   mMinUV = Vector2(0, 0);
   mMaxUV = Vector2(float(width) / mTextureSize[0], float(height) / mTextureSize[1]);
 
+  // Initialised again (a new size): the objects of the last initialisation go.
+  deleteGLObjects();
   const int previous = GraphicsGL::getState().mFramebuffer;
   GLFunctions::genFramebuffers(1, &mFramebuffer);
   delete[] mPixelBackup;
@@ -116,13 +124,7 @@ void RenderTexture2D::setViewport() {
 
 void RenderTexture2D::_applySettings() {
   Logger::printf("KTB", Logger::DEBUG, "_applySettings...\n");
-  if (mName != NO_TEXTURE) {
-    GraphicsGL::bindTexture(mName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(mSettings.minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mSettings.magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(mSettings.wrapU));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(mSettings.wrapV));
-  }
+  applyFilterAndWrap();
   mSettings.debugLog();
   Logger::printf("KTB", Logger::DEBUG, "\n");
 }

@@ -2,6 +2,8 @@
 // programmatic textures and the error checkerboard.
 #include "Graphics/Textures/RenderTexture2D.h"
 
+#include <EGL/egl.h>
+
 #include <cstring>
 
 #include "Graphics/Textures/ProgrammaticTexture2D.h"
@@ -61,6 +63,26 @@ TEST_F(RenderTexture2DTest, AllocationAndViewportOfANonPowerOfTwoTarget) {
   EXPECT_EQ(vp[2], 480);
   EXPECT_EQ(vp[3], 320);
   target->unbind();
+}
+
+TEST_F(RenderTexture2DTest, InitialisingAgainReleasesTheEarlierGLObjects) {
+  typedef GLboolean (*IsFramebuffer)(GLuint);
+  const IsFramebuffer isFramebuffer =
+      reinterpret_cast<IsFramebuffer>(eglGetProcAddress("glIsFramebufferOES"));
+  ASSERT_NE(isFramebuffer, nullptr);
+  SharedPtr<RenderTexture2D> target = createRenderTexture2D(16, 16, TICS_R8G8B8A8);
+  const GLuint texture = target->mName, framebuffer = target->mFramebuffer;
+  ASSERT_TRUE(glIsTexture(texture));
+  ASSERT_TRUE(isFramebuffer(framebuffer));
+
+  target->reinitWithSize(64, 32, TICS_R8G8B8A8);
+  EXPECT_EQ(target->mTextureSize[0], 64);
+  ASSERT_NE(target->mName, texture);
+  ASSERT_NE(target->mFramebuffer, framebuffer);
+  EXPECT_FALSE(glIsTexture(texture));
+  EXPECT_FALSE(isFramebuffer(framebuffer));
+  EXPECT_TRUE(glIsTexture(target->mName));
+  EXPECT_TRUE(isFramebuffer(target->mFramebuffer));
 }
 
 TEST_F(RenderTexture2DTest, DrawnIntoReadBackAndStateRestored) {
