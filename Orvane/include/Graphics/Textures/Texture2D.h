@@ -53,6 +53,9 @@ public:
   static bool decode(int fileType, unsigned char* bytes, unsigned length, float scale, DecodedImage& out);
   static void releaseDecoded(int fileType, DecodedImage& image);
 
+  // Counts the loads started; a read answers only while its load is the latest.
+  unsigned currentLoad() const { return mLoad; }
+
   SharedPtr<Callback> mDataCallback;
   SharedPtr<Callback> mLoadCallback;
   FileManager::PlatformPolicy mPolicy;
@@ -70,6 +73,7 @@ private:
 
   // Cleared by the destructor; reads still outstanding then answer nobody.
   SharedPtr<Texture2D*> mSelf;
+  unsigned mLoad;
 };
 
 SharedPtr<Texture2D> createTexture2D(const std::string& name);

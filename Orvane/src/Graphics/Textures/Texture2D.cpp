@@ -173,14 +173,18 @@ void logDecodeFailure(int fileType, const std::string& path) {
 
 // The completion of one read. It owns the request's properties, which a handler that answers
 // later still reads, and forwards only while the texture lives: a texture dropped from the cache
-// with a read outstanding must not be called back.
+// with a read outstanding must not be called back. A load superseded by a later one (a reload
+// while the read was outstanding) is dropped too, so only the latest uploads.
 class TextureReadCallback : public Callback {
 public:
-  TextureReadCallback(const SharedPtr<Texture2D*>& texture, const PropertyList& request)
-      : mTexture(texture), mRequest(request) {}
+  TextureReadCallback(const SharedPtr<Texture2D*>& texture, const PropertyList& request, unsigned load)
+      : mTexture(texture), mRequest(request), mLoad(load) {}
   void invoke(void* data) override {
-    if (*mTexture != nullptr) {
-      (*mTexture)->_fileLoaded(data);
+    Texture2D* texture = *mTexture;
+    const bool superseded =
+        texture != nullptr && intProperty(&mRequest, "init_tex") == 1 && texture->currentLoad() != mLoad;
+    if (texture != nullptr && !superseded) {
+      texture->_fileLoaded(data);
       return;
     }
     delete[] static_cast<FileManager::ReadFileCallbackParameters*>(data)->buffer;
@@ -190,6 +194,7 @@ public:
 private:
   SharedPtr<Texture2D*> mTexture;
   PropertyList mRequest;
+  unsigned mLoad;
 };
 
 // The next bind must reach GL whatever the cache believes is bound.
@@ -205,7 +210,8 @@ Texture2D::Texture2D(const std::string& name, const TextureSettings& settings)
     : Texture(name, settings, TT_TEXTURE_2D),
       mPolicy(FileManager::PP_TryPlatformTags),
       mFileType(FT_IMAGE),
-      mSelf(new Texture2D*(this)) {}
+      mSelf(new Texture2D*(this)),
+      mLoad(0) {}
 
 Texture2D::~Texture2D() {
   *mSelf = nullptr;
@@ -216,7 +222,9 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::loadFromFile(SharedPtr<Callback> cb, FileManager::PlatformPolicy policy) {
-  mLoadCallback = cb;
+  // Without a callback of its own, a load that supersedes one still outstanding answers that
+  // one's requester.
+  if (cb) mLoadCallback = cb;
   mPolicy = policy;
   mFileType = FT_IMAGE;
   initFromFileName();
@@ -226,12 +234,13 @@ void Texture2D::initFromFileName() {
   PropertyList request;
   request["init_tex"] = Property(1);
   request["keep_buffer"] = Property(0);
+  ++mLoad;
   readFile(mFileName, request, mPolicy);
 }
 
 void Texture2D::readFile(const std::string& path, const PropertyList& request,
                          FileManager::PlatformPolicy policy) {
-  TextureReadCallback* done = new TextureReadCallback(mSelf, request);
+  TextureReadCallback* done = new TextureReadCallback(mSelf, request, mLoad);
   SharedPtr<Callback> handle(done);
   FileManager::getInstancePtr()->readFile(path, handle, done->request(), policy);
 }

@@ -121,6 +121,24 @@ TEST_F(TextureManagerTest, LoadThroughAHandlerThatAnswersLater) {
   EXPECT_EQ((*mRecorder.data[0])[9].r, 1);
 }
 
+TEST_F(TextureManagerTest, ReloadWhileAReadIsOutstandingUploadsOnceAndAnswersOnce) {
+  useHandler(true);
+  const std::string name = dir() + "busy.png";
+  mFiles->mFiles[name] = encodePNG(gradient(4, 4));
+  SharedPtr<Texture> texture = get(name);
+  TextureSettings settings(6);
+  settings.colorspace = TICS_R5G6B5;
+  settings.reload = true;
+  manager()->setTextureSettings(name, settings);
+  ASSERT_EQ(mFiles->pendingCount(), 2u);
+  // The first answer is stale: only the read made for the new settings uploads.
+  mFiles->answerPending();
+  ASSERT_EQ(mRecorder.loads.size(), 1u);
+  EXPECT_EQ(mRecorder.loads[0].result, 1);
+  ASSERT_NE(texture->mName, Texture::NO_TEXTURE);
+  EXPECT_EQ(texture->mSettings.colorspace, TICS_R5G6B5);
+}
+
 TEST_F(TextureManagerTest, TextureDroppedWithAReadOutstandingIsNotCalledBack) {
   useHandler(true);
   const std::string found = dir() + "dropped.png", missing = dir() + "dropped-missing.png";
