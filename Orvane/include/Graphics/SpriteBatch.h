@@ -175,6 +175,8 @@ private:
 
   static void _addVerts(DrawAction* action, const PositionTextureColorVert* verts, int count,
                         VertexColorBlendMode mode);
+  // Grows the last section when its mode matches, else opens a new one.
+  static void _addToSections(std::vector<BlendSection>& sections, VertexColorBlendMode mode, int count);
   static void _addQuadToBatchUVRect(DrawAction* action, const Vector2& centre, float angle,
                                     const Vector2& size, const Rect& uvRect, const Color* colors,
                                     VertexColorBlendMode mode);

@@ -130,7 +130,10 @@ void SpriteBatch::_addVerts(DrawAction* action, const PositionTextureColorVert* 
                             VertexColorBlendMode mode) {
   if (count <= 0) return;
   action->verts.insert(action->verts.end(), verts, verts + count);
-  std::vector<BlendSection>& sections = action->blendSections;
+  _addToSections(action->blendSections, mode, count);
+}
+
+void SpriteBatch::_addToSections(std::vector<BlendSection>& sections, VertexColorBlendMode mode, int count) {
   if (!sections.empty() && sections.back().mode == mode)
     sections.back().vertexCount += count;
   else
@@ -211,12 +214,7 @@ void SpriteBatch::_drawStrip(int layer, unsigned textureName, unsigned count, bo
   for (unsigned i = 0; i < count; ++i) action->verts.push_back(vertex(i));
   if (joinStrips) action->verts.push_back(vertex(count - 1));
   // The vertices are in place; account for them in the blend sections.
-  const int added = static_cast<int>(action->verts.size() - before);
-  std::vector<BlendSection>& sections = action->blendSections;
-  if (!sections.empty() && sections.back().mode == mode)
-    sections.back().vertexCount += added;
-  else
-    sections.push_back(BlendSection{mode, added});
+  _addToSections(action->blendSections, mode, static_cast<int>(action->verts.size() - before));
 }
 
 bool SpriteBatch::_clipGlyph(const Rect& clip, Vector2& topLeft, Vector2& size, Rect& uv) {
@@ -273,12 +271,8 @@ void SpriteBatch::_flushOptimal() {
 
 void SpriteBatch::_appendAction(DrawAction* into, const DrawAction* from) {
   into->verts.insert(into->verts.end(), from->verts.begin(), from->verts.end());
-  for (const BlendSection& section : from->blendSections) {
-    if (!into->blendSections.empty() && into->blendSections.back().mode == section.mode)
-      into->blendSections.back().vertexCount += section.vertexCount;
-    else
-      into->blendSections.push_back(section);
-  }
+  for (const BlendSection& section : from->blendSections)
+    _addToSections(into->blendSections, section.mode, section.vertexCount);
 }
 
 void SpriteBatch::_flushImmediate() {
