@@ -202,7 +202,6 @@ NextLevel findNextLevel(const std::string& packName, int currentIndex) {
     next.available = it.getBoolAtIndex(3);
     next.unlocked = it.getBoolAtIndex(4);
   }
-  if (currentIndex < 0) next.currentInPack = false;
   return next;
 }
 

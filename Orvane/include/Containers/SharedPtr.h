@@ -26,10 +26,13 @@ public:
     // Compared by object, so assigning a handle of the same object (itself included) never drops the
     // count to zero on the way.
     if (mResource == other.mResource) return *this;
+    // Taken before the release: other may live inside the object that release destroys.
+    T* resource = other.mResource;
+    int32_t* count = other.mCount;
+    if (resource) ++*count;
     release();
-    mResource = other.mResource;
-    mCount = other.mCount;
-    retain();
+    mResource = resource;
+    mCount = count;
     return *this;
   }
 

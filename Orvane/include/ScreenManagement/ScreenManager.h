@@ -102,6 +102,9 @@ public:
 
 private:
   static void _queue(int operation, int count, unsigned int name, const PropertyList& list);
+  // Creates, keeps and sets up the transitions; without a list the one-argument setup runs.
+  static void _startTransitions(const std::vector<unsigned int>& transitionIds, float duration,
+                                const PropertyList* list);
   static void _goFlush();
   static GameScreen* _loadScreen(unsigned int name);
   static void _pushScreen(GameScreen* screen);

@@ -78,21 +78,24 @@ void ScreenManager::commitScreenChanges(unsigned int transitionId, float duratio
 }
 
 void ScreenManager::commitScreenChanges(const std::vector<unsigned int>& transitionIds, float duration) {
-  for (size_t i = 0; i < transitionIds.size(); ++i) {
-    Transition* transition = TransitionLoader::createTransition(transitionIds[i]);
-    if (transition == nullptr) continue;
-    mTransitions.push_back(transition);
-    transition->setup(duration);
-  }
+  _startTransitions(transitionIds, duration, nullptr);
 }
 
 void ScreenManager::commitScreenChanges(const std::vector<unsigned int>& transitionIds, float duration,
                                         const PropertyList& list) {
+  _startTransitions(transitionIds, duration, &list);
+}
+
+void ScreenManager::_startTransitions(const std::vector<unsigned int>& transitionIds, float duration,
+                                      const PropertyList* list) {
   for (size_t i = 0; i < transitionIds.size(); ++i) {
     Transition* transition = TransitionLoader::createTransition(transitionIds[i]);
     if (transition == nullptr) continue;
     mTransitions.push_back(transition);
-    transition->setup(duration, list);
+    if (list != nullptr)
+      transition->setup(duration, *list);
+    else
+      transition->setup(duration);
   }
 }
 

@@ -64,6 +64,28 @@ TEST(SharedPtr, AssigningAnotherObjectReleasesTheOldOne) {
   EXPECT_TRUE(a == b);
 }
 
+// The handle assigned from lives inside the object the assignment releases.
+struct Node {
+  explicit Node(int* deaths) : mDeaths(deaths) {}
+  ~Node() { ++*mDeaths; }
+  int* mDeaths;
+  SharedPtr<Node> mNext;
+};
+
+TEST(SharedPtr, AssigningFromAHandleOwnedByTheReleasedObject) {
+  int deaths = 0;
+  SharedPtr<Node> head(new Node(&deaths));
+  head->mNext = SharedPtr<Node>(new Node(&deaths));
+  Node* second = head->mNext.get();
+  head = head->mNext;
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(head.get(), second);
+  EXPECT_EQ(head.useCount(), 1);
+  head = head->mNext;
+  EXPECT_EQ(deaths, 2);
+  EXPECT_TRUE(head.isNull());
+}
+
 TEST(SharedPtr, NullHandlesShareNothing) {
   SharedPtr<Derived> empty;
   SharedPtr<Derived> fromNull(static_cast<Derived*>(nullptr));
