@@ -48,7 +48,7 @@ TEST(CommandLine, DefaultsAre320x480AtScale2) {
 
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"}, {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--size", "320"},
+      {"--bogus"}, {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--frames", "0"}, {"--size", "320"},
       {"--size", "0x10"}, {"--size", "10x"}, {"--scale", "0"}, {"--scale", "9"}, {"--screenshot"}};
   for (const auto& args : cases) {
     Options options;

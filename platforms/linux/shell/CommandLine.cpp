@@ -54,7 +54,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
       options.headless = true;
     } else if (arg == "--frames") {
       if (!needsValue("--frames")) return false;
-      if (!parseInt(value, 0, options.frames)) return error = "--frames needs a count", false;
+      if (!parseInt(value, 1, options.frames)) return error = "--frames needs a count of at least 1", false;
       ++i;
     } else if (arg == "--screenshot") {
       if (!needsValue("--screenshot")) return false;

@@ -46,8 +46,11 @@ public:
   bool isHeadless() const override { return false; }
 
 private:
-  // The mouse is one finger with a stable id that no SDL finger id can take: the view itself.
-  void* mouseFinger() { return this; }
+  // The mouse is finger 0; SDL's fingers are numbered from 1 here.
+  static void* mouseFinger() { return nullptr; }
+  static void* fingerOf(const SDL_Event& event) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(event.tfinger.fingerId + 1));
+  }
 
   bool fail(const char* what) {
     mError = std::string(what) + ": " + SDL_GetError();
@@ -69,8 +72,6 @@ private:
   }
 
   void dispatch(const SDL_Event& event, InputSink& sink) {
-    // Finger ids are small integers; carried in the pointer-sized touch id.
-    void* finger = reinterpret_cast<void*>(static_cast<intptr_t>(event.tfinger.fingerId + 1));
     switch (event.type) {
       case SDL_QUIT:
         sink.quit();
@@ -92,14 +93,14 @@ private:
         }
         break;
       case SDL_FINGERDOWN:
-        sink.touchDown(finger, event.tfinger.x, event.tfinger.y);
+        sink.touchDown(fingerOf(event), event.tfinger.x, event.tfinger.y);
         break;
       case SDL_FINGERMOTION:
-        sink.touchMoved(finger, event.tfinger.x, event.tfinger.y, event.tfinger.x - event.tfinger.dx,
+        sink.touchMoved(fingerOf(event), event.tfinger.x, event.tfinger.y, event.tfinger.x - event.tfinger.dx,
                         event.tfinger.y - event.tfinger.dy);
         break;
       case SDL_FINGERUP:
-        sink.touchUp(finger, event.tfinger.x, event.tfinger.y);
+        sink.touchUp(fingerOf(event), event.tfinger.x, event.tfinger.y);
         break;
       default:
         break;

@@ -147,7 +147,7 @@ void Shell::drawFrame(float frameTime) {
 }
 
 namespace {
-// The stack knows touches by an int; the view's ids are small numbers or an address.
+// The stack knows touches by an int; the view numbers them (0 the mouse, 1 up SDL fingers).
 int touchIdOf(void* touchId) { return static_cast<int>(reinterpret_cast<intptr_t>(touchId)); }
 }  // namespace
 
