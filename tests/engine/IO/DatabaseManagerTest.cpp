@@ -193,6 +193,20 @@ TEST_F(DatabaseManagerTest, IncrementAndAddition) {
       DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", 1, "EventName='Nobody'"));
 }
 
+TEST_F(DatabaseManagerTest, CountersPastTheIntRangeDoNotWrap) {
+  // A stored value at the top of int (a save file is outside data) must not overflow on the way.
+  auto stored = [] {
+    DatabaseIterator it(kKey, "SELECT EventValue FROM PlayerData WHERE ID=4");
+    return it.next() ? it.getStringAtIndex(0) : std::string();
+  };
+  ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=2147483647 WHERE ID=4"));
+  EXPECT_TRUE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "ID=4"));
+  EXPECT_EQ(stored(), "2147483648");
+  ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=-2147483648 WHERE ID=4"));
+  EXPECT_TRUE(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", -2, "ID=4"));
+  EXPECT_EQ(stored(), "-2147483650");
+}
+
 TEST_F(DatabaseManagerTest, LargestValueOnlyRaises) {
   struct Case {
     int value;
