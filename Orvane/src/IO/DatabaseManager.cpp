@@ -421,6 +421,8 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
   } else {
     const std::vector<std::string> pieces = StringHelper::split(text, ';');
     for (size_t i = 0; i < pieces.size(); ++i) {
+      // An error callback may have closed the connection; it is gone then, not just idle.
+      if (getDatabase(key) != db) break;
       const std::string& piece = pieces[i];
       Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
       if (piece.size() <= kShortestScriptStatement) continue;

@@ -427,6 +427,28 @@ TEST_F(DatabaseScriptTest, OneReadForCallsWhileItIsUnderWay) {
   EXPECT_EQ(eventValue("O'Brien"), 6) << "the script ran once";
 }
 
+TEST_F(DatabaseScriptTest, ErrorCallbackThatClosesTheDatabase) {
+  mHandler.mFiles["/close.sql"] =
+      "UPDATE NoSuchTable SET X=1;\n"
+      "UPDATE PlayerData SET EventValue=5 WHERE ID=1;\n";
+  struct Closer {
+    int errors = 0;
+    void onError(void* data) {
+      ++errors;
+      static_cast<SQLErrorCallbackParameters*>(data)->continueAfterError = true;
+      DatabaseManager::closeDatabase(kKey);
+    }
+  } closer;
+  Recorder recorder;
+  DatabaseManager::runSQL(kKey, "/close.sql", recorder.finishedCallback(),
+                          SharedPtr<Callback>(new MemberCallback<Closer>(&closer, &Closer::onError)));
+  EXPECT_EQ(closer.errors, 1);
+  ASSERT_EQ(recorder.finished.size(), 1u) << "the script stops where its connection went";
+  EXPECT_EQ(recorder.finished[0].errorCount, 1);
+  ASSERT_TRUE(DatabaseManager::openDatabase(mPath, kKey));
+  EXPECT_EQ(eventValue("TimesFailed"), 9999);
+}
+
 TEST_F(DatabaseScriptTest, ScriptForAKeyWithoutConnectionIsReported) {
   mHandler.mFiles["/late.sql"] = "UPDATE PlayerData SET EventValue=77 WHERE ID=1;";
   Recorder lost;
