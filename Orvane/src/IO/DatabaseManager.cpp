@@ -268,7 +268,8 @@ bool DatabaseManager::incrementValue(int key, const std::string& table, const st
   }
   // -1 marks a value that is not counted.
   if (value == -1) return false;
-  return updateEntry(key, table, column + "=?", where, prepend(SQLValue(value + 1), whereBindings));
+  return updateEntry(key, table, column + "=?", where,
+                     prepend(SQLValue(static_cast<int64_t>(value) + 1), whereBindings));
 }
 
 bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, const std::string& column,
@@ -285,7 +286,8 @@ bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, 
     if (!it.next()) return false;
     value = it.getIntAtIndex(0);
   }
-  return updateEntry(key, table, column + "=?", where, prepend(SQLValue(value + delta), whereBindings));
+  return updateEntry(key, table, column + "=?", where,
+                     prepend(SQLValue(static_cast<int64_t>(value) + delta), whereBindings));
 }
 
 bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
@@ -419,6 +421,8 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
   } else {
     const std::vector<std::string> pieces = StringHelper::split(text, ';');
     for (size_t i = 0; i < pieces.size(); ++i) {
+      // An error callback may have closed the connection; it is gone then, not just idle.
+      if (getDatabase(key) != db) break;
       const std::string& piece = pieces[i];
       Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
       if (piece.size() <= kShortestScriptStatement) continue;

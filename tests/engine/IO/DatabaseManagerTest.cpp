@@ -193,6 +193,20 @@ TEST_F(DatabaseManagerTest, IncrementAndAddition) {
       DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", 1, "EventName='Nobody'"));
 }
 
+TEST_F(DatabaseManagerTest, CountersPastTheIntRangeDoNotWrap) {
+  // A stored value at the top of int (a save file is outside data) must not overflow on the way.
+  auto stored = [] {
+    DatabaseIterator it(kKey, "SELECT EventValue FROM PlayerData WHERE ID=4");
+    return it.next() ? it.getStringAtIndex(0) : std::string();
+  };
+  ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=2147483647 WHERE ID=4"));
+  EXPECT_TRUE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "ID=4"));
+  EXPECT_EQ(stored(), "2147483648");
+  ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=-2147483648 WHERE ID=4"));
+  EXPECT_TRUE(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", -2, "ID=4"));
+  EXPECT_EQ(stored(), "-2147483650");
+}
+
 TEST_F(DatabaseManagerTest, LargestValueOnlyRaises) {
   struct Case {
     int value;
@@ -411,6 +425,28 @@ TEST_F(DatabaseScriptTest, OneReadForCallsWhileItIsUnderWay) {
   EXPECT_EQ(first.finished.size(), 1u);
   EXPECT_EQ(second.finished.size(), 1u);
   EXPECT_EQ(eventValue("O'Brien"), 6) << "the script ran once";
+}
+
+TEST_F(DatabaseScriptTest, ErrorCallbackThatClosesTheDatabase) {
+  mHandler.mFiles["/close.sql"] =
+      "UPDATE NoSuchTable SET X=1;\n"
+      "UPDATE PlayerData SET EventValue=5 WHERE ID=1;\n";
+  struct Closer {
+    int errors = 0;
+    void onError(void* data) {
+      ++errors;
+      static_cast<SQLErrorCallbackParameters*>(data)->continueAfterError = true;
+      DatabaseManager::closeDatabase(kKey);
+    }
+  } closer;
+  Recorder recorder;
+  DatabaseManager::runSQL(kKey, "/close.sql", recorder.finishedCallback(),
+                          SharedPtr<Callback>(new MemberCallback<Closer>(&closer, &Closer::onError)));
+  EXPECT_EQ(closer.errors, 1);
+  ASSERT_EQ(recorder.finished.size(), 1u) << "the script stops where its connection went";
+  EXPECT_EQ(recorder.finished[0].errorCount, 1);
+  ASSERT_TRUE(DatabaseManager::openDatabase(mPath, kKey));
+  EXPECT_EQ(eventValue("TimesFailed"), 9999);
 }
 
 TEST_F(DatabaseScriptTest, ScriptForAKeyWithoutConnectionIsReported) {
