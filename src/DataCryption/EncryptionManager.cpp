@@ -51,11 +51,11 @@ void CEncryptionManager::wordsToBytes(const unsigned int* words, unsigned char* 
 
 unsigned long CEncryptionManager::XXTEAEncode(const unsigned char* src, unsigned char* dst,
                                               unsigned long length, const unsigned int* key) {
-  if (length == 0) return 0;
+  // Beyond what btea's int word count can take; also keeps the padding from wrapping.
+  if (length == 0 || length > 4UL * INT_MAX - 8) return 0;
   const unsigned long padded = 8 * ((length + 7) / 8);
   if (src == nullptr || dst == nullptr) return padded;
   const unsigned long wordCount = padded / 4;
-  if (wordCount > INT_MAX) return 0;
   std::vector<unsigned char> plain(padded, 0);
   std::memcpy(plain.data(), src, length);
   std::vector<unsigned int> words(wordCount);
