@@ -217,41 +217,34 @@ void SpriteBatch::_drawStrip(int layer, unsigned textureName, unsigned count, bo
   _addToSections(action->blendSections, mode, static_cast<int>(action->verts.size() - before));
 }
 
+namespace {
+// Clips one axis of a glyph quad to [low, high) and moves its texture span with it; far is where
+// a cut by the high edge stops (the right edge keeps a one-unit margin, the bottom none).
+bool clipGlyphAxis(float low, float high, float far, float& position, float& size, float& uvPosition,
+                   float& uvSize) {
+  const float start = position;
+  const float end = start + size;
+  if (end <= low || start >= high) return false;
+  if (start >= low && end >= far) {
+    const float kept = far - start;
+    uvSize *= kept / size;
+    size = kept;
+  } else if (start < low) {
+    const float kept = end - low;
+    uvPosition += uvSize * (1 - kept / size);
+    uvSize *= kept / size;
+    position = low;
+    size = kept;
+  }
+  return true;
+}
+}  // namespace
+
 bool SpriteBatch::_clipGlyph(const Rect& clip, Vector2& topLeft, Vector2& size, Rect& uv) {
   const float clipRight = clip.upperLeft.x + clip.size.x;
   const float clipBottom = clip.upperLeft.y + clip.size.y;
-  const float left = topLeft.x;
-  const float right = left + size.x;
-  const float top = topLeft.y;
-  const float bottom = top + size.y;
-
-  if (right <= clip.upperLeft.x || left >= clipRight) return false;
-  if (left >= clip.upperLeft.x && right >= clipRight - 1) {
-    // Cut by the right edge, which keeps a one-unit margin.
-    const float w = clipRight - 1 - left;
-    uv.size.x *= w / size.x;
-    size.x = w;
-  } else if (left < clip.upperLeft.x) {
-    const float w = right - clip.upperLeft.x;
-    uv.upperLeft.x += uv.size.x * (1 - w / size.x);
-    uv.size.x *= w / size.x;
-    topLeft.x = clip.upperLeft.x;
-    size.x = w;
-  }
-
-  if (bottom <= clip.upperLeft.y || top >= clipBottom) return false;
-  if (top >= clip.upperLeft.y && bottom >= clipBottom) {
-    const float h = clipBottom - top;
-    uv.size.y *= h / size.y;
-    size.y = h;
-  } else if (top < clip.upperLeft.y) {
-    const float h = bottom - clip.upperLeft.y;
-    uv.upperLeft.y += uv.size.y * (1 - h / size.y);
-    uv.size.y *= h / size.y;
-    topLeft.y = clip.upperLeft.y;
-    size.y = h;
-  }
-  return true;
+  return clipGlyphAxis(clip.upperLeft.x, clipRight, clipRight - 1, topLeft.x, size.x, uv.upperLeft.x, uv.size.x) &&
+         clipGlyphAxis(clip.upperLeft.y, clipBottom, clipBottom, topLeft.y, size.y, uv.upperLeft.y, uv.size.y);
 }
 
 void SpriteBatch::flush() {
