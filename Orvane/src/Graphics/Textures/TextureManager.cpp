@@ -98,6 +98,17 @@ unsigned parseWrap(const std::string& v, bool& known) {
   return 0;
 }
 
+// A filter or wrap attribute: a known value is taken and asks for the GL parameters to be set again.
+void readGLParameter(xmlNode* node, const char* name, unsigned (*parse)(const std::string&, bool&),
+                     unsigned& target, bool& reapply) {
+  std::string value;
+  if (!readAttribute(node, name, value)) return;
+  bool known = false;
+  const unsigned parsed = parse(StringHelper::toLower(value), known);
+  if (known) target = parsed;
+  reapply = reapply || known;
+}
+
 TextureInMemoryColorspace parseColorspace(const std::string& v) {
   if (v == "r5g6b5" || v == "rgb565") return TICS_R5G6B5;
   if (v == "r5g5b5a1" || v == "rgba5551") return TICS_R5G5B5A1;
@@ -125,27 +136,10 @@ bool parseSettingsEntry(xmlNode* node, std::string& name, TextureSettings& entry
     std::sscanf(value.c_str(), "%f", &entry.greyTolerance);
     entry.reload = true;
   }
-  bool known = false;
-  if (readAttribute(node, "minFilter", value)) {
-    const unsigned filter = parseMinFilter(StringHelper::toLower(value), known);
-    if (known) entry.minFilter = filter;
-    entry.reapply = entry.reapply || known;
-  }
-  if (readAttribute(node, "magFilter", value)) {
-    const unsigned filter = parseMagFilter(StringHelper::toLower(value), known);
-    if (known) entry.magFilter = filter;
-    entry.reapply = entry.reapply || known;
-  }
-  if (readAttribute(node, "wrapU", value)) {
-    const unsigned wrap = parseWrap(StringHelper::toLower(value), known);
-    if (known) entry.wrapU = wrap;
-    entry.reapply = entry.reapply || known;
-  }
-  if (readAttribute(node, "wrapV", value)) {
-    const unsigned wrap = parseWrap(StringHelper::toLower(value), known);
-    if (known) entry.wrapV = wrap;
-    entry.reapply = entry.reapply || known;
-  }
+  readGLParameter(node, "minFilter", parseMinFilter, entry.minFilter, entry.reapply);
+  readGLParameter(node, "magFilter", parseMagFilter, entry.magFilter, entry.reapply);
+  readGLParameter(node, "wrapU", parseWrap, entry.wrapU, entry.reapply);
+  readGLParameter(node, "wrapV", parseWrap, entry.wrapV, entry.reapply);
   if (readAttribute(node, "colorspace", value)) {
     entry.colorspace = parseColorspace(StringHelper::toLower(value));
     entry.reload = entry.reload || entry.colorspace != TICS_R8G8B8A8;
