@@ -80,8 +80,10 @@ World::World(float cellSize, int maxGridWidth)
 }
 
 World::~World() {
-  // Cell grids and simulation first, then the per-block buffers; the objects, effect sets and
-  // characters follow them, and the members release themselves in reverse declaration order.
+  // In this order: cell grids, fluids, availability arrays and game state; block buffers and
+  // visibility blocks; the objects, last first; the effect emitter and particle sets; the
+  // characters the world made; tweakable bindings. The rest releases itself in reverse
+  // declaration order.
   _deleteCellGrids();
   _deleteBlockGrids();
   Orvane::ValueTweaker::removeMappingsForOwner(this);
