@@ -36,6 +36,12 @@ bool Shell::openView(const Options& options) {
   if (!options.headless && haveDisplay) {
     mView = makeWindowView();
     if (mView->create(config)) return true;
+    if (mView->sizeRefused() && !options.scaleGiven && config.scale > 1) {
+      // The default scale is a preference: a small display still gets a window.
+      config.scale = 1;
+      mView = makeWindowView();
+      if (mView->create(config)) return true;
+    }
     if (mView->sizeRefused()) return reportRefusedSize(options);
     std::fprintf(stderr, "zelvo: %s; running headless\n", mView->error().c_str());
   } else if (!options.headless) {
