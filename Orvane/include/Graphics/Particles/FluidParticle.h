@@ -8,7 +8,7 @@
 namespace Orvane {
 
 struct FluidParticle : public BaseParticle {
-  static const int TRAIL_LENGTH = 8;
+  static constexpr int TRAIL_LENGTH = 8;
 
   // All zero apart from the base's size (1, 1) and lifetime -1.
   FluidParticle();

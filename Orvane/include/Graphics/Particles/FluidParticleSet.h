@@ -12,7 +12,7 @@ namespace Orvane {
 
 class FluidParticleSet : public ParticlePool<FluidParticle> {
 public:
-  static const int VERTS_PER_PARTICLE = 10;
+  static constexpr int VERTS_PER_PARTICLE = 10;
 
   struct UpdateCallbackParameters {
     FluidParticleSet* particleSet;

@@ -15,7 +15,7 @@ namespace Orvane {
 template <int N>
 class RibbonParticleSet : public ParticlePool<RibbonParticle<N> > {
 public:
-  static const unsigned STRIP_VERTEX_COUNT = 2 * N + 2;
+  static constexpr unsigned STRIP_VERTEX_COUNT = 2 * N + 2;
 
   struct UpdateCallbackParameters {
     RibbonParticleSet* particleSet;
