@@ -9,7 +9,7 @@ namespace Orvane {
 
 class PCSNode {
 public:
-  static const int NODE_NAME_LENGTH = 48;
+  static constexpr int NODE_NAME_LENGTH = 48;
 
   // Kind -1, empty name.
   PCSNode();

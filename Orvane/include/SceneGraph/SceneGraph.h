@@ -10,7 +10,7 @@ namespace Orvane {
 
 class SceneGraph {
 public:
-  static const int SCENE_GRAPH_NAME_LENGTH = 28;
+  static constexpr int SCENE_GRAPH_NAME_LENGTH = 28;
 
   // Root "Root" of kind -1; name "Scene_Graph".
   SceneGraph();
