@@ -1,6 +1,7 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
-// and blurred-particle sprites, a small interface atlas with its ImageList description, and a frame that ships only as a "-HD" picture.
+// and blurred-particle sprites, a small interface atlas with its ImageList description, and a
+// frame that ships only as a "-HD" picture.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
