@@ -6,6 +6,7 @@
 
 #include "IO/FileManager.h"
 #include "IO/FH_ZipFileSystem.h"
+#include "audio/OpenALAudioKit.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameDriver.h"
 #include "shell/GLView.h"
@@ -39,6 +40,7 @@ private:
 
   std::unique_ptr<GLView> mView;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
+  std::unique_ptr<OpenALAudioKit> mAudioKit;
   std::string mDataDir;
   std::string mContentDir;
   bool mQuit = false;
