@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "Containers/MemberCallback.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "IO/XMLDocument.h"
 #include "Sound/AudioChannelGroup.h"
 #include "Sound/AudioSystem.h"
+#include "Sound/SoundFileRequest.h"
 #include "Sound/SoundPaths.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -148,8 +148,7 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
     return false;
   }
   mInitialized = true;
-  SharedPtr<Callback> read(new MemberCallback<SoundManager>(this, &SoundManager::_initConfigFileRead));
-  FileManager::getInstancePtr()->readFile(soundListPath, read, PropertyList(), FileManager::PP_TryPlatformTags);
+  SoundFileRequest::read(this, &SoundManager::_initConfigFileRead, soundListPath, PropertyList());
   return true;
 }
 
@@ -205,8 +204,7 @@ void SoundManager::_parseMusicGroups(void* musicNode) {
       PropertyList options;
       options["group"] = Property(id);
       options["is_stream"] = Property(1);
-      SharedPtr<Callback> exists(new MemberCallback<SoundManager>(this, &SoundManager::_loadSoundFileExists));
-      FileManager::getInstancePtr()->fileExists(fileName, exists, options, FileManager::PP_TryPlatformTags);
+      SoundFileRequest::exists(this, &SoundManager::_loadSoundFileExists, fileName, options);
     }
   }
 }

@@ -2,10 +2,10 @@
 // reads, localized reads with their fallback, refresh after a download, and freeing memory.
 #include <climits>
 
-#include "Containers/MemberCallback.h"
 #include "IO/FileManager.h"
 #include "Sound/AudioSound.h"
 #include "Sound/AudioSystem.h"
+#include "Sound/SoundFileRequest.h"
 #include "Sound/SoundManager.h"
 #include "Sound/SoundPaths.h"
 #include "Text/TextManager.h"
@@ -33,10 +33,6 @@ SoundManager::SoundInfo makeInfo(const std::string& fileName, float volume, bool
   info.isMusic = isMusic;
   info.isVoice = isVO;
   return info;
-}
-
-SharedPtr<Callback> callbackTo(SoundManager* manager, void (SoundManager::*method)(void*)) {
-  return SharedPtr<Callback>(new MemberCallback<SoundManager>(manager, method));
 }
 
 // The read of the file in the folder above the language folder of `path`.
@@ -74,8 +70,7 @@ void SoundManager::addSound(int group, std::string fileName, bool loop, float vo
   options["load_now"] = Property(loadNow ? 1 : 0);
   options["is_music"] = Property(isMusic ? 1 : 0);
   options["is_vo"] = Property(isVO ? 1 : 0);
-  FileManager::getInstancePtr()->fileExists(fileName, callbackTo(this, &SoundManager::_loadSoundFileExists),
-                                            options, FileManager::PP_TryPlatformTags);
+  SoundFileRequest::exists(this, &SoundManager::_loadSoundFileExists, fileName, options);
 }
 
 void SoundManager::_loadSoundFileExists(void* data) {
@@ -138,8 +133,7 @@ void SoundManager::_loadSound(int group, int index, SharedPtr<Callback> callback
     path = sound.fileName;
   else
     readOptions["is_loc_test"] = Property(1);
-  FileManager::getInstancePtr()->readFile(path, callbackTo(this, &SoundManager::_loadSoundFileRead), readOptions,
-                                          FileManager::PP_TryPlatformTags);
+  SoundFileRequest::read(this, &SoundManager::_loadSoundFileRead, path, readOptions);
 }
 
 void SoundManager::_loadSoundFileRead(void* data) {
@@ -150,9 +144,7 @@ void SoundManager::_loadSoundFileRead(void* data) {
   if (optionInt(options, "is_loc_test") == 1 && params->buffer == nullptr) {
     PropertyList again = options;
     again.removeValueForKey("is_loc_test");
-    FileManager::getInstancePtr()->readFile(withoutLanguageFolder(params->path),
-                                            callbackTo(this, &SoundManager::_loadSoundFileRead), again,
-                                            FileManager::PP_TryPlatformTags);
+    SoundFileRequest::read(this, &SoundManager::_loadSoundFileRead, withoutLanguageFolder(params->path), again);
     return;
   }
   std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
@@ -229,8 +221,7 @@ void SoundManager::getSoundFile(const std::string& fileName, SharedPtr<Callback>
   mPendingFileLoads.insert(std::make_pair(fileName, request));
   if (pending) return;
   if (SoundPaths::staysInside(fileName)) {
-    FileManager::getInstancePtr()->readFile(path, callbackTo(this, &SoundManager::_loadSoundFileDirectRead),
-                                            readOptions, FileManager::PP_TryPlatformTags);
+    SoundFileRequest::read(this, &SoundManager::_loadSoundFileDirectRead, path, readOptions);
     return;
   }
   Logger::printf(kTag, Logger::WARN, "SoundManager: sound '%s' leaves the content tree\n", fileName.c_str());
@@ -250,9 +241,8 @@ void SoundManager::_loadSoundFileDirectRead(void* data) {
   if (!read && optionInt(options, "is_loc_test") == 1) {
     PropertyList again = options;
     again.removeValueForKey("is_loc_test");
-    FileManager::getInstancePtr()->readFile(withoutLanguageFolder(params->path),
-                                            callbackTo(this, &SoundManager::_loadSoundFileDirectRead), again,
-                                            FileManager::PP_TryPlatformTags);
+    SoundFileRequest::read(this, &SoundManager::_loadSoundFileDirectRead, withoutLanguageFolder(params->path),
+                           again);
     return;
   }
   int code = FileManager::kReadNotFound;
