@@ -24,8 +24,8 @@ public:
     char* buffer = new char[path.size()];
     std::memcpy(buffer, path.data(), path.size());
     Orvane::FileManager::getInstancePtr()->_readSuccess(path, this);
-    Orvane::FileManager::ReadFileCallbackParameters params = {Orvane::FileManager::kReadFound, path, buffer,
-                                                              path.size(), path, getName(), &userData};
+    Orvane::FileManager::ReadFileCallbackParameters params = {
+        Orvane::FileManager::kReadFound, path, buffer, path.size(), path, getName(), &userData};
     if (callback)
       callback->invoke(&params);
     else
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager->newSoundFromGroup(id, Orvane::SharedPtr<Orvane::Callback>(), Orvane::PropertyList());
     if (!group.second.mSounds.empty()) manager->refreshSound(group.second.mSounds[0].fileName, true, -1);
   }
-  for (const auto& music : manager->mMusicGroups) manager->playMusicFromGroup(static_cast<int>(music.first), true);
+  for (const auto& music : manager->mMusicGroups)
+    manager->playMusicFromGroup(static_cast<int>(music.first), true);
   manager->optimize(false);
   manager->optimize(true);
   Orvane::SoundManager::teardown();

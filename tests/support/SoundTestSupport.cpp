@@ -21,7 +21,8 @@ std::vector<short> square(float seconds, float level, int sampleRate) {
   std::vector<short> samples(static_cast<size_t>(seconds * sampleRate));
   const short high = static_cast<short>(level * 32767);
   // A 1102.5 Hz square at 22050 Hz: ten samples up, ten down.
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 10) % 2 == 0 ? high : static_cast<short>(-high);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = (i / 10) % 2 == 0 ? high : static_cast<short>(-high);
   return samples;
 }
 
@@ -57,7 +58,8 @@ bool writeToneOgg(const std::string& path, float seconds, float level, int sampl
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) return false;
   std::vector<float> samples(static_cast<size_t>(seconds * sampleRate));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = level * std::sin(2 * 3.14159265f * 441.0f * i / sampleRate);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = level * std::sin(2 * 3.14159265f * 441.0f * i / sampleRate);
   const bool ok = sf_write_float(file, samples.data(), static_cast<sf_count_t>(samples.size())) ==
                   static_cast<sf_count_t>(samples.size());
   return sf_close(file) == 0 && ok;
@@ -116,6 +118,8 @@ bool SoundTest::initWith(const std::string& soundList, const std::string& path) 
   return true;
 }
 
-std::vector<float> SoundTest::play(float seconds) { return mKit->play(seconds); }
+std::vector<float> SoundTest::play(float seconds) {
+  return mKit->play(seconds);
+}
 
 }  // namespace ZelvoTest

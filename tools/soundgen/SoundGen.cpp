@@ -55,7 +55,8 @@ float oscillator(Wave wave, float phase) {
 float envelope(float t, float seconds) {
   const float attack = std::fmin(1.0f, t / 0.005f);
   const float releaseStart = seconds * 0.75f;
-  const float release = t < releaseStart ? 1.0f : std::fmax(0.0f, 1.0f - (t - releaseStart) / (seconds - releaseStart));
+  const float release =
+      t < releaseStart ? 1.0f : std::fmax(0.0f, 1.0f - (t - releaseStart) / (seconds - releaseStart));
   return attack * release * release;
 }
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     appendTone(samples, effect.wave, effect.seconds, effect.startHz, effect.endHz, effect.level);
     ok = write(dir + "/" + effect.file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples) && ok;
   }
-  for (const Track& track : kTracks) ok = write(dir + "/" + track.file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, render(track)) && ok;
+  for (const Track& track : kTracks)
+    ok = write(dir + "/" + track.file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, render(track)) && ok;
   return ok ? 0 : 1;
 }

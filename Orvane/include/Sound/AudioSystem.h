@@ -34,11 +34,12 @@ public:
   virtual AudioKit::Result getSoftwareFormat(int* sampleRate, int* format, int* outputChannels,
                                              int* maxInputChannels, int* resampleMethod, int* bits) = 0;
   // Only before init: the output is fixed once it runs.
-  virtual AudioKit::Result setSoftwareFormat(int sampleRate, int format, int outputChannels, int maxInputChannels,
-                                             int resampleMethod) = 0;
+  virtual AudioKit::Result setSoftwareFormat(int sampleRate, int format, int outputChannels,
+                                             int maxInputChannels, int resampleMethod) = 0;
   virtual AudioKit::Result createChannelGroup(const char* name, AudioChannelGroup** group) = 0;
   // Decodes the bytes at once; the caller keeps and frees them.
-  virtual AudioKit::Result createSound(const char* data, unsigned length, unsigned mode, AudioSound** sound) = 0;
+  virtual AudioKit::Result createSound(const char* data, unsigned length, unsigned mode,
+                                       AudioSound** sound) = 0;
   // Opens a local file (never a URL or a command) and reads it as it plays.
   virtual AudioKit::Result createStream(const char* path, unsigned mode, AudioSound** sound) = 0;
   virtual AudioKit::Result playSound(AudioSound* sound, bool paused, SharedPtr<AudioChannel>* channel) = 0;

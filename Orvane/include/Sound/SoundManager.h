@@ -88,7 +88,8 @@ public:
 
   // Sound loading (SoundManagerLoading.cpp and SoundManager.cpp).
   bool init(std::string& soundListPath, unsigned int sampleRate);
-  void addSound(int group, std::string fileName, bool loop, float volume, bool loadNow, bool isMusic, bool isVO);
+  void addSound(int group, std::string fileName, bool loop, float volume, bool loadNow, bool isMusic,
+                bool isVO);
   void _loadSound(int group, int index, SharedPtr<Callback> callback, const PropertyList& options);
   void getSoundFile(const std::string& fileName, SharedPtr<Callback> callback, const PropertyList& options,
                     bool isVO);

@@ -3,9 +3,9 @@
 #include "Graphics/Textures/TextureManager.h"
 
 #include "ScreenManagement/GameScreen.h"
-#include "Sound/SoundManager.h"
 #include "ScreenManagement/Transition.h"
 #include "ScreenManagement/TransitionLoader.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"

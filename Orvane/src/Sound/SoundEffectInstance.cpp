@@ -34,7 +34,8 @@ void SoundEffectInstance::_createChannel() {
   AudioSystem* system = nullptr;
   AudioKit::Result result = mResource->mSound->getSystemObject(&system);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR getting FMOD System object! [%s]\n", AudioKit::errorString(result));
+    Logger::printf(kTag, Logger::ERROR, "ERROR getting FMOD System object! [%s]\n",
+                   AudioKit::errorString(result));
     return;
   }
   result = system->playSound(mResource->mSound, true, &mChannel);

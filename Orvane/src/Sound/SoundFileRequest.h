@@ -15,8 +15,10 @@ class SoundFileRequest : public MemberCallback<SoundManager> {
 public:
   typedef void (SoundManager::*Method)(void* data);
 
-  static void read(SoundManager* manager, Method method, const std::string& path, const PropertyList& options);
-  static void exists(SoundManager* manager, Method method, const std::string& path, const PropertyList& options);
+  static void read(SoundManager* manager, Method method, const std::string& path,
+                   const PropertyList& options);
+  static void exists(SoundManager* manager, Method method, const std::string& path,
+                     const PropertyList& options);
 
   PropertyList mOptions;
 

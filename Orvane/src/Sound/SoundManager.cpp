@@ -119,30 +119,35 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
   if (mAudioKit != nullptr) result = mAudioKit->createSystem(&mSystem);
   if (result != AudioKit::OK) {
     mSystem = nullptr;
-    Logger::printf(kTag, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n", AudioKit::errorString(result));
+    Logger::printf(kTag, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n",
+                   AudioKit::errorString(result));
     return false;
   }
   unsigned version = 0;
   mSystem->getVersion(&version);
   if (version < kRequiredKitVersion) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n",
-                   version, kRequiredKitVersion);
+    Logger::printf(kTag, Logger::ERROR,
+                   "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n", version,
+                   kRequiredKitVersion);
     _releaseSystem();
     return false;
   }
   result = mSystem->init(kMaxChannels, 0);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n", AudioKit::errorString(result));
+    Logger::printf(kTag, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n",
+                   AudioKit::errorString(result));
     _releaseSystem();
     return false;
   }
   int rate = 0, format = 0, outChannels = 0, inChannels = 0, resampleMethod = 0, bits = 0;
   mSystem->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampleMethod, &bits);
-  Logger::printf(kTag, Logger::DEBUG,
-                 "sampleRate[%d]  format[%d]  outChannels[%d] inputChannels[%d] resampleMethod[%d] bits[%d]\n", rate,
-                 format, outChannels, inChannels, resampleMethod, bits);
+  Logger::printf(
+      kTag, Logger::DEBUG,
+      "sampleRate[%d]  format[%d]  outChannels[%d] inputChannels[%d] resampleMethod[%d] bits[%d]\n", rate,
+      format, outChannels, inChannels, resampleMethod, bits);
   mSystem->setSoftwareFormat(static_cast<int>(sampleRate), format, outChannels, inChannels, resampleMethod);
-  if (!_createChannelGroup("SFX", "SFX", &mSFXGroup) || !_createChannelGroup("VOICE", "VOICES", &mVoiceGroup) ||
+  if (!_createChannelGroup("SFX", "SFX", &mSFXGroup) ||
+      !_createChannelGroup("VOICE", "VOICES", &mVoiceGroup) ||
       !_createChannelGroup("MUSIC", "MUSIC", &mMusicChannelGroup)) {
     _releaseSystem();
     return false;
@@ -153,7 +158,8 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
 }
 
 void SoundManager::_initConfigFileRead(void* data) {
-  FileManager::ReadFileCallbackParameters* params = static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
   xmlDoc* doc = nullptr;
   xmlNode* root = XML::loadDocMemory(params->buffer, params->length, "SoundList", doc);
   delete[] params->buffer;
@@ -182,8 +188,8 @@ void SoundManager::_parseSoundGroup(void* groupNode) {
   if (alwaysInMemory) mAlwaysInMemoryGroups.insert(static_cast<unsigned int>(id));
   for (Element sound = group.getChildIterator(); sound.mCurrentNode != nullptr; ++sound) {
     if (sound.getNodeName() != "Sound") continue;
-    addSound(id, stringAttribute(sound, "filename"), loop, floatAttribute(sound, "volume", 1.0f), alwaysInMemory,
-             isMusic, isVO);
+    addSound(id, stringAttribute(sound, "filename"), loop, floatAttribute(sound, "volume", 1.0f),
+             alwaysInMemory, isMusic, isVO);
   }
 }
 
@@ -197,7 +203,8 @@ void SoundManager::_parseMusicGroups(void* musicNode) {
       const std::string fileName = stringAttribute(track, "filename");
       MusicGroup& entry = mMusicGroups[static_cast<unsigned int>(id)];
       if (!SoundPaths::staysInside(fileName)) {
-        Logger::printf(kTag, Logger::WARN, "SoundManager: track '%s' leaves the content tree\n", fileName.c_str());
+        Logger::printf(kTag, Logger::WARN, "SoundManager: track '%s' leaves the content tree\n",
+                       fileName.c_str());
         entry.mMissingTracks.push_back(fileName);
         continue;
       }
@@ -216,7 +223,8 @@ void SoundManager::_parseFolderMappings(void* mappingsNode) {
     Language language = UNKNOWN_LANGUAGE;
     if (!TextManager::stringToLanguage(stringAttribute(mapping, "language"), language)) continue;
     const std::string folder = stringAttribute(mapping, "folder");
-    Logger::printf(kTag, Logger::DEBUG, "SoundManager::init - found mapping for language '%s' is folder '%s'\n",
+    Logger::printf(kTag, Logger::DEBUG,
+                   "SoundManager::init - found mapping for language '%s' is folder '%s'\n",
                    TextManager::languageToString(language).c_str(), folder.c_str());
     setLocalizedFolderMapping(language, folder);
   }
@@ -247,8 +255,9 @@ void SoundManager::initDefaultSubtitleText() {
 void SoundManager::debugLogMemory() {
   int current = 0, maximum = 0;
   if (mAudioKit != nullptr) mAudioKit->getMemoryStats(&current, &maximum, true);
-  Logger::printf(kTag, Logger::DEBUG, "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n",
-                 current, maximum);
+  Logger::printf(kTag, Logger::DEBUG,
+                 "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n", current,
+                 maximum);
   if (mSystem == nullptr) return;
   unsigned total = 0;
   AudioSystem::MemoryUsageDetails details = {};
@@ -256,15 +265,21 @@ void SoundManager::debugLogMemory() {
   const struct {
     const char* format;
     unsigned value;
-  } lines[] = {{"SYSTEM\t%d\n", details.system},       {"OTHER\t%d\n", details.other},
-               {"PLUGINS\t%d\n", details.plugins},     {"CODEC\t%d\n", details.codec},
-               {"CHANNEL\t%d\n", details.channel},     {"CHANNEL GROUP\t%d\n", details.channelGroup},
-               {"FILE\t%d\n", details.file},           {"SOUND\t%d\n", details.sound},
-               {"STREAM BUFFER\t%d\n", details.streamBuffer}, {"TOTAL\t%d\n", total}};
+  } lines[] = {{"SYSTEM\t%d\n", details.system},
+               {"OTHER\t%d\n", details.other},
+               {"PLUGINS\t%d\n", details.plugins},
+               {"CODEC\t%d\n", details.codec},
+               {"CHANNEL\t%d\n", details.channel},
+               {"CHANNEL GROUP\t%d\n", details.channelGroup},
+               {"FILE\t%d\n", details.file},
+               {"SOUND\t%d\n", details.sound},
+               {"STREAM BUFFER\t%d\n", details.streamBuffer},
+               {"TOTAL\t%d\n", total}};
   Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
   Logger::printf(kTag, Logger::DEBUG, "NAME\tBYTES:\n");
   Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
-  for (const auto& line : lines) Logger::printf(kTag, Logger::DEBUG, line.format, static_cast<int>(line.value));
+  for (const auto& line : lines)
+    Logger::printf(kTag, Logger::DEBUG, line.format, static_cast<int>(line.value));
   Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
 }
 

@@ -25,7 +25,8 @@ int optionInt(const PropertyList& options, const char* key) {
   return value != nullptr ? value->asInt() : 0;
 }
 
-SoundManager::SoundInfo makeInfo(const std::string& fileName, float volume, bool loop, bool isMusic, bool isVO) {
+SoundManager::SoundInfo makeInfo(const std::string& fileName, float volume, bool loop, bool isMusic,
+                                 bool isVO) {
   SoundManager::SoundInfo info;
   info.fileName = fileName;
   info.baseVolume = volume;
@@ -54,12 +55,13 @@ std::vector<SoundManager::GotSoundCallbackData> takePending(
 
 }  // namespace
 
-void SoundManager::addSound(int group, std::string fileName, bool loop, float volume, bool loadNow, bool isMusic,
-                            bool isVO) {
+void SoundManager::addSound(int group, std::string fileName, bool loop, float volume, bool loadNow,
+                            bool isMusic, bool isVO) {
   Logger::printf(kTag, Logger::DEBUG, "SoundManager::addSound( %d, %s )\n", group, fileName.c_str());
   SoundGroup& entry = mSoundGroups[static_cast<unsigned int>(group)];
   if (!SoundPaths::staysInside(fileName)) {
-    Logger::printf(kTag, Logger::WARN, "SoundManager: sound '%s' leaves the content tree\n", fileName.c_str());
+    Logger::printf(kTag, Logger::WARN, "SoundManager: sound '%s' leaves the content tree\n",
+                   fileName.c_str());
     entry.mMissingSounds.push_back(makeInfo(fileName, volume, loop, isMusic, isVO));
     return;
   }
@@ -74,7 +76,8 @@ void SoundManager::addSound(int group, std::string fileName, bool loop, float vo
 }
 
 void SoundManager::_loadSoundFileExists(void* data) {
-  FileManager::FileExistsCallbackParameters* params = static_cast<FileManager::FileExistsCallbackParameters*>(data);
+  FileManager::FileExistsCallbackParameters* params =
+      static_cast<FileManager::FileExistsCallbackParameters*>(data);
   const PropertyList& options = *params->userData;
   const unsigned int group = static_cast<unsigned int>(optionInt(options, "group"));
   if (options.keyExists("is_stream")) {
@@ -83,9 +86,9 @@ void SoundManager::_loadSoundFileExists(void* data) {
     return;
   }
   const Property* volume = options.getValueForKey("base_vol");
-  SoundInfo info = makeInfo(params->path, volume != nullptr ? volume->asFloat() : 1.0f,
-                            optionInt(options, "loop") == 1, optionInt(options, "is_music") == 1,
-                            optionInt(options, "is_vo") == 1);
+  SoundInfo info =
+      makeInfo(params->path, volume != nullptr ? volume->asFloat() : 1.0f, optionInt(options, "loop") == 1,
+               optionInt(options, "is_music") == 1, optionInt(options, "is_vo") == 1);
   SoundGroup& entry = mSoundGroups[group];
   if (!params->exists) {
     Logger::printf(kTag, Logger::WARN, "SoundManager: sound file '%s' not found\n", params->path.c_str());
@@ -99,13 +102,15 @@ void SoundManager::_loadSoundFileExists(void* data) {
 }
 
 std::string SoundManager::_localizedPath(const std::string& fileName) const {
-  std::map<Language, std::string>::const_iterator folder = mLocalizedFolders.find(TextManager::mCurrentLanguage);
+  std::map<Language, std::string>::const_iterator folder =
+      mLocalizedFolders.find(TextManager::mCurrentLanguage);
   if (folder == mLocalizedFolders.end()) return std::string();
   return StringHelper::appendPath(StringHelper::appendPath(StringHelper::getPath(fileName), folder->second),
                                   StringHelper::removePath(fileName));
 }
 
-void SoundManager::_loadSound(int group, int index, SharedPtr<Callback> callback, const PropertyList& options) {
+void SoundManager::_loadSound(int group, int index, SharedPtr<Callback> callback,
+                              const PropertyList& options) {
   std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
   if (entry == mSoundGroups.end()) {
     Logger::printf(kTag, Logger::ERROR, "_loadSound ERROR - no such group: %d\n", group);
@@ -113,7 +118,8 @@ void SoundManager::_loadSound(int group, int index, SharedPtr<Callback> callback
   }
   const int count = static_cast<int>(entry->second.mSounds.size());
   if (index < 0 || index >= count) {
-    Logger::printf(kTag, Logger::ERROR, "_loadSound ERROR - assetID %d not within range [0,%d]\n", index, count);
+    Logger::printf(kTag, Logger::ERROR, "_loadSound ERROR - assetID %d not within range [0,%d]\n", index,
+                   count);
     return;
   }
   const std::pair<int, int> key(group, index);
@@ -137,14 +143,16 @@ void SoundManager::_loadSound(int group, int index, SharedPtr<Callback> callback
 }
 
 void SoundManager::_loadSoundFileRead(void* data) {
-  FileManager::ReadFileCallbackParameters* params = static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
   const PropertyList& options = *params->userData;
   const int group = optionInt(options, "group");
   const int index = optionInt(options, "id");
   if (optionInt(options, "is_loc_test") == 1 && params->buffer == nullptr) {
     PropertyList again = options;
     again.removeValueForKey("is_loc_test");
-    SoundFileRequest::read(this, &SoundManager::_loadSoundFileRead, withoutLanguageFolder(params->path), again);
+    SoundFileRequest::read(this, &SoundManager::_loadSoundFileRead, withoutLanguageFolder(params->path),
+                           again);
     return;
   }
   std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
@@ -153,8 +161,8 @@ void SoundManager::_loadSoundFileRead(void* data) {
     if (entry == mSoundGroups.end())
       Logger::printf(kTag, Logger::ERROR, "_addSoundFileRead ERROR - no such group: %d\n", group);
     else
-      Logger::printf(kTag, Logger::ERROR, "_addSoundFileRead ERROR - assetID %d not within range [0,%d]\n", index,
-                     count);
+      Logger::printf(kTag, Logger::ERROR, "_addSoundFileRead ERROR - assetID %d not within range [0,%d]\n",
+                     index, count);
     // The sound is gone, so nobody will answer these requests: drop them, and the bytes.
     delete[] params->buffer;
     params->buffer = nullptr;
@@ -169,15 +177,15 @@ void SoundManager::_loadSoundFileRead(void* data) {
 }
 
 void SoundManager::_answerGroupRequests(int group, int index) {
-  const std::vector<GotSoundCallbackData> requests = takePending(mPendingGroupLoads, std::make_pair(group, index));
+  const std::vector<GotSoundCallbackData> requests =
+      takePending(mPendingGroupLoads, std::make_pair(group, index));
   for (const GotSoundCallbackData& request : requests) {
     if (!request.mCallback) continue;
     // Looked up for every answer: an earlier receiver may have changed the catalogue.
     std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
     if (entry == mSoundGroups.end() || static_cast<size_t>(index) >= entry->second.mSounds.size()) return;
-    GroupSoundLoadedParameters answer = {group, index,
-                                         _newInstance(entry->second.mSounds[static_cast<size_t>(index)]),
-                                         request.mOptions};
+    GroupSoundLoadedParameters answer = {
+        group, index, _newInstance(entry->second.mSounds[static_cast<size_t>(index)]), request.mOptions};
     request.mCallback->invoke(&answer);
   }
 }
@@ -194,7 +202,8 @@ SharedPtr<SoundResource> SoundManager::_loadSoundResource(void* readParameters, 
   else if (params->length > UINT_MAX)
     result = AudioKit::ERR_MEMORY;
   else
-    result = mSystem->createSound(params->buffer, static_cast<unsigned>(params->length), kMemorySoundMode, &sound);
+    result =
+        mSystem->createSound(params->buffer, static_cast<unsigned>(params->length), kMemorySoundMode, &sound);
   delete[] params->buffer;
   params->buffer = nullptr;
   if (result != AudioKit::OK) {
@@ -226,13 +235,14 @@ void SoundManager::getSoundFile(const std::string& fileName, SharedPtr<Callback>
   }
   Logger::printf(kTag, Logger::WARN, "SoundManager: sound '%s' leaves the content tree\n", fileName.c_str());
   readOptions.removeValueForKey("is_loc_test");
-  FileManager::ReadFileCallbackParameters notFound = {FileManager::kReadNotFound, fileName, nullptr, 0, fileName,
-                                                      std::string(), &readOptions};
+  FileManager::ReadFileCallbackParameters notFound = {
+      FileManager::kReadNotFound, fileName, nullptr, 0, fileName, std::string(), &readOptions};
   _loadSoundFileDirectRead(&notFound);
 }
 
 void SoundManager::_loadSoundFileDirectRead(void* data) {
-  FileManager::ReadFileCallbackParameters* params = static_cast<FileManager::ReadFileCallbackParameters*>(data);
+  FileManager::ReadFileCallbackParameters* params =
+      static_cast<FileManager::ReadFileCallbackParameters*>(data);
   const PropertyList& options = *params->userData;
   const bool isVO = optionInt(options, "is_vo") == 1;
   const Property* requested = options.getValueForKey("filename");
@@ -323,7 +333,8 @@ bool replaceTrack(std::vector<std::string>& from, std::vector<std::string>& live
 
 void SoundManager::refreshStreamedTrack(const std::string& path, int group) {
   if (!SoundPaths::staysInside(path)) {
-    Logger::printf(kTag, Logger::WARN, "SoundManager: track '%s' leaves its folder; not taken\n", path.c_str());
+    Logger::printf(kTag, Logger::WARN, "SoundManager: track '%s' leaves its folder; not taken\n",
+                   path.c_str());
     return;
   }
   const std::string name = StringHelper::removePath(path);
@@ -340,21 +351,24 @@ void SoundManager::refreshStreamedTrack(const std::string& path, int group) {
 void SoundManager::freeGroup(int group, bool force) {
   std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
   if (entry == mSoundGroups.end()) {
-    Logger::printf(kTag, Logger::DEBUG, "SoundManager::freeGroup( %d ) ERROR -> group does not exist.\n", group);
+    Logger::printf(kTag, Logger::DEBUG, "SoundManager::freeGroup( %d ) ERROR -> group does not exist.\n",
+                   group);
     return;
   }
   std::vector<SoundInfo>& sounds = entry->second.mSounds;
   if (!force) {
     if (mAlwaysInMemoryGroups.count(static_cast<unsigned int>(group)) != 0) {
-      Logger::printf(kTag, Logger::DEBUG,
-                     "SoundManager::freeGroup() -- sound group %d is set to always stay in memory, skipping it!\n",
-                     group);
+      Logger::printf(
+          kTag, Logger::DEBUG,
+          "SoundManager::freeGroup() -- sound group %d is set to always stay in memory, skipping it!\n",
+          group);
       return;
     }
     for (const SoundInfo& sound : sounds)
       if (sound.resource.useCount() > 1) return;
   }
-  Logger::printf(kTag, Logger::DEBUG, "SoundManager::freeGroup() ==> removing group [%d] from memory...\n", group);
+  Logger::printf(kTag, Logger::DEBUG, "SoundManager::freeGroup() ==> removing group [%d] from memory...\n",
+                 group);
   for (size_t i = 0; i < sounds.size(); ++i) {
     Logger::printf(kTag, Logger::DEBUG, "  -> sound index [%d] removed\n", static_cast<int>(i));
     sounds[i].resource = SharedPtr<SoundResource>();

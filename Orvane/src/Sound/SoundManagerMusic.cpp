@@ -101,7 +101,8 @@ bool SoundManager::isMusicPaused() {
 }
 
 int SoundManager::getLiveTracksInGroup(int group) {
-  std::map<unsigned int, MusicGroup>::const_iterator entry = mMusicGroups.find(static_cast<unsigned int>(group));
+  std::map<unsigned int, MusicGroup>::const_iterator entry =
+      mMusicGroups.find(static_cast<unsigned int>(group));
   return entry == mMusicGroups.end() ? 0 : static_cast<int>(entry->second.mLiveTracks.size());
 }
 

@@ -52,7 +52,8 @@ int SoundManager::playSoundFromGroup(int group, float volume, float pitch) {
   PropertyList options;
   options["vol"] = Property(volume);
   options["pitch"] = Property(pitch);
-  return newSoundFromGroup(group, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)), options);
+  return newSoundFromGroup(group, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)),
+                           options);
 }
 
 void SoundManager::playSoundSpecific(int group, int index, float volume) {
@@ -71,7 +72,8 @@ void SoundManager::_oneShotCallback(void* data) {
   const Property* pitch = params->options.getValueForKey("pitch");
   const float pitchValue = pitch != nullptr ? pitch->asFloat() : 1.0f;
   instance->play(volume != nullptr ? volume->asFloat() : 1.0f);
-  if (pitchValue != 1.0f && instance->mChannel) instance->mChannel->setFrequency(pitchValue * instance->mBaseFrequency);
+  if (pitchValue != 1.0f && instance->mChannel)
+    instance->mChannel->setFrequency(pitchValue * instance->mBaseFrequency);
 }
 
 void SoundManager::_storeVolume(float value, float& stored, AudioChannelGroup* group) {
@@ -80,11 +82,17 @@ void SoundManager::_storeVolume(float value, float& stored, AudioChannelGroup* g
   if (group != nullptr) group->setVolume(stored);
 }
 
-void SoundManager::setSoundVolume(float volume) { _storeVolume(volume, mSoundVolume, mSFXGroup); }
+void SoundManager::setSoundVolume(float volume) {
+  _storeVolume(volume, mSoundVolume, mSFXGroup);
+}
 
-void SoundManager::setVoiceVolume(float volume) { _storeVolume(volume, mVoiceVolume, mVoiceGroup); }
+void SoundManager::setVoiceVolume(float volume) {
+  _storeVolume(volume, mVoiceVolume, mVoiceGroup);
+}
 
-void SoundManager::setMusicVolume(float volume) { _storeVolume(volume, mMusicVolume, mMusicChannelGroup); }
+void SoundManager::setMusicVolume(float volume) {
+  _storeVolume(volume, mMusicVolume, mMusicChannelGroup);
+}
 
 void SoundManager::setAllPaused(bool paused) {
   AudioChannelGroup* groups[] = {mSFXGroup, mVoiceGroup, mMusicChannelGroup};
@@ -101,7 +109,8 @@ bool SoundManager::systemMusicIsPlaying() {
   if (mAudioKit != nullptr) {
     const AudioKit::Result result = mAudioKit->otherAudioIsPlaying(&playing);
     if (result != AudioKit::OK) {
-      Logger::printf(kTag, Logger::ERROR, "ERROR checking for system music: [%s]\n", AudioKit::errorString(result));
+      Logger::printf(kTag, Logger::ERROR, "ERROR checking for system music: [%s]\n",
+                     AudioKit::errorString(result));
       playing = false;
     }
   }

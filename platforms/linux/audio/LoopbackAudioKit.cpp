@@ -43,15 +43,18 @@ LoopbackAudioSystem::LoopbackAudioSystem(LoopbackAudioKit& kit, int sampleRate)
   mOutputChannels = 1;
 }
 
-LoopbackAudioSystem::~LoopbackAudioSystem() { mLoopbackKit.systemReleased(this); }
+LoopbackAudioSystem::~LoopbackAudioSystem() {
+  mLoopbackKit.systemReleased(this);
+}
 
 ALCdevice* LoopbackAudioSystem::openDevice(int, std::vector<ALCint>& attributes) {
   LPALCLOOPBACKOPENDEVICESOFT openLoopback =
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (openLoopback == nullptr) return nullptr;
   // Mono float samples with no limiter, so what a test reads is the mix itself.
-  attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY,
-                mSampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                ALC_FLOAT_SOFT,           ALC_FREQUENCY, mSampleRate,
+                ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
   return openLoopback(nullptr);
 }
 

@@ -20,7 +20,9 @@ const int kResampleLinear = 1;
 
 OpenALAudioSystem::OpenALAudioSystem(OpenALAudioKit& kit) : mKit(kit), mMasterGroup(this, "master") {}
 
-OpenALAudioSystem::~OpenALAudioSystem() { close(); }
+OpenALAudioSystem::~OpenALAudioSystem() {
+  close();
+}
 
 AudioKit::Result OpenALAudioSystem::getVersion(unsigned* version) {
   if (version == nullptr) return AudioKit::ERR_INVALID_PARAM;
@@ -105,7 +107,8 @@ AudioKit::Result OpenALAudioSystem::createSound(const char* data, unsigned lengt
   return AudioKit::OK;
 }
 
-AudioKit::Result OpenALAudioSystem::createStream(const char* path, unsigned mode, Orvane::AudioSound** sound) {
+AudioKit::Result OpenALAudioSystem::createStream(const char* path, unsigned mode,
+                                                 Orvane::AudioSound** sound) {
   if (sound == nullptr || path == nullptr) return AudioKit::ERR_INVALID_PARAM;
   if (mContext == nullptr) return AudioKit::ERR_UNINITIALIZED;
   std::unique_ptr<SoundFile> file(new SoundFile());
@@ -123,7 +126,8 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
   if (sound == nullptr || channel == nullptr) return AudioKit::ERR_INVALID_PARAM;
   if (mContext == nullptr) return AudioKit::ERR_UNINITIALIZED;
   OpenALSound* openalSound = static_cast<OpenALSound*>(sound);
-  if (std::find(mSounds.begin(), mSounds.end(), openalSound) == mSounds.end()) return AudioKit::ERR_INVALID_HANDLE;
+  if (std::find(mSounds.begin(), mSounds.end(), openalSound) == mSounds.end())
+    return AudioKit::ERR_INVALID_HANDLE;
   makeCurrent();
   sweepChannels();
   // A stream has one read position, so it plays on one channel at a time.
@@ -149,9 +153,10 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
 
 void OpenALAudioSystem::sweepChannels() {
   for (Orvane::SharedPtr<OpenALChannel>& channel : mChannels) channel->poll();
-  mChannels.erase(std::remove_if(mChannels.begin(), mChannels.end(),
-                                 [](const Orvane::SharedPtr<OpenALChannel>& channel) { return channel->ended(); }),
-                  mChannels.end());
+  mChannels.erase(
+      std::remove_if(mChannels.begin(), mChannels.end(),
+                     [](const Orvane::SharedPtr<OpenALChannel>& channel) { return channel->ended(); }),
+      mChannels.end());
 }
 
 int OpenALAudioSystem::activeChannelCount() {
@@ -166,7 +171,8 @@ AudioKit::Result OpenALAudioSystem::update() {
   return AudioKit::OK;
 }
 
-AudioKit::Result OpenALAudioSystem::getMemoryInfo(unsigned, unsigned, unsigned* total, MemoryUsageDetails* details) {
+AudioKit::Result OpenALAudioSystem::getMemoryInfo(unsigned, unsigned, unsigned* total,
+                                                  MemoryUsageDetails* details) {
   MemoryUsageDetails figures = {};
   figures.system = sizeof(*this);
   figures.channel = static_cast<unsigned>(mChannels.size() * sizeof(OpenALChannel));
@@ -174,8 +180,9 @@ AudioKit::Result OpenALAudioSystem::getMemoryInfo(unsigned, unsigned, unsigned* 
   const long held = mKit.currentMemory();
   long streams = 0;
   for (OpenALSound* sound : mSounds)
-    if (sound->isStream()) streams += OpenALSound::kStreamFrames * static_cast<long>(sizeof(short)) *
-                                      (OpenALSound::kStreamBuffers + 1);
+    if (sound->isStream())
+      streams +=
+          OpenALSound::kStreamFrames * static_cast<long>(sizeof(short)) * (OpenALSound::kStreamBuffers + 1);
   figures.streamBuffer = static_cast<unsigned>(streams);
   figures.sound = static_cast<unsigned>(held > streams ? held - streams : 0);
   if (details != nullptr) *details = figures;

@@ -26,8 +26,8 @@ public:
   Orvane::AudioKit::Result init(int maxChannels, unsigned flags) override;
   Orvane::AudioKit::Result getSoftwareFormat(int* sampleRate, int* format, int* outputChannels,
                                              int* maxInputChannels, int* resampleMethod, int* bits) override;
-  Orvane::AudioKit::Result setSoftwareFormat(int sampleRate, int format, int outputChannels, int maxInputChannels,
-                                             int resampleMethod) override;
+  Orvane::AudioKit::Result setSoftwareFormat(int sampleRate, int format, int outputChannels,
+                                             int maxInputChannels, int resampleMethod) override;
   Orvane::AudioKit::Result createChannelGroup(const char* name, Orvane::AudioChannelGroup** group) override;
   Orvane::AudioKit::Result createSound(const char* data, unsigned length, unsigned mode,
                                        Orvane::AudioSound** sound) override;

@@ -30,7 +30,9 @@ OpenALChannel::OpenALChannel(OpenALAudioSystem* system, OpenALSound* sound, ALui
   }
 }
 
-OpenALChannel::~OpenALChannel() { end(); }
+OpenALChannel::~OpenALChannel() {
+  end();
+}
 
 bool OpenALChannel::startStream() {
   alGenBuffers(OpenALSound::kStreamBuffers, mStreamBuffers);
@@ -128,7 +130,9 @@ AudioKit::Result OpenALChannel::stop() {
   return AudioKit::OK;
 }
 
-bool OpenALChannel::wantsToPlay() const { return !mPaused && !mGroup->paused(); }
+bool OpenALChannel::wantsToPlay() const {
+  return !mPaused && !mGroup->paused();
+}
 
 ALint OpenALChannel::sourceState() const {
   ALint state = AL_STOPPED;

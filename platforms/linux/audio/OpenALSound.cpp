@@ -17,7 +17,9 @@ const unsigned kLoopBits = AudioKit::MODE_LOOP_OFF | AudioKit::MODE_LOOP_NORMAL;
 OpenALSound::OpenALSound(OpenALAudioSystem* system, unsigned mode, int channels, int sampleRate, long frames)
     : mSystem(system), mMode(mode), mChannels(channels), mSampleRate(sampleRate), mFrames(frames) {}
 
-OpenALSound::~OpenALSound() { orphan(); }
+OpenALSound::~OpenALSound() {
+  orphan();
+}
 
 long OpenALSound::heldBytes() const {
   if (isStream()) return static_cast<long>(mScratch.size() * sizeof(short)) * (kStreamBuffers + 1);
@@ -43,8 +45,8 @@ AudioKit::Result OpenALSound::createSample(OpenALAudioSystem* system, SoundFile&
   system->kit().addMemory(made->heldBytes());
   alGetError();
   alGenBuffers(1, &made->mBuffer);
-  alBufferData(made->mBuffer, made->alFormat(), samples.data(), static_cast<ALsizei>(frames * channels * sizeof(short)),
-               made->mSampleRate);
+  alBufferData(made->mBuffer, made->alFormat(), samples.data(),
+               static_cast<ALsizei>(frames * channels * sizeof(short)), made->mSampleRate);
   if (alGetError() != AL_NO_ERROR) {
     made->release();
     return AudioKit::ERR_MEMORY;

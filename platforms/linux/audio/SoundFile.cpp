@@ -15,9 +15,13 @@ namespace {
 const int kMaxSampleRate = 384000;
 }  // namespace
 
-SoundFile::~SoundFile() { close(); }
+SoundFile::~SoundFile() {
+  close();
+}
 
-sf_count_t SoundFile::memoryLength(void* user) { return static_cast<Memory*>(user)->length; }
+sf_count_t SoundFile::memoryLength(void* user) {
+  return static_cast<Memory*>(user)->length;
+}
 
 sf_count_t SoundFile::memorySeek(sf_count_t offset, int whence, void* user) {
   Memory* memory = static_cast<Memory*>(user);
@@ -37,7 +41,9 @@ sf_count_t SoundFile::memoryRead(void* target, sf_count_t count, void* user) {
   return count;
 }
 
-sf_count_t SoundFile::memoryTell(void* user) { return static_cast<Memory*>(user)->position; }
+sf_count_t SoundFile::memoryTell(void* user) {
+  return static_cast<Memory*>(user)->position;
+}
 
 AudioKit::Result SoundFile::openMemory(const char* data, unsigned length) {
   close();
@@ -51,7 +57,8 @@ AudioKit::Result SoundFile::openMemory(const char* data, unsigned length) {
 AudioKit::Result SoundFile::openPath(const std::string& path) {
   close();
   struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return AudioKit::ERR_FILE_NOTFOUND;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return AudioKit::ERR_FILE_NOTFOUND;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return AudioKit::ERR_FILE_NOTFOUND;
   mFile = sf_open_fd(fd, SFM_READ, &mInfo, SF_TRUE);
@@ -83,6 +90,8 @@ long SoundFile::readFrames(short* out, long frames) {
   return read > 0 ? static_cast<long>(read) : 0;
 }
 
-bool SoundFile::rewind() { return mFile != nullptr && sf_seek(mFile, 0, SEEK_SET) == 0; }
+bool SoundFile::rewind() {
+  return mFile != nullptr && sf_seek(mFile, 0, SEEK_SET) == 0;
+}
 
 }  // namespace ZelvoPlatform

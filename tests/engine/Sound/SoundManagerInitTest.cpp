@@ -59,7 +59,8 @@ protected:
   FailingKit mFailing;
 };
 
-const char* const kList = "<SoundList><Group id=\"1\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>";
+const char* const kList =
+    "<SoundList><Group id=\"1\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>";
 
 }  // namespace
 

@@ -38,10 +38,12 @@ const char* const kCatalogue =
     "<Group id=\"1\"><Sound filename=\"/Zelvo/Audio/d.wav\"/></Group>"
     "<Group id=\"3\" isMusic=\"x\"><Sound filename=\"/Zelvo/Audio/b.wav\"/>"
     "<Sound filename=\"/Zelvo/../../etc/passwd\"/></Group>"
-    "<Music><Group id=\"4\"><Track filename=\"/Zelvo/Audio/a.wav\"/><Track filename=\"/Zelvo/Audio/none.ogg\"/>"
+    "<Music><Group id=\"4\"><Track filename=\"/Zelvo/Audio/a.wav\"/><Track "
+    "filename=\"/Zelvo/Audio/none.ogg\"/>"
     "</Group></Music>"
     "<FolderMappings><Mapping language=\"chinesesimple\" folder=\"zh\"/>"
-    "<Mapping language=\"klingon\" folder=\"tlh\"/><Mapping language=\"french\" folder=\"../up\"/></FolderMappings>"
+    "<Mapping language=\"klingon\" folder=\"tlh\"/><Mapping language=\"french\" "
+    "folder=\"../up\"/></FolderMappings>"
     "<Unknown/>"
     "</SoundList>";
 
@@ -54,7 +56,8 @@ TEST_F(SoundManagerTest, SoundListFillsTheCatalogue) {
   EXPECT_FLOAT_EQ(group(1).mSounds[0].baseVolume, 0.5f);
   EXPECT_TRUE(group(1).mSounds[0].loop);
   EXPECT_EQ(group(1).mSounds[1].fileName, "/Zelvo/Audio/c.wav") << "a missing file takes no index";
-  EXPECT_EQ(group(1).mSounds[2].fileName, "/Zelvo/Audio/d.wav") << "a second element of the same id adds to it";
+  EXPECT_EQ(group(1).mSounds[2].fileName, "/Zelvo/Audio/d.wav")
+      << "a second element of the same id adds to it";
   EXPECT_FALSE(group(1).mSounds[2].loop);
   ASSERT_EQ(group(1).mMissingSounds.size(), 1u);
   EXPECT_EQ(group(1).mMissingSounds[0].fileName, "/Zelvo/Audio/missing.wav");
@@ -91,7 +94,8 @@ TEST_F(SoundManagerTest, UnreadableSoundListLeavesTheCatalogueEmpty) {
 }
 
 TEST_F(SoundManagerTest, ConcurrentRequestsShareOneRead) {
-  ASSERT_TRUE(initWith("<SoundList><Group id=\"5\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>"));
+  ASSERT_TRUE(
+      initWith("<SoundList><Group id=\"5\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>"));
   useHandler(true);
   mFiles->mFiles["/Zelvo/Audio/a.wav"] = squareWav(0.05f, 0.5f);
   PropertyList first, second;
@@ -139,7 +143,8 @@ TEST_F(SoundManagerTest, LocalizedReadFallsBackToTheFileBeside) {
   manager()->newSoundSpecific(1, 0, mRecorder.group(), PropertyList());
   manager()->newSoundSpecific(1, 1, mRecorder.group(), PropertyList());
   EXPECT_EQ(timesAsked(mFiles->mAsked, "/Zelvo/Audio/zh/a.wav"), 1u);
-  EXPECT_EQ(timesAsked(mFiles->mAsked, "/Zelvo/Audio/a.wav"), 1u) << "read beside after the language folder failed";
+  EXPECT_EQ(timesAsked(mFiles->mAsked, "/Zelvo/Audio/a.wav"), 1u)
+      << "read beside after the language folder failed";
   ASSERT_EQ(mRecorder.groups.size(), 2u);
   EXPECT_NEAR(mRecorder.groups[0].instance->getDuration(), 0.05f, 0.001f);
   EXPECT_NEAR(mRecorder.groups[1].instance->getDuration(), 0.2f, 0.001f) << "the language's own file wins";
@@ -167,7 +172,8 @@ TEST_F(SoundManagerTest, AnswerForAVanishedSoundClearsItsRequests) {
     SoundManager::teardown();
     useHandler(false);
     mFiles->mFiles["/Zelvo/Audio/a.wav"] = squareWav(0.05f, 0.5f);
-    ASSERT_TRUE(initWith("<SoundList><Group id=\"5\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>"));
+    ASSERT_TRUE(
+        initWith("<SoundList><Group id=\"5\"><Sound filename=\"/Zelvo/Audio/a.wav\"/></Group></SoundList>"));
     useHandler(true);
     mFiles->mFiles["/Zelvo/Audio/a.wav"] = squareWav(0.05f, 0.5f);
     manager()->newSoundSpecific(5, 0, mRecorder.group(), PropertyList());
@@ -210,7 +216,8 @@ TEST_F(SoundManagerTest, RefreshSoundAfterADownload) {
   mFiles->mFiles["/Zelvo/Audio/missing.wav"] = squareWav(0.05f, 0.5f);
   manager()->refreshSound("/Zelvo/Audio/missing.wav", false, -1);
   ASSERT_EQ(group(1).mSounds.size(), 4u);
-  EXPECT_EQ(group(1).mSounds[3].fileName, "/Zelvo/Audio/missing.wav") << "appended: its index is the old count";
+  EXPECT_EQ(group(1).mSounds[3].fileName, "/Zelvo/Audio/missing.wav")
+      << "appended: its index is the old count";
   EXPECT_TRUE(group(1).mMissingSounds.empty());
   EXPECT_TRUE(group(1).mSounds[3].resource.isNull()) << "not read without reload";
 

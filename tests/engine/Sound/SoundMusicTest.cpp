@@ -26,11 +26,12 @@ protected:
     ASSERT_TRUE(ZelvoTest::writeToneOgg(dir + "/Music/one.ogg", 0.3f, 0.5f));
     ASSERT_TRUE(ZelvoTest::writeToneOgg(dir + "/Music/two.ogg", 0.3f, 0.5f));
     ASSERT_TRUE(ZelvoTest::writeBytes(dir + "/Music/text.ogg", "no music in here"));
-    ASSERT_TRUE(initWith("<SoundList><Music>"
-                         "<Group id=\"0\"><Track filename=\"/Music/one.ogg\"/><Track filename=\"/Music/two.ogg\"/>"
-                         "<Track filename=\"/Music/gone.ogg\"/></Group>"
-                         "<Group id=\"1\"><Track filename=\"/Music/text.ogg\"/></Group>"
-                         "</Music></SoundList>"));
+    ASSERT_TRUE(
+        initWith("<SoundList><Music>"
+                 "<Group id=\"0\"><Track filename=\"/Music/one.ogg\"/><Track filename=\"/Music/two.ogg\"/>"
+                 "<Track filename=\"/Music/gone.ogg\"/></Group>"
+                 "<Group id=\"1\"><Track filename=\"/Music/text.ogg\"/></Group>"
+                 "</Music></SoundList>"));
   }
   bool musicGroupPaused() {
     bool paused = false;
@@ -48,7 +49,8 @@ TEST_F(SoundMusicTest, TracksLoopAndRestartOnRequest) {
   EXPECT_EQ(manager()->getCurrentMusicGroup(), 0);
   EXPECT_TRUE(manager()->isMusicPlaying());
   const std::vector<float> out = play(1.5f);
-  EXPECT_GT(level(out, out.size() - 2205, out.size()), 0.2f) << "five times the track's length and still playing";
+  EXPECT_GT(level(out, out.size() - 2205, out.size()), 0.2f)
+      << "five times the track's length and still playing";
 
   SharedPtr<AudioChannel> channel = manager()->mMusicChannel;
   EXPECT_TRUE(manager()->playMusicFromGroup(0, false));

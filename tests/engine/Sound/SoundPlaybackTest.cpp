@@ -26,12 +26,13 @@ protected:
     mFiles->mFiles["/Zelvo/Audio/hum.wav"] = ZelvoTest::squareWav(0.1f, 0.5f);
     mFiles->mFiles["/Zelvo/Audio/quiet.wav"] = ZelvoTest::squareWav(0.1f, 0.5f);
     mFiles->mFiles["/Zelvo/Audio/line.wav"] = ZelvoTest::squareWav(0.1f, 0.5f);
-    ASSERT_TRUE(initWith("<SoundList>"
-                         "<Group id=\"1\"><Sound filename=\"/Zelvo/Audio/blip.wav\"/></Group>"
-                         "<Group id=\"2\" loop=\"true\"><Sound filename=\"/Zelvo/Audio/hum.wav\"/></Group>"
-                         "<Group id=\"3\"><Sound filename=\"/Zelvo/Audio/quiet.wav\" volume=\"0.5\"/></Group>"
-                         "<Group id=\"4\" isVO=\"\"><Sound filename=\"/Zelvo/Audio/line.wav\"/></Group>"
-                         "</SoundList>"));
+    ASSERT_TRUE(
+        initWith("<SoundList>"
+                 "<Group id=\"1\"><Sound filename=\"/Zelvo/Audio/blip.wav\"/></Group>"
+                 "<Group id=\"2\" loop=\"true\"><Sound filename=\"/Zelvo/Audio/hum.wav\"/></Group>"
+                 "<Group id=\"3\"><Sound filename=\"/Zelvo/Audio/quiet.wav\" volume=\"0.5\"/></Group>"
+                 "<Group id=\"4\" isVO=\"\"><Sound filename=\"/Zelvo/Audio/line.wav\"/></Group>"
+                 "</SoundList>"));
   }
   // The instance of a sound, kept.
   SharedPtr<SoundEffectInstance> instanceOf(int group) {

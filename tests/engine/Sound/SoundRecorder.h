@@ -34,7 +34,9 @@ struct Recorder {
     auto* f = static_cast<Orvane::SoundManager::SoundFileInstanceLoadedParameters*>(p);
     files.push_back({f->result, f->fileName, f->instance, f->options});
   }
-  void onSubtitle(void* p) { subtitles.push_back(*static_cast<Orvane::SoundManager::SubtitlePlayedParameters*>(p)); }
+  void onSubtitle(void* p) {
+    subtitles.push_back(*static_cast<Orvane::SoundManager::SubtitlePlayedParameters*>(p));
+  }
   Orvane::SharedPtr<Orvane::Callback> group() { return bind(&Recorder::onGroup); }
   Orvane::SharedPtr<Orvane::Callback> file() { return bind(&Recorder::onFile); }
   Orvane::SharedPtr<Orvane::Callback> subtitle() { return bind(&Recorder::onSubtitle); }
