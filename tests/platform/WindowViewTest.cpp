@@ -47,4 +47,21 @@ TEST(WindowView, AWindowLargerThanTheDisplayIsOneErrorAndExit1) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/window.png"));
 }
 
+// Without --scale, scale 2 is only a preference: a display too small for it still gets a window.
+TEST(WindowView, TheDefaultScaleFallsBackToOneOnASmallDisplay) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string shot = dir + "/small-display.png";
+  std::filesystem::remove(shot);
+  const std::string command = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 640x480x24' " +
+                              std::string(ZELVO_EXECUTABLE) + " --frames 3 --data-dir " + dir +
+                              "/data --screenshot " + shot + " >" + dir + "/small-display.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir << "/small-display.txt";
+  ZelvoTest::Image image;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(shot, image));
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 480);
+}
+
 }  // namespace
