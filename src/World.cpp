@@ -72,6 +72,7 @@ World::World(float cellSize, int maxGridWidth)
       mFillScratch(ZC::MATERIAL_FILL_MAX_VERTS),
       mEdgeScratch(ZC::MATERIAL_EDGE_MAX_VERTS) {
   _initLookupTables();
+  _requestSounds();
   mProducibleFluids = new bool[ZC::NUM_FLUID_TYPES]();
   mTouchSpoutFluids = new bool[ZC::NUM_FLUID_TYPES]();
   mEndlessSpoutFluids = new bool[ZC::NUM_FLUID_TYPES]();
@@ -80,6 +81,7 @@ World::World(float cellSize, int maxGridWidth)
 }
 
 World::~World() {
+  _unbindSoundReceivers();
   // In this order: cell grids, fluids, availability arrays and game state; block buffers and
   // visibility blocks; the objects, last first; the effect emitter and particle sets; the
   // characters the world made; tweakable bindings. The rest releases itself in reverse

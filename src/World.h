@@ -29,6 +29,7 @@
 #include "IndexGrid.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
+#include "Sound/SoundEffectInstance.h"
 #include "Utilities/PropertyList.h"
 #include "ZC.h"
 
@@ -52,6 +53,9 @@ public:
     int closingForward;
     int closingBackward;
   };
+
+  // The receivers of the world's long-lived sound instances, one per kind of slot.
+  enum SoundReceiver { SR_Other = 0, SR_Spout, SR_Fan, SR_Laser, NUM_SOUND_RECEIVERS };
 
   static constexpr int NUM_MATERIAL_SHADES = 5;  // none, dirt, wood, rock, ice
   static constexpr int NUM_MATERIALS = 8;
@@ -150,6 +154,23 @@ public:
   Orvane::Vector2 mFirstPortalPos;
   Orvane::Vector2* mCameraBasePos = nullptr;
 
+  // Sound instances, empty until the sound manager delivers them. A vector has one slot per
+  // group in request order (spouts by fluid, fans, beams by kind), sized at construction.
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSound1;
+  std::vector<Orvane::SharedPtr<Orvane::SoundEffectInstance> > mSpoutSounds;
+  std::vector<float> mSpoutSoundVolumes;
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSwitchSound;
+  std::vector<Orvane::SharedPtr<Orvane::SoundEffectInstance> > mFanSounds;
+  std::vector<float> mFanSoundStates;
+  std::vector<int> mFanSoundFlags;
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSpoutVacuumSound;
+  float mSpoutVacuumSoundTimer = 0;
+  std::vector<Orvane::SharedPtr<Orvane::SoundEffectInstance> > mLaserSounds;
+  std::vector<int> mLaserSoundFlags;
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSound640;
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSound710;
+  Orvane::SharedPtr<Orvane::SoundEffectInstance> mSuccessSounds[3];
+
   // Callbacks installed by the in-game screen; either may be empty.
   Orvane::SharedPtr<Orvane::Callback> mExplosionCallback;
   Orvane::SharedPtr<Orvane::Callback> mCollectibleCallback;
@@ -162,6 +183,12 @@ public:
 
   void _initLookupTables();
 
+  // Receive Orvane::SoundManager::GroupSoundLoadedParameters.
+  void _gotOtherSE(void* data);
+  void _gotSpoutSE(void* data);
+  void _gotFanSE(void* data);
+  void _gotLaserSE(void* data);
+
 private:
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -171,6 +198,14 @@ private:
   void _initMaterialTables();
   void _deleteCellGrids();
   void _deleteBlockGrids();
+  void _requestSounds();
+  void _bindSoundReceivers();
+  void _sizeSoundSlots();
+  void _unbindSoundReceivers();
+  Orvane::SharedPtr<Orvane::SoundEffectInstance>* _otherSoundSlot(int group);
+
+  // Kept so that the destructor can cut off sounds still on their way.
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mSoundReceivers[NUM_SOUND_RECEIVERS];
 };
 
 }  // namespace Zelvo

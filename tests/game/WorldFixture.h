@@ -1,7 +1,10 @@
-// A world test runs in a headless GL context (the world loads textures as it is built) with the
-// build's content tree behind the standard file handler and the game's log minimum (errors
-// only), so a test can count the lines a failure writes. The world's textures are dropped from
-// the texture cache around each test so that every test loads them in its own context.
+// A world test runs in a headless GL context (the world loads textures as it is built) and with
+// the real sound manager over the loopback audio kit, reading the game's sound list (the world
+// asks for its sounds as it is built). The build's content tree stands behind the standard file
+// handler, and an in-memory handler in front of it can hold reads back; the log minimum is the
+// game's (errors only), so a test can count the lines a failure writes. The world's textures are
+// dropped from the texture cache around each test so that every test loads them in its own
+// context.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +13,16 @@
 #include <sstream>
 #include <string>
 
+#include "DeferredFileHandler.h"
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "World.h"
+#include "audio/LoopbackAudioKit.h"
 
 namespace ZelvoTest {
 
@@ -33,10 +39,15 @@ protected:
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     forgetWorldTextures();
     useContent(std::string(ZELVO_BUILD_CONTENT_DIR));
+    useFiles(false);
+    ASSERT_TRUE(startSound(""));
   }
 
   void TearDown() override {
     mWorld.reset();
+    Orvane::SoundManager::teardown();
+    Orvane::SoundManager::setAudioKit(nullptr);
+    Orvane::FileManager::getInstancePtr()->removeFileHandler(mFiles.get());
     useContent("");
     forgetWorldTextures();
     Orvane::Logger::mMinimalSeverityToLog = mSavedSeverity;
@@ -51,6 +62,30 @@ protected:
     mContentDir = folder;
     if (!folder.empty()) Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder, 0);
   }
+
+  // A fresh in-memory handler ahead of the chain; a deferred one answers only when told to.
+  void useFiles(bool deferred) {
+    if (mFiles) Orvane::FileManager::getInstancePtr()->removeFileHandler(mFiles.get());
+    mFiles.reset(new DeferredFileHandler(deferred, "MEMORY"));
+    Orvane::FileManager::getInstancePtr()->addFileHandler(10, mFiles.get());
+  }
+
+  // Restarts the sound manager on a fresh loopback kit with the given sound list text, or with
+  // the game's own list when it is empty.
+  bool startSound(const std::string& soundList) {
+    Orvane::SoundManager::teardown();
+    mAudioKit.reset(new ZelvoPlatform::LoopbackAudioKit());
+    Orvane::SoundManager::setAudioKit(mAudioKit.get());
+    std::string path = "/Zelvo/Audio/sounds.xml";
+    if (soundList.empty()) {
+      mFiles->mFiles.erase(path);
+    } else {
+      mFiles->mFiles[path] = soundList;
+    }
+    return sounds()->init(path, 16000);
+  }
+
+  static Orvane::SoundManager* sounds() { return Orvane::SoundManager::getInstancePtr(); }
 
   Zelvo::World& build() {
     mWorld.reset(new Zelvo::World(kCellSize, kGridWidth));
@@ -68,6 +103,8 @@ protected:
   static const char* const kOutlineTextures[4];
 
   std::unique_ptr<Zelvo::World> mWorld;
+  std::unique_ptr<ZelvoPlatform::LoopbackAudioKit> mAudioKit;
+  std::unique_ptr<DeferredFileHandler> mFiles;
 
 private:
   static void forgetWorldTextures() {
