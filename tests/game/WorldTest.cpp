@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Utilities/ValueTweaker.h"
 #include "WorldFixture.h"
@@ -67,12 +68,12 @@ TEST_F(WorldTest, AnEmptyWorld) {
 TEST_F(WorldTest, OutlineTexturesLoadPerMaterial) {
   World& world = build();
   EXPECT_TRUE(world.mMaterialOutlineTextures[0].isNull());
-  const unsigned error = Orvane::TextureManager::getManager()->getErrorTexture()->mName;
   for (int m = 1; m < World::NUM_MATERIAL_SHADES; ++m) {
     const Orvane::SharedPtr<Orvane::Texture>& texture = world.mMaterialOutlineTextures[m];
     ASSERT_FALSE(texture.isNull()) << m;
+    // A texture standing in for the error texture takes the error texture's file name.
     EXPECT_EQ(texture->getFileName(), kOutlineTextures[m - 1]);
-    EXPECT_NE(texture->mName, error) << m;
+    EXPECT_TRUE(texture->hasGLTexture()) << m;
     EXPECT_EQ(texture->mSize, Vector2(16, 16)) << m;
   }
 }
@@ -82,9 +83,9 @@ TEST_F(WorldTest, MissingOutlineTexturesLeaveTheErrorTextureAndOneLineEach) {
   testing::internal::CaptureStderr();
   World& world = build();
   const std::string log = testing::internal::GetCapturedStderr();
-  const unsigned error = Orvane::TextureManager::getManager()->getErrorTexture()->mName;
   for (int m = 1; m < World::NUM_MATERIAL_SHADES; ++m) {
-    EXPECT_EQ(world.mMaterialOutlineTextures[m]->mName, error) << m;
+    EXPECT_EQ(world.mMaterialOutlineTextures[m]->getFileName(), Orvane::Texture2D::ERROR_TEXTURE_FILE_NAME)
+        << m;
     EXPECT_EQ(countLines(log, kOutlineTextures[m - 1]), 1u) << log;
   }
   EXPECT_EQ(countLines(log, "material outline texture"), 4u) << log;
