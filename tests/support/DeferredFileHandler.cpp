@@ -28,10 +28,11 @@ void DeferredFileHandler::readFile(const std::string& path, Orvane::SharedPtr<Or
   }
 }
 
-void DeferredFileHandler::answerPending() {
+void DeferredFileHandler::answerPending(bool newestFirst) {
   while (!mPending.empty()) {
-    const Request request = mPending.front();
-    mPending.erase(mPending.begin());
+    const auto next = newestFirst ? mPending.end() - 1 : mPending.begin();
+    const Request request = *next;
+    mPending.erase(next);
     answer(request);
   }
 }

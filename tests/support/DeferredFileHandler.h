@@ -22,8 +22,9 @@ public:
                 const Orvane::PropertyList& userData) override;
   std::string getName() override { return mName; }
 
-  // Answers every request taken so far (and those that the answers start), oldest first.
-  void answerPending();
+  // Answers every request taken so far (and those that the answers start), oldest first, or
+  // newest first to deliver in the reverse of the request order.
+  void answerPending(bool newestFirst = false);
   size_t pendingCount() const { return mPending.size(); }
 
   std::map<std::string, std::string> mFiles;  // candidate name -> content

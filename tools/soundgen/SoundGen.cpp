@@ -31,6 +31,28 @@ const Effect kEffects[] = {
     {"error.wav", kSquare, 0.30f, 220, 160, 0.5f},
     {"button_down.wav", kSine, 0.08f, 660, 880, 0.7f},
     {"button_up.wav", kSine, 0.08f, 880, 660, 0.7f},
+    // The level world's loops and its success jingles.
+    {"dig_loop.wav", kSquare, 0.50f, 90, 110, 0.25f},
+    {"spout_steam_loop.wav", kSine, 1.00f, 900, 880, 0.3f},
+    {"spout_water_loop.wav", kSine, 1.00f, 420, 400, 0.4f},
+    {"spout_ooze_loop.wav", kSine, 1.00f, 180, 170, 0.4f},
+    {"spout_toxic_loop.wav", kSine, 1.00f, 520, 540, 0.4f},
+    {"spout_oil_loop.wav", kSine, 1.00f, 260, 250, 0.4f},
+    {"spout_fire_loop.wav", kSquare, 1.00f, 140, 150, 0.25f},
+    {"switch_loop.wav", kSquare, 0.40f, 300, 300, 0.2f},
+    {"fan_loop.wav", kSine, 1.00f, 120, 120, 0.4f},
+    {"vacuum_loop.wav", kSine, 1.00f, 160, 150, 0.4f},
+    {"spout_vacuum_loop.wav", kSine, 1.00f, 200, 190, 0.4f},
+    {"ray_cold_loop.wav", kSine, 1.00f, 1200, 1180, 0.25f},
+    {"ray_hot_loop.wav", kSine, 1.00f, 700, 720, 0.25f},
+    {"ray_matter_loop.wav", kSine, 1.00f, 600, 580, 0.25f},
+    {"ray_sludge_loop.wav", kSine, 1.00f, 330, 320, 0.25f},
+    {"ray_turf_loop.wav", kSine, 1.00f, 450, 460, 0.25f},
+    {"fire_loop.wav", kSquare, 1.00f, 70, 80, 0.2f},
+    {"world_hum_loop.wav", kSine, 1.00f, 55, 55, 0.3f},
+    {"success_one.wav", kSine, 0.30f, 523, 784, 0.6f},
+    {"success_two.wav", kSine, 0.38f, 523, 1047, 0.6f},
+    {"success_three.wav", kSine, 0.45f, 523, 1319, 0.6f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.

@@ -1,5 +1,5 @@
 // A Callback bound to one method of one object. The object is not owned: it must outlive every request
-// that still holds the callback, or those requests must be unable to reach it.
+// that still holds the callback, or unbind the callback before it goes.
 #pragma once
 
 #include "Containers/Callback.h"
@@ -16,6 +16,9 @@ public:
   void invoke(void* data) override {
     if (mMethod && mObject) (mObject->*mMethod)(data);
   }
+
+  // Drops the object: requests still holding the callback then reach nothing.
+  void unbind() { mObject = nullptr; }
 
 private:
   T* mObject;

@@ -129,6 +129,20 @@ TEST(Callback, MemberCallbackThroughBaseHandleReachesTheMethod) {
   EXPECT_EQ(receiver.last, &record);
 }
 
+TEST(Callback, AnUnboundMemberCallbackOutlivesItsObject) {
+  auto* receiver = new Receiver;
+  SharedPtr<Orvane::MemberCallback<Receiver>> member(
+      new Orvane::MemberCallback<Receiver>(receiver, &Receiver::onDone));
+  SharedPtr<Orvane::Callback> pending = Orvane::static_pointer_cast<Orvane::Callback>(member);
+  int record = 1;
+  pending->invoke(&record);
+  EXPECT_EQ(receiver->calls, 1);
+  member->unbind();
+  delete receiver;
+  // A late answer must not reach the freed receiver (ASan reports it if it does).
+  pending->invoke(&record);
+}
+
 TEST(Callback, NullTargetsDoNothing) {
   Orvane::MemberCallback<Receiver> noObject(nullptr, &Receiver::onDone);
   noObject.invoke(nullptr);

@@ -2,9 +2,28 @@
 #include "Sound/SoundManager.h"
 
 #include "IO/FileManager.h"
+#include "SoundRecorder.h"
 #include "SoundTestSupport.h"
 
 using namespace Orvane;
+
+namespace {
+
+// A loop sounds for as long as its instance is held and stops when the last handle goes.
+void expectLoopPlaysWhileHeld(SoundManager* manager, ZelvoPlatform::LoopbackAudioKit& kit, int group,
+                              int index) {
+  SoundTest::Recorder recorder;
+  manager->newSoundSpecific(group, index, recorder.group(), PropertyList());
+  ASSERT_EQ(recorder.groups.size(), 1u);
+  recorder.groups[0].instance->play(1.0f);
+  std::vector<float> out = kit.play(1.5f);
+  EXPECT_GT(ZelvoTest::level(out, out.size() / 2, out.size()), 0.001f) << "a loop keeps sounding";
+  recorder.groups.clear();
+  out = kit.play(0.2f);
+  EXPECT_EQ(ZelvoTest::firstAudible(out, 0.001f), out.size()) << "a dropped loop stops";
+}
+
+}  // namespace
 
 TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
   ZelvoPlatform::LoopbackAudioKit kit;
@@ -20,6 +39,10 @@ TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
     SCOPED_TRACE(group.first);
     EXPECT_TRUE(group.second.mMissingSounds.empty());
     for (size_t i = 0; i < group.second.mSounds.size(); ++i) {
+      if (group.second.mSounds[i].loop) {
+        expectLoopPlaysWhileHeld(manager, kit, int(group.first), int(i));
+        continue;
+      }
       manager->playSoundSpecific(static_cast<int>(group.first), static_cast<int>(i), 1.0f);
       const std::vector<float> out = kit.play(0.5f);
       EXPECT_GT(ZelvoTest::level(out, 0, out.size()), 0.001f) << group.second.mSounds[i].fileName;
