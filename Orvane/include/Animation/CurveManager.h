@@ -59,6 +59,8 @@ public:
   // been read. Requests for a name already being read share that read. A file that cannot be read
   // answers with the placeholder and is read again on the next request.
   void getCurve(SharedPtr<Curve>* target, const std::string& name, SharedPtr<Callback> callback);
+  // Forgets the pending requests into target: its owner is going away before the curve arrived.
+  void cancelCurveRequests(SharedPtr<Curve>* target);
   void loadCurveCollection(const std::string& path, SharedPtr<Callback> callback);
   // Drops from the cache the curves of the first loaded collection of that name; holders keep theirs.
   void unloadCurveCollection(const std::string& path);

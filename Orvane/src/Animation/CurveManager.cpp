@@ -161,6 +161,16 @@ void CurveManager::getCurve(SharedPtr<Curve>* target, const std::string& name, S
   if (!reading) _read(mCurveReads, name, &CurveManager::_initCurveFileLoaded);
 }
 
+void CurveManager::cancelCurveRequests(SharedPtr<Curve>* target) {
+  for (auto it = mPendingCurveRequests.begin(); it != mPendingCurveRequests.end();) {
+    if (it->second.target == target) {
+      it = mPendingCurveRequests.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void CurveManager::_initCurveFileLoaded(void* params) {
   const FileManager::ReadFileCallbackParameters& read =
       *static_cast<FileManager::ReadFileCallbackParameters*>(params);
