@@ -146,6 +146,16 @@ public:
   // Cycles through mLanguageList, tells the shell and stores the choice.
   static void nextLanguage();
   static void setLanguageInDB();
+
+  // ---- Fluid textures, game fonts and promotion ------------------------------------------
+  // Requests the eight fluid images and fills the fluid descriptions' texture slots.
+  static void loadFluidTextures();
+  // Asks again for the two images that follow the graphics settings.
+  static void reloadFluidTextures();
+  // Rebuilds "normal" and "outlined" for the current language, unless the family is loaded.
+  static void reloadGameFonts();
+  // name, or name + "_" + promotionSuffix while a promotion runs.
+  static std::string appendPromotion(std::string name);
 };
 
 }  // namespace Zelvo

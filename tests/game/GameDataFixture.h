@@ -21,8 +21,6 @@
 #include "IO/FileManager.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenManagement/Transition.h"
-#include "ScreenManagement/TransitionLoader.h"
 #include "SharedConstants.h"
 #include "Utilities/PropertyList.h"
 
@@ -81,16 +79,6 @@ public:
   Orvane::PropertyList mProperties;
 };
 
-// Covers at once: phase 1, 2 on the next frame, then 3 and done.
-class InstantFade : public Orvane::Transition {
-public:
-  void setup(float, const Orvane::PropertyList& list) override { sLastSetup = list; }
-  unsigned int update(float) override { return mPhase < TP_Done ? ++mPhase : TP_Done; }
-  unsigned int mPhase = 0;
-  static Orvane::PropertyList sLastSetup;
-};
-inline Orvane::PropertyList InstantFade::sLastSetup;
-
 class GameDataTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -114,9 +102,11 @@ protected:
       it = it->second == mContent ? paths.erase(it) : std::next(it);
   }
 
-  // Lets queued changes and running fades finish.
+  // Lets queued changes and the engine's running fades finish.
   static void settle() {
-    for (int i = 0; i < 8; ++i) Orvane::ScreenManager::update(1.0f / 60.0f);
+    for (int i = 0; i < 200 && Orvane::ScreenManager::isTransitioning(); ++i)
+      Orvane::ScreenManager::update(1.0f / 60.0f);
+    for (int i = 0; i < 2; ++i) Orvane::ScreenManager::update(1.0f / 60.0f);
   }
 
   static std::vector<unsigned int> stackNames() {
@@ -195,19 +185,12 @@ private:
     record->screen = new RecordingScreen(record->screenName);
   }
 
-  static void loadTransition(void* data) {
-    auto* record = static_cast<Orvane::TransitionLoaderParameters*>(data);
-    record->transition = record->transitionId == 1 ? new InstantFade : nullptr;
-  }
-
   static void installNavigationDoubles() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     Orvane::ScreenManager::addScreenLoader(
         Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&GameDataTest::loadScreen)), 50);
-    Orvane::TransitionLoader::mTransitionFunctions.push_back(
-        Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&GameDataTest::loadTransition)));
   }
 
   static void resetGameSettings() {

@@ -1,6 +1,7 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
-// fluid colour ramps (PNG and WebP), the white and blurred-particle sprites, a small interface
-// atlas with its ImageList description, and a frame that ships only as a "-HD" picture.
+// fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
+// and blurred-particle sprites, a small interface atlas with its ImageList description, and a
+// frame that ships only as a "-HD" picture.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -64,6 +65,29 @@ Picture waterRamp() {
     for (int y = 0; y < p.height; ++y)
       p.set(x, y, int(10 + 60 * t), int(60 + 120 * t), int(140 + 100 * t), int(200 + 55 * t));
   }
+  return p;
+}
+
+// Murky green-brown ooze, deep to shallow.
+Picture oozeRamp() {
+  Picture p(64, 4);
+  for (int x = 0; x < p.width; ++x) {
+    const float t = x / float(p.width - 1);
+    for (int y = 0; y < p.height; ++y)
+      p.set(x, y, int(40 + 50 * t), int(45 + 70 * t), int(20 + 25 * t), int(220 + 35 * t));
+  }
+  return p;
+}
+
+// Soft grey streaks of steam: brightness waves across, alpha rising towards the middle rows.
+Picture steamMurk() {
+  Picture p(32, 32);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const float wave = 0.5f + 0.5f * std::sin((x + 2 * y) * 0.4f);
+      const float edge = 1 - std::fabs(y - 15.5f) / 16;
+      p.set(x, y, int(190 + 50 * wave), int(200 + 45 * wave), int(210 + 40 * wave), int(255 * edge));
+    }
   return p;
 }
 
@@ -151,6 +175,10 @@ int main(int argc, char** argv) {
   const std::string out = std::string(argv[1]) + "/";
   const bool ok =
       writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writePNG(out + "water_color_ooze.png", oozeRamp()) &&
+      writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
+      writeWebP(out + "steam_murk.webp", steamMurk()) &&
+      writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&

@@ -241,6 +241,13 @@ private:
         }
         continue;
       }
+      // A layout may name a page it does not have; such glyphs keep their advance but draw nothing.
+      const bool hasPage = glyph.page >= 0 && static_cast<size_t>(glyph.page) < font->mPageTextures.size() &&
+                           font->mPageTextures[glyph.page];
+      if (!hasPage) {
+        pen += Vector2(c, s) * (scale * glyph.xAdvance);
+        continue;
+      }
       const unsigned pageTexture = font->mPageTextures[glyph.page]->mName;
       if (action == nullptr || pageTexture != actionTexture) {
         action = _getDrawActionForTextureOnLayer(layer, pageTexture);

@@ -1,6 +1,7 @@
 // Makes transitions from numeric ids by asking a list of factories in order. Each factory is a
 // callback that receives a TransitionLoaderParameters record and fills in the transition it
-// knows for the id, leaving it null otherwise.
+// knows for the id, leaving it null otherwise. The list starts with the engine's own factory;
+// the game appends its own.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,8 @@ class TransitionLoader {
 public:
   // The caller owns the result; null when no factory knows the id.
   static Transition* createTransition(unsigned int transitionId);
+  // The built-in kinds: 0 wipe, 1 fade, 2 block, 4 iris.
+  static void transitionFromNameDefault(void* params);
 
   static std::vector<SharedPtr<Callback> > mTransitionFunctions;
 };

@@ -8,7 +8,9 @@
 
 namespace ZelvoPlatform {
 
-HeadlessContext::~HeadlessContext() { release(); }
+HeadlessContext::~HeadlessContext() {
+  release();
+}
 
 bool HeadlessContext::fail(const char* what) {
   char text[160];
@@ -18,9 +20,13 @@ bool HeadlessContext::fail(const char* what) {
   return false;
 }
 
-bool HeadlessContext::create(int widthPixels, int heightPixels) {
+bool HeadlessContext::refuseSize() {
+  mSizeRefused = true;
   release();
-  mError.clear();
+  return false;
+}
+
+bool HeadlessContext::chooseConfig(EGLConfig& config) {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay == nullptr) return fail("EGL has no eglGetPlatformDisplayEXT");
@@ -28,23 +34,62 @@ bool HeadlessContext::create(int widthPixels, int heightPixels) {
   if (mDisplay == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
   if (!eglInitialize(mDisplay, nullptr, nullptr)) return fail("eglInitialize failed");
 
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                     EGL_DEPTH_SIZE, 16, EGL_NONE};
-  EGLConfig config = nullptr;
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES_BIT,
+                                     EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     16,
+                                     EGL_NONE};
   EGLint configCount = 0;
   if (!eglChooseConfig(mDisplay, configAttributes, &config, 1, &configCount) || configCount < 1)
     return fail("no EGL config for OpenGL ES 1.x with a pbuffer");
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("eglBindAPI(OpenGL ES) failed");
+  return true;
+}
 
+ViewLimits HeadlessContext::pbufferLimits(EGLConfig config) const {
+  EGLint width = 0, height = 0, pixels = 0;
+  eglGetConfigAttrib(mDisplay, config, EGL_MAX_PBUFFER_WIDTH, &width);
+  eglGetConfigAttrib(mDisplay, config, EGL_MAX_PBUFFER_HEIGHT, &height);
+  eglGetConfigAttrib(mDisplay, config, EGL_MAX_PBUFFER_PIXELS, &pixels);
+  return {"the headless context", width, height, pixels};
+}
+
+// Current with no surface yet, so that the GL limits can be asked before the pbuffer is made.
+bool HeadlessContext::createContext(EGLConfig config) {
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("eglBindAPI(OpenGL ES) failed");
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
   mContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, contextAttributes);
   if (mContext == EGL_NO_CONTEXT) return fail("cannot create an OpenGL ES 1.1 context");
+  if (!eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mContext))
+    return fail("eglMakeCurrent without a surface failed");
+  return true;
+}
+
+bool HeadlessContext::create(int widthPixels, int heightPixels) {
+  release();
+  mError.clear();
+  mSizeRefused = false;
+  EGLConfig config = nullptr;
+  if (!chooseConfig(config)) return false;
+  if (!viewFits(widthPixels, heightPixels, pbufferLimits(config), mError)) return refuseSize();
+  if (!createContext(config)) return false;
+  if (!viewFits(widthPixels, heightPixels, renderTargetLimits(), mError)) return refuseSize();
+
   const EGLint surfaceAttributes[] = {EGL_WIDTH, widthPixels, EGL_HEIGHT, heightPixels, EGL_NONE};
   mSurface = eglCreatePbufferSurface(mDisplay, config, surfaceAttributes);
   if (mSurface == EGL_NO_SURFACE) return fail("cannot create a pbuffer surface");
   if (!eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) return fail("eglMakeCurrent failed");
-  if (!Orvane::GLFunctions::load(&HeadlessContext::procAddress)) return fail("GL extension entry points missing");
+  if (!Orvane::GLFunctions::load(&HeadlessContext::procAddress))
+    return fail("GL extension entry points missing");
   mWidth = widthPixels;
   mHeight = heightPixels;
   return true;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "gl/ViewLimits.h"
+
 namespace ZelvoPlatform {
 
 class HeadlessContext {
@@ -16,6 +18,7 @@ public:
   HeadlessContext& operator=(const HeadlessContext&) = delete;
 
   // Makes the context current; on failure returns false and leaves the reason in error().
+  // A size beyond what EGL or GL can give is refused before the surface is made.
   bool create(int widthPixels, int heightPixels);
   // Releases surface and context. The display is deliberately never terminated: Mesa would
   // free its driver and LeakSanitizer would report the driver's allocations.
@@ -26,11 +29,17 @@ public:
   int width() const { return mWidth; }
   int height() const { return mHeight; }
   const std::string& error() const { return mError; }
+  // Whether the last create() failed on the size alone.
+  bool sizeRefused() const { return mSizeRefused; }
 
   static void* procAddress(const char* name);
 
 private:
   bool fail(const char* what);
+  bool refuseSize();
+  bool chooseConfig(EGLConfig& config);
+  ViewLimits pbufferLimits(EGLConfig config) const;
+  bool createContext(EGLConfig config);
 
   EGLDisplay mDisplay = EGL_NO_DISPLAY;
   EGLSurface mSurface = EGL_NO_SURFACE;
@@ -38,6 +47,7 @@ private:
   int mWidth = 0;
   int mHeight = 0;
   std::string mError;
+  bool mSizeRefused = false;
 };
 
 }  // namespace ZelvoPlatform

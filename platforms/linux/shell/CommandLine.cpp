@@ -32,7 +32,7 @@ const char* usageText() {
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG\n"
          "  --size WxH         view size in points (default 320x480)\n"
-         "  --scale S          pixels per point (default 2)\n"
+         "  --scale S          pixels per point (default 2, or 1 when the window would not fit)\n"
          "  --content DIR      the content folder (holds Zelvo/)\n"
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n";
 }
@@ -68,6 +68,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     } else if (arg == "--scale") {
       if (!needsValue("--scale")) return false;
       if (!parseInt(value, 1, options.scale) || options.scale > 4) return error = "--scale needs 1 to 4", false;
+      options.scaleGiven = true;
       ++i;
     } else if (arg == "--content") {
       if (!needsValue("--content")) return false;

@@ -14,6 +14,7 @@ struct Options {
   int widthPoints = 320;
   int heightPoints = 480;
   int scale = 2;
+  bool scaleGiven = false;  // false: a window too big for the display drops to scale 1
   std::string contentDir;
   std::string dataDir;
 };

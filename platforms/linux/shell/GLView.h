@@ -30,16 +30,20 @@ class GLView {
 public:
   virtual ~GLView() = default;
   // Makes an ES 1.1 context current; false with the reason in error() when it cannot.
+  // A size the view cannot give is refused before the view is made, and sizeRefused() says so:
+  // another kind of view would not help, the size has to change.
   virtual bool create(const ViewConfig& config) = 0;
   virtual void pollEvents(InputSink& sink) = 0;
   virtual void present() = 0;
   virtual bool isHeadless() const = 0;
   const std::string& error() const { return mError; }
   const ViewConfig& config() const { return mConfig; }
+  bool sizeRefused() const { return mSizeRefused; }
 
 protected:
   ViewConfig mConfig;
   std::string mError;
+  bool mSizeRefused = false;
 };
 
 std::unique_ptr<GLView> makeWindowView();

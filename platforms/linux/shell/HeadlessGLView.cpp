@@ -11,6 +11,7 @@ public:
     mConfig = config;
     if (mContext.create(config.widthPixels(), config.heightPixels())) return true;
     mError = mContext.error();
+    mSizeRefused = mContext.sizeRefused();
     return false;
   }
   void pollEvents(InputSink&) override {}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Graphics/GLFunctions.h"
+#include "gl/ViewLimits.h"
 #include "shell/GLView.h"
 
 namespace ZelvoPlatform {
@@ -22,6 +23,7 @@ public:
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+    if (!fitsDisplay()) return refuseSize();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -34,6 +36,8 @@ public:
     if (mContext == nullptr) return fail("cannot create an OpenGL ES 1.1 context");
     SDL_GL_SetSwapInterval(1);
     if (!Orvane::GLFunctions::load(&SDL_GL_GetProcAddress)) return fail("GL extension entry points missing");
+    if (!viewFits(mConfig.widthPixels(), mConfig.heightPixels(), renderTargetLimits(), mError))
+      return refuseSize();
     return true;
   }
 
@@ -50,6 +54,19 @@ private:
   static void* mouseFinger() { return nullptr; }
   static void* fingerOf(const SDL_Event& event) {
     return reinterpret_cast<void*>(static_cast<intptr_t>(event.tfinger.fingerId + 1));
+  }
+
+  // X lets a window be larger than the screen, and allocates it in full.
+  bool fitsDisplay() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return true;  // unknown: the window itself will say
+    return viewFits(mConfig.widthPixels(), mConfig.heightPixels(), {"the display", bounds.w, bounds.h, 0},
+                    mError);
+  }
+
+  bool refuseSize() {
+    mSizeRefused = true;
+    return false;
   }
 
   bool fail(const char* what) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
@@ -16,6 +15,8 @@
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
+#include "shell/StartupChecks.h"
+#include "shell/StartupFiles.h"
 
 namespace ZelvoPlatform {
 
@@ -35,39 +36,62 @@ bool Shell::openView(const Options& options) {
   if (!options.headless && haveDisplay) {
     mView = makeWindowView();
     if (mView->create(config)) return true;
+    if (mView->sizeRefused() && !options.scaleGiven && config.scale > 1) {
+      // The default scale is a preference: a small display still gets a window.
+      config.scale = 1;
+      mView = makeWindowView();
+      if (mView->create(config)) return true;
+    }
+    if (mView->sizeRefused()) return reportRefusedSize(options);
     std::fprintf(stderr, "zelvo: %s; running headless\n", mView->error().c_str());
   } else if (!options.headless) {
     std::fprintf(stderr, "zelvo: no display; running headless\n");
   }
   mView = makeHeadlessView();
   if (mView->create(config)) return true;
+  if (mView->sizeRefused()) return reportRefusedSize(options);
   std::fprintf(stderr, "zelvo: cannot create an OpenGL ES 1.1 context: %s\n", mView->error().c_str());
   return false;
 }
 
-int Shell::run(const Options& options) {
-  mDataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(mDataDir + "/ZEPT/Content", ec);
-  if (ec) std::fprintf(stderr, "zelvo: cannot create the data folder %s: %s\n", mDataDir.c_str(), ec.message().c_str());
-  mContentDir = options.contentDir.empty() ? ZELVO_DEFAULT_CONTENT_DIR : options.contentDir;
-  if (!std::filesystem::is_directory(mContentDir + "/Zelvo"))
-    std::fprintf(stderr, "zelvo: no content under %s\n", mContentDir.c_str());
+bool Shell::reportRefusedSize(const Options& options) {
+  std::fprintf(stderr, "zelvo: --size %dx%d at scale %d: %s\n", options.widthPoints, options.heightPoints,
+               options.scale, mView->error().c_str());
+  return false;
+}
 
+// Content the game cannot start without, or a data folder it cannot save to, stops the start
+// before anything is shown.
+bool Shell::checkStartup(const Options& options) {
+  mDataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  mContentDir = options.contentDir.empty() ? ZELVO_DEFAULT_CONTENT_DIR : options.contentDir;
+  std::string error;
+  if (checkContent(mContentDir, error) && openDataFolder(mDataDir, mDataFolderLock, error)) return true;
+  std::fprintf(stderr, "zelvo: %s\n", error.c_str());
+  return false;
+}
+
+int Shell::run(const Options& options) {
+  if (!checkStartup(options)) return 1;
   if (!openView(options)) return 1;
   initializeGame();
   const bool headless = mView->isHeadless();
   int frames = options.frames;
   if (frames < 0 && headless) frames = kDefaultHeadlessFrames;
   FrameDriver driver(1, headless);
-  for (int frame = 0; !mQuit && (frames < 0 || frame < frames); ++frame) {
+  int frame = 0;
+  for (; !mQuit && (frames < 0 || frame < frames); ++frame) {
     mView->pollEvents(*this);
     drawFrame(driver.nextFrame());
     if (frame + 1 == frames && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) return 1;
     mView->present();
   }
-  if (frames < 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) return 1;
-  return 0;
+  if (options.screenshot.empty()) return 0;
+  if (frames < 0) return writeScreenshot(options.screenshot) ? 0 : 1;
+  if (frame == frames) return 0;
+  std::fprintf(stderr, "zelvo: closed after %d of %d frames: no screenshot written to %s\n", frame, frames,
+               options.screenshot.c_str());
+  return 1;
 }
 
 bool Shell::writeScreenshot(const std::string& path) {
@@ -98,16 +122,18 @@ void Shell::setPlatformConstants() {
   const ViewConfig& config = mView->config();
   Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
   platform->mIsSimulator = false;
-  platform->mResolutionClass =
-      config.scale > 1 ? Orvane::PlatformManager::kResolutionHigh : Orvane::PlatformManager::kResolutionStandard;
+  platform->mResolutionClass = config.scale > 1 ? Orvane::PlatformManager::kResolutionHigh
+                                                : Orvane::PlatformManager::kResolutionStandard;
   // Tablets are the squarer screens (3:4), phones 2:3 or longer.
   const bool tablet = config.widthPoints * 10 >= config.heightPoints * 7;
-  platform->mDeviceType = tablet ? Orvane::PlatformManager::kDeviceTablet : Orvane::PlatformManager::kDevicePhone;
+  platform->mDeviceType =
+      tablet ? Orvane::PlatformManager::kDeviceTablet : Orvane::PlatformManager::kDevicePhone;
   platform->mGPUClass = 32;
   platform->mMemoryClass = 1024;
   platform->mScreenScale = static_cast<float>(config.scale);
   platform->mPlatformFlags = platform->mResolutionClass | platform->mDeviceType |
-                             static_cast<unsigned>(platform->mGPUClass) | static_cast<unsigned>(platform->mMemoryClass);
+                             static_cast<unsigned>(platform->mGPUClass) |
+                             static_cast<unsigned>(platform->mMemoryClass);
   Orvane::FileManager::getInstancePtr()->updatePlatformTags();
 }
 
@@ -118,19 +144,19 @@ void Shell::setUpContent() {
   files->mDefaultHandler->addBasePath(mContentDir, 1);
   files->mDefaultHandler->addBasePath(mDataDir + "/ZEPT", 1);
   files->mDefaultHandler->addUserStore(mDataDir);
-  mTexturePack =
-      std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/");
+  mTexturePack = std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + kTexturePackFile,
+                                                                         "/Zelvo/Textures/");
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());
   loadLocalizationScript();
-  Orvane::TextureManager::getManager()->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
-  Orvane::ValueTweaker::loadFromFile(mContentDir + "/Zelvo/Data/tweakables.csv");
+  Orvane::TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
+  Orvane::ValueTweaker::loadFromFile(mContentDir + kTweakablesFile);
 }
 
 // Only the current language's column is kept; a language change loads the tables again.
 void Shell::loadLocalizationScript() {
   Orvane::TextManager::mDictionary.clear();
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
-  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+  Orvane::TextManager::loadScriptFromTSV(kTextTableFile, languages);
 }
 
 Shell::~Shell() {
@@ -148,7 +174,9 @@ void Shell::drawFrame(float frameTime) {
 
 namespace {
 // The stack knows touches by an int; the view numbers them (0 the mouse, 1 up SDL fingers).
-int touchIdOf(void* touchId) { return static_cast<int>(reinterpret_cast<intptr_t>(touchId)); }
+int touchIdOf(void* touchId) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(touchId));
+}
 }  // namespace
 
 void Shell::touchDown(void* touchId, float x, float y) {
@@ -164,6 +192,8 @@ void Shell::touchUp(void* touchId, float x, float y) {
   Orvane::ScreenManager::touchUp(touchIdOf(touchId), Orvane::Vector2(x, y));
 }
 
-void Shell::backKey() { Orvane::ScreenManager::mBackKeyPressed = true; }
+void Shell::backKey() {
+  Orvane::ScreenManager::mBackKeyPressed = true;
+}
 
 }  // namespace ZelvoPlatform

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "IO/FileManager.h"
 #include "IO/FH_ZipFileSystem.h"
+#include "IO/FileManager.h"
 #include "shell/CommandLine.h"
+#include "shell/DataFolderLock.h"
 #include "shell/FrameDriver.h"
 #include "shell/GLView.h"
 
@@ -17,7 +18,8 @@ public:
   Shell() = default;
   ~Shell() override;
 
-  // Returns the process exit status: 0 done, 1 the view or its context could not be made.
+  // Returns the process exit status: 0 done, 1 the game could not start (content, data folder,
+  // view size or context) or did not write the screenshot it was asked for.
   int run(const Options& options);
 
   void touchDown(void* touchId, float x, float y) override;
@@ -29,7 +31,9 @@ public:
   static std::string defaultDataDir();
 
 private:
+  bool checkStartup(const Options& options);
   bool openView(const Options& options);
+  bool reportRefusedSize(const Options& options);
   void initializeGame();
   void setPlatformConstants();
   void setUpContent();
@@ -37,6 +41,7 @@ private:
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 
+  DataFolderLock mDataFolderLock;  // first member: released last
   std::unique_ptr<GLView> mView;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
   std::string mDataDir;

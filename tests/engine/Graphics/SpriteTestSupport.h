@@ -45,6 +45,16 @@ protected:
   void SetUp() override {
     TextureGLTest::SetUp();
     if (HasFatalFailure()) return;
+    addAtlasFiles();
+  }
+
+  // Serves the atlas from a handler that answers only when told to.
+  void useDeferredFiles() {
+    useHandler(true);
+    addAtlasFiles();
+  }
+
+  void addAtlasFiles() {
     TextureTest::RGBA sheet(64, 16);
     const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     for (int y = 0; y < 16; ++y)

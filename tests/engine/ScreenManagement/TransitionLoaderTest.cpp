@@ -63,3 +63,28 @@ TEST_F(TransitionLoaderTest, TheFirstFactoryThatKnowsTheIdWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list starts with the engine's own factory: wipe, fade, block and iris.
+TEST(TransitionLoaderBuiltInTest, TheBuiltInFactoryKnowsItsKinds) {
+  ASSERT_FALSE(TransitionLoader::mTransitionFunctions.empty());
+  const struct {
+    unsigned int id;
+    bool known;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, false}, {6, false}, {7, false}};
+  for (const auto& c : cases) {
+    std::unique_ptr<Transition> made(TransitionLoader::createTransition(c.id));
+    ASSERT_EQ(made != nullptr, c.known) << c.id;
+    if (!made) continue;
+    // A real kind covers first; the base would report done at once.
+    made->setup(1.0f);
+    EXPECT_EQ(made->update(0.1f), Transition::TP_Covering) << c.id;
+  }
+  // What the factory sets is what the record holds afterwards: null for an unknown id.
+  TransitionLoaderParameters record = {7, reinterpret_cast<Transition*>(&record)};
+  TransitionLoader::transitionFromNameDefault(&record);
+  EXPECT_EQ(record.transition, nullptr);
+}
+
+}  // namespace

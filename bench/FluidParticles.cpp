@@ -1,0 +1,99 @@
+// The game's largest fluid load, six fluids of 400 particles, through the engine's Verlet step and
+// the teardrop vertex writer. Replaced operator new and delete count
+// allocations inside the measured loops, which must stay at zero.
+//
+// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "Graphics/Particles/FluidParticleSet.h"
+
+namespace {
+
+long gAllocations = 0;
+
+const int kFluids = 6;
+const int kParticlesPerFluid = 400;
+const int kParticles = kFluids * kParticlesPerFluid;
+
+using Orvane::Color;
+using Orvane::FluidParticleSet;
+using Orvane::PositionTextureColorVert;
+using Orvane::Vector2;
+
+// Six full sets: particles on a grid, drifting, their trails stretched behind them as in a flowing level.
+std::vector<FluidParticleSet> makeFluids() {
+  std::vector<FluidParticleSet> fluids;
+  fluids.reserve(kFluids);
+  for (int f = 0; f < kFluids; ++f) {
+    fluids.emplace_back();
+    FluidParticleSet& set = fluids.back();
+    set.initParticles(kParticlesPerFluid);
+    for (int i = 0; i < kParticlesPerFluid; ++i) {
+      const Vector2 pos(float(i % 20) * 1.2f + f * 30.0f, float(i / 20) * 1.2f);
+      const Vector2 drift(0.01f * float(i % 7 - 3), -0.02f);
+      int index = -1;
+      set.addParticle(1.0f + 0.1f * f, pos, pos - drift, Vector2(1.5f, 1.5f), Vector2(), Vector2(), index);
+      Orvane::FluidParticle& p = set.mParticles[index];
+      for (int k = 0; k < 8; ++k) p.mTrail[k] = pos - drift * float(k * 3);
+      p.mDensity = float(i % 5);
+      p.mColorBlend = 0.1f * float(i % 3);
+    }
+  }
+  return fluids;
+}
+
+void reportPerParticle(benchmark::State& state, long allocations) {
+  state.counters["ns/particle"] = benchmark::Counter(
+      double(kParticles) * double(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  state.counters["allocs/iter"] = double(allocations) / double(state.iterations());
+}
+
+void BM_FluidVerletStep(benchmark::State& state) {
+  std::vector<FluidParticleSet> fluids = makeFluids();
+  const long before = gAllocations;
+  for (auto _ : state) {
+    for (FluidParticleSet& set : fluids) set.updateParticles(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+  }
+  reportPerParticle(state, gAllocations - before);
+}
+BENCHMARK(BM_FluidVerletStep)->Unit(benchmark::kMicrosecond);
+
+void BM_FluidVertexWriter(benchmark::State& state) {
+  const std::vector<FluidParticleSet> fluids = makeFluids();
+  std::vector<PositionTextureColorVert> verts(kParticles * FluidParticleSet::VERTS_PER_PARTICLE);
+  const Color low(40, 90, 200, 200), high(120, 180, 255, 255);
+  const long before = gAllocations;
+  for (auto _ : state) {
+    int count = 0;
+    for (const FluidParticleSet& set : fluids)
+      set.drawIntoVertBuffer(verts.data(), count, low, high, 0.0f, 4.0f, 1, true, 7, 0.0f, Color::White, 0);
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  reportPerParticle(state, gAllocations - before);
+}
+BENCHMARK(BM_FluidVertexWriter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

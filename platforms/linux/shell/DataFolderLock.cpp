@@ -1,0 +1,35 @@
+#include "shell/DataFolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace ZelvoPlatform {
+
+DataFolderLock::~DataFolderLock() {
+  if (mFile >= 0) close(mFile);
+}
+
+bool DataFolderLock::acquire(const std::string& folder, std::string& error) {
+  if (mFile >= 0) return true;
+  const std::string path = folder + "/" + kFileName;
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0) {
+    error = "cannot write to the data folder " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    const int reason = errno;
+    close(file);
+    error = reason == EWOULDBLOCK ? "the game is already running with the data folder " + folder
+                                  : "cannot lock " + path + ": " + std::strerror(reason);
+    return false;
+  }
+  mFile = file;
+  return true;
+}
+
+}  // namespace ZelvoPlatform

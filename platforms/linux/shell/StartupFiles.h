@@ -1,0 +1,20 @@
+// The content files the shell reads at start-up, as paths under the content folder. The game
+// cannot start without any of them, so every one in kRequiredStartupFiles is checked before
+// anything is shown; a new start-up file is one more entry there.
+#pragma once
+
+namespace ZelvoPlatform {
+
+inline constexpr const char* kTextTableFile = "/Zelvo/Script/QS.txt";
+inline constexpr const char* kTextureSettingsFile = "/Zelvo/Data/textureSettings.xml";
+inline constexpr const char* kTweakablesFile = "/Zelvo/Data/tweakables.csv";
+inline constexpr const char* kTexturePackFile = "/Zelvo/orvtex.bin";
+
+inline constexpr const char* kRequiredStartupFiles[] = {
+    kTextTableFile,
+    kTextureSettingsFile,
+    kTweakablesFile,
+    kTexturePackFile,
+};
+
+}  // namespace ZelvoPlatform

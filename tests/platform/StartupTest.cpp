@@ -1,0 +1,215 @@
+// The game program's start-up, run as a player would: exit codes and the first error line.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "GLTestSupport.h"
+#include "shell/DataFolderLock.h"
+#include "shell/StartupFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string firstErrorLine;
+};
+
+RunResult runGame(const std::string& arguments) {
+  const std::string command = std::string(ZELVO_EXECUTABLE) + " " + arguments + " 2>&1 >/dev/null";
+  RunResult result;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char line[512];
+  if (std::fgets(line, sizeof(line), pipe) != nullptr) {
+    result.firstErrorLine = line;
+    if (!result.firstErrorLine.empty() && result.firstErrorLine.back() == '\n')
+      result.firstErrorLine.pop_back();
+  }
+  while (std::fgets(line, sizeof(line), pipe) != nullptr) {
+  }
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// A content folder with every start-up file (empty) except missing; unreadable is a folder.
+void makeContent(const std::string& root, const std::string& missing, const std::string& unreadable) {
+  for (const char* file : ZelvoPlatform::kRequiredStartupFiles) {
+    const std::string path = root + file;
+    fs::create_directories(fs::path(path).parent_path());
+    if (file == unreadable) fs::create_directories(path);
+    if (file != missing && file != unreadable) std::ofstream(path).put('\n');
+  }
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(GameStartup, ExitCodesAndFirstErrorLines) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  makeContent(dir + "/no-tweakables", ZelvoPlatform::kTweakablesFile, "");
+  makeContent(dir + "/unreadable-text-table", "", ZelvoPlatform::kTextTableFile);
+  std::ofstream(dir + "/a-file").put('x');
+  struct Case {
+    const char* arguments;  // {dir}: the test's folder; a data folder of its own is added unless given
+    int status;
+    const char* firstErrorLine;  // the start of it
+    const char* screenshot;      // the file asked for, if any: written exactly when the run succeeds
+  };
+  const Case cases[] = {
+      {"--headless --frames 2 --size 99999x99999 --screenshot {dir}/huge.png", 1,
+       "zelvo: --size 99999x99999 at scale 2: 199998x199998 pixels is more than the headless context can "
+       "give",
+       "huge.png"},
+      {"--headless --frames 1 --size 1x1 --scale 1 --screenshot {dir}/tiny.png", 0, "", "tiny.png"},
+      {"--headless --frames 1 --size 1x1 --screenshot /nonexistent/shot.png", 1,
+       "zelvo: cannot write the screenshot /nonexistent/shot.png", nullptr},
+      {"--headless --content /nonexistent", 1,
+       "zelvo: no content under /nonexistent: it has no Zelvo/ folder", nullptr},
+      {"--headless --content {dir}/no-tweakables", 1,
+       "zelvo: the start-up file {dir}/no-tweakables/Zelvo/Data/tweakables.csv is missing", nullptr},
+      {"--headless --content {dir}/unreadable-text-table", 1,
+       "zelvo: the start-up file {dir}/unreadable-text-table/Zelvo/Script/QS.txt cannot be read", nullptr},
+      {"--headless --data-dir /proc/forbidden --screenshot {dir}/forbidden.png", 1,
+       "zelvo: cannot create the data folder /proc/forbidden: ", "forbidden.png"},
+      {"--headless --data-dir {dir}/a-file/data", 1,
+       "zelvo: cannot create the data folder {dir}/a-file/data: ", nullptr},
+      {"--headless --data-dir /proc", 1, "zelvo: cannot write to the data folder /proc: ", nullptr},
+      {"--bogus", 2, "zelvo: unknown option --bogus", nullptr},
+      {"--size 10x", 2, "zelvo: --size needs WIDTHxHEIGHT", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string arguments = replaceAll(c.arguments, "{dir}", dir);
+    if (arguments.find("--data-dir") == std::string::npos) arguments += " --data-dir " + dir + "/data";
+    SCOPED_TRACE(arguments);
+    const RunResult result = runGame(arguments);
+    EXPECT_EQ(result.status, c.status);
+    const std::string expected = replaceAll(c.firstErrorLine, "{dir}", dir);
+    EXPECT_EQ(result.firstErrorLine.substr(0, expected.size()), expected) << result.firstErrorLine;
+    if (c.status == 0) {
+      EXPECT_TRUE(result.firstErrorLine.empty()) << result.firstErrorLine;
+    }
+    if (c.screenshot != nullptr) {
+      EXPECT_EQ(fs::exists(dir + "/" + c.screenshot), c.status == 0);
+    }
+  }
+  ZelvoTest::Image tiny;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(dir + "/tiny.png", tiny));
+  EXPECT_EQ(tiny.width, 1);
+  EXPECT_EQ(tiny.height, 1);
+}
+
+// Every file under a folder with its size and modification time.
+std::map<std::string, std::string> folderState(const std::string& folder) {
+  std::map<std::string, std::string> state;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    stat(entry.path().c_str(), &info);
+    state[entry.path().string()] = std::to_string(info.st_size) + "@" + std::to_string(info.st_mtim.tv_sec) +
+                                   "." + std::to_string(info.st_mtim.tv_nsec);
+  }
+  return state;
+}
+
+// A game started in the background. With no display it says so on its first stderr line, which
+// it writes only after it holds the data folder's lock: reading that line is the handshake.
+class BackgroundGame {
+public:
+  bool start(const std::string& dataDir) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    mPid = fork();
+    if (mPid == 0) {
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      execl(ZELVO_EXECUTABLE, ZELVO_EXECUTABLE, "--frames", "100000", "--size", "1x1", "--scale", "1",
+            "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    mErrors = fdopen(fds[0], "r");
+    return mPid > 0 && mErrors != nullptr;
+  }
+  std::string firstErrorLine() {
+    char line[512] = "";
+    if (std::fgets(line, sizeof(line), mErrors) == nullptr) return "";
+    return line;
+  }
+  // Stops it where it is, lock held, so that nothing depends on how long its frames take.
+  bool pause() {
+    int status = 0;
+    return kill(mPid, SIGSTOP) == 0 && waitpid(mPid, &status, WUNTRACED) == mPid && WIFSTOPPED(status);
+  }
+  bool killAndReap() {
+    int status = 0;
+    kill(mPid, SIGKILL);
+    const bool reaped =
+        waitpid(mPid, &status, 0) == mPid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    mPid = -1;
+    return reaped;
+  }
+  ~BackgroundGame() {
+    if (mPid > 0) killAndReap();
+    if (mErrors != nullptr) std::fclose(mErrors);
+  }
+
+private:
+  pid_t mPid = -1;
+  std::FILE* mErrors = nullptr;
+};
+
+TEST(GameStartup, OneGamePerDataFolderAndAKilledHolderDoesNotBlock) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string dataDir = dir + "/data";
+  BackgroundGame first;
+  ASSERT_TRUE(first.start(dataDir));
+  ASSERT_EQ(first.firstErrorLine(), "zelvo: no display; running headless\n");
+  ASSERT_TRUE(first.pause());
+
+  const auto before = folderState(dataDir);
+  const RunResult second =
+      runGame("--headless --frames 1 --data-dir " + dataDir + " --screenshot " + dataDir + "/second.png");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.firstErrorLine, "zelvo: the game is already running with the data folder " + dataDir);
+  EXPECT_EQ(folderState(dataDir), before) << "the second game touched the data folder";
+
+  ASSERT_TRUE(first.killAndReap());
+  const RunResult third = runGame("--headless --frames 1 --size 1x1 --scale 1 --data-dir " + dataDir);
+  EXPECT_EQ(third.status, 0) << third.firstErrorLine;
+}
+
+TEST(DataFolderLock, IsExclusiveUntilItsHolderGoes) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  std::string error;
+  ZelvoPlatform::DataFolderLock second;
+  {
+    ZelvoPlatform::DataFolderLock first;
+    ASSERT_TRUE(first.acquire(dir, error)) << error;
+    EXPECT_FALSE(second.acquire(dir, error));
+    EXPECT_EQ(error, "the game is already running with the data folder " + dir);
+    EXPECT_FALSE(second.isHeld());
+  }
+  error.clear();
+  EXPECT_TRUE(second.acquire(dir, error)) << error;
+  EXPECT_TRUE(second.isHeld());
+}
+
+}  // namespace
