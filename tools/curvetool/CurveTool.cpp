@@ -46,7 +46,8 @@ bool readFile(const std::string& path, std::vector<char>& bytes) {
 Curve* loadCurve(const std::string& path, CurveManager::CurveType& type) {
   std::vector<char> bytes;
   if (!readFile(path, bytes)) return nullptr;
-  xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+  xmlDoc* doc =
+      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
   xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
   Curve* curve = Curve::loadFromXml(root);
   type = CurveManager::CT_Hermite;

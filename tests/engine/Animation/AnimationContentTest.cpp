@@ -60,7 +60,8 @@ TEST_F(AnimationContentTest, CollectionHoldsEveryCurveFileExactly) {
     SharedPtr<Curve> packed;
     CurveManager::getManager()->getCurve(&packed, name, SharedPtr<Callback>());
     const float end = fromFile->getLastTime();
-    for (float x = -0.5f; x < end + 1.0f; x += 0.05f) EXPECT_EQ(packed->evaluate(x), fromFile->evaluate(x)) << x;
+    for (float x = -0.5f; x < end + 1.0f; x += 0.05f)
+      EXPECT_EQ(packed->evaluate(x), fromFile->evaluate(x)) << x;
   }
   EXPECT_GE(files, 5);
   CurveManager::getManager()->unloadCurveCollection("/Zelvo/Curves/curves.bin");
@@ -88,7 +89,8 @@ TEST_F(AnimationContentTest, SampleAnimationsDriveAPuppet) {
   ASSERT_NE(doc, nullptr);
   AnimationManager manager;
   for (xmlNode* child = xmlDocGetRootElement(doc)->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) manager.addAnimation(Animation::createAnimationFromXmlNode(child, &puppet));
+    if (child->type == XML_ELEMENT_NODE)
+      manager.addAnimation(Animation::createAnimationFromXmlNode(child, &puppet));
   }
   xmlFreeDoc(doc);
   ASSERT_NE(manager.getAnimation("wave"), nullptr);
