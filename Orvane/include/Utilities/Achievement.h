@@ -10,7 +10,7 @@ struct Achievement {
   std::string preEarnedDescription;
   std::string earnedDescription;
   std::string facebookDescription;
-  std::string imagePath;  // the manager's texture folder + the table's image name
+  std::string imagePath;         // the manager's texture folder + the table's image name
   float percentComplete = 0.0f;  // 0 to 100
   int points = 0;
   bool hidden = false;

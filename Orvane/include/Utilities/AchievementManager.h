@@ -27,7 +27,8 @@ public:
 
   static AchievementManager* getInstancePtr();
 
-  // Every row of the table, by "SortingGroup". Only the first call loads; later ones are refused.
+  // Every row of the table, by "SortingGroup". The game loads once; a later call replaces
+  // what was loaded and empties the sharing list, whose entries pointed into it.
   void loadAchievements(int databaseKey, std::string tableName);
   // True when the achievement exists and its percentage changed.
   bool reportAchievement(std::string id, float percent, bool showNotification);
@@ -56,7 +57,6 @@ private:
   void _showNotification(const Achievement& achievement);
 
   static AchievementManager* sInstance;
-  bool mLoaded;
 };
 
 }  // namespace Orvane
