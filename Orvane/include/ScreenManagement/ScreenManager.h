@@ -92,6 +92,8 @@ public:
   static unsigned int mLayerCount;
   // Raised by the platform when its back key is pressed; the next update hands it to the top screen.
   static bool mBackKeyPressed;
+  // Set while the device's own music may be playing; once it has stopped, update unpauses sound.
+  static bool mSystemMusicIsPlaying;
   // The update hooks receive a float* to the frame time, the draw hooks null, the touch hook a
   // TouchResponderParameters*.
   static SharedPtr<Callback> mPreUpdateCallback;

@@ -5,6 +5,7 @@
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/Transition.h"
 #include "ScreenManagement/TransitionLoader.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -24,6 +25,7 @@ std::vector<Transition*> ScreenManager::mTransitions;
 unsigned int ScreenManager::mCurrentTransitionPhase = kNoPhaseYet;
 unsigned int ScreenManager::mLayerCount = 1;
 bool ScreenManager::mBackKeyPressed = false;
+bool ScreenManager::mSystemMusicIsPlaying = true;
 SharedPtr<Callback> ScreenManager::mPreUpdateCallback;
 SharedPtr<Callback> ScreenManager::mPostUpdateCallback;
 SharedPtr<Callback> ScreenManager::mPreDrawCallback;
@@ -123,6 +125,10 @@ void ScreenManager::update(float elapsedSeconds) {
     _goFlush();
     mFlushMethod = 1;
   }
+  if (mSystemMusicIsPlaying && !SoundManager::getInstancePtr()->updateMusicMuteStatus()) {
+    SoundManager::getInstancePtr()->setAllPaused(false);
+    mSystemMusicIsPlaying = false;
+  }
   if (mPreUpdateCallback.mResource != nullptr) {
     float time = elapsedSeconds;
     mPreUpdateCallback->invoke(&time);
@@ -216,6 +222,7 @@ void ScreenManager::_removeTop() {
   delete top;
   // What the leaving screen alone held can go now.
   TextureManager::getManager()->memoryWarning(false);
+  SoundManager::getInstancePtr()->optimize(false);
 }
 
 void ScreenManager::_popScreen(bool force) {

@@ -12,6 +12,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/ValueTweaker.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
@@ -75,6 +76,8 @@ int Shell::run(const Options& options) {
   if (!checkStartup(options)) return 1;
   if (!openView(options)) return 1;
   initializeGame();
+  // The view is on screen: sound may play from here on.
+  Orvane::SoundManager::getInstancePtr()->setAllPaused(false);
   const bool headless = mView->isHeadless();
   int frames = options.frames;
   if (frames < 0 && headless) frames = kDefaultHeadlessFrames;
@@ -112,6 +115,8 @@ void Shell::initializeGame() {
   Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
   Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
   Orvane::ScreenManager::mLayerCount = 2;
+  mAudioKit = std::make_unique<OpenALAudioKit>();
+  Orvane::SoundManager::setAudioKit(mAudioKit.get());
   setPlatformConstants();
   setUpContent();
 }
@@ -160,6 +165,9 @@ void Shell::loadLocalizationScript() {
 }
 
 Shell::~Shell() {
+  // The manager's system belongs to the kit, which goes with the shell.
+  Orvane::SoundManager::teardown();
+  Orvane::SoundManager::setAudioKit(nullptr);
   if (mTexturePack) Orvane::FileManager::getInstancePtr()->removeFileHandler(mTexturePack.get());
 }
 
@@ -170,6 +178,7 @@ void Shell::drawFrame(float frameTime) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Orvane::ScreenManager::draw(Orvane::DM_All);
+  Orvane::SoundManager::getInstancePtr()->update(frameTime);
 }
 
 namespace {

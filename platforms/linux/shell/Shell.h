@@ -6,6 +6,7 @@
 
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
+#include "audio/OpenALAudioKit.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
 #include "shell/FrameDriver.h"
@@ -44,6 +45,7 @@ private:
   DataFolderLock mDataFolderLock;  // first member: released last
   std::unique_ptr<GLView> mView;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
+  std::unique_ptr<OpenALAudioKit> mAudioKit;
   std::string mDataDir;
   std::string mContentDir;
   bool mQuit = false;

@@ -1,0 +1,124 @@
+// Synthesises the game's sounds and writes them into the folder given on the command line: short
+// mono effects as 16-bit WAV, and the music tracks as Ogg Vorbis, all at 22050 Hz. Each sound is
+// one line of a table; a new sound list entry needs one more line here.
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kSampleRate = 22050;
+const float kPi = 3.14159265f;
+
+enum Wave { kSine, kSquare };
+
+// A tone gliding from startHz to endHz, with a linear attack and an exponential-looking release.
+struct Effect {
+  const char* file;
+  Wave wave;
+  float seconds;
+  float startHz;
+  float endHz;
+  float level;
+};
+
+const Effect kEffects[] = {
+    {"click.wav", kSquare, 0.04f, 1800, 1200, 0.5f},
+    {"error.wav", kSquare, 0.30f, 220, 160, 0.5f},
+    {"button_down.wav", kSine, 0.08f, 660, 880, 0.7f},
+    {"button_up.wav", kSine, 0.08f, 880, 660, 0.7f},
+};
+
+// A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.
+struct Track {
+  const char* file;
+  float noteSeconds;
+  std::vector<int> notes;
+};
+
+const Track kTracks[] = {
+    {"Music/theme_a.ogg", 0.25f, {0, 4, 7, 12, 7, 4, 0, -100, 5, 9, 12, 17, 12, 9, 5, -100}},
+    {"Music/theme_b.ogg", 0.3f, {12, 10, 8, 7, 5, 3, 2, 0, 3, 7, 10, 15, 14, 12, 10, -100}},
+};
+
+float oscillator(Wave wave, float phase) {
+  const float sine = std::sin(phase);
+  if (wave == kSquare) return sine >= 0 ? 1.0f : -1.0f;
+  return sine;
+}
+
+// Rises over the first 5 ms and falls to silence over the last quarter.
+float envelope(float t, float seconds) {
+  const float attack = std::fmin(1.0f, t / 0.005f);
+  const float releaseStart = seconds * 0.75f;
+  const float release =
+      t < releaseStart ? 1.0f : std::fmax(0.0f, 1.0f - (t - releaseStart) / (seconds - releaseStart));
+  return attack * release * release;
+}
+
+void appendTone(std::vector<float>& out, Wave wave, float seconds, float startHz, float endHz, float level) {
+  const int frames = static_cast<int>(seconds * kSampleRate);
+  float phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    const float hz = startHz + (endHz - startHz) * (t / seconds);
+    phase += 2 * kPi * hz / kSampleRate;
+    out.push_back(level * envelope(t, seconds) * oscillator(wave, phase));
+  }
+}
+
+std::vector<float> render(const Track& track) {
+  std::vector<float> out;
+  for (int note : track.notes) {
+    if (note == -100) {
+      out.resize(out.size() + static_cast<size_t>(track.noteSeconds * kSampleRate), 0.0f);
+      continue;
+    }
+    const float hz = 220.0f * std::pow(2.0f, note / 12.0f);
+    appendTone(out, kSine, track.noteSeconds, hz, hz, 0.4f);
+  }
+  return out;
+}
+
+bool write(const std::string& path, int format, const std::vector<float>& samples) {
+  SF_INFO info = {};
+  info.samplerate = kSampleRate;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) {
+    std::fprintf(stderr, "soundgen: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+    return false;
+  }
+  const sf_count_t written = sf_write_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+  return written == static_cast<sf_count_t>(samples.size());
+}
+
+const char* const kUsage =
+    "usage: soundgen OUTPUT_DIR\n"
+    "Writes the game's synthesised sounds into OUTPUT_DIR: mono 22050 Hz effects as 16-bit WAV\n"
+    "and the music tracks as Ogg Vorbis (OUTPUT_DIR/Music must exist).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, argc == 2 ? stdout : stderr);
+    return argc == 2 ? 0 : 2;
+  }
+  const std::string dir = argv[1];
+  bool ok = true;
+  for (const Effect& effect : kEffects) {
+    std::vector<float> samples;
+    appendTone(samples, effect.wave, effect.seconds, effect.startHz, effect.endHz, effect.level);
+    ok = write(dir + "/" + effect.file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples) && ok;
+  }
+  for (const Track& track : kTracks)
+    ok = write(dir + "/" + track.file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, render(track)) && ok;
+  return ok ? 0 : 1;
+}
