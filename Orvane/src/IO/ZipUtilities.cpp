@@ -14,6 +14,7 @@
 #include "IO/FileHelper.h"
 #include "IO/FileManager.h"
 #include "IO/XMLDocument.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
@@ -31,6 +32,7 @@ const char* const kBasePathKey = "base_path";
 const char* const kScriptKeyKey = "script_database_key";
 const char* const kFilePathKey = "file_path";
 const char* const kVersionKey = "version";
+const int kEveryGroup = -1;
 
 typedef XMLDocument::Iterator Iterator;
 
@@ -257,7 +259,11 @@ void ZipUtilities::applyFile(const ArchiveEntry& entry, const std::string& baseP
       runScript(entry, basePath, scriptDatabaseKey);
       return;
     case AE_Sound:
+      SoundManager::getInstancePtr()->refreshSound(entry.path, entry.reload, kEveryGroup);
+      return;
     case AE_Track:
+      SoundManager::getInstancePtr()->refreshStreamedTrack(basePath + entry.path, kEveryGroup);
+      return;
     case AE_DeleteFile:
       return;
   }

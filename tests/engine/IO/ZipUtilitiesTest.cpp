@@ -19,6 +19,7 @@
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
+#include "SoundTestSupport.h"
 
 namespace {
 
@@ -392,6 +393,34 @@ TEST_F(ArchiveTextureTest, ReloadFlagsFollowEachKindsDefault) {
   EXPECT_NE(cached(dir() + "bydefault-region.png"), defaultRegion);
   EXPECT_TRUE(cached(dir() + "bydefault-region.png"));
   EXPECT_EQ(cached(dir() + "kept-region.png"), keptRegion);
+}
+
+// Sounds are refreshed by the name the sound list gives them; tracks by their place in the pack.
+class ArchiveSoundTest : public ZelvoTest::SoundTest {};
+
+TEST_F(ArchiveSoundTest, ASoundKeepsItsNameAndARelativeTrackLandsInThePack) {
+  mFiles->mFiles["/Zelvo/Audio/a.wav"] = ZelvoTest::squareWav(0.05f, 0.5f);
+  mFiles->mFiles["/Zelvo/Audio/new.wav"] = ZelvoTest::squareWav(0.05f, 0.5f);
+  ASSERT_TRUE(
+      initWith("<SoundList><Group id='1'><Sound filename='/Zelvo/Audio/a.wav'/>"
+               "<Sound filename='/Zelvo/Audio/new.wav'/><Sound filename='/Zelvo/Audio/later.wav'/></Group>"
+               "<Music><Group id='4'><Track filename='/Zelvo/Audio/theme1.ogg'/>"
+               "<Track filename='/Zelvo/Audio/theme2.ogg'/></Group></Music></SoundList>"));
+  Orvane::SoundManager::SoundGroup& group = manager()->mSoundGroups[1];
+  ASSERT_EQ(group.mMissingSounds.size(), 1u);
+
+  mFiles->mFiles["/pack/description.xml"] =
+      "<ArchiveDescription><Files><Sounds><Sound path='/Zelvo/Audio/later.wav'/></Sounds>"
+      "<StreamedTracks><Track path='/Zelvo/Audio/theme2.ogg'/></StreamedTracks></Files></ArchiveDescription>";
+  ZipUtilities::LoadArchiveDescription("/pack/description.xml", "/store/ZEPT/Content", false);
+
+  ASSERT_EQ(group.mSounds.size(), 3u);
+  EXPECT_EQ(group.mSounds[2].fileName, "/Zelvo/Audio/later.wav");
+  EXPECT_FALSE(group.mSounds[2].resource) << "without reload the refreshed sound is not read";
+  EXPECT_TRUE(group.mMissingSounds.empty());
+  const std::vector<std::string>& live = manager()->mMusicGroups[4].mLiveTracks;
+  ASSERT_FALSE(live.empty());
+  EXPECT_EQ(live.back(), "/store/ZEPT/Content/Zelvo/Audio/theme2.ogg");
 }
 
 }  // namespace
