@@ -7,12 +7,16 @@
 
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
+#include "GameMessages.h"
 #include "GameSettings.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
+#include "ScreenManagement/BroadcastManager.h"
+#include "ScreenManagement/Message.h"
 #include "SharedConstants.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/PropertyList.h"
 #include "Utilities/StringHelper.h"
 
@@ -68,6 +72,15 @@ bool writePlayerEvent(PlayerDataEvent event, const std::string& value) {
                                       SQLBindings{value, name});
 }
 
+// An audio switch as the Settings table has it; a missing row leaves the switch on and the
+// volume as the sound manager has it.
+bool applyAudioSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(float)) {
+  int on = 1;
+  if (!readSetting(name, on)) return true;
+  (Orvane::SoundManager::getInstancePtr()->*setVolume)(on != 0 ? 1.0f : 0.0f);
+  return on != 0;
+}
+
 bool storeFirstInstallTime(int minute) {
   return writePlayerEvent(PE_FirstInstallTime, Orvane::StringHelper::longToStr(minute));
 }
@@ -112,6 +125,19 @@ void GameSettings::setAllowFacebookPublishing(int allow) {
   DatabaseManager::updateEntry(ZC::GAME_DB_ID, kSettings, equals(ZC::SettingsColumns[1]),
                                equals(ZC::SettingsColumns[0]),
                                SQLBindings{Orvane::StringHelper::intToStr(allow), "AllowFacebookPublishing"});
+}
+
+void GameSettings::reinitializeSoundManager() {
+  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
+  std::string soundList = "/Zelvo/Audio/sounds.xml";
+  if (!sound->init(soundList, 16000)) return;
+  sound->initDefaultSubtitleText();
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(MSG_CATEGORY_GAME, MSG_MAP_LOCALIZED_VOICE, Orvane::PropertyList()));
+  soundOn = applyAudioSwitch("AudioOn", &Orvane::SoundManager::setSoundVolume) ? 1 : 0;
+  musicOn = applyAudioSwitch("MusicOn", &Orvane::SoundManager::setMusicVolume) ? 1 : 0;
+  voiceOn = applyAudioSwitch("VoiceOn", &Orvane::SoundManager::setVoiceVolume);
+  if (musicOn) sound->playMusicFromGroup(0, false);
 }
 
 int GameSettings::getGLMaxTextureUnits() {
