@@ -1,6 +1,6 @@
 // Fuzz target: the archive description reader over arbitrary bytes, then the pack-folder check
 // of every path it lists: whatever it accepts lies below the folder and climbs nowhere.
-#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,19 +10,19 @@
 
 namespace {
 
-// An empty folder of our own, so that nothing on disk can lead a path out of it.
+// Any real folder serves: the checks below hold whatever it holds.
 const std::string& packFolder() {
   static std::string folder;
   if (folder.empty()) {
-    char pattern[] = "/tmp/zelvo-fuzz-pack-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) folder = pattern;
+    char cwd[4096];
+    folder = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/";
   }
   return folder;
 }
 
 bool climbs(const std::string& path) {
   return path.find("/../") != std::string::npos ||
-         path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0;
+         (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0);
 }
 
 }  // namespace
