@@ -209,7 +209,7 @@ bool ZipUtilities::resolveInsideFolder(const std::string& folder, const std::str
   }
   if (components.empty() || !linksStayInside(folder, components)) return false;
   std::string joined = folder;
-  while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+  while (!joined.empty() && joined.back() == '/') joined.pop_back();
   for (const std::string& component : components) joined += "/" + component;
   resolved = joined;
   return true;
@@ -247,22 +247,22 @@ void ZipUtilities::applyDescription(const ArchiveDescription& description, const
 }
 
 void ZipUtilities::applyFile(const ArchiveEntry& entry, const std::string& basePath, int scriptDatabaseKey) {
-  TextureManager* textures = TextureManager::getManager();
   switch (entry.kind) {
     case AE_Texture:
-      if (entry.reload) textures->reloadTextureFromDisk(entry.path, SharedPtr<Callback>());
+      if (entry.reload)
+        TextureManager::getManager()->reloadTextureFromDisk(entry.path, SharedPtr<Callback>());
       return;
     case AE_Atlas:
-      if (entry.reload) textures->reloadTextureAtlas(entry.path, SharedPtr<Callback>());
-      return;
-    case AE_Script:
-      runScript(entry, basePath, scriptDatabaseKey);
+      if (entry.reload) TextureManager::getManager()->reloadTextureAtlas(entry.path, SharedPtr<Callback>());
       return;
     case AE_Sound:
       SoundManager::getInstancePtr()->refreshSound(entry.path, entry.reload, kEveryGroup);
       return;
     case AE_Track:
       SoundManager::getInstancePtr()->refreshStreamedTrack(basePath + entry.path, kEveryGroup);
+      return;
+    case AE_Script:
+      runScript(entry, basePath, scriptDatabaseKey);
       return;
     case AE_DeleteFile:
       return;
