@@ -4,6 +4,7 @@
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "SharedConstants.h"
+#include "Utilities/AchievementManager.h"
 #include "Utilities/StringHelper.h"
 
 namespace Zelvo {
@@ -102,6 +103,7 @@ void PlayerDataSerializer::_updateLocalAchievementInfo(const std::string& name, 
   RowUpdate update;
   update.set(c[4], Orvane::StringHelper::floatToStr(percent));
   update.apply("Achievements", c[1], name);
+  Orvane::AchievementManager::getInstancePtr()->reportAchievement(name, percent, false);
 }
 
 void PlayerDataSerializer::_updateLocalCollectibleInfo(const std::string& name, const CollectibleInfo& info) {
