@@ -193,6 +193,7 @@ TEST_F(CloudSyncTest, AnsweringYesMergesAtOnce) {
   mStore.mValues["LevelInfo"] = kRemoteLevels;
   mSync.initiCloudAvailability();
   gameLoaded();
+  EXPECT_EQ(1, dialoguesOnStack());
   LaterReceiver later;
   send(Zelvo::MSG_DIALOGUE_YES, 16);  // another dialogue's answer
   EXPECT_FALSE(GameSettings::getCloudSyncSetting());
