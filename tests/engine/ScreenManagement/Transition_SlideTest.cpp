@@ -7,6 +7,9 @@
 #include "Graphics/GLFunctions.h"
 #include "Graphics/GLTestFixture.h"
 #include "Graphics/QuadHelper.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
@@ -262,6 +265,23 @@ TEST_F(SlideTest, AColouredMaskOfItsOwnSize) {
   EXPECT_TRUE(pixelIs(covered, 32, 32, kRed));
   EXPECT_TRUE(pixelIs(covered, 8, 32, kGrey));
   EXPECT_TRUE(pixelIs(covered, 56, 32, kGrey));
+}
+
+TEST_F(SlideTest, AMaskPictureIsDrawnUpright) {
+  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+  {
+    PropertyList list;
+    list.setValueForKey("slideMaskTexture", Property("/Zelvo/Textures/comic_panel_1.png"));
+    Transition_Slide slide;
+    slide.setup(1.0f, list);
+    ASSERT_TRUE(slide.mMaskTexture);
+    slide.update(0.5f);
+    const ZelvoTest::Image covered = frame(slide);
+    EXPECT_TRUE(pixelIs(covered, 32, 4, Color(250, 220, 80, 255), 3)) << "the picture's top band on top";
+    EXPECT_TRUE(pixelIs(covered, 32, 40, Color(200, 60, 40, 255), 3));
+  }
+  // Cached pictures must not outlive this context.
+  TextureManager::getManager()->memoryWarning(true);
 }
 
 // The capture is as many pixels as the view shows, in power-of-two texture sizes.
