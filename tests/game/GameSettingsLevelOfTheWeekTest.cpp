@@ -33,7 +33,10 @@ public:
 
 // The weekly rows: line 1 offers W1 of LP_WEEK, which a Grimbo pack holds first and a Brellow
 // pack second; line 2 offers W2 of LP_WEEK2, held by no pack of its storyline.
+// Our schema keeps level names unique (sync records key levels by name), but the weekly lookup
+// must still pick the right row where a database holds one name in several packs.
 const char* const kWeeklySql = R"SQL(
+DROP INDEX IF EXISTS LevelInfoName;
 INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES
   (30, 1, 'LP_GRIMBO_OLD', 1), (31, 0, 'LP_BRELLOW_OLD', 1), (32, 1000, 'LP_WEEK', 0), (33, 1000, 'LP_WEEK2', 0);
 INSERT INTO LevelInfo (ID, Name, Filename, PackName) VALUES

@@ -25,6 +25,9 @@ CREATE TABLE LevelInfo (
   ForceVO INTEGER NOT NULL DEFAULT 0
 );
 
+-- Synced progress names a level by Name alone, so no two levels may share one.
+CREATE UNIQUE INDEX LevelInfoName ON LevelInfo (Name);
+
 CREATE TABLE CoinsInfo (
   ID INTEGER PRIMARY KEY,
   Coins TEXT NOT NULL DEFAULT ''

@@ -21,6 +21,10 @@
 
 namespace ZelvoPlatform {
 
+namespace {
+const char* const kCloudStoreFile = "cloud-store.kv";
+}  // namespace
+
 std::string Shell::defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/zelvo";
@@ -119,6 +123,15 @@ void Shell::initializeGame() {
   Orvane::SoundManager::setAudioKit(mAudioKit.get());
   setPlatformConstants();
   setUpContent();
+  initCloudStore();
+}
+
+// The data folder's store file stands in for the account's cloud store; every game that uses
+// the same data folder sees the same progress.
+void Shell::initCloudStore() {
+  mCloudStore = std::make_unique<FileKeyValueStore>(mDataDir + "/" + kCloudStoreFile);
+  mCloudSync = std::make_unique<Zelvo::CloudSync>(mCloudStore.get());
+  mCloudSync->initiCloudAvailability();
 }
 
 // A desktop has no device model: the view's scale and shape stand in for it, with the memory
@@ -172,6 +185,12 @@ Shell::~Shell() {
 }
 
 void Shell::drawFrame(float frameTime) {
+  // Other games' writes to the store are looked for once a second.
+  mSinceCloudPoll += frameTime;
+  if (mCloudStore && mSinceCloudPoll >= 1.0f) {
+    mSinceCloudPoll = 0.0f;
+    mCloudStore->poll();
+  }
   Orvane::ScreenManager::update(frameTime);
   const ViewConfig& config = mView->config();
   glViewport(0, 0, config.widthPixels(), config.heightPixels());

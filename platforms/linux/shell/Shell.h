@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "CloudSync.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "audio/OpenALAudioKit.h"
+#include "cloud/FileKeyValueStore.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
 #include "shell/FrameDriver.h"
@@ -39,6 +41,7 @@ private:
   void setPlatformConstants();
   void setUpContent();
   void loadLocalizationScript();
+  void initCloudStore();
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 
@@ -46,6 +49,9 @@ private:
   std::unique_ptr<GLView> mView;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
   std::unique_ptr<OpenALAudioKit> mAudioKit;
+  std::unique_ptr<FileKeyValueStore> mCloudStore;
+  std::unique_ptr<Zelvo::CloudSync> mCloudSync;  // after the store it borrows
+  float mSinceCloudPoll = 0.0f;
   std::string mDataDir;
   std::string mContentDir;
   bool mQuit = false;

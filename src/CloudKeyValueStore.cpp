@@ -1,0 +1,7 @@
+#include "CloudKeyValueStore.h"
+
+namespace Zelvo {
+
+CloudKeyValueStore::~CloudKeyValueStore() {}
+
+}  // namespace Zelvo
