@@ -8,7 +8,8 @@ namespace ZelvoPlatform {
 
 class LinuxPushClient : public PushClient {
 public:
-  void registerForRemoteNotificationTypes(int types, const Orvane::SharedPtr<Orvane::Callback>& onFailure) override;
+  void registerForRemoteNotificationTypes(int types,
+                                          const Orvane::SharedPtr<Orvane::Callback>& onFailure) override;
 };
 
 }  // namespace ZelvoPlatform

@@ -23,7 +23,8 @@ public:
 
   // types is a mask of NotificationType. A failed registration invokes onFailure with a
   // RegistrationError, maybe before this returns.
-  virtual void registerForRemoteNotificationTypes(int types, const Orvane::SharedPtr<Orvane::Callback>& onFailure) = 0;
+  virtual void registerForRemoteNotificationTypes(int types,
+                                                  const Orvane::SharedPtr<Orvane::Callback>& onFailure) = 0;
 };
 
 }  // namespace ZelvoPlatform

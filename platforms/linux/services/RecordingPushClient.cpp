@@ -2,8 +2,8 @@
 
 namespace ZelvoPlatform {
 
-void RecordingPushClient::registerForRemoteNotificationTypes(int types,
-                                                             const Orvane::SharedPtr<Orvane::Callback>& onFailure) {
+void RecordingPushClient::registerForRemoteNotificationTypes(
+    int types, const Orvane::SharedPtr<Orvane::Callback>& onFailure) {
   mLog.push_back("registerForRemoteNotificationTypes " + std::to_string(types));
   if (!mFails || !onFailure) return;
   RegistrationError error;

@@ -10,7 +10,8 @@ class RecordingPushClient : public PushClient {
 public:
   explicit RecordingPushClient(CallLog& log) : mLog(log) {}
 
-  void registerForRemoteNotificationTypes(int types, const Orvane::SharedPtr<Orvane::Callback>& onFailure) override;
+  void registerForRemoteNotificationTypes(int types,
+                                          const Orvane::SharedPtr<Orvane::Callback>& onFailure) override;
 
   bool mFails = true;
 

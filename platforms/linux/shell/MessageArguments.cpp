@@ -29,7 +29,8 @@ bool MessageArguments::intForKey(const Orvane::PropertyList& list, const std::st
   char* end = nullptr;
   errno = 0;
   const long number = std::strtol(text, &end, 10);
-  if (end == text || !onlySpaceFrom(end) || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+  if (end == text || !onlySpaceFrom(end) || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+    return false;
   value = static_cast<int>(number);
   return true;
 }

@@ -32,15 +32,25 @@ const int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);
 NamedLinks NamedLinks::fromBuild() {
   NamedLinks links;
   const char* const addresses[URL_COUNT] = {
-      ZELVO_URL_SOCIAL_PAGE_RU, ZELVO_URL_SOCIAL_PAGE_APP, ZELVO_URL_SOCIAL_PAGE_WEB, ZELVO_URL_MICROBLOG_APP,
-      ZELVO_URL_MICROBLOG_WEB,  ZELVO_URL_WEIBO_PAGE,      ZELVO_URL_GIFT,            ZELVO_URL_RATE,
-      ZELVO_URL_TERMS,          ZELVO_URL_PRIVACY,         ZELVO_URL_SUPPORT,         ZELVO_URL_HOME,
+      ZELVO_URL_SOCIAL_PAGE_RU,
+      ZELVO_URL_SOCIAL_PAGE_APP,
+      ZELVO_URL_SOCIAL_PAGE_WEB,
+      ZELVO_URL_MICROBLOG_APP,
+      ZELVO_URL_MICROBLOG_WEB,
+      ZELVO_URL_WEIBO_PAGE,
+      ZELVO_URL_GIFT,
+      ZELVO_URL_RATE,
+      ZELVO_URL_TERMS,
+      ZELVO_URL_PRIVACY,
+      ZELVO_URL_SUPPORT,
+      ZELVO_URL_HOME,
   };
   for (int i = 0; i < URL_COUNT; ++i) links.mAddresses[i] = addresses[i];
   return links;
 }
 
-bool NamedLinks::linksFor(int number, Orvane::Language language, std::string& first, std::string& fallback) const {
+bool NamedLinks::linksFor(int number, Orvane::Language language, std::string& first,
+                          std::string& fallback) const {
   if (number < 0 || number >= kRowCount) return false;
   LinkRow row = kRows[number];
   if (number == 0 && language == Orvane::RUSSIAN) row = LinkRow{URL_SOCIAL_PAGE_RU, kNone};
