@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "CloudSync.h"
 #include "MessageBridgeFixture.h"
+#include "cloud/FileKeyValueStore.h"
 
 namespace ZelvoTest {
 
@@ -297,6 +299,26 @@ TEST_F(MessageBridgeTest, ALanguageChangeReloadsTheTexts) {
   send(Zelvo::MSG_LANGUAGE_CHANGED);
   EXPECT_EQ(reloads, 1);
   EXPECT_FALSE(screenSaw(mLog, Zelvo::MSG_LANGUAGE_CHANGED));
+}
+
+// The real cloud sync over the desktop's store file: its availability is what 1094 answers.
+TEST_F(MessageBridgeTest, CloudAvailabilityComesFromTheCloudSync) {
+  const std::string storePath = mDatabasePath + ".kv";
+  ZelvoPlatform::FileKeyValueStore store(storePath);
+  Zelvo::CloudSync cloudSync(&store);
+  cloudSync.initiCloudAvailability();
+  ZelvoPlatform::ZelvoGameViewController::Services services;
+  services.cloudSync = &cloudSync;
+  mScreen.reset();
+  mViewController.reset();
+  ZelvoPlatform::ZelvoGameViewController viewController(services);
+  viewController.createMessageForwarder();
+  mScreen = std::make_unique<RecordingReceiver>(mLog);
+  EXPECT_TRUE(viewController.iCloudAvailable);
+  send(Zelvo::MSG_QUERY_CLOUD_AVAILABLE);
+  EXPECT_EQ(mLog, (CallLog{"screen 1095 iCloudAvailable=1"}));
+  mScreen.reset();
+  std::filesystem::remove(storePath);
 }
 
 }  // namespace ZelvoTest
