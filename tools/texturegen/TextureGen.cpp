@@ -1,6 +1,7 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP), the white and blurred-particle sprites, a small interface
-// atlas with its ImageList description, and a frame that ships only as a "-HD" picture.
+// atlas with its ImageList description, a frame that ships only as a "-HD" picture, and the
+// terrain's material outline textures.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -141,6 +142,25 @@ Picture panelFrame() {
   return p;
 }
 
+// The terrain's outline band samples only the centre of its texture, so each is one colour.
+struct Outline {
+  const char* name;
+  int r, g, b;
+};
+
+const Outline kMaterialOutlines[] = {
+    {"material_outline_dirt.webp", 74, 48, 26},
+    {"material_outline_wood.webp", 96, 62, 30},
+    {"material_outline_rock.webp", 64, 66, 74},
+    {"material_outline_ice.webp", 196, 232, 250},
+};
+
+bool writeMaterialOutlines(const std::string& out) {
+  for (const Outline& o : kMaterialOutlines)
+    if (!writeWebP(out + o.name, solid(16, o.r, o.g, o.b, 255))) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,7 +174,7 @@ int main(int argc, char** argv) {
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
-      writeWebP(out + "panel_frame-HD.webp", panelFrame());
+      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;
