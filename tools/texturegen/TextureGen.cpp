@@ -221,8 +221,7 @@ int main(int argc, char** argv) {
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
-      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-      writeBubbles(out);
+      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) && writeBubbles(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;
