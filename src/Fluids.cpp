@@ -32,7 +32,7 @@ const BubbleTextureFamily kBubbleTextureFamilies[] = {
 const float kSteamDamping = 0.01f;
 const float kBubbleDamping = 0.05f;
 // Room for a packed cell's particles, so that moving between cells rarely grows a list.
-const size_t kCellListReserve = 16;
+const size_t kCellListReserve = 32;
 
 // floor(extent / radius), at least one cell (bounds under one radius, NaN) and at most the cap.
 int cellCount(float extent, float radius) {
@@ -66,6 +66,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mBubbles(nullptr),
       mSpawnFrameCounter(0),
       mParticleBase() {
+  ORVANE_ASSERT(capacity >= 0 && capacity <= MAX_CAPACITY, "fluid capacity in 0..MAX_CAPACITY");
   mFluids.resize(NUM_FLUIDS);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     mFluids[f].description = ZC::FluidDescriptions[f];
@@ -234,10 +235,8 @@ void Fluids::removeParticle(const ParticleDescription& particle) {
 void Fluids::_removeFromCellList(int cellIndex, const ParticleDescription& particle) {
   if (cellIndex < 0 || size_t(cellIndex) >= mCellLists->size()) return;
   std::vector<ParticleDescription>& list = (*mCellLists)[size_t(cellIndex)];
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] != particle) list[kept++] = list[i];
-  list.resize(kept);
+  const auto first = std::find(list.begin(), list.end(), particle);
+  if (first != list.end()) list.erase(std::remove(first, list.end(), particle), list.end());
 }
 
 Orvane::FluidParticleSet* Fluids::getParticlesForFluid(int fluid) {

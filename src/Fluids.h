@@ -33,6 +33,8 @@ class Fluids {
 public:
   static constexpr int NUM_FLUIDS = ZC::NUM_FLUID_TYPES;
   static constexpr int MAX_PAIRS = 4800;
+  // Particles per fluid at most; the pair search orders slots below it.
+  static constexpr int MAX_CAPACITY = 1 << 16;
   static constexpr int NUM_BUBBLE_TEXTURES = 23;
   static constexpr int NUM_BUBBLE_TEXTURE_LISTS = 8;
   static constexpr int BUBBLE_CAPACITY = 100;
@@ -64,6 +66,9 @@ public:
     float distance;
     float q;
     Orvane::Vector2 direction;
+    // The two particles' slots, so that the passes over the pairs need not look them up again.
+    Orvane::FluidParticle* firstParticle;
+    Orvane::FluidParticle* secondParticle;
   };
 
   // One close contact, found by first's neighbour search.
@@ -195,6 +200,8 @@ private:
   void _reserveCellLists();
   void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
   void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
+  template <bool Steam>
+  void _findPairsOf(int fluid, int slot, Orvane::FluidParticle& p);
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 

@@ -3,6 +3,7 @@
 // minimum-distance constraint the world runs after it. Nothing here allocates once the cell and
 // contact lists have grown to their working size.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -31,12 +32,28 @@ inline float sizeDensityFraction(float density, float low, float high) {
   return (density - low) / range;
 }
 
-// 0 to 1 along a half sine, flat outside 0..1.
+// 0 to 1 along a half sine, flat outside 0..1 (where the sine of -pi/2 or pi/2 would give
+// exactly 0 or 1 anyway).
 inline float easedFraction(float t) {
-  float angle = t * kPi - kHalfPi;
-  if (t <= 0.0f) angle = -kHalfPi;
-  if (t >= 1.0f) angle = kHalfPi;
-  return 0.5f + 0.5f * std::sin(angle);
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
+}
+
+// Orders descriptions as the pair search visits them: by fluid, then slot.
+inline uint64_t searchKey(int fluid, int index) {
+  return uint64_t(uint32_t(fluid)) << 32 | uint32_t(index);
+}
+
+// The same key read straight from a description: its first eight bytes hold the fluid and then
+// the slot, so one load and a rotation give fluid in the high word (slots are never negative).
+static_assert(offsetof(ParticleDescription, fluid) == 0 && offsetof(ParticleDescription, index) == 4,
+              "a description starts with its fluid and then its slot");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the key is read little-endian");
+inline uint64_t searchKey(const ParticleDescription& d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof(bits));
+  return bits << 32 | bits >> 32;
 }
 
 }  // namespace
@@ -131,25 +148,39 @@ void Fluids::_calculate_densities() {
 // Every pair is found once: by the particle of the lower fluid, or of the lower slot within a fluid.
 void Fluids::_findPairs(int fluid, int slot, Orvane::FluidParticle& p) {
   if (p.mCellIndex < 0) return;
+  if (fluid == ZC::FT_STEAM)
+    _findPairsOf<true>(fluid, slot, p);
+  else
+    _findPairsOf<false>(fluid, slot, p);
+}
+
+template <bool Steam>
+void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const ZC::FluidDescription& description = mFluids[fluid].description;
   const float radiusSqr = description.interactionRadiusSqr;
-  const bool steam = fluid == ZC::FT_STEAM;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
-  const NeighborList& neighbours = (*mNeighborLists)[size_t(p.mCellIndex)];
+  // The hot loops index the grids' arrays directly; every index here came from the grid itself.
+  const NeighborList& neighbours = mNeighborLists->mArray[p.mCellIndex];
+  const std::vector<ParticleDescription>* const cellLists = mCellLists->mArray;
+  // Candidates after this particle and before fluid 6, in one unsigned comparison.
+  const uint64_t next = searchKey(fluid, slot) + 1;
+  const uint64_t later = searchKey(NUM_FLUIDS, 0) - next;
+  // The search never moves p; a copy keeps its position in registers past the pair writes.
+  const float px = p.mPosition.x;
+  const float py = p.mPosition.y;
   bool contactRecorded = false;
   for (int c = 0; c < neighbours.count; ++c) {
-    const std::vector<ParticleDescription>& list = (*mCellLists)[size_t(neighbours.cells[c])];
-    const ParticleDescription* entries = list.data();
-    const size_t count = list.size();
-    for (size_t k = 0; k < count; ++k) {
-      const ParticleDescription& d = entries[k];
-      if (d.fluid < fluid || (d.fluid == fluid && d.index <= slot) || d.fluid >= NUM_FLUIDS) continue;
+    const std::vector<ParticleDescription>& list = cellLists[neighbours.cells[c]];
+    const ParticleDescription* const end = list.data() + list.size();
+    for (const ParticleDescription* entry = list.data(); entry != end; ++entry) {
+      const ParticleDescription& d = *entry;
+      if (searchKey(d) - next >= later) continue;
       // Steam never meets water, and meets black ooze only while it is cold.
-      if (steam && d.fluid == ZC::FT_WATER) continue;
+      if (Steam && d.fluid == ZC::FT_WATER) continue;
       Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
-      if (steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-      const float dx = n.mPosition.x - p.mPosition.x;
-      const float dy = n.mPosition.y - p.mPosition.y;
+      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
+      const float dx = n.mPosition.x - px;
+      const float dy = n.mPosition.y - py;
       const float distanceSqr = dx * dx + dy * dy;
       if (!(distanceSqr < radiusSqr)) continue;
       const float r = approximateSqrt(distanceSqr);
@@ -163,6 +194,8 @@ void Fluids::_findPairs(int fluid, int slot, Orvane::FluidParticle& p) {
       pair.distance = r;
       pair.q = 1.0f - r / mInteractionRadius;
       pair.direction = unitDirection(dx, dy, r);
+      pair.firstParticle = &p;
+      pair.secondParticle = &n;
       const float q2 = pair.q * pair.q;
       p.mDensity += q2;
       n.mDensity += q2;
@@ -181,31 +214,33 @@ void Fluids::_findPairs(int fluid, int slot, Orvane::FluidParticle& p) {
 void Fluids::_calculate_pressure() {
   for (unsigned i = 0; i < mPairCount; ++i) {
     const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = _particle(pair.first);
-    Orvane::FluidParticle& b = _particle(pair.second);
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
     const float pressure = pair.stiffness * (a.mDensity + b.mDensity - 2.0f * pair.restDensity);
     const float nearPressure = pair.nearStiffness * (a.mNearDensity + b.mNearDensity);
-    const float d = pair.q * pressure + pair.q * pair.q * nearPressure;
-    a.mForce -= pair.direction * d * 0.5f;
-    b.mForce += pair.direction * d * 0.5f;
+    // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
+    const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
+    const Orvane::Vector2 push = pair.direction * half;
+    a.mForce -= push;
+    b.mForce += push;
   }
 }
 
 void Fluids::_calculate_forces(float dt) {
   const float perStep = 0.5f / dt;
+  float viscosity[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
   for (unsigned i = 0; i < mPairCount; ++i) {
     const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = _particle(pair.first);
-    Orvane::FluidParticle& b = _particle(pair.second);
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
     const Orvane::Vector2 va = a.mVelocity;
     const Orvane::Vector2 vb = b.mVelocity;
     // Only particles moving into the same half-plane drag each other along.
     if (!(va.dot(vb) > 0.0f)) continue;
     const Orvane::Vector2 average = (va + vb) * 0.5f;
-    const float viscosityA = ZC::FluidDescriptions[pair.first.fluid].viscosity;
-    const float viscosityB = ZC::FluidDescriptions[pair.second.fluid].viscosity;
-    a.mForce += (average - va) * (perStep * pair.q * viscosityA * a.mMass);
-    b.mForce += (average - vb) * (perStep * pair.q * viscosityB * b.mMass);
+    a.mForce += (average - va) * (perStep * pair.q * viscosity[pair.first.fluid] * a.mMass);
+    b.mForce += (average - vb) * (perStep * pair.q * viscosity[pair.second.fluid] * b.mMass);
   }
 }
 
@@ -267,8 +302,8 @@ void Fluids::_applyVelocityScales() {
 void Fluids::applyParticleConstraints() {
   for (unsigned i = 0; i < mPairCount; ++i) {
     const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = _particle(pair.first);
-    Orvane::FluidParticle& b = _particle(pair.second);
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
     const float dx = b.mPosition.x - a.mPosition.x;
     const float dy = b.mPosition.y - a.mPosition.y;
     const float distanceSqr = dx * dx + dy * dy;

@@ -60,6 +60,10 @@ const FluidBox::Preset* FluidBox::findPreset(const std::string& name) {
   return nullptr;
 }
 
+const char* FluidBox::defaultContentFolder() {
+  return ZELVO_DEFAULT_CONTENT_DIR;
+}
+
 void FluidBox::useContentFolder(const std::string& folder) {
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder, 0);
 }

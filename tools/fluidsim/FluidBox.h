@@ -28,6 +28,8 @@ public:
   static const Preset* findPreset(const std::string& name);
   // Serves "/Zelvo/..." from folder, where the fluids find their bubble textures.
   static void useContentFolder(const std::string& folder);
+  // The build's content tree.
+  static const char* defaultContentFolder();
 
   // A box from (0, 0) to (width, height) with a counting behaviour on (water, toxic water).
   FluidBox(float width, float height);

@@ -35,7 +35,7 @@ struct Options {
   std::string preset = "all";
   int steps = 600;
   int repeat = 5;
-  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string content = ZelvoTools::FluidBox::defaultContentFolder();
 };
 
 struct RunFigures {
