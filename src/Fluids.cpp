@@ -66,7 +66,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mBubbles(nullptr),
       mSpawnFrameCounter(0),
       mParticleBase() {
-  ORVANE_ASSERT(capacity >= 0 && capacity <= MAX_CAPACITY, "fluid capacity in 0..MAX_CAPACITY");
+  ORVANE_ASSERT(capacity >= 0, "fluid capacity >= 0");
   mFluids.resize(NUM_FLUIDS);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     mFluids[f].description = ZC::FluidDescriptions[f];

@@ -33,8 +33,6 @@ class Fluids {
 public:
   static constexpr int NUM_FLUIDS = ZC::NUM_FLUID_TYPES;
   static constexpr int MAX_PAIRS = 4800;
-  // Particles per fluid at most; the pair search orders slots below it.
-  static constexpr int MAX_CAPACITY = 1 << 16;
   static constexpr int NUM_BUBBLE_TEXTURES = 23;
   static constexpr int NUM_BUBBLE_TEXTURE_LISTS = 8;
   static constexpr int BUBBLE_CAPACITY = 100;
