@@ -9,6 +9,7 @@ enum GameMessageId : int {
   MSG_ANALYTICS_EVENT = 1013,
   MSG_HIDE_ADS = 1042,
   MSG_LANGUAGE_CHANGED = 1078,
+  MSG_MAP_LOCALIZED_VOICE = 1112,
 };
 
 }  // namespace Zelvo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Text/Language.h"
 #include "ZC.h"
 
 namespace Zelvo {
@@ -156,6 +157,33 @@ public:
   static void reloadGameFonts();
   // name, or name + "_" + promotionSuffix while a promotion runs.
   static std::string appendPromotion(std::string name);
+
+  // ---- Minion atlases, sound set-up, publishing flag and play time -----------------------
+  // Reloads the minion atlas of every evil object that has one.
+  static void loadEvilMinionAtlases();
+  // Receives FileManager::FileExistsCallbackParameters.
+  static void loadEvilMinionAtlasesAtlasExistsCallback(void* record);
+  static bool languageIsSupported(Orvane::Language& language);
+  // -1 the player has not decided (or no row), 0 no automatic posts, 1 posts allowed.
+  static int getAllowFacebookPublishing();
+  static void setAllowFacebookPublishing(int allow);
+  // Sets the sound manager up again from the sound list and the audio switches.
+  static void reinitializeSoundManager();
+  static int getGLMaxTextureUnits();
+  // Carries at most one minute per call; callers pass one frame's time.
+  static void addTotalPlayTimeInLevel(float seconds);
+  static bool loadPlayTimeInLevelFormDB();
+  // These updates never insert: without the row they change nothing and report false.
+  static bool savePlayTimeInLevelInDB();
+  static int getTimeNowMin();
+  static bool saveFirstInstallTimeInDB();
+  static bool loadFirstInstallTimeInDB();
+
+  // ---- Level of the week -----------------------------------------------------------------
+  // Resolves the line's weekly level and file names from LOWInfo and LevelInfo.
+  static void updateLOTWParameters(ZC::LOWStorylineType line);
+  // Makes the line's weekly level current and replaces the whole stack with the game screen.
+  static void goPlayLOTWLevel(ZC::LOWStorylineType line);
 };
 
 }  // namespace Zelvo

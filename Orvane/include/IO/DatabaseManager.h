@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
@@ -95,6 +96,9 @@ public:
   // Runs a script file read through the file manager, statement by statement.
   static void runSQL(int key, const std::string& scriptPath, SharedPtr<Callback> onFinished,
                      SharedPtr<Callback> onError);
+  // Runs script text in one transaction: the first failing statement ends it and undoes what the
+  // script changed. Returns the counted errors (0: committed). scriptPath only names it in logs.
+  static int runSQLTransaction(int key, const std::string& scriptPath, const std::string& text);
 
   // The lowest open key, -1 when none is open.
   static int defaultKey();
@@ -116,6 +120,9 @@ private:
   static void sqlScriptReadCallback(void* data);
   static void executeScript(int key, const std::string& scriptPath, const std::string& path,
                             const std::string& actualPath, const std::string& text);
+  // The statements of a script, one by one; returns the errors counted.
+  static int runStatements(int key, sqlite3* db, const std::string& text,
+                           const std::vector<SharedPtr<Callback> >& errorCallbacks);
 
   static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
   // The request's userData of each script read under way: the file manager keeps a pointer to

@@ -38,6 +38,7 @@ public:
   PCSNode* getFirstChild() const { return mFirstChild; }
   PCSNode* getNextSibling() const { return mNextSibling; }
   int getKind() const { return mKind; }
+  void setKind(int kind) { mKind = kind; }
   const char* getName() const { return mName; }
 
 protected:

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "Containers/SharedPtr.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/Rect.h"
 #include "ScreenManagement/Transition.h"
 
 namespace Orvane {
-
-class Texture;
 
 class Transition_Iris : public Transition {
 public:

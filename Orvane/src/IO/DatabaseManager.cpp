@@ -48,6 +48,20 @@ std::vector<SharedPtr<Callback> > takeCallbacks(std::multimap<std::string, Share
   return taken;
 }
 
+// A script of a downloaded pack works inside the transaction it is given, on this database only:
+// it may neither end that transaction nor reach another database file.
+int transactionScriptAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      return SQLITE_DENY;
+    default:
+      return SQLITE_OK;
+  }
+}
+
 void invokeAll(const std::vector<SharedPtr<Callback> >& callbacks, void* record) {
   for (size_t i = 0; i < callbacks.size(); ++i) {
     if (callbacks[i]) callbacks[i]->invoke(record);
@@ -419,41 +433,76 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
     invokeAll(errorCallbacks, &error);
     if (!error.errorHandled) ++errorCount;
   } else {
-    const std::vector<std::string> pieces = StringHelper::split(text, ';');
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      // An error callback may have closed the connection; it is gone then, not just idle.
-      if (getDatabase(key) != db) break;
-      const std::string& piece = pieces[i];
-      Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
-      if (piece.size() <= kShortestScriptStatement) continue;
-      Logger::printf(kTag, Logger::DEBUG, "...executing...");
-      sqlite3_stmt* stmt = nullptr;
-      int rc = sqlite3_prepare_v2(db, piece.c_str(), static_cast<int>(piece.size() + 1), &stmt, nullptr);
-      if (rc == SQLITE_OK && stmt) {
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) Logger::printf(kTag, Logger::DEBUG, "ret[%d] ", rc);
-      }
-      const bool failed = rc != SQLITE_DONE && !(rc == SQLITE_OK && !stmt);
-      const std::string message = sqlite3_errmsg(db);
-      sqlite3_finalize(stmt);
-      if (failed) {
-        SQLErrorCallbackParameters error = {rc, piece, message, false, false};
-        Logger::printf(kTag, Logger::DEBUG, "ERROR! [%s]", message.c_str());
-        invokeAll(errorCallbacks, &error);
-        if (!error.errorHandled) {
-          Logger::printf(kTag, Logger::DEBUG, "\n ignoring error\n");
-          ++errorCount;
-        }
-        if (!error.continueAfterError) {
-          Logger::printf(kTag, Logger::DEBUG, "\n not continuing after error, aborting!\n");
-          break;
-        }
-      }
-      Logger::printf(kTag, Logger::DEBUG, "\n");
-    }
+    errorCount = runStatements(key, db, text, errorCallbacks);
   }
 
   SQLFinishedCallbackParameters finished = {path, actualPath, errorCount};
   invokeAll(finishedCallbacks, &finished);
+}
+
+int DatabaseManager::runStatements(int key, sqlite3* db, const std::string& text,
+                                   const std::vector<SharedPtr<Callback> >& errorCallbacks) {
+  int errorCount = 0;
+  const std::vector<std::string> pieces = StringHelper::split(text, ';');
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    // An error callback may have closed the connection; it is gone then, not just idle.
+    if (getDatabase(key) != db) break;
+    const std::string& piece = pieces[i];
+    Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
+    if (piece.size() <= kShortestScriptStatement) continue;
+    Logger::printf(kTag, Logger::DEBUG, "...executing...");
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, piece.c_str(), static_cast<int>(piece.size() + 1), &stmt, nullptr);
+    if (rc == SQLITE_OK && stmt) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) Logger::printf(kTag, Logger::DEBUG, "ret[%d] ", rc);
+    }
+    const bool failed = rc != SQLITE_DONE && !(rc == SQLITE_OK && !stmt);
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (failed) {
+      SQLErrorCallbackParameters error = {rc, piece, message, false, false};
+      Logger::printf(kTag, Logger::DEBUG, "ERROR! [%s]", message.c_str());
+      invokeAll(errorCallbacks, &error);
+      if (!error.errorHandled) {
+        Logger::printf(kTag, Logger::DEBUG, "\n ignoring error\n");
+        ++errorCount;
+      }
+      if (!error.continueAfterError) {
+        Logger::printf(kTag, Logger::DEBUG, "\n not continuing after error, aborting!\n");
+        break;
+      }
+    }
+    Logger::printf(kTag, Logger::DEBUG, "\n");
+  }
+  return errorCount;
+}
+
+int DatabaseManager::runSQLTransaction(int key, const std::string& scriptPath, const std::string& text) {
+  sqlite3* db = getDatabase(key);
+  if (!db) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: no database open under key %d for %s\n", key,
+                   scriptPath.c_str());
+    return 1;
+  }
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin %s)\n", sqlite3_errmsg(db),
+                   scriptPath.c_str());
+    return 1;
+  }
+  sqlite3_set_authorizer(db, &transactionScriptAuthorizer, nullptr);
+  int errorCount = runStatements(key, db, text, std::vector<SharedPtr<Callback> >());
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  if (errorCount == 0 && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot commit %s)\n", sqlite3_errmsg(db),
+                   scriptPath.c_str());
+    ++errorCount;
+  }
+  if (errorCount > 0) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s failed; its changes are rolled back\n",
+                   scriptPath.c_str());
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return errorCount;
 }
 
 }  // namespace Orvane
