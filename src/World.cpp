@@ -100,6 +100,8 @@ void World::_deleteCellGrids() {
   mCells = nullptr;
   delete mCellMarks;
   mCellMarks = nullptr;
+  delete mFluids;
+  mFluids = nullptr;
 }
 
 void World::_deleteAvailabilityArrays() {

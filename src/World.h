@@ -24,6 +24,7 @@
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
+#include "Fluids.h"
 #include "Graphics/Color.h"
 #include "Graphics/PositionTwoTextureColorVert.h"
 #include "Graphics/Textures/RenderTexture2D.h"
@@ -203,6 +204,7 @@ public:
   bool mWoodMaskDirty = true;
 
   // Fluids and objects. The availability arrays hold ZC::NUM_FLUID_TYPES flags each.
+  Fluids* mFluids = nullptr;
   bool* mProducibleFluids = nullptr;
   bool* mTouchSpoutFluids = nullptr;
   bool* mEndlessSpoutFluids = nullptr;
@@ -305,6 +307,8 @@ private:
   void _buildGrids(int width, int height);
   void _readPixels(const std::vector<Orvane::Color>& pixels, int crop, int stride);
   void _applyPixelCode(const GridCell& cell, int code, MaterialInfo& info);
+  // False when the fluid's set is already full.
+  bool _addPaintedParticle(int code, const Orvane::Vector2& position);
   bool _inGrid(const GridCell& cell) const;
   MaterialInfo& _cell(const GridCell& cell);
   void _flagBlock(int bx, int by);

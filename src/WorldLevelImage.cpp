@@ -117,6 +117,7 @@ void World::createGridFromFileDataCallback(void* data) {
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG,
                          "World::createGridFromFileDataCallback() - pre gl error check\n");
   Orvane::GraphicsGL::checkForError();
+  mFluids = new Fluids(ZC::NUM_PARTICLES, mWorldBounds);
   _readPixels(*image->data, crop, stride);
   mDugDirtThisStroke = false;
   mDigStrokeCount = 0;
@@ -183,17 +184,32 @@ void World::_clearCellRecords() {
 void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int stride) {
   const int width = mCells->mWidth, height = mCells->mHeight;
   int inexact = 0;
+  int dropped[ZC::NUM_FLUID_TYPES] = {};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Orvane::Color& pixel = pixels[size_t(crop + x) + size_t(y) * size_t(stride)];
       const int code = _getMaterialForColor(pixel);
+      const GridCell cell(x, y);
       if (!isPaletteColour(pixel, code)) ++inexact;
-      _applyPixelCode(GridCell(x, y), code, (*mCells)[size_t(x) + size_t(y) * size_t(width)]);
+      const int fluid = kPixelCodes[code].fluid;
+      if (fluid >= 0 && isLatticeCell(x, y) && !_addPaintedParticle(code, mGrid->getCellPos(cell)))
+        ++dropped[fluid];
+      _applyPixelCode(cell, code, (*mCells)[size_t(x) + size_t(y) * size_t(width)]);
     }
   }
   if (inexact > 0)
     Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
                            "level image: %d pixels of no palette colour took the nearest\n", inexact);
+  for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid)
+    if (dropped[fluid] > 0)
+      Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
+                             "level image: %d painted particles of fluid %d dropped, its set is full\n",
+                             dropped[fluid], fluid);
+}
+
+bool World::_addPaintedParticle(int code, const Orvane::Vector2& position) {
+  const PixelCode& what = kPixelCodes[code];
+  return mFluids->addParticle(what.fluid, ZC::FluidDescriptions[what.fluid].mass, position, what.temperature) >= 0;
 }
 
 void World::_applyPixelCode(const GridCell& cell, int code, MaterialInfo& info) {

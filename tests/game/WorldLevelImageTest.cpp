@@ -5,6 +5,7 @@
 
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
+#include "SharedConstants.h"
 #include "WorldLevelFixture.h"
 #include "ZC.h"
 
@@ -141,6 +142,57 @@ TEST_F(WorldLevelTest, CellRecordsAndLatticeMaps) {
   EXPECT_EQ(world.mCoalDots.size(), 9u);
   ASSERT_EQ(world.mAlgaeCells.size(), 9u);
   EXPECT_TRUE(std::is_sorted(world.mAlgaeCells.begin(), world.mAlgaeCells.end()));
+}
+
+// The live particles of one fluid in slot order, as (cell x, cell y, temperature).
+std::vector<std::vector<float> > particlesOf(World& world, int fluid) {
+  std::vector<std::vector<float> > found;
+  const Orvane::FluidParticleSet* set = world.mFluids->getParticlesForFluid(fluid);
+  for (const auto& p : set->mParticles) {
+    if (!p.mAlive) continue;
+    const GridCell c = world.mGrid->getCellForPos(p.mPosition);
+    EXPECT_EQ(p.mPosition, world.mGrid->getCellPos(c));
+    EXPECT_EQ(p.mMass, ZC::FluidDescriptions[fluid].mass);
+    found.push_back({float(c.x), float(c.y), p.mTemperature});
+  }
+  return found;
+}
+
+TEST_F(WorldLevelTest, FluidCodesPutOneParticleOnEachLatticeCell) {
+  World& world = loadFixture("cells");
+  ASSERT_NE(world.mFluids, nullptr);
+  typedef std::vector<std::vector<float> > Particles;
+  struct Case {
+    int fluid;
+    Particles particles;  // row by row, left to right
+  };
+  const float hot = ZC::TEMP_THRESHOLD, cold = -ZC::TEMP_THRESHOLD;
+  const Case cases[] = {
+      {ZC::FT_WATER, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}},
+      {ZC::FT_STEAM, {{6, 0, 0}, {4, 1, 0}, {5, 2, 0}}},
+      {ZC::FT_BLACKOOZE,
+       {{9, 0, 0}, {12, 0, hot}, {18, 0, cold}, {10, 1, 0}, {13, 1, hot}, {16, 1, cold}, {8, 2, 0},
+        {14, 2, hot}, {17, 2, cold}}},
+      {ZC::FT_OIL, {{21, 0, cold}, {22, 1, cold}, {20, 2, cold}}},
+      {ZC::FT_BURNINGOIL, {{0, 3, hot}, {1, 4, hot}, {2, 5, hot}}},
+      {ZC::FT_TOXICWATER, {{6, 3, 0}, {4, 4, 0}, {5, 5, 0}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(particlesOf(world, c.fluid), c.particles) << "fluid " << c.fluid;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 24; ++x) EXPECT_EQ(cell(world, x, y).material, ZC::MT_EMPTY) << x << "," << y;
+}
+
+TEST_F(WorldLevelTest, ParticlesBeyondAFullSetAreDroppedWithOneWarningPerFluid) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  testing::internal::CaptureStderr();
+  World& world = loadFixture("overfull");
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(world.mFluids, nullptr);
+  EXPECT_EQ(world.mFluids->getParticlesForFluid(ZC::FT_WATER)->mLiveCount, ZC::NUM_PARTICLES);
+  EXPECT_EQ(world.mFluids->getParticlesForFluid(ZC::FT_OIL)->mLiveCount, ZC::NUM_PARTICLES);
+  EXPECT_EQ(countLines(log, "80 painted particles of fluid 1 dropped"), 1u) << log;
+  EXPECT_EQ(countLines(log, "80 painted particles of fluid 4 dropped"), 1u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
 TEST_F(WorldLevelTest, DotsAreInRangeAndTheSameSeedGivesTheSameLevel) {
@@ -317,6 +369,49 @@ TEST_F(WorldLevelTest, ASecondImageReplacesTheFirstLevel) {
   EXPECT_TRUE(world.mAlgaeDots.empty());
   EXPECT_TRUE(world.mBurningCells.empty());
   EXPECT_TRUE(world.mLatticeDirtCells.empty());
+}
+
+// The level images of every level the shipped database names.
+std::vector<std::string> shippedLevelImages() {
+  const std::string database = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/zelvo.db";
+  std::vector<std::string> images;
+  if (!Orvane::DatabaseManager::openDatabase(database, ZC::GAME_DB_ID)) return images;
+  const char* passphrase = ZELVO_BUNDLE_DB_PASSPHRASE;
+  sqlite3_key(Orvane::DatabaseManager::getDatabase(ZC::GAME_DB_ID), passphrase, int(std::strlen(passphrase)));
+  {
+    Orvane::DatabaseIterator levels(ZC::GAME_DB_ID, "Filename", "LevelInfo", "1", "ID");
+    while (levels.next()) images.push_back(levels.getStringAtIndex(0) + ".png");
+  }
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+  return images;
+}
+
+TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
+  const std::vector<std::string> images = shippedLevelImages();
+  ASSERT_EQ(images.size(), 17u);
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  for (const std::string& image : images) {
+    testing::internal::CaptureStderr();
+    World& world = loadPath(image);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(world.mGrid, nullptr) << image;
+    EXPECT_EQ(world.mGrid->mCellCountX, 90) << image;
+    EXPECT_EQ(world.mGrid->mCellCountY, 120) << image;
+    EXPECT_EQ(countLines(log, "[ZDL]"), 0u) << image << "\n" << log;
+    int particles = 0;
+    for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
+      const Orvane::FluidParticleSet* set = world.mFluids->getParticlesForFluid(fluid);
+      EXPECT_LE(set->mLiveCount, ZC::NUM_PARTICLES) << image << " fluid " << fluid;
+      particles += set->mLiveCount;
+      // Narrow screens crop 5 columns on each side: no fluid starts there.
+      for (const auto& p : set->mParticles) {
+        if (!p.mAlive) continue;
+        const int x = world.mGrid->getCellForPos(p.mPosition).x;
+        EXPECT_TRUE(x >= 5 && x < 85) << image << " fluid " << fluid << " column " << x;
+      }
+    }
+    EXPECT_GT(particles, 0) << image;
+  }
 }
 
 }  // namespace
