@@ -152,7 +152,8 @@ public:
   void _makeNearestWoodOrAlgaeExtinguishing(const GridCell& cell);
   // Lights the listed wood and algae within r of segment a-b. Always returns an empty list.
   std::vector<ZC::MaterialType> _burnMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b,
-                                                       float r, const std::vector<ZC::MaterialType>& materials,
+                                                       float r,
+                                                       const std::vector<ZC::MaterialType>& materials,
                                                        bool unused, bool stopDigSound);
   void _ExtinguishWoodInCapsule(const Orvane::Vector2& centre, float r);
   void _addAlgaeDot(const GridCell& cell, bool placedByLevel);

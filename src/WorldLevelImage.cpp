@@ -209,7 +209,8 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
 
 bool World::_addPaintedParticle(int code, const Orvane::Vector2& position) {
   const PixelCode& what = kPixelCodes[code];
-  return mFluids->addParticle(what.fluid, ZC::FluidDescriptions[what.fluid].mass, position, what.temperature) >= 0;
+  return mFluids->addParticle(what.fluid, ZC::FluidDescriptions[what.fluid].mass, position,
+                              what.temperature) >= 0;
 }
 
 void World::_applyPixelCode(const GridCell& cell, int code, MaterialInfo& info) {

@@ -206,8 +206,9 @@ bool World::_cellRectAround(const Orvane::Vector2& a, const Orvane::Vector2& b, 
   return true;
 }
 
-std::vector<ZC::MaterialType> World::_burnMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b,
-                                                            float r, const std::vector<ZC::MaterialType>& materials,
+std::vector<ZC::MaterialType> World::_burnMaterialInCapsule(const Orvane::Vector2& a,
+                                                            const Orvane::Vector2& b, float r,
+                                                            const std::vector<ZC::MaterialType>& materials,
                                                             bool, bool stopDigSound) {
   GridCell first, last;
   if (_cellRectAround(a, b, r, first, last)) {
@@ -319,7 +320,8 @@ bool World::_expandTunnel(const GridCell& cell, Direction direction, int width, 
   // The other side is the mirror of the first through the cell.
   const GridCell b = offset(cell, cell.x - a.x, cell.y - a.y);
   const auto isWall = [&](const GridCell& c) {
-    return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && _inGrid(c) && !isPassable(_cell(c).material);
+    return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && _inGrid(c) &&
+           !isPassable(_cell(c).material);
   };
   const bool wallA = isWall(a), wallB = isWall(b);
   if (wallA && _cell(a).material == ZC::MT_DIRT)

@@ -111,7 +111,7 @@ TEST_F(WorldLevelTest, CellRecordsAndLatticeMaps) {
   ASSERT_NE(world.mCells, nullptr);
   ASSERT_EQ(world.mCells->mWidth, 24);
   ASSERT_EQ(world.mCells->mHeight, 9);
-  const int materials[] = {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ROCK, ZC::MT_ICE,
+  const int materials[] = {ZC::MT_DIRT,  ZC::MT_WOOD, ZC::MT_ROCK,  ZC::MT_ICE,
                            ZC::MT_ALGAE, ZC::MT_COAL, ZC::MT_PORTAL};
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 24; ++x) {
@@ -171,8 +171,15 @@ TEST_F(WorldLevelTest, FluidCodesPutOneParticleOnEachLatticeCell) {
       {ZC::FT_WATER, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}},
       {ZC::FT_STEAM, {{6, 0, 0}, {4, 1, 0}, {5, 2, 0}}},
       {ZC::FT_BLACKOOZE,
-       {{9, 0, 0}, {12, 0, hot}, {18, 0, cold}, {10, 1, 0}, {13, 1, hot}, {16, 1, cold}, {8, 2, 0},
-        {14, 2, hot}, {17, 2, cold}}},
+       {{9, 0, 0},
+        {12, 0, hot},
+        {18, 0, cold},
+        {10, 1, 0},
+        {13, 1, hot},
+        {16, 1, cold},
+        {8, 2, 0},
+        {14, 2, hot},
+        {17, 2, cold}}},
       {ZC::FT_OIL, {{21, 0, cold}, {22, 1, cold}, {20, 2, cold}}},
       {ZC::FT_BURNINGOIL, {{0, 3, hot}, {1, 4, hot}, {2, 5, hot}}},
       {ZC::FT_TOXICWATER, {{6, 3, 0}, {4, 4, 0}, {5, 5, 0}}},
@@ -282,8 +289,7 @@ TEST_F(WorldLevelTest, AnUnreadableImageBuildsNothing) {
     EXPECT_EQ(world.mGrid, nullptr);
     EXPECT_EQ(world.mCells, nullptr);
     EXPECT_EQ(world.mVisBlockGrid, nullptr);
-    for (const std::string& asked : mFiles->mAsked)
-      EXPECT_EQ(asked.find(".xml"), std::string::npos) << asked;
+    for (const std::string& asked : mFiles->mAsked) EXPECT_EQ(asked.find(".xml"), std::string::npos) << asked;
 
     // Every cell operation is then a no-op.
     const GridCell c0(3, 3);
@@ -340,7 +346,7 @@ TEST_F(WorldLevelTest, StrideAlphaAndInexactPixels) {
   World& world = build();
   // Two rows of three cells, rows 4 apart; the padding holds rock that must not be read.
   std::vector<Color> pixels(8, ZC::LevelEditorPalette[3]);
-  pixels[0] = Color(112, 91, 49, 0);   // dirt, transparent
+  pixels[0] = Color(112, 91, 49, 0);  // dirt, transparent
   pixels[1] = Color(241, 207, 122, 128);
   pixels[2] = Color(60, 200, 250, 255);  // nearly ice
   pixels[4] = ZC::LevelEditorPalette2[0];
@@ -350,7 +356,8 @@ TEST_F(WorldLevelTest, StrideAlphaAndInexactPixels) {
   feedPixels(world, 3, 2, 4, pixels);
   const std::string log = testing::internal::GetCapturedStderr();
   ASSERT_NE(world.mCells, nullptr);
-  const int expected[2][3] = {{ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ICE}, {ZC::MT_EMPTY, ZC::MT_EMPTY, ZC::MT_ALGAE}};
+  const int expected[2][3] = {{ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ICE},
+                              {ZC::MT_EMPTY, ZC::MT_EMPTY, ZC::MT_ALGAE}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(cell(world, x, y).material, expected[y][x]) << x << "," << y;
   EXPECT_EQ(countLines(log, "2 pixels of no palette colour"), 1u) << log;

@@ -70,7 +70,7 @@ TEST_F(WorldCellsTest, RedrawFlagsTheBlockAndTheNeighboursItIsNear) {
 
 TEST_F(WorldCellsTest, ClearingDropsEachMaterialsRecord) {
   const GridCell c(9, 9);  // a lattice cell
-  const ZC::MaterialType materials[] = {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ROCK, ZC::MT_ICE,
+  const ZC::MaterialType materials[] = {ZC::MT_DIRT,  ZC::MT_WOOD, ZC::MT_ROCK,  ZC::MT_ICE,
                                         ZC::MT_ALGAE, ZC::MT_COAL, ZC::MT_PORTAL};
   for (ZC::MaterialType m : materials) {
     paint(9, 9, m);
@@ -150,7 +150,8 @@ TEST_F(WorldCellsTest, LightingWoodAndAlgae) {
     world().mAlgaeDots[side].burnAmount = c.before;
     at(20, 21).burnAmount = uint8_t(c.before);
     world()._makeNearestWoodOrAlgaeBurn(GridCell(20, 20));
-    const float after = c.material == ZC::MT_ALGAE ? world().mAlgaeDots[side].burnAmount : at(20, 21).burnAmount;
+    const float after =
+        c.material == ZC::MT_ALGAE ? world().mAlgaeDots[side].burnAmount : at(20, 21).burnAmount;
     EXPECT_FLOAT_EQ(after, c.after) << c.material << " " << c.before;
   }
   paint(21, 21, ZC::MT_WOOD);
@@ -242,10 +243,11 @@ TEST_F(WorldCellsTest, TunnelsWidenByADirtSide) {
   };
   const ZC::MaterialType D = ZC::MT_DIRT, R = ZC::MT_ROCK, E = ZC::MT_EMPTY, A = ZC::MT_ALGAE;
   const Case cases[] = {
-      {World::D_Up, D, D, E, D, true},    {World::D_Up, D, R, E, R, true},   {World::D_Up, E, D, E, E, false},
-      {World::D_Up, D, E, E, E, false},   {World::D_Up, R, D, R, E, true},   {World::D_Up, R, R, R, R, true},
-      {World::D_Up, A, D, A, E, false},   {World::D_Down, D, D, E, D, true}, {World::D_Right, D, D, E, D, true},
-      {World::D_Left, D, D, E, D, true},
+      {World::D_Up, D, D, E, D, true},    {World::D_Up, D, R, E, R, true},
+      {World::D_Up, E, D, E, E, false},   {World::D_Up, D, E, E, E, false},
+      {World::D_Up, R, D, R, E, true},    {World::D_Up, R, R, R, R, true},
+      {World::D_Up, A, D, A, E, false},   {World::D_Down, D, D, E, D, true},
+      {World::D_Right, D, D, E, D, true}, {World::D_Left, D, D, E, D, true},
   };
   // The first side of each direction, as an offset from the tunnel cell.
   const auto firstSide = [](World::Direction d) {
