@@ -1,7 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, a small interface atlas with its ImageList description, a frame
-// that ships only as a "-HD" picture, the terrain's material outline textures and the fluids' bubbles.
+// that ships only as a "-HD" picture, the terrain's material outline textures and the fluids'
+// bubbles.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
