@@ -3,6 +3,9 @@
 // grows upwards. A plain value type; nothing is owned.
 #pragma once
 
+#include <climits>
+#include <cmath>
+
 #include "GridCell.h"
 #include "Math/Vector2.h"
 
@@ -34,6 +37,34 @@ public:
   float mAbsCellHeight;
   float mHalfCellWidth;
   float mHalfCellHeight;
+
+private:
+  // Truncates toward zero, limited in float first so that the conversion never overflows: values
+  // beyond the int range saturate, NaN gives nanIndex.
+  static int _cellIndex(float quotient, int nanIndex) {
+    if (std::isnan(quotient)) return nanIndex;
+    if (quotient >= 2147483648.0f) return INT_MAX;
+    if (quotient < -2147483648.0f) return INT_MIN;
+    return int(quotient);
+  }
+  // The upper bound first, so a count of 0 or less gives 0.
+  static int _clampToCount(int index, int count) {
+    if (count <= 0) return 0;
+    if (index > count - 1) index = count - 1;
+    return index < 0 ? 0 : index;
+  }
+  GridCell _truncatedCell(const Orvane::Vector2& p, int nanIndex) const {
+    return GridCell(_cellIndex((p.x - mOrigin.x) / mCellWidth, nanIndex),
+                    _cellIndex((p.y - mOrigin.y) / mCellHeight, nanIndex));
+  }
 };
+
+// Inline: the fluid step asks for a cell once per particle.
+inline GridCell Grid::getCellForPos(const Orvane::Vector2& p) const {
+  const GridCell c = _truncatedCell(p, 0);
+  return GridCell(_clampToCount(c.x, mCellCountX), _clampToCount(c.y, mCellCountY));
+}
+
+inline GridCell Grid::getCellForPosNoClip(const Orvane::Vector2& p) const { return _truncatedCell(p, -1); }
 
 }  // namespace Zelvo

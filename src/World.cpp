@@ -82,11 +82,13 @@ World::World(float cellSize, int maxGridWidth)
 
 World::~World() {
   _unbindSoundReceivers();
+  if (mImageReceiver) mImageReceiver->unbind();
   // In this order: cell grids, fluids, availability arrays and game state; block buffers and
   // visibility blocks; the objects, last first; the effect emitter and particle sets; the
   // characters the world made; tweakable bindings. The rest releases itself in reverse
   // declaration order.
   _deleteCellGrids();
+  _deleteAvailabilityArrays();
   _deleteBlockGrids();
   Orvane::ValueTweaker::removeMappingsForOwner(this);
 }
@@ -94,8 +96,15 @@ World::~World() {
 void World::_deleteCellGrids() {
   delete mGrid;
   mGrid = nullptr;
+  delete mCells;
+  mCells = nullptr;
   delete mCellMarks;
   mCellMarks = nullptr;
+  delete mFluids;
+  mFluids = nullptr;
+}
+
+void World::_deleteAvailabilityArrays() {
   delete[] mProducibleFluids;
   delete[] mTouchSpoutFluids;
   delete[] mEndlessSpoutFluids;

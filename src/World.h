@@ -4,14 +4,18 @@
 // otherwise.
 //
 // One header, its definition split by concern:
-//   World.cpp        construction, lookup tables, teardown, the grid-width rule
-//   WorldSounds.cpp  the long-lived sound instances and their receivers
+//   World.cpp                construction, lookup tables, teardown, the grid-width rule
+//   WorldSounds.cpp          the long-lived sound instances and their receivers
+//   WorldLevelImage.cpp      level requirements, the level image and the grid built from it
+//   WorldMaterialCells.cpp   single-cell operations: clearing, redraw flags, searches, fire,
+//                            algae and coal dots, tunnels and areas
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
 // type, in its group below, and is released where the destructor's steps say.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +24,7 @@
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
+#include "Fluids.h"
 #include "Graphics/Color.h"
 #include "Graphics/PositionTwoTextureColorVert.h"
 #include "Graphics/Textures/RenderTexture2D.h"
@@ -54,6 +59,60 @@ public:
     int closingBackward;
   };
 
+  // The per-cell record of mCells; also the value of mBurningCells. Edge masks use the edge bits
+  // (1 toward y - 1, 2 toward x + 1, 4 toward y + 1, 8 toward x - 1).
+  struct MaterialInfo {
+    Orvane::Vector2 segmentStart;
+    Orvane::Vector2 segmentEnd;
+    int closestEdgeCell;
+    uint8_t segmentTag;
+    uint8_t material;
+    // Wood: 0 not burning, 1 lit, counted up while burning. Algae: water absorbed toward growing.
+    uint8_t burnAmount;
+    // Wood only: 0..100, paces the burning and places the charred-edge sprite.
+    int woodValue;
+    uint8_t collisionStatus;
+    uint8_t smoothingEdges;
+    uint8_t outlineEdges;
+    uint8_t collisionEdges;
+    uint8_t charred;
+  };
+
+  // The leaf drawn on an algae cell.
+  struct AlgaeDot {
+    float x, y;
+    int variant;
+    float baseSway, sway;
+    float baseWidth, baseHeight, width, height;
+    float animTime;
+    float phaseSpeed;
+    bool placedByLevel;
+    // Algae dots in the level, this one included, when it was made; the drawing thins out the
+    // later ones.
+    int ordinal;
+    // 0 not burning, 0.1 lit, burnt through at 0.5.
+    float burnAmount;
+    int fireFrame;
+  };
+
+  // The glowing lump drawn on a coal cell.
+  struct CoalDot {
+    float x, y;
+    int image;
+    float angle;
+    float sizeX, sizeY;
+    Orvane::Color color;
+    float glowTime;
+    bool glowRising;
+    bool everyThird;
+  };
+
+  // A cell's collision status: open, at the surface with a segment of its own, or inside.
+  enum CollisionStatus { CS_Open = 0, CS_Surface = 1, CS_Solid = 2 };
+
+  // The way a one-cell tunnel runs, as an edge bit.
+  enum Direction { D_Up = 1, D_Right = 2, D_Down = 4, D_Left = 8 };
+
   // The receivers of the world's long-lived sound instances, one per kind of slot.
   enum SoundReceiver { SR_Other = 0, SR_Spout, SR_Fan, SR_Laser, NUM_SOUND_RECEIVERS };
 
@@ -68,6 +127,43 @@ public:
   // 80..90 in the game; the editor takes at least 90 and no upper limit.
   static int maxGridWidthForScreen(float width, float height, bool editor);
 
+  // Level requirement tokens: "steamgnomes", "flippedgnomes", "allowedFluids:a,b,...".
+  void setLevelRequirements(std::string& text);
+  // Reads the level image through the texture manager; with local files the grid is built
+  // before this returns.
+  void createGridFromFile(const std::string& imagePath);
+  // Receives Orvane::TextureDataCallbackParameters. Builds nothing from a missing, empty or
+  // short buffer, or from the error texture's pixels.
+  void createGridFromFileDataCallback(void* data);
+  // The palette code 0..15 of a colour: the larger of the nearest indices of the two palettes.
+  static int _getMaterialForColor(const Orvane::Color& color);
+
+  // Cell operations. Cells outside the grid, and every call before a grid exists, do nothing.
+  void _flagCellForRedraw(const GridCell& cell);
+  void _clearCell(const GridCell& cell);
+  // The nearest cell of material m within the rings 1 .. min(maxRing, 8) - 1; the cell itself
+  // when there is none.
+  GridCell _getClosestGridCell(const GridCell& cell, int maxRing, ZC::MaterialType m);
+  GridCell _getClosestGridCellFromColStatus(const GridCell& cell, int maxRing, CollisionStatus status);
+  // Where a charred-edge sprite of half-size d sits so that it keeps clear of dirt and rock.
+  Orvane::Vector2 _checkBurningWoodEdge(const GridCell& cell, float d);
+  void _makeNearestWoodOrAlgaeBurn(const GridCell& cell);
+  void _makeNearstWoodToBurningWood(const GridCell& cell);
+  void _makeNearestWoodOrAlgaeExtinguishing(const GridCell& cell);
+  // Lights the listed wood and algae within r of segment a-b. Always returns an empty list.
+  std::vector<ZC::MaterialType> _burnMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b,
+                                                       float r,
+                                                       const std::vector<ZC::MaterialType>& materials,
+                                                       bool unused, bool stopDigSound);
+  void _ExtinguishWoodInCapsule(const Orvane::Vector2& centre, float r);
+  void _addAlgaeDot(const GridCell& cell, bool placedByLevel);
+  void _addCoalDot(const GridCell& cell);
+  void _checkOrphanWoodAfterWoodCleard(const GridCell& cell);
+  // Widens a one-cell tunnel by a dirt side; true when both sides are walls.
+  bool _expandTunnel(const GridCell& cell, Direction direction, int width, int height);
+  // Fills the empty cells within r of c with m; terrain already there stays.
+  void createAreaOfMaterialAtPosition(const Orvane::Vector2& c, ZC::MaterialType m, float r);
+
   // Grid and geometry.
   Grid* mGrid = nullptr;
   float mCellSize = 0;
@@ -78,10 +174,16 @@ public:
   Orvane::AABB mWorldBounds;
   Orvane::Vector2 mTexCoordScale;
   float mInvLevelWidth = 0;
+  IndexGrid<MaterialInfo>* mCells = nullptr;
 
   // Cell bookkeeping.
   std::map<GridCell, int> mFrozenParticleCells;
   std::map<GridCell, int> mLatticeDirtCells;
+  std::map<GridCell, AlgaeDot> mAlgaeDots;
+  std::map<GridCell, CoalDot> mCoalDots;
+  std::map<GridCell, MaterialInfo> mBurningCells;
+  // In cell order, each algae cell once; a cleared cell stays listed.
+  std::vector<GridCell> mAlgaeCells;
 
   // Mesh tables and buffers.
   EdgeWalkEntry mEdgeWalkTable[EDGE_WALK_CASES] = {};
@@ -103,6 +205,7 @@ public:
   bool mWoodMaskDirty = true;
 
   // Fluids and objects. The availability arrays hold ZC::NUM_FLUID_TYPES flags each.
+  Fluids* mFluids = nullptr;
   bool* mProducibleFluids = nullptr;
   bool* mTouchSpoutFluids = nullptr;
   bool* mEndlessSpoutFluids = nullptr;
@@ -198,6 +301,23 @@ private:
   void _initMaterialTables();
   void _deleteCellGrids();
   void _deleteBlockGrids();
+  void _deleteAvailabilityArrays();
+  void _clearCellRecords();
+  bool _imageIsUsable(const Orvane::TextureDataCallbackParameters& image, int& width, int& height,
+                      int& stride) const;
+  void _buildGrids(int width, int height);
+  void _readPixels(const std::vector<Orvane::Color>& pixels, int crop, int stride);
+  void _applyPixelCode(const GridCell& cell, int code, MaterialInfo& info);
+  // False when the fluid's set is already full.
+  bool _addPaintedParticle(int code, const Orvane::Vector2& position);
+  bool _inGrid(const GridCell& cell) const;
+  MaterialInfo& _cell(const GridCell& cell);
+  void _flagBlock(int bx, int by);
+  GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);
+  void _lightCell(const GridCell& cell);
+  // Limits r (NaN and negative give 0) and gives the cells of the box around a-b widened by r.
+  bool _cellRectAround(const Orvane::Vector2& a, const Orvane::Vector2& b, float& r, GridCell& first,
+                       GridCell& last) const;
   void _requestSounds();
   void _bindSoundReceivers();
   void _sizeSoundSlots();
@@ -206,6 +326,8 @@ private:
 
   // Kept so that the destructor can cut off sounds still on their way.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mSoundReceivers[NUM_SOUND_RECEIVERS];
+  // Kept for the same reason: the level image may arrive after the world has gone.
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mImageReceiver;
 };
 
 }  // namespace Zelvo

@@ -1,8 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, a small interface atlas with its ImageList description, a frame
-// that ships only as a "-HD" picture, the terrain's material outline textures, and the panels of
-// the picture story.
+// that ships only as a "-HD" picture, the terrain's material outline textures, the fluids'
+// bubbles and the panels of the picture story.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -185,6 +185,53 @@ bool writeMaterialOutlines(const std::string& out) {
   return true;
 }
 
+// A fluid's bubble: a ring with a small highlight, or a soft puff; each variant of a family is a
+// little smaller and thinner so that a spray of bubbles does not look stamped.
+struct BubbleFamily {
+  const char* stem;
+  int count;
+  int r, g, b;
+  bool puff;
+};
+
+const BubbleFamily kBubbleFamilies[] = {
+    {"part_water_bubble_", 3, 200, 240, 255, false}, {"part_steam_", 4, 235, 240, 245, true},
+    {"part_sludge_bubble_", 6, 158, 134, 63, false}, {"part_hot_bubble_", 5, 255, 200, 40, false},
+    {"part_cold_bubble_", 5, 200, 120, 210, false},
+};
+
+Picture bubble(const BubbleFamily& family, int variant) {
+  const int size = 32;
+  Picture p(size, size);
+  const float c = (size - 1) / 2.0f;
+  const float outer = size / 2.0f - 1.0f - variant;
+  const float ring = 2.0f + (variant % 3);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
+      const float hx = x - c + outer * 0.4f, hy = y - c + outer * 0.4f;
+      const bool highlight = !family.puff && hx * hx + hy * hy < outer * outer * 0.04f;
+      float a = 0;
+      if (family.puff)
+        a = d >= outer ? 0 : 0.8f * (1 - d / outer);
+      else if (d < outer)
+        a = d > outer - ring ? 1.0f : 0.15f;
+      if (highlight) {
+        p.set(x, y, 255, 255, 255, 255);
+        continue;
+      }
+      p.set(x, y, family.r, family.g, family.b, int(255 * a));
+    }
+  return p;
+}
+
+bool writeBubbles(const std::string& out) {
+  for (const BubbleFamily& family : kBubbleFamilies)
+    for (int k = 1; k <= family.count; ++k)
+      if (!writePNG(out + family.stem + std::to_string(k) + ".png", bubble(family, k - 1))) return false;
+  return true;
+}
+
 // The picture story's panels: a plain picture with a band across its top quarter, so that a test
 // sees which panel is on show and which way up.
 struct ComicPanel {
@@ -229,7 +276,7 @@ int main(int argc, char** argv) {
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-      writeComicPanels(out);
+      writeBubbles(out) && writeComicPanels(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

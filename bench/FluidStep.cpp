@@ -1,0 +1,84 @@
+// The fluid step on a dam break in a 64 x 96 box (the harness holds the particles inside the walls
+// in place of terrain): one iteration is 600 steps of Fluids::update(1/60) and
+// applyParticleConstraints from a fresh dam, for 400 water, 1,200 of water, toxic water and oil,
+// and 2,400 of all six fluids, with a counting behaviour on (water, toxic water). Reports steps
+// per second, pairs per step, the share of steps whose pair array was full, and allocations per
+// step after a warm-up of 60 steps, counted by replaced operator new and delete.
+//
+// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "FluidBox.h"
+#include "Utilities/Logger.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+long gAllocations = 0;
+
+const int kSteps = 600;
+const int kWarmUpSteps = 60;
+const float kDt = 1.0f / 60.0f;
+
+void BM_FluidStep(benchmark::State& state) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  // The fluids load their bubble textures when they are built.
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(16, 16)) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  ZelvoTools::FluidBox::useContentFolder(ZelvoTools::FluidBox::defaultContentFolder());
+  const ZelvoTools::FluidBox::Preset& preset = ZelvoTools::FluidBox::presets()[size_t(state.range(0))];
+  long pairs = 0, atCap = 0, allocations = 0, particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ZelvoTools::FluidBox box(64.0f, 96.0f);
+    box.fill(preset);
+    particles = box.liveCount();
+    state.ResumeTiming();
+    long before = 0;
+    for (int s = 0; s < kSteps; ++s) {
+      if (s == kWarmUpSteps) before = gAllocations;
+      box.step(kDt);
+      pairs += long(box.lastPairCount());
+      atCap += box.lastStepAtCap() ? 1 : 0;
+    }
+    allocations += gAllocations - before;
+  }
+  const double steps = double(kSteps) * double(state.iterations());
+  state.SetLabel(std::string(preset.name) + " particles");
+  state.counters["particles"] = double(particles);
+  state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+  state.counters["pairs/step"] = double(pairs) / steps;
+  state.counters["at cap"] = double(atCap) / steps;
+  state.counters["allocs/step"] =
+      double(allocations) / (double(kSteps - kWarmUpSteps) * double(state.iterations()));
+  context.release();
+}
+BENCHMARK(BM_FluidStep)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

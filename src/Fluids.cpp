@@ -1,0 +1,259 @@
+#include "Fluids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Graphics/GraphicsGL.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ValueTweaker.h"
+
+namespace Zelvo {
+
+namespace {
+
+// Bubble textures in index order: a name stem, how many files it has, the fluid they belong to.
+struct BubbleTextureFamily {
+  const char* stem;
+  int count;
+  int fluid;
+};
+
+const BubbleTextureFamily kBubbleTextureFamilies[] = {
+    {"/Zelvo/Textures/part_water_bubble_", 3, ZC::FT_WATER},
+    {"/Zelvo/Textures/part_steam_", 4, ZC::FT_STEAM},
+    {"/Zelvo/Textures/part_sludge_bubble_", 6, ZC::FT_OIL},
+    {"/Zelvo/Textures/part_hot_bubble_", 5, ZC::FT_BURNINGOIL},
+    {"/Zelvo/Textures/part_cold_bubble_", 5, ZC::FT_TOXICWATER},
+};
+
+const float kSteamDamping = 0.01f;
+const float kBubbleDamping = 0.05f;
+// Room for a packed cell's particles, so that moving between cells rarely grows a list.
+const size_t kCellListReserve = 32;
+
+// floor(extent / radius), at least one cell (bounds under one radius, NaN) and at most the cap.
+int cellCount(float extent, float radius) {
+  const float cells = std::floor(std::fabs(extent) / radius);
+  if (!(cells >= 1.0f)) return 1;
+  if (cells >= float(Fluids::MAX_CELLS_PER_AXIS)) return Fluids::MAX_CELLS_PER_AXIS;
+  return int(cells);
+}
+
+}  // namespace
+
+Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
+    : mGravityDirection(0.0f, -1.0f),
+      mCapacity(capacity),
+      mPairs(MAX_PAIRS),
+      mPairCount(0),
+      mBehaviorTable(),
+      mBounds(bounds),
+      mGrid(nullptr),
+      mNeighborLists(nullptr),
+      mCellLists(nullptr),
+      mGravity(ZC::GRAVITY),
+      mCollisionDistance(ZC::COLLISION_DISTANCE),
+      mLastInteractionRadius(ZC::H_DISTANCE),
+      mInteractionRadius(ZC::H_DISTANCE),
+      mInteractionRadiusSqr(ZC::H_DISTANCE_SQR),
+      mMinDistanceSqr(0.0f),
+      mMinDistance(0.0f),
+      mSizeDensityLow(0.0f),
+      mSizeDensityHigh(1.0f),
+      mBubbles(nullptr),
+      mSpawnFrameCounter(0),
+      mParticleBase() {
+  ORVANE_ASSERT(capacity >= 0, "fluid capacity >= 0");
+  mFluids.resize(NUM_FLUIDS);
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    mFluids[f].description = ZC::FluidDescriptions[f];
+    mFluids[f].particles = new Orvane::FluidParticleSet(unsigned(capacity));
+    mParticleBase[f] = mFluids[f].particles->mParticles.data();
+  }
+  mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
+  _bindTweakables();
+  mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
+  mMinDistanceSqr = mMinDistance * mMinDistance;
+  _initFluidsWithBounds(bounds);
+  mLastInteractionRadius = mInteractionRadius;
+  mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
+  mContactScratch.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
+  Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
+  Orvane::GraphicsGL::checkForError();
+  _initParticles();
+}
+
+Fluids::~Fluids() {
+  Orvane::ValueTweaker::removeMappingsForOwner(this);
+  for (Fluid& f : mFluids) delete f.particles;
+  for (CollisionBehavior* b : mBehaviors) delete b;
+  delete mGrid;
+  delete mNeighborLists;
+  delete mCellLists;
+  delete mBubbles;
+}
+
+void Fluids::_bindTweakables() {
+  Orvane::ValueTweaker::mapTweakableValue("GRAVITY", &mGravity, this);
+  Orvane::ValueTweaker::mapTweakableValue("COLLISION_DISTANCE", &mCollisionDistance, this);
+  Orvane::ValueTweaker::mapTweakableValue("H_DISTANCE", &mInteractionRadius, this);
+  Orvane::ValueTweaker::mapTweakableValue("H_DISTANCE_SQR", &mInteractionRadiusSqr, this);
+  Orvane::ValueTweaker::mapTweakableValue("PARTICLE_SIZE_DENSITY_MIN", &mSizeDensityLow, this);
+  Orvane::ValueTweaker::mapTweakableValue("PARTICLE_SIZE_DENSITY_MAX", &mSizeDensityHigh, this);
+  mInteractionRadius = _checkedRadius(mInteractionRadius, ZC::H_DISTANCE);
+}
+
+float Fluids::_checkedRadius(float radius, float kept) const {
+  if (_radiusFits(radius)) return radius;
+  Orvane::Logger::printf("KTB", Orvane::Logger::ERROR, "Fluids: H_DISTANCE %g refused, keeping %g\n",
+                         double(radius), double(kept));
+  return kept;
+}
+
+// A radius must be a positive number that cuts the bounds into a grid of sane size: a tiny one
+// would ask for millions of cells.
+bool Fluids::_radiusFits(float radius) const {
+  if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
+  const float limit = float(MAX_CELLS_PER_AXIS);
+  return std::fabs(mBounds.max.x - mBounds.min.x) / radius <= limit &&
+         std::fabs(mBounds.max.y - mBounds.min.y) / radius <= limit;
+}
+
+void Fluids::_cellCountsFor(float radius, int& countX, int& countY) const {
+  countX = cellCount(mBounds.max.x - mBounds.min.x, radius);
+  countY = cellCount(mBounds.max.y - mBounds.min.y, radius);
+}
+
+void Fluids::_initFluidsWithBounds(const Orvane::AABB& bounds) {
+  mBounds = bounds;
+  int countX = 0, countY = 0;
+  _cellCountsFor(mInteractionRadius, countX, countY);
+  delete mGrid;
+  delete mNeighborLists;
+  delete mCellLists;
+  mGrid = new Grid(Orvane::Vector2(bounds.min.x, bounds.max.y), bounds.max.x - bounds.min.x,
+                   bounds.min.y - bounds.max.y, countX, countY);
+  mNeighborLists = new IndexGrid<NeighborList>(countX, countY);
+  mCellLists = new IndexGrid<std::vector<ParticleDescription> >(countX, countY);
+  _reserveCellLists();
+  _fillNeighborGrid();
+}
+
+void Fluids::_reserveCellLists() {
+  for (size_t c = 0; c < mCellLists->size(); ++c) (*mCellLists)[c].reserve(kCellListReserve);
+}
+
+void Fluids::_fillNeighborGrid() {
+  const int width = mNeighborLists->mWidth;
+  const int height = mNeighborLists->mHeight;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      NeighborList& list = (*mNeighborLists)[size_t(x + y * width)];
+      list.count = 0;
+      for (int nx = x - 1; nx <= x + 1; ++nx) {
+        for (int ny = y - 1; ny <= y + 1; ++ny) {
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          list.cells[list.count++] = nx + ny * width;
+        }
+      }
+    }
+  }
+}
+
+void Fluids::_clearParticlesInsideGrid() {
+  for (size_t c = 0; c < mCellLists->size(); ++c) (*mCellLists)[c].clear();
+  for (Fluid& f : mFluids)
+    for (Orvane::FluidParticle& p : f.particles->mParticles) p.mCellIndex = -1;
+}
+
+void Fluids::_initParticles() {
+  mBubbles = new Orvane::ParticleSet(BUBBLE_CAPACITY);
+  mBubbles->mIntegrator.mDamping = kBubbleDamping;
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  char name[64];
+  for (const BubbleTextureFamily& family : kBubbleTextureFamilies) {
+    for (int k = 1; k <= family.count; ++k) {
+      std::snprintf(name, sizeof(name), "%s%d.png", family.stem, k);
+      const int index = int(mBubbleTextures.size());
+      mBubbleTextures.push_back(textures->getTexture(name, Orvane::SharedPtr<Orvane::Callback>(),
+                                                     Orvane::FileManager::PP_TryPlatformTags, false));
+      mBubbleTextureLists[family.fluid].push_back(index);
+      mBubbleTextureFluid[index] = family.fluid;
+    }
+  }
+}
+
+int Fluids::_lastLiveSlot(int fluid) const {
+  const Orvane::FluidParticleSet* set = mFluids[fluid].particles;
+  if (set->mLiveCount <= 0) return -1;
+  const int last = int(set->mParticles.size()) - 1;
+  return set->mHighestLiveIndex < last ? set->mHighestLiveIndex : last;
+}
+
+int Fluids::addParticle(int fluid, float mass, const Orvane::Vector2& position, float temperature) {
+  return addParticle(fluid, mass, position, position, temperature);
+}
+
+int Fluids::addParticle(int fluid, float mass, const Orvane::Vector2& position,
+                        const Orvane::Vector2& previousPosition, float temperature) {
+  if (!_isFluid(fluid)) {
+    Orvane::Logger::printf("KTB", Orvane::Logger::ERROR, "Fluids::addParticle - there is no fluid %d\n",
+                           fluid);
+    return -1;
+  }
+  Fluid& f = mFluids[fluid];
+  f.hasParticles = true;
+  int index = -1;
+  if (!f.particles->addParticle(mass, position, previousPosition, Orvane::Vector2(1.0f, 1.0f),
+                                Orvane::Vector2(), Orvane::Vector2(), index))
+    return -1;
+  Orvane::FluidParticle& p = f.particles->mParticles[size_t(index)];
+  p.mSize = Orvane::Vector2(f.description.particleSize, f.description.particleSize);
+  p.mTemperature = temperature;
+  p.mLifetime = 0.0f;
+  p.mCellIndex = -1;
+  p.mColorBlend = 0.0f;
+  p.mFluidType = 0;
+  return index;
+}
+
+void Fluids::removeParticle(const ParticleDescription& particle) {
+  if (!_isSlot(particle)) {
+    Orvane::Logger::printf("KTB", Orvane::Logger::ERROR, "Fluids::removeParticle - no slot %d of fluid %d\n",
+                           particle.index, particle.fluid);
+    return;
+  }
+  mFluids[particle.fluid].particles->removeParticle(particle.index);
+  Orvane::FluidParticle& p = _particle(particle);
+  _removeFromCellList(p.mCellIndex, particle);
+  p.mCellIndex = -1;
+}
+
+void Fluids::_removeFromCellList(int cellIndex, const ParticleDescription& particle) {
+  if (cellIndex < 0 || size_t(cellIndex) >= mCellLists->size()) return;
+  std::vector<ParticleDescription>& list = (*mCellLists)[size_t(cellIndex)];
+  const auto first = std::find(list.begin(), list.end(), particle);
+  if (first != list.end()) list.erase(std::remove(first, list.end(), particle), list.end());
+}
+
+Orvane::FluidParticleSet* Fluids::getParticlesForFluid(int fluid) {
+  return _isFluid(fluid) ? mFluids[fluid].particles : nullptr;
+}
+
+std::vector<ParticleDescription>& Fluids::getParticleListForFluidCell(GridCell& cell) {
+  ORVANE_ASSERT(cell.x >= 0 && cell.x < mCellLists->mWidth && cell.y >= 0 && cell.y < mCellLists->mHeight,
+                "fluid cell inside the grid");
+  return (*mCellLists)[size_t(cell.x + cell.y * mCellLists->mWidth)];
+}
+
+void Fluids::getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const {
+  const GridCell a = mGrid->getCellForPos(box.min);
+  const GridCell b = mGrid->getCellForPos(box.max);
+  first = GridCell(std::min(a.x, b.x), std::min(a.y, b.y));
+  last = GridCell(std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+}  // namespace Zelvo

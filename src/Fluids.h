@@ -1,0 +1,212 @@
+// Every fluid particle of a level and their simulation: six fluids over the engine's fluid
+// particle sets, a uniform grid of fluid cells with per-cell particle lists for the neighbour
+// search, double-density relaxation applied as forces and integrated by the Verlet step, the
+// changes of a particle from one fluid to another, and the contacts reported to registered
+// behaviours. The world owns one per level; the fluids own their sets, grid, behaviours and the
+// bubble set.
+//
+// One header, its definition split by concern:
+//   Fluids.cpp         construction, teardown, adding, removing and looking particles up
+//   FluidsStep.cpp     the step: cell lists, pairs and densities, forces, ageing, Verlet, constraints
+//   FluidsChanges.cpp  changes of fluid, collision behaviours and their dispatch
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Containers/Callback.h"
+#include "Containers/SharedPtr.h"
+#include "Fluid.h"
+#include "Graphics/Particles/FluidParticleSet.h"
+#include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/Textures/Texture.h"
+#include "Grid.h"
+#include "GridCell.h"
+#include "IndexGrid.h"
+#include "Math/AABB.h"
+#include "Math/Vector2.h"
+#include "ParticleDescription.h"
+
+namespace Zelvo {
+
+class Fluids {
+public:
+  static constexpr int NUM_FLUIDS = ZC::NUM_FLUID_TYPES;
+  static constexpr int MAX_PAIRS = 4800;
+  static constexpr int NUM_BUBBLE_TEXTURES = 23;
+  static constexpr int NUM_BUBBLE_TEXTURE_LISTS = 8;
+  static constexpr int BUBBLE_CAPACITY = 100;
+  // A radius that would cut the bounds into more cells than this along an axis is refused.
+  static constexpr int MAX_CELLS_PER_AXIS = 512;
+
+  // The cells of the 3 x 3 block around a cell that lie inside the grid, as flat indices, column
+  // by column (x - 1, x, x + 1), each from y - 1 to y + 1.
+  struct NeighborList {
+    int count;
+    int cells[9];
+  };
+
+  // A pending scaling of one particle's Verlet velocity, applied at the end of each step.
+  struct VelocityScale {
+    ParticleDescription particle;
+    float factor;
+    int steps;
+  };
+
+  // One pair of the last density pass; first found second, so first's fluid is not larger.
+  // Stiffness, near stiffness and rest density are those of first's fluid.
+  struct NeighborPair {
+    ParticleDescription first;
+    ParticleDescription second;
+    float stiffness;
+    float nearStiffness;
+    float restDensity;
+    float distance;
+    float q;
+    Orvane::Vector2 direction;
+    // The two particles' slots, so that the passes over the pairs need not look them up again.
+    Orvane::FluidParticle* firstParticle;
+    Orvane::FluidParticle* secondParticle;
+  };
+
+  // One close contact, found by first's neighbour search.
+  struct FluidCollisionRecord {
+    ParticleDescription first;
+    ParticleDescription second;
+    Orvane::Vector2 midpoint;
+  };
+
+  // A registered fluid pair: the contacts of the current step and who hears of them. Made by the
+  // registering code, owned by the fluids once registered.
+  struct CollisionBehavior {
+    std::vector<FluidCollisionRecord> contacts;
+    Orvane::SharedPtr<Orvane::Callback> callback;
+  };
+
+  // capacity particles per fluid, inside bounds (the world rectangle).
+  Fluids(int capacity, const Orvane::AABB& bounds);
+  ~Fluids();
+
+  // The new particle's slot, or -1 when the fluid's set is full or there is no such fluid. It
+  // starts at rest (or moving by position - previousPosition per step), aged 0, in no cell list.
+  int addParticle(int fluid, float mass, const Orvane::Vector2& position, float temperature);
+  int addParticle(int fluid, float mass, const Orvane::Vector2& position,
+                  const Orvane::Vector2& previousPosition, float temperature);
+  // Frees the slot (a dead one stays as it is) and drops the particle from its cell list.
+  void removeParticle(const ParticleDescription& particle);
+  // Null when there is no such fluid.
+  Orvane::FluidParticleSet* getParticlesForFluid(int fluid);
+  // cell must lie inside the grid.
+  std::vector<ParticleDescription>& getParticleListForFluidCell(GridCell& cell);
+  // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
+  void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
+
+  // One physics step; a dt that is not positive does nothing.
+  void update(float dt);
+  // Pushes the pairs of the last step that came closer than the minimum distance apart.
+  void applyParticleConstraints();
+
+  // Registers behaviour for fluids a and b (either order) and takes ownership of it. A second
+  // behaviour for the same pair takes over the contacts; the first stays registered.
+  void addCollisionBehavior(int a, int b, CollisionBehavior* behaviour);
+  // Each change moves a live particle into fluid target and returns its new slot; -1, with the
+  // source left as it was, when the target set is full, there is no such fluid or the source
+  // does not live. Immediate: keeps temperature, densities, motion, cell and age -1.
+  int changeParticleToFluidType(int target, const ParticleDescription& source);
+  // Keeps motion and cell; densities start at 0, temperature from the target (oil cold, burning
+  // oil hot, others neutral).
+  int changeGradualParticleToFluidType(int target, const ParticleDescription& source);
+  int changeGradualToxicWaterParticleToOilFluidType(int target, const ParticleDescription& source);
+  // At rest where the source was, with a nudge of (0.1, 0.1) as velocity and force, in no cell list.
+  int changeGradualWaterParticleToSteamFluidType(int target, const ParticleDescription& source);
+
+  // sqrt(s) by halving the exponent of its bit pattern: exact for even powers of two, within a
+  // few per cent elsewhere, and above the true root, so q can dip below 0 at the rim.
+  static float approximateSqrt(float s);
+
+  // Steps of construction and of update, in the order they run.
+  void _initFluidsWithBounds(const Orvane::AABB& bounds);
+  void _fillNeighborGrid();
+  void _initParticles();
+  void _rebuildGridForRadius();
+  void _clearParticlesInsideGrid();
+  void _updateFluidGrid();
+  void _calculate_densities();
+  void _calculate_pressure();
+  void _calculate_forces(float dt);
+  void _update_orphans(float dt);
+  void _handleParticleCollisions();
+  void _integrateParticles(float dt);
+  void _applyVelocityScales();
+
+  std::vector<Fluid> mFluids;
+  Orvane::Vector2 mGravityDirection;
+  int mCapacity;
+  std::vector<NeighborPair> mPairs;
+  unsigned int mPairCount;
+  std::vector<FluidCollisionRecord> mAllContacts;
+  Orvane::SharedPtr<Orvane::Callback> mGeneralContactCallback;
+  std::vector<CollisionBehavior*> mBehaviors;
+  // Entry a * NUM_FLUIDS + b; not owned (mBehaviors owns).
+  CollisionBehavior* mBehaviorTable[NUM_FLUIDS * NUM_FLUIDS];
+  Orvane::SharedPtr<Orvane::Callback> mDrawWaterBGCallback;
+  Orvane::SharedPtr<Orvane::Callback> mDrawRefractionColorCallback;
+  Orvane::SharedPtr<Orvane::Callback> mDrawRefractionAlphaCallback;
+  Orvane::AABB mBounds;
+  Grid* mGrid;
+  IndexGrid<NeighborList>* mNeighborLists;
+  IndexGrid<std::vector<ParticleDescription> >* mCellLists;
+  std::vector<VelocityScale> mVelocityScales;
+  Orvane::Vector2 mGravity;
+  float mCollisionDistance;
+  float mLastInteractionRadius;
+  float mInteractionRadius;
+  float mInteractionRadiusSqr;
+  float mMinDistanceSqr;
+  float mMinDistance;
+  float mSizeDensityLow;
+  float mSizeDensityHigh;
+  Orvane::ParticleSet* mBubbles;
+  std::vector<Orvane::SharedPtr<Orvane::Texture> > mBubbleTextures;
+  std::vector<int> mBubbleTextureLists[NUM_BUBBLE_TEXTURE_LISTS];
+  std::map<int, int> mBubbleTextureFluid;
+  int mSpawnFrameCounter;
+
+private:
+  Fluids(const Fluids&) = delete;
+  Fluids& operator=(const Fluids&) = delete;
+
+  // What every change shares: how much of the source the new particle keeps.
+  enum ChangeKind { CK_IMMEDIATE, CK_GRADUAL, CK_TO_STEAM };
+
+  static bool _isFluid(int fluid) { return fluid >= 0 && fluid < NUM_FLUIDS; }
+  bool _isSlot(const ParticleDescription& d) const {
+    return _isFluid(d.fluid) && d.index >= 0 && d.index < mCapacity;
+  }
+  bool _isLive(const ParticleDescription& d) const { return _isSlot(d) && _particle(d).mAlive; }
+  Orvane::FluidParticle& _particle(const ParticleDescription& d) const {
+    return mParticleBase[d.fluid][d.index];
+  }
+  // The last slot a walk over the fluid visits, or -1 when none of its particles lives.
+  int _lastLiveSlot(int fluid) const;
+
+  void _bindTweakables();
+  bool _radiusFits(float radius) const;
+  // radius when it fits, else kept (logged).
+  float _checkedRadius(float radius, float kept) const;
+  void _cellCountsFor(float radius, int& countX, int& countY) const;
+  void _reserveCellLists();
+  void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
+  void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
+  template <bool Steam>
+  void _findPairsOf(int fluid, int slot, Orvane::FluidParticle& p);
+  void _easeSizes(int fluid);
+  int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
+
+  // Every set's slots are made once, so these stay valid for the fluids' life.
+  Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];
+  // Reused by every dispatch, so handing a copy to a callback allocates nothing once warm.
+  std::vector<FluidCollisionRecord> mContactScratch;
+};
+
+}  // namespace Zelvo

@@ -1,0 +1,322 @@
+// The physics step: cell lists, pairs with their densities and gravity, pressure, viscosity,
+// ageing, contacts, the Verlet move with the eased draw size, velocity scalings, and the
+// minimum-distance constraint the world runs after it. Nothing here allocates once the cell and
+// contact lists have grown to their working size.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Fluids.h"
+#include "Utilities/Logger.h"
+
+namespace Zelvo {
+
+namespace {
+
+const int32_t kOneBits = 0x3F800000;  // 1.0f
+const float kHalfPi = 1.5707963f;
+const float kPi = 3.14159265f;
+const float kSizeEasing = 0.2f;
+
+// The unit vector of (dx, dy) of length r; the difference itself when the two coincide.
+inline Orvane::Vector2 unitDirection(float dx, float dy, float r) {
+  if (r > 1e-8f) return Orvane::Vector2(dx / r, dy / r);
+  return Orvane::Vector2(dx, dy);
+}
+
+// Where density lies in the size-easing range; an empty or reversed range switches at its top.
+inline float sizeDensityFraction(float density, float low, float high) {
+  const float range = high - low;
+  if (!(range > 0.0f)) return density >= high ? 1.0f : 0.0f;
+  return (density - low) / range;
+}
+
+// 0 to 1 along a half sine, flat outside 0..1 (where the sine of -pi/2 or pi/2 would give
+// exactly 0 or 1 anyway).
+inline float easedFraction(float t) {
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
+}
+
+// Orders descriptions as the pair search visits them: by fluid, then slot.
+inline uint64_t searchKey(int fluid, int index) {
+  return uint64_t(uint32_t(fluid)) << 32 | uint32_t(index);
+}
+
+// The same key read straight from a description: its first eight bytes hold the fluid and then
+// the slot, so one load and a rotation give fluid in the high word (slots are never negative).
+static_assert(offsetof(ParticleDescription, fluid) == 0 && offsetof(ParticleDescription, index) == 4,
+              "a description starts with its fluid and then its slot");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the key is read little-endian");
+inline uint64_t searchKey(const ParticleDescription& d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof(bits));
+  return bits << 32 | bits >> 32;
+}
+
+}  // namespace
+
+float Fluids::approximateSqrt(float s) {
+  int32_t bits;
+  std::memcpy(&bits, &s, sizeof(bits));
+  // Widened so that no bit pattern overflows the subtraction; the shift keeps the sign.
+  const int32_t root = int32_t(((int64_t(bits) - kOneBits) >> 1) + kOneBits);
+  float r;
+  std::memcpy(&r, &root, sizeof(r));
+  return r;
+}
+
+void Fluids::update(float dt) {
+  if (!(dt > 0.0f)) return;
+  _rebuildGridForRadius();
+  _updateFluidGrid();
+  _calculate_densities();
+  _calculate_pressure();
+  _calculate_forces(dt);
+  _update_orphans(dt);
+  _handleParticleCollisions();
+  _integrateParticles(dt);
+  _applyVelocityScales();
+}
+
+void Fluids::_rebuildGridForRadius() {
+  if (mInteractionRadius == mLastInteractionRadius) return;
+  mInteractionRadius = _checkedRadius(mInteractionRadius, mLastInteractionRadius);
+  if (mInteractionRadius == mLastInteractionRadius) return;
+  mLastInteractionRadius = mInteractionRadius;
+  int countX = 0, countY = 0;
+  _cellCountsFor(mInteractionRadius, countX, countY);
+  mGrid->_setGridResolution(mGrid->mOrigin, mGrid->mWidth, mGrid->mHeight, countX, countY);
+  mNeighborLists->resize(countX, countY);
+  mCellLists->resize(countX, countY);
+  _reserveCellLists();
+  _clearParticlesInsideGrid();
+  _fillNeighborGrid();
+}
+
+void Fluids::_updateFluidGrid() {
+  const int width = mCellLists->mWidth;
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const int last = _lastLiveSlot(f);
+    Orvane::FluidParticle* base = mParticleBase[f];
+    for (int j = 0; j <= last; ++j) {
+      Orvane::FluidParticle& p = base[j];
+      if (!p.mAlive) continue;
+      const GridCell c = mGrid->getCellForPos(p.mPosition);
+      const int cell = c.x + c.y * width;
+      if (cell == p.mCellIndex) continue;
+      const ParticleDescription self(f, j, true);
+      _removeFromCellList(p.mCellIndex, self);
+      p.mCellIndex = cell;
+      (*mCellLists)[size_t(cell)].push_back(self);
+    }
+  }
+}
+
+void Fluids::_calculate_densities() {
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const int last = _lastLiveSlot(f);
+    for (int s = 0; s <= last; ++s) {
+      mParticleBase[f][s].mDensity = 0.0f;
+      mParticleBase[f][s].mNearDensity = 0.0f;
+    }
+  }
+  mPairCount = 0;
+  const float pullX = mGravityDirection.x * mGravity.x;
+  const float pullY = mGravityDirection.y * mGravity.y;
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const int last = _lastLiveSlot(f);
+    const float scale = mFluids[f].description.gravityScale;
+    for (int s = 0; s <= last; ++s) {
+      Orvane::FluidParticle& p = mParticleBase[f][s];
+      if (!p.mAlive) continue;
+      // Black ooze feels no gravity and starts no search; lower fluids still find it.
+      if (f == ZC::FT_BLACKOOZE) {
+        p.mForce = Orvane::Vector2();
+        continue;
+      }
+      p.mForce.x -= pullX * p.mMass * scale;
+      p.mForce.y -= pullY * p.mMass * scale;
+      // Once the pair array is full, later particles still fall; they just find no partners.
+      if (mPairCount < unsigned(MAX_PAIRS)) _findPairs(f, s, p);
+    }
+  }
+}
+
+// Every pair is found once: by the particle of the lower fluid, or of the lower slot within a fluid.
+void Fluids::_findPairs(int fluid, int slot, Orvane::FluidParticle& p) {
+  if (p.mCellIndex < 0) return;
+  if (fluid == ZC::FT_STEAM)
+    _findPairsOf<true>(fluid, slot, p);
+  else
+    _findPairsOf<false>(fluid, slot, p);
+}
+
+template <bool Steam>
+void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
+  const ZC::FluidDescription& description = mFluids[fluid].description;
+  const float radiusSqr = description.interactionRadiusSqr;
+  CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
+  // The hot loops index the grids' arrays directly; every index here came from the grid itself.
+  const NeighborList& neighbours = mNeighborLists->mArray[p.mCellIndex];
+  const std::vector<ParticleDescription>* const cellLists = mCellLists->mArray;
+  // Candidates after this particle and before fluid 6, in one unsigned comparison.
+  const uint64_t next = searchKey(fluid, slot) + 1;
+  const uint64_t later = searchKey(NUM_FLUIDS, 0) - next;
+  // The search never moves p; a copy keeps its position in registers past the pair writes.
+  const float px = p.mPosition.x;
+  const float py = p.mPosition.y;
+  bool contactRecorded = false;
+  for (int c = 0; c < neighbours.count; ++c) {
+    const std::vector<ParticleDescription>& list = cellLists[neighbours.cells[c]];
+    const ParticleDescription* const end = list.data() + list.size();
+    for (const ParticleDescription* entry = list.data(); entry != end; ++entry) {
+      const ParticleDescription& d = *entry;
+      if (searchKey(d) - next >= later) continue;
+      // Steam never meets water, and meets black ooze only while it is cold.
+      if (Steam && d.fluid == ZC::FT_WATER) continue;
+      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
+      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
+      const float dx = n.mPosition.x - px;
+      const float dy = n.mPosition.y - py;
+      const float distanceSqr = dx * dx + dy * dy;
+      if (!(distanceSqr < radiusSqr)) continue;
+      const float r = approximateSqrt(distanceSqr);
+      if (mPairCount == unsigned(MAX_PAIRS)) return;
+      NeighborPair& pair = mPairs[mPairCount++];
+      pair.first = ParticleDescription(fluid, slot, true);
+      pair.second = d;
+      pair.stiffness = description.stiffness;
+      pair.nearStiffness = description.nearStiffness;
+      pair.restDensity = description.restDensity;
+      pair.distance = r;
+      pair.q = 1.0f - r / mInteractionRadius;
+      pair.direction = unitDirection(dx, dy, r);
+      pair.firstParticle = &p;
+      pair.secondParticle = &n;
+      const float q2 = pair.q * pair.q;
+      p.mDensity += q2;
+      n.mDensity += q2;
+      p.mNearDensity += q2 * pair.q;
+      n.mNearDensity += q2 * pair.q;
+      // A particle reports at most one contact per step: its first close one in search order.
+      CollisionBehavior* behaviour = behaviours[d.fluid];
+      if (contactRecorded || behaviour == nullptr || !(r < mCollisionDistance)) continue;
+      const FluidCollisionRecord record = {pair.first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
+      behaviour->contacts.push_back(record);
+      contactRecorded = true;
+    }
+  }
+}
+
+void Fluids::_calculate_pressure() {
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    const NeighborPair& pair = mPairs[i];
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
+    const float pressure = pair.stiffness * (a.mDensity + b.mDensity - 2.0f * pair.restDensity);
+    const float nearPressure = pair.nearStiffness * (a.mNearDensity + b.mNearDensity);
+    // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
+    const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
+    const Orvane::Vector2 push = pair.direction * half;
+    a.mForce -= push;
+    b.mForce += push;
+  }
+}
+
+void Fluids::_calculate_forces(float dt) {
+  const float perStep = 0.5f / dt;
+  float viscosity[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    const NeighborPair& pair = mPairs[i];
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
+    const Orvane::Vector2 va = a.mVelocity;
+    const Orvane::Vector2 vb = b.mVelocity;
+    // Only particles moving into the same half-plane drag each other along.
+    if (!(va.dot(vb) > 0.0f)) continue;
+    const Orvane::Vector2 average = (va + vb) * 0.5f;
+    a.mForce += (average - va) * (perStep * pair.q * viscosity[pair.first.fluid] * a.mMass);
+    b.mForce += (average - vb) * (perStep * pair.q * viscosity[pair.second.fluid] * b.mMass);
+  }
+}
+
+void Fluids::_update_orphans(float dt) {
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const ZC::FluidDescription& description = mFluids[f].description;
+    if (description.orphanParam1 > 999.0f) continue;
+    const int last = _lastLiveSlot(f);
+    for (int s = 0; s <= last; ++s) {
+      Orvane::FluidParticle& p = mParticleBase[f][s];
+      if (!p.mAlive) continue;
+      p.mLifetime += dt;
+      if (p.mLifetime >= description.orphanLifetime) removeParticle(ParticleDescription(f, s, true));
+    }
+  }
+}
+
+void Fluids::_integrateParticles(float dt) {
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    if (_lastLiveSlot(f) < 0) continue;
+    mFluids[f].particles->updateParticles(dt);
+    _easeSizes(f);
+  }
+}
+
+// Every fluid eases toward water's size range; a fluid's own entry gives only its starting size.
+void Fluids::_easeSizes(int fluid) {
+  const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
+  const float sizeLow = water.particleSize;
+  const float sizeRange = water.param4 - water.particleSize;
+  const int last = _lastLiveSlot(fluid);
+  for (int s = 0; s <= last; ++s) {
+    Orvane::FluidParticle& p = mParticleBase[fluid][s];
+    if (!p.mAlive) continue;
+    const float t = sizeDensityFraction(p.mDensity, mSizeDensityLow, mSizeDensityHigh);
+    const float target = sizeLow + sizeRange * easedFraction(t);
+    p.mSize.x += (target - p.mSize.x) * kSizeEasing;
+    p.mSize.y += (target - p.mSize.y) * kSizeEasing;
+  }
+}
+
+// The entries do not check that their particle still lives (a freed slot's occupant is scaled),
+// only that the slot exists.
+void Fluids::_applyVelocityScales() {
+  size_t kept = 0;
+  for (size_t i = 0; i < mVelocityScales.size(); ++i) {
+    VelocityScale v = mVelocityScales[i];
+    if (!_isSlot(v.particle)) continue;
+    Orvane::FluidParticle& p = _particle(v.particle);
+    p.mPreviousPosition = p.mPosition + (p.mPreviousPosition - p.mPosition) * v.factor;
+    v.steps -= 1;
+    if (v.steps > 0) mVelocityScales[kept++] = v;
+  }
+  mVelocityScales.resize(kept);
+}
+
+// Uses the pairs found before this step's move, at the positions after it; previous positions
+// stay, so the correction turns into velocity at the next step.
+void Fluids::applyParticleConstraints() {
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    const NeighborPair& pair = mPairs[i];
+    Orvane::FluidParticle& a = *pair.firstParticle;
+    Orvane::FluidParticle& b = *pair.secondParticle;
+    const float dx = b.mPosition.x - a.mPosition.x;
+    const float dy = b.mPosition.y - a.mPosition.y;
+    const float distanceSqr = dx * dx + dy * dy;
+    if (!(distanceSqr < mMinDistanceSqr)) continue;
+    const float r = approximateSqrt(distanceSqr);
+    const Orvane::Vector2 direction = unitDirection(dx, dy, r);
+    const float massSum = b.mMass + a.mMass;
+    // Two massless particles share the correction instead of dividing 0 by 0.
+    const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
+    const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (mMinDistance - r);
+    a.mPosition -= direction * l * w;
+    b.mPosition += direction * l * (1.0f - w);
+  }
+}
+
+}  // namespace Zelvo

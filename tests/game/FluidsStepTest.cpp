@@ -1,0 +1,313 @@
+// The fluid step: pairs and densities, pressure, viscosity, the pair cap, ageing, the eased size,
+// velocity scalings, the constraint pass and a box of water settling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "FluidBox.h"
+#include "Fluids.h"
+#include "FluidsFixture.h"
+
+using Orvane::Vector2;
+using Zelvo::Fluids;
+using Zelvo::ParticleDescription;
+using ZelvoTest::FluidsTest;
+
+namespace {
+
+TEST_F(FluidsTest, TwoWaterParticlesOneApartPushEachOtherAway) {
+  Fluids& fluids = build();
+  const ParticleDescription a = add(ZC::FT_WATER, 10.0f, 5.0f);
+  const ParticleDescription b = add(ZC::FT_WATER, 11.0f, 5.0f);
+  findPairs();
+  ASSERT_EQ(fluids.mPairCount, 1u);
+  const Fluids::NeighborPair& pair = fluids.mPairs[0];
+  EXPECT_EQ(pair.first, a);
+  EXPECT_EQ(pair.second, b);
+  EXPECT_EQ(pair.distance, 1.0f);
+  EXPECT_FLOAT_EQ(pair.q, 0.6f);
+  EXPECT_EQ(pair.direction, Vector2(1.0f, 0.0f));
+  EXPECT_EQ(pair.stiffness, 3.0f);
+  EXPECT_EQ(pair.nearStiffness, 1000.0f);
+  EXPECT_EQ(pair.restDensity, 16.0f);
+  for (const ParticleDescription& d : {a, b}) {
+    EXPECT_FLOAT_EQ(particle(d).mDensity, 0.36f);
+    EXPECT_FLOAT_EQ(particle(d).mNearDensity, 0.216f);
+    EXPECT_FLOAT_EQ(particle(d).mForce.y, -10.0f);
+  }
+  fluids._calculate_pressure();
+  fluids._calculate_forces(kDt);  // at rest: no viscosity
+  EXPECT_FLOAT_EQ(particle(a).mForce.x, -49.608f);
+  EXPECT_FLOAT_EQ(particle(b).mForce.x, 49.608f);
+  EXPECT_FLOAT_EQ(particle(a).mForce.y, -10.0f);
+
+  fluids.applyParticleConstraints();
+  EXPECT_FLOAT_EQ(particle(a).mPosition.x, 10.0f - 0.0375f);
+  EXPECT_FLOAT_EQ(particle(b).mPosition.x, 11.0f + 0.0375f);
+  EXPECT_EQ(particle(a).mPreviousPosition, Vector2(10.0f, 5.0f));
+}
+
+TEST_F(FluidsTest, TheConstraintSharesTheCorrectionByMass) {
+  Fluids& fluids = build();
+  const int heavy = fluids.addParticle(ZC::FT_WATER, 3.0f, Vector2(10.0f, 5.0f), 0.0f);
+  const int light = fluids.addParticle(ZC::FT_WATER, 1.0f, Vector2(10.0f, 6.0f), 0.0f);
+  findPairs();
+  fluids.applyParticleConstraints();
+  // w = 1 / 4: the heavy particle moves a quarter of l = 0.075.
+  EXPECT_FLOAT_EQ(particle(ParticleDescription(ZC::FT_WATER, heavy)).mPosition.y, 5.0f - 0.075f * 0.25f);
+  EXPECT_FLOAT_EQ(particle(ParticleDescription(ZC::FT_WATER, light)).mPosition.y, 6.0f + 0.075f * 0.75f);
+}
+
+TEST_F(FluidsTest, ViscosityDragsParticlesMovingTheSameWayTowardTheirMean) {
+  struct Case {
+    Vector2 va, vb;
+    float forceA;
+  };
+  // (0.5 / dt) * q * viscosity * mass * (mean - va) = 30 * 0.6 * 0.2 * 1 * 1 = 3.6.
+  const Case cases[] = {
+      {Vector2(1.0f, 0.0f), Vector2(3.0f, 0.0f), 3.6f},
+      {Vector2(1.0f, 0.0f), Vector2(-3.0f, 0.0f), 0.0f},
+      {Vector2(1.0f, 0.0f), Vector2(0.0f, 3.0f), 0.0f},
+  };
+  for (const Case& c : cases) {
+    Fluids& fluids = build();
+    const ParticleDescription a = add(ZC::FT_WATER, 10.0f, 5.0f);
+    const ParticleDescription b = add(ZC::FT_WATER, 11.0f, 5.0f);
+    findPairs();
+    particle(a).mForce = Vector2();
+    particle(b).mForce = Vector2();
+    particle(a).mVelocity = c.va;
+    particle(b).mVelocity = c.vb;
+    fluids._calculate_forces(kDt);
+    EXPECT_NEAR(particle(a).mForce.x, c.forceA, 1e-4f);
+    EXPECT_NEAR(particle(b).mForce.x, -c.forceA, 1e-4f);
+  }
+}
+
+TEST_F(FluidsTest, SteamMeetsNoWaterAndOnlyColdBlackOoze) {
+  struct Case {
+    int other;
+    float temperature;
+    unsigned pairs;
+  };
+  const Case cases[] = {
+      {ZC::FT_WATER, 0.0f, 0u},      {ZC::FT_BLACKOOZE, 0.0f, 0u}, {ZC::FT_BLACKOOZE, 3.0f, 0u},
+      {ZC::FT_BLACKOOZE, -4.0f, 1u}, {ZC::FT_OIL, 0.0f, 1u},       {ZC::FT_STEAM, 0.0f, 1u},
+  };
+  for (const Case& c : cases) {
+    Fluids& fluids = build();
+    const ParticleDescription steam = add(ZC::FT_STEAM, 10.0f, 5.0f);
+    add(c.other, 11.0f, 5.0f, c.temperature);
+    findPairs();
+    EXPECT_EQ(fluids.mPairCount, c.pairs) << c.other << " at " << c.temperature;
+    fluids._calculate_pressure();
+    EXPECT_EQ(particle(steam).mForce.x == 0.0f, c.pairs == 0u) << c.other;
+  }
+}
+
+TEST_F(FluidsTest, BlackOozeFeelsNoGravityAndSearchesForNoOne) {
+  Fluids& fluids = build();
+  const ParticleDescription ooze = add(ZC::FT_BLACKOOZE, 10.0f, 5.0f);
+  add(ZC::FT_BLACKOOZE, 10.5f, 5.0f);
+  particle(ooze).mForce = Vector2(3.0f, 4.0f);
+  findPairs();
+  EXPECT_EQ(fluids.mPairCount, 0u);
+  EXPECT_EQ(particle(ooze).mForce, Vector2());
+  // A lower fluid still finds it.
+  add(ZC::FT_WATER, 11.0f, 5.0f);
+  findPairs();
+  EXPECT_EQ(fluids.mPairCount, 2u);
+}
+
+// Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3).
+class FluidsPairCapTest : public FluidsTest {
+protected:
+  void addCluster(float x, int count) {
+    for (int i = 0; i < count; ++i) add(ZC::FT_WATER, x + 0.1f * float(i % 10), 5.0f + 0.1f * float(i / 10));
+  }
+};
+
+TEST_F(FluidsPairCapTest, PairsStopAtTheCapButLaterParticlesStillFall) {
+  Fluids& fluids = build();
+  long contacts = 0;
+  auto* behaviour = new Fluids::CollisionBehavior();
+  fluids.addCollisionBehavior(ZC::FT_WATER, ZC::FT_WATER, behaviour);
+  addCluster(5.0f, 98);
+  addCluster(20.0f, 10);
+  addCluster(35.0f, 3);
+  const ParticleDescription later = ParticleDescription(ZC::FT_WATER, 110);
+  const ParticleDescription toxic = add(ZC::FT_TOXICWATER, 35.0f, 15.0f);
+  const ParticleDescription ooze = add(ZC::FT_BLACKOOZE, 30.0f, 15.0f);
+  particle(ooze).mForce = Vector2(1.0f, 1.0f);
+  findPairs();
+  EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS));
+  EXPECT_FLOAT_EQ(particle(later).mForce.y, -10.0f);
+  EXPECT_FLOAT_EQ(particle(toxic).mForce.y, -10.0f);
+  EXPECT_EQ(particle(ooze).mForce, Vector2());
+  // One contact per searching particle up to the cap: 97 + 9 + 1; slot 109 met the cap first.
+  contacts = long(behaviour->contacts.size());
+  EXPECT_EQ(contacts, 107);
+  EXPECT_EQ(behaviour->contacts.back().first, ParticleDescription(ZC::FT_WATER, 108));
+  const Fluids::NeighborPair& last = fluids.mPairs[Fluids::MAX_PAIRS - 1];
+  EXPECT_EQ(last.first, ParticleDescription(ZC::FT_WATER, 108));
+  EXPECT_EQ(last.second, ParticleDescription(ZC::FT_WATER, 110));
+}
+
+TEST_F(FluidsPairCapTest, OnePairUnderTheCapIsAllRecorded) {
+  Fluids& fluids = build();
+  addCluster(5.0f, 98);
+  addCluster(20.0f, 10);
+  addCluster(35.0f, 2);
+  findPairs();
+  EXPECT_EQ(fluids.mPairCount, 4799u);
+}
+
+TEST_F(FluidsTest, BlackOozeAddedBetweenStepsIsGoneUnmovedAfterOne) {
+  Fluids& fluids = build();
+  const int index =
+      fluids.addParticle(ZC::FT_BLACKOOZE, 1.0f, Vector2(10.0f, 5.0f), Vector2(9.0f, 5.0f), 0.0f);
+  const ParticleDescription ooze(ZC::FT_BLACKOOZE, index);
+  add(ZC::FT_WATER, 10.5f, 5.0f);
+  fluids.update(kDt);
+  EXPECT_FALSE(particle(ooze).mAlive);
+  EXPECT_EQ(particle(ooze).mPosition, Vector2(10.0f, 5.0f));
+  EXPECT_EQ(fluids.getParticlesForFluid(ZC::FT_BLACKOOZE)->mLiveCount, 0);
+  for (size_t c = 0; c < fluids.mCellLists->size(); ++c)
+    for (const ParticleDescription& d : (*fluids.mCellLists)[c]) EXPECT_NE(d.fluid, ZC::FT_BLACKOOZE);
+}
+
+TEST_F(FluidsTest, BlackOozeMadeByAChangeAgesOutAtThe61stPass) {
+  Fluids& fluids = build();
+  const ParticleDescription water = add(ZC::FT_WATER, 10.0f, 5.0f);
+  const int index = fluids.changeParticleToFluidType(ZC::FT_BLACKOOZE, water);
+  ASSERT_GE(index, 0);
+  const ParticleDescription ooze(ZC::FT_BLACKOOZE, index);
+  EXPECT_EQ(particle(ooze).mLifetime, -1.0f);
+  for (int pass = 1; pass <= 60; ++pass) {
+    fluids.update(kDt);
+    ASSERT_TRUE(particle(ooze).mAlive) << "pass " << pass;
+  }
+  fluids.update(kDt);
+  EXPECT_FALSE(particle(ooze).mAlive);
+}
+
+TEST_F(FluidsTest, TheDrawSizeEasesTowardWatersRange) {
+  struct Case {
+    float low, high, density, target;
+  };
+  const float mid = 0.2f + 3.8f * 0.5f;
+  const Case cases[] = {
+      {0.0f, 1.0f, 0.0f, 0.2f},
+      {0.0f, 1.0f, 0.5f, mid},
+      {0.0f, 1.0f, 7.0f, 4.0f},
+      {0.0f, 1.0f, -1.0f, 0.2f},
+      // An empty or reversed range switches at its top instead of dividing 0 by 0.
+      {1.0f, 1.0f, 1.0f, 4.0f},
+      {1.0f, 1.0f, 0.99f, 0.2f},
+      {2.0f, 1.0f, 1.5f, 4.0f},
+      {2.0f, 1.0f, 0.5f, 0.2f},
+  };
+  for (const Case& c : cases) {
+    Fluids& fluids = build();
+    fluids.mSizeDensityLow = c.low;
+    fluids.mSizeDensityHigh = c.high;
+    // Oil starts at its own size but eases toward water's range like every fluid.
+    const ParticleDescription oil = add(ZC::FT_OIL, 10.0f, 5.0f);
+    particle(oil).mSize = Vector2(1.0f, 1.0f);
+    particle(oil).mDensity = c.density;
+    fluids._integrateParticles(kDt);
+    const float expected = 1.0f + (c.target - 1.0f) * 0.2f;
+    EXPECT_NEAR(particle(oil).mSize.x, expected, 1e-5f) << c.low << ".." << c.high << " at " << c.density;
+    EXPECT_NEAR(particle(oil).mSize.y, expected, 1e-5f);
+  }
+}
+
+TEST_F(FluidsTest, AVelocityScalingHalvesTheMotionOnceAndIsDropped) {
+  Fluids& fluids = build();
+  fluids.mGravity = Vector2();
+  const int index = fluids.addParticle(ZC::FT_WATER, 1.0f, Vector2(10.0f, 5.0f), Vector2(9.9f, 5.0f), 0.0f);
+  const ParticleDescription d(ZC::FT_WATER, index);
+  fluids.mVelocityScales.push_back(Fluids::VelocityScale{d, 0.5f, 1});
+  fluids.update(kDt);
+  const float moved = 0.1f * (1.0f - 1e-4f);
+  EXPECT_NEAR(particle(d).mPosition.x - particle(d).mPreviousPosition.x, moved * 0.5f, 1e-5f);
+  EXPECT_TRUE(fluids.mVelocityScales.empty());
+  fluids.update(kDt);
+  EXPECT_NEAR(particle(d).mPosition.x - particle(d).mPreviousPosition.x, moved * 0.5f * (1.0f - 1e-4f),
+              1e-5f);
+}
+
+TEST_F(FluidsTest, AVelocityScalingOfNoSlotIsDropped) {
+  Fluids& fluids = build();
+  fluids.mVelocityScales.push_back(Fluids::VelocityScale{ParticleDescription(7, 0), 0.5f, 3});
+  fluids.mVelocityScales.push_back(Fluids::VelocityScale{ParticleDescription(1, ZC::NUM_PARTICLES), 0.5f, 3});
+  fluids.mVelocityScales.push_back(Fluids::VelocityScale{ParticleDescription(1, 0), 0.5f, 3});
+  fluids.update(kDt);
+  ASSERT_EQ(fluids.mVelocityScales.size(), size_t(1));
+  EXPECT_EQ(fluids.mVelocityScales[0].steps, 2);
+}
+
+TEST_F(FluidsTest, AStepOfNoTimeDoesNothing) {
+  for (float dt : {0.0f, -kDt, std::numeric_limits<float>::quiet_NaN()}) {
+    Fluids& fluids = build();
+    const int index = fluids.addParticle(ZC::FT_WATER, 1.0f, Vector2(10.0f, 5.0f), Vector2(9.9f, 5.0f), 0.0f);
+    const ParticleDescription d(ZC::FT_WATER, index);
+    add(ZC::FT_WATER, 11.0f, 5.0f);
+    fluids.update(dt);
+    EXPECT_EQ(particle(d).mPosition, Vector2(10.0f, 5.0f)) << dt;
+    EXPECT_EQ(particle(d).mForce, Vector2()) << dt;
+    EXPECT_EQ(particle(d).mCellIndex, -1) << dt;
+    EXPECT_EQ(fluids.mPairCount, 0u) << dt;
+  }
+}
+
+TEST_F(FluidsTest, ParticlesAtNaNOrFarOutsidePairWithNothing) {
+  Fluids& fluids = build();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  add(ZC::FT_WATER, nan, nan);
+  add(ZC::FT_WATER, 0.5f, nan);
+  add(ZC::FT_WATER, -inf, 1e30f);
+  const ParticleDescription a = add(ZC::FT_WATER, 0.5f, 19.5f);
+  const ParticleDescription b = add(ZC::FT_WATER, 1.5f, 19.5f);
+  fluids.update(kDt);
+  ASSERT_EQ(fluids.mPairCount, 1u);
+  EXPECT_EQ(fluids.mPairs[0].first, a);
+  EXPECT_EQ(fluids.mPairs[0].second, b);
+  EXPECT_TRUE(std::isfinite(particle(a).mPosition.x));
+  fluids.applyParticleConstraints();
+  EXPECT_TRUE(std::isfinite(particle(b).mPosition.x));
+}
+
+TEST_F(FluidsTest, FourHundredWaterParticlesSettleInABox) {
+  ZelvoTools::FluidBox box(64.0f, 96.0f);
+  box.fill(*ZelvoTools::FluidBox::findPreset("400"));
+  const Orvane::FluidParticleSet& water = *box.fluids().getParticlesForFluid(ZC::FT_WATER);
+  auto meanSpeed = [&water]() {
+    float sum = 0.0f;
+    for (const Orvane::FluidParticle& p : water.mParticles) sum += p.mVelocity.length();
+    return sum / float(water.mParticles.size());
+  };
+  float farthest = 0.0f, earlySpeed = 0.0f;
+  for (int s = 1; s <= 600; ++s) {
+    box.step(kDt);
+    farthest = std::max(farthest, box.lastExcursion());
+    if (s == 100) earlySpeed = meanSpeed();
+  }
+  EXPECT_EQ(box.liveCount(), 400);
+  EXPECT_TRUE(box.allFinite());
+  // No step carries a particle more than half a unit past a wall.
+  EXPECT_LT(farthest, 0.5f);
+  // The dam has collapsed into a pool across the floor that is calming down.
+  float highest = 0.0f, widest = 0.0f;
+  for (const Orvane::FluidParticle& p : water.mParticles) {
+    highest = std::max(highest, p.mPosition.y);
+    widest = std::max(widest, p.mPosition.x);
+  }
+  EXPECT_LT(highest, 16.0f);
+  EXPECT_GT(widest, 60.0f);
+  EXPECT_LT(meanSpeed(), 0.4f * earlySpeed);
+}
+
+}  // namespace

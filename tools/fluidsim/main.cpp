@@ -1,0 +1,174 @@
+// fluidsim: runs the fluid step headless on the dam-break presets and prints what it costs.
+//
+// For each preset it runs --steps steps of Fluids::update(1/60) and applyParticleConstraints in a
+// 64 x 96 box, --repeat times, and prints steps per second (median), pairs per step, the share of
+// steps whose pair array was full, allocations per step after the first 60 steps, and the
+// contacts the counting behaviour on (water, toxic water) heard of. callgrind.sh beside it counts
+// instructions per particle per step.
+//
+// GCC takes the replaced allocation pair for a mismatch wherever the standard allocators inline them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "FluidBox.h"
+#include "Utilities/Logger.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+long gAllocations = 0;
+
+const float kBoxWidth = 64.0f;
+const float kBoxHeight = 96.0f;
+const float kDt = 1.0f / 60.0f;
+const int kWarmUpSteps = 60;
+
+struct Options {
+  std::string preset = "all";
+  int steps = 600;
+  int repeat = 5;
+  std::string content = ZelvoTools::FluidBox::defaultContentFolder();
+};
+
+struct RunFigures {
+  double seconds = 0;
+  double pairsPerStep = 0;
+  double capShare = 0;
+  double allocationsPerStep = 0;
+  long contacts = 0;
+  int particles = 0;
+  float excursion = 0;
+  bool finite = true;
+};
+
+void printUsage(FILE* to) {
+  std::fprintf(to,
+               "usage: fluidsim [--preset 400|1200|2400|all] [--steps N] [--repeat R] [--content DIR]\n"
+               "\n"
+               "Runs a dam break of the named preset (default all) in a 64 x 96 box for N steps\n"
+               "(default 600) of Fluids::update(1/60) + applyParticleConstraints, R times (default 5),\n"
+               "headless, and prints per preset: particles, steps/s (median of R), pairs/step, share of\n"
+               "steps at the 4800-pair cap, allocations per step after warm-up, contacts counted on\n"
+               "(water, toxic water), how far a step carried a particle past a wall, and whether every\n"
+               "particle stayed finite.\n"
+               "--content names the content folder holding Zelvo/Textures (default: the build's).\n");
+}
+
+bool parseCount(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > 1000000) return false;
+  out = int(v);
+  return true;
+}
+
+// 0 to go on, otherwise the exit code.
+int parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      printUsage(stdout);
+      return -1;
+    }
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--preset" && hasValue) {
+      options.preset = argv[++i];
+    } else if (arg == "--steps" && hasValue && parseCount(argv[i + 1], options.steps)) {
+      ++i;
+    } else if (arg == "--repeat" && hasValue && parseCount(argv[i + 1], options.repeat)) {
+      ++i;
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else {
+      std::fprintf(stderr, "fluidsim: bad option '%s'\n", arg.c_str());
+      printUsage(stderr);
+      return 2;
+    }
+  }
+  if (options.preset != "all" && ZelvoTools::FluidBox::findPreset(options.preset) == nullptr) {
+    std::fprintf(stderr, "fluidsim: no preset '%s'\n", options.preset.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps) {
+  ZelvoTools::FluidBox box(kBoxWidth, kBoxHeight);
+  box.fill(preset);
+  RunFigures figures;
+  figures.particles = box.liveCount();
+  long pairs = 0, atCap = 0, allocationsBefore = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int s = 0; s < steps; ++s) {
+    if (s == kWarmUpSteps) allocationsBefore = gAllocations;
+    box.step(kDt);
+    pairs += long(box.lastPairCount());
+    atCap += box.lastStepAtCap() ? 1 : 0;
+    figures.excursion = std::max(figures.excursion, box.lastExcursion());
+  }
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int measured = steps - kWarmUpSteps;
+  figures.allocationsPerStep = measured > 0 ? double(gAllocations - allocationsBefore) / measured : 0.0;
+  figures.pairsPerStep = double(pairs) / steps;
+  figures.capShare = double(atCap) / steps;
+  figures.contacts = box.contactCount();
+  figures.finite = box.allFinite();
+  return figures;
+}
+
+void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& options) {
+  std::vector<double> rates;
+  RunFigures last;
+  for (int r = 0; r < options.repeat; ++r) {
+    last = runOnce(preset, options.steps);
+    rates.push_back(options.steps / last.seconds);
+  }
+  std::sort(rates.begin(), rates.end());
+  std::printf(
+      "preset %s: particles %d, steps/s %.1f, pairs/step %.1f, at cap %.1f%%, allocs/step %.3f, "
+      "contacts %ld, farthest out %.2f, %s\n",
+      preset.name, last.particles, rates[rates.size() / 2], last.pairsPerStep, 100.0 * last.capShare,
+      last.allocationsPerStep, last.contacts, double(last.excursion),
+      last.finite ? "all finite" : "NOT FINITE");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int code = parseOptions(argc, argv, options);
+  if (code != 0) return code < 0 ? 0 : code;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(16, 16)) {
+    std::fprintf(stderr, "fluidsim: no headless GL context: %s\n", context.error().c_str());
+    return 1;
+  }
+  ZelvoTools::FluidBox::useContentFolder(options.content);
+  for (const ZelvoTools::FluidBox::Preset& preset : ZelvoTools::FluidBox::presets())
+    if (options.preset == "all" || options.preset == preset.name) runPreset(preset, options);
+  context.release();
+  return 0;
+}
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
