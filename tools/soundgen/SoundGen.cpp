@@ -53,6 +53,8 @@ const Effect kEffects[] = {
     {"success_one.wav", kSine, 0.30f, 523, 784, 0.6f},
     {"success_two.wav", kSine, 0.38f, 523, 1047, 0.6f},
     {"success_three.wav", kSine, 0.45f, 523, 1319, 0.6f},
+    {"comic_whoosh.wav", kSine, 0.25f, 300, 900, 0.5f},
+    {"comic_thud.wav", kSquare, 0.15f, 120, 60, 0.5f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.

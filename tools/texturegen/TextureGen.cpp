@@ -1,8 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, a small interface atlas with its ImageList description, a frame
-// that ships only as a "-HD" picture, the terrain's material outline textures and the fluids'
-// bubbles.
+// that ships only as a "-HD" picture, the terrain's material outline textures, the fluids'
+// bubbles and the panels of the picture story.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -232,6 +232,32 @@ bool writeBubbles(const std::string& out) {
   return true;
 }
 
+// The picture story's panels: a plain picture with a band across its top quarter, so that a test
+// sees which panel is on show and which way up.
+struct ComicPanel {
+  const char* name;
+  int r, g, b;
+  int bandR, bandG, bandB;
+};
+const ComicPanel kComicPanels[] = {
+    {"comic_panel_1.png", 200, 60, 40, 250, 220, 80},
+    {"comic_panel_2.png", 40, 120, 200, 250, 250, 250},
+    {"comic_panel_3.png", 50, 160, 70, 20, 20, 20},
+};
+
+bool writeComicPanels(const std::string& out) {
+  for (const ComicPanel& c : kComicPanels) {
+    Picture p(64, 96);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const bool band = y < p.height / 4;
+        p.set(x, y, band ? c.bandR : c.r, band ? c.bandG : c.g, band ? c.bandB : c.b, 255);
+      }
+    if (!writePNG(out + c.name, p)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,7 +275,8 @@ int main(int argc, char** argv) {
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
-      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) && writeBubbles(out);
+      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
+      writeBubbles(out) && writeComicPanels(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

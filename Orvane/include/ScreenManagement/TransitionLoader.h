@@ -22,7 +22,7 @@ class TransitionLoader {
 public:
   // The caller owns the result; null when no factory knows the id.
   static Transition* createTransition(unsigned int transitionId);
-  // The built-in kinds: 0 wipe, 1 fade, 2 block, 4 iris.
+  // The built-in kinds: 0 wipe, 1 fade, 2 block, 3 slide, 4 iris.
   static void transitionFromNameDefault(void* params);
 
   static std::vector<SharedPtr<Callback> > mTransitionFunctions;

@@ -5,6 +5,7 @@
 #include "ScreenManagement/Transition_Block.h"
 #include "ScreenManagement/Transition_Fade.h"
 #include "ScreenManagement/Transition_Iris.h"
+#include "ScreenManagement/Transition_Slide.h"
 #include "ScreenManagement/Transition_Wipe.h"
 
 namespace Orvane {
@@ -33,6 +34,9 @@ void TransitionLoader::transitionFromNameDefault(void* params) {
       break;
     case 2:
       record->transition = new Transition_Block();
+      break;
+    case 3:
+      record->transition = new Transition_Slide();
       break;
     case 4:
       record->transition = new Transition_Iris();
