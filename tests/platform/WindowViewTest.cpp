@@ -11,14 +11,22 @@
 
 namespace {
 
+// Each run gets its own authority file (without one, concurrent xvfb-runs share a temporary folder's
+// clean-up and one can fail on exit) and its own first display number to try, so that the tests
+// running side by side do not race for the same free display.
+std::string xvfbRun(const std::string& dir, int firstDisplay, const std::string& screen = "") {
+  return "env -u SDL_VIDEODRIVER xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " + dir +
+         "/Xauthority " + (screen.empty() ? std::string() : "-s '-screen 0 " + screen + "' ");
+}
+
 // The windowed view, under a virtual X server: the same frame as headless, through SDL2.
 TEST(WindowView, OpensAnES11WindowUnderXvfbAndWritesTheFrame) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string shot = dir + "/window.png";
-  const std::string command = "env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ZELVO_EXECUTABLE) +
-                              " --frames 3 --scale 1 --data-dir " + dir + "/data --screenshot " + shot + " >" + dir +
-                              "/log.txt 2>&1";
+  const std::string command = xvfbRun(dir, 120) + std::string(ZELVO_EXECUTABLE) +
+                              " --frames 3 --scale 1 --data-dir " + dir + "/data --screenshot " + shot +
+                              " >" + dir + "/log.txt 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir << "/log.txt";
   ZelvoTest::Image image;
@@ -32,8 +40,7 @@ TEST(WindowView, OpensAnES11WindowUnderXvfbAndWritesTheFrame) {
 TEST(WindowView, AWindowLargerThanTheDisplayIsOneErrorAndExit1) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string dir = ZelvoTest::testOutputDir();
-  const std::string command = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 640x480x24' " +
-                              std::string(ZELVO_EXECUTABLE) +
+  const std::string command = xvfbRun(dir, 140, "640x480x24") + std::string(ZELVO_EXECUTABLE) +
                               " --frames 3 --size 320x480 --scale 2 --data-dir " + dir +
                               "/data --screenshot " + dir + "/window.png 2>" + dir + "/errors.txt >/dev/null";
   const int status = std::system(command.c_str());
@@ -53,9 +60,9 @@ TEST(WindowView, TheDefaultScaleFallsBackToOneOnASmallDisplay) {
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string shot = dir + "/small-display.png";
   std::filesystem::remove(shot);
-  const std::string command = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 640x480x24' " +
-                              std::string(ZELVO_EXECUTABLE) + " --frames 3 --data-dir " + dir +
-                              "/data --screenshot " + shot + " >" + dir + "/small-display.txt 2>&1";
+  const std::string command = xvfbRun(dir, 160, "640x480x24") + std::string(ZELVO_EXECUTABLE) +
+                              " --frames 3 --data-dir " + dir + "/data --screenshot " + shot + " >" + dir +
+                              "/small-display.txt 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir << "/small-display.txt";
   ZelvoTest::Image image;
