@@ -78,7 +78,7 @@ void setDefaultKeyRounds(int rounds) {
   sqlite3_close(db);
 }
 
-const int kFastKeyRounds = 2000;
+const int kFastKeyRounds = 64;
 const int kShippedKeyRounds = 64000;
 
 }  // namespace
