@@ -104,6 +104,10 @@ void GameDatabaseFixture::TearDown() {
   setDefaultKeyRounds(kShippedKeyRounds);
 }
 
+void GameDatabaseFixture::useShippedKeyRounds() {
+  setDefaultKeyRounds(kShippedKeyRounds);
+}
+
 void GameDatabaseFixture::makeDatabase(const std::string& path, const std::string& passphrase, int version,
                                        int stars) {
   sqlite3* db = openKeyed(path, passphrase, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

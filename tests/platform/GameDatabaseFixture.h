@@ -24,6 +24,8 @@ protected:
   void makeBundle(int version = 3);
   void writeScript(int from, const std::string& text);
   void writeShippedScripts();
+  // The key derivation of databases that makedb builds, for tests that open the shipped one.
+  static void useShippedKeyRounds();
   static void writeFile(const std::string& path, const std::string& bytes);
   static std::string readBytes(const std::string& path);
 
