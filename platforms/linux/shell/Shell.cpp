@@ -114,6 +114,7 @@ bool Shell::writeScreenshot(const std::string& path) {
 // The engine's start-up settings, in the order the game expects them.
 void Shell::initializeGame() {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  createMessageBridge();
   const ViewConfig& config = mView->config();
   Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(config.widthPoints, config.heightPoints);
   Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
@@ -132,6 +133,23 @@ void Shell::initCloudStore() {
   mCloudStore = std::make_unique<FileKeyValueStore>(mDataDir + "/" + kCloudStoreFile);
   mCloudSync = std::make_unique<Zelvo::CloudSync>(mCloudStore.get());
   mCloudSync->initiCloudAvailability();
+  mViewController->setCloudSync(mCloudSync.get());
+}
+
+// The forwarder is the first receiver, so the shell sees every message before any screen.
+// Game Center, analytics and reachability are not there yet: their requests get the
+// negative answers.
+void Shell::createMessageBridge() {
+  ZelvoGameViewController::Services services;
+  services.linkOpener = &mPlatformServices.mLinkOpener;
+  services.pushClient = &mPlatformServices.mPushClient;
+  services.device = &mPlatformServices.mDevice;
+  services.bundleInfo = &mPlatformServices.mBundleInfo;
+  services.links = NamedLinks::fromBuild();
+  services.localizationLoader = Orvane::SharedPtr<Orvane::Callback>(
+      new Orvane::MemberCallback<Shell>(this, &Shell::loadLocalizationScriptCallback));
+  mViewController = std::make_unique<ZelvoGameViewController>(services);
+  mViewController->createMessageForwarder();
 }
 
 // A desktop has no device model: the view's scale and shape stand in for it, with the memory

@@ -9,10 +9,12 @@
 #include "IO/FileManager.h"
 #include "audio/OpenALAudioKit.h"
 #include "cloud/FileKeyValueStore.h"
+#include "services/LinuxPlatformServices.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
 #include "shell/FrameDriver.h"
 #include "shell/GLView.h"
+#include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
 
@@ -42,6 +44,8 @@ private:
   void setUpContent();
   void loadLocalizationScript();
   void initCloudStore();
+  void createMessageBridge();
+  void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
 
@@ -52,6 +56,8 @@ private:
   std::unique_ptr<FileKeyValueStore> mCloudStore;
   std::unique_ptr<Zelvo::CloudSync> mCloudSync;  // after the store it borrows
   float mSinceCloudPoll = 0.0f;
+  LinuxPlatformServices mPlatformServices;
+  std::unique_ptr<ZelvoGameViewController> mViewController;  // after what its bridge borrows
   std::string mDataDir;
   std::string mContentDir;
   bool mQuit = false;

@@ -1,0 +1,206 @@
+// Developer program: one message through the message bridge, headless and without side effects
+// (every platform service is a recording double).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "GameMessages.h"
+#include "ScreenManagement/BroadcastManager.h"
+#include "ScreenManagement/MessageReceiver.h"
+#include "Text/TextManager.h"
+#include "Utilities/Logger.h"
+#include "services/BundleInfo.h"
+#include "services/CallLog.h"
+#include "services/FixedDevice.h"
+#include "services/FixedReachability.h"
+#include "services/RecordingAnalytics.h"
+#include "services/RecordingGameCenter.h"
+#include "services/RecordingLinkOpener.h"
+#include "services/RecordingPushClient.h"
+#include "shell/ZelvoGameViewController.h"
+
+namespace {
+
+using ZelvoPlatform::CallLog;
+using ZelvoPlatform::ZelvoGameViewController;
+
+const char* const kUsage =
+    "usage: zelvo_msgbridge [options] ID [key=value ...]\n"
+    "       zelvo_msgbridge --table\n"
+    "\n"
+    "Sends message ID (category 16) with the given keys through the shell's message forwarder and\n"
+    "bridge, then prints, in order, every call of the recording platform services, every message\n"
+    "that reached the screens (\"screen ID key=value ...\") and whether the bridge handled the request.\n"
+    "No cloud store and no game database are attached: cloud rows only show their flag.\n"
+    "\n"
+    "options:\n"
+    "  --table               print the dispatch table: id, name, handled, family, served\n"
+    "  --reachability N      network status: 0 none, 1 carrier, 2 Wi-Fi (default 0)\n"
+    "  --authenticated       the Game Center player is authenticated\n"
+    "  --no-services         no Game Center, analytics or reachability (as the desktop shell today)\n"
+    "  --openable ADDRESS    the link opener can open ADDRESS (repeatable)\n"
+    "  --url N=ADDRESS       address N of the links table (0 URL_SOCIAL_PAGE_RU ... 11 URL_HOME)\n"
+    "  --language N          the text language (13 is Russian)\n"
+    "  --system-version V    the device's system version (default 6.1)\n"
+    "  --vendor-id ID        the device's vendor identifier (default none)\n"
+    "  --help                this text\n";
+
+const char* handledText(ZelvoGameViewController::Handled handled) {
+  switch (handled) {
+    case ZelvoGameViewController::H_Yes:
+      return "yes";
+    case ZelvoGameViewController::H_OnlyForCloudPrompt:
+      return "only for ID 17";
+    default:
+      return "no";
+  }
+}
+
+void printTable() {
+  size_t count = 0;
+  const ZelvoGameViewController::DispatchRow* table = ZelvoGameViewController::dispatchTable(count);
+  std::printf("%-5s %-36s %-15s %-15s %s\n", "id", "name", "handled", "family", "served");
+  for (size_t i = 0; i < count; ++i) {
+    const auto& row = table[i];
+    const char* served = row.service != nullptr                           ? "here"
+                         : std::strcmp(row.family, "without action") == 0 ? "-"
+                                                                          : "later";
+    std::printf("%-5d %-36s %-15s %-15s %s\n", row.id, row.name, handledText(row.handled), row.family,
+                served);
+  }
+}
+
+class ScreenRecorder : public Orvane::MessageReceiver {
+public:
+  explicit ScreenRecorder(CallLog& log) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mLog(log) {}
+  bool messageRx(const Orvane::Message& message) override {
+    std::string line = "screen " + std::to_string(message.mId);
+    for (const auto& entry : message.mProperties) line += " " + entry.first + "=" + entry.second.asString();
+    mLog.push_back(line);
+    if (message.mId == mRequestId) mRequestSeen = true;
+    return false;
+  }
+  int mRequestId = -1;
+  bool mRequestSeen = false;
+
+private:
+  CallLog& mLog;
+};
+
+struct Setup {
+  ZelvoPlatform::RecordingLinkOpener* links;
+  ZelvoPlatform::FixedReachability* reachability;
+  ZelvoPlatform::RecordingGameCenter* gameCenter;
+  ZelvoPlatform::FixedDevice* device;
+  ZelvoGameViewController::Services* services;
+  bool withServices = true;
+};
+
+bool isInt(const char* text, int& value) {
+  char* end = nullptr;
+  const long number = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0') return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+// Returns the index of the first non-option argument, or -1 after printing an error.
+int parseOptions(int argc, char** argv, Setup& setup) {
+  int i = 1;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    int number = 0;
+    if (option == "--authenticated") {
+      setup.gameCenter->mAuthenticated = true;
+    } else if (option == "--no-services") {
+      setup.withServices = false;
+    } else if (option == "--reachability" && hasValue && isInt(argv[i + 1], number)) {
+      setup.reachability->mStatus = number;
+      ++i;
+    } else if (option == "--language" && hasValue && isInt(argv[i + 1], number)) {
+      Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(number);
+      ++i;
+    } else if (option == "--openable" && hasValue) {
+      setup.links->mOpenable.insert(argv[++i]);
+    } else if (option == "--system-version" && hasValue) {
+      setup.device->mSystemVersion = argv[++i];
+    } else if (option == "--vendor-id" && hasValue) {
+      setup.device->mIdentifier = argv[++i];
+    } else if (option == "--url" && hasValue) {
+      const std::string value = argv[++i];
+      const size_t equals = value.find('=');
+      if (equals == std::string::npos || !isInt(value.substr(0, equals).c_str(), number) || number < 0 ||
+          number >= ZelvoPlatform::NamedLinks::URL_COUNT) {
+        std::fprintf(stderr, "zelvo_msgbridge: --url wants N=ADDRESS with N from 0 to 11\n");
+        return -1;
+      }
+      setup.services->links.mAddresses[number] = value.substr(equals + 1);
+    } else {
+      std::fprintf(stderr, "zelvo_msgbridge: unknown or incomplete option %s\n%s", option.c_str(), kUsage);
+      return -1;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--table") == 0) {
+    printTable();
+    return 0;
+  }
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  CallLog log;
+  ZelvoPlatform::RecordingLinkOpener links(log);
+  ZelvoPlatform::RecordingPushClient push(log);
+  ZelvoPlatform::FixedDevice device;
+  ZelvoPlatform::RecordingGameCenter gameCenter(log);
+  ZelvoPlatform::RecordingAnalytics analytics(log);
+  ZelvoPlatform::FixedReachability reachability;
+  ZelvoPlatform::BundleInfo bundle = ZelvoPlatform::BundleInfo::fromBuild();
+  ZelvoGameViewController::Services services;
+  services.links = ZelvoPlatform::NamedLinks::fromBuild();
+  Setup setup{&links, &reachability, &gameCenter, &device, &services};
+  const int first = parseOptions(argc, argv, setup);
+  int id = 0;
+  if (first < 0) return 2;
+  if (first >= argc || !isInt(argv[first], id)) {
+    std::fprintf(stderr, "zelvo_msgbridge: a message id is needed\n%s", kUsage);
+    return 2;
+  }
+  Orvane::PropertyList properties;
+  for (int i = first + 1; i < argc; ++i) {
+    const char* equals = std::strchr(argv[i], '=');
+    if (equals == nullptr) {
+      std::fprintf(stderr, "zelvo_msgbridge: %s is not key=value\n", argv[i]);
+      return 2;
+    }
+    properties.setValueForKey(std::string(argv[i], static_cast<size_t>(equals - argv[i])),
+                              Orvane::Property(std::string(equals + 1)));
+  }
+  services.linkOpener = &links;
+  services.pushClient = &push;
+  services.device = &device;
+  services.bundleInfo = &bundle;
+  if (setup.withServices) {
+    services.gameCenterManager = &gameCenter;
+    services.analytics = &analytics;
+    services.reachability = &reachability;
+  }
+  ZelvoGameViewController viewController(services);
+  viewController.createMessageForwarder();
+  ScreenRecorder screen(log);
+  screen.mRequestId = id;
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, properties));
+  for (const std::string& line : log) std::printf("%s\n", line.c_str());
+  std::printf("handled: %s\n", screen.mRequestSeen ? "no" : "yes");
+  return 0;
+}
