@@ -113,6 +113,12 @@ std::string GameDatabaseOperations::bundleDatabasePath(const std::string& conten
   return contentFolder + kBundleDatabase;
 }
 
+void GameDatabaseOperations::setDatabaseFolders(const std::string& libraryFolder,
+                                                const std::string& contentFolder) {
+  mLibraryFolder = libraryFolder;
+  mContentFolder = contentFolder;
+}
+
 void GameDatabaseOperations::vertifySqliteKey(int key) {
   sqlite3* db = DatabaseManager::getDatabase(key);
   if (db) applyKey(db, getSqliteKey());

@@ -47,12 +47,16 @@ public:
 
   static std::string userDatabasePath(const std::string& libraryFolder);
   static std::string bundleDatabasePath(const std::string& contentFolder);
+  // Where the message bridge finds the user database (the Library folder) and the shipped one.
+  void setDatabaseFolders(const std::string& libraryFolder, const std::string& contentFolder);
 
   std::function<void(FileStage)> mFileStageHook;
 
 protected:
   // Set by a 1031 that could not do its step: the rest of this run's steps wait for the next start.
   bool mDatabaseStepFailed = false;
+  std::string mLibraryFolder;
+  std::string mContentFolder;
 
 private:
   enum VersionRead { VR_Version, VR_Unreadable, VR_Unavailable };
