@@ -98,7 +98,13 @@ public:
                      SharedPtr<Callback> onError);
   // Runs script text in one transaction: the first failing statement ends it and undoes what the
   // script changed. Returns the counted errors (0: committed). scriptPath only names it in logs.
+  // Inside a transaction the caller has begun it runs as a savepoint of that transaction.
   static int runSQLTransaction(int key, const std::string& scriptPath, const std::string& text);
+  // Runs script text inside the transaction the caller has begun on key, with runSQL's callbacks
+  // and under the guard of runSQLTransaction (no transaction control, ATTACH, DETACH or key
+  // pragmas). Stops where SQLite ends the transaction itself. The caller commits or rolls back.
+  static void runSQLInTransaction(int key, const std::string& scriptPath, const std::string& text,
+                                  SharedPtr<Callback> onFinished, SharedPtr<Callback> onError);
 
   // The lowest open key, -1 when none is open.
   static int defaultKey();
@@ -123,6 +129,9 @@ private:
   // The statements of a script, one by one; returns the errors counted.
   static int runStatements(int key, sqlite3* db, const std::string& text,
                            const std::vector<SharedPtr<Callback> >& errorCallbacks);
+  // runStatements under the script authorizer.
+  static int runGuarded(int key, sqlite3* db, const std::string& text,
+                        const std::vector<SharedPtr<Callback> >& errorCallbacks);
 
   static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
   // The request's userData of each script read under way: the file manager keeps a pointer to

@@ -45,6 +45,12 @@ public:
                                      bool deleteDescription,
                                      int scriptDatabaseKey = DEFAULT_SCRIPT_DATABASE_KEY);
 
+  // Applies a description the caller has read itself (one that must come from a known file, not
+  // through the file manager's search). False when the buffer is no archive description.
+  static bool ApplyArchiveDescription(char* buffer, unsigned long length,
+                                      const std::string& userStoreBasePath,
+                                      int scriptDatabaseKey = DEFAULT_SCRIPT_DATABASE_KEY);
+
   // False when the buffer is no archive description; entries without a required attribute are
   // left out. The buffer stays the caller's.
   static bool parseArchiveDescription(char* buffer, unsigned long length, ArchiveDescription& out);

@@ -48,18 +48,60 @@ std::vector<SharedPtr<Callback> > takeCallbacks(std::multimap<std::string, Share
   return taken;
 }
 
-// A script of a downloaded pack works inside the transaction it is given, on this database only:
-// it may neither end that transaction nor reach another database file.
-int transactionScriptAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+const char* const kScriptSavepoint = "orvane_script";
+
+// The key pragmas of SQLCipher: a script that ran one would lock the player out of the database.
+bool isKeyPragma(const char* name) {
+  static const char* const kKeyPragmas[] = {"key", "rekey", "hexkey", "hexrekey"};
+  if (name == nullptr) return false;
+  for (const char* pragma : kKeyPragmas) {
+    if (sqlite3_stricmp(name, pragma) == 0) return true;
+  }
+  return false;
+}
+
+// A script works inside the transaction it is given, on this database only: it may neither end
+// that transaction, nor reach another database file, nor change the key.
+int transactionScriptAuthorizer(void*, int action, const char* first, const char*, const char*, const char*) {
   switch (action) {
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
       return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+      return isKeyPragma(first) ? SQLITE_DENY : SQLITE_OK;
     default:
       return SQLITE_OK;
   }
+}
+
+bool inTransaction(sqlite3* db) {
+  return sqlite3_get_autocommit(db) == 0;
+}
+
+// Begins the script's own transaction, or a savepoint inside the one already open.
+bool beginScript(sqlite3* db, bool nested) {
+  const std::string sql = nested ? std::string("SAVEPOINT ") + kScriptSavepoint : std::string("BEGIN");
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool commitScript(sqlite3* db, bool nested) {
+  const std::string sql = nested ? std::string("RELEASE ") + kScriptSavepoint : std::string("COMMIT");
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void rollBackScript(sqlite3* db, bool nested) {
+  if (!nested) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  // SQLite may have ended the outer transaction itself (disk full); then there is nothing to undo.
+  if (!inTransaction(db)) return;
+  const std::string to = std::string("ROLLBACK TO ") + kScriptSavepoint;
+  const std::string release = std::string("RELEASE ") + kScriptSavepoint;
+  sqlite3_exec(db, to.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, release.c_str(), nullptr, nullptr, nullptr);
 }
 
 void invokeAll(const std::vector<SharedPtr<Callback> >& callbacks, void* record) {
@@ -443,10 +485,19 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
 int DatabaseManager::runStatements(int key, sqlite3* db, const std::string& text,
                                    const std::vector<SharedPtr<Callback> >& errorCallbacks) {
   int errorCount = 0;
+  const bool transactionOpen = inTransaction(db);
   const std::vector<std::string> pieces = StringHelper::split(text, ';');
   for (size_t i = 0; i < pieces.size(); ++i) {
     // An error callback may have closed the connection; it is gone then, not just idle.
     if (getDatabase(key) != db) break;
+    // SQLite rolled the transaction back itself (disk full, I/O error): what follows would
+    // run outside it, one statement committed at a time.
+    if (transactionOpen && !inTransaction(db)) {
+      Logger::printf(kTag, Logger::ERROR,
+                     "Database error: the transaction of the script ended early; stopped\n");
+      ++errorCount;
+      break;
+    }
     const std::string& piece = pieces[i];
     Logger::printf(kTag, Logger::DEBUG, "got query: %s", piece.c_str());
     if (piece.size() <= kShortestScriptStatement) continue;
@@ -484,15 +535,16 @@ int DatabaseManager::runSQLTransaction(int key, const std::string& scriptPath, c
                    scriptPath.c_str());
     return 1;
   }
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // Inside a transaction the caller has begun, the script is a savepoint of it: the caller's
+  // COMMIT or ROLLBACK decides for both.
+  const bool nested = inTransaction(db);
+  if (!beginScript(db, nested)) {
     Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin %s)\n", sqlite3_errmsg(db),
                    scriptPath.c_str());
     return 1;
   }
-  sqlite3_set_authorizer(db, &transactionScriptAuthorizer, nullptr);
-  int errorCount = runStatements(key, db, text, std::vector<SharedPtr<Callback> >());
-  sqlite3_set_authorizer(db, nullptr, nullptr);
-  if (errorCount == 0 && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  int errorCount = runGuarded(key, db, text, std::vector<SharedPtr<Callback> >());
+  if (errorCount == 0 && !commitScript(db, nested)) {
     Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot commit %s)\n", sqlite3_errmsg(db),
                    scriptPath.c_str());
     ++errorCount;
@@ -500,8 +552,36 @@ int DatabaseManager::runSQLTransaction(int key, const std::string& scriptPath, c
   if (errorCount > 0) {
     Logger::printf(kTag, Logger::ERROR, "Database error: %s failed; its changes are rolled back\n",
                    scriptPath.c_str());
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollBackScript(db, nested);
   }
+  return errorCount;
+}
+
+void DatabaseManager::runSQLInTransaction(int key, const std::string& scriptPath, const std::string& text,
+                                          SharedPtr<Callback> onFinished, SharedPtr<Callback> onError) {
+  std::vector<SharedPtr<Callback> > errorCallbacks(1, onError);
+  sqlite3* db = getDatabase(key);
+  int errorCount = 0;
+  if (!db || !inTransaction(db)) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: no transaction open under key %d for %s\n", key,
+                   scriptPath.c_str());
+    SQLErrorCallbackParameters error = {SQLITE_MISUSE, std::string(), "no transaction open under this key",
+                                        false, false};
+    invokeAll(errorCallbacks, &error);
+    errorCount = 1;
+  } else {
+    errorCount = runGuarded(key, db, text, errorCallbacks);
+  }
+  SQLFinishedCallbackParameters finished = {scriptPath, scriptPath, errorCount};
+  invokeAll(std::vector<SharedPtr<Callback> >(1, onFinished), &finished);
+}
+
+int DatabaseManager::runGuarded(int key, sqlite3* db, const std::string& text,
+                                const std::vector<SharedPtr<Callback> >& errorCallbacks) {
+  sqlite3_set_authorizer(db, &transactionScriptAuthorizer, nullptr);
+  const int errorCount = runStatements(key, db, text, errorCallbacks);
+  // A callback may have closed the connection.
+  if (getDatabase(key) == db) sqlite3_set_authorizer(db, nullptr, nullptr);
   return errorCount;
 }
 

@@ -198,6 +198,14 @@ bool ZipUtilities::parseArchiveDescription(char* buffer, unsigned long length, A
   return true;
 }
 
+bool ZipUtilities::ApplyArchiveDescription(char* buffer, unsigned long length,
+                                           const std::string& userStoreBasePath, int scriptDatabaseKey) {
+  ArchiveDescription description;
+  if (!parseArchiveDescription(buffer, length, description)) return false;
+  applyDescription(description, userStoreBasePath, scriptDatabaseKey);
+  return true;
+}
+
 bool ZipUtilities::resolveInsideFolder(const std::string& folder, const std::string& path,
                                        std::string& resolved) {
   if (folder.empty() || folder[0] != '/' || path.find('\0') != std::string::npos) return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GameSettings.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
 #include "Math/Vector2.h"
@@ -149,6 +150,7 @@ void Shell::createMessageBridge() {
   services.localizationLoader = Orvane::SharedPtr<Orvane::Callback>(
       new Orvane::MemberCallback<Shell>(this, &Shell::loadLocalizationScriptCallback));
   mViewController = std::make_unique<ZelvoGameViewController>(services);
+  mViewController->setDatabaseFolders(mDataDir, mContentDir);
   mViewController->createMessageForwarder();
 }
 
@@ -180,6 +182,7 @@ void Shell::setUpContent() {
   files->mDefaultHandler->addBasePath(mContentDir, 1);
   files->mDefaultHandler->addBasePath(mDataDir + "/ZEPT", 1);
   files->mDefaultHandler->addUserStore(mDataDir);
+  Zelvo::GameSettings::UserStoreBasePath = mDataDir;
   mTexturePack = std::make_unique<Orvane::FileManager::FH_ZipFileSystem>(mContentDir + kTexturePackFile,
                                                                          "/Zelvo/Textures/");
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());

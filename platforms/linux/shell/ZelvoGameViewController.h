@@ -12,6 +12,7 @@
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
 #include "ScreenManagement/Message.h"
+#include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/ZelvoGameMessageForwarder.h"
 
@@ -29,7 +30,7 @@ class LinkOpener;
 class PushClient;
 class ReachabilityClient;
 
-class ZelvoGameViewController {
+class ZelvoGameViewController : public GameDatabaseOperations {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -120,6 +121,10 @@ private:
   void queryCloudAvailable(const Orvane::Message& message);
   void clearCloudDataRequest(const Orvane::Message& message);
   void ping(const Orvane::Message& message);
+  void queryDatabaseUpdateSteps(const Orvane::Message& message);
+  void runDatabaseUpdateStep(const Orvane::Message& message);
+  void verifyDatabaseKey(const Orvane::Message& message);
+  void resetDatabase(const Orvane::Message& message);
 
   Services mServices;
   // Bound to this object for the push client; unbound when the view controller goes.

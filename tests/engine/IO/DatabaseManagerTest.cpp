@@ -202,7 +202,8 @@ TEST_F(DatabaseManagerTest, CountersPastTheIntRangeDoNotWrap) {
   ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=2147483647 WHERE ID=4"));
   EXPECT_TRUE(DatabaseManager::incrementValue(kKey, "PlayerData", "EventValue", "ID=4"));
   EXPECT_EQ(stored(), "2147483648");
-  ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=-2147483648 WHERE ID=4"));
+  ASSERT_TRUE(
+      DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=-2147483648 WHERE ID=4"));
   EXPECT_TRUE(DatabaseManager::updateEntryViaAddition(kKey, "PlayerData", "EventValue", -2, "ID=4"));
   EXPECT_EQ(stored(), "-2147483650");
 }
@@ -315,6 +316,25 @@ TEST_F(DatabaseManagerTest, IteratorOutlivingItsConnection) {
 }
 
 // Scripts are served from memory by a handler that may answer later, as the cloud folder does.
+// Inside a transaction of the caller, a script is a savepoint: its failure undoes only itself, and
+// the caller's ROLLBACK undoes a script that succeeded.
+TEST_F(DatabaseManagerTest, ScriptTransactionsNestInTheCallersTransaction) {
+  sqlite3* db = DatabaseManager::getDatabase(kKey);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+  EXPECT_EQ(0, DatabaseManager::runSQLTransaction(kKey, "good",
+                                                  "UPDATE PlayerData SET EventValue=11 WHERE ID=1;\n"));
+  EXPECT_EQ(1,
+            DatabaseManager::runSQLTransaction(
+                kKey, "bad", "UPDATE PlayerData SET EventValue=12 WHERE ID=2;\nUPDATE Missing SET X=1;\n"));
+  EXPECT_EQ(0, sqlite3_get_autocommit(db));
+  const int first = eventValue("TimesFailed");
+  const int second = eventValue("FirstInstallTime");
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr));
+  EXPECT_EQ(11, first);
+  EXPECT_EQ(-1, second);
+  EXPECT_EQ(9999, eventValue("TimesFailed"));
+}
+
 class DatabaseScriptTest : public DatabaseManagerTest {
 protected:
   void SetUp() override {

@@ -290,6 +290,8 @@ TEST_F(ArchiveDescriptionTest, ScriptsCannotLeaveTheirTransactionOrTheirDatabase
       {"commit.sql", "INSERT INTO Items VALUES ('x');\nCOMMIT;\nINSERT INTO Items VALUES ('a'||'');\n"},
       {"savepoint.sql", "SAVEPOINT s;\nINSERT INTO Items VALUES ('y');\nRELEASE s;\n"},
       {"attach.sql", "ATTACH DATABASE '" + other + "' AS o;\nCREATE TABLE o.T (A);\n"},
+      {"rekey.sql", "INSERT INTO Items VALUES ('z');\nPRAGMA rekey = 'lockout';\n"},
+      {"hexkey.sql", "INSERT INTO Items VALUES ('z');\nPRAGMA HexKey = \"x'00'\";\n"},
   };
   for (const auto& script : scripts) {
     write(mPack + "/" + script.name, script.text);

@@ -1,0 +1,34 @@
+// A test VFS over the default one: it counts every write and sync SQLite makes and, when told,
+// kills the process just before the n-th, or fails the n-th write of a journal as a full disk.
+// Registered as the default VFS while an instance lives; one at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+namespace ZelvoTest {
+
+class FaultVfs {
+public:
+  FaultVfs();
+  ~FaultVfs();
+
+  FaultVfs(const FaultVfs&) = delete;
+  FaultVfs& operator=(const FaultVfs&) = delete;
+
+  // Counts one event of the process (SQLite's writes and syncs call it too); SIGKILL before the
+  // event numbered killAt.
+  void event();
+
+  int events = 0;
+  int killAt = 0;            // 0: never
+  int failJournalWrite = 0;  // the n-th write to a journal answers SQLITE_FULL; 0: never
+  int journalWrites = 0;
+
+  static FaultVfs* sActive;
+
+private:
+  sqlite3_vfs mVfs;
+  sqlite3_vfs* mBase;
+};
+
+}  // namespace ZelvoTest
