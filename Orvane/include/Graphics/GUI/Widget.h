@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "Graphics/Color.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
 #include "SceneGraph/DrawableNode.h"
@@ -109,6 +110,8 @@ public:
   void _updateAABB();
   // Orientation plus world angle, in radians, brought into 0..360 degrees once.
   float _getAngle() const;
+  // Every channel times mFade, truncated and clamped to 0..255; for the colours a type fades.
+  Color _fadedColor(const Color& color) const;
 
   // Exact, case-sensitive; type is left alone when the name is unknown.
   static bool getWidgetTypeFromString(std::string name, WidgetType& type);

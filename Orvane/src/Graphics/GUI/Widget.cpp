@@ -1,6 +1,7 @@
 #include "Graphics/GUI/Widget.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Graphics/FontManager.h"
@@ -25,6 +26,14 @@ float baseAngleDegrees(WidgetOrientation orientation) {
     default:
       return 0;
   }
+}
+
+// A fade that is not a number draws nothing rather than whatever the conversion would make of it.
+uint8_t fadedChannel(uint8_t channel, float fade) {
+  const float value = channel * fade;
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<uint8_t>(value);
 }
 
 }  // namespace
@@ -185,6 +194,15 @@ float Widget::_getAngle() const {
     degrees += 360;
   }
   return degrees * kDegreesToRadians;
+}
+
+Color Widget::_fadedColor(const Color& color) const {
+  Color faded;
+  faded.r = fadedChannel(color.r, mFade);
+  faded.g = fadedChannel(color.g, mFade);
+  faded.b = fadedChannel(color.b, mFade);
+  faded.a = fadedChannel(color.a, mFade);
+  return faded;
 }
 
 bool Widget::getWidgetTypeFromString(std::string name, WidgetType& type) {
