@@ -138,8 +138,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GLView> makeWindowView() {
-  return std::make_unique<SDLGLView>();
-}
+std::unique_ptr<GLView> makeWindowView() { return std::make_unique<SDLGLView>(); }
 
 }  // namespace ZelvoPlatform
