@@ -1,8 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
-// and blurred-particle sprites, a small interface atlas with its ImageList description, a frame
-// that ships only as a "-HD" picture, the terrain's material outline textures, the fluids'
-// bubbles and the panels of the picture story.
+// and blurred-particle sprites, the interface atlas with its ImageList description, a frame that
+// ships only as a "-HD" picture, the terrain's material outline textures, the fluids' bubbles,
+// the panels of the picture story and the menu tiles.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -118,16 +118,21 @@ struct Region {
   int r, g, b;
 };
 
-// Four interface glyphs on one sheet; the regions are described in the ImageList file.
+// The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
+// the left half, the screen layouts' panels, buttons, banners and bars the right half.
 const Region kAtlasRegions[] = {
-    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},
-    {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
-    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},
-    {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
+    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},         {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
+    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},         {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
+    {"panel.png", 128, 0, 64, 64, 230, 220, 190},           {"button.png", 192, 0, 64, 32, 70, 160, 90},
+    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150}, {"banner.png", 128, 64, 64, 32, 40, 80, 150},
+    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
+    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},          {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
 };
+const int kAtlasWidth = 256;
+const int kAtlasHeight = 128;
 
 Picture atlasSheet() {
-  Picture p(128, 128);
+  Picture p(kAtlasWidth, kAtlasHeight);
   for (const Region& r : kAtlasRegions) {
     for (int y = 0; y < r.h; ++y)
       for (int x = 0; x < r.w; ++x) {
@@ -143,8 +148,9 @@ bool writeImageList(const std::string& path) {
   if (!f) return false;
   std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   std::fprintf(f,
-               "<ImageList imgSize=\"128 128\" file=\"/Zelvo/Textures/ui_atlas.png\" "
-               "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n");
+               "<ImageList imgSize=\"%d %d\" file=\"/Zelvo/Textures/ui_atlas.png\" "
+               "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n",
+               kAtlasWidth, kAtlasHeight);
   for (const Region& r : kAtlasRegions)
     std::fprintf(f, "  <Image name=\"%s\" rect=\"%d %d %d %d\" offset=\"0 0\"/>\n", r.name, r.x, r.y, r.w,
                  r.h);
@@ -225,6 +231,29 @@ Picture bubble(const BubbleFamily& family, int variant) {
   return p;
 }
 
+// The menu backdrop's tiles: a two-colour checker per storyline, drawn repeated (they wrap, so they
+// cannot live on the atlas).
+struct Pattern {
+  const char* name;
+  int r1, g1, b1, r2, g2, b2;
+};
+
+const Pattern kMenuPatterns[] = {
+    {"menu_pattern.png", 40, 90, 150, 55, 110, 175},
+    {"menu_pattern_vroon.png", 70, 40, 90, 90, 55, 110},
+};
+
+Picture checker(const Pattern& pattern) {
+  Picture p(32, 32);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const bool first = ((x / 16) + (y / 16)) % 2 == 0;
+      p.set(x, y, first ? pattern.r1 : pattern.r2, first ? pattern.g1 : pattern.g2,
+            first ? pattern.b1 : pattern.b2, 255);
+    }
+  return p;
+}
+
 bool writeBubbles(const std::string& out) {
   for (const BubbleFamily& family : kBubbleFamilies)
     for (int k = 1; k <= family.count; ++k)
@@ -258,6 +287,12 @@ bool writeComicPanels(const std::string& out) {
   return true;
 }
 
+bool writeMenuPatterns(const std::string& out) {
+  for (const Pattern& pattern : kMenuPatterns)
+    if (!writePNG(out + pattern.name, checker(pattern))) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,7 +311,7 @@ int main(int argc, char** argv) {
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
       writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-      writeBubbles(out) && writeComicPanels(out);
+      writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

@@ -36,6 +36,8 @@ public:
   virtual void pollEvents(InputSink& sink) = 0;
   virtual void present() = 0;
   virtual bool isHeadless() const = 0;
+  // Pixels per inch of the display the view is on; 0 when unknown (headless, or no answer).
+  virtual float displayDPI() const { return 0; }
   const std::string& error() const { return mError; }
   const ViewConfig& config() const { return mConfig; }
   bool sizeRefused() const { return mSizeRefused; }

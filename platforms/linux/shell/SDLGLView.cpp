@@ -48,6 +48,11 @@ public:
 
   void present() override { SDL_GL_SwapWindow(mWindow); }
   bool isHeadless() const override { return false; }
+  float displayDPI() const override {
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal > 0 ? diagonal : 0;
+  }
 
 private:
   // The mouse is finger 0; SDL's fingers are numbered from 1 here.

@@ -17,6 +17,7 @@
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
+#include "shell/ScreenMetrics.h"
 #include "shell/StartupChecks.h"
 #include "shell/StartupFiles.h"
 
@@ -120,6 +121,9 @@ void Shell::initializeGame() {
   Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(config.widthPoints, config.heightPoints);
   Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
   Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
+  const float perMillimetre = pointsPerMillimetre(mView->displayDPI(), config.scale);
+  Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(perMillimetre, perMillimetre);
+  Orvane::ScreenCoord::sRealScreenSize = Orvane::ScreenCoord::sScreenSize / perMillimetre;
   Orvane::ScreenManager::mLayerCount = 2;
   mAudioKit = std::make_unique<OpenALAudioKit>();
   Orvane::SoundManager::setAudioKit(mAudioKit.get());

@@ -1,5 +1,6 @@
 #include "Graphics/GUI/WidgetManager.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,8 @@ void WidgetManager::addWidget(Widget* widget, int priority) {
 }
 
 void WidgetManager::_noteLayer(int layer) {
-  if (layer >= mLayerCount) mLayerCount = layer + 1;
+  // A layer from a layout may be the largest int; the count stops there instead of wrapping.
+  if (layer >= mLayerCount) mLayerCount = layer < INT_MAX ? layer + 1 : INT_MAX;
 }
 
 Widget* WidgetManager::getWidget(int id) const {

@@ -1,0 +1,217 @@
+// Loads one widget layout (with its chain of base layouts) from a content tree in a headless GL
+// context and prints a line per widget, or draws the widgets into a PNG.
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Containers/MemberCallback.h"
+#include "Graphics/FontManager.h"
+#include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_ProgressBar.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GraphicsGL.h"
+#include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FH_ZipFileSystem.h"
+#include "IO/FileManager.h"
+#include "Text/TextManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
+#include "gl/HeadlessContext.h"
+#include "gl/Image.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: zelvo_layoutdump FILE [--size WxH] [--png OUT] [--content DIR]\n"
+    "\n"
+    "Loads the layout FILE (a content path such as /Zelvo/Data/SN_Dialogue.xml) with its base\n"
+    "layouts into a widget manager of the given size in points (default 320x480), headless, and\n"
+    "prints one line per widget: id, type, centre, size, priority, layer, text and textures.\n"
+    "With --png the widgets are drawn at scale 1 into OUT instead. The content tree defaults to\n"
+    "the build's; the interface atlas, the texture pack, the English texts and the game's fonts\n"
+    "are loaded from it as the game does.\n";
+
+struct Options {
+  std::string file;
+  std::string png;
+  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  int width = 320;
+  int height = 480;
+};
+
+// 0 to go on, otherwise the exit status.
+int parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help") {
+      std::printf("%s", kUsage);
+      return -1;
+    } else if (arg == "--size" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+          options.height <= 0 || options.width > 4096 || options.height > 4096) {
+        std::fprintf(stderr, "zelvo_layoutdump: bad size %s\n", argv[i]);
+        return 2;
+      }
+    } else if (arg == "--png" && hasValue) {
+      options.png = argv[++i];
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else if (options.file.empty() && arg.compare(0, 2, "--") != 0) {
+      options.file = arg;
+    } else {
+      std::fprintf(stderr, "zelvo_layoutdump: unknown argument %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (!options.file.empty()) return 0;
+  std::fprintf(stderr, "%s", kUsage);
+  return 2;
+}
+
+const char* typeName(unsigned type) {
+  for (const auto& entry : Orvane::Widget::widgetEnumMap)
+    if (static_cast<unsigned>(entry.second) == type) return entry.first.c_str();
+  return "?";
+}
+
+std::string textureName(const Orvane::SharedPtr<Orvane::Texture>& texture) {
+  return texture ? texture->getFileName() : "-";
+}
+
+// The text and the textures a widget of a type with them shows.
+void describe(Orvane::Widget* widget, std::string& text, std::string& textures) {
+  switch (widget->mWidgetType) {
+    case Orvane::WT_LABEL: {
+      Orvane::Widget_Label* label = static_cast<Orvane::Widget_Label*>(widget);
+      text = label->mText;
+      textures = textureName(label->mBGTexture);
+      break;
+    }
+    case Orvane::WT_PUSH_BUTTON: {
+      Orvane::Widget_PushButton* button = static_cast<Orvane::Widget_PushButton*>(widget);
+      text = button->mText;
+      textures = textureName(button->mTexture) + " " + textureName(button->mHilightTexture);
+      break;
+    }
+    case Orvane::WT_PROGRESS_BAR: {
+      Orvane::Widget_ProgressBar* bar = static_cast<Orvane::Widget_ProgressBar*>(widget);
+      textures = textureName(bar->mBGTexture) + " " + textureName(bar->mFillTexture);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The manager's widgets in the order the layout made them (its tree lists the newest first).
+std::vector<Orvane::Widget*> widgetsOf(const Orvane::WidgetManager& manager) {
+  std::vector<Orvane::Widget*> widgets;
+  Orvane::Widget* any = nullptr;
+  for (int id = -1; id <= manager.getHighestId() && any == nullptr; ++id) any = manager.getWidget(id);
+  if (any == nullptr || any->getParent() == nullptr) return widgets;
+  for (Orvane::PCSNode* node = any->getParent()->getFirstChild(); node != nullptr;
+       node = node->getNextSibling())
+    widgets.insert(widgets.begin(), static_cast<Orvane::Widget*>(node));
+  return widgets;
+}
+
+void printWidgets(const Orvane::WidgetManager& manager) {
+  for (Orvane::Widget* widget : widgetsOf(manager)) {
+    std::string text;
+    std::string textures = "-";
+    describe(widget, text, textures);
+    const Orvane::Vector2 centre = widget->getWorldPosition();
+    const Orvane::Vector2 size = widget->getSize();
+    std::printf("%s %s centre %.1f %.1f size %.1f %.1f priority %d layer %d%s text \"%s\" textures %s\n",
+                widget->getName(), typeName(widget->mWidgetType), centre.x, centre.y, size.x, size.y,
+                widget->getKind(), widget->getLayer(), widget->mVisible ? "" : " hidden", text.c_str(),
+                textures.c_str());
+  }
+}
+
+bool drawWidgets(Orvane::WidgetManager& manager, const Options& options) {
+  glViewport(0, 0, options.width, options.height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Orvane::SpriteBatch batch;
+  batch.setDefaultProjectionMatrix();
+  batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+  manager.drawAll(batch);
+  batch.flush();
+  return ZelvoPlatform::writePNG(options.png,
+                                 ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height));
+}
+
+// The parts of the game's start-up a layout needs: content roots, texture pack and settings, the
+// interface atlas, texts and fonts.
+void setUpContent(const Options& options, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack) {
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  files->mDefaultHandler->addBasePath(options.content, 1);
+  pack.reset(
+      new Orvane::FileManager::FH_ZipFileSystem(options.content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
+  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
+  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
+  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  fonts->mBasePath = "/Zelvo/Fonts/";
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+}
+
+struct Result {
+  int code = 0;
+  void onLoaded(void* result) { code = *static_cast<int*>(result); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int parsed = parse(argc, argv, options);
+  if (parsed != 0) return parsed < 0 ? 0 : parsed;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(options.width, options.height);
+  Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
+  Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
+  Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(160 / 25.4f, 160 / 25.4f);
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(options.width, options.height)) {
+    std::fprintf(stderr, "zelvo_layoutdump: no headless OpenGL ES 1.1 context\n");
+    return 1;
+  }
+  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
+  setUpContent(options, pack);
+  Orvane::WidgetManager manager(nullptr, Orvane::ScreenCoord::sScreenSize);
+  Result result;
+  Orvane::WidgetHelper::loadWidgetsXML(
+      options.file, &manager,
+      Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Result>(&result, &Result::onLoaded)));
+  int status = 0;
+  if (result.code != Orvane::WidgetHelper::LR_BUILT) {
+    std::fprintf(stderr, "zelvo_layoutdump: %s did not load (result %d)\n", options.file.c_str(),
+                 result.code);
+    status = 1;
+  } else if (options.png.empty()) {
+    printWidgets(manager);
+  } else if (!drawWidgets(manager, options)) {
+    std::fprintf(stderr, "zelvo_layoutdump: cannot write %s\n", options.png.c_str());
+    status = 1;
+  }
+  manager.clearAndDestroyAllWidgets();
+  Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
+  context.release();
+  return status;
+}
