@@ -1,21 +1,15 @@
 // The game's largest fluid load, six fluids of 400 particles, through the engine's Verlet step and
-// the teardrop vertex writer. Replaced operator new and delete count
-// allocations inside the measured loops, which must stay at zero.
-//
-// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// the teardrop vertex writer. Allocations inside the measured loops are counted and must stay at zero.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Graphics/Particles/FluidParticleSet.h"
 
 namespace {
-
-long gAllocations = 0;
 
 const int kFluids = 6;
 const int kParticlesPerFluid = 400;
@@ -57,12 +51,12 @@ void reportPerParticle(benchmark::State& state, long allocations) {
 
 void BM_FluidVerletStep(benchmark::State& state) {
   std::vector<FluidParticleSet> fluids = makeFluids();
-  const long before = gAllocations;
+  const long before = ZelvoTools::allocationCount();
   for (auto _ : state) {
     for (FluidParticleSet& set : fluids) set.updateParticles(1.0f / 60.0f);
     benchmark::ClobberMemory();
   }
-  reportPerParticle(state, gAllocations - before);
+  reportPerParticle(state, ZelvoTools::allocationCount() - before);
 }
 BENCHMARK(BM_FluidVerletStep)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +64,7 @@ void BM_FluidVertexWriter(benchmark::State& state) {
   const std::vector<FluidParticleSet> fluids = makeFluids();
   std::vector<PositionTextureColorVert> verts(kParticles * FluidParticleSet::VERTS_PER_PARTICLE);
   const Color low(40, 90, 200, 200), high(120, 180, 255, 255);
-  const long before = gAllocations;
+  const long before = ZelvoTools::allocationCount();
   for (auto _ : state) {
     int count = 0;
     for (const FluidParticleSet& set : fluids)
@@ -78,22 +72,8 @@ void BM_FluidVertexWriter(benchmark::State& state) {
     benchmark::DoNotOptimize(count);
     benchmark::ClobberMemory();
   }
-  reportPerParticle(state, gAllocations - before);
+  reportPerParticle(state, ZelvoTools::allocationCount() - before);
 }
 BENCHMARK(BM_FluidVertexWriter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

@@ -3,23 +3,17 @@
 // applyParticleConstraints from a fresh dam, for 400 water, 1,200 of water, toxic water and oil,
 // and 2,400 of all six fluids, with a counting behaviour on (water, toxic water). Reports steps
 // per second, pairs per step, the share of steps whose pair array was full, and allocations per
-// step after a warm-up of 60 steps, counted by replaced operator new and delete.
-//
-// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// step after a warm-up of 60 steps.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "FluidBox.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
 namespace {
-
-long gAllocations = 0;
 
 const int kSteps = 600;
 const int kWarmUpSteps = 60;
@@ -44,12 +38,12 @@ void BM_FluidStep(benchmark::State& state) {
     state.ResumeTiming();
     long before = 0;
     for (int s = 0; s < kSteps; ++s) {
-      if (s == kWarmUpSteps) before = gAllocations;
+      if (s == kWarmUpSteps) before = ZelvoTools::allocationCount();
       box.step(kDt);
       pairs += long(box.lastPairCount());
       atCap += box.lastStepAtCap() ? 1 : 0;
     }
-    allocations += gAllocations - before;
+    allocations += ZelvoTools::allocationCount() - before;
   }
   const double steps = double(kSteps) * double(state.iterations());
   state.SetLabel(std::string(preset.name) + " particles");
@@ -68,17 +62,3 @@ BENCHMARK(BM_FluidStep)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

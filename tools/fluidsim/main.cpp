@@ -5,26 +5,20 @@
 // steps whose pair array was full, allocations per step after the first 60 steps, and the
 // contacts the counting behaviour on (water, toxic water) heard of. callgrind.sh beside it counts
 // instructions per particle per step.
-//
-// GCC takes the replaced allocation pair for a mismatch wherever the standard allocators inline them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "FluidBox.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
 namespace {
-
-long gAllocations = 0;
 
 const float kBoxWidth = 64.0f;
 const float kBoxHeight = 96.0f;
@@ -108,7 +102,7 @@ RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps) {
   long pairs = 0, atCap = 0, allocationsBefore = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int s = 0; s < steps; ++s) {
-    if (s == kWarmUpSteps) allocationsBefore = gAllocations;
+    if (s == kWarmUpSteps) allocationsBefore = ZelvoTools::allocationCount();
     box.step(kDt);
     pairs += long(box.lastPairCount());
     atCap += box.lastStepAtCap() ? 1 : 0;
@@ -116,7 +110,8 @@ RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps) {
   }
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int measured = steps - kWarmUpSteps;
-  figures.allocationsPerStep = measured > 0 ? double(gAllocations - allocationsBefore) / measured : 0.0;
+  figures.allocationsPerStep =
+      measured > 0 ? double(ZelvoTools::allocationCount() - allocationsBefore) / measured : 0.0;
   figures.pairsPerStep = double(pairs) / steps;
   figures.capShare = double(atCap) / steps;
   figures.contacts = box.contactCount();
@@ -157,18 +152,4 @@ int main(int argc, char** argv) {
     if (options.preset == "all" || options.preset == preset.name) runPreset(preset, options);
   context.release();
   return 0;
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
 }
