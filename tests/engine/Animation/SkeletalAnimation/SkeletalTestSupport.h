@@ -23,25 +23,29 @@ inline std::string animation(const char* name, const char* curve) {
          "\"><NodeAnimationTrack node=\"arm\" angleRelCurvePath=\"" + curve + "\"/></Animation>";
 }
 
+// The test skeleton, its animations and an emitter, served by files.
+inline void addPuppetFiles(ZelvoTest::DeferredFileHandler& files) {
+  files.mFiles["/Test/Curves/one.xml"] =
+      "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/><Key position=\"1\" "
+      "value=\"1\"/></Keys></Curve>";
+  files.mFiles["/Test/Curves/two.xml"] =
+      "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/><Key position=\"2\" "
+      "value=\"1\"/></Keys></Curve>";
+  files.mFiles["/Test/Animations/puppet.xml"] =
+      "<Animations>" + animation("a", "/Test/Curves/one.xml") + animation("b", "/Test/Curves/one.xml") +
+      animation("c", "/Test/Curves/one.xml") + animation("long", "/Test/Curves/two.xml") + "</Animations>";
+  files.mFiles[kSkeletonPath] =
+      "<Skeleton name=\"puppet\" animations=\"/Test/Animations/puppet.xml\">"
+      "<Bone name=\"root\"><Bone name=\"arm\" localPos=\"2 0\"/>"
+      "<Sprite name=\"body\" relativePath=\"/Test/Sprites/none.xml\" localLayer=\"0\"/></Bone></Skeleton>";
+  files.mFiles[kEmitterPath] = "<Emitter name=\"e\" maxParticles=\"8\"><Gravity force=\"0 -10\"/></Emitter>";
+}
+
 class SkeletalFilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     useHandler(false);
-    mFiles->mFiles["/Test/Curves/one.xml"] =
-        "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/><Key position=\"1\" "
-        "value=\"1\"/></Keys></Curve>";
-    mFiles->mFiles["/Test/Curves/two.xml"] =
-        "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/><Key position=\"2\" "
-        "value=\"1\"/></Keys></Curve>";
-    mFiles->mFiles["/Test/Animations/puppet.xml"] =
-        "<Animations>" + animation("a", "/Test/Curves/one.xml") + animation("b", "/Test/Curves/one.xml") +
-        animation("c", "/Test/Curves/one.xml") + animation("long", "/Test/Curves/two.xml") + "</Animations>";
-    mFiles->mFiles[kSkeletonPath] =
-        "<Skeleton name=\"puppet\" animations=\"/Test/Animations/puppet.xml\">"
-        "<Bone name=\"root\"><Bone name=\"arm\" localPos=\"2 0\"/>"
-        "<Sprite name=\"body\" relativePath=\"/Test/Sprites/none.xml\" localLayer=\"0\"/></Bone></Skeleton>";
-    mFiles->mFiles[kEmitterPath] =
-        "<Emitter name=\"e\" maxParticles=\"8\"><Gravity force=\"0 -10\"/></Emitter>";
+    addPuppetFiles(*mFiles);
   }
   void TearDown() override {
     mActor.reset();
