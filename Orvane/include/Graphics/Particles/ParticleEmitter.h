@@ -25,6 +25,9 @@ class ParticleEmitter : public Node {
 public:
   enum LoadResult { ELR_Loaded = 1, ELR_Unreadable = 3, ELR_NotAnEmitter = 4 };
 
+  // The most slots a file may ask for; decorative effects never need more.
+  static constexpr int MAX_PARTICLES = 65536;
+
   struct EmitterZone {
     EmitterZone() : radius(0.0f), ringParticles(1), ringRadius(0.0f) {}
     Vector2 position;

@@ -144,8 +144,15 @@ void ParticleEmitter::_xmlFileLoaded(void* params) {
 void ParticleEmitter::_readDocument(xmlNode* root) {
   Property value;
   if (attribute(root, "name", value)) setName(value.asString().substr(0, NODE_NAME_LENGTH - 1));
-  if (attribute(root, "maxParticles", value) && value.asInt() > 0)
-    mParticleSet.initParticles(unsigned(value.asInt()));
+  if (attribute(root, "maxParticles", value) && value.asInt() > 0) {
+    int slots = value.asInt();
+    if (slots > MAX_PARTICLES) {
+      Logger::printf("Orvane", Logger::WARN, "emitter asks for %d particles; it gets %d\n", slots,
+                     MAX_PARTICLES);
+      slots = MAX_PARTICLES;
+    }
+    mParticleSet.initParticles(unsigned(slots));
+  }
   if (attribute(root, "active", value)) mActive = value.asInt() != 0;
   for (xmlNode* child = root->children; child != nullptr; child = child->next) {
     if (isElement(child, "EmitterZones")) {
@@ -308,9 +315,10 @@ void ParticleEmitter::_spawnEvent() {
   if (!mDirectionRanges.empty())
     baseDirection = _draw(mDirectionRanges[size_t(std::rand()) % mDirectionRanges.size()]);
   const int ringParticles = zone != nullptr ? zone->ringParticles : 1;
-  // A ring larger than the set could only be dropped past its slots.
-  const int spawned = std::min(ringParticles, int(std::min(mParticleSet.mCapacity, 1u << 30)));
-  for (int j = 0; j < spawned; ++j) _spawnRingParticle(origin, zone, baseDirection, j, ringParticles);
+  // Past the set's slots, or once it is full, the rest of the ring could only be dropped.
+  const int slots = int(std::min(mParticleSet.mCapacity, unsigned(MAX_PARTICLES)));
+  for (int j = 0; j < ringParticles && j < slots && !mParticleSet.mFreeList.empty(); ++j)
+    _spawnRingParticle(origin, zone, baseDirection, j, ringParticles);
   const float rate = _draw(mParticlesPerSecondRange);
   mSpawnInterval = rate != 0.0f ? 1.0f / rate : 0.0f;
   if (mParticlesLeft > 0) --mParticlesLeft;
