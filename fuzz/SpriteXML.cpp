@@ -18,10 +18,9 @@ const char* const kAtlas =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ZelvoFuzz::MemoryFiles* files = [] {
-    return ZelvoFuzz::MemoryFiles::install(kSpritePath, {{"/Fuzz/atlas.imagelist", kAtlas}});
-  }();
-  files->setInput(data, size);
+  FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  files.mFiles["/Fuzz/atlas.imagelist"] = kAtlas;
+  files.mFiles[kSpritePath].assign(reinterpret_cast<const char*>(data), size);
   Orvane::Sprite sprite("fuzz", Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), 0);
   sprite.loadFromXML(kSpritePath, Orvane::SharedPtr<Orvane::Callback>());
   for (const auto& entry : sprite.getAnimations()) {

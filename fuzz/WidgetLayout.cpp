@@ -23,12 +23,11 @@ const char* const kBase =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ZelvoFuzz::MemoryFiles* files = [] {
-    Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(320, 480);
-    Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(6.3f, 6.3f);
-    return ZelvoFuzz::MemoryFiles::install(kLayoutPath, {{"/Fuzz/base.xml", kBase}});
-  }();
-  files->setInput(data, size);
+  FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(320, 480);
+  Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(6.3f, 6.3f);
+  files.mFiles["/Fuzz/base.xml"] = kBase;
+  files.mFiles[kLayoutPath].assign(reinterpret_cast<const char*>(data), size);
   Orvane::WidgetManager manager(nullptr, Orvane::ScreenCoord::sScreenSize);
   manager.mMultiTouch = true;
   Orvane::WidgetHelper::loadWidgetsXML(kLayoutPath, &manager, Orvane::SharedPtr<Orvane::Callback>());
