@@ -170,6 +170,7 @@ void InteractiveObject::_applyMotorTables(const Orvane::PropertyList& list) {
   const float moveSpeed = mWoodPlug && mDraggable ? 10.0f : 1.0f;
   for (const MotorTable& motor : kMotorTables) {
     std::vector<float>& table = this->*motor.table;
+    // Only the move speeds (the first table) default to something other than 0.
     table.assign(entries, &motor == kMotorTables ? moveSpeed : 0.0f);
     float value = 0;
     if (readFloat(list, motor.key, value, motor.factor)) table.assign(entries, value);

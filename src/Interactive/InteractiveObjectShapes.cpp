@@ -80,6 +80,9 @@ void InteractiveObject::_transformVertices(const std::vector<Orvane::Vector2>& l
 
 void InteractiveObject::_updateGlobalShape(bool force) {
   if (!force && !mWorldPosDirty && !mWorldAngleDirty && !mWorldScaleDirty) return;
+  // A polygon pushed onto mShapes alone (the editor does) gets its world copies here.
+  if (mGlobalShapes.size() != mShapes.size()) mGlobalShapes.resize(mShapes.size());
+  if (mExpandedShapes.size() != mShapes.size()) mExpandedShapes.resize(mShapes.size());
   const Orvane::Vector2 position = getWorldPosition();
   const float angle = getWorldAngle();
   const Orvane::Vector2 scale = getWorldScale();

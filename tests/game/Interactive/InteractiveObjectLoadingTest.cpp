@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "IO/PlatformManager.h"
 #include "InteractiveObjectFixture.h"
@@ -237,6 +240,19 @@ TEST_F(InteractiveObjectLoadingTest, TheObjectGetsItsTwoLoopSounds) {
   EXPECT_TRUE(mObject->mLoopSound);
   EXPECT_TRUE(mObject->mSecondSound);
   EXPECT_NE(mObject->mLoopSound.get(), mObject->mSecondSound.get());
+}
+
+TEST_F(InteractiveObjectLoadingTest, AMissingSoundGroupLeavesOnlyItsSlotEmpty) {
+  std::ifstream in(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Audio/sounds.xml");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string list =
+      std::regex_replace(text.str(), std::regex("<Group id=\"110\"[^>]*>[^<]*<Sound[^>]*>[^<]*</Group>"), "");
+  ASSERT_NE(list, text.str());
+  ASSERT_TRUE(startSound(list));
+  make();
+  EXPECT_FALSE(mObject->mLoopSound);
+  EXPECT_TRUE(mObject->mSecondSound);
 }
 
 class DefaultsRecorder : public Orvane::Callback {

@@ -143,6 +143,12 @@ TEST_F(InteractiveObjectShapesTest, UpdateShapesKeepsOneWorldPolygonPerLocalOne)
   ASSERT_EQ(2u, o.mExpandedShapes.size());
   EXPECT_EQ(4u, o.mGlobalShapes[0].size());
   EXPECT_EQ(3u, o.mGlobalShapes[1].size());
+  // A polygon added to the local list alone gets its world copies on the next update.
+  o.setLocalAngle(0);
+  o.mShapes.push_back({Vector2(0, 0), Vector2(0, 1), Vector2(1, 0)});
+  o._updateGlobalShape(true);
+  ASSERT_EQ(3u, o.mGlobalShapes.size());
+  expectNear(Vector2(5, 7), o.mGlobalShapes[2][1]);
 }
 
 TEST_F(InteractiveObjectShapesTest, TheBoxFollowsSpritesOnlyWithoutPolygons) {
