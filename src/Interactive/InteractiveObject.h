@@ -113,7 +113,8 @@ public:
     Orvane::PropertyList properties;
   };
 
-  InteractiveObject(Orvane::Vector2 position, float angle, Orvane::Vector2 scale, bool isOn, bool interactive);
+  InteractiveObject(Orvane::Vector2 position, float angle, Orvane::Vector2 scale, bool isOn,
+                    bool interactive);
   ~InteractiveObject() override;
 
   // Slots 8 to 25, in this order.
@@ -163,8 +164,8 @@ public:
 
   // Geometry queries.
   void updateShapes();
-  void _transformVertices(const std::vector<Orvane::Vector2>& local, const Orvane::Vector2& position, float angle,
-                          const Orvane::Vector2& scale, std::vector<Orvane::Vector2>& out) const;
+  void _transformVertices(const std::vector<Orvane::Vector2>& local, const Orvane::Vector2& position,
+                          float angle, const Orvane::Vector2& scale, std::vector<Orvane::Vector2>& out) const;
   bool contains(const Orvane::Vector2& p, int& shapeIndex) const;
   bool shapeContains(const Orvane::Vector2& p, int k) const;
   bool shapeLineIntersect(const Orvane::Vector2& a, const Orvane::Vector2& b, int k) const;
@@ -174,10 +175,10 @@ public:
   float getClosestPoint(const Orvane::Vector2& p, Orvane::Vector2& point, Orvane::Vector2& normal) const;
   float getClosestPointOnShape(const Orvane::Vector2& p, int k, Orvane::Vector2& point,
                                Orvane::Vector2& normal) const;
-  float getClosestPointOnShape(const Orvane::Vector2& p, int k, Orvane::Vector2& point, Orvane::Vector2& normal,
-                               int& edge) const;
-  float getClosestPointOnShape(const Orvane::Vector2& p, int k, Orvane::Vector2& point, Orvane::Vector2& normal,
-                               int& edge, float& t) const;
+  float getClosestPointOnShape(const Orvane::Vector2& p, int k, Orvane::Vector2& point,
+                               Orvane::Vector2& normal, int& edge) const;
+  float getClosestPointOnShape(const Orvane::Vector2& p, int k, Orvane::Vector2& point,
+                               Orvane::Vector2& normal, int& edge, float& t) const;
   Orvane::Vector2 getShapePointNormal(unsigned k, unsigned i);
   bool rayIntersect(const Orvane::Vector2& from, const Orvane::Vector2& to, float& distance,
                     Orvane::Vector2& point, Orvane::Vector2& normal, bool skipVacuum);

@@ -27,7 +27,8 @@ bool isElement(const xmlNode* node, const char* name) {
 
 size_t countElements(const xmlNode* parent, const char* name) {
   size_t n = 0;
-  for (const xmlNode* child = parent->children; child; child = child->next) n += isElement(child, name) ? 1 : 0;
+  for (const xmlNode* child = parent->children; child; child = child->next)
+    n += isElement(child, name) ? 1 : 0;
   return n;
 }
 
@@ -43,7 +44,8 @@ bool attribute(xmlNode* element, const char* name, std::string& out) {
 // transform they reach.
 float finiteOrZero(float value, const char* what) {
   if (std::isfinite(value)) return value;
-  Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "object file: %s is not a finite number; 0 used\n", what);
+  Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "object file: %s is not a finite number; 0 used\n",
+                         what);
   return 0.0f;
 }
 
@@ -74,7 +76,8 @@ InteractiveObject::DrawLayer drawLayerOf(xmlNode* element) {
 // it found, which may be a platform-tagged variant.
 class DefaultPropertiesRead : public Orvane::Callback {
 public:
-  explicit DefaultPropertiesRead(const std::string& path) : Orvane::Callback(&InteractiveObject::_gotDefaultProperties) {
+  explicit DefaultPropertiesRead(const std::string& path)
+      : Orvane::Callback(&InteractiveObject::_gotDefaultProperties) {
     mRequest.setValueForKey(kRequestedPathKey, Orvane::Property(path));
   }
   Orvane::PropertyList mRequest;
@@ -152,8 +155,8 @@ void InteractiveObject::_readSprite(xmlNode* element) {
   const float angle = attributeFloat(element, "angle");
   const Orvane::Vector2 gridSize = attributeVector(element, "gridSize");
   auto* sprite = new Orvane::Sprite("IO_Sprite", Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), 0);
-  addSprite(sprite, pos, angle * kDegreesToRadians, gridSize, !Orvane::XML::parseBool(element, "isBackground"),
-            drawLayerOf(element));
+  addSprite(sprite, pos, angle * kDegreesToRadians, gridSize,
+            !Orvane::XML::parseBool(element, "isBackground"), drawLayerOf(element));
   std::string visible;
   if (attribute(element, "visible", visible)) sprite->setVisible(Orvane::XML::parseBool(element, "visible"));
   sprite->loadFromXML(filename, Orvane::GuardedMemberCallback<InteractiveObject>::create(
@@ -224,7 +227,8 @@ void InteractiveObject::_gotDefaultProperties(void* readResult) {
   for (xmlNode* child = root->children; child; child = child->next)
     if (isElement(child, "DefaultProperties")) Orvane::XML::parsePropertyList(child, data.properties);
   xmlFreeDoc(doc);
-  const Orvane::Property* requested = read->userData ? read->userData->getValueForKey(kRequestedPathKey) : nullptr;
+  const Orvane::Property* requested =
+      read->userData ? read->userData->getValueForKey(kRequestedPathKey) : nullptr;
   data.file = requested ? requested->asString() : read->path;
   auto it = mPropertiesCallbacks.find(data.file);
   if (it == mPropertiesCallbacks.end() || !it->second) return;

@@ -92,8 +92,9 @@ const MotorTable kMotorTables[] = {
 };
 
 // Any of these asks for a vacuum; the base angle, blowing and the centre offsets alone do not.
-const char* const kVacuumTriggers[] = {"VacuumMaxD",     "VacuumForce",    "VacuumMaxForce",     "VacuumOn",
-                                       "VacuumFriction", "VacuumMinAngle", "VacuumMaxAngle", "VacuumRaycastOffset"};
+const char* const kVacuumTriggers[] = {"VacuumMaxD",     "VacuumForce",        "VacuumMaxForce",
+                                       "VacuumOn",       "VacuumFriction",     "VacuumMinAngle",
+                                       "VacuumMaxAngle", "VacuumRaycastOffset"};
 
 }  // namespace
 
@@ -161,7 +162,8 @@ void InteractiveObject::_applyPath(const Orvane::PropertyList& list) {
   const Orvane::Vector2 scale = getWorldScale();
   mPathPoints.clear();
   Orvane::Vector2 value;
-  for (size_t i = 0; readVector(list, numbered("PathPos", i), value); ++i) mPathPoints.push_back(scale * value + base);
+  for (size_t i = 0; readVector(list, numbered("PathPos", i), value); ++i)
+    mPathPoints.push_back(scale * value + base);
   mConstraintType = 1;
 }
 
@@ -227,7 +229,8 @@ void InteractiveObject::_applyVacuum(const Orvane::PropertyList& list) {
     if (mVacuumOn && callback) callback->invoke(&data);
   }
   if (present(list, "VacuumBlows")) mVacuumBlows = isOne(list, "VacuumBlows");
-  if (readVector(list, "VacuumCenterOffsetA", mVacuumCenterOffsetA)) mVacuumCenterOffsetB = mVacuumCenterOffsetA;
+  if (readVector(list, "VacuumCenterOffsetA", mVacuumCenterOffsetA))
+    mVacuumCenterOffsetB = mVacuumCenterOffsetA;
   readVector(list, "VacuumCenterOffsetB", mVacuumCenterOffsetB);
   readFloat(list, "VacuumFriction", mVacuumFriction);
   readFloat(list, "VacuumRaycastOffset", mVacuumRaycastOffset);
@@ -244,7 +247,8 @@ void InteractiveObject::_removeVacuumShape() {
 
 void InteractiveObject::_applyTimers(const Orvane::PropertyList& list) {
   Orvane::Vector2 entry;
-  for (size_t i = 0; readVector(list, numbered("Timer", i), entry); ++i) addTimeQueueEntry(entry.x > 0.5f, entry.y);
+  for (size_t i = 0; readVector(list, numbered("Timer", i), entry); ++i)
+    addTimeQueueEntry(entry.x > 0.5f, entry.y);
 }
 
 void InteractiveObject::_applyPumps(const Orvane::PropertyList& list) {

@@ -66,8 +66,9 @@ void InteractiveObject::updateShapes() {
   _updateGlobalShape(true);
 }
 
-void InteractiveObject::_transformVertices(const std::vector<Orvane::Vector2>& local, const Orvane::Vector2& position,
-                                           float angle, const Orvane::Vector2& scale,
+void InteractiveObject::_transformVertices(const std::vector<Orvane::Vector2>& local,
+                                           const Orvane::Vector2& position, float angle,
+                                           const Orvane::Vector2& scale,
                                            std::vector<Orvane::Vector2>& out) const {
   const float c = std::cos(angle);
   const float s = std::sin(angle);
@@ -105,7 +106,8 @@ void InteractiveObject::_transformShape(size_t k, const Orvane::Vector2& positio
                                         const Orvane::Vector2& scale) {
   // Sizes already match except after someone edited a polygon in place; resizing then costs nothing.
   mGlobalShapes[k].resize(mShapes[k].size());
-  _transformVertices(mShapes[k], position, angle, mWoodPlug ? scale * kWoodPlugScale : scale, mGlobalShapes[k]);
+  _transformVertices(mShapes[k], position, angle, mWoodPlug ? scale * kWoodPlugScale : scale,
+                     mGlobalShapes[k]);
   if (!mKeepsExpandedShapes) return;
   mExpandedShapes[k].resize(mShapes[k].size());
   _transformVertices(mShapes[k], position, angle, scale * kExpandedScale, mExpandedShapes[k]);
@@ -166,15 +168,17 @@ bool InteractiveObject::shapeLineIntersect(std::vector<Orvane::Vector2> polygon,
   return false;
 }
 
-float InteractiveObject::getClosestPointOnEdge(const Orvane::Vector2& p, int k, int edge, Orvane::Vector2& point,
-                                               Orvane::Vector2& normal, float& t) const {
+float InteractiveObject::getClosestPointOnEdge(const Orvane::Vector2& p, int k, int edge,
+                                               Orvane::Vector2& point, Orvane::Vector2& normal,
+                                               float& t) const {
   const Polygon* polygon = _shape(k, false);
   if (!polygon || edge < 0 || size_t(edge) >= polygon->size()) return kNoHit;
   return closestOnEdge(p, (*polygon)[size_t(edge)], pointAfter(*polygon, size_t(edge)), point, normal, t);
 }
 
-float InteractiveObject::_closestOnPolygon(const Orvane::Vector2& p, int k, bool expanded, Orvane::Vector2& point,
-                                           Orvane::Vector2& normal, int& edge, float& t) const {
+float InteractiveObject::_closestOnPolygon(const Orvane::Vector2& p, int k, bool expanded,
+                                           Orvane::Vector2& point, Orvane::Vector2& normal, int& edge,
+                                           float& t) const {
   float best = kNoHit;
   point = normal = Orvane::Vector2(0, 0);
   edge = 0;

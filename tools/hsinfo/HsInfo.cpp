@@ -143,8 +143,9 @@ int printSprites(const std::vector<InteractiveObject::SpriteInfo>& sprites, cons
     const bool framed = frame.x > 0 && frame.y > 0;
     frameless += framed ? 0 : 1;
     std::printf("%s sprite %zu: layer %s, %s, frame %gx%g, world size %gx%g at (%g, %g)%s\n", list, i,
-                layerName(sprites[i].layer), sprites[i].loaded ? "loaded" : "not loaded", frame.x, frame.y, size.x,
-                size.y, sprite->getWorldPosition().x, sprite->getWorldPosition().y, framed ? "" : ", NO FRAMES");
+                layerName(sprites[i].layer), sprites[i].loaded ? "loaded" : "not loaded", frame.x, frame.y,
+                size.x, size.y, sprite->getWorldPosition().x, sprite->getWorldPosition().y,
+                framed ? "" : ", NO FRAMES");
   }
   return frameless;
 }
@@ -161,9 +162,11 @@ int report(const InteractiveObject& object, const LoadResult& load, const Option
   const int badPolygons = printPolygons(object);
   printBox("box", object.mAABB);
   if (object.mKeepsExpandedShapes) printBox("expanded box", object.mExpandedAABB);
-  const int frameless = printSprites(object.mBackSprites, "background") + printSprites(object.mSprites, "foreground");
+  const int frameless =
+      printSprites(object.mBackSprites, "background") + printSprites(object.mSprites, "foreground");
   std::printf("properties:%s\n", object.mProperties.empty() ? " none" : "");
-  for (const auto& pair : object.mProperties) std::printf("  %s = %s\n", pair.first.c_str(), pair.second.asString().c_str());
+  for (const auto& pair : object.mProperties)
+    std::printf("  %s = %s\n", pair.first.c_str(), pair.second.asString().c_str());
   if (badPolygons) std::printf("check: %d polygon(s) counter-clockwise\n", badPolygons);
   if (frameless) std::printf("check: %d sprite(s) without frames\n", frameless);
   return badPolygons + frameless > 0 ? 1 : 0;

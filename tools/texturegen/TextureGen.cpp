@@ -1,7 +1,7 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
-// and blurred-particle sprites, a small interface atlas and the level objects' atlas with their ImageList descriptions, a frame
-// that ships only as a "-HD" picture, and the terrain's material outline textures.
+// and blurred-particle sprites, a small interface atlas and the level objects' atlas with their ImageList
+// descriptions, a frame that ships only as a "-HD" picture, and the terrain's material outline textures.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -142,7 +142,8 @@ struct Atlas {
 
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasRegions, sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", kObjectRegions, sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
+    {"objects_atlas", "/Zelvo/Textures/Objects/", kObjectRegions,
+     sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
 };
 
 Picture atlasSheet(const Atlas& atlas) {
@@ -224,16 +225,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
-  const bool ok =
-      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
-      writePNG(out + "water_color_ooze.png", oozeRamp()) &&
-      writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
-      writeWebP(out + "steam_murk.webp", steamMurk()) &&
-      writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
-      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
-      writeAtlases(out) &&
-      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out);
+  const bool ok = writePNG(out + "water_color.png", waterRamp()) &&
+                  writeWebP(out + "water_color.webp", waterRamp()) &&
+                  writePNG(out + "water_color_ooze.png", oozeRamp()) &&
+                  writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
+                  writeWebP(out + "steam_murk.webp", steamMurk()) &&
+                  writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
+                  writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+                  writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
+                  writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

@@ -51,8 +51,8 @@ protected:
     WorldTest::TearDown();
   }
 
-  CountingObject& make(Orvane::Vector2 position = Orvane::Vector2(0, 0), Orvane::Vector2 scale = Orvane::Vector2(1, 1),
-                       float angle = 0) {
+  CountingObject& make(Orvane::Vector2 position = Orvane::Vector2(0, 0),
+                       Orvane::Vector2 scale = Orvane::Vector2(1, 1), float angle = 0) {
     mObject.reset(new CountingObject(position, angle, scale));
     return *mObject;
   }
@@ -76,12 +76,14 @@ protected:
   }
 
   static std::string sprite(const std::string& attributes) {
-    return "<Sprites><Sprite filename=\"/Zelvo/Sprites/Objects/wood_plug.xml\" " + attributes + "/></Sprites>";
+    return "<Sprites><Sprite filename=\"/Zelvo/Sprites/Objects/wood_plug.xml\" " + attributes +
+           "/></Sprites>";
   }
 
   static constexpr const char* kPath = "/Test/object.hs";
   static constexpr const char* kSquare =
-      "<Shapes><Shape><Point pos=\"0 0\"/><Point pos=\"0 1\"/><Point pos=\"1 1\"/><Point pos=\"1 0\"/></Shape>"
+      "<Shapes><Shape><Point pos=\"0 0\"/><Point pos=\"0 1\"/><Point pos=\"1 1\"/><Point pos=\"1 "
+      "0\"/></Shape>"
       "</Shapes>";
 
   std::unique_ptr<CountingObject> mObject;

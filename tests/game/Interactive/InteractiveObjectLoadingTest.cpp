@@ -32,7 +32,8 @@ protected:
   void deliver(const std::string& text, int result = 1) {
     char* buffer = new char[text.size()];
     std::memcpy(buffer, text.data(), text.size());
-    Orvane::FileManager::ReadFileCallbackParameters read = {result, kPath, buffer, text.size(), kPath, "TEST", nullptr};
+    Orvane::FileManager::ReadFileCallbackParameters read = {result, kPath,  buffer, text.size(),
+                                                            kPath,  "TEST", nullptr};
     mObject->_initFileLoaded(&read);
   }
 
@@ -162,8 +163,9 @@ TEST_F(InteractiveObjectLoadingTest, BadFilesFailWithNothingApplied) {
     const char* text;  // null: no such file
     int result;
   };
-  const std::string wrongRoot = object(std::string(kSquare) + "<DefaultProperties><Property name=\"Draggable\" "
-                                                              "value=\"1\"/></DefaultProperties>",
+  const std::string wrongRoot = object(std::string(kSquare) +
+                                           "<DefaultProperties><Property name=\"Draggable\" "
+                                           "value=\"1\"/></DefaultProperties>",
                                        "Object");
   const Case cases[] = {
       {"missing file", nullptr, 3},
@@ -192,10 +194,11 @@ TEST_F(InteractiveObjectLoadingTest, BadFilesFailWithNothingApplied) {
 
 TEST_F(InteractiveObjectLoadingTest, OddContentReadsAsZeroOrNothing) {
   make();
-  load(object("<Shapes><Shape/><Shape><Point/><Point pos=\"x y\"/><Point pos=\"inf 2\"/><Point pos=\"3 nan\"/>"
-              "<Line pos=\"9 9\"/></Shape><Point pos=\"5 5\"/></Shapes><Unknown/><!-- note -->"
-              "<Sprites><Frame/><Sprite filename=\"/Zelvo/Sprites/Objects/block.xml\" pos=\"a\" angle=\"b\" "
-              "gridSize=\"2 2\"/></Sprites>"));
+  load(
+      object("<Shapes><Shape/><Shape><Point/><Point pos=\"x y\"/><Point pos=\"inf 2\"/><Point pos=\"3 nan\"/>"
+             "<Line pos=\"9 9\"/></Shape><Point pos=\"5 5\"/></Shapes><Unknown/><!-- note -->"
+             "<Sprites><Frame/><Sprite filename=\"/Zelvo/Sprites/Objects/block.xml\" pos=\"a\" angle=\"b\" "
+             "gridSize=\"2 2\"/></Sprites>"));
   ASSERT_EQ(1, mRecorder->mResult);
   ASSERT_EQ(2u, mObject->mShapes.size());
   EXPECT_TRUE(mObject->mShapes[0].empty());
@@ -270,7 +273,8 @@ public:
 
 TEST_F(InteractiveObjectLoadingTest, DefaultPropertiesMergeEveryDefaultsElement) {
   mFiles->mFiles["/Test/d.hs"] = object(
-      "<DefaultProperties><Property name=\"A\" value=\"1\"/><Property name=\"B\" value=\"2\"/></DefaultProperties>"
+      "<DefaultProperties><Property name=\"A\" value=\"1\"/><Property name=\"B\" "
+      "value=\"2\"/></DefaultProperties>"
       "<Shapes/><DefaultProperties><Property name=\"B\" value=\"3\"/></DefaultProperties>");
   auto* recorder = new DefaultsRecorder();
   InteractiveObject::getDefaultProperties("/Test/d.hs", Orvane::SharedPtr<Orvane::Callback>(recorder));

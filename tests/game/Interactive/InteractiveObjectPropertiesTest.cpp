@@ -101,7 +101,8 @@ TEST_F(InteractiveObjectPropertiesTest, PathPointsStopAtTheFirstMissingNumber) {
     std::vector<Vector2> points;
   };
   const Case cases[] = {
-      {"offsets", props({{"PathPos0", "1 0"}, {"PathPos1", "0 1"}, {"PathPos3", "5 5"}}),
+      {"offsets",
+       props({{"PathPos0", "1 0"}, {"PathPos1", "0 1"}, {"PathPos3", "5 5"}}),
        {Vector2(12, 10), Vector2(10, 12)}},
       {"global", props({{"PathIsGlobal", "1"}, {"PathPos0", "1 1"}}), {Vector2(2, 2)}},
       {"global off", props({{"PathIsGlobal", "0"}, {"PathPos0", "1 1"}}), {Vector2(12, 12)}},
@@ -122,11 +123,18 @@ TEST_F(InteractiveObjectPropertiesTest, PathPointsStopAtTheFirstMissingNumber) {
 
 TEST_F(InteractiveObjectPropertiesTest, MotorTablesAreRebuiltOnEveryCall) {
   InteractiveObject& o = make();
-  o.setProperties(props({{"PathPos0", "0 0"}, {"PathPos1", "1 0"}, {"PathPos2", "2 0"}, {"MotorMoveSpeed", "3"},
-                         {"MotorMoveSpeed0", "3"}, {"MotorMoveSpeed1", "5"}, {"MotorMoveSpeed4", "7"}, {"MotorTurnSpeed", "90"}, {"MotorWaitTime2", "4"},
+  o.setProperties(props({{"PathPos0", "0 0"},
+                         {"PathPos1", "1 0"},
+                         {"PathPos2", "2 0"},
+                         {"MotorMoveSpeed", "3"},
+                         {"MotorMoveSpeed0", "3"},
+                         {"MotorMoveSpeed1", "5"},
+                         {"MotorMoveSpeed4", "7"},
+                         {"MotorTurnSpeed", "90"},
+                         {"MotorWaitTime2", "4"},
                          {"MotorWaitTime5", "8"}}));
   EXPECT_EQ(std::vector<float>({3, 5, 3, 3}), o.mMotorMoveSpeeds);  // number 4 is past the path
-  EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), o.mMotorWaitTimes);  // number 0 missing: none read
+  EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), o.mMotorWaitTimes);   // number 0 missing: none read
   for (float turn : o.mMotorTurnSpeeds) EXPECT_FLOAT_EQ(90 * kRad, turn);
   EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), o.mMotorWaitTurns);
   o.setProperties(props({{"Mute", "1"}}));
@@ -148,11 +156,11 @@ TEST_F(InteractiveObjectPropertiesTest, SwitchBehaviors) {
     float maxRelative;
   };
   const Case cases[] = {
-      {"gravity, turning backward", props({{"SwitchBehavior", "Gravity"}, {"DegreesPerSecond", "-30"},
-                                           {"MaxRelativeAngle", "45"}}),
-       4, true, -1, -45 * kRad},
-      {"gravity, not turning", props({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "45"}}), 4, true, -1,
-       45 * kRad},
+      {"gravity, turning backward",
+       props({{"SwitchBehavior", "Gravity"}, {"DegreesPerSecond", "-30"}, {"MaxRelativeAngle", "45"}}), 4,
+       true, -1, -45 * kRad},
+      {"gravity, not turning", props({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "45"}}), 4, true,
+       -1, 45 * kRad},
       {"gravity without a limit", props({{"SwitchBehavior", "Gravity"}}), 4, true, -1, 0},
       {"reverse", props({{"SwitchBehavior", "ReverseDirection"}}), 3, true, 1, 0},
       {"pause", props({{"SwitchBehavior", "Pause"}}), 2, true, 1, 0},
@@ -219,11 +227,22 @@ TEST_F(InteractiveObjectPropertiesTest, OnlyTriggerKeysRequestAVacuum) {
 
 TEST_F(InteractiveObjectPropertiesTest, FlagsAndNumbers) {
   InteractiveObject& o = make();
-  o.setProperties(props({{"Parent", "plug1"}, {"Interactive", "0"}, {"NoPulse", "1"}, {"GravityScale", "2.5"},
-                         {"PopsBalloons", "1"}, {"FluidsCollide", "0"}, {"GearIndex", "2"}, {"BgRotateIndex", "1"},
-                         {"MaxAlpha", "0.5"}, {"DegreesPerSecond", "90"}, {"ClearMaterialGrid", "1"},
-                         {"IgnoreInEditorObjectSelect", "1"}, {"PathSegment", "3"}, {"TouchSprites", "1 3 x"},
-                         {"VelDamping", "nan"}, {"OmegaDamping", "zero"}}));
+  o.setProperties(props({{"Parent", "plug1"},
+                         {"Interactive", "0"},
+                         {"NoPulse", "1"},
+                         {"GravityScale", "2.5"},
+                         {"PopsBalloons", "1"},
+                         {"FluidsCollide", "0"},
+                         {"GearIndex", "2"},
+                         {"BgRotateIndex", "1"},
+                         {"MaxAlpha", "0.5"},
+                         {"DegreesPerSecond", "90"},
+                         {"ClearMaterialGrid", "1"},
+                         {"IgnoreInEditorObjectSelect", "1"},
+                         {"PathSegment", "3"},
+                         {"TouchSprites", "1 3 x"},
+                         {"VelDamping", "nan"},
+                         {"OmegaDamping", "zero"}}));
   EXPECT_EQ("plug1", o.mParentName);
   EXPECT_FALSE(o.mInteractive);
   EXPECT_FALSE(o.mPulse);

@@ -39,8 +39,11 @@ TEST_F(InteractiveObjectShapesTest, ContainsFindsTheFirstPolygonHoldingThePoint)
   const struct {
     Vector2 p;
     bool inside;
-  } cases[] = {{Vector2(6, 6), true}, {Vector2(8, 6), false}, {Vector2(5.01f, 6.99f), true},
-               {Vector2(4.99f, 6), false}, {Vector2(6, 7.01f), false}};
+  } cases[] = {{Vector2(6, 6), true},
+               {Vector2(8, 6), false},
+               {Vector2(5.01f, 6.99f), true},
+               {Vector2(4.99f, 6), false},
+               {Vector2(6, 7.01f), false}};
   for (const Polygon& local : {kUnitSquare, kUnitSquareCCW}) {
     InteractiveObject& o = square(local);
     expectNear(Vector2(5, 5), o.mGlobalShapes[0][0]);
