@@ -193,6 +193,8 @@ TEST_F(InteractiveObjectLoadingTest, BadFilesFailWithNothingApplied) {
 }
 
 TEST_F(InteractiveObjectLoadingTest, OddContentReadsAsZeroOrNothing) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  testing::internal::CaptureStderr();
   make();
   load(
       object("<Shapes><Shape/><Shape><Point/><Point pos=\"x y\"/><Point pos=\"inf 2\"/><Point pos=\"3 nan\"/>"
@@ -207,6 +209,15 @@ TEST_F(InteractiveObjectLoadingTest, OddContentReadsAsZeroOrNothing) {
   ASSERT_EQ(1u, mObject->mSprites.size());
   EXPECT_EQ(Vector2(0, 0), mObject->mSprites[0].sprite->getLocalPosition());
   EXPECT_EQ(0.0f, mObject->mSprites[0].sprite->getLocalAngle());
+  EXPECT_EQ(2u, countLines(testing::internal::GetCapturedStderr(), "is not a finite number"));
+}
+
+TEST_F(InteractiveObjectLoadingTest, EmptyShapesGiveNoPolygons) {
+  make();
+  load(object("<Shapes/><Shapes><Unknown/></Shapes>"));
+  ASSERT_EQ(1, mRecorder->mResult);
+  EXPECT_TRUE(mObject->mShapes.empty());
+  EXPECT_FALSE(mObject->mAABB.valid);
 }
 
 // The world deletes an object whose load failed from inside the completion; nothing may touch

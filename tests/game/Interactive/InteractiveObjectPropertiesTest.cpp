@@ -285,6 +285,21 @@ TEST_F(InteractiveObjectPropertiesTest, APumpPivotGoesBetweenObjectAndSpriteWith
   EXPECT_NEAR(backWorld.y, back->getWorldPosition().y, 1e-5f);
 }
 
+TEST_F(InteractiveObjectPropertiesTest, RemoveAllSpritesDeletesThemWhereverTheyHang) {
+  InteractiveObject& o = make();
+  for (bool foreground : {true, false, true})
+    o.addSprite(new Orvane::Sprite("IO_Sprite", Vector2(0, 0), 0, Vector2(1, 1), 0), Vector2(0, 0), 0,
+                Vector2(1, 1), foreground, InteractiveObject::DL_Back);
+  o.setProperties(props({{"PumpIndices", "1"}}));
+  o.removeAllSprites();
+  EXPECT_TRUE(o.mSprites.empty());
+  EXPECT_TRUE(o.mBackSprites.empty());
+  ASSERT_EQ(1u, o.mPumpNodes.size());
+  EXPECT_EQ(o.mPumpNodes[0].node, o.getFirstChild());  // only the pivot is left
+  EXPECT_EQ(nullptr, o.mPumpNodes[0].node->getFirstChild());
+  EXPECT_EQ(nullptr, o.getFirstChild()->getNextSibling());
+}
+
 TEST_F(InteractiveObjectPropertiesTest, ChildrenAreWoodPlugsKeptOnce) {
   InteractiveObject& parent = make();
   InteractiveObject plug(Vector2(0, 0), 0, Vector2(1, 1), false, true);
