@@ -1,8 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
-// and blurred-particle sprites, the interface atlas with its ImageList description, a frame that
-// ships only as a "-HD" picture, the terrain's material outline textures, the fluids' bubbles,
-// the panels of the picture story and the menu tiles.
+// and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
+// descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures,
+// the fluids' bubbles, the panels of the picture story and the menu tiles.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -131,9 +131,33 @@ const Region kAtlasRegions[] = {
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;
 
-Picture atlasSheet() {
-  Picture p(kAtlasWidth, kAtlasHeight);
-  for (const Region& r : kAtlasRegions) {
+// The level objects' faces: a stone block, a wood plug, and a machine's back plate and front.
+const Region kObjectRegions[] = {
+    {"block.png", 0, 0, 64, 64, 130, 130, 140},
+    {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
+    {"machine_back.png", 0, 64, 64, 64, 70, 80, 100},
+    {"machine_front.png", 64, 64, 64, 32, 200, 170, 60},
+};
+
+struct Atlas {
+  const char* name;  // the sheet is <name>.png, its description <name>.imagelist
+  const char* basePath;
+  int width, height;
+  const Region* regions;
+  size_t count;
+};
+
+const Atlas kAtlases[] = {
+    {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
+     sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 128, 128, kObjectRegions,
+     sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
+};
+
+Picture atlasSheet(const Atlas& atlas) {
+  Picture p(atlas.width, atlas.height);
+  for (size_t i = 0; i < atlas.count; ++i) {
+    const Region& r = atlas.regions[i];
     for (int y = 0; y < r.h; ++y)
       for (int x = 0; x < r.w; ++x) {
         const bool border = x < 2 || y < 2 || x >= r.w - 2 || y >= r.h - 2;
@@ -143,19 +167,29 @@ Picture atlasSheet() {
   return p;
 }
 
-bool writeImageList(const std::string& path) {
+bool writeImageList(const std::string& path, const Atlas& atlas) {
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   std::fprintf(f,
-               "<ImageList imgSize=\"%d %d\" file=\"/Zelvo/Textures/ui_atlas.png\" "
-               "textureBasePath=\"/Zelvo/Textures/UI/\" drawScale=\"1\">\n",
-               kAtlasWidth, kAtlasHeight);
-  for (const Region& r : kAtlasRegions)
+               "<ImageList imgSize=\"%d %d\" file=\"/Zelvo/Textures/%s.png\" "
+               "textureBasePath=\"%s\" drawScale=\"1\">\n",
+               atlas.width, atlas.height, atlas.name, atlas.basePath);
+  for (size_t i = 0; i < atlas.count; ++i) {
+    const Region& r = atlas.regions[i];
     std::fprintf(f, "  <Image name=\"%s\" rect=\"%d %d %d %d\" offset=\"0 0\"/>\n", r.name, r.x, r.y, r.w,
                  r.h);
+  }
   std::fprintf(f, "</ImageList>\n");
   return std::fclose(f) == 0;
+}
+
+bool writeAtlases(const std::string& out) {
+  for (const Atlas& atlas : kAtlases)
+    if (!writePNG(out + atlas.name + ".png", atlasSheet(atlas)) ||
+        !writeImageList(out + atlas.name + ".imagelist", atlas))
+      return false;
+  return true;
 }
 
 // A rounded frame drawn at the high resolution only; standard screens decode it at half size.
@@ -301,17 +335,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
-  const bool ok =
-      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
-      writePNG(out + "water_color_ooze.png", oozeRamp()) &&
-      writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
-      writeWebP(out + "steam_murk.webp", steamMurk()) &&
-      writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
-      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) &&
-      writePNG(out + "ui_atlas.png", atlasSheet()) && writeImageList(out + "ui_atlas.imagelist") &&
-      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-      writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out);
+  const bool ok = writePNG(out + "water_color.png", waterRamp()) &&
+                  writeWebP(out + "water_color.webp", waterRamp()) &&
+                  writePNG(out + "water_color_ooze.png", oozeRamp()) &&
+                  writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
+                  writeWebP(out + "steam_murk.webp", steamMurk()) &&
+                  writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
+                  writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+                  writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
+                  writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
+                  writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out);
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

@@ -1,0 +1,97 @@
+// Any bytes as a level object's definition file: load an object from it (sprites over a fixed
+// in-memory sprite file and atlas), read its default properties, then run every geometry query
+// on what it made, moved and scaled.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "IO/FileManager.h"
+#include "Interactive/InteractiveObject.h"
+#include "Utilities/Logger.h"
+
+namespace {
+
+const char* const kObjectPath = "/Fuzz/object.hs";
+const char* const kSprite =
+    "<Sprite><Animation name=\"A\" atlas=\"/Fuzz/atlas.imagelist\" textureBasePath=\"/Fuzz/\">"
+    "<Frame name=\"a.png\"/></Animation></Sprite>";
+const char* const kAtlas =
+    "<ImageList imgSize=\"32 16\" file=\"/Fuzz/atlas.png\" textureBasePath=\"/Fuzz/\">"
+    "<Image name=\"a.png\" rect=\"0 0 16 16\"/></ImageList>";
+
+// Serves the fuzz input, one sprite file and its atlas; everything else is not found.
+class MemoryHandler : public Orvane::FileManager::FileHandler {
+public:
+  std::string mObject;
+
+  void fileExists(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                  const Orvane::PropertyList& userData) override {
+    Orvane::FileManager::FileExistsCallbackParameters params = {path, !content(path).empty(), path, getName(),
+                                                                &userData};
+    callback->invoke(&params);
+  }
+  void readFile(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                const Orvane::PropertyList& userData) override {
+    const std::string bytes = content(path);
+    char* buffer = new char[bytes.size() + 1];
+    bytes.copy(buffer, bytes.size());
+    Orvane::FileManager::ReadFileCallbackParameters params = {
+        bytes.empty() ? 3 : 1, path, buffer, bytes.size(), path, getName(), &userData};
+    callback->invoke(&params);
+  }
+  std::string getName() override { return "FUZZ"; }
+
+private:
+  std::string content(const std::string& path) const {
+    if (path == kObjectPath) return mObject;
+    if (path == "/Fuzz/sprite.xml") return kSprite;
+    if (path == "/Fuzz/atlas.imagelist") return kAtlas;
+    return std::string();
+  }
+};
+
+void query(Zelvo::InteractiveObject& object) {
+  const Orvane::Vector2 probes[] = {Orvane::Vector2(0, 0), Orvane::Vector2(1, 0.5f), Orvane::Vector2(-3, 7)};
+  for (const Orvane::Vector2& p : probes) {
+    int index = 0;
+    object.contains(p, index);
+    Orvane::Vector2 point, normal;
+    object.getClosestPoint(p, point, normal);
+    float t = 0, distance = 0;
+    int edge = 0;
+    for (int k = -1; k <= int(object.mShapes.size()); ++k) {
+      object.getClosestPointOnShape(p, k, point, normal);
+      object.getClosestPointOnShape(p, k, point, normal, edge, t);
+      object.getClosestPointOnEdge(p, k, edge, point, normal, t);
+      object.shapeLineIntersect(p, Orvane::Vector2(5, 5), k);
+      object.getShapePointNormal(unsigned(k), 0);
+    }
+    object.rayIntersect(p, Orvane::Vector2(9, -9), distance, point, normal, true);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static MemoryHandler* handler = [] {
+    std::freopen("/dev/null", "w", stdout);
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+    MemoryHandler* h = new MemoryHandler();
+    Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+    files->removeFileHandler(files->mDefaultHandler);
+    files->addFileHandler(0, h);
+    return h;
+  }();
+  handler->mObject.assign(reinterpret_cast<const char*>(data), size);
+  {
+    Zelvo::InteractiveObject object(Orvane::Vector2(2, 3), 0.5f, Orvane::Vector2(2, 1.5f), false, true);
+    object.init(kObjectPath, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
+    query(object);
+    object.setLocalPosition(Orvane::Vector2(-1, 4));
+    object.updateShapes();
+    query(object);
+  }
+  Zelvo::InteractiveObject::getDefaultProperties(kObjectPath, Orvane::SharedPtr<Orvane::Callback>());
+  Zelvo::InteractiveObject::mPropertiesCallbacks.clear();
+  return 0;
+}

@@ -1,0 +1,206 @@
+// Loads one level object definition (".hs") the way a level does, with no window, and prints
+// the load result, the polygons with their winding, the boxes, the sprites and the merged
+// properties. --check turns what the game would get wrong into a failing exit code: a polygon
+// listed counter-clockwise (its edge normals would point inward), a sprite without frames, a
+// file that does not load.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Graphics/GraphicsGL.h"
+#include "IO/FileManager.h"
+#include "Interactive/InteractiveObject.h"
+#include "Utilities/Logger.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+using Orvane::Vector2;
+using Zelvo::InteractiveObject;
+
+struct Options {
+  std::string file;
+  Vector2 at;
+  float scale = 1;
+  bool check = false;
+  std::string content = ZELVO_BUILD_CONTENT_DIR;
+};
+
+void usage(FILE* out) {
+  std::fprintf(out,
+               "usage: zelvo_hsinfo FILE [--at X,Y] [--scale S] [--check] [--content DIR]\n"
+               "  FILE       a content path (/Zelvo/Objects/x.hs) or a file on disk\n"
+               "  --at X,Y   place the object there (default 0,0)\n"
+               "  --scale S  give it this scale (default 1)\n"
+               "  --check    exit 1 on a counter-clockwise polygon, a sprite without frames or a\n"
+               "             file that does not load\n"
+               "  --content  the content folder (default: the build's)\n");
+}
+
+bool parseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--at" && hasValue) {
+      if (std::sscanf(argv[++i], "%f,%f", &options.at.x, &options.at.y) != 2) return false;
+    } else if (arg == "--scale" && hasValue) {
+      if (std::sscanf(argv[++i], "%f", &options.scale) != 1) return false;
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
+      options.file = arg;
+    } else {
+      return false;
+    }
+  }
+  return !options.file.empty();
+}
+
+bool isFileOnDisk(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A file on disk is served from its own folder; a content path from the content folder.
+std::string contentPathFor(const Options& options) {
+  Orvane::FileManager::FH_StandardFileSystem* files = Orvane::FileManager::getInstancePtr()->mDefaultHandler;
+  files->addBasePath(options.content, 0);
+  if (options.file.rfind("/Zelvo/", 0) == 0 || !isFileOnDisk(options.file)) return options.file;
+  const std::string::size_type slash = options.file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : options.file.substr(0, slash);
+  files->addBasePath(folder.empty() ? "/" : folder, 1);
+  return "/" + options.file.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+class LoadResult : public Orvane::Callback {
+public:
+  void invoke(void* data) override {
+    mResult = static_cast<InteractiveObject::LoadedCallbackData*>(data)->result;
+    mAnswered = true;
+  }
+  bool mAnswered = false;
+  int mResult = 0;
+};
+
+// Twice the signed area: negative when the points run clockwise with y up.
+float signedArea(const std::vector<Vector2>& polygon) {
+  float area = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Vector2& a = polygon[i];
+    const Vector2& b = polygon[(i + 1) % polygon.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area;
+}
+
+const char* windingName(float area) {
+  if (area < 0) return "clockwise";
+  if (area > 0) return "counter-clockwise";
+  return "no area";
+}
+
+void printBox(const char* name, const Orvane::AABB& box) {
+  if (!box.valid) {
+    std::printf("%s: none\n", name);
+    return;
+  }
+  std::printf("%s: (%g, %g) - (%g, %g)\n", name, box.min.x, box.min.y, box.max.x, box.max.y);
+}
+
+// Returns the number of polygons --check refuses.
+int printPolygons(const InteractiveObject& object) {
+  int bad = 0;
+  for (size_t k = 0; k < object.mShapes.size(); ++k) {
+    const float area = signedArea(object.mShapes[k]);
+    bad += area > 0 ? 1 : 0;
+    std::printf("polygon %zu: %zu points, %s\n", k, object.mShapes[k].size(), windingName(area));
+    for (size_t i = 0; i < object.mShapes[k].size(); ++i) {
+      const Vector2& local = object.mShapes[k][i];
+      const Vector2& world = object.mGlobalShapes[k][i];
+      std::printf("  (%g, %g) -> (%g, %g)\n", local.x, local.y, world.x, world.y);
+    }
+  }
+  return bad;
+}
+
+const char* layerName(InteractiveObject::DrawLayer layer) {
+  static const char* const kNames[] = {"back", "mid", "front"};
+  return kNames[layer];
+}
+
+// Returns the number of sprites without frames.
+int printSprites(const std::vector<InteractiveObject::SpriteInfo>& sprites, const char* list) {
+  int frameless = 0;
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const Orvane::Sprite* sprite = sprites[i].sprite;
+    const Vector2 frame = sprite->getCurrentSize();
+    const Vector2 size = frame * sprite->getWorldScale();
+    const bool framed = frame.x > 0 && frame.y > 0;
+    frameless += framed ? 0 : 1;
+    std::printf("%s sprite %zu: layer %s, %s, frame %gx%g, world size %gx%g at (%g, %g)%s\n", list, i,
+                layerName(sprites[i].layer), sprites[i].loaded ? "loaded" : "not loaded", frame.x, frame.y,
+                size.x, size.y, sprite->getWorldPosition().x, sprite->getWorldPosition().y,
+                framed ? "" : ", NO FRAMES");
+  }
+  return frameless;
+}
+
+int report(const InteractiveObject& object, const LoadResult& load, const Options& options) {
+  std::printf("file: %s\n", options.file.c_str());
+  if (!load.mAnswered) {
+    std::printf("load: still waiting for a file\n");
+    return 1;
+  }
+  std::printf("load: %s (result %d)\n", load.mResult == 1 ? "ok" : "failed", load.mResult);
+  if (load.mResult != 1) return 1;
+  std::printf("placed at (%g, %g), scale %g\n", options.at.x, options.at.y, options.scale);
+  const int badPolygons = printPolygons(object);
+  printBox("box", object.mAABB);
+  if (object.mKeepsExpandedShapes) printBox("expanded box", object.mExpandedAABB);
+  const int frameless =
+      printSprites(object.mBackSprites, "background") + printSprites(object.mSprites, "foreground");
+  std::printf("properties:%s\n", object.mProperties.empty() ? " none" : "");
+  for (const auto& pair : object.mProperties)
+    std::printf("  %s = %s\n", pair.first.c_str(), pair.second.asString().c_str());
+  if (badPolygons) std::printf("check: %d polygon(s) counter-clockwise\n", badPolygons);
+  if (frameless) std::printf("check: %d sprite(s) without frames\n", frameless);
+  return badPolygons + frameless > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    usage(stdout);
+    return 0;
+  }
+  Options options;
+  if (!parseArguments(argc, argv, options)) {
+    usage(stderr);
+    return 2;
+  }
+  // Only errors: an object without its sound manager would warn about every sound it asks for.
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(16, 16)) {
+    std::fprintf(stderr, "zelvo_hsinfo: no headless GL context: %s\n", context.error().c_str());
+    return 2;
+  }
+  Orvane::GraphicsGL::resetState();
+  const std::string path = contentPathFor(options);
+  int status = 0;
+  {
+    InteractiveObject object(options.at, 0, Vector2(options.scale, options.scale), false, true);
+    auto* load = new LoadResult();
+    const Orvane::SharedPtr<Orvane::Callback> handle(load);
+    object.init(path, Orvane::PropertyList(), handle);
+    status = report(object, *load, options);
+  }
+  context.release();
+  return options.check ? status : 0;
+}
