@@ -9,6 +9,8 @@
 //   WorldLevelImage.cpp      level requirements, the level image and the grid built from it
 //   WorldMaterialCells.cpp   single-cell operations: clearing, redraw flags, searches, fire,
 //                            algae and coal dots, tunnels and areas
+//   WorldCollision.cpp       terrain cleanup, edge masks, collision segments, raycast
+//   WorldTerrainStrips.cpp   the strip walk, smoothing, polyline and the rebuild drivers
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -39,6 +41,8 @@
 #include "ZC.h"
 
 namespace Zelvo {
+
+class InteractiveObject;
 
 class World {
 public:
@@ -110,6 +114,24 @@ public:
   // A cell's collision status: open, at the surface with a segment of its own, or inside.
   enum CollisionStatus { CS_Open = 0, CS_Surface = 1, CS_Solid = 2 };
 
+  // What a ray met first. The cell is set only for terrain hits, the perpendicular only for
+  // object hits.
+  struct RaycastResults {
+    InteractiveObject* hitObject;
+    int hitMaterial;
+    int hitCellX;
+    int hitCellY;
+    Orvane::Vector2 hitPoint;
+    Orvane::Vector2 hitPerpendicular;
+    float distance;
+  };
+
+  // Which of a cell's three edge masks a strip pass walks.
+  enum EdgeTypeFlag { ETF_Smoothing = 0, ETF_Outline = 1, ETF_Collision = 2 };
+
+  // What a strip pass emits.
+  enum StripOutput { SO_Fill = 1, SO_Outline = 2, SO_Collision = 4 };
+
   // The way a one-cell tunnel runs, as an edge bit.
   enum Direction { D_Up = 1, D_Right = 2, D_Down = 4, D_Left = 8 };
 
@@ -163,6 +185,22 @@ public:
   bool _expandTunnel(const GridCell& cell, Direction direction, int width, int height);
   // Fills the empty cells within r of c with m; terrain already there stays.
   void createAreaOfMaterialAtPosition(const Orvane::Vector2& c, ZC::MaterialType m, float r);
+
+  // Collision grid. A block is a visibility block address; its pass covers the block plus the
+  // first column and row of the next blocks.
+  typedef std::vector<Orvane::PositionTwoTextureColorVert> VertexList;
+  void calculateCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
+  void _calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax);
+  void createCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
+  void _considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
+                                    const Orvane::Vector2& end, const Orvane::Vector2& unused, uint8_t tag);
+  void _calculateClosestEdgeCellsForVisBlock(GridCell block);
+  // Material under p, the cell clamped to the grid; 0 before a grid exists.
+  int getMaterialForPosition(const Orvane::Vector2& p);
+  // Terrain hits only until the level objects arrive; filter and oneSidedMatter serve those.
+  bool raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
+               const Orvane::SharedPtr<Orvane::Callback>& filter,
+               const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
 
   // Grid and geometry.
   Grid* mGrid = nullptr;
@@ -313,6 +351,14 @@ private:
   bool _inGrid(const GridCell& cell) const;
   MaterialInfo& _cell(const GridCell& cell);
   void _flagBlock(int bx, int by);
+  // Phase 1 of the cleanup for one cell; true when the scan must go on from restart.
+  bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart);
+  bool _shouldRemoveSolid(const GridCell& cell);
+  int _neighbourSum(const GridCell& cell);
+  bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax);
+  void _setEdgeMasks(const GridCell& cell);
+  bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
+                       const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);
   void _lightCell(const GridCell& cell);
   // Limits r (NaN and negative give 0) and gives the cells of the box around a-b widened by r.
