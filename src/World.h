@@ -44,6 +44,19 @@ namespace Zelvo {
 
 class InteractiveObject;
 
+// Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
+// over material `pass`. The walk is one template; only this test differs.
+struct ConsiderSameDefault {
+  static bool belongs(int cell, int pass) { return cell == pass; }
+};
+struct ConsiderSameRockOutline {
+  static bool belongs(int cell, int pass) { return (cell == ZC::MT_ROCK) == (pass == ZC::MT_ROCK); }
+};
+struct ConsiderSameAll {
+  static bool solid(int m) { return m != ZC::MT_EMPTY && m != ZC::MT_ALGAE; }
+  static bool belongs(int cell, int pass) { return solid(cell) == solid(pass); }
+};
+
 class World {
 public:
   // One row of the edge walk, indexed by a cell's four-bit edge mask (1 toward y - 1, 2 toward
@@ -132,6 +145,18 @@ public:
   // What a strip pass emits.
   enum StripOutput { SO_Fill = 1, SO_Outline = 2, SO_Collision = 4 };
 
+  // One recorded cell of a strip walk. Kind: 2 recorded, 1 a step, 0 a single-cell corner. The
+  // pivot is the cell whose centre a moved step point is measured from.
+  struct StripNode {
+    int x, y;
+    int pivotX, pivotY;
+    int edges;
+    int kind;
+    uint8_t hasFirst, hasSecond;
+    Orvane::Vector2 first, second;
+  };
+  static constexpr int mStripNodeCapacity = 1 << (2 * ZC::VIS_BLOCK_SHIFT_SIZE);
+
   // The way a one-cell tunnel runs, as an edge bit.
   enum Direction { D_Up = 1, D_Right = 2, D_Down = 4, D_Left = 8 };
 
@@ -197,6 +222,19 @@ public:
   void _calculateClosestEdgeCellsForVisBlock(GridCell block);
   // Material under p, the cell clamped to the grid; 0 before a grid exists.
   int getMaterialForPosition(const Orvane::Vector2& p);
+  // Per-frame rebuild of the flagged visibility blocks, and the full rebuild of every block.
+  void createPolygonsForGrid();
+  void createPolygonsForGrid(const std::vector<ZC::MaterialType>& materials);
+  void rebuildPolygonsForGrid();
+  // The selected edge mask of a cell.
+  int _getGridEdgeValue(const GridCell& cell, EdgeTypeFlag flag) const;
+  template <class Policy>
+  void _processSmoothingStrips(GridCell min, GridCell max, int material, Policy policy, EdgeTypeFlag flag,
+                               VertexList& fill, VertexList& edge, int bits, int smoothingLength);
+  template <class Policy>
+  void _walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material,
+                  Policy policy, EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
+                  int smoothingLength);
   // Terrain hits only until the level objects arrive; filter and oneSidedMatter serve those.
   bool raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
                const Orvane::SharedPtr<Orvane::Callback>& filter,
@@ -213,6 +251,9 @@ public:
   Orvane::Vector2 mTexCoordScale;
   float mInvLevelWidth = 0;
   IndexGrid<MaterialInfo>* mCells = nullptr;
+  // Strip scratch, allocated with the first grid and reused by every strip.
+  StripNode* mStripNodes = nullptr;
+  Orvane::Vector2* mStripPoints = nullptr;
 
   // Cell bookkeeping.
   std::map<GridCell, int> mFrozenParticleCells;
@@ -351,6 +392,30 @@ private:
   bool _inGrid(const GridCell& cell) const;
   MaterialInfo& _cell(const GridCell& cell);
   void _flagBlock(int bx, int by);
+  // One strip's walk state; nodes live in mStripNodes, forward ones from 0 up, backward ones
+  // from the end down.
+  struct StripWalk {
+    GridCell start, min, max;
+    int material;
+    EdgeTypeFlag flag;
+    int bits;
+    int forward, backward;
+    bool full;
+  };
+  template <class Policy>
+  bool _walkPass(StripWalk& walk, GridCell cell, int pass);
+  bool _recordNode(StripWalk& walk, const GridCell& cell, int edges, int pass);
+  void _processStrip(const StripWalk& walk, bool closed, int smoothingLength);
+  StripNode& _stripNode(const StripWalk& walk, int position, bool closed);
+  void _markCorners(const StripWalk& walk, bool closed, int last);
+  void _smoothStep(const StripWalk& walk, bool closed, int i, int smoothingLength);
+  int _countAhead(const StripWalk& walk, bool closed, int i, int limit);
+  int _countBehind(const StripWalk& walk, bool closed, int i, int limit);
+  void _emitPolyline(const StripWalk& walk, bool closed, int last);
+  void _offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
+                     const Orvane::Vector2& b);
+  Orvane::Vector2 _stripCorner(const StripNode& node, bool end) const;
+  void _rebuildBlocks(bool all);
   // Phase 1 of the cleanup for one cell; true when the scan must go on from restart.
   bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart);
   bool _shouldRemoveSolid(const GridCell& cell);

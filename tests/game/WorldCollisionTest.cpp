@@ -1,5 +1,4 @@
-// Terrain cleanup, edge masks, closest edge cells and the terrain raycast on an empty 64 x 64 grid
-// that each test paints from small character maps (the level maps' characters; W is charred wood).
+// Terrain cleanup, edge masks, closest edge cells and the terrain raycast.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,61 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "WorldLevelFixture.h"
+#include "WorldPaintFixture.h"
 
 using Orvane::Vector2;
 using Zelvo::GridCell;
 using Zelvo::World;
-using ZelvoTest::WorldLevelTest;
 
 namespace {
 
-int materialOf(char c) {
-  const std::string codes = ".dwriacp";
-  if (c == 'W') return ZC::MT_WOOD;
-  return int(codes.find(c));
-}
-
-class WorldCollisionTest : public WorldLevelTest {
-protected:
-  void SetUp() override {
-    WorldLevelTest::SetUp();
-    if (HasFatalFailure()) return;
-    World& world = loadFixture("blank64");
-    ASSERT_NE(world.mCells, nullptr);
-    ASSERT_EQ(world.mCells->mWidth, 64);
-  }
-
-  World& world() { return *mWorld; }
-  World::MaterialInfo& at(int x, int y) { return cell(*mWorld, x, y); }
-  Vector2 pos(int x, int y) { return mWorld->mGrid->getCellPos(GridCell(x, y)); }
-
-  void paint(int x0, int y0, const std::vector<std::string>& rows) {
-    for (size_t y = 0; y < rows.size(); ++y) {
-      for (size_t x = 0; x < rows[y].size(); ++x) {
-        World::MaterialInfo& info = at(x0 + int(x), y0 + int(y));
-        info.material = uint8_t(materialOf(rows[y][x]));
-        info.charred = rows[y][x] == 'W' ? 1 : 0;
-      }
-    }
-  }
-  void fill(int x0, int y0, int w, int h, char c) {
-    paint(x0, y0, std::vector<std::string>(h, std::string(w, c)));
-  }
-
-  std::vector<std::string> read(int x0, int y0, int w, int h) {
-    const std::string codes = ".dwriacp";
-    std::vector<std::string> rows;
-    for (int y = y0; y < y0 + h; ++y) {
-      std::string row;
-      for (int x = x0; x < x0 + w; ++x) row += codes[at(x, y).material];
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
-  void cleanCell(int x, int y) { world()._calculateCollisionGrid(x, y, x, y); }
-};
+using WorldCollisionTest = ZelvoTest::WorldPaintTest;
 
 TEST_F(WorldCollisionTest, CleanupDecidesEachCellByItsNeighbourhood) {
   struct Case {
@@ -152,7 +105,7 @@ TEST_F(WorldCollisionTest, EdgeMasksFollowEachMaterialsTable) {
     cleanCell(40, 40);
     const World::MaterialInfo& info = at(40, 40);
     const std::string name = std::string(1, c.self) + " under " + c.above;
-    ASSERT_EQ(info.material, materialOf(c.self)) << name;
+    ASSERT_EQ(info.material, ZelvoTest::materialOf(c.self)) << name;
     EXPECT_EQ(info.smoothingEdges, c.smoothing) << name;
     EXPECT_EQ(info.outlineEdges, c.outline) << name;
     EXPECT_EQ(info.collisionEdges, c.collision) << name;
