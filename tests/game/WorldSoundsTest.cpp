@@ -106,8 +106,7 @@ TEST_F(WorldSoundsTest, AGroupWithoutSoundsLeavesItsSlotEmptyWithOneLine) {
   // Group 72 is not in the list at all; group 260 names a file that is not there.
   std::string list = fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Audio/sounds.xml");
   list = std::regex_replace(list, std::regex("<Group id=\"72\"[^>]*>[^<]*<Sound[^>]*>[^<]*</Group>"), "");
-  list = std::regex_replace(list, std::regex("/Zelvo/Audio/vacuum_loop\\.wav"),
-                            "/Zelvo/Audio/no_such_sound.wav");
+  list = std::regex_replace(list, std::regex("/Zelvo/Audio/vacuum_loop\\.wav"), "/Zelvo/Audio/no_such_sound.wav");
   ASSERT_EQ(list.find("id=\"72\""), std::string::npos);
   ASSERT_TRUE(startSound(list));
   testing::internal::CaptureStderr();
