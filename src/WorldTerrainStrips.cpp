@@ -77,7 +77,8 @@ void World::createPolygonsForGrid(const std::vector<ZC::MaterialType>&) {
 }
 
 void World::rebuildPolygonsForGrid() {
-  createPolygonsForGrid(std::vector<ZC::MaterialType>{ZC::MT_DIRT, ZC::MT_ROCK, ZC::MT_WOOD, ZC::MT_ICE});
+  static const std::vector<ZC::MaterialType> order = {ZC::MT_DIRT, ZC::MT_ROCK, ZC::MT_WOOD, ZC::MT_ICE};
+  createPolygonsForGrid(order);
 }
 
 void World::_rebuildBlocks(bool all) {
