@@ -441,4 +441,13 @@ private:
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mImageReceiver;
 };
 
+// Inline: the cleanup and the strip walk ask for cells in their inner loops.
+inline bool World::_inGrid(const GridCell& cell) const {
+  return mCells && mGrid && cell.x >= 0 && cell.y >= 0 && cell.x < mCells->mWidth && cell.y < mCells->mHeight;
+}
+
+inline World::MaterialInfo& World::_cell(const GridCell& cell) {
+  return (*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)];
+}
+
 }  // namespace Zelvo
