@@ -422,6 +422,7 @@ private:
   int _neighbourSum(const GridCell& cell);
   bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax);
   void _setEdgeMasks(const GridCell& cell);
+  bool _besideSurface(const GridCell& cell);
   bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
                        const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);

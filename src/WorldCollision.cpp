@@ -278,6 +278,14 @@ void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vec
   info.segmentTag = tag;
 }
 
+bool World::_besideSurface(const GridCell& cell) {
+  for (const GridCell& d : kNeighbourhood) {
+    const GridCell n = offset(cell, d);
+    if (_inGrid(n) && _cell(n).collisionStatus == CS_Surface) return true;
+  }
+  return false;
+}
+
 void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
   if (!mCells || !mGrid) return;
   const int x0 = std::max(block.x * kBlockSide, 0), y0 = std::max(block.y * kBlockSide, 0);
@@ -288,6 +296,12 @@ void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
       const GridCell c(x, y);
       MaterialInfo& info = _cell(c);
       if (info.collisionStatus != CS_Solid) continue;
+      // Deep cells, most of a block, have no surface within the search's one ring.
+      static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
+      if (!_besideSurface(c)) {
+        info.closestEdgeCell = -1;
+        continue;
+      }
       const GridCell found = _getClosestGridCellFromColStatus(c, 2, CS_Surface);
       info.closestEdgeCell = found == c ? -1 : found.x + found.y * mCells->mWidth;
     }
