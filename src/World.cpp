@@ -90,6 +90,8 @@ World::~World() {
   _deleteCellGrids();
   _deleteAvailabilityArrays();
   _deleteBlockGrids();
+  delete[] mStripNodes;
+  delete[] mStripPoints;
   Orvane::ValueTweaker::removeMappingsForOwner(this);
 }
 

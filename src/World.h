@@ -9,6 +9,8 @@
 //   WorldLevelImage.cpp      level requirements, the level image and the grid built from it
 //   WorldMaterialCells.cpp   single-cell operations: clearing, redraw flags, searches, fire,
 //                            algae and coal dots, tunnels and areas
+//   WorldCollision.cpp       terrain cleanup, edge masks, collision segments, raycast
+//   WorldTerrainStrips.cpp   the strip walk, smoothing, polyline and the rebuild drivers
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -39,6 +41,21 @@
 #include "ZC.h"
 
 namespace Zelvo {
+
+class InteractiveObject;
+
+// Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
+// over material `pass`. The walk is one template; only this test differs.
+struct ConsiderSameDefault {
+  static bool belongs(int cell, int pass) { return cell == pass; }
+};
+struct ConsiderSameRockOutline {
+  static bool belongs(int cell, int pass) { return (cell == ZC::MT_ROCK) == (pass == ZC::MT_ROCK); }
+};
+struct ConsiderSameAll {
+  static bool solid(int m) { return m != ZC::MT_EMPTY && m != ZC::MT_ALGAE; }
+  static bool belongs(int cell, int pass) { return solid(cell) == solid(pass); }
+};
 
 class World {
 public:
@@ -110,6 +127,36 @@ public:
   // A cell's collision status: open, at the surface with a segment of its own, or inside.
   enum CollisionStatus { CS_Open = 0, CS_Surface = 1, CS_Solid = 2 };
 
+  // What a ray met first. The cell is set only for terrain hits, the perpendicular only for
+  // object hits.
+  struct RaycastResults {
+    InteractiveObject* hitObject;
+    int hitMaterial;
+    int hitCellX;
+    int hitCellY;
+    Orvane::Vector2 hitPoint;
+    Orvane::Vector2 hitPerpendicular;
+    float distance;
+  };
+
+  // Which of a cell's three edge masks a strip pass walks.
+  enum EdgeTypeFlag { ETF_Smoothing = 0, ETF_Outline = 1, ETF_Collision = 2 };
+
+  // What a strip pass emits.
+  enum StripOutput { SO_Fill = 1, SO_Outline = 2, SO_Collision = 4 };
+
+  // One recorded cell of a strip walk. Kind: 2 recorded, 1 a step, 0 a single-cell corner. The
+  // pivot is the cell whose centre a moved step point is measured from.
+  struct StripNode {
+    int x, y;
+    int pivotX, pivotY;
+    int edges;
+    int kind;
+    uint8_t hasFirst, hasSecond;
+    Orvane::Vector2 first, second;
+  };
+  static constexpr int mStripNodeCapacity = 1 << (2 * ZC::VIS_BLOCK_SHIFT_SIZE);
+
   // The way a one-cell tunnel runs, as an edge bit.
   enum Direction { D_Up = 1, D_Right = 2, D_Down = 4, D_Left = 8 };
 
@@ -164,6 +211,35 @@ public:
   // Fills the empty cells within r of c with m; terrain already there stays.
   void createAreaOfMaterialAtPosition(const Orvane::Vector2& c, ZC::MaterialType m, float r);
 
+  // Collision grid. A block is a visibility block address; its pass covers the block plus the
+  // first column and row of the next blocks.
+  typedef std::vector<Orvane::PositionTwoTextureColorVert> VertexList;
+  void calculateCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
+  void _calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax);
+  void createCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
+  void _considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
+                                    const Orvane::Vector2& end, const Orvane::Vector2& unused, uint8_t tag);
+  void _calculateClosestEdgeCellsForVisBlock(GridCell block);
+  // Material under p, the cell clamped to the grid; 0 before a grid exists.
+  int getMaterialForPosition(const Orvane::Vector2& p);
+  // Per-frame rebuild of the flagged visibility blocks, and the full rebuild of every block.
+  void createPolygonsForGrid();
+  void createPolygonsForGrid(const std::vector<ZC::MaterialType>& materials);
+  void rebuildPolygonsForGrid();
+  // The selected edge mask of a cell.
+  int _getGridEdgeValue(const GridCell& cell, EdgeTypeFlag flag) const;
+  template <class Policy>
+  void _processSmoothingStrips(GridCell min, GridCell max, int material, Policy policy, EdgeTypeFlag flag,
+                               VertexList& fill, VertexList& edge, int bits, int smoothingLength);
+  template <class Policy>
+  void _walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material,
+                  Policy policy, EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
+                  int smoothingLength);
+  // Terrain hits only until the level objects arrive; filter and oneSidedMatter serve those.
+  bool raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
+               const Orvane::SharedPtr<Orvane::Callback>& filter,
+               const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
+
   // Grid and geometry.
   Grid* mGrid = nullptr;
   float mCellSize = 0;
@@ -175,6 +251,9 @@ public:
   Orvane::Vector2 mTexCoordScale;
   float mInvLevelWidth = 0;
   IndexGrid<MaterialInfo>* mCells = nullptr;
+  // Strip scratch, allocated with the first grid and reused by every strip.
+  StripNode* mStripNodes = nullptr;
+  Orvane::Vector2* mStripPoints = nullptr;
 
   // Cell bookkeeping.
   std::map<GridCell, int> mFrozenParticleCells;
@@ -313,6 +392,39 @@ private:
   bool _inGrid(const GridCell& cell) const;
   MaterialInfo& _cell(const GridCell& cell);
   void _flagBlock(int bx, int by);
+  // One strip's walk state; nodes live in mStripNodes, forward ones from 0 up, backward ones
+  // from the end down.
+  struct StripWalk {
+    GridCell start, min, max;
+    int material;
+    EdgeTypeFlag flag;
+    int bits;
+    int forward, backward;
+    bool full;
+  };
+  template <class Policy>
+  bool _walkPass(StripWalk& walk, GridCell cell, int pass);
+  bool _recordNode(StripWalk& walk, const GridCell& cell, int edges, int pass);
+  void _processStrip(const StripWalk& walk, bool closed, int smoothingLength);
+  StripNode& _stripNode(const StripWalk& walk, int position, bool closed);
+  void _markCorners(const StripWalk& walk, bool closed, int last);
+  void _smoothStep(const StripWalk& walk, bool closed, int i, int smoothingLength);
+  int _countAhead(const StripWalk& walk, bool closed, int i, int limit);
+  int _countBehind(const StripWalk& walk, bool closed, int i, int limit);
+  void _emitPolyline(const StripWalk& walk, bool closed, int last);
+  void _offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
+                     const Orvane::Vector2& b);
+  Orvane::Vector2 _stripCorner(const StripNode& node, bool end) const;
+  void _rebuildBlocks(bool all);
+  // Phase 1 of the cleanup for one cell; true when the scan must go on from restart.
+  bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart);
+  bool _shouldRemoveSolid(const GridCell& cell);
+  int _neighbourSum(const GridCell& cell);
+  bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax);
+  void _setEdgeMasks(const GridCell& cell);
+  bool _besideSurface(const GridCell& cell);
+  bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
+                       const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);
   void _lightCell(const GridCell& cell);
   // Limits r (NaN and negative give 0) and gives the cells of the box around a-b widened by r.
@@ -329,5 +441,14 @@ private:
   // Kept for the same reason: the level image may arrive after the world has gone.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mImageReceiver;
 };
+
+// Inline: the cleanup and the strip walk ask for cells in their inner loops.
+inline bool World::_inGrid(const GridCell& cell) const {
+  return mCells && mGrid && cell.x >= 0 && cell.y >= 0 && cell.x < mCells->mWidth && cell.y < mCells->mHeight;
+}
+
+inline World::MaterialInfo& World::_cell(const GridCell& cell) {
+  return (*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)];
+}
 
 }  // namespace Zelvo

@@ -43,14 +43,6 @@ GridCell offset(const GridCell& c, int dx, int dy) {
 
 }  // namespace
 
-bool World::_inGrid(const GridCell& cell) const {
-  return mCells && mGrid && cell.x >= 0 && cell.y >= 0 && cell.x < mCells->mWidth && cell.y < mCells->mHeight;
-}
-
-World::MaterialInfo& World::_cell(const GridCell& cell) {
-  return (*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)];
-}
-
 void World::_flagBlock(int bx, int by) {
   (*mVisBlockDirty)[size_t(bx) + size_t(by) * size_t(mVisBlockDirty->mWidth)] = 1;
 }

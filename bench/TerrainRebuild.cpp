@@ -1,0 +1,119 @@
+// The terrain rebuild's collision part on a shipped level (zelvo 1-1): one flagged block after a
+// dig disc of radius 3, the full rebuild of every block, and one block painted as a checkerboard
+// of dirt (the cleanup's worst case). The cells are restored between iterations, untimed. Reports
+// microseconds per rebuild and allocations per rebuild, counted by replaced operator new.
+//
+// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
+#include "Utilities/Logger.h"
+#include "World.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+long gAllocations = 0;
+
+enum Case { C_DigBlock = 0, C_Full, C_Checkerboard };
+const char* const kCaseNames[] = {"dirty block after a dig", "full rebuild", "checkerboard block"};
+
+struct Level {
+  ZelvoPlatform::HeadlessContext context;
+  std::unique_ptr<Zelvo::World> world;
+  std::vector<Zelvo::World::MaterialInfo> saved;
+
+  bool load() {
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+    if (!context.create(16, 16)) return false;
+    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+    world.reset(new Zelvo::World(0.8f, 90));
+    world->createGridFromFile("/Zelvo/Levels/zelvo/1-1.png");
+    if (!world->mCells) return false;
+    world->rebuildPolygonsForGrid();
+    return true;
+  }
+  Zelvo::World::MaterialInfo& cell(int x, int y) {
+    return (*world->mCells)[size_t(x) + size_t(y) * size_t(world->mCells->mWidth)];
+  }
+  void save() { saved.assign(&cell(0, 0), &cell(0, 0) + world->mCells->size()); }
+  void restore() { std::copy(saved.begin(), saved.end(), &cell(0, 0)); }
+  void flagOnly(int bx, int by) {
+    Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
+    for (size_t i = 0; i < dirty.size(); ++i) dirty[i] = 0;
+    dirty[size_t(bx) + size_t(by) * size_t(dirty.mWidth)] = 1;
+  }
+  // Digging clears the dirt of a disc; the block it lies in is rebuilt.
+  void dig(int cx, int cy, int r) {
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r && cell(x, y).material == ZC::MT_DIRT)
+          world->_clearCell(Zelvo::GridCell(x, y));
+    flagOnly(cx >> ZC::VIS_BLOCK_SHIFT_SIZE, cy >> ZC::VIS_BLOCK_SHIFT_SIZE);
+  }
+  void checkerboard(int bx, int by) {
+    for (int y = by * 32; y < by * 32 + 32; ++y)
+      for (int x = bx * 32; x < bx * 32 + 32; ++x) cell(x, y).material = uint8_t((x + y) % 2 ? ZC::MT_DIRT : 0);
+    flagOnly(bx, by);
+  }
+};
+
+void BM_TerrainRebuild(benchmark::State& state) {
+  Level level;
+  if (!level.load()) {
+    state.SkipWithError("no headless GL context or level");
+    return;
+  }
+  const Case c = Case(state.range(0));
+  if (c == C_Checkerboard) level.checkerboard(1, 1);
+  level.save();
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.restore();
+    if (c == C_DigBlock) level.dig(45, 60, 3);
+    if (c == C_Checkerboard) level.flagOnly(1, 1);
+    const long before = gAllocations;
+    state.ResumeTiming();
+    if (c == C_Full)
+      level.world->rebuildPolygonsForGrid();
+    else
+      level.world->createPolygonsForGrid();
+    state.PauseTiming();
+    allocations += gAllocations - before;
+    state.ResumeTiming();
+  }
+  state.SetLabel(kCaseNames[c]);
+  state.counters["allocs/rebuild"] = double(allocations) / double(state.iterations());
+  level.world.reset();
+  level.context.release();
+}
+BENCHMARK(BM_TerrainRebuild)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

@@ -1,0 +1,65 @@
+// The terrain rebuild over arbitrary grids: the first two bytes give the grid's width and height
+// (1 to 64 each), the next ones one cell each (low three bits the material, bit 3 charred), the
+// last sixteen a ray's start and end. Every rebuild must end and leave the collision data in
+// bounds.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "Graphics/Textures/Texture.h"
+#include "Utilities/Logger.h"
+#include "World.h"
+
+namespace {
+
+Zelvo::World* buildGrid(int width, int height) {
+  // One world for the run; every input builds its grid from nothing.
+  static Zelvo::World* world = new Zelvo::World(0.8f, 90);
+  Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
+  texture.mSize = Orvane::Vector2(float(width), float(height));
+  texture.mTextureSize[0] = width;
+  Orvane::SharedPtr<std::vector<Orvane::Color> > pixels(
+      new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
+  Orvane::TextureDataCallbackParameters image = {&texture, pixels};
+  world->createGridFromFileDataCallback(&image);
+  return world;
+}
+
+void check(const Zelvo::World& world) {
+  const int cells = world.mCells->mWidth * world.mCells->mHeight;
+  for (size_t i = 0; i < world.mCells->size(); ++i) {
+    const Zelvo::World::MaterialInfo& info = (*world.mCells)[i];
+    if (info.collisionStatus > 2 || info.closestEdgeCell < -1 || info.closestEdgeCell >= cells) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+  const int width = data[0] % 64 + 1, height = data[1] % 64 + 1;
+  Zelvo::World* world = buildGrid(width, height);
+  if (!world->mCells || world->mCells->mWidth != width) return 0;
+  size_t at = 2;
+  for (size_t i = 0; i < world->mCells->size(); ++i, ++at) {
+    const uint8_t byte = at < size ? data[at] : 0;
+    (*world->mCells)[i].material = uint8_t(byte & 7);
+    (*world->mCells)[i].charred = uint8_t((byte >> 3) & 1);
+  }
+  world->rebuildPolygonsForGrid();
+  check(*world);
+  // A dig in the middle and the per-frame rebuild of the blocks it flags.
+  world->_clearCell(Zelvo::GridCell(width / 2, height / 2));
+  world->createPolygonsForGrid();
+  check(*world);
+  float ray[4] = {};
+  if (size >= at + sizeof(ray)) std::memcpy(ray, data + at, sizeof(ray));
+  Zelvo::World::RaycastResults results;
+  world->raycast(Orvane::Vector2(ray[0], ray[1]), Orvane::Vector2(ray[2], ray[3]), 0,
+                 Orvane::SharedPtr<Orvane::Callback>(), {}, results, false);
+  return 0;
+}

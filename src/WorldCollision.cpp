@@ -1,0 +1,360 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Math/VectorTools.h"
+#include "World.h"
+
+namespace Zelvo {
+
+namespace {
+
+constexpr int kBlockSide = 1 << ZC::VIS_BLOCK_SHIFT_SIZE;
+
+// The neighbourhood in the order of the weights: rows y - 1, y, y + 1; columns x - 1, x, x + 1.
+const GridCell kNeighbourhood[9] = {GridCell(-1, -1), GridCell(0, -1), GridCell(1, -1),
+                                    GridCell(-1, 0),  GridCell(0, 0),  GridCell(1, 0),
+                                    GridCell(-1, 1),  GridCell(0, 1),  GridCell(1, 1)};
+
+// The four edge bits and the neighbour each looks at.
+const int kEdgeBits[4] = {1, 2, 4, 8};
+const GridCell kEdgeSteps[4] = {GridCell(0, -1), GridCell(1, 0), GridCell(0, 1), GridCell(-1, 0)};
+
+constexpr unsigned bit(int material) {
+  return 1u << material;
+}
+constexpr unsigned kOpen = bit(ZC::MT_EMPTY) | bit(ZC::MT_ALGAE);
+constexpr unsigned kAll = 0xffu;
+
+// Per material: the neighbour materials that open an edge of each mask.
+const unsigned kSmoothingOpen[World::NUM_MATERIALS] = {
+    0,
+    kOpen | bit(ZC::MT_WOOD) | bit(ZC::MT_COAL),
+    kOpen | bit(ZC::MT_DIRT),
+    kAll & ~bit(ZC::MT_ROCK),
+    kOpen | bit(ZC::MT_DIRT) | bit(ZC::MT_ROCK) | bit(ZC::MT_COAL),
+    0,
+    kAll & ~bit(ZC::MT_COAL),
+    kAll & ~bit(ZC::MT_PORTAL)};
+const unsigned kOutlineOpen[World::NUM_MATERIALS] = {
+    0,
+    kSmoothingOpen[1],
+    kSmoothingOpen[2],
+    kOpen | bit(ZC::MT_DIRT) | bit(ZC::MT_WOOD) | bit(ZC::MT_COAL),
+    kSmoothingOpen[4],
+    bit(ZC::MT_EMPTY),
+    kSmoothingOpen[6],
+    kSmoothingOpen[7]};
+const unsigned kCollisionOpen[World::NUM_MATERIALS] = {0, kOpen, kOpen, kOpen, kOpen, 0, kOpen, kOpen};
+
+bool isOpen(int material) {
+  return material == ZC::MT_EMPTY || material == ZC::MT_ALGAE;
+}
+
+bool isOpenOrCoal(int material) {
+  return isOpen(material) || material == ZC::MT_COAL;
+}
+
+GridCell offset(const GridCell& c, const GridCell& d) {
+  return GridCell(c.x + d.x, c.y + d.y);
+}
+
+bool finite(const Orvane::Vector2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+float length(const Orvane::Vector2& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// Moves a onto the box along a-b when it lies outside (Liang-Barsky); false when the segment
+// misses the box.
+bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
+                    float top) {
+  const float d[2] = {b.x - a.x, b.y - a.y};
+  const float lo[2] = {left, bottom}, hi[2] = {right, top};
+  const float p[2] = {a.x, a.y};
+  float t0 = 0, t1 = 1;
+  for (int i = 0; i < 2; ++i) {
+    if (d[i] == 0) {
+      if (p[i] < lo[i] || p[i] > hi[i]) return false;
+      continue;
+    }
+    float ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  if (t0 > t1) return false;
+  a = Orvane::Vector2(a.x + d[0] * t0, a.y + d[1] * t0);
+  return true;
+}
+
+}  // namespace
+
+void World::calculateCollisionForGrid(VertexList&, VertexList&, GridCell block) {
+  if (!mCells) return;
+  _calculateCollisionGrid(block.x * kBlockSide, block.y * kBlockSide,
+                          std::min(mCells->mWidth, (block.x + 1) * kBlockSide),
+                          std::min(mCells->mHeight, (block.y + 1) * kBlockSide));
+}
+
+void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
+  if (!mCells || !mGrid || mCells->mWidth <= 0) return;
+  xMin = std::max(xMin, 0);
+  yMin = std::max(yMin, 0);
+  xMax = std::min(xMax, mCells->mWidth - 1);
+  yMax = std::min(yMax, mCells->mHeight - 1);
+  // Every restart clears at least one cell, so the scan ends.
+  int x = xMin, y = yMin;
+  while (x <= xMax) {
+    if (y > yMax) {
+      ++x;
+      y = yMin;
+      continue;
+    }
+    GridCell restart;
+    if (_cleanupCell(GridCell(x, y), xMin, yMin, xMax, yMax, restart)) {
+      x = restart.x;
+      y = restart.y;
+    } else {
+      ++y;
+    }
+  }
+  for (x = xMin; x <= xMax; ++x)
+    for (y = yMin; y <= yMax; ++y) _setEdgeMasks(GridCell(x, y));
+}
+
+bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart) {
+  const int material = _cell(cell).material;
+  restart = GridCell(cell.x < 2 ? cell.x : cell.x - 2, cell.y < 2 ? cell.y + 1 : cell.y - 1);
+  if (material == ZC::MT_COAL || material == ZC::MT_ALGAE) {
+    bool kin = false;
+    for (const GridCell& d : kNeighbourhood) {
+      const GridCell n = offset(cell, d);
+      if (n != cell && _inGrid(n) && _cell(n).material == material) kin = true;
+    }
+    if (!kin) _clearCell(cell);
+    return false;
+  }
+  if (material == ZC::MT_EMPTY) return _fillOrWidenAt(cell, xMin, yMin, xMax, yMax);
+  if (material >= NUM_MATERIALS) return false;
+  const bool border =
+      cell.x == 0 || cell.y == 0 || cell.x == mCells->mWidth - 1 || cell.y == mCells->mHeight - 1;
+  if (border || !_shouldRemoveSolid(cell)) return false;
+  _clearCell(cell);
+  return true;
+}
+
+int World::_neighbourSum(const GridCell& cell) {
+  const MaterialInfo& self = _cell(cell);
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) {
+    const GridCell n = offset(cell, kNeighbourhood[i]);
+    if (i == 4 || !_inGrid(n)) continue;
+    const MaterialInfo& other = _cell(n);
+    if (other.material == ZC::MT_EMPTY) continue;
+    // Charring parts wood from the terrain around it.
+    const bool parted = self.material == ZC::MT_WOOD && other.material != ZC::MT_WOOD &&
+                        (other.charred != 0 || self.charred != 0);
+    if (!parted) sum += mNeighbourBits[size_t(i)];
+  }
+  return sum;
+}
+
+bool World::_shouldRemoveSolid(const GridCell& cell) {
+  const int material = _cell(cell).material;
+  const int x = cell.x, y = cell.y, w = mCells->mWidth, h = mCells->mHeight;
+  const auto ooc = [&](int cx, int cy) { return isOpenOrCoal(_cell(GridCell(cx, cy)).material); };
+  const int sum = _neighbourSum(cell);
+  bool force = false;
+  if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE) {
+    if (sum == 11) force = x > 1 && y > 1 && !(ooc(x, y - 2) && ooc(x - 2, y));
+    if (sum == 22) force = x < w - 2 && y > 1 && !(ooc(x + 2, y) && ooc(x, y - 2));
+    if (sum == 104) force = x > 1 && y < h - 2 && !(ooc(x - 2, y) && ooc(x, y + 2));
+    if (sum == 208) {
+      force = true;
+      if (material == ZC::MT_DIRT && x < w - 2 && y < h - 2 && _neighbourSum(GridCell(x + 1, y)) == 104 &&
+          _neighbourSum(GridCell(x, y + 1)) == 22 && _neighbourSum(GridCell(x + 1, y + 1)) == 11) {
+        _clearCell(GridCell(x, y + 1));
+        _clearCell(GridCell(x + 1, y));
+        _clearCell(GridCell(x + 1, y + 1));
+      }
+    }
+  }
+  if (material == ZC::MT_ROCK || material == ZC::MT_WOOD) {
+    bool kin = false;
+    for (const GridCell& d : kEdgeSteps) {
+      const GridCell n = offset(cell, d);
+      if (_inGrid(n) && _cell(n).material == material) kin = true;
+    }
+    if (!kin) force = true;
+  }
+  if (material == ZC::MT_WOOD && _cell(cell).charred != 0) return false;
+  return force || mEdgeMaskSet.count(sum) != 0;
+}
+
+bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax) {
+  // Up, down, left, right: the order in which the last open side is remembered.
+  const Direction dirs[4] = {D_Up, D_Down, D_Left, D_Right};
+  const GridCell steps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
+  int open = 0, openMask = 0, charred = 0;
+  Direction last = D_Up;
+  for (int i = 0; i < 4; ++i) {
+    const GridCell n = offset(cell, steps[i]);
+    if (!_inGrid(n)) continue;
+    const MaterialInfo& info = _cell(n);
+    if (info.material == ZC::MT_WOOD) charred += info.charred;
+    if (!isOpen(info.material)) continue;
+    ++open;
+    openMask |= dirs[i];
+    last = dirs[i];
+  }
+  if (open == 0 && charred == 0) {
+    bool cleared = false;
+    for (const GridCell& d : kNeighbourhood) {
+      const GridCell n = offset(cell, d);
+      if (!_inGrid(n) || _cell(n).material != ZC::MT_DIRT) continue;
+      _clearCell(n);
+      cleared = true;
+    }
+    return cleared;
+  }
+  Direction direction;
+  if (open == 1)
+    direction = last;
+  else if (open == 2 && openMask == (D_Up | D_Down))
+    direction = D_Up;
+  else if (open == 2 && openMask == (D_Left | D_Right))
+    direction = D_Left;
+  else
+    return false;
+  const bool vertical = direction == D_Up || direction == D_Down;
+  const GridCell side(vertical ? 1 : 0, vertical ? 0 : 1);
+  const GridCell sideA = offset(cell, side), sideB(cell.x - side.x, cell.y - side.y);
+  if ((_inGrid(sideA) && _cell(sideA).material == ZC::MT_WOOD) ||
+      (_inGrid(sideB) && _cell(sideB).material == ZC::MT_WOOD))
+    return false;
+  const GridCell step = steps[direction == D_Up ? 0 : direction == D_Down ? 1 : direction == D_Left ? 2 : 3];
+  const int w = mCells->mWidth, h = mCells->mHeight;
+  GridCell c = cell;
+  while (_expandTunnel(c, direction, w, h)) {
+    c = offset(c, step);
+    if (c.x < xMin || c.x >= xMax || c.y < yMin || c.y >= yMax) break;
+  }
+  return false;
+}
+
+void World::_setEdgeMasks(const GridCell& cell) {
+  MaterialInfo& info = _cell(cell);
+  const int m = info.material < NUM_MATERIALS ? info.material : 0;
+  info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
+  for (int i = 0; i < 4; ++i) {
+    const GridCell n = offset(cell, kEdgeSteps[i]);
+    if (!_inGrid(n)) continue;
+    const unsigned other = _cell(n).material < NUM_MATERIALS ? bit(_cell(n).material) : 0;
+    if (kSmoothingOpen[m] & other) info.smoothingEdges |= uint8_t(kEdgeBits[i]);
+    if (kOutlineOpen[m] & other) info.outlineEdges |= uint8_t(kEdgeBits[i]);
+    if (kCollisionOpen[m] & other) info.collisionEdges |= uint8_t(kEdgeBits[i]);
+  }
+}
+
+void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
+                                         const Orvane::Vector2& end, const Orvane::Vector2&, uint8_t tag) {
+  if (!_inGrid(cell)) return;
+  MaterialInfo& info = _cell(cell);
+  const int previous = info.collisionStatus;
+  info.collisionStatus = CS_Surface;
+  const Orvane::Vector2 centre = mGrid->getCellPos(cell);
+  if (previous == CS_Surface) {
+    // The segment the cell centre projects nearest the middle of wins.
+    float tOld = 0, tNew = 0;
+    Orvane::VectorTools::closestPointOnLineSegment(info.segmentStart, info.segmentEnd, centre, tOld);
+    Orvane::VectorTools::closestPointOnLineSegment(start, end, centre, tNew);
+    if (!(std::fabs(0.5f - tNew) < std::fabs(0.5f - tOld))) return;
+  }
+  info.segmentStart = start;
+  info.segmentEnd = end;
+  info.segmentTag = tag;
+}
+
+bool World::_besideSurface(const GridCell& cell) {
+  for (const GridCell& d : kNeighbourhood) {
+    const GridCell n = offset(cell, d);
+    if (_inGrid(n) && _cell(n).collisionStatus == CS_Surface) return true;
+  }
+  return false;
+}
+
+void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
+  if (!mCells || !mGrid) return;
+  const int x0 = std::max(block.x * kBlockSide, 0), y0 = std::max(block.y * kBlockSide, 0);
+  const int x1 = std::min(mCells->mWidth, (block.x + 1) * kBlockSide);
+  const int y1 = std::min(mCells->mHeight, (block.y + 1) * kBlockSide);
+  for (int x = x0; x < x1; ++x) {
+    for (int y = y0; y < y1; ++y) {
+      const GridCell c(x, y);
+      MaterialInfo& info = _cell(c);
+      if (info.collisionStatus != CS_Solid) continue;
+      // Deep cells, most of a block, have no surface within the search's one ring.
+      static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
+      if (!_besideSurface(c)) {
+        info.closestEdgeCell = -1;
+        continue;
+      }
+      const GridCell found = _getClosestGridCellFromColStatus(c, 2, CS_Surface);
+      info.closestEdgeCell = found == c ? -1 : found.x + found.y * mCells->mWidth;
+    }
+  }
+}
+
+int World::getMaterialForPosition(const Orvane::Vector2& p) {
+  if (!mCells || !mGrid || mCells->mWidth <= 0) return ZC::MT_EMPTY;
+  return _cell(mGrid->getCellForPos(p)).material;
+}
+
+bool World::raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
+                    const Orvane::SharedPtr<Orvane::Callback>&, const std::vector<ZC::MaterialType>& ignored,
+                    RaycastResults& results, bool) {
+  results.hitObject = nullptr;
+  results.hitMaterial = ZC::MT_EMPTY;
+  results.hitPoint = end;
+  results.distance = length(end - start);
+  if (!finite(start) || !finite(end) || !mCells || !mGrid || mCells->mWidth <= 0) return false;
+  return _raycastTerrain(start, minDistance, ignored, results);
+}
+
+bool World::_raycastTerrain(const Orvane::Vector2& start, float minDistance,
+                            const std::vector<ZC::MaterialType>& ignored, RaycastResults& results) {
+  const float best = results.distance;
+  // A far start first comes to the grid's edge, so the walk is never longer than the grid.
+  Orvane::Vector2 from = start;
+  if (!clipStartToBox(from, results.hitPoint, mWorldBounds.min.x, mWorldBounds.max.x, mWorldBounds.min.y,
+                      mWorldBounds.max.y))
+    return false;
+  const GridCell a = mGrid->getCellForPosNoClip(from), b = mGrid->getCellForPos(results.hitPoint);
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  const int n = std::min(std::max(std::abs(dx), std::abs(dy)), mCells->mWidth + mCells->mHeight);
+  float px = float(a.x), py = float(a.y);
+  for (int i = 0; i < n; ++i, px += float(dx) / float(n), py += float(dy) / float(n)) {
+    const GridCell c{int(px), int(py)};
+    if (!_inGrid(c)) continue;
+    const int material = _cell(c).material;
+    if (material == ZC::MT_EMPTY ||
+        std::find(ignored.begin(), ignored.end(), ZC::MaterialType(material)) != ignored.end())
+      continue;
+    const Orvane::Vector2 centre = mGrid->getCellPos(c);
+    const float d = length(centre - start);
+    if (!(d >= minDistance && d < best)) continue;
+    results.hitObject = nullptr;
+    results.hitMaterial = material;
+    results.hitPoint = centre;
+    results.hitCellX = c.x;
+    results.hitCellY = c.y;
+    results.distance = d;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Zelvo
