@@ -1,18 +1,14 @@
 // The terrain rebuild's collision part on a shipped level (zelvo 1-1): one flagged block after a
 // dig disc of radius 3, the full rebuild of every block, and one block painted as a checkerboard
 // of dirt (the cleanup's worst case). The cells are restored between iterations, untimed. Reports
-// microseconds per rebuild and allocations per rebuild, counted by replaced operator new.
-//
-// GCC takes the replaced pair for a mismatch wherever the standard allocators inline them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// microseconds per rebuild and allocations per rebuild.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"
@@ -20,8 +16,6 @@
 #include "gl/HeadlessContext.h"
 
 namespace {
-
-long gAllocations = 0;
 
 enum Case { C_DigBlock = 0, C_Full, C_Checkerboard };
 const char* const kCaseNames[] = {"dirty block after a dig", "full rebuild", "checkerboard block"};
@@ -61,7 +55,8 @@ struct Level {
   }
   void checkerboard(int bx, int by) {
     for (int y = by * 32; y < by * 32 + 32; ++y)
-      for (int x = bx * 32; x < bx * 32 + 32; ++x) cell(x, y).material = uint8_t((x + y) % 2 ? ZC::MT_DIRT : 0);
+      for (int x = bx * 32; x < bx * 32 + 32; ++x)
+        cell(x, y).material = uint8_t((x + y) % 2 ? ZC::MT_DIRT : 0);
     flagOnly(bx, by);
   }
 };
@@ -81,14 +76,14 @@ void BM_TerrainRebuild(benchmark::State& state) {
     level.restore();
     if (c == C_DigBlock) level.dig(45, 60, 3);
     if (c == C_Checkerboard) level.flagOnly(1, 1);
-    const long before = gAllocations;
+    const long before = ZelvoTools::allocationCount();
     state.ResumeTiming();
     if (c == C_Full)
       level.world->rebuildPolygonsForGrid();
     else
       level.world->createPolygonsForGrid();
     state.PauseTiming();
-    allocations += gAllocations - before;
+    allocations += ZelvoTools::allocationCount() - before;
     state.ResumeTiming();
   }
   state.SetLabel(kCaseNames[c]);
@@ -103,17 +98,3 @@ BENCHMARK(BM_TerrainRebuild)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
