@@ -6,6 +6,7 @@
 #include "ScreenManagement/Transition_Fade.h"
 #include "ScreenManagement/Transition_Iris.h"
 #include "ScreenManagement/Transition_Slide.h"
+#include "ScreenManagement/Transition_Widget_Slide.h"
 #include "ScreenManagement/Transition_Wipe.h"
 
 namespace Orvane {
@@ -40,6 +41,9 @@ void TransitionLoader::transitionFromNameDefault(void* params) {
       break;
     case 4:
       record->transition = new Transition_Iris();
+      break;
+    case 5:
+      record->transition = new Transition_Widget_Slide();
       break;
     default:
       break;

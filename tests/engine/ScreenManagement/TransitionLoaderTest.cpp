@@ -66,13 +66,14 @@ TEST_F(TransitionLoaderTest, TheFirstFactoryThatKnowsTheIdWins) {
 
 namespace {
 
-// The list starts with the engine's own factory: wipe, fade, block, slide and iris.
+// The list starts with the engine's own factory: wipe, fade, block, slide, iris and
+// widget slide.
 TEST(TransitionLoaderBuiltInTest, TheBuiltInFactoryKnowsItsKinds) {
   ASSERT_FALSE(TransitionLoader::mTransitionFunctions.empty());
   const struct {
     unsigned int id;
     bool known;
-  } cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, false}, {7, false}};
+  } cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}};
   for (const auto& c : cases) {
     std::unique_ptr<Transition> made(TransitionLoader::createTransition(c.id));
     ASSERT_EQ(made != nullptr, c.known) << c.id;

@@ -61,6 +61,10 @@ public:
   // Raises the layer count to cover layer.
   void _noteLayer(int layer);
 
+  // Depth-first from the root's first child; null after the last widget.
+  Widget* _firstWidget() const;
+  Widget* _nextWidget(Widget* widget) const;
+
   const FingerMap& getFingers() const { return mFingers; }
   int getLayerCount() const { return mLayerCount; }
   int getHighestId() const { return mHighestId; }
@@ -83,9 +87,6 @@ private:
   WidgetManager(const WidgetManager&) = delete;
   WidgetManager& operator=(const WidgetManager&) = delete;
 
-  // Depth-first from the root's first child; null after the last widget.
-  Widget* _firstWidget() const;
-  Widget* _nextWidget(Widget* widget) const;
   // The root's children, then theirs.
   void _breadthFirst(std::vector<Widget*>& out) const;
 
