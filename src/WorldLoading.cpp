@@ -65,6 +65,10 @@ void World::_resetForLoad() {
 }
 
 void World::_deleteObjects() {
+  // A node does not unlink itself when it goes: parents and children are parted first, while
+  // every one of them still exists.
+  for (InteractiveObject* object : mObjects)
+    if (object->getParent()) object->getParent()->removeChild(object);
   while (!mObjects.empty()) {
     InteractiveObject* object = mObjects.back();
     mObjects.pop_back();
