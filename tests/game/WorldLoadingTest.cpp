@@ -134,6 +134,21 @@ TEST_F(WorldLoadingTest, MetaFilesMakeTheirObjects) {
   }
 }
 
+TEST_F(WorldLoadingTest, MetaFilesOverOneMegabyteAreRefused) {
+  const size_t limit = 1024 * 1024;
+  const std::string body = meta(object(" name=\"kept\"", props(prop("Filename", kBlock))));
+  for (size_t size : {limit, limit + 1}) {
+    SCOPED_TRACE(size);
+    // A comment pads the same object list to the size under test.
+    const std::string padded = body + "<!--" + std::string(size - body.size() - 7, ' ') + "-->";
+    ASSERT_EQ(padded.size(), size);
+    Zelvo::World& world = load(padded);
+    EXPECT_EQ(names(), size > limit ? std::vector<std::string>{} : std::vector<std::string>{"kept"});
+    EXPECT_EQ(mCount->mCalls, 1);
+    EXPECT_EQ(world.mPendingLoads, 0);
+  }
+}
+
 TEST_F(WorldLoadingTest, LongNamesAreCutTo47Characters) {
   const std::string longName(60, 'n');
   load(meta(object(" name=\"" + longName + "\"", props(prop("Filename", kBlock)))));
