@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "Animation/CurveManager.h"
+#include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
+#include "Interactive/InteractiveObject.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ValueTweaker.h"
 
@@ -87,9 +90,21 @@ World::~World() {
   // visibility blocks; the objects, last first; the effect emitter and particle sets; the
   // characters the world made; tweakable bindings. The rest releases itself in reverse
   // declaration order.
+  if (mMetaReceiver) mMetaReceiver->unbind();
+  if (mObjectReceiver) mObjectReceiver->unbind();
+  if (mRockingCurveReceiver) mRockingCurveReceiver->unbind();
+  Orvane::CurveManager::getManager()->cancelCurveRequests(&mBounceCurve);
+  Orvane::CurveManager::getManager()->cancelCurveRequests(&mRockingCurve);
   _deleteCellGrids();
   _deleteAvailabilityArrays();
   _deleteBlockGrids();
+  _deleteObjects();
+  delete mPortalEmitter;
+  delete mEffectParticles;
+  delete mTopParticles;
+  delete mTopRibbons;
+  delete mRibbons;
+  if (mEvilAgentActor) Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(1006);
   delete[] mStripNodes;
   delete[] mStripPoints;
   Orvane::ValueTweaker::removeMappingsForOwner(this);

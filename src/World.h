@@ -11,11 +11,21 @@
 //                            algae and coal dots, tunnels and areas
 //   WorldCollision.cpp       terrain cleanup, edge masks, collision segments, raycast
 //   WorldTerrainStrips.cpp   the strip walk, smoothing, polyline and the rebuild drivers
+//   WorldLoading.cpp         the load sequence: loadLevel, the pending-load count, object reports,
+//                            failed objects, the done check
+//   WorldMetaFile.cpp        the meta file: regions, level properties, objects by keyword, names,
+//                            places, the star-file swap, the working tables
+//   WorldObjectParents.cpp   object parents and the regions' starting velocities
+//   WorldLoadingPart2.cpp    the second half of loading: textures, curves, power-ups
+//   WorldEffectSets.cpp      diggable materials, coal glow colours, the effect particle sets
+//   WorldEvilObject.cpp      the villain's evil-object row and its agent
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
 // type, in its group below, and is released where the destructor's steps say.
 #pragma once
+
+#include <libxml/tree.h>
 
 #include <cstdint>
 #include <map>
@@ -23,11 +33,15 @@
 #include <string>
 #include <vector>
 
+#include "Animation/Curve.h"
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
 #include "Fluids.h"
 #include "Graphics/Color.h"
+#include "Graphics/Particles/ParticleEmitter.h"
+#include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/Particles/RibbonParticleSet.h"
 #include "Graphics/PositionTwoTextureColorVert.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
@@ -39,6 +53,10 @@
 #include "Sound/SoundEffectInstance.h"
 #include "Utilities/PropertyList.h"
 #include "ZC.h"
+
+namespace Orvane {
+class SkeletonActor;
+}
 
 namespace Zelvo {
 
@@ -371,6 +389,82 @@ public:
   void _gotFanSE(void* data);
   void _gotLaserSE(void* data);
 
+  // Level loading. Every file may answer inside its request or later; mPendingLoads counts what
+  // is still out, and the caller's callback runs once, when it falls to 0.
+  struct RegionInfo {
+    int topLeftX, topLeftY;
+    int bottomRightX, bottomRightY;
+    Orvane::PropertyList properties;
+  };
+  // One per star seed; this stage fills in only the seed.
+  struct powerupInfo {
+    InteractiveObject* seed;
+    float rate;
+    float timer;
+    bool started;
+    int count;
+    bool active;
+    InteractiveObject* fan;
+    bool done;
+  };
+  // A row of the keyword table: what a level's "Type" (lower-cased) creates. A kind brings its
+  // row with its class; a keyword without a row is a plain object.
+  struct ObjectKeyword {
+    const char* keyword;
+    int code;
+    InteractiveObject* (*create)(World& world, const Orvane::Vector2& position, float angle);
+  };
+  static const ObjectKeyword* findObjectKeyword(const std::string& type);
+  static const std::vector<ObjectKeyword>& objectKeywords();
+
+  // The meta path is the image path with ".xml"; this form also reports the level's start.
+  void loadLevel(const std::string& imagePath, Orvane::SharedPtr<Orvane::Callback> done);
+  void loadLevel(const std::string& imagePath, const std::string& metaPath,
+                 Orvane::SharedPtr<Orvane::Callback> done);
+  void loadLevelMetaFile();
+  // Receives Orvane::FileManager::ReadFileCallbackParameters.
+  void loadLevelMetaFileCallback(void* data);
+  void _setupObjectParents();
+  // Receive InteractiveObject::LoadedCallbackData.
+  void interactiveObjectLoaded(void* record);
+  void trackObjectLoaded(void* record);
+  void loadLevelPart2();
+  // The start of the second half of loading: what digging may remove, the coal glow colours and
+  // the effect particle sets.
+  void _initDiggingAndEffectSets();
+  void _levelDoneLoadingCheck();
+  void loadLevelDone();
+  void _initPowerups();
+  // Frees the objects whose definition failed; called where no object code is on the stack.
+  void _deleteFailedObjects();
+  // The EvilObjectInfo row for this level: false when none qualifies.
+  bool _chooseEvilObjectRow(std::string& objectName, std::string& agentName);
+  void _placeEvilAgent(const std::string& agentName);
+  // False until the loaded callback has run: update and draw do nothing before.
+  bool isLevelLoaded() const { return mLevelLoaded; }
+
+  // Objects in creation order, owned. The views below point into it and lose an object when it
+  // goes; they hold the base type until their object kinds exist.
+  std::vector<InteractiveObject*> mObjects;
+  std::vector<InteractiveObject*> mPortals;
+  std::vector<InteractiveObject*> mStarSeeds;
+  int mStarSeedCount = 0;
+  std::vector<InteractiveObject*> mGoalLinkedSpouts;
+  std::vector<RegionInfo> mRegions;
+  std::vector<powerupInfo> mPowerups;
+  // Name and definition file of each object the load removed, for the developer tools.
+  std::vector<std::pair<std::string, std::string> > mRemovedObjects;
+  Orvane::SkeletonActor* mEvilAgentActor = nullptr;
+
+  // Effect particle sets, owned; made by the second half of loading.
+  Orvane::ParticleSet* mEffectParticles = nullptr;
+  Orvane::ParticleSet* mTopParticles = nullptr;
+  Orvane::RibbonParticleSet<10>* mTopRibbons = nullptr;
+  Orvane::RibbonParticleSet<10>* mRibbons = nullptr;
+  Orvane::ParticleEmitter* mPortalEmitter = nullptr;
+  Orvane::SharedPtr<Orvane::Curve> mBounceCurve;
+  Orvane::SharedPtr<Orvane::Curve> mRockingCurve;
+
 private:
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -382,6 +476,7 @@ private:
   void _deleteBlockGrids();
   void _deleteAvailabilityArrays();
   void _clearCellRecords();
+  void _buildGridFromImage(const Orvane::TextureDataCallbackParameters* image);
   bool _imageIsUsable(const Orvane::TextureDataCallbackParameters& image, int& width, int& height,
                       int& stride) const;
   void _buildGrids(int width, int height);
@@ -438,6 +533,40 @@ private:
 
   // Kept so that the destructor can cut off sounds still on their way.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mSoundReceivers[NUM_SOUND_RECEIVERS];
+  // The meta file's working tables, alive while it is read.
+  struct MetaTables;
+  void _resetForLoad();
+  void _readMetaDocument(xmlNode* root, MetaTables& tables);
+  void _readRegion(xmlNode* element);
+  void _readLevelProperties(xmlNode* element);
+  void _readObject(xmlNode* element, MetaTables& tables);
+  InteractiveObject* _createObject(const std::string& type, const Orvane::Vector2& position, float angle);
+  std::string _starFileFor(const std::string& file) const;
+  void _recordLinks(InteractiveObject* object, const std::string& type, const std::string& name,
+                    const Orvane::PropertyList& properties, MetaTables& tables);
+  void _applyRegionVelocities();
+  void _applyRegionVelocity(const RegionInfo& region);
+  bool _wouldCycle(InteractiveObject* child, InteractiveObject* parent) const;
+  void _attachToParent(InteractiveObject* child, InteractiveObject* parent);
+  void _loadEffectTextures();
+  void _loadTextureList(std::vector<Orvane::SharedPtr<Orvane::Texture> >& list,
+                        const std::vector<std::string>& names);
+  void _loadCurves();
+  void _gotRockingCurve(void* data);
+  void _createPortalEmitter();
+  void _createEvilObject();
+  // Takes a failed object out of every list and link; it waits in mFailedObjects to be freed.
+  void _detachFailedObject(InteractiveObject* object);
+  void _deleteObjects();
+  void _finishMetaFile();
+  void _continueAfterImage();
+
+  bool mLevelLoaded = false;
+  bool mLoadStarted = false;
+  std::vector<InteractiveObject*> mFailedObjects;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mMetaReceiver;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReceiver;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mRockingCurveReceiver;
   // Kept for the same reason: the level image may arrive after the world has gone.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mImageReceiver;
 };

@@ -92,6 +92,7 @@ void World::createGridFromFile(const std::string& imagePath) {
   if (!image || isErrorStandIn(image.get())) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level image '%s' cannot be read; no level built\n",
                            imagePath.c_str());
+    _continueAfterImage();
     return;
   }
   if (!mImageReceiver)
@@ -101,7 +102,11 @@ void World::createGridFromFile(const std::string& imagePath) {
 }
 
 void World::createGridFromFileDataCallback(void* data) {
-  const auto* image = static_cast<Orvane::TextureDataCallbackParameters*>(data);
+  _buildGridFromImage(static_cast<Orvane::TextureDataCallbackParameters*>(data));
+  _continueAfterImage();
+}
+
+void World::_buildGridFromImage(const Orvane::TextureDataCallbackParameters* image) {
   int imageWidth = 0, height = 0, stride = 0;
   if (!image || !_imageIsUsable(*image, imageWidth, height, stride)) return;
   int crop = 0, width = imageWidth;

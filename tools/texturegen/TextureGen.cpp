@@ -327,11 +327,92 @@ bool writeMenuPatterns(const std::string& out) {
   return true;
 }
 
+// The level's effect sprites: a soft blob per file of each run, tinted per family; the fixed
+// names are single files. Written as "<stem><n>.png" (two digits where the run says so).
+struct EffectRun {
+  const char* stem;
+  int first, last, step;
+  bool twoDigits;
+  int r, g, b;
+};
+
+const EffectRun kEffectRuns[] = {
+    {"part_dig_", 1, 13, 1, false, 120, 80, 40},
+    {"part_rock_", 1, 10, 1, false, 110, 110, 120},
+    {"part_pipe_", 1, 9, 1, false, 90, 100, 110},
+    {"part_explode_", 1, 3, 1, false, 255, 150, 40},
+    {"part_spray_", 1, 10, 1, false, 180, 220, 255},
+    {"part_spray_sludge_", 1, 10, 1, false, 120, 140, 60},
+    {"part_frost_", 1, 5, 1, false, 220, 240, 255},
+    {"part_ice_shard_", 1, 2, 1, false, 200, 230, 255},
+    {"part_sparkle_", 1, 3, 1, false, 255, 255, 220},
+    {"part_Grow_light_", 1, 5, 1, false, 200, 255, 150},
+    {"part_black2red_", 1, 3, 1, false, 150, 30, 20},
+    {"part_purple2black_", 1, 3, 1, false, 90, 30, 100},
+    {"part_blue2purple_", 1, 3, 1, false, 110, 80, 200},
+    {"fall_leaf_", 1, 5, 1, false, 170, 120, 40},
+    {"leaf_", 1, 3, 1, true, 80, 160, 60},
+    {"wood_black_", 1, 6, 1, true, 40, 30, 25},
+    {"fire_ani_", 2, 14, 2, true, 255, 140, 30},
+    {"part_coal_smoke_", 1, 2, 1, false, 90, 90, 90},
+    {"part_drop_", 1, 3, 1, false, 150, 200, 255},
+};
+
+struct EffectFile {
+  const char* name;
+  int r, g, b;
+};
+
+const EffectFile kEffectFiles[] = {
+    {"part_exit.png", 255, 255, 255},
+    {"part_smoke_white.png", 240, 240, 240},
+    {"gnome_hud_skull_2.png", 230, 230, 210},
+    {"part_sludge_gnome_dead.png", 100, 120, 50},
+    {"part_gnome_dead_circle.png", 255, 255, 255},
+    {"part_gnome_dead_spiral.png", 255, 255, 255},
+    {"obj_pulse.png", 255, 255, 200},
+    {"part_smoke.png", 120, 120, 120},
+    {"part_smoke_2.png", 150, 150, 150},
+    {"bell_lightRing.png", 255, 240, 180},
+    {"bell_lightStar.png", 255, 250, 200},
+    {"fire_color_test.png", 255, 120, 20},
+    {"part_icicle_drop_big.png", 170, 215, 255},
+    {"part_icicle_drop.png", 170, 215, 255},
+    {"part_icicle_glint.png", 255, 255, 255},
+};
+
+Picture tintedBlob(int r, int g, int b) {
+  Picture p = blurredDisc(32);
+  for (size_t i = 0; i < p.rgba.size(); i += 4) {
+    p.rgba[i] = uint8_t(r);
+    p.rgba[i + 1] = uint8_t(g);
+    p.rgba[i + 2] = uint8_t(b);
+  }
+  return p;
+}
+
+bool writeEffectTextures(const std::string& out) {
+  for (const EffectRun& run : kEffectRuns)
+    for (int n = run.first; n <= run.last; n += run.step) {
+      const std::string number = (run.twoDigits && n < 10 ? "0" : "") + std::to_string(n);
+      if (!writePNG(out + run.stem + number + ".png", tintedBlob(run.r, run.g, run.b))) return false;
+    }
+  for (const EffectFile& file : kEffectFiles)
+    if (!writePNG(out + file.name, tintedBlob(file.r, file.g, file.b))) return false;
+  return writeWebP(out + "particle_wind_ribbon_4.webp", tintedBlob(255, 255, 255));
+}
+
+// The portal's two layers live outside the game's own folder, under the content root.
+bool writePortalTextures(const std::string& contentRoot) {
+  return writePNG(contentRoot + "portal_back_v3_01.png", tintedBlob(90, 60, 140)) &&
+         writePNG(contentRoot + "portal_front_v3_01.png", tintedBlob(200, 170, 255));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n", argv[0]);
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
@@ -344,7 +425,8 @@ int main(int argc, char** argv) {
                   writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
                   writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-                  writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out);
+                  writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
+                  writeEffectTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

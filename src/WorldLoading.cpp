@@ -1,0 +1,166 @@
+#include <algorithm>
+
+#include "Containers/MemberCallback.h"
+#include "GameMessages.h"
+#include "GameSettings.h"
+#include "IO/FileManager.h"
+#include "Interactive/InteractiveObject.h"
+#include "ScreenManagement/BroadcastManager.h"
+#include "ScreenManagement/Message.h"
+#include "Utilities/Logger.h"
+#include "Utilities/StringHelper.h"
+#include "World.h"
+
+namespace Zelvo {
+
+namespace {
+
+template <class T>
+void eraseFirst(std::vector<T*>& list, const T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void World::loadLevel(const std::string& imagePath, Orvane::SharedPtr<Orvane::Callback> done) {
+  loadLevel(imagePath, Orvane::StringHelper::changeExtension(imagePath, ".xml"), done);
+  Orvane::PropertyList event;
+  event.setValueForKey("method", Orvane::Property(std::string("game_action")));
+  event.setValueForKey(
+      "context", Orvane::Property(Orvane::StringHelper::intToStr(GameSettings::currentLevelPackIndex + 1)));
+  event.setValueForKey("action", Orvane::Property(std::string("game_start")));
+  event.setValueForKey("level", Orvane::Property(GameSettings::currentLevelIndex + 1));
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
+}
+
+void World::loadLevel(const std::string& imagePath, const std::string& metaPath,
+                      Orvane::SharedPtr<Orvane::Callback> done) {
+  mImagePath = imagePath;
+  mMetaPath = metaPath;
+  mLoadedCallback = done;
+  _resetForLoad();
+  mLoadStarted = true;
+  createGridFromFile(mImagePath);
+}
+
+void World::_resetForLoad() {
+  std::fill(mProducibleFluids, mProducibleFluids + ZC::NUM_FLUID_TYPES, false);
+  std::fill(mTouchSpoutFluids, mTouchSpoutFluids + ZC::NUM_FLUID_TYPES, false);
+  std::fill(mEndlessSpoutFluids, mEndlessSpoutFluids + ZC::NUM_FLUID_TYPES, false);
+  mGoalLinkedSpouts.clear();
+  mStarSeeds.clear();
+  mStarSeedCount = 0;
+  mGoalPreset.clear();
+  delete mFluids;
+  mFluids = nullptr;
+  _deleteObjects();
+  std::fill(mFanSoundStates.begin(), mFanSoundStates.end(), -1.0f);
+  mRegions.clear();
+  mLevelProperties = Orvane::PropertyList();
+  mIsBonusLevel = false;
+  mRemovedObjects.clear();
+  mLevelLoaded = false;
+}
+
+void World::_deleteObjects() {
+  // A node does not unlink itself when it goes: parents and children are parted first, while
+  // every one of them still exists.
+  for (InteractiveObject* object : mObjects)
+    if (object->getParent()) object->getParent()->removeChild(object);
+  while (!mObjects.empty()) {
+    InteractiveObject* object = mObjects.back();
+    mObjects.pop_back();
+    delete object;
+  }
+  mPortals.clear();
+  mStarSeeds.clear();
+  mGoalLinkedSpouts.clear();
+  mPowerups.clear();
+  _deleteFailedObjects();
+}
+
+// Only a load in progress goes on to the meta file; a grid built on its own (editor, tools)
+// stops at the grid. A level whose image could not be used still reads its objects, so that
+// the caller is called back.
+void World::_continueAfterImage() {
+  if (mLoadStarted) loadLevelMetaFile();
+}
+
+void World::loadLevelMetaFile() {
+  if (!mMetaReceiver)
+    mMetaReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
+        new Orvane::MemberCallback<World>(this, &World::loadLevelMetaFileCallback));
+  Orvane::FileManager::getInstancePtr()->readFile(
+      mMetaPath, Orvane::static_pointer_cast<Orvane::Callback>(mMetaReceiver), Orvane::PropertyList(),
+      Orvane::FileManager::PP_ExactName);
+}
+
+void World::interactiveObjectLoaded(void* record) {
+  const auto* data = static_cast<InteractiveObject::LoadedCallbackData*>(record);
+  InteractiveObject* object = data->object;
+  Orvane::Logger::printf("ZDL", Orvane::Logger::DEBUG, "got object: %s\n", object->mFileName.c_str());
+  if (data->result != 1) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "Failed to load Interactive Object!!! deleting object and continuing...\n");
+    _detachFailedObject(object);
+  }
+  --mPendingLoads;
+  _levelDoneLoadingCheck();
+}
+
+void World::trackObjectLoaded(void*) {
+  --mPendingLoads;
+  _levelDoneLoadingCheck();
+}
+
+// The failed object's own report, and the meta callback's init call, are still running when
+// this is called: it must outlive both, so it is only set aside here.
+void World::_detachFailedObject(InteractiveObject* object) {
+  if (std::find(mFailedObjects.begin(), mFailedObjects.end(), object) != mFailedObjects.end()) return;
+  eraseFirst(mObjects, object);
+  eraseFirst(mPortals, object);
+  eraseFirst(mStarSeeds, object);
+  eraseFirst(mGoalLinkedSpouts, object);
+  for (auto it = mPowerups.begin(); it != mPowerups.end();)
+    it = it->seed == object ? mPowerups.erase(it) : std::next(it);
+  for (InteractiveObject* other : mObjects) {
+    for (auto it = other->mChildren.begin(); it != other->mChildren.end();)
+      it = it->second == object ? other->mChildren.erase(it) : std::next(it);
+    other->notifyObjectDestroyed(object);
+  }
+  if (object->getParent()) object->getParent()->removeChild(object);
+  while (Orvane::PCSNode* child = object->getFirstChild()) {
+    auto* node = static_cast<Orvane::Node*>(child);
+    const Orvane::Vector2 position = node->getWorldPosition(), scale = node->getWorldScale();
+    const float angle = node->getWorldAngle();
+    object->removeChild(child);
+    node->setLocalPosition(position);
+    node->setLocalScale(scale);
+    node->setLocalAngle(angle);
+  }
+  mRemovedObjects.push_back(std::make_pair(std::string(object->getName()), object->mFileName));
+  mFailedObjects.push_back(object);
+}
+
+void World::_deleteFailedObjects() {
+  std::vector<InteractiveObject*> failed;
+  failed.swap(mFailedObjects);
+  for (InteractiveObject* object : failed) delete object;
+}
+
+void World::_levelDoneLoadingCheck() {
+  // Reports after the load has finished (an object made during play) change nothing.
+  if (mPendingLoads != 0 || mLevelLoaded || !mLoadStarted) return;
+  mLevelLoaded = true;
+  loadLevelDone();
+  const Orvane::SharedPtr<Orvane::Callback> done = mLoadedCallback;
+  if (done) done->invoke(nullptr);
+}
+
+void World::loadLevelDone() {
+  rebuildPolygonsForGrid();
+}
+
+}  // namespace Zelvo

@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include <libxml/parser.h>
+
+#include "GameSettings.h"
+#include "IO/FileManager.h"
+#include "IO/XML.h"
+#include "Interactive/InteractiveObject.h"
+#include "Utilities/AchievementManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/StringHelper.h"
+#include "World.h"
+
+namespace Zelvo {
+
+namespace {
+
+// No level comes near this; a larger file is refused before it is parsed.
+constexpr unsigned long kMaxMetaFileBytes = 1024 * 1024;
+constexpr size_t kMaxObjectName = Orvane::PCSNode::NODE_NAME_LENGTH - 1;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+const char* const kStarFile = "/Zelvo/Objects/star.hs";
+const char* const kSteamStarFile = "/Zelvo/Objects/star_steam.hs";
+
+bool isElement(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+std::string attributeText(xmlNode* element, const char* name, bool& present) {
+  xmlChar* value = xmlGetProp(element, BAD_CAST name);
+  present = value != nullptr;
+  if (!value) return std::string();
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::string attributeText(xmlNode* element, const char* name) {
+  bool present = false;
+  return attributeText(element, name, present);
+}
+
+GridCell cellOf(xmlNode* element, const char* attribute) {
+  GridCell cell(0, 0);
+  std::sscanf(attributeText(element, attribute).c_str(), "%i,%i", &cell.x, &cell.y);
+  return cell;
+}
+
+std::string propertyText(const Orvane::PropertyList& list, const std::string& key) {
+  const Orvane::Property* p = list.getValueForKey(key);
+  return p ? p->asString() : std::string();
+}
+
+// Numbered keys run from 0 up to the first missing index.
+template <class Visit>
+void forNumberedKeys(const Orvane::PropertyList& list, const std::string& stem, Visit visit) {
+  for (int i = 0;; ++i) {
+    const std::string key = stem + Orvane::StringHelper::intToStr(i);
+    const Orvane::Property* p = list.getValueForKey(key);
+    if (!p) return;
+    visit(i, p->asString());
+  }
+}
+
+}  // namespace
+
+// Name -> name link tables, alive while the meta file is read; the kinds that use them bring
+// the steps that resolve them.
+struct World::MetaTables {
+  std::map<std::string, InteractiveObject*> byName;
+  std::vector<InteractiveObject*> spouts;
+  std::multimap<std::string, std::pair<std::string, float> > spoutLinks;
+  std::multimap<std::string, std::string> objectLinks;
+  std::multimap<std::string, std::string> converterLinks;
+  std::multimap<std::string, std::string> fanLinks;
+  std::multimap<std::string, std::string> balloonLinks;
+  std::multimap<std::string, std::string> generatorLinks;
+  std::multimap<std::string, std::string> portalParts;
+};
+
+const std::vector<World::ObjectKeyword>& World::objectKeywords() {
+  static const std::vector<ObjectKeyword> rows;
+  return rows;
+}
+
+const World::ObjectKeyword* World::findObjectKeyword(const std::string& type) {
+  const std::string lowered = Orvane::StringHelper::toLower(type);
+  for (const ObjectKeyword& row : objectKeywords())
+    if (lowered == row.keyword) return &row;
+  return nullptr;
+}
+
+void World::loadLevelMetaFileCallback(void* data) {
+  auto* read = static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(data);
+  xmlDoc* doc = nullptr;
+  xmlNode* root = nullptr;
+  if (read->result != 1) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level meta file '%s' cannot be read; no objects\n",
+                           mMetaPath.c_str());
+  } else if (read->length > kMaxMetaFileBytes) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level meta file '%s' is %lu bytes; refused\n",
+                           mMetaPath.c_str(), read->length);
+  } else {
+    root = Orvane::XML::loadDocMemory(read->buffer, read->length, "Objects", doc);
+    if (!root)
+      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level meta file '%s' is no object list\n",
+                             mMetaPath.c_str());
+  }
+  delete[] read->buffer;
+  read->buffer = nullptr;
+  mPendingLoads = 1;
+  mPortals.clear();
+  MetaTables tables;
+  if (root) _readMetaDocument(root, tables);
+  if (doc) {
+    xmlFreeDoc(doc);
+    xmlCleanupMemory();
+  }
+  _finishMetaFile();
+}
+
+void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (isElement(child, "Region")) _readRegion(child);
+    if (isElement(child, "Properties")) _readLevelProperties(child);
+    if (isElement(child, "Object")) _readObject(child, tables);
+  }
+  // The last goal spout names the preset, also when it names none.
+  for (InteractiveObject* spout : tables.spouts) {
+    const Orvane::Property* goal = spout->mProperties.getValueForKey("Goal");
+    if (goal && goal->asBool()) mGoalPreset = propertyText(spout->mProperties, "GoalPreset");
+  }
+  if (mGoalPreset == "Vroon") _createEvilObject();
+}
+
+void World::_finishMetaFile() {
+  if (mIsBonusLevel)
+    Orvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_ONE_BONUS_CHINA", 100, true);
+  _applyRegionVelocities();
+  --mPendingLoads;
+  _setupObjectParents();
+  loadLevelPart2();
+  // No object code is running now: what failed during the load can go.
+  _deleteFailedObjects();
+}
+
+void World::_readRegion(xmlNode* element) {
+  RegionInfo region;
+  const GridCell tl = cellOf(element, "tlCell"), br = cellOf(element, "brCell");
+  region.topLeftX = tl.x;
+  region.topLeftY = tl.y;
+  region.bottomRightX = br.x;
+  region.bottomRightY = br.y;
+  for (xmlNode* child = element->children; child; child = child->next)
+    if (isElement(child, "Properties")) Orvane::XML::parsePropertyList(child, region.properties);
+  mRegions.push_back(region);
+}
+
+void World::_readLevelProperties(xmlNode* element) {
+  Orvane::XML::parsePropertyList(element, mLevelProperties);
+  if (const Orvane::Property* bonus = mLevelProperties.getValueForKey("BonusLevel"))
+    mIsBonusLevel = bonus->asInt() == 1;
+}
+
+namespace {
+
+struct ObjectPlace {
+  Orvane::Vector2 position;
+  Orvane::PropertyList properties;
+};
+
+Orvane::Vector2 finitePosition(const Orvane::Vector2& p, const std::string& name) {
+  if (std::isfinite(p.x) && std::isfinite(p.y)) return p;
+  Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                         "level object '%s': position is not finite; (0, 0) used\n", name.c_str());
+  return Orvane::Vector2(0, 0);
+}
+
+}  // namespace
+
+void World::_readObject(xmlNode* element, MetaTables& tables) {
+  bool named = false;
+  std::string name = attributeText(element, "name", named);
+  if (!named) name = Orvane::StringHelper::intToStr(int(mObjects.size()));
+  if (name.size() > kMaxObjectName) name.resize(kMaxObjectName);
+  ObjectPlace place;
+  for (xmlNode* child = element->children; child; child = child->next) {
+    if (isElement(child, "GridLocation")) {
+      const GridCell cell = cellOf(child, "value");
+      place.position = mGrid ? mGrid->getCellPos(cell) : Orvane::Vector2(0, 0);
+    } else if (isElement(child, "AbsoluteLocation")) {
+      float x = 0, y = 0;
+      std::sscanf(attributeText(child, "value").c_str(), "%f %f", &x, &y);
+      place.position = Orvane::Vector2(x, y);
+    } else if (isElement(child, "Properties")) {
+      Orvane::XML::parsePropertyList(child, place.properties);
+    }
+  }
+  place.position = finitePosition(place.position, name);
+  const std::string type = Orvane::StringHelper::toLower(propertyText(place.properties, "Type"));
+  if (type == "collectible" && mNoCollectibles) return;
+  std::string file = _starFileFor(propertyText(place.properties, "Filename"));
+  if (type == "collectible")
+    file = GameSettings::appendPromotion(Orvane::StringHelper::removeExtension(file)) + ".hs";
+  float angle = 0;
+  if (const Orvane::Property* degrees = place.properties.getValueForKey("Angle")) angle = degrees->asFloat();
+  if (!std::isfinite(angle)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level object '%s': angle is not finite; 0 used\n",
+                           name.c_str());
+    angle = 0;
+  }
+  InteractiveObject* object = _createObject(type, place.position, angle * kDegreesToRadians);
+  ++mPendingLoads;
+  object->setName(name);
+  object->mWorld = this;
+  mObjects.push_back(object);
+  if (object->mType == IOT_Generator && !mAllowedFluids.empty()) {
+    std::string fluids;
+    for (const std::string& fluid : mAllowedFluids) fluids += (fluids.empty() ? "" : " ") + fluid;
+    place.properties.setValueForKey("AllowedFluids", Orvane::Property(fluids));
+  }
+  object->init(file, place.properties, Orvane::static_pointer_cast<Orvane::Callback>(mObjectReceiver));
+  // A definition that failed inside init has already taken the object out of the level.
+  if (std::find(mFailedObjects.begin(), mFailedObjects.end(), object) != mFailedObjects.end()) return;
+  _recordLinks(object, type, name, place.properties, tables);
+  tables.byName[name] = object;
+}
+
+InteractiveObject* World::_createObject(const std::string& type, const Orvane::Vector2& position,
+                                        float angle) {
+  if (!mObjectReceiver)
+    mObjectReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
+        new Orvane::MemberCallback<World>(this, &World::interactiveObjectLoaded));
+  InteractiveObject* object = nullptr;
+  if (const ObjectKeyword* row = findObjectKeyword(type)) object = row->create(*this, position, angle);
+  if (!object) {
+    object = new InteractiveObject(position, angle, Orvane::Vector2(mCellSize, mCellSize), true, false);
+    object->mType = IOT_Object;
+  }
+  return object;
+}
+
+// With both tokens a star file ends up as the plain star.
+std::string World::_starFileFor(const std::string& file) const {
+  std::string result = file;
+  if (mSteamGnomes && result == kStarFile) result = kSteamStarFile;
+  if (mFlippedGnomes) {
+    if (result == kStarFile)
+      result = kSteamStarFile;
+    else if (result == kSteamStarFile)
+      result = kStarFile;
+  }
+  return result;
+}
+
+void World::_recordLinks(InteractiveObject* object, const std::string& type, const std::string& name,
+                         const Orvane::PropertyList& p, MetaTables& tables) {
+  const int code = object->mType;
+  if (code == IOT_Spout) tables.spouts.push_back(object);
+  forNumberedKeys(p, "ConnectedSpout", [&](int i, const std::string& target) {
+    const Orvane::Property* chance =
+        p.getValueForKey("ConnectedSpoutProbability" + Orvane::StringHelper::intToStr(i));
+    tables.spoutLinks.insert(std::make_pair(name, std::make_pair(target, chance ? chance->asFloat() : 1.0f)));
+  });
+  forNumberedKeys(p, "ConnectedObject", [&](int, const std::string& target) {
+    tables.objectLinks.insert(std::make_pair(name, target));
+  });
+  forNumberedKeys(p, "ConnectedGenerator", [&](int, const std::string& target) {
+    tables.generatorLinks.insert(std::make_pair(name, target));
+  });
+  forNumberedKeys(p, "ConnectedDoor", [&](int, const std::string& part) {
+    tables.portalParts.insert(std::make_pair(part, name));
+  });
+  const std::string converter = propertyText(p, "ConnectedConverter");
+  if (!converter.empty()) tables.converterLinks.insert(std::make_pair(name, converter));
+  const std::string spout = propertyText(p, "ConnectedSpout");
+  if (!spout.empty() && code == IOT_Fan) tables.fanLinks.insert(std::make_pair(name, spout));
+  if (!spout.empty() && code == IOT_WaterBalloon) tables.balloonLinks.insert(std::make_pair(name, spout));
+  if (type == "portalspout") tables.portalParts.insert(std::make_pair(std::string("PORTAL_SPOUT"), name));
+  if (type == "firewall") tables.portalParts.insert(std::make_pair(std::string("PORTAL_FIREWALL"), name));
+}
+
+}  // namespace Zelvo
