@@ -73,7 +73,8 @@ void Widget_ColorPicker::setSwatchHilightTexture(SharedPtr<Texture> texture) {
 }
 
 bool Widget_ColorPicker::_hasSwatches() const {
-  return mRows >= 1 && mColumns >= 1 && mSwatchColors.size() == static_cast<size_t>(mRows * mColumns);
+  return mRows >= 1 && mColumns >= 1 && mRows <= MAX_SWATCH_COUNT && mColumns <= MAX_SWATCH_COUNT &&
+         mSwatchColors.size() == static_cast<size_t>(mRows * mColumns);
 }
 
 Color Widget_ColorPicker::_swatchColor(int column, int row) const {

@@ -48,6 +48,11 @@ bool Widget_Spinner::acceptNewFingerEntered(int /*fingerId*/, FingerInfo* finger
 }
 
 void Widget_Spinner::_turnStep() {
+  // A finger that has not moved turns nothing; normalising it twice would not give exactly 1.
+  if (mFinger->position == mFinger->previousPosition) {
+    mLastDelta = 0;
+    return;
+  }
   const Vector2 centre = getWorldPosition();
   const Vector2 now = mFinger->position - centre;
   const Vector2 before = mFinger->previousPosition - centre;
