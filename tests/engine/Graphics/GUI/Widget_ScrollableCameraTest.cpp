@@ -138,6 +138,8 @@ TEST_F(Widget_ScrollableCameraTest, DraggingPastTheFirstStopMovesAtHalfSpeed) {
   // Resting before the lift keeps the last step, so the release is still a fling to the right.
   update();
   EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kFrame);
+  mRig.manager.update(0);
+  EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kFrame);
   mRig.manager.touchUp(1, Vector2());
   EXPECT_EQ(mCamera->mTarget, 0);
   // Near 0 the coasting keeps it a hair off the stop until the velocity has died away.

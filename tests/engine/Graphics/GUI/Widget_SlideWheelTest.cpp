@@ -58,6 +58,12 @@ TEST(Widget_SlideWheelTest, ReleasedItCoastsWithDampingWithoutEvents) {
   EXPECT_TRUE(rig.handler.mEvents.empty());
   EXPECT_FLOAT_EQ(wheel->mSpeed, 95);
   EXPECT_FLOAT_EQ(wheel->mPosition, 9.5f);
+  // Held again, a frame of no time leaves the speed as it was.
+  rig.manager.touchDown(2, Vector2(160, 240));
+  rig.manager.update(0);
+  EXPECT_FLOAT_EQ(wheel->mSpeed, 95);
+  ASSERT_FALSE(rig.handler.mEvents.empty());
+  EXPECT_FLOAT_EQ(rig.handler.mEvents.back().float2, 95);
 }
 
 TEST(Widget_SlideWheelTest, FlatAndDrumCoverTheSamePaddedBox) {
