@@ -13,9 +13,15 @@
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_ColorPicker.h"
+#include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_MovingTextBox.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScoreCounter.h"
+#include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Spinner.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -105,6 +111,40 @@ void describe(Orvane::Widget* widget, std::string& text, std::string& textures) 
     case Orvane::WT_PROGRESS_BAR: {
       Orvane::Widget_ProgressBar* bar = static_cast<Orvane::Widget_ProgressBar*>(widget);
       textures = textureName(bar->mBGTexture) + " " + textureName(bar->mFillTexture);
+      break;
+    }
+    case Orvane::WT_SPINNER:
+      textures = textureName(static_cast<Orvane::Widget_Spinner*>(widget)->mTexture);
+      break;
+    case Orvane::WT_SLIDEWHEEL:
+      textures = textureName(static_cast<Orvane::Widget_SlideWheel*>(widget)->mTexture);
+      break;
+    case Orvane::WT_MOVING_TEXT_BOX: {
+      Orvane::Widget_MovingTextBox* box = static_cast<Orvane::Widget_MovingTextBox*>(widget);
+      for (const Orvane::TextLineInfo& line : box->mTexts) text += (text.empty() ? "" : " | ") + line.text;
+      textures = textureName(box->mFrame.mBGTexture);
+      break;
+    }
+    case Orvane::WT_SCORE_COUNTER: {
+      Orvane::Widget_ScoreCounter* counter = static_cast<Orvane::Widget_ScoreCounter*>(widget);
+      text = std::to_string(counter->mValue);
+      textures = textureName(counter->mFrame.mBGTexture);
+      break;
+    }
+    case Orvane::WT_COLOR_PICKER: {
+      Orvane::Widget_ColorPicker* picker = static_cast<Orvane::Widget_ColorPicker*>(widget);
+      text = std::to_string(picker->mColumns) + "x" + std::to_string(picker->mRows) + " swatches";
+      textures = textureName(picker->mBGTexture) + " " + textureName(picker->mSwatchTexture) + " " +
+                 textureName(picker->mHilightTexture);
+      break;
+    }
+    case Orvane::WT_ICON_LIST: {
+      Orvane::Widget_IconList* list = static_cast<Orvane::Widget_IconList*>(widget);
+      text = std::to_string(list->mIcons.size()) + " icons";
+      textures = textureName(list->mBGTexture) + " " + textureName(list->mScrollBarTexture) + " " +
+                 textureName(list->mHilightTexture);
+      for (const Orvane::Widget_IconList::Icon& icon : list->mIcons)
+        textures += " " + (icon.texture ? textureName(icon.texture) : icon.textureName);
       break;
     }
     default:

@@ -73,13 +73,19 @@ public:
   static Vector2 _parseSizeToScreen(xmlNode* element, Widget* existing);
   static Vector2 _parsePositionToScreen(xmlNode* element, Widget* parent, Vector2 ownSize);
   static void _updateBaseWidget(xmlNode* element, Widget* widget);
-  static void _updateWidgetOfType(xmlNode* element, Widget* widget, int type);
+  static void _updateWidgetOfType(xmlNode* element, Widget* widget, int type, Widget* parent);
   static void _clearPrototypes(PrototypeMap& prototypes);
 
   static void _updateWidgetLabel(xmlNode* element, Widget* widget);
   static void _updateWidgetPushButton(xmlNode* element, Widget* widget);
   static void _updateWidgetProgressBar(xmlNode* element, Widget* widget);
   static void _updateWidgetCanvas(xmlNode* element, Widget* widget);
+  // The gesture controls, ticker, picker and icon list.
+  static void _updateWidgetSpinner(xmlNode* element, Widget* widget);
+  static void _updateWidgetSlideWheel(xmlNode* element, Widget* widget);
+  static void _updateWidgetColorPicker(xmlNode* element, Widget* widget);
+  static void _updateWidgetIconList(xmlNode* element, Widget* widget, Widget* parent);
+  static void _updateWidgetMovingTextBox(xmlNode* element, Widget* widget);
 
   // Value readers: an absent int is -1, an absent float 0; text that is no finite number reads 0.
   static bool _hasAttribute(xmlNode* element, const char* attribute);

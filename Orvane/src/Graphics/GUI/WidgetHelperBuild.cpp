@@ -8,11 +8,19 @@
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
+#include "Graphics/GUI/Widget_ClassicControls.h"
+#include "Graphics/GUI/Widget_ColorPicker.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
 #include "Graphics/GUI/Widget_Group.h"
+#include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_MovingTextBox.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScoreCounter.h"
+#include "Graphics/GUI/Widget_ScrollableCamera.h"
+#include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Spinner.h"
 #include "IO/XML.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -133,6 +141,22 @@ Widget* WidgetHelper::_createBaseWidget(xmlNode* element, Widget* parent, int ty
 
 Widget* WidgetHelper::_constructWidget(int type, int id, Vector2 position, Vector2 size) {
   switch (type) {
+    case WT_CLASSIC_CONTROLS:
+      return new Widget_ClassicControls(id, position, size);
+    case WT_SPINNER:
+      return new Widget_Spinner(id, position, size);
+    case WT_SLIDEWHEEL:
+      return new Widget_SlideWheel(id, position, size);
+    case WT_MOVING_TEXT_BOX:
+      return new Widget_MovingTextBox(id, position, size);
+    case WT_SCORE_COUNTER:
+      return new Widget_ScoreCounter(id, position, size);
+    case WT_COLOR_PICKER:
+      return new Widget_ColorPicker(id, position, size);
+    case WT_SCROLLABLE_CAMERA:
+      return new Widget_ScrollableCamera(id, position, size);
+    case WT_ICON_LIST:
+      return new Widget_IconList(id, position, size);
     case WT_PUSH_BUTTON:
       return new Widget_PushButton(id, position, size);
     case WT_CANVAS:
@@ -163,7 +187,7 @@ Widget* WidgetHelper::_createAndUpdateWidget(xmlNode* element, Widget* parent, i
     const PrototypeMap::const_iterator prototype = prototypes.find(name);
     if (prototype != prototypes.end()) _copyFromPrototype(element, widget, prototype->second, parent, type);
   }
-  _updateWidgetOfType(element, widget, type);
+  _updateWidgetOfType(element, widget, type, parent);
   _updateBaseWidget(element, widget);
   return widget;
 }
@@ -177,6 +201,30 @@ void WidgetHelper::_copyFromPrototype(xmlNode* element, Widget* widget, Widget* 
     return;
   }
   switch (type) {
+    case WT_CLASSIC_CONTROLS:
+      copyAs<Widget_ClassicControls>(widget, prototype);
+      break;
+    case WT_SPINNER:
+      copyAs<Widget_Spinner>(widget, prototype);
+      break;
+    case WT_SLIDEWHEEL:
+      copyAs<Widget_SlideWheel>(widget, prototype);
+      break;
+    case WT_MOVING_TEXT_BOX:
+      copyAs<Widget_MovingTextBox>(widget, prototype);
+      break;
+    case WT_SCORE_COUNTER:
+      copyAs<Widget_ScoreCounter>(widget, prototype);
+      break;
+    case WT_COLOR_PICKER:
+      copyAs<Widget_ColorPicker>(widget, prototype);
+      break;
+    case WT_SCROLLABLE_CAMERA:
+      copyAs<Widget_ScrollableCamera>(widget, prototype);
+      break;
+    case WT_ICON_LIST:
+      copyAs<Widget_IconList>(widget, prototype);
+      break;
     case WT_PUSH_BUTTON:
       copyAs<Widget_PushButton>(widget, prototype);
       break;
@@ -265,8 +313,23 @@ void WidgetHelper::_updateBaseWidget(xmlNode* element, Widget* widget) {
   }
 }
 
-void WidgetHelper::_updateWidgetOfType(xmlNode* element, Widget* widget, int type) {
+void WidgetHelper::_updateWidgetOfType(xmlNode* element, Widget* widget, int type, Widget* parent) {
   switch (type) {
+    case WT_SPINNER:
+      _updateWidgetSpinner(element, widget);
+      break;
+    case WT_SLIDEWHEEL:
+      _updateWidgetSlideWheel(element, widget);
+      break;
+    case WT_COLOR_PICKER:
+      _updateWidgetColorPicker(element, widget);
+      break;
+    case WT_ICON_LIST:
+      _updateWidgetIconList(element, widget, parent);
+      break;
+    case WT_MOVING_TEXT_BOX:
+      _updateWidgetMovingTextBox(element, widget);
+      break;
     case WT_PUSH_BUTTON:
       _updateWidgetPushButton(element, widget);
       break;
