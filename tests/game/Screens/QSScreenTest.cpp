@@ -216,10 +216,10 @@ TEST_F(QSScreenTest, TheMenuBackgroundLiesBeneathTheScreenAboveIt) {
   probe(kProbe)->mDrawsQuad = true;
   const Image image = drawFrame();
   auto pixel = [&](int x, int y) {
-    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    const uint8_t* p = image.at(x, y);
     return std::vector<int>{p[0], p[1], p[2]};
   };
-  // Rows are bottom-up; the probe's quad covers the left half, the backdrop shows on the right.
+  // The probe's quad covers the left half, the backdrop shows on the right.
   EXPECT_EQ(pixel(8, 48), (std::vector<int>{250, 20, 20}));
   const std::vector<int> backdrop = pixel(56, 20);
   EXPECT_GT(backdrop[2], backdrop[0]) << "the menu pattern is blue";
