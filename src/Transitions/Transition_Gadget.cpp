@@ -67,7 +67,6 @@ void Transition_Gadget::_addPiece(const std::string& name, const Orvane::Vector2
   piece->texture = Orvane::TextureManager::getManager()->getTexture(
       kTextureFolder + name, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags,
       false);
-  if (!piece->texture) piece->texture = Orvane::TextureManager::getManager()->getErrorTexture();
   mTextures[piece] = layer;
 }
 

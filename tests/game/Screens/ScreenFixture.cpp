@@ -65,6 +65,10 @@ void ScreenTest::SetUp() {
   files->mDefaultHandler->addBasePath(mDir, 0);
   files->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
   Orvane::TextureManager::getManager()->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  // The error texture of an earlier test names an object of that test's context: it goes before
+  // anything of this context exists, so that deleting it cannot hit a new object.
+  Orvane::TextureManager::getManager()->mErrorTexture = Orvane::SharedPtr<Orvane::Texture>();
+  Orvane::TextureManager::getManager()->_createErrorTexture();
 
   static bool loaderAdded = false;
   if (!loaderAdded) {
@@ -114,8 +118,9 @@ void ScreenTest::TearDown() {
   auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
   for (auto it = paths.begin(); it != paths.end();)
     it = it->second == mDir || it->second == ZELVO_BUILD_CONTENT_DIR ? paths.erase(it) : std::next(it);
-  // The cached textures name objects of this test's context.
+  // The cached textures name objects of this test's context: the next test reads them again.
   Orvane::TextureManager::getManager()->memoryWarning(true);
+  Orvane::TextureManager::getManager()->mTextures.clear();
   Orvane::ScreenCoord::sScreenSize = mScreenSize;
   Zelvo::GameSettings::currentStoryline = mStoryline;
   mContext.release();
