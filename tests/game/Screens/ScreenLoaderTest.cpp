@@ -33,8 +33,8 @@ TEST_F(ScreenLoaderTest, MakesEachScreenThatExistsUnderItsOwnId) {
 }
 
 TEST_F(ScreenLoaderTest, IdsWithoutAScreenGiveNothing) {
-  // Outside the range, reserved, and screens still to come.
-  for (unsigned int id : {0u, 499u, 514u, 516u, 547u, 1000u, 500u, 513u, 546u}) {
+  // Outside the range, and the ids of the range the table has no row for.
+  for (unsigned int id : {0u, 499u, 514u, 516u, 530u, 531u, 535u, 537u, 540u, 547u, 1000u}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(load(id), nullptr) << "the out pointer is cleared first";
   }

@@ -148,6 +148,17 @@ TEST_F(CoverTest, ABrokenLayoutLeavesTheCoverUpWithoutWidgets) {
   EXPECT_FALSE(characterThere()) << "the unloading does not need the layout";
 }
 
+TEST_F(CoverTest, WithoutTheMenuCharacterTheRestIsStillUnloaded) {
+  MessageLog done(Zelvo::MSG_LEVEL_TRANSITION_DONE);
+  Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(
+      Screen_GameTransition::kMenuCharacterId);
+  push({Zelvo::ST_GameTransition}, unloading());
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(atlasesLoaded(), 0);
+  EXPECT_FALSE(manager()->isInitialized());
+  EXPECT_EQ(done.mCount, 1);
+}
+
 TEST_F(CoverTest, TheSecondStorylineLoadsItsOwnLayout) {
   Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
   serveLayout("/Zelvo/Data/SN_GameTransition_vroon.xml",
