@@ -2,7 +2,8 @@
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
 // descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures,
-// the fluids' bubbles, the panels of the picture story and the menu tiles.
+// the fluids' bubbles, the panels of the picture story, the menu tiles and the gadget transition's
+// orb pieces.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -406,6 +407,51 @@ bool writeEffectTextures(const std::string& out) {
 bool writePortalTextures(const std::string& contentRoot) {
   return writePNG(contentRoot + "portal_back_v3_01.png", tintedBlob(90, 60, 140)) &&
          writePNG(contentRoot + "portal_front_v3_01.png", tintedBlob(200, 170, 255));
+// The gadget transition's pieces, each a plain shape in one colour, sized to the aspect the
+// transition draws it at.
+enum OrbShape { OS_UpperHalfDisc, OS_LowerHalfDisc, OS_Bar, OS_Keyhole };
+struct OrbPiece {
+  const char* name;
+  int width, height;
+  OrbShape shape;
+  int r, g, b;
+};
+const OrbPiece kOrbPieces[] = {
+    {"ui_orb_top.png", 64, 64, OS_UpperHalfDisc, 90, 170, 200},
+    {"ui_orb_bottom.png", 64, 64, OS_LowerHalfDisc, 60, 120, 160},
+    {"ui_orb_arm.png", 52, 11, OS_Bar, 150, 150, 165},
+    {"ui_orb_arm_top_2_left.png", 80, 11, OS_Bar, 120, 125, 140},
+    {"ui_orb_arm_bottom_2_left.png", 80, 11, OS_Bar, 100, 105, 120},
+    {"ui_orb_icon_secret.png", 21, 25, OS_Keyhole, 250, 210, 60},
+};
+
+bool insideOrbShape(OrbShape shape, float u, float v) {
+  const float du = u - 0.5f, dv = v - 0.5f;
+  const bool inDisc = du * du + dv * dv <= 0.25f;
+  switch (shape) {
+    case OS_UpperHalfDisc:
+      return inDisc && v <= 0.5f;
+    case OS_LowerHalfDisc:
+      return inDisc && v >= 0.5f;
+    case OS_Bar:
+      return v >= 0.15f && v <= 0.85f;
+    case OS_Keyhole:
+      return (du * du + (v - 0.35f) * (v - 0.35f) <= 0.09f) || (v >= 0.35f && std::fabs(du) <= 0.15f);
+  }
+  return false;
+}
+
+bool writeOrbPieces(const std::string& out) {
+  for (const OrbPiece& piece : kOrbPieces) {
+    Picture p(piece.width, piece.height);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const bool in = insideOrbShape(piece.shape, (x + 0.5f) / p.width, (y + 0.5f) / p.height);
+        p.set(x, y, piece.r, piece.g, piece.b, in ? 255 : 0);
+      }
+    if (!writePNG(out + piece.name, p)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -426,7 +472,8 @@ int main(int argc, char** argv) {
                   writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
                   writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
-                  writeEffectTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+                  writeOrbPieces(out) && writeEffectTextures(out) &&
+                  (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

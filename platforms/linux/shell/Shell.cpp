@@ -10,12 +10,13 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
 #include "Math/Vector2.h"
-#include "Text/TextManager.h"
-#include "Utilities/ValueTweaker.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Sound/SoundManager.h"
+#include "Text/TextManager.h"
+#include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/ValueTweaker.h"
 #include "gl/Image.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/StartupChecks.h"
@@ -25,6 +26,7 @@ namespace ZelvoPlatform {
 
 namespace {
 const char* const kCloudStoreFile = "cloud-store.kv";
+const unsigned int kScreenLoaderPriority = 50;
 }  // namespace
 
 std::string Shell::defaultDataDir() {
@@ -192,7 +194,16 @@ void Shell::setUpContent() {
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mTexturePack.get());
   loadLocalizationScript();
   Orvane::TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
+  Zelvo::CustomTransitionLoader::init();
   Orvane::ValueTweaker::loadFromFile(mContentDir + kTweakablesFile);
+  registerScreenLoader();
+}
+
+void Shell::registerScreenLoader() {
+  mScreenLoaderCallback = Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>>(
+      new Orvane::MemberCallback<Zelvo::ScreenLoader>(&mScreenLoader, &Zelvo::ScreenLoader::screenFromName));
+  Orvane::ScreenManager::addScreenLoader(Orvane::static_pointer_cast<Orvane::Callback>(mScreenLoaderCallback),
+                                         kScreenLoaderPriority);
 }
 
 // Only the current language's column is kept; a language change loads the tables again.
@@ -203,6 +214,7 @@ void Shell::loadLocalizationScript() {
 }
 
 Shell::~Shell() {
+  if (mScreenLoaderCallback) mScreenLoaderCallback->unbind();
   // The manager's system belongs to the kit, which goes with the shell.
   Orvane::SoundManager::teardown();
   Orvane::SoundManager::setAudioKit(nullptr);

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "CloudSync.h"
+#include "Containers/MemberCallback.h"
+#include "Containers/SharedPtr.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
+#include "Screens/ScreenLoader.h"
 #include "audio/OpenALAudioKit.h"
 #include "cloud/FileKeyValueStore.h"
 #include "services/LinuxPlatformServices.h"
@@ -45,6 +48,7 @@ private:
   void loadLocalizationScript();
   void initCloudStore();
   void createMessageBridge();
+  void registerScreenLoader();
   void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
   void drawFrame(float frameTime);
   bool writeScreenshot(const std::string& path);
@@ -58,6 +62,9 @@ private:
   float mSinceCloudPoll = 0.0f;
   LinuxPlatformServices mPlatformServices;
   std::unique_ptr<ZelvoGameViewController> mViewController;  // after what its bridge borrows
+  Zelvo::ScreenLoader mScreenLoader;
+  // Unbound when the shell goes: the stack keeps its loaders to the end of the program.
+  Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;
   std::string mDataDir;
   std::string mContentDir;
   bool mQuit = false;

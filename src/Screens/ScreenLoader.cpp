@@ -1,0 +1,26 @@
+#include "Screens/ScreenLoader.h"
+
+#include "ScreenManagement/ScreenManager.h"
+#include "ScreenTypes.h"
+#include "Screens/Screen_GameTransition.h"
+#include "Screens/Screen_MenuBackground.h"
+
+namespace Zelvo {
+
+void ScreenLoader::screenFromName(void* record) {
+  auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
+  request->screen = nullptr;
+  if (request->screenName < ST_Achievements || request->screenName > ST_Video) return;
+  switch (request->screenName) {
+    case ST_MenuBackground:
+      request->screen = new Screen_MenuBackground();
+      break;
+    case ST_GameTransition:
+      request->screen = new Screen_GameTransition();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace Zelvo

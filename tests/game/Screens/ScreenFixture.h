@@ -1,0 +1,109 @@
+// The bench for the game's screens: a headless GL context the size of a small phone, the loopback
+// audio kit with focus sounds told apart by loudness and two menu tracks, files served from memory
+// ahead of the build's content tree, an empty game database, and the game's screen loader on the
+// stack beside probe screens whose widgets a test adds itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GLTestSupport.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Math/Vector2.h"
+#include "ScreenManagement/Message.h"
+#include "ScreenManagement/MessageReceiver.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Screens/QSScreen.h"
+#include "SoundTestSupport.h"
+#include "Utilities/PropertyList.h"
+#include "gl/HeadlessContext.h"
+
+namespace ZelvoTest {
+
+// A game screen that logs its draws ("name:layer") and widget events, draws its widgets in the
+// widget layer and a quad of its colour when it has one.
+class ProbeScreen : public Zelvo::QSScreen {
+public:
+  ProbeScreen(unsigned int name, std::vector<std::string>& log) : QSScreen(name), mLog(log) {}
+  void enter() override {}
+  void exit() override {}
+  void update(float elapsedSeconds, bool) override { mWidgetMgr->update(elapsedSeconds); }
+  void draw(int layer) override;
+  void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) override {
+    mLog.push_back("event " + std::to_string(widgetId));
+  }
+  // Opaque, over the left half of the screen.
+  bool mDrawsQuad = false;
+
+private:
+  std::vector<std::string>& mLog;
+};
+
+// Keeps the messages of one id.
+class MessageLog : public Orvane::MessageReceiver {
+public:
+  explicit MessageLog(int id) : MessageReceiver(16), mId(id) {}
+  bool messageRx(const Orvane::Message& message) override {
+    if (message.mId == mId) ++mCount;
+    return false;
+  }
+  int mCount = 0;
+
+private:
+  int mId;
+};
+
+class ScreenTest : public SoundTest {
+protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 96;
+  static constexpr unsigned int kProbe = 900;
+  static constexpr unsigned int kSecondProbe = 901;
+  // Peak output of the pressed and released sounds.
+  static constexpr float kDownLevel = 0.25f;
+  static constexpr float kUpLevel = 0.6f;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues the pushes and lets them run (no transition).
+  void push(std::initializer_list<unsigned int> names,
+            const Orvane::PropertyList& props = Orvane::PropertyList());
+  // Runs frames until no transition is left, then two more.
+  static void settle();
+  static void frame(float seconds = 1.0f / 60.0f);
+  static std::vector<unsigned int> stackNames();
+  template <typename T>
+  static T* screen(unsigned int name) {
+    return static_cast<T*>(Orvane::ScreenManager::getScreenWithName(name));
+  }
+  ProbeScreen* probe(unsigned int name) { return screen<ProbeScreen>(name); }
+
+  // Fingers in screen pixels, each followed by one frame.
+  void fingerDown(const Orvane::Vector2& at);
+  void fingerMove(const Orvane::Vector2& to, const Orvane::Vector2& from);
+  void fingerUp(const Orvane::Vector2& at);
+  // Renders a little output: 140 or 141 by its loudness, -1 when silent.
+  int soundHeard();
+
+  // Draws the stack as the shell does (both layers, transitions) and reads it back.
+  Image drawFrame();
+  // Serves a layout file from memory in place of the content tree's.
+  void serveLayout(const std::string& path, const std::string& xml) { mFiles->mFiles[path] = xml; }
+  // The game database's TimebasedEventInfo, emptied.
+  void clearEvents();
+
+  std::vector<std::string> mLog;
+  std::string mDir;
+  ZelvoPlatform::HeadlessContext mContext;
+
+private:
+  static void loadScreen(void* record);
+  static ScreenTest* sActive;
+  Orvane::Vector2 mScreenSize;
+  int mStoryline = 0;
+};
+
+}  // namespace ZelvoTest

@@ -1,0 +1,229 @@
+// Runs the game's screens headless: registers the game's transitions and screen loader as the shell
+// does, pushes screens by id, runs frames of update and draw, and writes the last frame as a PNG.
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Containers/MemberCallback.h"
+#include "GameSettings.h"
+#include "Graphics/FontManager.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FH_ZipFileSystem.h"
+#include "IO/FileManager.h"
+#include "ScreenManagement/GameScreen.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Screens/ScreenLoader.h"
+#include "Text/TextManager.h"
+#include "Transitions/CustomTransitionLoader.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
+#include "gl/HeadlessContext.h"
+#include "gl/Image.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
+    "                       [--png OUT] [--probe X,Y] [--content DIR]\n"
+    "\n"
+    "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
+    "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
+    "behind the transition ID over one second. Then runs N frames (default 30) of the screen\n"
+    "stack's update and draw at 1/60 s each and prints the stack, bottom first, and whether a\n"
+    "transition still runs. --png writes the last frame, --probe prints one of its pixels (x, y\n"
+    "from the top left). --storyline sets the current storyline (1000 or 1001) before the\n"
+    "pushes. The content tree defaults to the build's; the texture pack, texture settings,\n"
+    "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
+
+struct Options {
+  std::vector<unsigned int> screens;
+  int transition = -1;
+  int storyline = 1000;
+  int frames = 30;
+  int width = 320;
+  int height = 480;
+  std::string png;
+  bool probe = false;
+  int probeX = 0;
+  int probeY = 0;
+  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+};
+
+// Whole non-negative numbers only.
+bool parseNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::atoi(text.c_str());
+  return true;
+}
+
+bool parseIds(const std::string& text, std::vector<unsigned int>& ids) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const size_t end = comma == std::string::npos ? text.size() : comma;
+    int id = 0;
+    if (!parseNumber(text.substr(start, end - start), id)) return false;
+    ids.push_back(static_cast<unsigned int>(id));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !ids.empty();
+}
+
+bool parsePair(const char* text, const char* format, int& a, int& b) {
+  char tail = 0;
+  return std::sscanf(text, format, &a, &b, &tail) == 2;
+}
+
+// 0 to go on, -1 after --help, otherwise the exit status.
+int parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    bool ok = true;
+    if (arg == "--help") {
+      std::printf("%s", kUsage);
+      return -1;
+    } else if (arg == "--push" && hasValue) {
+      ok = parseIds(argv[++i], options.screens);
+    } else if (arg == "--transition" && hasValue) {
+      ok = parseNumber(argv[++i], options.transition);
+    } else if (arg == "--storyline" && hasValue) {
+      ok = parseNumber(argv[++i], options.storyline);
+    } else if (arg == "--frames" && hasValue) {
+      ok = parseNumber(argv[++i], options.frames) && options.frames >= 1 && options.frames <= 100000;
+    } else if (arg == "--size" && hasValue) {
+      ok = parsePair(argv[++i], "%dx%d%c", options.width, options.height) && options.width > 0 &&
+           options.height > 0 && options.width <= 4096 && options.height <= 4096;
+    } else if (arg == "--png" && hasValue) {
+      options.png = argv[++i];
+    } else if (arg == "--probe" && hasValue) {
+      options.probe = parsePair(argv[++i], "%d,%d%c", options.probeX, options.probeY);
+      ok = options.probe;
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "zelvo_screenrun: bad argument %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (options.screens.empty()) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
+  if (options.probe && (options.probeX < 0 || options.probeY < 0 || options.probeX >= options.width ||
+                        options.probeY >= options.height)) {
+    std::fprintf(stderr, "zelvo_screenrun: --probe %d,%d is outside the view\n", options.probeX,
+                 options.probeY);
+    return 2;
+  }
+  return 0;
+}
+
+// The parts of the game's start-up the screens need, in the shell's order: content roots, texture
+// pack and settings, texts, then the transitions before the screen loader.
+void setUpGame(const Options& options, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack,
+               Zelvo::ScreenLoader& loader) {
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  files->mDefaultHandler->addBasePath(options.content, 1);
+  pack.reset(
+      new Orvane::FileManager::FH_ZipFileSystem(options.content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
+  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
+  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
+  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  fonts->mBasePath = "/Zelvo/Fonts/";
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+  Zelvo::CustomTransitionLoader::init();
+  Orvane::ScreenManager::mLayerCount = 2;
+  Orvane::ScreenManager::addScreenLoader(
+      Orvane::SharedPtr<Orvane::Callback>(
+          new Orvane::MemberCallback<Zelvo::ScreenLoader>(&loader, &Zelvo::ScreenLoader::screenFromName)),
+      50);
+}
+
+void pushScreens(const Options& options) {
+  Zelvo::GameSettings::currentStoryline = options.storyline;
+  for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id);
+  if (options.transition < 0)
+    Orvane::ScreenManager::commitScreenChanges();
+  else
+    Orvane::ScreenManager::commitScreenChanges(static_cast<unsigned int>(options.transition), 1.0f,
+                                               Orvane::PropertyList());
+}
+
+void drawFrame(const Options& options) {
+  Orvane::ScreenManager::update(1.0f / 60.0f);
+  glViewport(0, 0, options.width, options.height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Orvane::ScreenManager::draw(Orvane::DM_All);
+}
+
+void printStack() {
+  std::printf("stack:");
+  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i)
+    std::printf(" %u", Orvane::ScreenManager::getScreenAt(i)->mName);
+  std::printf("\n%s\n", Orvane::ScreenManager::isTransitioning() ? "transitioning" : "settled");
+}
+
+// 0, or 1 when the PNG could not be written.
+int report(const Options& options) {
+  printStack();
+  const ZelvoPlatform::Image frame = ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height);
+  if (options.probe) {
+    const uint8_t* p = frame.at(options.probeX, options.probeY);
+    std::printf("pixel %d,%d: %d %d %d %d\n", options.probeX, options.probeY, p[0], p[1], p[2], p[3]);
+  }
+  if (options.png.empty()) return 0;
+  if (ZelvoPlatform::writePNG(options.png, frame)) return 0;
+  std::fprintf(stderr, "zelvo_screenrun: cannot write %s\n", options.png.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int parsed = parse(argc, argv, options);
+  if (parsed != 0) return parsed < 0 ? 0 : parsed;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(options.width, options.height);
+  Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
+  Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
+  Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(160 / 25.4f, 160 / 25.4f);
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(options.width, options.height)) {
+    std::fprintf(stderr, "zelvo_screenrun: no headless OpenGL ES 1.1 context: %s\n", context.error().c_str());
+    return 1;
+  }
+  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
+  Zelvo::ScreenLoader loader;
+  setUpGame(options, pack, loader);
+  pushScreens(options);
+  for (int frame = 0; frame < options.frames; ++frame) drawFrame(options);
+  const int status = report(options);
+  // The stack deletes its transitions as they end and its screens when popped, while the content
+  // is still there.
+  for (int i = 0; i < 100000 && Orvane::ScreenManager::isTransitioning(); ++i)
+    Orvane::ScreenManager::update(0.1f);
+  Orvane::ScreenManager::popAllScreens();
+  Orvane::ScreenManager::commitScreenChanges();
+  for (int i = 0; i < 2; ++i) Orvane::ScreenManager::update(0);
+  Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
+  context.release();
+  return status;
+}

@@ -1,0 +1,16 @@
+# screenrun shows the menu backdrop with its tiled pattern, and a gadget over the cover.
+add_test(NAME screenrun.help COMMAND zelvo_screenrun --help)
+set_tests_properties(screenrun.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: zelvo_screenrun")
+add_test(NAME screenrun.backdrop
+  COMMAND zelvo_screenrun --push 519 --frames 3 --probe 176,208 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-519.png)
+set_tests_properties(screenrun.backdrop PROPERTIES
+  PASS_REGULAR_EXPRESSION "stack: 519\nsettled\npixel 176,208: 55 110 175 255")
+add_test(NAME screenrun.gadget COMMAND zelvo_screenrun --push 519,534 --transition 6 --frames 20 --probe 150,12)
+set_tests_properties(screenrun.gadget PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 534\ntransitioning\npixel 150,12: 90 170 200 255")
+add_test(NAME screenrun.refuses.unknown-screen COMMAND zelvo_screenrun --push 519,499 --frames 2)
+set_tests_properties(screenrun.refuses.unknown-screen PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519\n")
+add_test(NAME screenrun.refuses.bad-ids COMMAND zelvo_screenrun --push 519,x)
+set_tests_properties(screenrun.refuses.bad-ids PROPERTIES WILL_FAIL TRUE)
+# The pass patterns replace the exit status: a sanitizer report fails the test still.
+set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.refuses.unknown-screen
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
