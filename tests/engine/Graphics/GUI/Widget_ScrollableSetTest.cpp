@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_Slider.h"
@@ -321,6 +322,27 @@ TEST(Widget_ScrollableSetTest, ASetWithoutPagesStaysPut) {
   p.set->setIndex(3);
   EXPECT_EQ(p.set->mIndex, 0);
   EXPECT_EQ(p.set->mOffset, 0);
+}
+
+TEST(Widget_ScrollableSetTest, ASetOfNoWidthKeepsItsPagesOnTheFirst) {
+  Widget_ScrollableSet pager(20, Vector2(160, 240), Vector2(0, 300));
+  Widget_ScrollableSet* set = &pager;
+  Widget_Group page(30, Vector2(0, 0), Vector2(10, 10));
+  Widget_Group next(31, Vector2(0, 0), Vector2(10, 10));
+  set->addGroup(&page);
+  set->addGroup(&next);
+  Orvane::FingerInfo finger{Orvane::FingerInfo::FS_MOVED, Vector2(100, 240), Vector2(160, 240), nullptr};
+  ASSERT_TRUE(set->acceptNewFingerEntered(1, &finger));
+  set->releaseFingerMoved(1, &finger);
+  EXPECT_FLOAT_EQ(set->mOffset, -30);
+  EXPECT_EQ(set->mIndex, 0);
+  set->releaseFingerUp(1, &finger);
+  Orvane::Widget::WidgetActionRet ret = {false, 0, 0, 0, 0};
+  for (int i = 0; i < 20; ++i) set->update(kFrame, ret);
+  // Every page stands at the same place, so either is right; the offset comes back to it.
+  EXPECT_GE(set->mIndex, 0);
+  EXPECT_LE(set->mIndex, 1);
+  EXPECT_EQ(set->mOffset, 0);
 }
 
 }  // namespace

@@ -120,6 +120,18 @@ TEST(Widget_SliderTest, TheValueIsSnappedTowardsZeroToWholeSteps) {
   }
 }
 
+TEST(Widget_SliderTest, WithoutAPositiveStepOrARangeTheValueIsNotSnappedOrDivided) {
+  Widget_Slider slider(9, Vector2(160, 100), Vector2(200, 40));
+  slider.mStep = 0;
+  slider.setValue(0.37f);
+  EXPECT_FLOAT_EQ(slider.mFraction, 0.37f);
+  EXPECT_FLOAT_EQ(slider.getValue(), 0.37f);
+  slider.mMaximum = slider.mMinimum;
+  slider.setValue(0.5f);
+  EXPECT_EQ(slider.mFraction, 0);
+  EXPECT_EQ(slider._steppedFraction(), 0);
+}
+
 TEST(Widget_SliderTest, AStepperSliderDrawsTheHandleAtTheSteppedValue) {
   Widget_Slider slider(9, Vector2(160, 100), Vector2(200, 40));
   slider.setHandleSize(Vector2(40, 30));
