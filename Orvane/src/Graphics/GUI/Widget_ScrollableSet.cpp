@@ -109,7 +109,8 @@ void Widget_ScrollableSet::sliderMoved(Widget_Slider* slider) {
   if (slider == nullptr || slider != mLinkedSlider) return;
   const float v = slider->getValue();
   mOffset = v * _endOffset();
-  mIndex = static_cast<int>(v * (mPageCount - 1) + 0.5f);
+  // A slider laid out beyond 0..1 still names one of the pages.
+  mIndex = static_cast<int>(clamp01(v) * (mPageCount - 1) + 0.5f);
   mVelocity = 0;
 }
 

@@ -281,6 +281,17 @@ TEST(Widget_ScrollableSetTest, ASliderIsLinkedOnlyToTwoPagesOrMore) {
   EXPECT_EQ(p.set->mOffset, 0);
 }
 
+TEST(Widget_ScrollableSetTest, ASliderValueBeyondOneStillNamesAPage) {
+  Pager p(5);
+  p.set->linkSlider(p.slider);
+  p.slider->mMaximum = 1e12f;
+  p.slider->mFraction = 1;
+  p.set->sliderMoved(p.slider);
+  EXPECT_EQ(p.set->mIndex, 4);
+  p.frames(200);
+  EXPECT_EQ(p.set->mOffset, -4 * kPage);
+}
+
 TEST(Widget_ScrollableSetTest, AfterATapOnAMemberALaterTouchDownStillStopsTheCoasting) {
   for (int later : {2, 1}) {
     Pager p(5);
