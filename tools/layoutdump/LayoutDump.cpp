@@ -20,8 +20,13 @@
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScoreCounter.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
+#include "Graphics/GUI/Widget_ScrollableSet.h"
 #include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/GUI/Widget_Spinner.h"
+#include "Graphics/GUI/Widget_TimedButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -40,7 +45,8 @@ const char* const kUsage =
     "\n"
     "Loads the layout FILE (a content path such as /Zelvo/Data/SN_Dialogue.xml) with its base\n"
     "layouts into a widget manager of the given size in points (default 320x480), headless, and\n"
-    "prints one line per widget: id, type, centre, size, priority, layer, text and textures.\n"
+    "prints one line per widget: id, type, centre, size, priority, layer, text and textures,\n"
+    "and the state of the controls that have one (toggle, timed button, slider, scrollers).\n"
     "With --png the widgets are drawn at scale 1 into OUT instead. The content tree defaults to\n"
     "the build's; the interface atlas, the texture pack, the English texts and the game's fonts\n"
     "are loaded from it as the game does.\n";
@@ -147,9 +153,66 @@ void describe(Orvane::Widget* widget, std::string& text, std::string& textures) 
         textures += " " + (icon.texture ? textureName(icon.texture) : icon.textureName);
       break;
     }
+    case Orvane::WT_TOGGLE: {
+      Orvane::Widget_Toggle* toggle = static_cast<Orvane::Widget_Toggle*>(widget);
+      textures = textureName(toggle->mTextureOn) + " " + textureName(toggle->mTextureOff);
+      break;
+    }
+    case Orvane::WT_TIMED_BUTTON: {
+      Orvane::Widget_TimedButton* button = static_cast<Orvane::Widget_TimedButton*>(widget);
+      textures = textureName(button->mActiveTexture) + " " + textureName(button->mInactiveTexture);
+      break;
+    }
+    case Orvane::WT_SLIDER: {
+      Orvane::Widget_Slider* slider = static_cast<Orvane::Widget_Slider*>(widget);
+      textures = textureName(slider->mBGTexture) + " " + textureName(slider->mHandleTexture) + " " +
+                 textureName(slider->mStepTexture) + " " + textureName(slider->mLineTexture);
+      break;
+    }
     default:
       break;
   }
+}
+
+// What the switch-like controls and the scrollers stand at; empty for the other types.
+std::string stateOf(Orvane::Widget* widget) {
+  char line[160] = "";
+  switch (widget->mWidgetType) {
+    case Orvane::WT_TOGGLE: {
+      const Orvane::Widget_Toggle* toggle = static_cast<Orvane::Widget_Toggle*>(widget);
+      std::snprintf(line, sizeof(line), "%s align %d captions \"%s\" \"%s\"", toggle->mOn ? "on" : "off",
+                    toggle->mAlign, toggle->mTextOn.c_str(), toggle->mTextOff.c_str());
+      break;
+    }
+    case Orvane::WT_TIMED_BUTTON: {
+      const Orvane::Widget_TimedButton* button = static_cast<Orvane::Widget_TimedButton*>(widget);
+      std::snprintf(line, sizeof(line), "%s%s time %.2f of %.2f", button->mActive ? "active" : "inactive",
+                    button->mRunning ? " running" : "", button->mTimeLeft, button->mMaxTime);
+      break;
+    }
+    case Orvane::WT_SLIDER: {
+      const Orvane::Widget_Slider* slider = static_cast<Orvane::Widget_Slider*>(widget);
+      std::snprintf(line, sizeof(line), "value %g range %g..%g step %g marks %d", slider->getValue(),
+                    slider->mMinimum, slider->mMaximum, slider->mStep,
+                    slider->mDrawSteps ? slider->mStepMarkCount : 0);
+      break;
+    }
+    case Orvane::WT_SCROLLABLE_GROUP: {
+      const Orvane::Widget_ScrollableGroup* group = static_cast<Orvane::Widget_ScrollableGroup*>(widget);
+      std::snprintf(line, sizeof(line), "offset %.1f %.1f mask %g %g%s", group->mOffset.x, group->mOffset.y,
+                    group->mDirectionMask.x, group->mDirectionMask.y, group->mGroup ? "" : " no group");
+      break;
+    }
+    case Orvane::WT_SCROLLABLE_SET: {
+      const Orvane::Widget_ScrollableSet* set = static_cast<Orvane::Widget_ScrollableSet*>(widget);
+      std::snprintf(line, sizeof(line), "page %d of %d offset %.1f page width %.1f", set->mIndex,
+                    set->mPageCount, set->mOffset, set->mPageWidth);
+      break;
+    }
+    default:
+      break;
+  }
+  return line;
 }
 
 // The manager's widgets in the order the layout made them (its tree lists the newest first).
@@ -171,10 +234,11 @@ void printWidgets(const Orvane::WidgetManager& manager) {
     describe(widget, text, textures);
     const Orvane::Vector2 centre = widget->getWorldPosition();
     const Orvane::Vector2 size = widget->getSize();
-    std::printf("%s %s centre %.1f %.1f size %.1f %.1f priority %d layer %d%s text \"%s\" textures %s\n",
+    const std::string state = stateOf(widget);
+    std::printf("%s %s centre %.1f %.1f size %.1f %.1f priority %d layer %d%s text \"%s\" textures %s%s%s\n",
                 widget->getName(), typeName(widget->mWidgetType), centre.x, centre.y, size.x, size.y,
                 widget->getKind(), widget->getLayer(), widget->mVisible ? "" : " hidden", text.c_str(),
-                textures.c_str());
+                textures.c_str(), state.empty() ? "" : " state ", state.c_str());
   }
 }
 

@@ -86,6 +86,10 @@ public:
   static void _updateWidgetColorPicker(xmlNode* element, Widget* widget);
   static void _updateWidgetIconList(xmlNode* element, Widget* widget, Widget* parent);
   static void _updateWidgetMovingTextBox(xmlNode* element, Widget* widget);
+  // Switch-like controls; a timed button's maxTime also arms its countdown.
+  static void _updateWidgetToggle(xmlNode* element, Widget* widget);
+  static void _updateWidgetTimedButton(xmlNode* element, Widget* widget);
+  static void _updateWidgetSlider(xmlNode* element, Widget* widget);
 
   // Value readers: an absent int is -1, an absent float 0; text that is no finite number reads 0.
   static bool _hasAttribute(xmlNode* element, const char* attribute);

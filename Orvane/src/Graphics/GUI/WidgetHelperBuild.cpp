@@ -19,8 +19,13 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScoreCounter.h"
 #include "Graphics/GUI/Widget_ScrollableCamera.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
+#include "Graphics/GUI/Widget_ScrollableSet.h"
 #include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/GUI/Widget_Spinner.h"
+#include "Graphics/GUI/Widget_TimedButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "IO/XML.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -169,6 +174,16 @@ Widget* WidgetHelper::_constructWidget(int type, int id, Vector2 position, Vecto
       return new Widget_Group(id, position, size);
     case WT_FINGER_CATCHER:
       return new Widget_FingerCatcher(id, position, size);
+    case WT_TOGGLE:
+      return new Widget_Toggle(id, position, size);
+    case WT_TIMED_BUTTON:
+      return new Widget_TimedButton(id, position, size);
+    case WT_SCROLLABLE_GROUP:
+      return new Widget_ScrollableGroup(id, position, size);
+    case WT_SCROLLABLE_SET:
+      return new Widget_ScrollableSet(id, position, size);
+    case WT_SLIDER:
+      return new Widget_Slider(id, position, size);
     default:
       // WT_MANIPULATOR has no class; the other types have none yet either.
       return nullptr;
@@ -242,6 +257,21 @@ void WidgetHelper::_copyFromPrototype(xmlNode* element, Widget* widget, Widget* 
       break;
     case WT_FINGER_CATCHER:
       copyAs<Widget_FingerCatcher>(widget, prototype);
+      break;
+    case WT_TOGGLE:
+      copyAs<Widget_Toggle>(widget, prototype);
+      break;
+    case WT_TIMED_BUTTON:
+      copyAs<Widget_TimedButton>(widget, prototype);
+      break;
+    case WT_SCROLLABLE_GROUP:
+      copyAs<Widget_ScrollableGroup>(widget, prototype);
+      break;
+    case WT_SCROLLABLE_SET:
+      copyAs<Widget_ScrollableSet>(widget, prototype);
+      break;
+    case WT_SLIDER:
+      copyAs<Widget_Slider>(widget, prototype);
       break;
     default:
       return;
@@ -341,6 +371,15 @@ void WidgetHelper::_updateWidgetOfType(xmlNode* element, Widget* widget, int typ
       break;
     case WT_PROGRESS_BAR:
       _updateWidgetProgressBar(element, widget);
+      break;
+    case WT_TOGGLE:
+      _updateWidgetToggle(element, widget);
+      break;
+    case WT_TIMED_BUTTON:
+      _updateWidgetTimedButton(element, widget);
+      break;
+    case WT_SLIDER:
+      _updateWidgetSlider(element, widget);
       break;
     default:
       // Groups, finger catchers and the other types without a reader take the common attributes only.
