@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include "Interactive/InteractiveObject.h"
+
 #include <cmath>
 
 #include "Graphics/Textures/TextureManager.h"
@@ -90,6 +92,13 @@ World::~World() {
   _deleteCellGrids();
   _deleteAvailabilityArrays();
   _deleteBlockGrids();
+  for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it) delete *it;
+  mObjects.clear();
+  delete mPortalEmitter;
+  delete mEffectParticles;
+  delete mTopParticles;
+  delete mTopRibbons;
+  delete mRibbons;
   delete[] mStripNodes;
   delete[] mStripPoints;
   Orvane::ValueTweaker::removeMappingsForOwner(this);
