@@ -45,8 +45,10 @@ struct Basins {
   }
   void refill() {
     Zelvo::Fluids& fluids = *world->mFluids;
-    for (const Orvane::Vector2& p : steamAt) fluids.addParticle(ZC::FT_STEAM, ZC::FluidDescriptions[ZC::FT_STEAM].mass, p, 0.0f);
-    for (const Orvane::Vector2& p : oozeAt) fluids.addParticle(ZC::FT_BLACKOOZE, ZC::FluidDescriptions[ZC::FT_BLACKOOZE].mass, p, 0.0f);
+    for (const Orvane::Vector2& p : steamAt)
+      fluids.addParticle(ZC::FT_STEAM, ZC::FluidDescriptions[ZC::FT_STEAM].mass, p, 0.0f);
+    for (const Orvane::Vector2& p : oozeAt)
+      fluids.addParticle(ZC::FT_BLACKOOZE, ZC::FluidDescriptions[ZC::FT_BLACKOOZE].mass, p, 0.0f);
   }
   int live() const {
     int n = 0;

@@ -28,7 +28,8 @@ void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<Part
       // By index: an object may change a particle's fluid, which edits the list.
       for (size_t i = 0; i < list.size(); ++i) {
         const ParticleDescription d = list[i];
-        const Orvane::Vector2 p = mFluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)].mPosition;
+        const Orvane::Vector2 p =
+            mFluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)].mPosition;
         int shape = -1;
         if (!box.contains(p) || !object->contains(p, shape)) continue;
         bool remove = false;

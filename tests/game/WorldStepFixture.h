@@ -63,6 +63,7 @@ protected:
         info.material = uint8_t(m);
         info.collisionStatus = uint8_t(m == ZC::MT_EMPTY ? 0 : 2);
         info.burnAmount = 0;
+        info.charred = 0;
         if (m == ZC::MT_ALGAE) world()._addAlgaeDot(Zelvo::GridCell(x, y), true);
         if (m == ZC::MT_WOOD) world().mBurningCells[Zelvo::GridCell(x, y)] = info;
       }
@@ -82,6 +83,9 @@ protected:
            !entry->second.mSounds[0].resource.isNull();
   }
 
+  // What RecordingObjects say; it outlives the world that deletes them.
+  std::vector<std::string> mLog;
+
 private:
   int mSavedMemoryClass = 0;
 };
@@ -99,7 +103,8 @@ public:
   void notifyObjectDestroyed(InteractiveObject* other) override {
     mLog->push_back(std::string(getName()) + " heard " + other->getName());
   }
-  void particleHasCollided(Zelvo::Fluids*, const Zelvo::ParticleDescription&, int shape, bool& remove) override {
+  void particleHasCollided(Zelvo::Fluids*, const Zelvo::ParticleDescription&, int shape,
+                           bool& remove) override {
     ++mCollisions;
     mLastShape = shape;
     remove = mRemoves;

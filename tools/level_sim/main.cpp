@@ -38,8 +38,8 @@ const char* const kUsage =
     "A missing or undecodable image gives one error line and exit status 1.\n";
 
 const char* const kFluidNames[ZC::NUM_FLUID_TYPES] = {"steam", "water", "ooze", "toxic", "oil", "burning"};
-const uint8_t kFluidColours[ZC::NUM_FLUID_TYPES][3] = {{230, 230, 230}, {40, 90, 255},  {20, 20, 20},
-                                                        {60, 200, 60},   {120, 70, 20}, {255, 110, 0}};
+const uint8_t kFluidColours[ZC::NUM_FLUID_TYPES][3] = {{230, 230, 230}, {40, 90, 255}, {20, 20, 20},
+                                                       {60, 200, 60},   {120, 70, 20}, {255, 110, 0}};
 
 struct Options {
   std::string image;

@@ -1,0 +1,183 @@
+// The fixed step's stages: object removal and who hears of it, burning wood and algae, the coal
+// glow, the collectible burst, the trail shift of the frame, and a level with no objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "WorldStepFixture.h"
+
+using Orvane::Vector2;
+using Zelvo::GridCell;
+using Zelvo::World;
+using ZelvoTest::RecordingObject;
+
+namespace {
+
+class WorldStepTest : public ZelvoTest::WorldStepTest {
+protected:
+  RecordingObject* object(const char* name) {
+    auto* o = new RecordingObject(&mLog, name);
+    world().mObjects.push_back(o);
+    return o;
+  }
+};
+
+TEST_F(WorldStepTest, TwoObjectsFlaggedInOneStepGoLastNotedFirst) {
+  RecordingObject* a = object("a");
+  RecordingObject* b = object("b");
+  RecordingObject* c = object("c");
+  Zelvo::InteractiveObject* child = new RecordingObject(&mLog, "child");
+  a->addChild(child);
+  b->addChild(a);
+  a->mRemoveMe = c->mRemoveMe = true;
+  world().update(rate());
+  const std::vector<std::string> expected = {"a heard c", "b heard c", "deleted c", "b heard a", "deleted a"};
+  EXPECT_EQ(mLog, expected);
+  ASSERT_EQ(world().mObjects.size(), 1u);
+  EXPECT_EQ(world().mObjects[0], b);
+  EXPECT_EQ(b->getFirstChild(), nullptr);
+  EXPECT_EQ(child->getParent(), nullptr);
+  delete child;
+}
+
+TEST_F(WorldStepTest, RemovedObjectLeavesEveryView) {
+  RecordingObject* a = object("a");
+  RecordingObject* b = object("b");
+  for (auto* view : {&world().mIcicles, &world().mLitBombs, &world().mActiveSwitches}) {
+    view->push_back(a);
+    view->push_back(b);
+  }
+  world().mSwitchAnims[a] = World::SwitchAnimInfo{0.0f, 0};
+  world().mSwitchAnims[b] = World::SwitchAnimInfo{0.0f, 0};
+  a->mRemoveMe = true;
+  world().update(rate());
+  for (auto* view : {&world().mIcicles, &world().mLitBombs, &world().mActiveSwitches}) {
+    ASSERT_EQ(view->size(), 1u);
+    EXPECT_EQ((*view)[0], b);
+  }
+  EXPECT_EQ(world().mSwitchAnims.count(a), 0u);
+  EXPECT_EQ(world().mSwitchAnims.count(b), 1u);
+}
+
+TEST_F(WorldStepTest, LevelWithNoObjectsStillRunsItsClocksAndEffects) {
+  world().mCollectedCollectibleState = 2;
+  world().mCollectedCollectiblePos = Vector2(1, 2);
+  world().update(rate());
+  EXPECT_EQ(world().mCollectedCollectibleState, 1);
+  EXPECT_EQ(effects(), 0);
+  world().update(rate());
+  EXPECT_EQ(world().mCollectedCollectibleState, -1);
+  EXPECT_EQ(effects(), 10);
+  EXPECT_FLOAT_EQ(world().mElapsedTime, 2 * rate());
+  EXPECT_FLOAT_EQ(world().mPrefillTimer, 2 * rate());
+  EXPECT_FLOAT_EQ(world().mExitSplashClock, 2 * rate());
+}
+
+struct BurnCase {
+  int woodValue;
+  int steps;  // additions of d / 33 + 1 from 1 up to 64, then the clearing step
+};
+
+TEST_F(WorldStepTest, WoodBurnsOutAtThePaceOfItsWoodValue) {
+  const BurnCase cases[] = {{0, 64}, {32, 64}, {33, 33}, {50, 33}, {66, 22}, {100, 17}};
+  for (const BurnCase& c : cases) {
+    SCOPED_TRACE(c.woodValue);
+    paint(20, 20, 20, 20, ZC::MT_WOOD);
+    at(20, 20).woodValue = c.woodValue;
+    at(20, 20).burnAmount = 1;
+    int steps = 0;
+    while (at(20, 20).material == ZC::MT_WOOD && steps < 200) {
+      world().mWoodMaskDirty = false;
+      world().update(rate());
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_TRUE(world().mWoodMaskDirty);
+    EXPECT_TRUE(world().mCellsToClear.empty());
+    EXPECT_EQ(world().mBurningCells.count(GridCell(20, 20)), 0u);
+  }
+}
+
+TEST_F(WorldStepTest, BurningWoodLightsItsNeighboursAtItsThreshold) {
+  paint(20, 20, 22, 20, ZC::MT_WOOD);
+  for (int x = 20; x <= 22; ++x) at(x, 20).woodValue = 100;
+  at(20, 20).burnAmount = 1;
+  world().update(rate());
+  EXPECT_EQ(at(20, 20).charred, 1);
+  // Charring marks the next wood without lighting it.
+  EXPECT_EQ(at(21, 20).charred, 1);
+  EXPECT_EQ(at(21, 20).burnAmount, 0);
+  int steps = 1;
+  while (at(21, 20).burnAmount == 0 && steps < 100) {
+    world().update(rate());
+    ++steps;
+  }
+  // The threshold is (100 * 0.25 + 65) % of 64 = 57.6: the 16th step finds 61, within 57.6..61.6.
+  EXPECT_EQ(steps, 16);
+  EXPECT_EQ(at(20, 20).material, ZC::MT_WOOD);
+  // The fire walks on: the last cell burns out too.
+  for (int i = 0; i < 200 && at(22, 20).material == ZC::MT_WOOD; ++i) world().update(rate());
+  EXPECT_EQ(count(ZC::MT_WOOD), 0);
+}
+
+TEST_F(WorldStepTest, BurntThroughAlgaeIsClearedAndLightsItsNeighbours) {
+  paint(30, 30, 31, 30, ZC::MT_ALGAE);
+  world().mAlgaeDots[GridCell(30, 30)].burnAmount = 0.45f;
+  // Burning grows by 0.07 or more a step: it passes 0.5 and the cell goes in the same step.
+  world().update(rate());
+  EXPECT_EQ(at(30, 30).material, ZC::MT_EMPTY);
+  EXPECT_GT(world().mAlgaeDots[GridCell(31, 30)].burnAmount, 0.0f);
+}
+
+TEST_F(WorldStepTest, CoalGlowRisesToJustBelowItsTopAndFallsBack) {
+  world()._addCoalDot(GridCell(10, 10));
+  World::CoalDot& dot = world().mCoalDots[GridCell(10, 10)];
+  dot.glowTime = 0;
+  dot.glowRising = true;
+  float turnedAt = -1;
+  for (int i = 0; i < 400; ++i) {
+    const bool wasRising = dot.glowRising;
+    world().update(rate());
+    if (wasRising && !dot.glowRising && turnedAt < 0) turnedAt = dot.glowTime;
+    ASSERT_LT(dot.glowTime, 2.5f);
+    ASSERT_GE(dot.glowTime, 0.0f);
+  }
+  EXPECT_FLOAT_EQ(turnedAt, 2.49f);
+  // At the top the colour is nearly the last glow colour; at 0 it is the first.
+  dot.glowTime = 0;
+  dot.glowRising = true;
+  world().update(rate());
+  EXPECT_EQ(dot.color.r, 255);
+  EXPECT_EQ(dot.color.g, 218 + int(std::floor(rate() / 1.25f * float(167 - 218))));
+}
+
+TEST_F(WorldStepTest, FrameShiftsEveryTrailOnePlace) {
+  const Zelvo::ParticleDescription d = add(ZC::FT_WATER, centre(32, 10));
+  Orvane::FluidParticle& p = slot(d);
+  for (int k = 0; k < 8; ++k) p.mTrail[k] = Vector2(float(k), 0);
+  p.mPosition = Vector2(-1, -1);
+  world().preUpdate(1.0f / 60);
+  EXPECT_FLOAT_EQ(p.mTrail[0].x, -1.0f);
+  for (int k = 1; k < 8; ++k) EXPECT_FLOAT_EQ(p.mTrail[k].x, float(k - 1));
+}
+
+TEST_F(WorldStepTest, FrameClearsTheBlockFlagsAndRebuildsWhatTheStepFlagged) {
+  paint(10, 10, 12, 12, ZC::MT_DIRT);
+  world().preUpdate(1.0f / 60);
+  for (size_t i = 0; i < world().mVisBlockDirty->size(); ++i) EXPECT_EQ((*world().mVisBlockDirty)[i], 0);
+  world()._flagCellForRedraw(GridCell(11, 11));
+  world().postUpdate(1.0f / 60);
+  EXPECT_FLOAT_EQ(world().mLastFrameTime, 1.0f / 60);
+  // The rebuilt block has surface cells around the new dirt.
+  EXPECT_EQ(at(10, 10).collisionStatus, World::CS_Surface);
+}
+
+TEST_F(WorldStepTest, AccelerometerTurnsTheFluidsGravity) {
+  world().setAccelerometer(Vector2(0.5f, -0.5f));
+  EXPECT_FLOAT_EQ(world().mFluids->mGravityDirection.x, 0.5f);
+  EXPECT_FLOAT_EQ(world().mFluids->mGravityDirection.y, -0.5f);
+}
+
+}  // namespace
