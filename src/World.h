@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "Animation/Curve.h"
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
 #include "Fluids.h"
-#include "Animation/Curve.h"
 #include "Graphics/Color.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 #include "Graphics/Particles/ParticleSet.h"

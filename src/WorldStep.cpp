@@ -35,15 +35,18 @@ void World::update(float dt) {
   std::vector<size_t> flagged;
   _updateObjects(dt, flagged);
   _removeFlaggedObjects(flagged);
+  // The power-ups run here once they exist.
   _updateEffectSets(dt);
   mExitSplashClock += dt;
   _updateAlgaeDots(dt);
   _updateCoalDots(dt);
+  // Icicle drops, fuse and switch smoke and switch pulses join here with their objects.
   _emitCollectibleBurst();
   _updateLoopSounds(dt);
   _burnOutAlgae();
   _burnWood();
   _clearQueuedCells();
+  // The game state's own step ends the step once it exists.
 }
 
 void World::postUpdate(float dt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,70 @@ TEST_F(WorldStepTest, AccelerometerTurnsTheFluidsGravity) {
   world().setAccelerometer(Vector2(0.5f, -0.5f));
   EXPECT_FLOAT_EQ(world().mFluids->mGravityDirection.x, 0.5f);
   EXPECT_FLOAT_EQ(world().mFluids->mGravityDirection.y, -0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+class WorldStepEffectsTest : public ZelvoTest::WorldStepTest {};
+
+// A device without effects refuses every add without naming a slot: nothing is written anywhere.
+TEST_F(WorldStepEffectsTest, DeviceWithoutEffectsStepsTheSameStagesSafely) {
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 128;
+  for (int i = 0; i < 20; ++i) world().mFrozenParticleCells[GridCell(i, 40)] = 1;
+  paint(30, 30, 30, 30, ZC::MT_ALGAE);
+  add(ZC::FT_WATER, centre(30, 30));
+  world().mCollectedCollectibleState = 1;
+  for (int i = 0; i < 60; ++i) {
+    world().preUpdate(1.0f / 60);
+    world().update(rate());
+    world().postUpdate(1.0f / 60);
+  }
+  EXPECT_EQ(world().mAlgaeDots.size(), 2u);
+  EXPECT_EQ(effects(), 0);
+  EXPECT_EQ(world().mTopParticles->mLiveCount, 0);
+}
+
+TEST_F(WorldStepEffectsTest, TrailPointsOutsideTheGridAreLookedUpAtItsEdge) {
+  paint(0, 0, 63, 63, ZC::MT_ROCK);
+  for (size_t i = 0; i < world().mCells->size(); ++i) (*world().mCells)[i].closestEdgeCell = -1;
+  at(20, 20).segmentEnd = at(20, 20).segmentStart;
+  const Zelvo::ParticleDescription d = add(ZC::FT_WATER, centre(20, 20));
+  Orvane::FluidParticle& p = slot(d);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  p.mTrail[0] = Vector2(1e9f, -1e9f);
+  p.mTrail[1] = Vector2(nan, nan);
+  p.mTrail[2] = Vector2(-1e9f, 1e9f);
+  p.mTrail[3] = centre(19, 20);
+  world()._resolveParticleCollisions();
+  // Every cell is solid with no edge cell: sent back to the last trail point.
+  EXPECT_NEAR(p.mPosition.x, centre(19, 20).x, 1e-4f);
+}
+
+TEST_F(WorldStepEffectsTest, SameSeedSameLevelSameState) {
+  const auto run = [this](unsigned seed) {
+    std::srand(seed);
+    Zelvo::World& w = loadFixture("pour");
+    w.rebuildPolygonsForGrid();
+    w._initDiggingAndEffectSets();
+    for (int frame = 0; frame < 200; ++frame) {
+      w.preUpdate(1.0f / 30);
+      w.update(rate());
+      w.update(rate());
+      w.update(rate());
+      w.postUpdate(1.0f / 30);
+    }
+    std::vector<float> state;
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+      for (const auto& q : w.mFluids->getParticlesForFluid(f)->mParticles)
+        if (q.mAlive) state.insert(state.end(), {float(f), q.mPosition.x, q.mPosition.y});
+    for (size_t i = 0; i < w.mCells->size(); ++i) state.push_back((*w.mCells)[i].material);
+    return state;
+  };
+  const std::vector<float> first = run(3);
+  EXPECT_GT(first.size(), 48u * 48u);
+  EXPECT_EQ(run(3), first);
 }
 
 }  // namespace
