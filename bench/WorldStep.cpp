@@ -2,6 +2,8 @@
 // on the painted "basins" level: 400 particles each of water, toxic water, oil and burning oil in
 // their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
 // as the step removes them. Reports steps per second, pairs per step and allocations per step.
+// Callgrind: valgrind --tool=callgrind --collect-atstart=no
+//   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,8 +66,9 @@ void BM_WorldStep(benchmark::State& state) {
     return;
   }
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
-  // Settle first, so that the measured steps are the level's steady state.
-  for (int i = 0; i < 120; ++i) {
+  // A short settling first; each repetition loads the level again and measures a fixed run, as
+  // the packed basins' oil starts to leak out of the level after about three seconds.
+  for (int i = 0; i < 20; ++i) {
     level.refill();
     level.world->update(rate);
   }
@@ -91,6 +94,10 @@ void BM_WorldStep(benchmark::State& state) {
   level.world.reset();
   level.context.release();
 }
-BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
