@@ -25,7 +25,7 @@ struct EffectParticle {
 
   // R: rand() % 10001, drawn fresh for each use.
   static float draw() { return float(std::rand() % 10001); }
-  // A whole number of degrees 0..359, as radians are not asked for here.
+  // A whole number of degrees, 0..359.
   static float randomAngle() { return float(std::rand() % 360); }
   // (rand() % (high - low) + low) degrees in radians, negated on an even draw.
   static float angularSpeed(int low, int high) {

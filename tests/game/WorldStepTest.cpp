@@ -246,3 +246,65 @@ TEST_F(WorldStepEffectsTest, SameSeedSameLevelSameState) {
 }
 
 }  // namespace
+
+namespace {
+
+class WorldFrameEffectsTest : public ZelvoTest::WorldStepTest {};
+
+TEST_F(WorldFrameEffectsTest, IceSparklesComeEveryQuarterSecondByTheNumberOfFrozenCells) {
+  struct Case {
+    int cells;
+    int frames;
+    int fewest, most;
+  };
+  // 200 cells or more: always; up to 10 cells: with probability 0.05 (about 20 in 400 tries).
+  const Case cases[] = {{200, 60, 4, 4}, {1, 6000, 5, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    world().mFrozenParticleCells.clear();
+    world().mSparkleTimer = 0;
+    for (int i = 0; i < c.cells; ++i) world().mFrozenParticleCells[GridCell(i % 64, i / 64)] = 1;
+    int emitted = 0;
+    for (int f = 0; f < c.frames; ++f) {
+      const int before = world().mTopParticles->mLiveCount;
+      world().postUpdate(1.0f / 60);
+      emitted += world().mTopParticles->mLiveCount - before;
+      for (int i = 0; i < 100; ++i) world().mTopParticles->removeParticle(i);
+    }
+    EXPECT_GE(emitted, c.fewest);
+    EXPECT_LE(emitted, c.most);
+  }
+}
+
+TEST_F(WorldFrameEffectsTest, TopRibbonCurlsEverTighterAfterHalfItsLife) {
+  int index = -1;
+  ASSERT_TRUE(world().mTopRibbons->addParticle(1.0f, Vector2(0, 0), Vector2(-0.1f, 0), 0, Vector2(1, 1),
+                                               Vector2(), Vector2(), 1.0f, 0, 0, index));
+  Orvane::RibbonParticle<10>& r = world().mTopRibbons->mParticles[size_t(index)];
+  r.mUserInt = 0;
+  const float dt = 1.0f / 60;
+  float previous = 0;
+  bool crossed = false;
+  for (int f = 0; f < 50; ++f) {
+    const Vector2 newest = r.mTrail[0];
+    world().postUpdate(dt);
+    // The set moves the ribbon first; its trail then starts where it now is.
+    EXPECT_FLOAT_EQ(r.mTrail[0].x, r.mPosition.x);
+    EXPECT_FLOAT_EQ(r.mTrail[1].x, newest.x);
+    if (r.mLifetime > 0.5f) {
+      EXPECT_NEAR(r.mUserValue, 0.035f * std::sin(15.0f * r.mLifetime), 1e-6f);
+      continue;
+    }
+    if (!crossed) {
+      // The crossing frame draws a curl to the right, already tightened once.
+      EXPECT_LE(r.mUserValue, -0.15f * 1.175f);
+      crossed = true;
+    } else {
+      EXPECT_NEAR(r.mUserValue, previous * 1.175f, 1e-5f);
+    }
+    previous = r.mUserValue;
+  }
+  EXPECT_TRUE(crossed);
+}
+
+}  // namespace
