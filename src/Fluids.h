@@ -9,6 +9,7 @@
 //   Fluids.cpp         construction, teardown, adding, removing and looking particles up
 //   FluidsStep.cpp     the step: cell lists, pairs and densities, forces, ageing, Verlet, constraints
 //   FluidsChanges.cpp  changes of fluid, collision behaviours and their dispatch
+//   FluidsTrails.cpp   the per-frame decoration: trails
 #pragma once
 
 #include <map>
@@ -105,6 +106,8 @@ public:
   void update(float dt);
   // Pushes the pairs of the last step that came closer than the minimum distance apart.
   void applyParticleConstraints();
+  // Once per drawn frame: every live particle's trail moves one place and starts at its position.
+  void updatePerFrame(float dt);
 
   // Registers behaviour for fluids a and b (either order) and takes ownership of it. A second
   // behaviour for the same pair takes over the contacts; the first stays registered.

@@ -5,7 +5,7 @@
 //
 // One header, its definition split by concern:
 //   World.cpp                construction, lookup tables, teardown, the grid-width rule
-//   WorldSounds.cpp          the long-lived sound instances and their receivers
+//   WorldSounds.cpp          the long-lived sound instances, their receivers, jingles, stopping
 //   WorldLevelImage.cpp      level requirements, the level image and the grid built from it
 //   WorldMaterialCells.cpp   single-cell operations: clearing, redraw flags, searches, fire,
 //                            algae and coal dots, tunnels and areas
@@ -19,6 +19,12 @@
 //   WorldLoadingPart2.cpp    the second half of loading: textures, curves, power-ups
 //   WorldEffectSets.cpp      diggable materials, coal glow colours, the effect particle sets
 //   WorldEvilObject.cpp      the villain's evil-object row and its agent
+//   WorldStep.cpp            the frame and the fixed step, the object pass and object removal
+//   WorldStepEffects.cpp     effect sets, algae and coal dots, ribbons, sparkles as they run
+//   WorldStepBurning.cpp     algae burn-out, burning wood and the cells it clears
+//   WorldLoopSounds.cpp      the step's loop-sound stages (spouts, fans, rays, fire)
+//   WorldParticleCollisions.cpp  fluid particles against the level edges, algae, terrain and wood
+//   WorldObjectCollisions.cpp    fluid particles inside level objects
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -455,6 +461,28 @@ public:
   // Name and definition file of each object the load removed, for the developer tools.
   std::vector<std::pair<std::string, std::string> > mRemovedObjects;
   Orvane::SkeletonActor* mEvilAgentActor = nullptr;
+  // The frame and the fixed step. The in-game screen calls preUpdate once per frame, update with
+  // the fixed rate as often as its accumulator allows, then postUpdate.
+  struct SwitchAnimInfo {
+    float time;
+    int pulses;
+  };
+  void setAccelerometer(const Orvane::Vector2& g);
+  void preUpdate(float dt);
+  void update(float dt);
+  void postUpdate(float dt);
+  void _resolveParticleCollisions();
+  void _resolveObjectCollisions();
+  // Success jingle by kind; refused while any of the three plays.
+  void playSuccessSE(int kind);
+  // Silences every world loop and jingle, and the objects' own sounds.
+  void stopSounds();
+
+  // Views into mObjects that the step keeps; they hold the base type until their kinds exist.
+  std::vector<InteractiveObject*> mIcicles;
+  std::vector<InteractiveObject*> mLitBombs;
+  std::vector<InteractiveObject*> mActiveSwitches;
+  std::map<InteractiveObject*, SwitchAnimInfo> mSwitchAnims;
 
   // Effect particle sets, owned; made by the second half of loading.
   Orvane::ParticleSet* mEffectParticles = nullptr;
@@ -464,6 +492,16 @@ public:
   Orvane::ParticleEmitter* mPortalEmitter = nullptr;
   Orvane::SharedPtr<Orvane::Curve> mBounceCurve;
   Orvane::SharedPtr<Orvane::Curve> mRockingCurve;
+
+  // Step bookkeeping. mFireDrawn is set by the drawing when burning terrain was drawn.
+  std::vector<Orvane::Vector2> mCellsToClear;
+  float mExitSplashClock = 0;
+  float mSparkleTimer = 0;
+  bool mFireDrawn = false;
+  // Particles that left through the sides or the bottom, for the developer tools.
+  int mParticlesExited = 0;
+  // Particles the objects asked to remove this step; kept so that steady steps allocate nothing.
+  std::vector<ParticleDescription> mNotedParticles;
 
 private:
   World(const World&) = delete;
@@ -525,6 +563,35 @@ private:
   // Limits r (NaN and negative give 0) and gives the cells of the box around a-b widened by r.
   bool _cellRectAround(const Orvane::Vector2& a, const Orvane::Vector2& b, float& r, GridCell& first,
                        GridCell& last) const;
+  // Stages of the step, in WorldStep*.cpp.
+  void _updateObjects(float dt, std::vector<size_t>& flagged);
+  void _removeFlaggedObjects(const std::vector<size_t>& flagged);
+  void _forgetObject(InteractiveObject* object);
+  void _updateEffectSets(float dt);
+  void _updateAlgaeDots(float dt);
+  void _updateCoalDots(float dt);
+  void _emitCollectibleBurst();
+  void _updateLoopSounds(float dt);
+  void _updateFanSounds(float dt);
+  void _burnOutAlgae();
+  void _burnWood();
+  void _burnWoodCell(const GridCell& cell, MaterialInfo& info);
+  void _clearQueuedCells();
+  void _emitBurnOutSmoke(const GridCell& cell);
+  void _updateRibbons(Orvane::RibbonParticleSet<10>& ribbons, float dt, bool curl);
+  void _emitIceSparkle(float dt);
+  // The particle pass, per particle. True when the particle left (or waits above the top).
+  bool _exitLevel(const ParticleDescription& d, const Orvane::FluidParticle& p);
+  void _touchAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
+  void _growAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
+  void _killAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
+  void _petrifyAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
+  void _terrainContact(Orvane::FluidParticle& p, const GridCell& c);
+  bool _segmentOfCell(int index, Orvane::Vector2& a, Orvane::Vector2& b);
+  void _touchWood(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
+  void _risingPuff(const Orvane::Vector2& p, const Orvane::Vector2& previous, float size, float life,
+                   int texture);
+  void _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
   void _requestSounds();
   void _bindSoundReceivers();
   void _sizeSoundSlots();

@@ -120,11 +120,7 @@ void World::trackObjectLoaded(void*) {
 void World::_detachFailedObject(InteractiveObject* object) {
   if (std::find(mFailedObjects.begin(), mFailedObjects.end(), object) != mFailedObjects.end()) return;
   eraseFirst(mObjects, object);
-  eraseFirst(mPortals, object);
-  eraseFirst(mStarSeeds, object);
-  eraseFirst(mGoalLinkedSpouts, object);
-  for (auto it = mPowerups.begin(); it != mPowerups.end();)
-    it = it->seed == object ? mPowerups.erase(it) : std::next(it);
+  _forgetObject(object);
   for (InteractiveObject* other : mObjects) {
     for (auto it = other->mChildren.begin(); it != other->mChildren.end();)
       it = it->second == object ? other->mChildren.erase(it) : std::next(it);

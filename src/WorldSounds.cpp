@@ -129,3 +129,42 @@ void World::_gotLaserSE(void* data) {
 }
 
 }  // namespace Zelvo
+
+namespace Zelvo {
+
+void World::playSuccessSE(int kind) {
+  for (const Orvane::SharedPtr<Orvane::SoundEffectInstance>& jingle : mSuccessSounds)
+    if (!jingle || jingle->getState() == Orvane::SoundEffectInstance::SES_Playing) return;
+  int pick = -1;
+  if (kind == 0 || kind == 1) pick = 0;
+  if (kind == 2) pick = 1;
+  if (kind == 3) pick = 2;
+  if (pick < 0) return;
+  const Orvane::SharedPtr<Orvane::SoundEffectInstance>& jingle = mSuccessSounds[pick];
+  const int state = jingle->getState();
+  if (state == Orvane::SoundEffectInstance::SES_Stopped)
+    jingle->play(1.0f);
+  else if (state == Orvane::SoundEffectInstance::SES_Paused)
+    jingle->resume();
+}
+
+void World::stopSounds() {
+  const auto stop = [](const Orvane::SharedPtr<Orvane::SoundEffectInstance>& sound) {
+    if (sound) sound->stop();
+  };
+  stop(mSound1);
+  for (size_t i = 0; i < mSpoutSounds.size(); ++i) {
+    if (i < mSpoutSoundVolumes.size()) mSpoutSoundVolumes[i] = 0;
+    stop(mSpoutSounds[i]);
+  }
+  for (const auto& fan : mFanSounds) stop(fan);
+  for (const auto& beam : mLaserSounds) stop(beam);
+  stop(mSound640);
+  stop(mSound710);
+  for (const auto& jingle : mSuccessSounds) stop(jingle);
+  stop(mSpoutVacuumSound);
+  stop(mSwitchSound);
+  // The objects' own loops are silenced by their stopSounds, which comes with object sounds.
+}
+
+}  // namespace Zelvo

@@ -1,7 +1,18 @@
-# Included by tests/: level_sim's help, and its load dump of a shipped level against the text
-# it must print.
-add_test(NAME level_sim.help COMMAND zelvo_level_sim --help)
+# Included by tests/: level_sim's help, its refusals of images it cannot use (one error line,
+# exit status 1) and a short run of a painted level.
+add_test(NAME level_sim.help COMMAND level_sim --help)
+set_tests_properties(level_sim.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: level_sim IMAGE --steps N")
+set(ZELVO_LEVEL_SIM_CHECK ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckRefusal.cmake)
+add_test(NAME level_sim.refuses.missing
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${ZELVO_TEST_OUTPUT_DIR}/no-such-level.png
+          -P ${ZELVO_LEVEL_SIM_CHECK})
+add_test(NAME level_sim.refuses.undecodable
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${ZELVO_TEST_OUTPUT_DIR}/not-an-image.png
+          -DGARBAGE=1 -P ${ZELVO_LEVEL_SIM_CHECK})
+add_test(NAME level_sim.pour COMMAND level_sim ${CMAKE_BINARY_DIR}/test-levels/pour.png --steps 120 --fps 30)
+set_tests_properties(level_sim.pour PROPERTIES
+  PASS_REGULAR_EXPRESSION "t=2s steps=120 steam=[0-9]+ water=[0-9]+ ooze=[0-9]+ toxic=0 oil=[0-9]+ burning=0 pairs=[0-9]+ exits=[0-9]+ changed=[0-9]+")
 add_test(NAME level_sim.load_only.zelvo-1-4
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:zelvo_level_sim> -DLEVEL=/Zelvo/Levels/zelvo/1-4.png
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:level_sim> -DLEVEL=/Zelvo/Levels/zelvo/1-4.png
     -DEXPECTED=${CMAKE_SOURCE_DIR}/tests/data/level_sim/zelvo-1-4.txt
     -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CompareDump.cmake)

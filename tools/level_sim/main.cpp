@@ -1,28 +1,52 @@
-// level_sim: loads a level headless. With --load-only it prints what the load made of the
-// level's files (LoadDump.h) and stops.
+// Runs a level image headless the way the in-game screen drives a world: per frame preUpdate, then
+// fixed steps of 1/60 s while the accumulator (grown by 1.5 times the frame time) allows, then
+// postUpdate. Prints, per simulated second, the particles of each fluid, the neighbour pairs, the
+// particles that left the level and the cells whose material changed; --png draws the final state.
+// With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Containers/Callback.h"
+#include "GameSettings.h"
 #include "Graphics/GraphicsGL.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
 #include "LoadDump.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
+#include "ZC.h"
 #include "gl/HeadlessContext.h"
 
 namespace {
 
-void usage(FILE* out) {
-  std::fprintf(out,
-               "usage: zelvo_level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
-               "  Loads LEVEL_IMAGE (a content path such as /Zelvo/Levels/zelvo/1-1.png) and its\n"
-               "  meta file headless and prints the objects, links, doors, regions and the number\n"
-               "  of loaded callbacks.\n");
-}
+const char* const kUsage =
+    "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT]\n"
+    "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
+    "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
+    "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
+    "time) holds one, then postUpdate. After every 60 steps it prints the live particles per\n"
+    "fluid, the neighbour pairs of the last step, the particles that left the level since the\n"
+    "last line and the cells whose material changed since then.\n"
+    "  --steps N   fixed steps to run (required)\n"
+    "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
+    "  --seed S    seeds rand() (default 1)\n"
+    "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
+    "IMAGE is a file; its meta file (same name, \".xml\") is read when present.\n"
+    "A missing or undecodable image gives one error line and exit status 1.\n"
+    "  --load-only  loads LEVEL_IMAGE (a content path such as /Zelvo/Levels/zelvo/1-1.png) and its\n"
+    "               meta file from the build's content tree (or DIR) and prints the objects, links,\n"
+    "               doors, regions and the number of loaded callbacks\n";
 
 class CountCalls : public Orvane::Callback {
 public:
@@ -30,34 +54,149 @@ public:
   int mCalls = 0;
 };
 
-}  // namespace
+const char* const kFluidNames[ZC::NUM_FLUID_TYPES] = {"steam", "water", "ooze", "toxic", "oil", "burning"};
+const uint8_t kFluidColours[ZC::NUM_FLUID_TYPES][3] = {{230, 230, 230}, {40, 90, 255}, {20, 20, 20},
+                                                       {60, 200, 60},   {120, 70, 20}, {255, 110, 0}};
 
-int main(int argc, char** argv) {
-  std::string level, content = ZELVO_BUILD_CONTENT_DIR;
-  bool loadOnly = false;
+struct Options {
+  std::string image;
+  long steps = -1;
+  int fps = 60;
+  unsigned seed = 1;
+  std::string png;
+};
+
+bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      usage(stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--load-only") == 0 && i + 1 < argc) {
-      loadOnly = true;
-      level = argv[++i];
-    } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
-      content = argv[++i];
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--steps") == 0 && hasValue) {
+      o.steps = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue) {
+      o.fps = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
+      o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
+      o.png = argv[++i];
+    } else if (o.image.empty() && argv[i][0] != '-') {
+      o.image = argv[i];
     } else {
-      usage(stderr);
-      return 2;
+      return false;
     }
   }
-  if (!loadOnly) {
-    usage(stderr);
-    return 2;
+  return !o.image.empty() && o.steps >= 0 && (o.fps == 60 || o.fps == 30);
+}
+
+std::vector<uint8_t> materials(const Zelvo::World& world) {
+  std::vector<uint8_t> out(world.mCells->size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = (*world.mCells)[i].material;
+  return out;
+}
+
+void report(Zelvo::World& world, long steps, std::vector<uint8_t>& before, int& exitedBefore) {
+  std::printf("t=%lds steps=%ld", steps / 60, steps);
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+    std::printf(" %s=%d", kFluidNames[f], world.mFluids->getParticlesForFluid(f)->mLiveCount);
+  const std::vector<uint8_t> now = materials(world);
+  int changed = 0;
+  for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i] ? 1 : 0;
+  std::printf(" pairs=%u exits=%d changed=%d\n", world.mFluids->mPairCount,
+              world.mParticlesExited - exitedBefore, changed);
+  before = now;
+  exitedBefore = world.mParticlesExited;
+}
+
+bool draw(const Zelvo::World& world, const std::string& file) {
+  const int scale = 4, width = world.mCells->mWidth, height = world.mCells->mHeight;
+  const int pw = width * scale, ph = height * scale;
+  std::vector<uint8_t> rgba(size_t(pw) * size_t(ph) * 4, 255);
+  for (int y = 0; y < ph; ++y) {
+    for (int x = 0; x < pw; ++x) {
+      const int m = (*world.mCells)[size_t(x / scale + (y / scale) * width)].material;
+      const Orvane::Color c = ZC::LevelEditorPalette[m & 7];
+      uint8_t* p = &rgba[(size_t(x) + size_t(y) * size_t(pw)) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+    }
   }
+  const Zelvo::Grid& grid = *world.mGrid;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+    for (const auto& particle : world.mFluids->getParticlesForFluid(f)->mParticles) {
+      if (!particle.mAlive) continue;
+      const int px = int((particle.mPosition.x - grid.mOrigin.x) / grid.mCellWidth * float(scale));
+      const int py = int((particle.mPosition.y - grid.mOrigin.y) / grid.mCellHeight * float(scale));
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = px + dx, y = py + dy;
+          if (x < 0 || y < 0 || x >= pw || y >= ph) continue;
+          std::memcpy(&rgba[(size_t(x) + size_t(y) * size_t(pw)) * 4], kFluidColours[f], 3);
+        }
+      }
+    }
+  }
+  return stbi_write_png(file.c_str(), pw, ph, 4, rgba.data(), pw * 4) != 0;
+}
+
+void run(Zelvo::World& world, const Options& o) {
+  const float frame = 1.0f / float(o.fps);
+  const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
+  float accumulator = 0;
+  long steps = 0;
+  int exited = 0;
+  std::vector<uint8_t> before = materials(world);
+  while (steps < o.steps) {
+    world.preUpdate(frame);
+    accumulator += frame * 1.5f;
+    while (accumulator >= rate && steps < o.steps) {
+      world.update(rate);
+      accumulator -= rate;
+      if (++steps % 60 == 0) report(world, steps, before, exited);
+    }
+    world.postUpdate(frame);
+  }
+  if (steps % 60 != 0) report(world, steps, before, exited);
+}
+
+int simulate(const Options& o) {
+  ZelvoPlatform::HeadlessContext context;
+  if (!context.create(16, 16)) {
+    std::fprintf(stderr, "level_sim: no headless GL context: %s\n", context.error().c_str());
+    return 1;
+  }
+  const std::filesystem::path path = std::filesystem::absolute(o.image);
+  const std::string name = "/" + path.filename().string();
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(path.parent_path().string(), 0);
+  // The effects run as on a device that has them; the world's own complaints stay quiet.
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+  std::srand(o.seed);
+  int result = 0;
+  {
+    Zelvo::World world(0.8f, 90);
+    auto* count = new CountCalls();
+    world.loadLevel(name, Orvane::StringHelper::changeExtension(name, ".xml"),
+                    Orvane::SharedPtr<Orvane::Callback>(count));
+    if (!world.mCells || !world.mFluids || count->mCalls != 1) {
+      std::fprintf(stderr, "level_sim: cannot read level image '%s'\n", o.image.c_str());
+      result = 1;
+    } else {
+      run(world, o);
+      if (!o.png.empty() && !draw(world, o.png)) {
+        std::fprintf(stderr, "level_sim: cannot write %s\n", o.png.c_str());
+        result = 1;
+      }
+    }
+  }
+  Orvane::TextureManager::getManager()->clearTexture(name);
+  context.release();
+  return result;
+}
+
+int loadOnly(const std::string& level, const std::string& content) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
   ZelvoPlatform::HeadlessContext context;
   if (!context.create(16, 16)) {
-    std::fprintf(stderr, "zelvo_level_sim: no headless GL context: %s\n", context.error().c_str());
+    std::fprintf(stderr, "level_sim: no headless GL context: %s\n", context.error().c_str());
     return 2;
   }
   Orvane::GraphicsGL::resetState();
@@ -71,4 +210,41 @@ int main(int argc, char** argv) {
   }
   context.release();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string level, content = ZELVO_BUILD_CONTENT_DIR;
+  bool loadOnlyMode = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--load-only") == 0) loadOnlyMode = true;
+  }
+  if (loadOnlyMode) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--load-only") == 0 && i + 1 < argc) {
+        level = argv[++i];
+      } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+        content = argv[++i];
+      } else {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+    }
+    if (level.empty()) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return loadOnly(level, content);
+  }
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  return simulate(options);
 }

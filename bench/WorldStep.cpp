@@ -1,0 +1,102 @@
+// One fixed step of the world (fluid step, particle and object passes, effect and sound stages)
+// on the painted "basins" level: 400 particles each of water, toxic water, oil and burning oil in
+// their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
+// as the step removes them. Reports steps per second, pairs per step and allocations per step.
+// Callgrind: valgrind --tool=callgrind --collect-atstart=no
+//   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "GameSettings.h"
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
+#include "Utilities/Logger.h"
+#include "World.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+struct Basins {
+  ZelvoPlatform::HeadlessContext context;
+  std::unique_ptr<Zelvo::World> world;
+  std::vector<Orvane::Vector2> steamAt, oozeAt;
+
+  bool load() {
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+    if (!context.create(16, 16)) return false;
+    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
+    world.reset(new Zelvo::World(0.8f, 90));
+    // The load sequence builds the collision grid and the effect sets; no meta file: no objects.
+    world->loadLevel("/basins.png", "/basins.xml", Orvane::SharedPtr<Orvane::Callback>());
+    if (!world->mCells || !world->mFluids || !world->isLevelLoaded()) return false;
+    // The air of the upper basins takes the steam, that of the lower ones the ooze.
+    for (int y = 4; y < 24 && steamAt.size() < 400; ++y)
+      for (int x = 3; x < 77 && steamAt.size() < 400; x += 2)
+        if (x < 37 || x > 42) steamAt.push_back(world->mGrid->getCellPos(Zelvo::GridCell(x, y)));
+    for (int y = 63; y < 83 && oozeAt.size() < 400; ++y)
+      for (int x = 3; x < 77 && oozeAt.size() < 400; x += 2)
+        if (x < 37 || x > 42) oozeAt.push_back(world->mGrid->getCellPos(Zelvo::GridCell(x, y)));
+    return true;
+  }
+  void refill() {
+    Zelvo::Fluids& fluids = *world->mFluids;
+    for (const Orvane::Vector2& p : steamAt)
+      fluids.addParticle(ZC::FT_STEAM, ZC::FluidDescriptions[ZC::FT_STEAM].mass, p, 0.0f);
+    for (const Orvane::Vector2& p : oozeAt)
+      fluids.addParticle(ZC::FT_BLACKOOZE, ZC::FluidDescriptions[ZC::FT_BLACKOOZE].mass, p, 0.0f);
+  }
+  int live() const {
+    int n = 0;
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) n += world->mFluids->getParticlesForFluid(f)->mLiveCount;
+    return n;
+  }
+};
+
+void BM_WorldStep(benchmark::State& state) {
+  Basins level;
+  if (!level.load()) {
+    state.SkipWithError("no headless GL context or no basins level");
+    return;
+  }
+  const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
+  // A short settling first; each repetition loads the level again and measures a fixed run, as
+  // the packed basins' oil starts to leak out of the level after about three seconds.
+  for (int i = 0; i < 20; ++i) {
+    level.refill();
+    level.world->update(rate);
+  }
+  long allocations = 0;
+  double pairs = 0, particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.refill();
+    particles += level.live();
+    const long before = ZelvoTools::allocationCount();
+    state.ResumeTiming();
+    level.world->update(rate);
+    state.PauseTiming();
+    allocations += ZelvoTools::allocationCount() - before;
+    pairs += level.world->mFluids->mPairCount;
+    state.ResumeTiming();
+  }
+  const double steps = double(state.iterations());
+  state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+  state.counters["particles/step"] = particles / steps;
+  state.counters["pairs/step"] = pairs / steps;
+  state.counters["allocs/step"] = double(allocations) / steps;
+  level.world.reset();
+  level.context.release();
+}
+BENCHMARK(BM_WorldStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "Interactive/InteractiveObject.h"
+#include "World.h"
+
+namespace Zelvo {
+
+void World::_resolveObjectCollisions() {
+  if (!mFluids) return;
+  mNotedParticles.clear();
+  for (InteractiveObject* object : mObjects)
+    if (object->mFluidsCollide) _collideObjectWithFluids(object, mNotedParticles);
+  for (auto it = mNotedParticles.rbegin(); it != mNotedParticles.rend(); ++it) {
+    Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(it->fluid);
+    // Two objects may ask for the same particle: the first removal is the only one.
+    if (!set || it->index < 0 || size_t(it->index) >= set->mParticles.size()) continue;
+    if (set->mParticles[size_t(it->index)].mAlive) mFluids->removeParticle(*it);
+  }
+  // Soft bodies against terrain and objects arrive with the floaters.
+}
+
+void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed) {
+  const Orvane::AABB box = *object->getColliedAABB();
+  GridCell first, last;
+  mFluids->getBoundaryFluidCellsForAABB(box, first, last);
+  for (int y = first.y; y <= last.y; ++y) {
+    for (int x = first.x; x <= last.x; ++x) {
+      GridCell cell(x, y);
+      std::vector<ParticleDescription>& list = mFluids->getParticleListForFluidCell(cell);
+      // By index: an object may change a particle's fluid, which edits the list.
+      for (size_t i = 0; i < list.size(); ++i) {
+        const ParticleDescription d = list[i];
+        const Orvane::Vector2 p =
+            mFluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)].mPosition;
+        int shape = -1;
+        if (!box.contains(p) || !object->contains(p, shape)) continue;
+        bool remove = false;
+        object->particleHasCollided(mFluids, d, shape, remove);
+        if (remove) removed.push_back(d);
+      }
+    }
+  }
+}
+
+}  // namespace Zelvo

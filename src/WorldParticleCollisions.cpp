@@ -1,0 +1,327 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "EffectParticle.h"
+#include "Sound/SoundManager.h"
+#include "World.h"
+
+namespace Zelvo {
+
+namespace {
+
+constexpr float kAlgaeBurningFrom = 0.01f;
+constexpr float kAlgaeBurntAt = 0.5f;
+constexpr float kSplashClockQuiet = 1.0f;
+constexpr int kTrailTries = 4;
+constexpr int kWoodSearchRing = 3;
+constexpr int kRockSearchRing = 7;
+constexpr int kRockReach = 8;
+constexpr float kBounceKeep = 0.2f;
+
+bool finite(const Orvane::Vector2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+float dot(const Orvane::Vector2& a, const Orvane::Vector2& b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+void playOnce(int group) {
+  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+}
+
+// Pushes p out to the collision radius on the open side of a -> b. A velocity into the surface is
+// reflected, keeping its tangential part and a fifth of its normal part.
+void contactStep(Orvane::FluidParticle& p, const Orvane::Vector2& a, const Orvane::Vector2& b) {
+  Orvane::Vector2 along = b - a;
+  const float length = std::sqrt(dot(along, along));
+  // A degenerate segment has no side to push out of.
+  if (!(length > 1e-8f)) return;
+  along = along * (1.0f / length);
+  const Orvane::Vector2 normal(-along.y, along.x);
+  const Orvane::Vector2 offset = p.mPosition - a;
+  if (!(dot(normal, offset) < ZC::PARTICLE_COLLISION_RADIUS)) return;
+  const Orvane::Vector2 foot = a + along * dot(along, offset);
+  const Orvane::Vector2 position = foot + normal * ZC::PARTICLE_COLLISION_RADIUS;
+  Orvane::Vector2 v = p.mPosition - p.mPreviousPosition;
+  const float into = dot(normal, v);
+  if (into <= 0.0f) {
+    const Orvane::Vector2 r = v - normal * (2.0f * into);
+    const Orvane::Vector2 normalPart = normal * dot(normal, r);
+    v = (r - normalPart) + normalPart * kBounceKeep;
+  }
+  p.mPosition = position;
+  p.mPreviousPosition = position - v;
+}
+
+}  // namespace
+
+void World::_resolveParticleCollisions() {
+  if (!mFluids || !mCells || !mGrid) return;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+    Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
+    if (!set || set->mLiveCount <= 0) continue;
+    const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+      Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+      if (!p.mAlive) continue;
+      const ParticleDescription d(f, i);
+      const Orvane::Vector2 position = p.mPosition;
+      // Nothing downstream can place a particle that is nowhere: it leaves.
+      if (!finite(position)) {
+        mFluids->removeParticle(d);
+        continue;
+      }
+      const bool steam = f == ZC::FT_STEAM;
+      if (steam)
+        mFluids->removeParticle(d);
+      else if (_exitLevel(d, p))
+        continue;
+      const GridCell c = mGrid->getCellForPos(position);
+      const MaterialInfo& info = _cell(c);
+      if (info.material == ZC::MT_ALGAE) {
+        _touchAlgae(d, c, position);
+        continue;
+      }
+      if (steam || info.collisionStatus == CS_Open) continue;
+      _terrainContact(p, c);
+      _touchWood(d, c, position);
+    }
+  }
+}
+
+bool World::_exitLevel(const ParticleDescription& d, const Orvane::FluidParticle& p) {
+  const Orvane::Vector2& at = p.mPosition;
+  Orvane::Vector2 offset;
+  bool sideways = true;
+  if (at.x > mWorldBounds.max.x) {
+    offset = Orvane::Vector2(-3.5f, 1.5f);
+  } else if (at.x < mWorldBounds.min.x) {
+    offset = Orvane::Vector2(3.5f, 1.5f);
+  } else if (at.y < mWorldBounds.min.y) {
+    offset = Orvane::Vector2(0.0f, 3.5f);
+    sideways = false;
+  } else {
+    // Above the top the particle simply waits to fall back in.
+    return at.y > mWorldBounds.max.y;
+  }
+  const Orvane::Vector2 from = at;
+  mFluids->removeParticle(d);
+  ++mParticlesExited;
+  if (d.fluid == ZC::FT_WATER && sideways) mExitSplashClock = 0;
+  if (!mEffectParticles || !(mExitSplashClock > kSplashClockQuiet || std::rand() % 3 == 0)) return true;
+  EffectParticle splash;
+  splash.position = from + offset;
+  splash.position.x += EffectParticle::draw() * 0.0006f - 3.0f;
+  splash.position.y += EffectParticle::draw() * 0.0006f - 3.0f;
+  splash.previous = splash.position;
+  splash.angle = EffectParticle::draw() * 0.004f + 150.0f;
+  splash.size = Orvane::Vector2(5.0f, 5.0f);
+  splash.lifetime = EffectParticle::draw() * 0.00002f + 0.4f;
+  splash.texture = 32;
+  splash.gravity = false;
+  splash.emit(mEffectParticles);
+  return true;
+}
+
+void World::_touchAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
+  const auto dot = mAlgaeDots.find(c);
+  if (dot == mAlgaeDots.end()) return;
+  const float burn = dot->second.burnAmount;
+  if (std::fabs(burn) >= kAlgaeBurningFrom) {
+    if (!(burn < kAlgaeBurntAt)) return;
+    _flagCellForRedraw(c);
+    if (d.fluid == ZC::FT_WATER || d.fluid == ZC::FT_TOXICWATER) _makeNearestWoodOrAlgaeExtinguishing(c);
+    // Oil on burning algae heats its pool: the pool calls arrive with the temperature pools.
+    if (d.fluid == ZC::FT_BURNINGOIL) {
+      _clearCell(c);
+      _makeNearestWoodOrAlgaeBurn(c);
+    }
+    return;
+  }
+  _flagCellForRedraw(c);
+  switch (d.fluid) {
+    case ZC::FT_WATER:
+      _growAlgae(d, c, p);
+      break;
+    case ZC::FT_TOXICWATER:
+      _killAlgae(d, c, p);
+      break;
+    case ZC::FT_OIL:
+      _petrifyAlgae(d, c, p);
+      break;
+    case ZC::FT_BURNINGOIL:
+      _clearCell(c);
+      _makeNearestWoodOrAlgaeBurn(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void World::_risingPuff(const Orvane::Vector2& p, const Orvane::Vector2& previous, float size, float life,
+                        int texture) {
+  EffectParticle puff;
+  puff.mass = -1.0f;
+  puff.position = p;
+  puff.previous = previous;
+  puff.size = Orvane::Vector2(size, size);
+  puff.force = Orvane::Vector2(0.0f, 100.0f);
+  puff.lifetime = life;
+  puff.omega = EffectParticle::angularSpeed(30, 60);
+  puff.texture = texture;
+  puff.emit(mEffectParticles);
+}
+
+void World::_growAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
+  mFluids->removeParticle(d);
+  MaterialInfo& info = _cell(c);
+  if (info.burnAmount < 255) ++info.burnAmount;
+  if (info.burnAmount < ZC::ALGAE_GROW_COUNT) return;
+  info.burnAmount = 0;
+  const GridCell grown = _getClosestGridCell(c, ZC::GRID_NEAREST_SEARCH_MAX_RADIUS, ZC::MT_EMPTY);
+  // The search answers its start cell when no empty cell is near: there is no room to grow.
+  if (grown == c) return;
+  mAlgaeDots[c].baseSway = 0;
+  MaterialInfo& next = _cell(grown);
+  next.material = ZC::MT_ALGAE;
+  _addAlgaeDot(grown, false);
+  next.collisionStatus = CS_Solid;
+  next.burnAmount = 0;
+  next.segmentStart = mGrid->getCellPos(c);
+  next.segmentEnd = Orvane::Vector2();
+  next.closestEdgeCell = c.x + c.y * mCells->mWidth;
+  const float dx = EffectParticle::draw() * 0.00001f - 0.05f;
+  const float dy = EffectParticle::draw() * -0.000005f;
+  const float k = std::rand() % 10 > 6 ? 0.05f : 0.0f;
+  const float size = EffectParticle::draw() * 0.0002f + 3.0f;
+  const float life = EffectParticle::draw() * 0.00001f + 0.7f;
+  _risingPuff(p, p + Orvane::Vector2(dx, dy + k), size, life, 78 + std::rand() % 5);
+  playOnce(700);
+}
+
+void World::_killAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
+  _clearCell(c);
+  mFluids->removeParticle(d);
+  const float dx = EffectParticle::draw() * 0.00001f - 0.05f;
+  const float dy = EffectParticle::draw() * -0.000005f;
+  const float k = std::rand() % 10 > 6 ? 0.05f : 0.0f;
+  const float size = EffectParticle::draw() * 0.0002f + 3.0f;
+  const float life = EffectParticle::draw() * 0.00001f + 0.7f;
+  _risingPuff(p, p + Orvane::Vector2(dx, dy + k), size, life, 97 + std::rand() % 3);
+  playOnce(690);
+  for (int leaf = 0; leaf < 3; ++leaf) {
+    const float lx = EffectParticle::draw() * 0.00001f - 0.05f;
+    const float ly = EffectParticle::draw() * 0.000005f + 0.1f;
+    const float leafSize = EffectParticle::draw() * 0.0001f + 1.0f;
+    const float leafLife = EffectParticle::draw() * 0.00002f + 0.9f;
+    _risingPuff(p, p + Orvane::Vector2(lx, ly), leafSize, leafLife, 100 + std::rand() % 5);
+  }
+}
+
+void World::_petrifyAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
+  const auto toRock = [this](const GridCell& cell) {
+    _cell(cell).material = ZC::MT_ROCK;
+    _flagCellForRedraw(cell);
+    mAlgaeDots.erase(cell);
+  };
+  toRock(c);
+  mFluids->removeParticle(d);
+  for (int i = 0; i < ZC::ROCK_CELLS_PER_LAVA_VS_ALGAE; ++i) {
+    const GridCell next = _getClosestGridCell(c, kRockSearchRing, ZC::MT_ALGAE);
+    // The start cell is rock by now: answering it means no algae is left near.
+    if (next == c) return;
+    if (std::abs(next.x - c.x) >= kRockReach || std::abs(next.y - c.y) >= kRockReach) continue;
+    toRock(next);
+    EffectParticle leaf;
+    const float a = EffectParticle::draw() * 0.000005f + 0.1f;
+    leaf.position = p;
+    leaf.previous.x = p.x + EffectParticle::draw() * 2.0f * a * 0.0001f - a;
+    leaf.previous.y = p.y + EffectParticle::draw() * 2.0f * a * 0.0001f - a;
+    leaf.angle = 180.0f;
+    const float size = EffectParticle::draw() * 0.0002f + 3.0f;
+    leaf.size = Orvane::Vector2(size, size);
+    leaf.force = Orvane::Vector2(0.0f, 100.0f);
+    leaf.lifetime = EffectParticle::draw() * 0.00001f + 0.7f;
+    leaf.omega = EffectParticle::angularSpeed(30, 60);
+    leaf.texture = 94 + std::rand() % 3;
+    leaf.emit(mEffectParticles);
+    playOnce(680);
+  }
+}
+
+bool World::_segmentOfCell(int index, Orvane::Vector2& a, Orvane::Vector2& b) {
+  // An index from outside the grid names no cell: it counts as none.
+  if (index < 0 || size_t(index) >= mCells->size()) return false;
+  const MaterialInfo& info = (*mCells)[size_t(index)];
+  a = info.segmentStart;
+  b = info.segmentEnd;
+  return true;
+}
+
+void World::_terrainContact(Orvane::FluidParticle& p, const GridCell& c) {
+  const MaterialInfo& info = _cell(c);
+  Orvane::Vector2 a = info.segmentStart, b = info.segmentEnd;
+  if (info.collisionStatus == CS_Solid) {
+    const Orvane::Vector2 start = p.mPosition;
+    GridCell tried = c;
+    Orvane::Vector2 last = start;
+    bool found = false;
+    for (int k = 0; k < kTrailTries && !found; ++k) {
+      last = p.mTrail[k];
+      tried = mGrid->getCellForPos(last);
+      const MaterialInfo& there = _cell(tried);
+      if (there.collisionStatus == CS_Open) {
+        p.mPosition = p.mPreviousPosition = last;
+        return;
+      }
+      if (there.collisionStatus == CS_Surface) {
+        a = there.segmentStart;
+        b = there.segmentEnd;
+        found = true;
+      }
+    }
+    if (!found && !_segmentOfCell(_cell(tried).closestEdgeCell, a, b)) {
+      // Wedged deep: back to the oldest tried position, still moving the way it came.
+      p.mPosition = last;
+      p.mPreviousPosition = last * 2.0f - start;
+    }
+  }
+  contactStep(p, a, b);
+}
+
+void World::_touchWood(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
+  const MaterialInfo& info = _cell(c);
+  const bool surfaceWood = info.collisionStatus == CS_Surface && info.segmentTag == ZC::MT_WOOD;
+  if (info.material != ZC::MT_WOOD && !surfaceWood) return;
+  const GridCell w = info.material == ZC::MT_WOOD ? c : _getClosestGridCell(c, kWoodSearchRing, ZC::MT_WOOD);
+  const MaterialInfo& wood = _cell(w);
+  if (wood.material != ZC::MT_WOOD || wood.burnAmount == 0) {
+    if (d.fluid != ZC::FT_BURNINGOIL) return;
+    for (int y = std::max(c.y - 1, 0); y <= std::min(c.y + 1, mCells->mHeight - 1); ++y)
+      for (int x = std::max(c.x - 1, 0); x <= std::min(c.x + 1, mCells->mWidth - 1); ++x)
+        if (_cell(GridCell(x, y)).burnAmount == 0) _cell(GridCell(x, y)).burnAmount = 1;
+    return;
+  }
+  // Toxic water and oil on burning wood act through the pools, which arrive with the temperature
+  // pools and explosions.
+  if (d.fluid != ZC::FT_WATER) return;
+  mFluids->removeParticle(d);
+  const Orvane::Vector2 centre = mGrid->getCellPos(w);
+  _ExtinguishWoodInCapsule(centre, 3.0f);
+  _makeNearestWoodOrAlgaeExtinguishing(w);
+  EffectParticle steam;
+  steam.gravity = false;
+  steam.position = Orvane::Vector2(p.x + EffectParticle::draw() * 0.0001f - 0.5f, p.y);
+  steam.previous = steam.position - Orvane::Vector2(0.0f, 0.275f - EffectParticle::draw() * 0.0000025f);
+  steam.angle = 180.0f;
+  const float size = EffectParticle::draw() * 0.00025f + 3.5f;
+  steam.size = Orvane::Vector2(size, size);
+  steam.lifetime = EffectParticle::draw() * 0.00002f + 0.9f;
+  steam.omega = EffectParticle::angularSpeed(30, 60);
+  steam.texture = 72 + std::rand() % 4;
+  steam.emit(mEffectParticles);
+}
+
+}  // namespace Zelvo

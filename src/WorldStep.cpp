@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <iterator>
+
+#include "Interactive/InteractiveObject.h"
+#include "World.h"
+
+namespace Zelvo {
+
+namespace {
+
+void dropFromView(std::vector<InteractiveObject*>& view, InteractiveObject* object) {
+  view.erase(std::remove(view.begin(), view.end(), object), view.end());
+}
+
+}  // namespace
+
+void World::setAccelerometer(const Orvane::Vector2& g) {
+  if (mFluids) mFluids->mGravityDirection = g;
+}
+
+void World::preUpdate(float dt) {
+  // Nothing runs before the level has called back, so a half-loaded level never steps.
+  if (!mLevelLoaded) return;
+  // Objects whose definition failed after the load are freed here, where no object code runs.
+  _deleteFailedObjects();
+  if (mFluids) mFluids->updatePerFrame(dt);
+  if (mVisBlockDirty)
+    for (size_t i = 0; i < mVisBlockDirty->size(); ++i) (*mVisBlockDirty)[i] = 0;
+  for (InteractiveObject* object : mObjects) object->preUpdate(dt);
+}
+
+void World::update(float dt) {
+  if (!mLevelLoaded) return;
+  if (mFluids) mFluids->update(dt);
+  mElapsedTime += dt;
+  mPrefillTimer += dt;
+  if (mFluids) mFluids->applyParticleConstraints();
+  _resolveParticleCollisions();
+  _resolveObjectCollisions();
+  // Empty unless an object flags itself, so a steady step allocates nothing here.
+  std::vector<size_t> flagged;
+  _updateObjects(dt, flagged);
+  _removeFlaggedObjects(flagged);
+  // The power-ups run here once they exist.
+  _updateEffectSets(dt);
+  mExitSplashClock += dt;
+  _updateAlgaeDots(dt);
+  _updateCoalDots(dt);
+  // Icicle drops, fuse and switch smoke and switch pulses join here with their objects.
+  _emitCollectibleBurst();
+  _updateLoopSounds(dt);
+  _burnOutAlgae();
+  _burnWood();
+  _clearQueuedCells();
+  // The game state's own step ends the step once it exists.
+}
+
+void World::postUpdate(float dt) {
+  if (!mLevelLoaded) return;
+  if (mTopRibbons) _updateRibbons(*mTopRibbons, dt, true);
+  if (mRibbons) _updateRibbons(*mRibbons, dt, false);
+  _emitIceSparkle(dt);
+  mLastFrameTime = dt;
+  createPolygonsForGrid();
+}
+
+void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
+  for (size_t i = 0; i < mObjects.size(); ++i) {
+    mObjects[i]->update(dt);
+    if (mObjects[i]->mFlaggedForRemoval) flagged.push_back(i);
+  }
+}
+
+void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
+  for (auto it = flagged.rbegin(); it != flagged.rend(); ++it) {
+    InteractiveObject* object = mObjects[*it];
+    if (Orvane::PCSNode* parent = object->getParent()) parent->removeChild(object);
+    while (Orvane::PCSNode* child = object->getFirstChild()) object->removeChild(child);
+    for (InteractiveObject* other : mObjects)
+      if (other != object) other->notifyObjectDestroyed(object);
+    _forgetObject(object);
+    mObjects.erase(mObjects.begin() + std::ptrdiff_t(*it));
+    delete object;
+  }
+}
+
+// Every list that points into mObjects loses the object before it is freed.
+void World::_forgetObject(InteractiveObject* object) {
+  dropFromView(mIcicles, object);
+  dropFromView(mLitBombs, object);
+  dropFromView(mActiveSwitches, object);
+  mSwitchAnims.erase(object);
+  dropFromView(mPortals, object);
+  dropFromView(mStarSeeds, object);
+  dropFromView(mGoalLinkedSpouts, object);
+  for (auto it = mPowerups.begin(); it != mPowerups.end();)
+    it = it->seed == object ? mPowerups.erase(it) : std::next(it);
+}
+
+}  // namespace Zelvo
