@@ -17,6 +17,7 @@
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "Fluid.h"
+#include "FluidCellLists.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Textures/Texture.h"
@@ -96,7 +97,8 @@ public:
   void removeParticle(const ParticleDescription& particle);
   // Null when there is no such fluid.
   Orvane::FluidParticleSet* getParticlesForFluid(int fluid);
-  // cell must lie inside the grid.
+  // cell must lie inside the grid. A copy of the cell's list, valid until the next call, so a
+  // caller may change particles while it walks the list.
   std::vector<ParticleDescription>& getParticleListForFluidCell(GridCell& cell);
   // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
   void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
@@ -155,7 +157,7 @@ public:
   Orvane::AABB mBounds;
   Grid* mGrid;
   IndexGrid<NeighborList>* mNeighborLists;
-  IndexGrid<std::vector<ParticleDescription> >* mCellLists;
+  FluidCellLists* mCellLists;
   std::vector<VelocityScale> mVelocityScales;
   Orvane::Vector2 mGravity;
   float mCollisionDistance;
@@ -195,7 +197,6 @@ private:
   // radius when it fits, else kept (logged).
   float _checkedRadius(float radius, float kept) const;
   void _cellCountsFor(float radius, int& countX, int& countY) const;
-  void _reserveCellLists();
   void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
   void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
   template <bool Steam>

@@ -40,22 +40,6 @@ inline float easedFraction(float t) {
   return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
 }
 
-// Orders descriptions as the pair search visits them: by fluid, then slot.
-inline uint64_t searchKey(int fluid, int index) {
-  return uint64_t(uint32_t(fluid)) << 32 | uint32_t(index);
-}
-
-// The same key read straight from a description: its first eight bytes hold the fluid and then
-// the slot, so one load and a rotation give fluid in the high word (slots are never negative).
-static_assert(offsetof(ParticleDescription, fluid) == 0 && offsetof(ParticleDescription, index) == 4,
-              "a description starts with its fluid and then its slot");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the key is read little-endian");
-inline uint64_t searchKey(const ParticleDescription& d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof(bits));
-  return bits << 32 | bits >> 32;
-}
-
 }  // namespace
 
 float Fluids::approximateSqrt(float s) {
@@ -91,7 +75,6 @@ void Fluids::_rebuildGridForRadius() {
   mGrid->_setGridResolution(mGrid->mOrigin, mGrid->mWidth, mGrid->mHeight, countX, countY);
   mNeighborLists->resize(countX, countY);
   mCellLists->resize(countX, countY);
-  _reserveCellLists();
   _clearParticlesInsideGrid();
   _fillNeighborGrid();
 }
@@ -110,7 +93,7 @@ void Fluids::_updateFluidGrid() {
       const ParticleDescription self(f, j, true);
       _removeFromCellList(p.mCellIndex, self);
       p.mCellIndex = cell;
-      (*mCellLists)[size_t(cell)].push_back(self);
+      mCellLists->append(cell, self);
     }
   }
 }
@@ -124,6 +107,7 @@ void Fluids::_calculate_densities() {
     }
   }
   mPairCount = 0;
+  mCellLists->layOut(mParticleBase);
   const float pullX = mGravityDirection.x * mGravity.x;
   const float pullY = mGravityDirection.y * mGravity.y;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
@@ -159,34 +143,34 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const ZC::FluidDescription& description = mFluids[fluid].description;
   const float radiusSqr = description.interactionRadiusSqr;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
-  // The hot loops index the grids' arrays directly; every index here came from the grid itself.
   const NeighborList& neighbours = mNeighborLists->mArray[p.mCellIndex];
-  const std::vector<ParticleDescription>* const cellLists = mCellLists->mArray;
-  // Candidates after this particle and before fluid 6, in one unsigned comparison.
-  const uint64_t next = searchKey(fluid, slot) + 1;
-  const uint64_t later = searchKey(NUM_FLUIDS, 0) - next;
+  const FluidCellLists& lists = *mCellLists;
+  // Keys order particles as the search visits them, so "after this one" is one comparison.
+  const int slots = lists.slotsPerFluid();
+  const int32_t self = fluid * slots + slot;
+  const ParticleDescription first(fluid, slot, true);
   // The search never moves p; a copy keeps its position in registers past the pair writes.
   const float px = p.mPosition.x;
   const float py = p.mPosition.y;
   bool contactRecorded = false;
   for (int c = 0; c < neighbours.count; ++c) {
-    const std::vector<ParticleDescription>& list = cellLists[neighbours.cells[c]];
-    const ParticleDescription* const end = list.data() + list.size();
-    for (const ParticleDescription* entry = list.data(); entry != end; ++entry) {
-      const ParticleDescription& d = *entry;
-      if (searchKey(d) - next >= later) continue;
+    const int cell = neighbours.cells[c];
+    const FluidCellLists::Entry* const end = lists.end(cell);
+    for (const FluidCellLists::Entry* e = lists.begin(cell); e != end; ++e) {
+      if (e->key <= self) continue;
       // Steam never meets water, and meets black ooze only while it is cold.
-      if (Steam && d.fluid == ZC::FT_WATER) continue;
-      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
-      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-      const float dx = n.mPosition.x - px;
-      const float dy = n.mPosition.y - py;
+      if (Steam && e->fluid == ZC::FT_WATER) continue;
+      const float dx = e->x - px;
+      const float dy = e->y - py;
       const float distanceSqr = dx * dx + dy * dy;
       if (!(distanceSqr < radiusSqr)) continue;
+      const ParticleDescription d(e->fluid, e->key - e->fluid * slots, true);
+      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
+      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
       const float r = approximateSqrt(distanceSqr);
       if (mPairCount == unsigned(MAX_PAIRS)) return;
       NeighborPair& pair = mPairs[mPairCount++];
-      pair.first = ParticleDescription(fluid, slot, true);
+      pair.first = first;
       pair.second = d;
       pair.stiffness = description.stiffness;
       pair.nearStiffness = description.nearStiffness;
@@ -204,7 +188,7 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
       // A particle reports at most one contact per step: its first close one in search order.
       CollisionBehavior* behaviour = behaviours[d.fluid];
       if (contactRecorded || behaviour == nullptr || !(r < mCollisionDistance)) continue;
-      const FluidCollisionRecord record = {pair.first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
+      const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
       behaviour->contacts.push_back(record);
       contactRecorded = true;
     }

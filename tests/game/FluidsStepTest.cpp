@@ -174,7 +174,7 @@ TEST_F(FluidsTest, BlackOozeAddedBetweenStepsIsGoneUnmovedAfterOne) {
   EXPECT_EQ(particle(ooze).mPosition, Vector2(10.0f, 5.0f));
   EXPECT_EQ(fluids.getParticlesForFluid(ZC::FT_BLACKOOZE)->mLiveCount, 0);
   for (size_t c = 0; c < fluids.mCellLists->size(); ++c)
-    for (const ParticleDescription& d : (*fluids.mCellLists)[c]) EXPECT_NE(d.fluid, ZC::FT_BLACKOOZE);
+    for (const ParticleDescription& d : fluids.mCellLists->list(int(c))) EXPECT_NE(d.fluid, ZC::FT_BLACKOOZE);
 }
 
 TEST_F(FluidsTest, BlackOozeMadeByAChangeAgesOutAtThe61stPass) {

@@ -227,16 +227,19 @@ TEST_F(FluidsTest, RemovingDropsTheListEntryWhateverItsFlagSays) {
   const ParticleDescription a = add(ZC::FT_WATER, 5.0f, 5.0f);
   const ParticleDescription b = add(ZC::FT_WATER, 5.5f, 5.0f);
   fluids._updateFluidGrid();
-  std::vector<ParticleDescription>& list = listOf(a);
-  ASSERT_EQ(list.size(), size_t(2));
-  list[0].alive = false;
+  const int cell = particle(a).mCellIndex;
+  ASSERT_EQ(listAt(cell).size(), size_t(2));
+  // Listed again under a cleared flag: it moves to the end of the list.
+  fluids.mCellLists->append(cell, ParticleDescription(a.fluid, a.index, false));
+  ASSERT_EQ(listAt(cell).size(), size_t(2));
+  EXPECT_FALSE(listAt(cell)[1].alive);
   fluids.removeParticle(ParticleDescription(a.fluid, a.index, true));
-  ASSERT_EQ(list.size(), size_t(1));
-  EXPECT_EQ(list[0], b);
+  ASSERT_EQ(listAt(cell).size(), size_t(1));
+  EXPECT_EQ(listAt(cell)[0], b);
   EXPECT_FALSE(particle(a).mAlive);
   // A slot that is no longer live changes nothing.
   fluids.removeParticle(a);
-  EXPECT_EQ(list.size(), size_t(1));
+  EXPECT_EQ(listAt(cell).size(), size_t(1));
   EXPECT_EQ(fluids.getParticlesForFluid(ZC::FT_WATER)->mLiveCount, 1);
 }
 
@@ -269,7 +272,7 @@ TEST_F(FluidsTest, ATweakedRadiusRebuildsTheGridAndRelistsEveryParticle) {
   EXPECT_EQ((*fluids.mNeighborLists)[0].count, 4);
   EXPECT_EQ(particle(d).mCellIndex, 2 + 1 * 4);
   size_t listed = 0;
-  for (size_t c = 0; c < fluids.mCellLists->size(); ++c) listed += (*fluids.mCellLists)[c].size();
+  for (size_t c = 0; c < fluids.mCellLists->size(); ++c) listed += fluids.mCellLists->count(int(c));
   EXPECT_EQ(listed, size_t(1));
   // The minimum distance belongs to the radius the fluids were built with.
   EXPECT_FLOAT_EQ(fluids.mMinDistance, 1.25f);
