@@ -72,6 +72,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
     mParticleBase[f] = mFluids[f].particles->mParticles.data();
   }
   mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
+  mViscosityWeights.assign(size_t(NUM_FLUIDS) * size_t(capacity), 0.0f);
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;

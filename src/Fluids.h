@@ -208,6 +208,8 @@ private:
   Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];
   // Reused by every dispatch, so handing a copy to a callback allocates nothing once warm.
   std::vector<FluidCollisionRecord> mContactScratch;
+  // Per slot (fluid * capacity + slot), the viscosity pass's sum of pull weights; 0 between steps.
+  std::vector<float> mViscosityWeights;
 };
 
 }  // namespace Zelvo

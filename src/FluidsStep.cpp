@@ -2,6 +2,7 @@
 // ageing, contacts, the Verlet move with the eased draw size, velocity scalings, and the
 // minimum-distance constraint the world runs after it. Nothing here allocates once the cell and
 // contact lists have grown to their working size.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -210,10 +211,23 @@ void Fluids::_calculate_pressure() {
   }
 }
 
+// Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
+// overshoot the average once their weights pass 1, as in a pile of overlapping particles, and
+// then grow from step to step until they overflow; such a particle's pulls are scaled to weigh
+// 1 in all. Below that, as in any fluid at rest density, nothing changes.
 void Fluids::_calculate_forces(float dt) {
   const float perStep = 0.5f / dt;
   float viscosity[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+  const int slots = mCapacity;
+  float* const weight = mViscosityWeights.data();
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    const NeighborPair& pair = mPairs[i];
+    if (!(pair.firstParticle->mVelocity.dot(pair.secondParticle->mVelocity) > 0.0f)) continue;
+    // The velocity change per step from one pair is q * viscosity / 4 times the difference.
+    weight[pair.first.fluid * slots + pair.first.index] += 0.25f * pair.q * viscosity[pair.first.fluid];
+    weight[pair.second.fluid * slots + pair.second.index] += 0.25f * pair.q * viscosity[pair.second.fluid];
+  }
   for (unsigned i = 0; i < mPairCount; ++i) {
     const NeighborPair& pair = mPairs[i];
     Orvane::FluidParticle& a = *pair.firstParticle;
@@ -223,8 +237,17 @@ void Fluids::_calculate_forces(float dt) {
     // Only particles moving into the same half-plane drag each other along.
     if (!(va.dot(vb) > 0.0f)) continue;
     const Orvane::Vector2 average = (va + vb) * 0.5f;
-    a.mForce += (average - va) * (perStep * pair.q * viscosity[pair.first.fluid] * a.mMass);
-    b.mForce += (average - vb) * (perStep * pair.q * viscosity[pair.second.fluid] * b.mMass);
+    const float wa = weight[pair.first.fluid * slots + pair.first.index];
+    const float wb = weight[pair.second.fluid * slots + pair.second.index];
+    a.mForce +=
+        (average - va) * (perStep * pair.q * viscosity[pair.first.fluid] * a.mMass / std::max(wa, 1.0f));
+    b.mForce +=
+        (average - vb) * (perStep * pair.q * viscosity[pair.second.fluid] * b.mMass / std::max(wb, 1.0f));
+  }
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    const NeighborPair& pair = mPairs[i];
+    weight[pair.first.fluid * slots + pair.first.index] = 0.0f;
+    weight[pair.second.fluid * slots + pair.second.index] = 0.0f;
   }
 }
 
