@@ -22,8 +22,27 @@ void FluidCellLists::resize(int width, int height) {
   mHead.assign(size(), -1);
   mTail.assign(size(), -1);
   mCount.assign(size(), 0);
-  mStart.assign(size() + 1, 0);
+  mStart.assign(size(), 0);
+  mEnd.assign(size(), 0);
+  mRuns.assign(size(), ColumnRuns());
+  _fillRuns();
   clear();
+}
+
+void FluidCellLists::_fillRuns() {
+  for (int y = 0; y < mHeight; ++y) {
+    for (int x = 0; x < mWidth; ++x) {
+      ColumnRuns& runs = mRuns[size_t(x + y * mWidth)];
+      runs.count = 0;
+      const int top = y > 0 ? y - 1 : y, bottom = y + 1 < mHeight ? y + 1 : y;
+      for (int nx = x - 1; nx <= x + 1; ++nx) {
+        if (nx < 0 || nx >= mWidth) continue;
+        runs.first[runs.count] = nx + top * mWidth;
+        runs.last[runs.count] = nx + bottom * mWidth;
+        ++runs.count;
+      }
+    }
+  }
 }
 
 void FluidCellLists::clear() {
@@ -31,9 +50,8 @@ void FluidCellLists::clear() {
   for (size_t c = 0; c < size(); ++c) {
     mHead[c] = mTail[c] = -1;
     mCount[c] = 0;
-    mStart[c] = 0;
+    mStart[c] = mEnd[c] = 0;
   }
-  mStart[size()] = 0;
 }
 
 int FluidCellLists::_key(const ParticleDescription& particle) const {
@@ -98,15 +116,18 @@ std::vector<ParticleDescription>& FluidCellLists::list(int cell) {
 
 void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
   int32_t at = 0;
-  for (size_t c = 0; c < size(); ++c) {
-    mStart[c] = at;
-    for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
-      const Node& n = mNodes[size_t(key)];
-      const Orvane::FluidParticle& p = bases[n.fluid][key - n.fluid * mSlotsPerFluid];
-      mEntries[size_t(at++)] = Entry{p.mPosition.x, p.mPosition.y, key, n.fluid};
+  for (int x = 0; x < mWidth; ++x) {
+    for (int y = 0; y < mHeight; ++y) {
+      const size_t c = size_t(x + y * mWidth);
+      mStart[c] = at;
+      for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
+        const Node& n = mNodes[size_t(key)];
+        const Orvane::FluidParticle& p = bases[n.fluid][key - n.fluid * mSlotsPerFluid];
+        mEntries[size_t(at++)] = Entry{p.mPosition.x, p.mPosition.y, key, n.fluid};
+      }
+      mEnd[c] = at;
     }
   }
-  mStart[size()] = at;
 }
 
 }  // namespace Zelvo

@@ -2,7 +2,8 @@
 // entered. Every particle slot of every fluid has one node, linked into at most one cell's list,
 // so listing, moving and dropping a particle never allocates however many pile into one cell.
 // Once a step the lists are laid out flat, with the particles' positions, for the neighbour
-// search. Owned by Zelvo::Fluids.
+// search: column by column, so that the cells of one column of a 3 x 3 block lie in one run.
+// Owned by Zelvo::Fluids.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,14 @@ public:
     int32_t fluid;
   };
 
+  // The cells of the 3 x 3 block around a cell that lie inside the grid, in the neighbour
+  // lists' order, as one run of cells per column: first to last, downward.
+  struct ColumnRuns {
+    int count;
+    int first[3];
+    int last[3];
+  };
+
   FluidCellLists(int width, int height, int fluids, int slotsPerFluid);
 
   // Every list empty, at the new size.
@@ -43,9 +52,11 @@ public:
 
   // Lays every list out flat, reading positions through bases[fluid][slot].
   void layOut(Orvane::FluidParticle* const* bases);
-  // The laid-out entries of cell, as of the last layOut.
+  // The laid-out entries of cell, as of the last layOut; a column's cells follow each other, so
+  // begin(first) to end(last) of a run holds the run's entries in order.
   const Entry* begin(int cell) const { return mEntries.data() + mStart[size_t(cell)]; }
-  const Entry* end(int cell) const { return mEntries.data() + mStart[size_t(cell) + 1]; }
+  const Entry* end(int cell) const { return mEntries.data() + mEnd[size_t(cell)]; }
+  const ColumnRuns& runsAround(int cell) const { return mRuns[size_t(cell)]; }
 
   int slotsPerFluid() const { return mSlotsPerFluid; }
 
@@ -65,6 +76,7 @@ private:
   // The node of a particle, or -1 when the description names no slot.
   int _key(const ParticleDescription& particle) const;
   void _unlink(int key);
+  void _fillRuns();
 
   int mFluidCount;
   int mSlotsPerFluid;
@@ -73,8 +85,10 @@ private:
   std::vector<int32_t> mTail;
   std::vector<int32_t> mCount;
   std::vector<Entry> mEntries;
-  // Entries of cell c are mStart[c] to mStart[c + 1].
+  // Entries of cell c are mStart[c] to mEnd[c].
   std::vector<int32_t> mStart;
+  std::vector<int32_t> mEnd;
+  std::vector<ColumnRuns> mRuns;
   std::vector<ParticleDescription> mListCopy;
 };
 

@@ -201,6 +201,10 @@ private:
   void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
   template <bool Steam>
   void _findPairsOf(int fluid, int slot, Orvane::FluidParticle& p);
+  // Scaled: some particle's drag weights sum past 1, and its pulls are scaled to 1 in all.
+  bool _anyPullOverOne() const;
+  template <bool Scaled>
+  void _dragPairs(float dt);
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 
@@ -208,7 +212,8 @@ private:
   Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];
   // Reused by every dispatch, so handing a copy to a callback allocates nothing once warm.
   std::vector<FluidCollisionRecord> mContactScratch;
-  // Per slot (fluid * capacity + slot), the viscosity pass's sum of pull weights; 0 between steps.
+  // Per slot (fluid * capacity + slot), the sum of q over the pairs the viscosity pass will let
+  // drag, summed by the density pass.
   std::vector<float> mViscosityWeights;
 };
 
