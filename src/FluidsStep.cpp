@@ -1,7 +1,7 @@
 // The physics step: cell lists, pairs with their densities and gravity, pressure, viscosity,
 // ageing, contacts, the Verlet move with the eased draw size, velocity scalings, and the
-// minimum-distance constraint the world runs after it. Nothing here allocates once the cell and
-// contact lists have grown to their working size.
+// minimum-distance constraint the world runs after it. Nothing here allocates: the cell lists,
+// pairs, drag sums and contact lists are sized when the fluids are built.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

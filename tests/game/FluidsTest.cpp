@@ -152,6 +152,30 @@ TEST_F(FluidsTest, NeighbourListsRunColumnByColumn) {
   EXPECT_EQ(cellsOf(7, 3), (std::vector<int>{6 + 2 * w, 6 + 3 * w, 7 + 2 * w, 7 + 3 * w}));
 }
 
+// The search reads a neighbour list as one run of laid-out entries per column: with one particle
+// in each cell, the runs of every cell name exactly its neighbour list's cells, in order.
+TEST_F(FluidsTest, TheSearchsColumnRunsFollowTheNeighbourLists) {
+  Fluids& fluids = build(20.0f, 10.0f);
+  const int w = 8, h = 4;
+  std::vector<int> cellOfKey(size_t(Fluids::NUM_FLUIDS * ZC::NUM_PARTICLES), -1);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const ParticleDescription d = add(ZC::FT_OIL, 2.5f * float(x) + 1.0f, 10.0f - 2.5f * float(y) - 1.0f);
+      cellOfKey[size_t(d.fluid * ZC::NUM_PARTICLES + d.index)] = x + y * w;
+    }
+  }
+  findPairs();
+  for (int c = 0; c < w * h; ++c) {
+    const Fluids::NeighborList& list = (*fluids.mNeighborLists)[size_t(c)];
+    const Zelvo::FluidCellLists::ColumnRuns& runs = fluids.mCellLists->runsAround(c);
+    std::vector<int> visited;
+    for (int r = 0; r < runs.count; ++r)
+      for (auto e = fluids.mCellLists->begin(runs.first[r]); e != fluids.mCellLists->end(runs.last[r]); ++e)
+        visited.push_back(cellOfKey[size_t(e->key)]);
+    EXPECT_EQ(visited, std::vector<int>(list.cells, list.cells + list.count)) << "cell " << c;
+  }
+}
+
 TEST_F(FluidsTest, ANewParticleRestsAgedZeroInNoList) {
   Fluids& fluids = build();
   struct Case {
