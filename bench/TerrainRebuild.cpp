@@ -1,7 +1,8 @@
 // The terrain rebuild's collision part on a shipped level (zelvo 1-1): one flagged block after a
-// dig disc of radius 3, the full rebuild of every block, and one block painted as a checkerboard
-// of dirt (the cleanup's worst case). The cells are restored between iterations, untimed. Reports
-// microseconds per rebuild and allocations per rebuild.
+// dig disc of radius 3 near its lower edge and in its middle, the full rebuild of every block, and
+// one block painted as a checkerboard of dirt (the cleanup's worst case). The cells are restored
+// between iterations, untimed. Reports microseconds per rebuild, allocations per rebuild and the
+// blocks each rebuild went through.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,8 +18,9 @@
 
 namespace {
 
-enum Case { C_DigBlock = 0, C_Full, C_Checkerboard };
-const char* const kCaseNames[] = {"dirty block after a dig", "full rebuild", "checkerboard block"};
+enum Case { C_DigBlock = 0, C_Full, C_Checkerboard, C_DigMiddle };
+const char* const kCaseNames[] = {"dirty block after a dig", "full rebuild", "checkerboard block",
+                                  "dirty block after a dig in its middle"};
 
 struct Level {
   ZelvoPlatform::HeadlessContext context;
@@ -53,6 +55,14 @@ struct Level {
           world->_clearCell(Zelvo::GridCell(x, y));
     flagOnly(cx >> ZC::VIS_BLOCK_SHIFT_SIZE, cy >> ZC::VIS_BLOCK_SHIFT_SIZE);
   }
+  // Blocks the last rebuild went through: its cleanup may flag neighbours, which then get every
+  // stage too.
+  int flaggedBlocks() const {
+    const Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
+    int n = 0;
+    for (size_t i = 0; i < dirty.size(); ++i) n += dirty[i] != 0 ? 1 : 0;
+    return n;
+  }
   void checkerboard(int bx, int by) {
     for (int y = by * 32; y < by * 32 + 32; ++y)
       for (int x = bx * 32; x < bx * 32 + 32; ++x)
@@ -70,11 +80,13 @@ void BM_TerrainRebuild(benchmark::State& state) {
   const Case c = Case(state.range(0));
   if (c == C_Checkerboard) level.checkerboard(1, 1);
   level.save();
-  long allocations = 0;
+  long allocations = 0, blocks = 0;
   for (auto _ : state) {
     state.PauseTiming();
     level.restore();
     if (c == C_DigBlock) level.dig(45, 60, 3);
+    // Far from the block's edges, so the cleanup flags no neighbour.
+    if (c == C_DigMiddle) level.dig(48, 48, 3);
     if (c == C_Checkerboard) level.flagOnly(1, 1);
     const long before = ZelvoTools::allocationCount();
     state.ResumeTiming();
@@ -84,15 +96,17 @@ void BM_TerrainRebuild(benchmark::State& state) {
       level.world->createPolygonsForGrid();
     state.PauseTiming();
     allocations += ZelvoTools::allocationCount() - before;
+    blocks += c == C_Full ? long(level.world->mVisBlockDirty->size()) : long(level.flaggedBlocks());
     state.ResumeTiming();
   }
   state.SetLabel(kCaseNames[c]);
   state.counters["allocs/rebuild"] = double(allocations) / double(state.iterations());
+  state.counters["blocks/rebuild"] = double(blocks) / double(state.iterations());
   level.world.reset();
   level.context.release();
 }
 BENCHMARK(BM_TerrainRebuild)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

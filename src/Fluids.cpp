@@ -31,8 +31,6 @@ const BubbleTextureFamily kBubbleTextureFamilies[] = {
 
 const float kSteamDamping = 0.01f;
 const float kBubbleDamping = 0.05f;
-// Room for a packed cell's particles, so that moving between cells rarely grows a list.
-const size_t kCellListReserve = 32;
 
 // floor(extent / radius), at least one cell (bounds under one radius, NaN) and at most the cap.
 int cellCount(float extent, float radius) {
@@ -74,13 +72,15 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
     mParticleBase[f] = mFluids[f].particles->mParticles.data();
   }
   mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
+  mViscosityWeights.assign(size_t(NUM_FLUIDS) * size_t(capacity), 0.0f);
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;
   _initFluidsWithBounds(bounds);
   mLastInteractionRadius = mInteractionRadius;
   mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
-  mContactScratch.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
+  // Room for the longest list a behaviour can hold, so that handing one over never allocates.
+  mContactScratch.reserve(std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), size_t(2 * capacity)));
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
   _initParticles();
@@ -137,13 +137,8 @@ void Fluids::_initFluidsWithBounds(const Orvane::AABB& bounds) {
   mGrid = new Grid(Orvane::Vector2(bounds.min.x, bounds.max.y), bounds.max.x - bounds.min.x,
                    bounds.min.y - bounds.max.y, countX, countY);
   mNeighborLists = new IndexGrid<NeighborList>(countX, countY);
-  mCellLists = new IndexGrid<std::vector<ParticleDescription> >(countX, countY);
-  _reserveCellLists();
+  mCellLists = new FluidCellLists(countX, countY, NUM_FLUIDS, mCapacity);
   _fillNeighborGrid();
-}
-
-void Fluids::_reserveCellLists() {
-  for (size_t c = 0; c < mCellLists->size(); ++c) (*mCellLists)[c].reserve(kCellListReserve);
 }
 
 void Fluids::_fillNeighborGrid() {
@@ -164,7 +159,7 @@ void Fluids::_fillNeighborGrid() {
 }
 
 void Fluids::_clearParticlesInsideGrid() {
-  for (size_t c = 0; c < mCellLists->size(); ++c) (*mCellLists)[c].clear();
+  mCellLists->clear();
   for (Fluid& f : mFluids)
     for (Orvane::FluidParticle& p : f.particles->mParticles) p.mCellIndex = -1;
 }
@@ -233,10 +228,7 @@ void Fluids::removeParticle(const ParticleDescription& particle) {
 }
 
 void Fluids::_removeFromCellList(int cellIndex, const ParticleDescription& particle) {
-  if (cellIndex < 0 || size_t(cellIndex) >= mCellLists->size()) return;
-  std::vector<ParticleDescription>& list = (*mCellLists)[size_t(cellIndex)];
-  const auto first = std::find(list.begin(), list.end(), particle);
-  if (first != list.end()) list.erase(std::remove(first, list.end(), particle), list.end());
+  mCellLists->remove(cellIndex, particle);
 }
 
 Orvane::FluidParticleSet* Fluids::getParticlesForFluid(int fluid) {
@@ -246,7 +238,7 @@ Orvane::FluidParticleSet* Fluids::getParticlesForFluid(int fluid) {
 std::vector<ParticleDescription>& Fluids::getParticleListForFluidCell(GridCell& cell) {
   ORVANE_ASSERT(cell.x >= 0 && cell.x < mCellLists->mWidth && cell.y >= 0 && cell.y < mCellLists->mHeight,
                 "fluid cell inside the grid");
-  return (*mCellLists)[size_t(cell.x + cell.y * mCellLists->mWidth)];
+  return mCellLists->list(cell.x + cell.y * mCellLists->mWidth);
 }
 
 void Fluids::getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const {

@@ -18,6 +18,7 @@
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "Fluid.h"
+#include "FluidCellLists.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Textures/Texture.h"
@@ -97,7 +98,8 @@ public:
   void removeParticle(const ParticleDescription& particle);
   // Null when there is no such fluid.
   Orvane::FluidParticleSet* getParticlesForFluid(int fluid);
-  // cell must lie inside the grid.
+  // cell must lie inside the grid. A copy of the cell's list, valid until the next call, so a
+  // caller may change particles while it walks the list.
   std::vector<ParticleDescription>& getParticleListForFluidCell(GridCell& cell);
   // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
   void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
@@ -158,7 +160,7 @@ public:
   Orvane::AABB mBounds;
   Grid* mGrid;
   IndexGrid<NeighborList>* mNeighborLists;
-  IndexGrid<std::vector<ParticleDescription> >* mCellLists;
+  FluidCellLists* mCellLists;
   std::vector<VelocityScale> mVelocityScales;
   Orvane::Vector2 mGravity;
   float mCollisionDistance;
@@ -198,11 +200,14 @@ private:
   // radius when it fits, else kept (logged).
   float _checkedRadius(float radius, float kept) const;
   void _cellCountsFor(float radius, int& countX, int& countY) const;
-  void _reserveCellLists();
   void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
   void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
   template <bool Steam>
   void _findPairsOf(int fluid, int slot, Orvane::FluidParticle& p);
+  // Scaled: some particle's drag weights sum past 1, and its pulls are scaled to 1 in all.
+  bool _anyPullOverOne() const;
+  template <bool Scaled>
+  void _dragPairs(float dt);
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 
@@ -210,6 +215,9 @@ private:
   Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];
   // Reused by every dispatch, so handing a copy to a callback allocates nothing once warm.
   std::vector<FluidCollisionRecord> mContactScratch;
+  // Per slot (fluid * capacity + slot), the sum of q over the pairs the viscosity pass will let
+  // drag, summed by the density pass.
+  std::vector<float> mViscosityWeights;
 };
 
 }  // namespace Zelvo

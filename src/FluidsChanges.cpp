@@ -20,7 +20,8 @@ void Fluids::addCollisionBehavior(int a, int b, CollisionBehavior* behaviour) {
   if (behaviour == nullptr) return;
   // Owned from here on, even when refused, so that it is deleted with the fluids.
   mBehaviors.push_back(behaviour);
-  behaviour->contacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
+  // A particle records at most one contact a step, so the two fluids' slots bound the list.
+  behaviour->contacts.reserve(size_t(2 * mCapacity));
   if (!_isFluid(a) || !_isFluid(b)) {
     Orvane::Logger::printf("KTB", Orvane::Logger::ERROR,
                            "Fluids::addCollisionBehavior - no fluid pair (%d, %d)\n", a, b);
@@ -74,7 +75,7 @@ int Fluids::_changeFluid(int target, const ParticleDescription& source, ChangeKi
     // The new particle takes the source's place in its cell: out with the old, appended at the end.
     p.mCellIndex = from.mCellIndex;
     _removeFromCellList(from.mCellIndex, source);
-    (*mCellLists)[size_t(p.mCellIndex)].push_back(ParticleDescription(target, index, source.alive));
+    mCellLists->append(p.mCellIndex, ParticleDescription(target, index, source.alive));
     from.mCellIndex = -1;
   }
   removeParticle(source);

@@ -1,7 +1,8 @@
 // The physics step: cell lists, pairs with their densities and gravity, pressure, viscosity,
 // ageing, contacts, the Verlet move with the eased draw size, velocity scalings, and the
-// minimum-distance constraint the world runs after it. Nothing here allocates once the cell and
-// contact lists have grown to their working size.
+// minimum-distance constraint the world runs after it. Nothing here allocates: the cell lists,
+// pairs, drag sums and contact lists are sized when the fluids are built.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ const int32_t kOneBits = 0x3F800000;  // 1.0f
 const float kHalfPi = 1.5707963f;
 const float kPi = 3.14159265f;
 const float kSizeEasing = 0.2f;
+// A dragging pair changes each velocity per step by q * viscosity / 4 of the two's difference.
+const float kPullPerViscosity = 0.25f;
 
 // The unit vector of (dx, dy) of length r; the difference itself when the two coincide.
 inline Orvane::Vector2 unitDirection(float dx, float dy, float r) {
@@ -38,22 +41,6 @@ inline float easedFraction(float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
-}
-
-// Orders descriptions as the pair search visits them: by fluid, then slot.
-inline uint64_t searchKey(int fluid, int index) {
-  return uint64_t(uint32_t(fluid)) << 32 | uint32_t(index);
-}
-
-// The same key read straight from a description: its first eight bytes hold the fluid and then
-// the slot, so one load and a rotation give fluid in the high word (slots are never negative).
-static_assert(offsetof(ParticleDescription, fluid) == 0 && offsetof(ParticleDescription, index) == 4,
-              "a description starts with its fluid and then its slot");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the key is read little-endian");
-inline uint64_t searchKey(const ParticleDescription& d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof(bits));
-  return bits << 32 | bits >> 32;
 }
 
 }  // namespace
@@ -91,7 +78,6 @@ void Fluids::_rebuildGridForRadius() {
   mGrid->_setGridResolution(mGrid->mOrigin, mGrid->mWidth, mGrid->mHeight, countX, countY);
   mNeighborLists->resize(countX, countY);
   mCellLists->resize(countX, countY);
-  _reserveCellLists();
   _clearParticlesInsideGrid();
   _fillNeighborGrid();
 }
@@ -110,7 +96,7 @@ void Fluids::_updateFluidGrid() {
       const ParticleDescription self(f, j, true);
       _removeFromCellList(p.mCellIndex, self);
       p.mCellIndex = cell;
-      (*mCellLists)[size_t(cell)].push_back(self);
+      mCellLists->append(cell, self);
     }
   }
 }
@@ -124,6 +110,8 @@ void Fluids::_calculate_densities() {
     }
   }
   mPairCount = 0;
+  mCellLists->layOut(mParticleBase);
+  std::fill(mViscosityWeights.begin(), mViscosityWeights.end(), 0.0f);
   const float pullX = mGravityDirection.x * mGravity.x;
   const float pullY = mGravityDirection.y * mGravity.y;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
@@ -158,57 +146,82 @@ template <bool Steam>
 void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const ZC::FluidDescription& description = mFluids[fluid].description;
   const float radiusSqr = description.interactionRadiusSqr;
+  const float stiffness = description.stiffness;
+  const float nearStiffness = description.nearStiffness;
+  const float restDensity = description.restDensity;
+  const float radius = mInteractionRadius;
+  const float collisionDistance = mCollisionDistance;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
-  // The hot loops index the grids' arrays directly; every index here came from the grid itself.
-  const NeighborList& neighbours = mNeighborLists->mArray[p.mCellIndex];
-  const std::vector<ParticleDescription>* const cellLists = mCellLists->mArray;
-  // Candidates after this particle and before fluid 6, in one unsigned comparison.
-  const uint64_t next = searchKey(fluid, slot) + 1;
-  const uint64_t later = searchKey(NUM_FLUIDS, 0) - next;
-  // The search never moves p; a copy keeps its position in registers past the pair writes.
+  const FluidCellLists& lists = *mCellLists;
+  // The cells of p's neighbour list, in its order, as one run of entries per column.
+  const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
+  // Keys order particles as the search visits them, so "after this one" is one comparison.
+  const int slots = lists.slotsPerFluid();
+  const int32_t self = fluid * slots + slot;
+  const ParticleDescription first(fluid, slot, true);
+  float* const pull = mViscosityWeights.data();
+  // Nothing else touches p's sums while it searches, so they are kept in registers, added to
+  // in the same order as in memory, and stored once at the end.
   const float px = p.mPosition.x;
   const float py = p.mPosition.y;
+  const Orvane::Vector2 pv = p.mVelocity;
+  float density = p.mDensity;
+  float nearDensity = p.mNearDensity;
+  float ownPulls = pull[self];
+  unsigned count = mPairCount;
   bool contactRecorded = false;
-  for (int c = 0; c < neighbours.count; ++c) {
-    const std::vector<ParticleDescription>& list = cellLists[neighbours.cells[c]];
-    const ParticleDescription* const end = list.data() + list.size();
-    for (const ParticleDescription* entry = list.data(); entry != end; ++entry) {
-      const ParticleDescription& d = *entry;
-      if (searchKey(d) - next >= later) continue;
+  for (int c = 0; c < runs.count && count < unsigned(MAX_PAIRS); ++c) {
+    const FluidCellLists::Entry* const end = lists.end(runs.last[c]);
+#pragma GCC unroll 8
+    for (const FluidCellLists::Entry* e = lists.begin(runs.first[c]); e != end; ++e) {
+      if (e->key <= self) continue;
       // Steam never meets water, and meets black ooze only while it is cold.
-      if (Steam && d.fluid == ZC::FT_WATER) continue;
-      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
-      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-      const float dx = n.mPosition.x - px;
-      const float dy = n.mPosition.y - py;
+      if (Steam && e->fluid == ZC::FT_WATER) continue;
+      const float dx = e->x - px;
+      const float dy = e->y - py;
       const float distanceSqr = dx * dx + dy * dy;
       if (!(distanceSqr < radiusSqr)) continue;
+      const ParticleDescription d(e->fluid, e->key - e->fluid * slots, true);
+      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
+      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
       const float r = approximateSqrt(distanceSqr);
-      if (mPairCount == unsigned(MAX_PAIRS)) return;
-      NeighborPair& pair = mPairs[mPairCount++];
-      pair.first = ParticleDescription(fluid, slot, true);
+      // The pass ends with the array full.
+      if (count == unsigned(MAX_PAIRS)) break;
+      NeighborPair& pair = mPairs[count++];
+      const float q = 1.0f - r / radius;
+      pair.first = first;
       pair.second = d;
-      pair.stiffness = description.stiffness;
-      pair.nearStiffness = description.nearStiffness;
-      pair.restDensity = description.restDensity;
+      pair.stiffness = stiffness;
+      pair.nearStiffness = nearStiffness;
+      pair.restDensity = restDensity;
       pair.distance = r;
-      pair.q = 1.0f - r / mInteractionRadius;
+      pair.q = q;
       pair.direction = unitDirection(dx, dy, r);
       pair.firstParticle = &p;
       pair.secondParticle = &n;
-      const float q2 = pair.q * pair.q;
-      p.mDensity += q2;
+      const float q2 = q * q;
+      density += q2;
       n.mDensity += q2;
-      p.mNearDensity += q2 * pair.q;
-      n.mNearDensity += q2 * pair.q;
+      nearDensity += q2 * q;
+      n.mNearDensity += q2 * q;
+      // Velocities stay as they are until the Verlet move, so the q of the pairs that will
+      // drag are summed here, where both slots are at hand, for the viscosity pass.
+      if (pv.dot(n.mVelocity) > 0.0f) {
+        ownPulls += q;
+        pull[e->key] += q;
+      }
       // A particle reports at most one contact per step: its first close one in search order.
       CollisionBehavior* behaviour = behaviours[d.fluid];
-      if (contactRecorded || behaviour == nullptr || !(r < mCollisionDistance)) continue;
-      const FluidCollisionRecord record = {pair.first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
+      if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
+      const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
       behaviour->contacts.push_back(record);
       contactRecorded = true;
     }
   }
+  p.mDensity = density;
+  p.mNearDensity = nearDensity;
+  pull[self] = ownPulls;
+  mPairCount = count;
 }
 
 void Fluids::_calculate_pressure() {
@@ -226,10 +239,36 @@ void Fluids::_calculate_pressure() {
   }
 }
 
+// Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
+// overshoot the average once their weights pass 1, as in a pile of overlapping particles, and
+// then grow from step to step until they overflow; such a particle's pulls are scaled to weigh
+// 1 in all (the weights come from the density pass). Below that, as in any fluid at rest
+// density, nothing changes.
 void Fluids::_calculate_forces(float dt) {
+  if (_anyPullOverOne())
+    _dragPairs<true>(dt);
+  else
+    _dragPairs<false>(dt);
+}
+
+bool Fluids::_anyPullOverOne() const {
+  bool over = false;
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const float limit = 1.0f / (kPullPerViscosity * ZC::FluidDescriptions[f].viscosity);
+    const float* const sums = mViscosityWeights.data() + f * mCapacity;
+    const int last = _lastLiveSlot(f);
+    for (int s = 0; s <= last; ++s) over |= sums[s] > limit;
+  }
+  return over;
+}
+
+template <bool Scaled>
+void Fluids::_dragPairs(float dt) {
   const float perStep = 0.5f / dt;
   float viscosity[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+  const int slots = mCapacity;
+  const float* const pull = mViscosityWeights.data();
   for (unsigned i = 0; i < mPairCount; ++i) {
     const NeighborPair& pair = mPairs[i];
     Orvane::FluidParticle& a = *pair.firstParticle;
@@ -239,8 +278,16 @@ void Fluids::_calculate_forces(float dt) {
     // Only particles moving into the same half-plane drag each other along.
     if (!(va.dot(vb) > 0.0f)) continue;
     const Orvane::Vector2 average = (va + vb) * 0.5f;
-    a.mForce += (average - va) * (perStep * pair.q * viscosity[pair.first.fluid] * a.mMass);
-    b.mForce += (average - vb) * (perStep * pair.q * viscosity[pair.second.fluid] * b.mMass);
+    float fa = perStep * pair.q * viscosity[pair.first.fluid] * a.mMass;
+    float fb = perStep * pair.q * viscosity[pair.second.fluid] * b.mMass;
+    if (Scaled) {
+      const float qa = pull[pair.first.fluid * slots + pair.first.index];
+      const float qb = pull[pair.second.fluid * slots + pair.second.index];
+      fa /= std::max(kPullPerViscosity * viscosity[pair.first.fluid] * qa, 1.0f);
+      fb /= std::max(kPullPerViscosity * viscosity[pair.second.fluid] * qb, 1.0f);
+    }
+    a.mForce += (average - va) * fa;
+    b.mForce += (average - vb) * fb;
   }
 }
 

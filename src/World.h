@@ -33,6 +33,7 @@
 
 #include <libxml/tree.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -243,6 +244,9 @@ public:
   void createCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
   void _considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
                                     const Orvane::Vector2& end, const Orvane::Vector2& unused, uint8_t tag);
+  // Offers a-b to every cell of the rectangle of the two nodes' pivots, clamped to the grid.
+  void _offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
+                     const Orvane::Vector2& b);
   void _calculateClosestEdgeCellsForVisBlock(GridCell block);
   // Material under p, the cell clamped to the grid; 0 before a grid exists.
   int getMaterialForPosition(const Orvane::Vector2& p);
@@ -291,6 +295,8 @@ public:
   // Mesh tables and buffers.
   EdgeWalkEntry mEdgeWalkTable[EDGE_WALK_CASES] = {};
   std::set<int> mEdgeMaskSet;
+  // mEdgeMaskSet by neighbour sum, for the cleanup scan.
+  std::bitset<256> mEdgeMaskBits;
   std::vector<int> mNeighbourBits;
   std::vector<Orvane::PositionTwoTextureColorVert> mFillScratch;
   std::vector<Orvane::PositionTwoTextureColorVert> mEdgeScratch;
@@ -545,17 +551,21 @@ private:
   int _countAhead(const StripWalk& walk, bool closed, int i, int limit);
   int _countBehind(const StripWalk& walk, bool closed, int i, int limit);
   void _emitPolyline(const StripWalk& walk, bool closed, int last);
-  void _offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
-                     const Orvane::Vector2& b);
   Orvane::Vector2 _stripCorner(const StripNode& node, bool end) const;
   void _rebuildBlocks(bool all);
+  template <class Visit>
+  void _forFlaggedBlocks(int flag, Visit visit);
+  void _resetCollisionStatus(const GridCell& block);
+  void _cleanUpFlaggedBlocks();
+  int& _block(const GridCell& block);
   // Phase 1 of the cleanup for one cell; true when the scan must go on from restart.
   bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart);
   bool _shouldRemoveSolid(const GridCell& cell);
   int _neighbourSum(const GridCell& cell);
   bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax);
   void _setEdgeMasks(const GridCell& cell);
-  bool _besideSurface(const GridCell& cell);
+  int _closestSurfaceInFirstRing(const GridCell& cell);
+  bool _innerCell(const GridCell& cell) const;
   bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
                        const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);

@@ -16,6 +16,14 @@ const GridCell kNeighbourhood[9] = {GridCell(-1, -1), GridCell(0, -1), GridCell(
                                     GridCell(-1, 0),  GridCell(0, 0),  GridCell(1, 0),
                                     GridCell(-1, 1),  GridCell(0, 1),  GridCell(1, 1)};
 
+// Eight neighbour weights of one bit each give sums below this.
+constexpr int kNeighbourSums = 256;
+
+// The first ring of the closest-cell search, in its order: the row above from the middle
+// outwards (right before left), the two sides, the row below likewise.
+const GridCell kFirstRing[8] = {GridCell(0, -1), GridCell(1, -1), GridCell(-1, -1), GridCell(1, 0),
+                                GridCell(-1, 0), GridCell(0, 1),  GridCell(1, 1),   GridCell(-1, 1)};
+
 // The four edge bits and the neighbour each looks at.
 const int kEdgeBits[4] = {1, 2, 4, 8};
 const GridCell kEdgeSteps[4] = {GridCell(0, -1), GridCell(1, 0), GridCell(0, 1), GridCell(-1, 0)};
@@ -101,6 +109,10 @@ void World::calculateCollisionForGrid(VertexList&, VertexList&, GridCell block) 
 
 void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
   if (!mCells || !mGrid || mCells->mWidth <= 0) return;
+  // The set as a table for the scan's inner loop; refreshed each call, as the set is public.
+  mEdgeMaskBits.reset();
+  for (int sum : mEdgeMaskSet)
+    if (sum >= 0 && sum < kNeighbourSums) mEdgeMaskBits.set(size_t(sum));
   xMin = std::max(xMin, 0);
   yMin = std::max(yMin, 0);
   xMax = std::min(xMax, mCells->mWidth - 1);
@@ -148,11 +160,14 @@ bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int
 
 int World::_neighbourSum(const GridCell& cell) {
   const MaterialInfo& self = _cell(cell);
+  const int w = mCells->mWidth;
+  const bool inner = _innerCell(cell);
   int sum = 0;
+#pragma GCC unroll 9
   for (int i = 0; i < 9; ++i) {
-    const GridCell n = offset(cell, kNeighbourhood[i]);
-    if (i == 4 || !_inGrid(n)) continue;
-    const MaterialInfo& other = _cell(n);
+    const GridCell& d = kNeighbourhood[i];
+    if (i == 4 || (!inner && !_inGrid(offset(cell, d)))) continue;
+    const MaterialInfo& other = (&self)[d.x + d.y * w];
     if (other.material == ZC::MT_EMPTY) continue;
     // Charring parts wood from the terrain around it.
     const bool parted = self.material == ZC::MT_WOOD && other.material != ZC::MT_WOOD &&
@@ -191,7 +206,7 @@ bool World::_shouldRemoveSolid(const GridCell& cell) {
     if (!kin) force = true;
   }
   if (material == ZC::MT_WOOD && _cell(cell).charred != 0) return false;
-  return force || mEdgeMaskSet.count(sum) != 0;
+  return force || (sum >= 0 && sum < kNeighbourSums && mEdgeMaskBits.test(size_t(sum)));
 }
 
 bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax) {
@@ -248,15 +263,22 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
 void World::_setEdgeMasks(const GridCell& cell) {
   MaterialInfo& info = _cell(cell);
   const int m = info.material < NUM_MATERIALS ? info.material : 0;
-  info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
+  const int w = mCells->mWidth;
+  const bool inner = _innerCell(cell);
+  uint8_t smoothing = 0, outline = 0, collision = 0;
+#pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    const GridCell n = offset(cell, kEdgeSteps[i]);
-    if (!_inGrid(n)) continue;
-    const unsigned other = _cell(n).material < NUM_MATERIALS ? bit(_cell(n).material) : 0;
-    if (kSmoothingOpen[m] & other) info.smoothingEdges |= uint8_t(kEdgeBits[i]);
-    if (kOutlineOpen[m] & other) info.outlineEdges |= uint8_t(kEdgeBits[i]);
-    if (kCollisionOpen[m] & other) info.collisionEdges |= uint8_t(kEdgeBits[i]);
+    const GridCell& d = kEdgeSteps[i];
+    if (!inner && !_inGrid(offset(cell, d))) continue;
+    const int material = (&info)[d.x + d.y * w].material;
+    const unsigned other = material < NUM_MATERIALS ? bit(material) : 0;
+    if (kSmoothingOpen[m] & other) smoothing |= uint8_t(kEdgeBits[i]);
+    if (kOutlineOpen[m] & other) outline |= uint8_t(kEdgeBits[i]);
+    if (kCollisionOpen[m] & other) collision |= uint8_t(kEdgeBits[i]);
   }
+  info.smoothingEdges = smoothing;
+  info.outlineEdges = outline;
+  info.collisionEdges = collision;
 }
 
 void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
@@ -278,12 +300,24 @@ void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vec
   info.segmentTag = tag;
 }
 
-bool World::_besideSurface(const GridCell& cell) {
-  for (const GridCell& d : kNeighbourhood) {
-    const GridCell n = offset(cell, d);
-    if (_inGrid(n) && _cell(n).collisionStatus == CS_Surface) return true;
+// The closest-cell search over collision statuses reaches one ring; this is that search
+// without the generic ring walk, as the flat index of the cell found or -1.
+int World::_closestSurfaceInFirstRing(const GridCell& cell) {
+  static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
+  const MaterialInfo& self = _cell(cell);
+  const int w = mCells->mWidth;
+  const bool inner = _innerCell(cell);
+#pragma GCC unroll 8
+  for (const GridCell& d : kFirstRing) {
+    if (!inner && !_inGrid(offset(cell, d))) continue;
+    if ((&self)[d.x + d.y * w].collisionStatus == CS_Surface) return cell.x + d.x + (cell.y + d.y) * w;
   }
-  return false;
+  return -1;
+}
+
+// Every neighbour of an inner cell lies in the grid, so loops over them skip the bounds test.
+bool World::_innerCell(const GridCell& cell) const {
+  return cell.x > 0 && cell.y > 0 && cell.x < mCells->mWidth - 1 && cell.y < mCells->mHeight - 1;
 }
 
 void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
@@ -296,14 +330,7 @@ void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
       const GridCell c(x, y);
       MaterialInfo& info = _cell(c);
       if (info.collisionStatus != CS_Solid) continue;
-      // Deep cells, most of a block, have no surface within the search's one ring.
-      static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
-      if (!_besideSurface(c)) {
-        info.closestEdgeCell = -1;
-        continue;
-      }
-      const GridCell found = _getClosestGridCellFromColStatus(c, 2, CS_Surface);
-      info.closestEdgeCell = found == c ? -1 : found.x + found.y * mCells->mWidth;
+      info.closestEdgeCell = _closestSurfaceInFirstRing(c);
     }
   }
 }

@@ -10,6 +10,12 @@ namespace {
 
 constexpr int kBlockSide = 1 << ZC::VIS_BLOCK_SHIFT_SIZE;
 constexpr float kMinPointDistanceSq = 0.01f;
+// Dirty-flag values within a rebuild: flagged, reset, cleaned up. Flagging writes 1.
+constexpr int kBlockFlagged = 1;
+constexpr int kBlockReset = 3;
+constexpr int kBlockCleaned = 2;
+// Not a flag value: every block, whatever its flag.
+constexpr int kEveryBlock = -1;
 
 // The single edge of a closing node, by the mask of the cell the pass stood on before.
 const int kStripEndForward[16] = {0, 1, 2, 2, 4, 1, 4, 4, 8, 1, 2, 2, 8, 1, 8, 0};
@@ -83,35 +89,65 @@ void World::rebuildPolygonsForGrid() {
 
 void World::_rebuildBlocks(bool all) {
   if (!mCells || !mVisBlockDirty || mCells->mWidth <= 0) return;
-  const int blocksX = mVisBlockDirty->mWidth, blocksY = mVisBlockDirty->mHeight;
-  const auto chosen = [&](int bx, int by) {
-    return all || (*mVisBlockDirty)[size_t(bx) + size_t(by) * size_t(blocksX)] != 0;
-  };
-  // Each stage finishes for every block before the next starts: the cleanup of one block reaches
-  // into its neighbours.
-  for (int stage = 0; stage < 4; ++stage) {
-    for (int by = 0; by < blocksY; ++by) {
-      for (int bx = 0; bx < blocksX; ++bx) {
-        if (!chosen(bx, by)) continue;
-        const GridCell block(bx, by);
-        if (stage == 0) {
-          const int x1 = std::min(mCells->mWidth, (bx + 1) * kBlockSide);
-          const int y1 = std::min(mCells->mHeight, (by + 1) * kBlockSide);
-          for (int x = bx * kBlockSide; x < x1; ++x) {
-            for (int y = by * kBlockSide; y < y1; ++y) {
-              MaterialInfo& info = _cell(GridCell(x, y));
-              info.collisionStatus = uint8_t(info.material != ZC::MT_EMPTY ? CS_Solid : CS_Open);
-              info.segmentTag = 0;
-            }
-          }
-        } else if (stage == 1) {
-          calculateCollisionForGrid(mFillScratch, mEdgeScratch, block);
-        } else if (stage == 2) {
-          createCollisionForGrid(mFillScratch, mEdgeScratch, block);
-        } else {
-          _calculateClosestEdgeCellsForVisBlock(block);
-        }
-      }
+  if (all) {
+    _forFlaggedBlocks(kEveryBlock, [&](const GridCell& block) { _resetCollisionStatus(block); });
+    _forFlaggedBlocks(kEveryBlock, [&](const GridCell& block) {
+      calculateCollisionForGrid(mFillScratch, mEdgeScratch, block);
+    });
+  } else {
+    _cleanUpFlaggedBlocks();
+  }
+  const int chosen = all ? kEveryBlock : kBlockFlagged;
+  // Each stage finishes for every block before the next starts: segments reach into neighbours.
+  _forFlaggedBlocks(
+      chosen, [&](const GridCell& block) { createCollisionForGrid(mFillScratch, mEdgeScratch, block); });
+  _forFlaggedBlocks(chosen, [&](const GridCell& block) { _calculateClosestEdgeCellsForVisBlock(block); });
+}
+
+// The cleanup of one block clears cells that flag its neighbours. A block flagged that way (or
+// flagged again after its cleanup) is reset and cleaned up in a further round before any strip
+// walk, so none meets the walk with stale statuses. Every clear empties a solid cell, so the
+// rounds end.
+void World::_cleanUpFlaggedBlocks() {
+  IndexGrid<int>& dirty = *mVisBlockDirty;
+  for (;;) {
+    bool pending = false;
+    for (size_t i = 0; i < dirty.size(); ++i) pending = pending || dirty[i] == kBlockFlagged;
+    if (!pending) break;
+    _forFlaggedBlocks(kBlockFlagged, [&](const GridCell& block) {
+      _resetCollisionStatus(block);
+      _block(block) = kBlockReset;
+    });
+    _forFlaggedBlocks(kBlockReset, [&](const GridCell& block) {
+      calculateCollisionForGrid(mFillScratch, mEdgeScratch, block);
+      _block(block) = kBlockCleaned;
+    });
+  }
+  for (size_t i = 0; i < dirty.size(); ++i)
+    if (dirty[i] != 0) dirty[i] = kBlockFlagged;
+}
+
+int& World::_block(const GridCell& block) {
+  return (*mVisBlockDirty)[size_t(block.x) + size_t(block.y) * size_t(mVisBlockDirty->mWidth)];
+}
+
+template <class Visit>
+void World::_forFlaggedBlocks(int flag, Visit visit) {
+  const IndexGrid<int>& dirty = *mVisBlockDirty;
+  for (int by = 0; by < dirty.mHeight; ++by)
+    for (int bx = 0; bx < dirty.mWidth; ++bx)
+      if (flag == kEveryBlock || dirty[size_t(bx) + size_t(by) * size_t(dirty.mWidth)] == flag)
+        visit(GridCell(bx, by));
+}
+
+void World::_resetCollisionStatus(const GridCell& block) {
+  const int x1 = std::min(mCells->mWidth, (block.x + 1) * kBlockSide);
+  const int y1 = std::min(mCells->mHeight, (block.y + 1) * kBlockSide);
+  for (int x = block.x * kBlockSide; x < x1; ++x) {
+    for (int y = block.y * kBlockSide; y < y1; ++y) {
+      MaterialInfo& info = _cell(GridCell(x, y));
+      info.collisionStatus = uint8_t(info.material != ZC::MT_EMPTY ? CS_Solid : CS_Open);
+      info.segmentTag = 0;
     }
   }
 }

@@ -60,7 +60,7 @@ TEST_F(FluidsChangeTest, AGradualChangeToOilKeepsMotionAndCellAndComesOutCold) {
   build();
   const ParticleDescription water = movingWater();
   const Orvane::FluidParticle before = particle(water);
-  std::vector<ParticleDescription>& list = listOf(water);
+  const int cell = particle(water).mCellIndex;
   const int index = mFluids->changeGradualParticleToFluidType(ZC::FT_OIL, water);
   ASSERT_GE(index, 0);
   const ParticleDescription oil(ZC::FT_OIL, index);
@@ -77,6 +77,7 @@ TEST_F(FluidsChangeTest, AGradualChangeToOilKeepsMotionAndCellAndComesOutCold) {
   EXPECT_EQ(p.mMass, ZC::FluidDescriptions[ZC::FT_OIL].mass);
   EXPECT_TRUE(mFluids->mFluids[ZC::FT_OIL].hasParticles);
   EXPECT_FALSE(particle(water).mAlive);
+  const std::vector<ParticleDescription>& list = listAt(cell);
   EXPECT_EQ(std::count(list.begin(), list.end(), oil), 1);
   EXPECT_EQ(std::count(list.begin(), list.end(), water), 0);
 }
@@ -101,8 +102,7 @@ TEST_F(FluidsChangeTest, AnImmediateChangeKeepsTemperatureDensitiesAndItsListEnt
   const ParticleDescription water = movingWater();
   const ParticleDescription neighbour(ZC::FT_WATER, water.index + 1);
   const Orvane::FluidParticle before = particle(water);
-  std::vector<ParticleDescription>& list = listOf(water);
-  ASSERT_EQ(list, (std::vector<ParticleDescription>{water, neighbour}));
+  ASSERT_EQ(listOf(water), (std::vector<ParticleDescription>{water, neighbour}));
   const int index = mFluids->changeParticleToFluidType(ZC::FT_TOXICWATER, water);
   ASSERT_GE(index, 0);
   const ParticleDescription toxic(ZC::FT_TOXICWATER, index);
@@ -114,14 +114,13 @@ TEST_F(FluidsChangeTest, AnImmediateChangeKeepsTemperatureDensitiesAndItsListEnt
   EXPECT_EQ(p.mCellIndex, before.mCellIndex);
   EXPECT_EQ(p.mLifetime, -1.0f);
   // The old entry removed, the new one appended at the end.
-  EXPECT_EQ(list, (std::vector<ParticleDescription>{neighbour, toxic}));
+  EXPECT_EQ(listAt(before.mCellIndex), (std::vector<ParticleDescription>{neighbour, toxic}));
 }
 
 TEST_F(FluidsChangeTest, WaterTurnsToSteamAtRestWithANudgeInNoList) {
   build();
   const ParticleDescription water = movingWater();
   const Orvane::FluidParticle before = particle(water);
-  std::vector<ParticleDescription>& list = listOf(water);
   const int index = mFluids->changeGradualWaterParticleToSteamFluidType(ZC::FT_STEAM, water);
   ASSERT_GE(index, 0);
   const ParticleDescription steam(ZC::FT_STEAM, index);
@@ -136,6 +135,7 @@ TEST_F(FluidsChangeTest, WaterTurnsToSteamAtRestWithANudgeInNoList) {
   EXPECT_EQ(p.mLifetime, -1.0f);
   EXPECT_EQ(p.mCellIndex, -1);
   EXPECT_FALSE(particle(water).mAlive);
+  const std::vector<ParticleDescription>& list = listAt(before.mCellIndex);
   EXPECT_EQ(std::count(list.begin(), list.end(), water), 0);
   EXPECT_EQ(std::count(list.begin(), list.end(), steam), 0);
   mFluids->_updateFluidGrid();

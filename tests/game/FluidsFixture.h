@@ -75,8 +75,10 @@ protected:
     mFluids->_calculate_densities();
   }
 
+  // A copy of the cell's list, shared by every call: read it again after a change.
+  std::vector<Zelvo::ParticleDescription>& listAt(int cell) { return mFluids->mCellLists->list(cell); }
   std::vector<Zelvo::ParticleDescription>& listOf(const Zelvo::ParticleDescription& d) {
-    return (*mFluids->mCellLists)[size_t(particle(d).mCellIndex)];
+    return listAt(particle(d).mCellIndex);
   }
 
   static size_t countLines(const std::string& text, const std::string& part) {

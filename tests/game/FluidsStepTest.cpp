@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "FluidBox.h"
 #include "Fluids.h"
@@ -174,7 +175,7 @@ TEST_F(FluidsTest, BlackOozeAddedBetweenStepsIsGoneUnmovedAfterOne) {
   EXPECT_EQ(particle(ooze).mPosition, Vector2(10.0f, 5.0f));
   EXPECT_EQ(fluids.getParticlesForFluid(ZC::FT_BLACKOOZE)->mLiveCount, 0);
   for (size_t c = 0; c < fluids.mCellLists->size(); ++c)
-    for (const ParticleDescription& d : (*fluids.mCellLists)[c]) EXPECT_NE(d.fluid, ZC::FT_BLACKOOZE);
+    for (const ParticleDescription& d : fluids.mCellLists->list(int(c))) EXPECT_NE(d.fluid, ZC::FT_BLACKOOZE);
 }
 
 TEST_F(FluidsTest, BlackOozeMadeByAChangeAgesOutAtThe61stPass) {
@@ -278,6 +279,44 @@ TEST_F(FluidsTest, ParticlesAtNaNOrFarOutsidePairWithNothing) {
   EXPECT_TRUE(std::isfinite(particle(a).mPosition.x));
   fluids.applyParticleConstraints();
   EXPECT_TRUE(std::isfinite(particle(b).mPosition.x));
+}
+
+// Forty oil particles within a tenth of a unit, half moving right, half right and up: summed
+// over so many pairs the pulls toward the pair averages would carry a velocity past every other.
+TEST_F(FluidsTest, ViscosityInAPileNeverOvershootsTheVelocitiesAround) {
+  Fluids& fluids = build();
+  std::vector<ParticleDescription> pile;
+  for (int i = 0; i < 40; ++i) {
+    pile.push_back(add(ZC::FT_OIL, 10.0f + 0.0025f * float(i), 5.0f));
+    particle(pile.back()).mVelocity = Vector2(1.0f, float(i % 2));
+  }
+  findPairs();
+  for (const ParticleDescription& d : pile) particle(d).mForce = Vector2();
+  fluids._calculate_forces(kDt);
+  for (const ParticleDescription& d : pile) {
+    const Orvane::FluidParticle& p = particle(d);
+    const Vector2 v = p.mVelocity + p.mForce * (p.mInverseMass * kDt);
+    EXPECT_GE(v.y, 0.0f) << d.index;
+    EXPECT_LE(v.y, 1.0f) << d.index;
+    EXPECT_NEAR(v.x, 1.0f, 1e-4f) << d.index;
+  }
+}
+
+// Crowded into a box little wider than the interaction radius, water used to build up its
+// pile's velocities from step to step until they overflowed.
+TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
+  struct Case {
+    float side;
+    int count;
+  };
+  for (const Case& c : {Case{3.0f, 100}, Case{5.0f, 200}}) {
+    ZelvoTools::FluidBox box(c.side, c.side);
+    box.addDam(ZC::FT_WATER, c.count);
+    int steps = 0;
+    for (; steps < 300 && box.allFinite(); ++steps) box.step(kDt);
+    EXPECT_TRUE(box.allFinite()) << c.side << " after " << steps << " steps";
+    EXPECT_EQ(box.liveCount(), c.count) << c.side;
+  }
 }
 
 TEST_F(FluidsTest, FourHundredWaterParticlesSettleInABox) {

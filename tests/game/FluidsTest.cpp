@@ -152,6 +152,30 @@ TEST_F(FluidsTest, NeighbourListsRunColumnByColumn) {
   EXPECT_EQ(cellsOf(7, 3), (std::vector<int>{6 + 2 * w, 6 + 3 * w, 7 + 2 * w, 7 + 3 * w}));
 }
 
+// The search reads a neighbour list as one run of laid-out entries per column: with one particle
+// in each cell, the runs of every cell name exactly its neighbour list's cells, in order.
+TEST_F(FluidsTest, TheSearchsColumnRunsFollowTheNeighbourLists) {
+  Fluids& fluids = build(20.0f, 10.0f);
+  const int w = 8, h = 4;
+  std::vector<int> cellOfKey(size_t(Fluids::NUM_FLUIDS * ZC::NUM_PARTICLES), -1);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const ParticleDescription d = add(ZC::FT_OIL, 2.5f * float(x) + 1.0f, 10.0f - 2.5f * float(y) - 1.0f);
+      cellOfKey[size_t(d.fluid * ZC::NUM_PARTICLES + d.index)] = x + y * w;
+    }
+  }
+  findPairs();
+  for (int c = 0; c < w * h; ++c) {
+    const Fluids::NeighborList& list = (*fluids.mNeighborLists)[size_t(c)];
+    const Zelvo::FluidCellLists::ColumnRuns& runs = fluids.mCellLists->runsAround(c);
+    std::vector<int> visited;
+    for (int r = 0; r < runs.count; ++r)
+      for (auto e = fluids.mCellLists->begin(runs.first[r]); e != fluids.mCellLists->end(runs.last[r]); ++e)
+        visited.push_back(cellOfKey[size_t(e->key)]);
+    EXPECT_EQ(visited, std::vector<int>(list.cells, list.cells + list.count)) << "cell " << c;
+  }
+}
+
 TEST_F(FluidsTest, ANewParticleRestsAgedZeroInNoList) {
   Fluids& fluids = build();
   struct Case {
@@ -227,16 +251,19 @@ TEST_F(FluidsTest, RemovingDropsTheListEntryWhateverItsFlagSays) {
   const ParticleDescription a = add(ZC::FT_WATER, 5.0f, 5.0f);
   const ParticleDescription b = add(ZC::FT_WATER, 5.5f, 5.0f);
   fluids._updateFluidGrid();
-  std::vector<ParticleDescription>& list = listOf(a);
-  ASSERT_EQ(list.size(), size_t(2));
-  list[0].alive = false;
+  const int cell = particle(a).mCellIndex;
+  ASSERT_EQ(listAt(cell).size(), size_t(2));
+  // Listed again under a cleared flag: it moves to the end of the list.
+  fluids.mCellLists->append(cell, ParticleDescription(a.fluid, a.index, false));
+  ASSERT_EQ(listAt(cell).size(), size_t(2));
+  EXPECT_FALSE(listAt(cell)[1].alive);
   fluids.removeParticle(ParticleDescription(a.fluid, a.index, true));
-  ASSERT_EQ(list.size(), size_t(1));
-  EXPECT_EQ(list[0], b);
+  ASSERT_EQ(listAt(cell).size(), size_t(1));
+  EXPECT_EQ(listAt(cell)[0], b);
   EXPECT_FALSE(particle(a).mAlive);
   // A slot that is no longer live changes nothing.
   fluids.removeParticle(a);
-  EXPECT_EQ(list.size(), size_t(1));
+  EXPECT_EQ(listAt(cell).size(), size_t(1));
   EXPECT_EQ(fluids.getParticlesForFluid(ZC::FT_WATER)->mLiveCount, 1);
 }
 
@@ -269,7 +296,7 @@ TEST_F(FluidsTest, ATweakedRadiusRebuildsTheGridAndRelistsEveryParticle) {
   EXPECT_EQ((*fluids.mNeighborLists)[0].count, 4);
   EXPECT_EQ(particle(d).mCellIndex, 2 + 1 * 4);
   size_t listed = 0;
-  for (size_t c = 0; c < fluids.mCellLists->size(); ++c) listed += (*fluids.mCellLists)[c].size();
+  for (size_t c = 0; c < fluids.mCellLists->size(); ++c) listed += fluids.mCellLists->count(int(c));
   EXPECT_EQ(listed, size_t(1));
   // The minimum distance belongs to the radius the fluids were built with.
   EXPECT_FLOAT_EQ(fluids.mMinDistance, 1.25f);

@@ -217,4 +217,49 @@ TEST_F(WorldStripsTest, SerpentineEndsAtTheRingsEnd) {
   }
 }
 
+// A step node in column 0 moves its pivot to column -1; the segment's cells stop at column 0
+// instead of wrapping round to the last cell of the row above.
+TEST_F(WorldStripsTest, APivotOffTheLeftEdgeReachesOnlyColumnZero) {
+  World::StripNode from = World::StripNode();
+  from.x = 0;
+  from.y = 10;
+  from.pivotX = -1;
+  from.pivotY = 10;
+  World::StripNode to = from;
+  to.x = to.pivotX = 1;
+  to.y = to.pivotY = 11;
+  at(0, 10).material = at(1, 10).material = at(0, 11).material = at(1, 11).material = ZC::MT_DIRT;
+  const Vector2 a = topLeft(0, 10), b = topRight(1, 11);
+  world()._offerSegment(from, to, a, b);
+  for (const GridCell c : {GridCell(0, 10), GridCell(1, 10), GridCell(0, 11), GridCell(1, 11)}) {
+    expectSegment(c.x, c.y, a, b, std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(at(c.x, c.y).segmentTag, ZC::MT_DIRT);
+  }
+  for (const GridCell c : {GridCell(63, 9), GridCell(63, 10), GridCell(2, 10), GridCell(0, 12)})
+    EXPECT_EQ(at(c.x, c.y).collisionStatus, World::CS_Open) << c.x << "," << c.y;
+}
+
+// Only block (0, 0) is flagged. Its cleanup removes a lone cell within reach of block (1, 0),
+// which flags that block too: it must be reset and cleaned up like the first, not meet the
+// strip walk with the statuses and cells of an older rebuild.
+TEST_F(WorldStripsTest, ABlockFlaggedByTheCleanupGetsEveryStage) {
+  world().rebuildPolygonsForGrid();
+  at(28, 10).material = ZC::MT_DIRT;  // lone, four cells from the block edge
+  at(45, 10).material = ZC::MT_DIRT;  // lone, in the neighbour
+  at(50, 20).collisionStatus = World::CS_Surface;
+  at(50, 20).segmentTag = ZC::MT_ROCK;
+  Zelvo::IndexGrid<int>& dirty = *world().mVisBlockDirty;
+  for (size_t i = 0; i < dirty.size(); ++i) dirty[i] = 0;
+  dirty[0] = 1;
+  world().createPolygonsForGrid();
+  EXPECT_EQ(at(28, 10).material, ZC::MT_EMPTY);
+  EXPECT_EQ(at(45, 10).material, ZC::MT_EMPTY);
+  EXPECT_EQ(at(50, 20).collisionStatus, World::CS_Open);
+  EXPECT_EQ(at(50, 20).segmentTag, 0);
+  // Both stay flagged for the rest of the frame, as flags do.
+  EXPECT_EQ(dirty[0], 1);
+  EXPECT_EQ(dirty[1], 1);
+  EXPECT_EQ(dirty[3], 0);
+}
+
 }  // namespace

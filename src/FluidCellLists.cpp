@@ -1,0 +1,133 @@
+#include "FluidCellLists.h"
+
+namespace Zelvo {
+
+FluidCellLists::FluidCellLists(int width, int height, int fluids, int slotsPerFluid)
+    : mWidth(0),
+      mHeight(0),
+      mFluidCount(fluids > 0 ? fluids : 0),
+      mSlotsPerFluid(slotsPerFluid > 0 ? slotsPerFluid : 0) {
+  const size_t slots = size_t(mFluidCount) * size_t(mSlotsPerFluid);
+  mNodes.resize(slots);
+  for (size_t k = 0; k < slots; ++k) mNodes[k] = Node{-1, -1, -1, int16_t(k / size_t(mSlotsPerFluid)), false};
+  mEntries.resize(slots);
+  mListCopy.reserve(slots);
+  resize(width, height);
+}
+
+void FluidCellLists::resize(int width, int height) {
+  const bool empty = width <= 0 || height <= 0;
+  mWidth = empty ? 0 : width;
+  mHeight = empty ? 0 : height;
+  mHead.assign(size(), -1);
+  mTail.assign(size(), -1);
+  mCount.assign(size(), 0);
+  mStart.assign(size(), 0);
+  mEnd.assign(size(), 0);
+  mRuns.assign(size(), ColumnRuns());
+  _fillRuns();
+  clear();
+}
+
+void FluidCellLists::_fillRuns() {
+  for (int y = 0; y < mHeight; ++y) {
+    for (int x = 0; x < mWidth; ++x) {
+      ColumnRuns& runs = mRuns[size_t(x + y * mWidth)];
+      runs.count = 0;
+      const int top = y > 0 ? y - 1 : y, bottom = y + 1 < mHeight ? y + 1 : y;
+      for (int nx = x - 1; nx <= x + 1; ++nx) {
+        if (nx < 0 || nx >= mWidth) continue;
+        runs.first[runs.count] = nx + top * mWidth;
+        runs.last[runs.count] = nx + bottom * mWidth;
+        ++runs.count;
+      }
+    }
+  }
+}
+
+void FluidCellLists::clear() {
+  for (Node& n : mNodes) n.previous = n.next = n.cell = -1;
+  for (size_t c = 0; c < size(); ++c) {
+    mHead[c] = mTail[c] = -1;
+    mCount[c] = 0;
+    mStart[c] = mEnd[c] = 0;
+  }
+}
+
+int FluidCellLists::_key(const ParticleDescription& particle) const {
+  if (particle.fluid < 0 || particle.fluid >= mFluidCount || particle.index < 0 ||
+      particle.index >= mSlotsPerFluid)
+    return -1;
+  return particle.fluid * mSlotsPerFluid + particle.index;
+}
+
+void FluidCellLists::_unlink(int key) {
+  Node& n = mNodes[size_t(key)];
+  if (n.cell < 0) return;
+  const size_t cell = size_t(n.cell);
+  if (n.previous >= 0)
+    mNodes[size_t(n.previous)].next = n.next;
+  else
+    mHead[cell] = n.next;
+  if (n.next >= 0)
+    mNodes[size_t(n.next)].previous = n.previous;
+  else
+    mTail[cell] = n.previous;
+  mCount[cell] -= 1;
+  n.previous = n.next = n.cell = -1;
+}
+
+void FluidCellLists::append(int cell, const ParticleDescription& particle) {
+  const int key = _key(particle);
+  if (key < 0 || cell < 0 || size_t(cell) >= size()) return;
+  _unlink(key);
+  Node& n = mNodes[size_t(key)];
+  n.cell = cell;
+  n.alive = particle.alive;
+  n.previous = mTail[size_t(cell)];
+  if (n.previous >= 0)
+    mNodes[size_t(n.previous)].next = key;
+  else
+    mHead[size_t(cell)] = key;
+  mTail[size_t(cell)] = key;
+  mCount[size_t(cell)] += 1;
+}
+
+void FluidCellLists::remove(int cell, const ParticleDescription& particle) {
+  const int key = _key(particle);
+  if (key < 0 || cell < 0 || mNodes[size_t(key)].cell != cell) return;
+  _unlink(key);
+}
+
+size_t FluidCellLists::count(int cell) const {
+  if (cell < 0 || size_t(cell) >= size()) return 0;
+  return size_t(mCount[size_t(cell)]);
+}
+
+std::vector<ParticleDescription>& FluidCellLists::list(int cell) {
+  mListCopy.clear();
+  if (cell < 0 || size_t(cell) >= size()) return mListCopy;
+  for (int key = mHead[size_t(cell)]; key >= 0; key = mNodes[size_t(key)].next) {
+    const Node& n = mNodes[size_t(key)];
+    mListCopy.push_back(ParticleDescription(n.fluid, key - n.fluid * mSlotsPerFluid, n.alive));
+  }
+  return mListCopy;
+}
+
+void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
+  int32_t at = 0;
+  for (int x = 0; x < mWidth; ++x) {
+    for (int y = 0; y < mHeight; ++y) {
+      const size_t c = size_t(x + y * mWidth);
+      mStart[c] = at;
+      for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
+        const Node& n = mNodes[size_t(key)];
+        const Orvane::FluidParticle& p = bases[n.fluid][key - n.fluid * mSlotsPerFluid];
+        mEntries[size_t(at++)] = Entry{p.mPosition.x, p.mPosition.y, key, n.fluid};
+      }
+      mEnd[c] = at;
+    }
+  }
+}
+
+}  // namespace Zelvo

@@ -1,0 +1,95 @@
+// The particle lists of the fluid cells: per cell, the particles inside it in the order they
+// entered. Every particle slot of every fluid has one node, linked into at most one cell's list,
+// so listing, moving and dropping a particle never allocates however many pile into one cell.
+// Once a step the lists are laid out flat, with the particles' positions, for the neighbour
+// search: column by column, so that the cells of one column of a 3 x 3 block lie in one run.
+// Owned by Zelvo::Fluids.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Graphics/Particles/FluidParticle.h"
+#include "ParticleDescription.h"
+
+namespace Zelvo {
+
+class FluidCellLists {
+public:
+  // One listed particle in the flat layout. key = fluid * slots per fluid + slot, so keys order
+  // particles by fluid and then slot.
+  struct Entry {
+    float x;
+    float y;
+    int32_t key;
+    int32_t fluid;
+  };
+
+  // The cells of the 3 x 3 block around a cell that lie inside the grid, in the neighbour
+  // lists' order, as one run of cells per column: first to last, downward.
+  struct ColumnRuns {
+    int count;
+    int first[3];
+    int last[3];
+  };
+
+  FluidCellLists(int width, int height, int fluids, int slotsPerFluid);
+
+  // Every list empty, at the new size.
+  void resize(int width, int height);
+  // Every list empty.
+  void clear();
+  size_t size() const { return size_t(mWidth) * size_t(mHeight); }
+
+  // Appends the particle to cell's list (out of any list it was in first).
+  void append(int cell, const ParticleDescription& particle);
+  // Drops the particle from cell's list; nothing when it is not listed there.
+  void remove(int cell, const ParticleDescription& particle);
+  size_t count(int cell) const;
+  // A copy of cell's list, valid until the next call.
+  std::vector<ParticleDescription>& list(int cell);
+
+  // Lays every list out flat, reading positions through bases[fluid][slot].
+  void layOut(Orvane::FluidParticle* const* bases);
+  // The laid-out entries of cell, as of the last layOut; a column's cells follow each other, so
+  // begin(first) to end(last) of a run holds the run's entries in order.
+  const Entry* begin(int cell) const { return mEntries.data() + mStart[size_t(cell)]; }
+  const Entry* end(int cell) const { return mEntries.data() + mEnd[size_t(cell)]; }
+  const ColumnRuns& runsAround(int cell) const { return mRuns[size_t(cell)]; }
+
+  int slotsPerFluid() const { return mSlotsPerFluid; }
+
+  int mWidth;
+  int mHeight;
+
+private:
+  struct Node {
+    int32_t previous;
+    int32_t next;
+    int32_t cell;
+    int16_t fluid;
+    // The flag of the description that listed it.
+    bool alive;
+  };
+
+  // The node of a particle, or -1 when the description names no slot.
+  int _key(const ParticleDescription& particle) const;
+  void _unlink(int key);
+  void _fillRuns();
+
+  int mFluidCount;
+  int mSlotsPerFluid;
+  std::vector<Node> mNodes;
+  std::vector<int32_t> mHead;
+  std::vector<int32_t> mTail;
+  std::vector<int32_t> mCount;
+  std::vector<Entry> mEntries;
+  // Entries of cell c are mStart[c] to mEnd[c].
+  std::vector<int32_t> mStart;
+  std::vector<int32_t> mEnd;
+  std::vector<ColumnRuns> mRuns;
+  std::vector<ParticleDescription> mListCopy;
+};
+
+}  // namespace Zelvo
