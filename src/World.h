@@ -508,6 +508,8 @@ public:
   int mParticlesExited = 0;
   // Particles the objects asked to remove this step; kept so that steady steps allocate nothing.
   std::vector<ParticleDescription> mNotedParticles;
+  // The particles of the cell an object is being tested against, copied once per cell.
+  std::vector<ParticleDescription> mCellParticles;
 
 private:
   World(const World&) = delete;

@@ -24,10 +24,11 @@ void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<Part
   for (int y = first.y; y <= last.y; ++y) {
     for (int x = first.x; x <= last.x; ++x) {
       GridCell cell(x, y);
-      std::vector<ParticleDescription>& list = mFluids->getParticleListForFluidCell(cell);
-      // By index: an object may change a particle's fluid, which edits the list.
-      for (size_t i = 0; i < list.size(); ++i) {
-        const ParticleDescription d = list[i];
+      // Our own copy: an object may change a particle's fluid or ask the fluids for another cell,
+      // and either would change the list the fluids hand out.
+      mCellParticles = mFluids->getParticleListForFluidCell(cell);
+      for (size_t i = 0; i < mCellParticles.size(); ++i) {
+        const ParticleDescription d = mCellParticles[i];
         const Orvane::Vector2 p =
             mFluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)].mPosition;
         int shape = -1;
