@@ -4,6 +4,7 @@
 
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
+#include "Interactive/InteractiveObject.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ValueTweaker.h"
 
@@ -92,6 +93,10 @@ World::~World() {
   _deleteBlockGrids();
   delete[] mStripNodes;
   delete[] mStripPoints;
+  while (!mObjects.empty()) {
+    delete mObjects.back();
+    mObjects.pop_back();
+  }
   Orvane::ValueTweaker::removeMappingsForOwner(this);
 }
 

@@ -139,6 +139,12 @@ public:
     float distance;
   };
 
+  // What a raycast's object filter is given; it sets skip to pass over the object.
+  struct RaycastFilterData {
+    InteractiveObject* object;
+    bool skip;
+  };
+
   // Which of a cell's three edge masks a strip pass walks.
   enum EdgeTypeFlag { ETF_Smoothing = 0, ETF_Outline = 1, ETF_Collision = 2 };
 
@@ -235,10 +241,17 @@ public:
   void _walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material,
                   Policy policy, EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
                   int smoothingLength);
-  // Terrain hits only until the level objects arrive; filter and oneSidedMatter serve those.
+  // Objects of mObjects (through the filter) and terrain; oneSidedMatter serves temperature rays.
   bool raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
                const Orvane::SharedPtr<Orvane::Callback>& filter,
                const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
+
+  // The object part of raycast: the nearest object edge crossed, into results. True on a hit.
+  bool _raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2& end,
+                       const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results);
+  // The object pass of the fixed step: every object's update in list order; the positions of the
+  // objects that flagged themselves for removal go to flagged (emptied first).
+  void _updateObjects(float dt, std::vector<size_t>& flagged);
 
   // Grid and geometry.
   Grid* mGrid = nullptr;
@@ -285,6 +298,8 @@ public:
 
   // Fluids and objects. The availability arrays hold ZC::NUM_FLUID_TYPES flags each.
   Fluids* mFluids = nullptr;
+  // Every level object in creation order; owned.
+  std::vector<InteractiveObject*> mObjects;
   bool* mProducibleFluids = nullptr;
   bool* mTouchSpoutFluids = nullptr;
   bool* mEndlessSpoutFluids = nullptr;
