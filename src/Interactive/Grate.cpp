@@ -11,6 +11,8 @@ namespace Zelvo {
 namespace {
 
 const float kSamplePeriod = 1.0f / 30.0f;
+// Two steps of 1/60 s leave a period a rounding error above 0; it has run out all the same.
+const float kElapsed = 1e-5f;
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -43,7 +45,7 @@ void Grate::setProperties(const Orvane::PropertyList& properties) {
 void Grate::update(float dt) {
   InteractiveObject::update(dt);
   mSampleTimer -= dt;
-  if (mSampleTimer > 0) return;
+  if (mSampleTimer > kElapsed) return;
   mSampleTimer = kSamplePeriod;
   mSampleIndex = mSampleIndex + 1 < mWindow ? mSampleIndex + 1 : 0;
   mSamples[size_t(mSampleIndex)] = mHitsThisSample;
