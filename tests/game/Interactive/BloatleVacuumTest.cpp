@@ -66,7 +66,9 @@ TEST_F(BloatleVacuumTest, TriggerPolygonRemovesOthersPushOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.index ? c.index : "none") + " on " + std::to_string(c.shape));
     BloatleVacuum& t = trigger(c.index ? props({{"TriggerShapeIndex", c.index}}) : Orvane::PropertyList());
-    if (!c.index) EXPECT_EQ(-1, t.mTriggerShapeIndex);
+    if (!c.index) {
+      EXPECT_EQ(-1, t.mTriggerShapeIndex);
+    }
     const int index = mFluids->addParticle(ZC::FT_WATER, 1, Vector2(-0.2f, 0.9f), Vector2(-0.2f, 1.1f), 0);
     bool remove = !c.removed;
     t.particleHasCollided(mFluids.get(), Zelvo::ParticleDescription(ZC::FT_WATER, index), c.shape, remove);
