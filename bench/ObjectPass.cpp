@@ -10,7 +10,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=*_updateObjects*'
 //            '--toggle-collect=*contactPass*' bench_ObjectPass --benchmark_repetitions=1
 //            --benchmark_min_time=0.01
-// and divide the total by 2,400 x the steps run (the "steps" counter).
+// and divide the total by 2,400 x the steps run (the "steps" counter, once per repetition).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,8 +78,10 @@ void populate(Zelvo::World& world) {
               {"MotorMoveSpeed", "3"}}));
 }
 
-// The fluid contacts of one step, as the world's object pass makes them.
-void contactPass(Zelvo::World& world, Zelvo::Fluids& fluids, std::vector<Zelvo::ParticleDescription>& noted) {
+// The fluid contacts of one step, as the world's object pass makes them. Kept out of line so that
+// callgrind can collect it by name.
+__attribute__((noinline)) void contactPass(Zelvo::World& world, Zelvo::Fluids& fluids,
+                                           std::vector<Zelvo::ParticleDescription>& noted) {
   noted.clear();
   for (Zelvo::InteractiveObject* object : world.mObjects) {
     if (!object->mFluidsCollide) continue;
