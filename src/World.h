@@ -25,6 +25,7 @@
 //   WorldLoopSounds.cpp      the step's loop-sound stages (spouts, fans, rays, fire)
 //   WorldParticleCollisions.cpp  fluid particles against the level edges, algae, terrain and wood
 //   WorldObjectCollisions.cpp    fluid particles inside level objects
+//   WorldRaycastObjects.cpp  the object part of raycast
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -164,6 +165,12 @@ public:
     float distance;
   };
 
+  // What a raycast's object filter is given; it sets skip to pass over the object.
+  struct RaycastFilterData {
+    InteractiveObject* object;
+    bool skip;
+  };
+
   // Which of a cell's three edge masks a strip pass walks.
   enum EdgeTypeFlag { ETF_Smoothing = 0, ETF_Outline = 1, ETF_Collision = 2 };
 
@@ -263,10 +270,17 @@ public:
   void _walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material,
                   Policy policy, EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
                   int smoothingLength);
-  // Terrain hits only until the level objects arrive; filter and oneSidedMatter serve those.
+  // Objects of mObjects (through the filter) and terrain; oneSidedMatter serves temperature rays.
   bool raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
                const Orvane::SharedPtr<Orvane::Callback>& filter,
                const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
+
+  // The object part of raycast: the nearest object edge crossed, into results. True on a hit.
+  bool _raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2& end,
+                       const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results);
+  // The object pass of the fixed step: every object's update in list order; the positions of the
+  // objects that flagged themselves for removal go to flagged (emptied first).
+  void _updateObjects(float dt, std::vector<size_t>& flagged);
 
   // Grid and geometry.
   Grid* mGrid = nullptr;
@@ -576,7 +590,6 @@ private:
   bool _cellRectAround(const Orvane::Vector2& a, const Orvane::Vector2& b, float& r, GridCell& first,
                        GridCell& last) const;
   // Stages of the step, in WorldStep*.cpp.
-  void _updateObjects(float dt, std::vector<size_t>& flagged);
   void _removeFlaggedObjects(const std::vector<size_t>& flagged);
   void _forgetObject(InteractiveObject* object);
   void _updateEffectSets(float dt);

@@ -8,6 +8,8 @@
 #include "GameSettings.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
+#include "Interactive/BloatleVacuum.h"
+#include "Interactive/Grate.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
@@ -82,8 +84,16 @@ struct World::MetaTables {
   std::multimap<std::string, std::string> portalParts;
 };
 
+template <class Kind>
+InteractiveObject* makeAtCellScale(World& world, const Orvane::Vector2& position, float angle) {
+  return new Kind(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize));
+}
+
 const std::vector<World::ObjectKeyword>& World::objectKeywords() {
-  static const std::vector<ObjectKeyword> rows;
+  static const std::vector<ObjectKeyword> rows = {
+      {"grate", IOT_Grate, &makeAtCellScale<Grate>},
+      {"bloatlevacuum", IOT_BloatleVacuum, &makeAtCellScale<BloatleVacuum>},
+  };
   return rows;
 }
 

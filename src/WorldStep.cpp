@@ -65,6 +65,7 @@ void World::postUpdate(float dt) {
 }
 
 void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
+  flagged.clear();
   for (size_t i = 0; i < mObjects.size(); ++i) {
     mObjects[i]->update(dt);
     if (mObjects[i]->mFlaggedForRemoval) flagged.push_back(i);

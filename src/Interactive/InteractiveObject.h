@@ -9,8 +9,13 @@
 //   InteractiveObjectLoading.cpp     the definition file, sprite arrival, default properties
 //   InteractiveObjectProperties.cpp  setProperties and its keys
 //   InteractiveObjectShapes.cpp      world polygons, boxes and geometry queries
-//   InteractiveObjectVacuum.cpp      the vacuum polygon
-// Motion, drag, fluid response and drawing get sources of their own as they arrive.
+//   InteractiveObjectMotion.cpp      the step, the drag decision and the touch handlers
+//   InteractiveObjectMotor.cpp       motor commands, switch behaviours, gear and turning sprite
+//   InteractiveObjectConstraints.cpp pin and path constraints, the wood-plug collision test
+//   InteractiveObjectVacuum.cpp      the vacuum polygon, its occlusion and its pull
+//   InteractiveObjectFluids.cpp      the default fluid response
+//   InteractiveObjectDraw.cpp        sprites by layer, the wind zone, debug outlines
+//   InteractiveObjectAnimations.cpp  named sprite animations, sounds, sprite sizes
 #pragma once
 
 #include <map>
@@ -25,6 +30,7 @@
 #include "Containers/SharedPtr.h"
 #include "Graphics/Color.h"
 #include "Graphics/Sprite.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
 #include "SceneGraph/Node.h"
@@ -34,7 +40,8 @@
 
 namespace Orvane {
 class SpriteBatch;
-}
+struct BaseParticle;
+}  // namespace Orvane
 
 namespace Zelvo {
 
@@ -156,7 +163,16 @@ public:
   void removeAllSprites();
   void _updateSpriteTransforms();
 
+  // Motion: the motor, constraints, gear breathing and the turning sprite.
   void setMotorOn(bool on);
+  void _inferMotorPosition();
+  void _applyCommand(int index, bool wait);
+  void _goNextMotorCommand();
+  void _updateMotor(float dt);
+  void _applyConstraints();
+  void _applyBreathWithAlpha(float dt, float maxAlpha);
+  void _applayRotateBg(float dt);
+  bool objectCollided();
   bool getMotorPath(std::vector<Orvane::Vector2>& points, bool& closed);
   void addChildObject(InteractiveObject*& child);
   bool isChildren(InteractiveObject*& other);
@@ -183,6 +199,26 @@ public:
   bool rayIntersect(const Orvane::Vector2& from, const Orvane::Vector2& to, float& distance,
                     Orvane::Vector2& point, Orvane::Vector2& normal, bool skipVacuum);
   Orvane::AABB* getColliedAABB();
+
+  // Fluid response and vacuum.
+  void _handleCollision(Fluids* fluids, const ParticleDescription& particle, int shapeIndex);
+  void _buildVaccuum();
+  void _updateVacuum();
+  void applyVacuumForce(Orvane::BaseParticle* particle);
+  // Receives World::RaycastFilterData.
+  void vacuumRaycastFilterCallback(void* record);
+
+  // Drawing, animations and sounds.
+  void debugDrawShapes(Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth);
+  void debugDrawShape(unsigned k, Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth,
+                      Orvane::Vector2 unused);
+  void debugDrawAABB(Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth);
+  void debugDrawConstraints(Orvane::SpriteBatch* batch, float lineWidth);
+  void playTouchedAnimation();
+  void playIdleAnimation();
+  void playCollideAnimation();
+  void stopSounds();
+  Orvane::Vector2 getSpriteWorldSizeAt(int i) const;
 
   // Receives Orvane::SoundManager::GroupSoundLoadedParameters for groups 110 and 112.
   void _gotSE(void* data);
@@ -311,10 +347,8 @@ public:
 
   // Definition file path -> the callback waiting for its default properties.
   static std::map<std::string, Orvane::SharedPtr<Orvane::Callback> > mPropertiesCallbacks;
-
-protected:
-  void _buildVaccuum();
-  void _inferMotorPosition();
+  // Shared by every vacuum so that their occlusion updates fall on different steps.
+  static int mVacuumOcclusionStagger;
 
 private:
   InteractiveObject(const InteractiveObject&) = delete;
@@ -347,6 +381,39 @@ private:
   float _closestOnPolygon(const Orvane::Vector2& p, int k, bool expanded, Orvane::Vector2& point,
                           Orvane::Vector2& normal, int& edge, float& t) const;
 
+  void _advanceTimer(float dt);
+  void _decideDrag();
+  void _engageDrag();
+  void _pushBackFromPlug();
+  void _updateLoopPitch();
+  void _pulsePumps();
+  void _setMotorPose(float t);
+  void _motorAtEnd();
+  void _rotateMotor(float dt);
+  void _switchPlainMotor(bool on, int count);
+  void _showGearState();
+  void _applyPin();
+  void _applyPathConstraint();
+  int _lastMotorSegment() const;
+  float _motorTableValue(const std::vector<float>& table, int i, float fallback) const;
+  void _appendChildShapes(Orvane::AABB& box);
+  bool _hitsPlug(InteractiveObject* other);
+  InteractiveObject* _collideAnimationTarget(InteractiveObject* plug);
+
+  bool _hasVacuumShape() const;
+  void _vacuumBase(Orvane::Vector2& start, Orvane::Vector2& end) const;
+  void _occludeVacuum();
+  bool _vacuumSettingsUsable() const;
+  void _allocateWind();
+
+  void _drawSprites(const std::vector<SpriteInfo>& list, DrawLayer layer, Orvane::SpriteBatch* batch);
+  void _drawWindZone(Orvane::SpriteBatch* batch);
+  void _fillWindStrip(float scroll, int alpha, float k);
+  void _playNamedAnimation(const char* name, bool restart);
+  Orvane::Sprite* _foregroundSprite(int index) const;
+  // The loop sound when it may be touched: present, delivered and not muted.
+  Orvane::SoundEffectInstance* _usableLoopSound() const;
+
   void _requestSounds();
   void _deleteSpriteList(std::vector<SpriteInfo>& list);
   void _deletePumpList(std::vector<PumpInfo>& list);
@@ -356,6 +423,9 @@ private:
   Orvane::SharedPtr<Orvane::MemberCallback<InteractiveObject> > mSoundReceiver;
   // The caller's list may be gone before the read answers.
   Orvane::PropertyList mLevelProperties;
+  // Made once: the occlusion rays run every fifth step.
+  Orvane::SharedPtr<Orvane::Callback> mVacuumRayFilter;
+  Orvane::SharedPtr<Orvane::Texture> mWindTexture;
 };
 
 }  // namespace Zelvo

@@ -96,6 +96,22 @@ const char* const kVacuumTriggers[] = {"VacuumMaxD",     "VacuumForce",        "
                                        "VacuumOn",       "VacuumFriction",     "VacuumMinAngle",
                                        "VacuumMaxAngle", "VacuumRaycastOffset"};
 
+const char* const kVacuumFloats[] = {"VacuumMaxD",     "VacuumMinAngle",     "VacuumMaxAngle",
+                                     "VacuumForce",    "VacuumMaxForce",     "VacuumBaseAngle",
+                                     "VacuumFriction", "VacuumRaycastOffset"};
+
+bool vacuumKeysFinite(const List& list) {
+  for (const char* key : kVacuumFloats) {
+    const Orvane::Property* p = list.getValueForKey(key);
+    if (p && !std::isfinite(p->asFloat())) return false;
+  }
+  for (const char* key : {"VacuumCenterOffsetA", "VacuumCenterOffsetB"}) {
+    const Orvane::Property* p = list.getValueForKey(key);
+    if (p && !(std::isfinite(p->asVector2().x) && std::isfinite(p->asVector2().y))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void InteractiveObject::setProperties(const Orvane::PropertyList& properties) {
@@ -216,6 +232,12 @@ void InteractiveObject::_applyVacuum(const Orvane::PropertyList& list) {
   bool requested = false;
   for (const char* key : kVacuumTriggers) requested = requested || present(list, key);
   if (!requested) return;
+  // A vacuum built from a number that is not finite would pull particles to infinity.
+  if (!vacuumKeysFinite(list)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "vacuum of '%s' has a setting that is not finite; no vacuum\n", mFileName.c_str());
+    return;
+  }
   readFloat(list, "VacuumMaxD", mVacuumMaxD);
   readFloat(list, "VacuumMinAngle", mVacuumMinAngle);
   readFloat(list, "VacuumMaxAngle", mVacuumMaxAngle);

@@ -101,12 +101,13 @@ TEST_F(WorldLoadingTest, MetaFilesMakeTheirObjects) {
        false,
        {"x", "x"},
        {1, 1}},
-      {"unknown keywords, any case, are plain objects",
+      {"keywords in any case make their kind, unknown ones plain objects",
        meta(object(" name=\"g\"", props(block + prop("Type", "GRATE"))) +
-            object(" name=\"k\"", props(block + prop("Type", "bucket")))),
+            object(" name=\"k\"", props(block + prop("Type", "bucket"))) +
+            object(" name=\"v\"", props(block + prop("Type", "BloatleVacuum")))),
        false,
-       {"g", "k"},
-       {1, 1}},
+       {"g", "k", "v"},
+       {20, 1, 22}},
       {"a collectible is skipped without collectibles",
        meta(object(" name=\"c\"", props(block + prop("Type", "Collectible"))) + object("", props(block))),
        true,

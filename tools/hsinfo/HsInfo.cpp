@@ -2,7 +2,8 @@
 // the load result, the polygons with their winding, the boxes, the sprites and the merged
 // properties. --check turns what the game would get wrong into a failing exit code: a polygon
 // listed counter-clockwise (its edge normals would point inward), a sprite without frames, a
-// file that does not load.
+// file that does not load. --set gives level properties and --steps runs the object's fixed
+// steps on its own, printing where it is, its motor and its vacuum twice a second.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -27,17 +28,22 @@ struct Options {
   float scale = 1;
   bool check = false;
   std::string content = ZELVO_BUILD_CONTENT_DIR;
+  Orvane::PropertyList level;
+  int steps = 0;
 };
 
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: zelvo_hsinfo FILE [--at X,Y] [--scale S] [--check] [--content DIR]\n"
+               "                    [--set KEY=VALUE]... [--steps N]\n"
                "  FILE       a content path (/Zelvo/Objects/x.hs) or a file on disk\n"
                "  --at X,Y   place the object there (default 0,0)\n"
                "  --scale S  give it this scale (default 1)\n"
                "  --check    exit 1 on a counter-clockwise polygon, a sprite without frames or a\n"
                "             file that does not load\n"
-               "  --content  the content folder (default: the build's)\n");
+               "  --content  the content folder (default: the build's)\n"
+               "  --set      a level property, as the level's meta file would give it\n"
+               "  --steps N  then run N fixed steps of 1/60 s and print the object every 30\n");
 }
 
 bool parseArguments(int argc, char** argv, Options& options) {
@@ -52,6 +58,13 @@ bool parseArguments(int argc, char** argv, Options& options) {
       if (std::sscanf(argv[++i], "%f", &options.scale) != 1) return false;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
+    } else if (arg == "--set" && hasValue) {
+      const std::string pair = argv[++i];
+      const size_t equals = pair.find('=');
+      if (equals == std::string::npos || equals == 0) return false;
+      options.level[pair.substr(0, equals)] = Orvane::Property(pair.substr(equals + 1));
+    } else if (arg == "--steps" && hasValue) {
+      if (std::sscanf(argv[++i], "%d", &options.steps) != 1 || options.steps < 0) return false;
     } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
       options.file = arg;
     } else {
@@ -172,6 +185,25 @@ int report(const InteractiveObject& object, const LoadResult& load, const Option
   return badPolygons + frameless > 0 ? 1 : 0;
 }
 
+void printStep(int step, InteractiveObject& object) {
+  const Vector2 p = object.getWorldPosition();
+  std::printf("step %d: position (%g, %g) angle %g motor %s command %d t %g", step, p.x, p.y,
+              object.getLocalAngle(), object.mMotorRunning ? "running" : "idle", object.mMotorCommand,
+              object.mMotorT);
+  const int vacuum = object.mVacuumShapeIndex;
+  if (vacuum >= 0 && size_t(vacuum) < object.mGlobalShapes.size())
+    std::printf(" vacuum %s over %zu points", object.mVacuumOn ? "on" : "off",
+                object.mGlobalShapes[size_t(vacuum)].size());
+  std::printf("\n");
+}
+
+void run(InteractiveObject& object, int steps) {
+  for (int i = 1; i <= steps; ++i) {
+    object.update(1.0f / 60.0f);
+    if (i % 30 == 0 || i == steps) printStep(i, object);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,8 +230,9 @@ int main(int argc, char** argv) {
     InteractiveObject object(options.at, 0, Vector2(options.scale, options.scale), false, true);
     auto* load = new LoadResult();
     const Orvane::SharedPtr<Orvane::Callback> handle(load);
-    object.init(path, Orvane::PropertyList(), handle);
+    object.init(path, options.level, handle);
     status = report(object, *load, options);
+    if (load->mResult == 1) run(object, options.steps);
   }
   context.release();
   return options.check ? status : 0;

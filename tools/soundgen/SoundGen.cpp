@@ -40,6 +40,7 @@ const Effect kEffects[] = {
     {"spout_oil_loop.wav", kSine, 1.00f, 260, 250, 0.4f},
     {"spout_fire_loop.wav", kSquare, 1.00f, 140, 150, 0.25f},
     {"motor_loop.wav", kSquare, 0.60f, 80, 85, 0.2f},
+    {"object_bump.wav", kSquare, 0.12f, 160, 90, 0.5f},
     {"object_second_loop.wav", kSine, 0.60f, 240, 250, 0.3f},
     {"switch_loop.wav", kSquare, 0.40f, 300, 300, 0.2f},
     {"fan_loop.wav", kSine, 1.00f, 120, 120, 0.4f},

@@ -132,12 +132,22 @@ const Region kAtlasRegions[] = {
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;
 
-// The level objects' faces: a stone block, a wood plug, and a machine's back plate and front.
+// The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
+// and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64, 130, 130, 140},
     {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
     {"machine_back.png", 0, 64, 64, 64, 70, 80, 100},
     {"machine_front.png", 64, 64, 64, 32, 200, 170, 60},
+    {"wood_plug_touched.png", 64, 32, 64, 32, 190, 140, 80},
+    {"wood_plug_collide.png", 64, 96, 64, 32, 200, 60, 40},
+    {"motor.png", 128, 0, 64, 64, 90, 90, 110},
+    {"gear.png", 192, 0, 32, 32, 110, 110, 120},
+    {"gear_on.png", 224, 0, 32, 32, 240, 220, 80},
+    {"wheel.png", 192, 32, 32, 32, 160, 160, 170},
+    {"vacuum.png", 128, 64, 64, 32, 80, 140, 160},
+    {"grate.png", 192, 64, 64, 16, 60, 60, 60},
+    {"trigger.png", 128, 96, 64, 32, 220, 120, 200},
 };
 
 struct Atlas {
@@ -151,7 +161,7 @@ struct Atlas {
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", 128, 128, kObjectRegions,
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 256, 128, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
 };
 
@@ -203,6 +213,21 @@ Picture panelFrame() {
         p.set(x, y, 240, 230, 200, 255);
       else
         p.set(x, y, 40, 50, 70, 200);
+    }
+  return p;
+}
+
+// The vacuum's wind: soft white streaks along v that tile in both directions, so the pattern can
+// scroll and repeat across the cone.
+Picture windZone() {
+  const int size = 64;
+  Picture p(size, size);
+  const float twoPi = 6.2831853f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float streak = 0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
+      const float gust = 0.6f + 0.4f * std::sin(twoPi * y * 2.0f / size);
+      p.set(x, y, 255, 255, 255, int(255 * streak * gust));
     }
   return p;
 }
@@ -475,6 +500,7 @@ int main(int argc, char** argv) {
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
                   writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
                   writeOrbPieces(out) && writeEffectTextures(out) &&
+                  writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
                   (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

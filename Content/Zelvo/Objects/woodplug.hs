@@ -16,5 +16,6 @@
     <Property name="WoodPlug" value="1"/>
     <Property name="Draggable" value="1"/>
     <Property name="Interactive" value="1"/>
+    <Property name="TouchSprites" value="0"/>
   </DefaultProperties>
 </InteractiveObject>
