@@ -201,10 +201,8 @@ int main(int argc, char** argv) {
   const int parsed = parse(argc, argv, options);
   if (parsed != 0) return parsed < 0 ? 0 : parsed;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-  Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(options.width, options.height);
-  Orvane::ScreenCoord::sDesignRes = Orvane::Vector2(320, 480);
-  Orvane::ScreenCoord::sResConvert = Orvane::ScreenCoord::sScreenSize / Orvane::ScreenCoord::sDesignRes;
-  Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(160 / 25.4f, 160 / 25.4f);
+  // A 160 dpi screen.
+  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(options.width, options.height), 160 / 25.4f);
   ZelvoPlatform::HeadlessContext context;
   if (!context.create(options.width, options.height)) {
     std::fprintf(stderr, "zelvo_screenrun: no headless OpenGL ES 1.1 context: %s\n", context.error().c_str());

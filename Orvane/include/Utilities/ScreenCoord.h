@@ -15,6 +15,10 @@ public:
   static Vector2 toScreen(const ScreenCoord& coord) { return coord.relative * sScreenSize + coord.offset; }
   Vector2 toScreen() const { return toScreen(*this); }
 
+  // Sets every metric below from the view size in points and the screen's points per millimetre,
+  // for the 320 x 480 design.
+  static void setMetrics(const Vector2& screenSize, float pointsPerMillimetre);
+
   Vector2 relative;
   Vector2 offset;
 
