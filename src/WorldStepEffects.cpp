@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "EffectParticle.h"
+#include "Math/VectorTools.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -27,11 +28,6 @@ void addGravity(Orvane::ParticleSet& set) {
 
 uint8_t blendChannel(uint8_t from, uint8_t to, float f) {
   return uint8_t(int(from) + int(std::floor(f * float(int(to) - int(from)))));
-}
-
-Orvane::Vector2 rotated(const Orvane::Vector2& v, float a) {
-  const float c = std::cos(a), s = std::sin(a);
-  return Orvane::Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
 }  // namespace
@@ -149,7 +145,7 @@ void World::_updateRibbons(Orvane::RibbonParticleSet<10>& ribbons, float dt, boo
       a = p.mLifetime > half ? 0.035f * std::sin(15.0f * p.mLifetime) : a * 1.175f;
       p.mUserValue = a;
     }
-    p.mPreviousPosition = p.mPosition - rotated(p.mPosition - p.mPreviousPosition, a);
+    p.mPreviousPosition = p.mPosition - Orvane::VectorTools::rotate(p.mPosition - p.mPreviousPosition, a);
   }
 }
 

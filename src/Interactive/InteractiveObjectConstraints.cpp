@@ -7,20 +7,6 @@
 
 namespace Zelvo {
 
-namespace {
-
-Orvane::Vector2 unit(const Orvane::Vector2& v) {
-  const float length = v.length();
-  return length < 1e-8f ? v : v / length;
-}
-
-Orvane::Vector2 rotate(const Orvane::Vector2& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return Orvane::Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
-
-}  // namespace
-
 void InteractiveObject::_applyConstraints() {
   if (mConstraintType == 2) _applyPin();
   if (mConstraintType == 1 && !mPathPoints.empty()) _applyPathConstraint();
@@ -28,17 +14,17 @@ void InteractiveObject::_applyConstraints() {
 
 // The object swings about the pin within its limits, keeping only the swinging part of its speed.
 void InteractiveObject::_applyPin() {
-  const Orvane::Vector2 u = unit(getWorldPosition() - mPinPoint);
-  const Orvane::Vector2 a = unit(mPinArm);
+  const Orvane::Vector2 u = Orvane::VectorTools::unitOrSelf(getWorldPosition() - mPinPoint);
+  const Orvane::Vector2 a = Orvane::VectorTools::unitOrSelf(mPinArm);
   const float c = std::max(-1.0f, std::min(1.0f, u.dot(a)));
   float angle = std::acos(c);
   if (u.x * a.y - u.y * a.x >= 0) angle = -angle;
   const float clamped = std::max(mPinMinAngle, std::min(mPinMaxAngle, angle));
   mPinAngle = clamped;
-  const Orvane::Vector2 arm = rotate(mPinArm, clamped);
+  const Orvane::Vector2 arm = Orvane::VectorTools::rotate(mPinArm, clamped);
   setLocalPosition(mPinPoint + arm);
   setLocalAngle(mPinBaseAngle + clamped);
-  const Orvane::Vector2 r = unit(arm);
+  const Orvane::Vector2 r = Orvane::VectorTools::unitOrSelf(arm);
   const Orvane::Vector2 across(-r.y, r.x);
   mVelocity = across * mVelocity.dot(across);
   if (clamped == mPinMinAngle || clamped == mPinMaxAngle) mVelocity = Orvane::Vector2(0, 0);
@@ -61,7 +47,7 @@ void InteractiveObject::_applyPathConstraint() {
     best = d2;
     closest = c;
     const bool pathEnd = (s == 0 && t == 0) || (s == last && t == 1);
-    direction = pathEnd ? Orvane::Vector2(0, 0) : unit(b - a);
+    direction = pathEnd ? Orvane::Vector2(0, 0) : Orvane::VectorTools::unitOrSelf(b - a);
   }
   setLocalPosition(closest);
   mVelocity = direction * mVelocity.dot(direction);

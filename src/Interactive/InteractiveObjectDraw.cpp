@@ -4,6 +4,7 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "InteractiveObject.h"
+#include "Math/VectorTools.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -17,11 +18,6 @@ const Orvane::Color kGreen(0, 255, 0, 255);
 const Orvane::Color kBlue(0, 0, 255, 255);
 const Orvane::Color kClear(0, 0, 0, 0);
 const float kPi = 3.14159265f;
-
-Orvane::Vector2 rotate(const Orvane::Vector2& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return Orvane::Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
 
 Orvane::Color grey(int a) {
   return Orvane::Color(a, a, a, a);
@@ -128,9 +124,12 @@ void InteractiveObject::debugDrawAABB(Orvane::SpriteBatch* batch, Orvane::Color 
 
 void InteractiveObject::debugDrawConstraints(Orvane::SpriteBatch* batch, float lineWidth) {
   if (mConstraintType == 2) {
-    batch->drawLineColored(mPinPoint, mPinPoint + rotate(mPinArm, mPinMinAngle), lineWidth, kYellow);
-    batch->drawLineColored(mPinPoint, mPinPoint + rotate(mPinArm, mPinMaxAngle), lineWidth, kYellow);
-    batch->drawLineColored(mPinPoint, mPinPoint + rotate(mPinArm, mPinAngle), lineWidth, kGreen);
+    batch->drawLineColored(mPinPoint, mPinPoint + Orvane::VectorTools::rotate(mPinArm, mPinMinAngle),
+                           lineWidth, kYellow);
+    batch->drawLineColored(mPinPoint, mPinPoint + Orvane::VectorTools::rotate(mPinArm, mPinMaxAngle),
+                           lineWidth, kYellow);
+    batch->drawLineColored(mPinPoint, mPinPoint + Orvane::VectorTools::rotate(mPinArm, mPinAngle), lineWidth,
+                           kGreen);
   }
   if (mConstraintType != 1 || mPathPoints.empty()) return;
   const size_t n = mPathPoints.size();

@@ -13,11 +13,6 @@ const float kPumpAmplitude = 0.2f;
 const float kPumpSpeed = 10.0f;
 const float kHalfPi = 1.5707963f;
 
-Orvane::Vector2 unit(const Orvane::Vector2& v) {
-  const float length = v.length();
-  return length < 1e-8f ? v : v / length;
-}
-
 bool isZero(const Orvane::Vector2& v) {
   return v.x == 0.0f && v.y == 0.0f;
 }
@@ -112,7 +107,7 @@ void InteractiveObject::_engageDrag() {
 // Starts the motor along the path when the finger pulls the object far enough.
 void InteractiveObject::_decideDrag() {
   const Orvane::Vector2 w = getWorldPosition();
-  const Orvane::Vector2 u = unit(mDragTarget - w);
+  const Orvane::Vector2 u = Orvane::VectorTools::unitOrSelf(mDragTarget - w);
   if (!(w.distance(mDragTarget) > 1.0f) || mMotorRunning) return;
   const Orvane::Vector2 s = mMotorTo - mMotorFrom;
   if (mMotorAtEnd) {

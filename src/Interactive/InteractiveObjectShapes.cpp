@@ -13,11 +13,6 @@ const float kNoHit = 1000.0f;
 const float kWoodPlugScale = 0.99f;
 const float kExpandedScale = 1.04f;
 
-Orvane::Vector2 unit(const Orvane::Vector2& v) {
-  const float length = v.length();
-  return length < 1e-8f ? v : v / length;
-}
-
 const Orvane::Vector2& pointAfter(const Polygon& polygon, size_t i) {
   return polygon[(i + 1) % polygon.size()];
 }
@@ -239,9 +234,9 @@ Orvane::Vector2 InteractiveObject::getShapePointNormal(unsigned k, unsigned i) {
   const Polygon& polygon = mGlobalShapes[k];
   const size_t n = polygon.size();
   const Orvane::Vector2& previous = polygon[(i + n - 1) % n];
-  const Orvane::Vector2 e1 = unit(polygon[i] - previous);
-  const Orvane::Vector2 e2 = unit(pointAfter(polygon, i) - polygon[i]);
-  const Orvane::Vector2 s = unit(e1 + e2);
+  const Orvane::Vector2 e1 = Orvane::VectorTools::unitOrSelf(polygon[i] - previous);
+  const Orvane::Vector2 e2 = Orvane::VectorTools::unitOrSelf(pointAfter(polygon, i) - polygon[i]);
+  const Orvane::Vector2 s = Orvane::VectorTools::unitOrSelf(e1 + e2);
   return Orvane::Vector2(-s.y, s.x);
 }
 
@@ -263,7 +258,7 @@ bool InteractiveObject::rayIntersect(const Orvane::Vector2& from, const Orvane::
       if (!Orvane::VectorTools::lineIntersect(from, to, a, b, at, s, u) || length * s >= best) continue;
       best = length * s;
       point = at;
-      normal = unit(Orvane::Vector2(-(b - a).y, (b - a).x));
+      normal = Orvane::VectorTools::unitOrSelf(Orvane::Vector2(-(b - a).y, (b - a).x));
       hit = true;
     }
   }

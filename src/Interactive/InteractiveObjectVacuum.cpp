@@ -17,16 +17,6 @@ const int kMaxArcSteps = 72;
 const float kOcclusionMinDistance = 2.0f;
 const float kPastHit = 2.0f;
 
-Orvane::Vector2 unit(const Orvane::Vector2& v) {
-  const float length = v.length();
-  return length < 1e-8f ? v : v / length;
-}
-
-Orvane::Vector2 rotate(const Orvane::Vector2& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return Orvane::Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
-
 bool finite(const Orvane::Vector2& v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -58,8 +48,8 @@ void InteractiveObject::_buildVaccuum() {
       return;
     }
     const float base = mVacuumBaseAngle * kDegreesToRadians;
-    const Orvane::Vector2 a = rotate(mVacuumCenterOffsetA, base);
-    const Orvane::Vector2 b = rotate(mVacuumCenterOffsetB, base);
+    const Orvane::Vector2 a = Orvane::VectorTools::rotate(mVacuumCenterOffsetA, base);
+    const Orvane::Vector2 b = Orvane::VectorTools::rotate(mVacuumCenterOffsetB, base);
     const bool twoPoints = mVacuumCenterOffsetB.distance(mVacuumCenterOffsetA) > 0.01f;
     std::vector<Orvane::Vector2> points(1, a);
     if (twoPoints) points.push_back(b);
@@ -136,7 +126,7 @@ void InteractiveObject::_occludeVacuum() {
     const size_t j = size_t(mVacuumBasePoints + k);
     if (j >= w.size()) break;
     const Orvane::Vector2 start = e + (s - e) * (float(k) / float(mWindRayCount));
-    const Orvane::Vector2 u = unit(w[j] - start);
+    const Orvane::Vector2 u = Orvane::VectorTools::unitOrSelf(w[j] - start);
     const float length = Orvane::Vector2(u.x * mVacuumMaxD * scale.x, u.y * mVacuumMaxD * scale.y).length();
     const Orvane::Vector2 end = start + u * length;
     const Orvane::Vector2 from = start + u * (length * (mVacuumRaycastOffset / mVacuumMaxD));

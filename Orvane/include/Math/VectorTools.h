@@ -37,6 +37,11 @@ public:
   static Vector2 calculateSpringForce(const Vector2& direction, float distance, const Vector2& velA,
                                       const Vector2& velB, float restLength, float stiffness, float damping);
 
+  // v turned counter-clockwise by angle radians.
+  static Vector2 rotate(const Vector2& v, float angle);
+  // v scaled to length 1; a vector shorter than 1e-8 comes back as it is, so nothing divides by 0.
+  static Vector2 unitOrSelf(const Vector2& v);
+
   // Start point, start handle, end point, end handle.
   static Vector2 bezierInterp(const Vector2& p0, const Vector2& c0, const Vector2& p1, const Vector2& c1,
                               float t);

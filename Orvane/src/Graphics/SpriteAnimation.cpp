@@ -1,4 +1,5 @@
 #include "Graphics/SpriteAnimation.h"
+#include "Math/VectorTools.h"
 
 #include <cmath>
 #include <cstdio>
@@ -52,12 +53,6 @@ int frameIndexFor(float value, size_t count) {
   const float last = float(count) - 1.0f;
   if (!(value > 0.0f)) return 0;
   return value >= last ? int(last) : int(value);
-}
-
-Vector2 rotate(const Vector2& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
 }  // namespace
@@ -308,7 +303,7 @@ void SpriteAnimation::projectCurrentFrame(const Vector2& position, float angle, 
   const AnimationFrame& frame = mFrames[size_t(mCurrentFrameIndex)];
   outSize = frame.size * scale;
   outAngle = screenSpace ? angle - frame.angle : angle + frame.angle;
-  outPosition = position + rotate(frame.offset * scale, angle);
+  outPosition = position + VectorTools::rotate(frame.offset * scale, angle);
   const Texture& texture = *frame.texture;
   outUVs = Rect(texture.mMinUV, texture.mMaxUV - texture.mMinUV);
 }

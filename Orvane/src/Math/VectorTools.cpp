@@ -140,4 +140,14 @@ Vector2 VectorTools::bezierInterp(const Vector2& p0, const Vector2& c0, const Ve
   return p0 * (s * s * s) + c0 * (3.0f * s * s * t) + c1 * (3.0f * s * t * t) + p1 * (t * t * t);
 }
 
+Vector2 VectorTools::rotate(const Vector2& v, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+Vector2 VectorTools::unitOrSelf(const Vector2& v) {
+  const float length = v.length();
+  return length < 1e-8f ? v : v / length;
+}
+
 }  // namespace Orvane
