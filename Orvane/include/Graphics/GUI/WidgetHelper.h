@@ -93,6 +93,9 @@ public:
 
   // Value readers: an absent int is -1, an absent float 0; text that is no finite number reads 0.
   static bool _hasAttribute(xmlNode* element, const char* attribute);
+  // Left, right, top, bottom from stem alone (every side) or from stem + "L", "R", "T" and "B";
+  // a half-given set is a layout error and leaves every side 0.
+  static void _parsePaddings(xmlNode* element, const std::string& stem, float sides[4]);
   static int _parseInt(xmlNode* element, const char* attribute);
   static float _parseFloat(xmlNode* element, const char* attribute);
   static bool _parseBool(xmlNode* element, const char* attribute);

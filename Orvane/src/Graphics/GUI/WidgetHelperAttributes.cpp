@@ -285,27 +285,32 @@ void WidgetHelper::_updateWidgetProgressBar(xmlNode* element, Widget* widget) {
   const std::vector<std::string> names = _getTextureNames(element, "texName%d");
   if (names.size() > 0) bar->setBGTexture(_getTexture(names[0]));
   if (names.size() > 1) bar->setFillTexture(_getTexture(names[1]));
-  float sides[4] = {0, 0, 0, 0};
-  if (_hasAttribute(element, "fillPadding")) {
-    const float all = _parseFloat(element, "fillPadding");
-    for (float& side : sides) side = all;
-  } else if (_hasAttribute(element, "fillPaddingL")) {
-    static const char* const kSides[] = {"fillPaddingL", "fillPaddingR", "fillPaddingT", "fillPaddingB"};
-    bool complete = true;
-    for (const char* name : kSides) complete = complete && _hasAttribute(element, name);
-    if (complete) {
-      for (int i = 0; i < 4; ++i) sides[i] = _parseFloat(element, kSides[i]);
-    } else {
-      // A half-given set would leave the fill lopsided; all four stay 0.
-      std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
-    }
-  }
+  float sides[4];
+  _parsePaddings(element, "fillPadding", sides);
   bar->setPadding(sides[0], sides[1], sides[2], sides[3]);
   const std::string mode = _parseString(element, "fillMode");
   bar->mFillMode = mode == "stretch"  ? Widget_ProgressBar::FM_STRETCH
                    : mode == "repeat" ? Widget_ProgressBar::FM_REPEAT
                                       : Widget_ProgressBar::FM_CUT;
   bar->mRepeatStep = floatOr(element, "repeatStep", 0.1f);
+}
+
+void WidgetHelper::_parsePaddings(xmlNode* element, const std::string& stem, float sides[4]) {
+  for (int i = 0; i < 4; ++i) sides[i] = 0;
+  if (_hasAttribute(element, stem.c_str())) {
+    const float all = _parseFloat(element, stem.c_str());
+    for (int i = 0; i < 4; ++i) sides[i] = all;
+    return;
+  }
+  const std::string names[4] = {stem + "L", stem + "R", stem + "T", stem + "B"};
+  if (!_hasAttribute(element, names[0].c_str())) return;
+  for (const std::string& name : names) {
+    if (_hasAttribute(element, name.c_str())) continue;
+    // A half-given set would leave the content lopsided; all four stay 0.
+    std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
+    return;
+  }
+  for (int i = 0; i < 4; ++i) sides[i] = _parseFloat(element, names[i].c_str());
 }
 
 }  // namespace Orvane

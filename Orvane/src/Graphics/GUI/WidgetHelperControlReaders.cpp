@@ -36,25 +36,6 @@ int tickerDirection(const std::string& name) {
   return Widget_MovingTextBox::D_LEFT;
 }
 
-// One padding for every side, or all four separate ones; a half-given set is a layout error and
-// leaves every side 0.
-void tickerPaddings(xmlNode* element, float sides[4]) {
-  for (int i = 0; i < 4; ++i) sides[i] = 0;
-  if (WidgetHelper::_hasAttribute(element, "textPadding")) {
-    const float all = WidgetHelper::_parseFloat(element, "textPadding");
-    for (int i = 0; i < 4; ++i) sides[i] = all;
-    return;
-  }
-  if (!WidgetHelper::_hasAttribute(element, "textPaddingL")) return;
-  static const char* const kSides[] = {"textPaddingL", "textPaddingR", "textPaddingT", "textPaddingB"};
-  for (const char* name : kSides) {
-    if (WidgetHelper::_hasAttribute(element, name)) continue;
-    std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
-    return;
-  }
-  for (int i = 0; i < 4; ++i) sides[i] = WidgetHelper::_parseFloat(element, kSides[i]);
-}
-
 Vector2 iconSizeOf(xmlNode* element) {
   const Vector2 millimetres = WidgetHelper::_parseRealWorldToScreen(element, "iconSizeMM");
   if (millimetres.x != 0 || millimetres.y != 0) return millimetres;
@@ -131,7 +112,7 @@ void WidgetHelper::_updateWidgetMovingTextBox(xmlNode* element, Widget* widget) 
   box->setFont(font.empty() ? kDefaultTickerFont : font);
   box->mDirection = tickerDirection(lowerCased(_parseString(element, "textMoveDirection")));
   float sides[4];
-  tickerPaddings(element, sides);
+  WidgetHelper::_parsePaddings(element, "textPadding", sides);
   box->setPadding(sides[0], sides[1], sides[2], sides[3]);
   const float speed = _parseFloat(element, "speed");
   if (std::fabs(std::trunc(speed)) >= 1) box->mSpeed = speed;
