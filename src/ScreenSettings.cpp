@@ -89,7 +89,8 @@ void ScreenSettings::_setDefaultTransitionProperties(Orvane::PropertyList& list,
   if (!withLoadingText) return;
   list.setValueForKey(Orvane::Transition::tk_fontName, Orvane::Property(std::string("outlined")));
   list.setValueForKey(Orvane::Transition::tk_fontColor, Orvane::Property(Orvane::Color(84, 129, 128, 255)));
-  list.setValueForKey(Orvane::Transition::tk_fontText, Orvane::Property(Orvane::TextManager::getString("LOADING")));
+  list.setValueForKey(Orvane::Transition::tk_fontText,
+                      Orvane::Property(Orvane::TextManager::getString("LOADING")));
   list.setValueForKey(Orvane::Transition::tk_fontPos, Orvane::Property(Orvane::Vector2(0.5f, 0.8f)));
   list.setValueForKey(Orvane::Transition::tk_fontScale, Orvane::Property(0.5f * deviceTextFactor()));
 }

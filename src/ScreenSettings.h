@@ -89,11 +89,12 @@ public:
                                                   const Orvane::Vector2& offset, const std::string& text,
                                                   const std::string& bgTexture, bool requireText,
                                                   bool requireTexture, bool localize);
-  static Orvane::Widget_PushButton* copyAndFormatButton(Orvane::Widget_PushButton* templ, int newId, int index,
-                                                        const Orvane::Vector2& offset, const std::string& caption,
+  static Orvane::Widget_PushButton* copyAndFormatButton(Orvane::Widget_PushButton* templ, int newId,
+                                                        int index, const Orvane::Vector2& offset,
+                                                        const std::string& caption,
                                                         const std::string& texture,
-                                                        const std::string& highlightTexture, bool requireCaption,
-                                                        bool localize);
+                                                        const std::string& highlightTexture,
+                                                        bool requireCaption, bool localize);
 
 private:
   enum Commit { C_Plain, C_Fade };

@@ -32,6 +32,15 @@ Orvane::PropertyList movieKeys(ScreenTypes next, int packIndex, int intro) {
   return keys;
 }
 
+// The file manager hands its answer the caller's list by address, possibly frames later: the
+// list lives in the callback, which the answering handler keeps until it has called it.
+class KeysCallback : public Orvane::Callback {
+public:
+  explicit KeysCallback(const Orvane::PropertyList& keys)
+      : Callback(&ScreenSettings::_payoffFileExists), mKeys(keys) {}
+  Orvane::PropertyList mKeys;
+};
+
 int intKey(const Orvane::PropertyList& keys, const char* key) {
   const Orvane::Property* value = keys.getValueForKey(key);
   return value != nullptr ? value->asInt() : 0;
@@ -53,8 +62,9 @@ void ScreenSettings::goIntroStory(ScreenTypes nextScreen, ScreenTypes) {
 }
 
 void ScreenSettings::_checkMovie(const std::string& path, const Orvane::PropertyList& keys) {
-  Orvane::SharedPtr<Orvane::Callback> done(new Orvane::Callback(&ScreenSettings::_payoffFileExists));
-  Orvane::FileManager::getInstancePtr()->fileExists(path, done, keys, Orvane::FileManager::PP_TryPlatformTags);
+  Orvane::SharedPtr<KeysCallback> done(new KeysCallback(keys));
+  Orvane::FileManager::getInstancePtr()->fileExists(path, Orvane::static_pointer_cast<Orvane::Callback>(done),
+                                                    done->mKeys, Orvane::FileManager::PP_TryPlatformTags);
 }
 
 void ScreenSettings::_payoffFileExists(void* record) {
@@ -98,7 +108,8 @@ int ScreenSettings::_bonusLevelCollectibleType() {
       std::string(ZC::CollectibleInfoColumns[CC_Type]) + ", " + ZC::CollectibleInfoColumns[CC_ID];
   const std::string where = std::string(ZC::CollectibleInfoColumns[CC_LevelFile]) + " = ?";
   for (const std::string& file : files) {
-    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, columns, "CollectibleInfo", where, "", Orvane::SQLBindings{file});
+    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, columns, "CollectibleInfo", where, "",
+                                 Orvane::SQLBindings{file});
     while (row.next()) type = row.getIntAtIndex(0);
   }
   return type;

@@ -25,7 +25,8 @@ const int kAnyType = -1;
 float startScale(const Orvane::BitmapFont*& font, float lineFactor) {
   font = Orvane::FontManager::getInstancePtr()->getFont("normal");
   if (font == nullptr || !(font->mLineHeight > 0)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no \"normal\" font with a line height to wrap text in\n");
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                           "no \"normal\" font with a line height to wrap text in\n");
     return 0;
   }
   return ZC::DESIRED_TEXT_LINE_HEIGHT * lineFactor / font->mLineHeight * ScreenSettings::deviceTextFactor();
@@ -61,7 +62,8 @@ bool admits(int typeFilter, unsigned int widgetType) {
 }
 
 Orvane::SharedPtr<Orvane::Texture> texture(const std::string& name) {
-  return Orvane::TextureManager::getManager()->getTexture(kTextureFolder + name, Orvane::SharedPtr<Orvane::Callback>(),
+  return Orvane::TextureManager::getManager()->getTexture(kTextureFolder + name,
+                                                          Orvane::SharedPtr<Orvane::Callback>(),
                                                           Orvane::FileManager::PP_TryPlatformTags, false);
 }
 
@@ -85,8 +87,8 @@ void ScreenSettings::wrapTextInLabel(Orvane::Widget_Label* label, float lineFact
   if (label == nullptr) return;
   std::string wrapped;
   float scale = 0;
-  const Orvane::Vector2 box = boxOf(*label, label->mPaddingLeft + label->mPaddingRight,
-                                    label->mPaddingTop + label->mPaddingBottom);
+  const Orvane::Vector2 box =
+      boxOf(*label, label->mPaddingLeft + label->mPaddingRight, label->mPaddingTop + label->mPaddingBottom);
   if (!wrapInto(label->mText, box, lineFactor, wrapped, scale)) return;
   label->setText(wrapped);
   // The wrap's scale wins over the label's own shrink-to-fit.
@@ -97,8 +99,8 @@ void ScreenSettings::wrapTextInButton(Orvane::Widget_PushButton* button, float l
   if (button == nullptr) return;
   std::string wrapped;
   float scale = 0;
-  if (!wrapInto(button->mText, boxOf(*button, button->mEdgePaddingH, button->mEdgePaddingV), lineFactor, wrapped,
-                scale))
+  if (!wrapInto(button->mText, boxOf(*button, button->mEdgePaddingH, button->mEdgePaddingV), lineFactor,
+                wrapped, scale))
     return;
   button->mText = wrapped;
   button->_resizeFont();
@@ -108,7 +110,8 @@ void ScreenSettings::wrapTextInButton(Orvane::Widget_PushButton* button, float l
 void ScreenSettings::setTextToSmallestScale(Orvane::WidgetManager* manager, int firstId, int lastId,
                                             int typeFilter) {
   if (manager == nullptr) return;
-  if (typeFilter != kAnyType && typeFilter != Orvane::WT_LABEL && typeFilter != Orvane::WT_PUSH_BUTTON) return;
+  if (typeFilter != kAnyType && typeFilter != Orvane::WT_LABEL && typeFilter != Orvane::WT_PUSH_BUTTON)
+    return;
   float smallest = -1;
   for (int id = firstId; id <= lastId; ++id) {
     Orvane::Widget* widget = manager->getWidget(id);
@@ -127,14 +130,16 @@ void ScreenSettings::setTextToSmallestScale(Orvane::WidgetManager* manager, int 
   for (int id = firstId; id <= lastId; ++id) {
     Orvane::Widget* widget = manager->getWidget(id);
     if (widget == nullptr || !admits(typeFilter, widget->mWidgetType)) continue;
-    if (widget->mWidgetType == Orvane::WT_LABEL) setLabelScale(static_cast<Orvane::Widget_Label*>(widget), smallest);
+    if (widget->mWidgetType == Orvane::WT_LABEL)
+      setLabelScale(static_cast<Orvane::Widget_Label*>(widget), smallest);
     if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
       static_cast<Orvane::Widget_PushButton*>(widget)->mFontScale = smallest;
   }
 }
 
 Orvane::Widget_Label* ScreenSettings::copyAndFormatLabel(Orvane::Widget_Label* templ, int newId, int index,
-                                                         const Orvane::Vector2& offset, const std::string& text,
+                                                         const Orvane::Vector2& offset,
+                                                         const std::string& text,
                                                          const std::string& bgTexture, bool requireText,
                                                          bool requireTexture, bool localize) {
   if (templ == nullptr) return nullptr;

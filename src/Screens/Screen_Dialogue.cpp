@@ -58,14 +58,24 @@ const ButtonSetup kShown = {true, CK_Layout, nullptr};
 const ButtonSetup kGiven = {true, CK_Given, nullptr};
 const ButtonSetup kOkText = {true, CK_TextId, "OK"};
 
-const TypeSetup kPlain = {"SN_Dialogue.xml", false, false, false, false, kHidden, kHidden, kHidden, BT_Header, kNoReply};
+const TypeSetup kPlain = {"SN_Dialogue.xml", false,   false,   false,     false,
+                          kHidden,           kHidden, kHidden, BT_Header, kNoReply};
 const TypeSetup kTypes[] = {
     {"SN_Dialogue.xml", true, true, false, false, kGiven, kGiven, kHidden, BT_Header, MSG_DIALOGUE_BACK},
     {"SN_Dialogue.xml", true, true, true, false, kHidden, kHidden, kOkText, BT_Header, MSG_DIALOGUE_BACK},
     {"SN_Dialogue_Collectible.xml", true, true, true, true, kHidden, kHidden, kOkText, BT_Ok, kNoReply},
-    {"SN_Dialogue_Rate.xml", true, false, false, false, {true, CK_TextId, "YES"}, {true, CK_TextId, "NO"},
-     {true, CK_TextId, "RATE_LATER"}, BT_YesAndOk, MSG_DIALOGUE_BACK},
-    {"SN_Dialogue_NoMoney.xml", false, false, false, false, kShown, kHidden, kShown, BT_YesAndOk, MSG_DIALOGUE_NO},
+    {"SN_Dialogue_Rate.xml",
+     true,
+     false,
+     false,
+     false,
+     {true, CK_TextId, "YES"},
+     {true, CK_TextId, "NO"},
+     {true, CK_TextId, "RATE_LATER"},
+     BT_YesAndOk,
+     MSG_DIALOGUE_BACK},
+    {"SN_Dialogue_NoMoney.xml", false, false, false, false, kShown, kHidden, kShown, BT_YesAndOk,
+     MSG_DIALOGUE_NO},
     kPlain,
     {"SN_Dialogue_PowerupInfo.xml", true, true, true, true, kHidden, kHidden, kOkText, BT_Ok, kNoReply},
     {"SN_Dialogue_UseHints.xml", false, true, true, false, kShown, kHidden, kShown, BT_YesAndOk, kNoReply},
@@ -154,9 +164,9 @@ void Screen_Dialogue::loadPropertyList(const Orvane::PropertyList& list) {
   if (list.keyExists("Header")) mHeader = list["Header"].asString();
   if (list.keyExists("Body")) mBody = list["Body"].asString();
   if (list.keyExists("Image")) {
-    mImage = Orvane::TextureManager::getManager()->getTexture(
-        list["Image"].asString(), Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags,
-        false);
+    mImage = Orvane::TextureManager::getManager()->getTexture(list["Image"].asString(),
+                                                              Orvane::SharedPtr<Orvane::Callback>(),
+                                                              Orvane::FileManager::PP_TryPlatformTags, false);
     mHasImage = true;
   }
   if (list.keyExists(KEY_DIALOGUE_ID)) mID = list[KEY_DIALOGUE_ID].asInt();
@@ -177,7 +187,8 @@ void Screen_Dialogue::_curveLoadCallback(void* params) {
   if (loaded == nullptr || loaded->name != kCurvePath) return;
   mCurveUsable = loaded->curve && loaded->curve->getKeyCount() > 0;
   if (!mCurveUsable)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no curve in %s: the panel grows linearly\n", kCurvePath);
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no curve in %s: the panel grows linearly\n",
+                           kCurvePath);
   _buildUI();
 }
 
@@ -208,10 +219,12 @@ void Screen_Dialogue::_finishedLoadingWidgets(void* result) {
   mAnimTime = kAnimLength;
   if (mHeaderLabel != nullptr) mHeaderColour = mHeaderLabel->mTextColor;
   if (mOkButton != nullptr) mOkColour = mOkButton->mTextColor;
-  if (mYesButton != nullptr && setupOf(mDialogueType).tint == BT_YesAndOk) mYesColour = mYesButton->mTextColor;
+  if (mYesButton != nullptr && setupOf(mDialogueType).tint == BT_YesAndOk)
+    mYesColour = mYesButton->mTextColor;
   for (int id = kFadedLabelFirst; id <= kFadedLabelLast; ++id)
     if (Orvane::Widget* widget = mWidgetMgr->getWidget(id))
-      if (widget->mWidgetType == Orvane::WT_LABEL) mFadedLabels.push_back(static_cast<Orvane::Widget_Label*>(widget));
+      if (widget->mWidgetType == Orvane::WT_LABEL)
+        mFadedLabels.push_back(static_cast<Orvane::Widget_Label*>(widget));
   for (int id = kFadedButtonFirst; id <= kFadedButtonLast; ++id)
     if (Orvane::Widget* widget = mWidgetMgr->getWidget(id))
       if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)

@@ -38,7 +38,15 @@ enum DialogueType {
 
 class Screen_Dialogue : public QSScreen {
 public:
-  enum WidgetId { W_Panel = 20, W_Header = 100, W_Body = 110, W_Picture = 120, W_Yes = 300, W_No = 310, W_Ok = 320 };
+  enum WidgetId {
+    W_Panel = 20,
+    W_Header = 100,
+    W_Body = 110,
+    W_Picture = 120,
+    W_Yes = 300,
+    W_No = 310,
+    W_Ok = 320
+  };
   static constexpr float kAnimLength = 0.5f;
 
   Screen_Dialogue();
