@@ -24,7 +24,7 @@ class ScreenSettings {
 public:
   ScreenSettings() = delete;
 
-  // Unnamed bool and int arguments have no effect; the callers' signatures keep them.
+  // Arguments named unused have no effect; the callers keep them in their calls.
   static void goMainMenu(bool firstLoad);
   // Back to the first storyline when in the second, which rebuilds the whole stack.
   static void goHub(bool unused, Orvane::PropertyList props);
