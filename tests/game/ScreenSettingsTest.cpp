@@ -143,7 +143,9 @@ TEST_F(NavigationTest, EveryFadeHidesAdsBeforeItStarts) {
   settle();
   ASSERT_EQ(mBroadcasts.count(Zelvo::MSG_HIDE_ADS), 3);
   for (size_t i = 0; i < mBroadcasts.mIds.size(); ++i)
-    if (mBroadcasts.mIds[i] == Zelvo::MSG_HIDE_ADS) EXPECT_FALSE(mBroadcasts.mWhileTransitioning[i]);
+    if (mBroadcasts.mIds[i] == Zelvo::MSG_HIDE_ADS) {
+      EXPECT_FALSE(mBroadcasts.mWhileTransitioning[i]);
+    }
 }
 
 TEST_F(NavigationTest, GameStartsOneFadeAlsoOverTheResults) {
@@ -284,7 +286,9 @@ TEST_F(NavigationTest, OperationsPushTheirScreenWithTheirKeys) {
     EXPECT_EQ(Orvane::ScreenManager::isTransitioning(), c.fades);
     settle();
     EXPECT_EQ(stackNames(), c.stack);
-    if (c.key != nullptr) EXPECT_EQ(topProperties()[c.key].asInt(), c.value);
+    if (c.key != nullptr) {
+      EXPECT_EQ(topProperties()[c.key].asInt(), c.value);
+    }
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     settle();

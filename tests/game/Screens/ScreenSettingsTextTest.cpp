@@ -160,7 +160,9 @@ TEST_F(ScreenSettingsTextTest, SmallestScaleGoesToEveryAdmittedWidget) {
       auto* text = static_cast<Widget_Label*>(widgets->getWidget(400 + i));
       const float expected = c.labels < 0 ? scales[i] : c.labels;
       EXPECT_FLOAT_EQ(text->mTextScale, expected) << 400 + i;
-      if (c.labels >= 0) EXPECT_FLOAT_EQ(text->mBaseTextScale, expected) << 400 + i;
+      if (c.labels >= 0) {
+        EXPECT_FLOAT_EQ(text->mBaseTextScale, expected) << 400 + i;
+      }
     }
     EXPECT_FLOAT_EQ(caption->mFontScale, c.button);
     EXPECT_FLOAT_EQ(empty->mTextScale, c.empty < 0 ? 0.3f : c.empty);
