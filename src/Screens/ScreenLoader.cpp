@@ -2,6 +2,7 @@
 
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_MenuBackground.h"
 
@@ -12,6 +13,9 @@ void ScreenLoader::screenFromName(void* record) {
   request->screen = nullptr;
   if (request->screenName < ST_Achievements || request->screenName > ST_Video) return;
   switch (request->screenName) {
+    case ST_Dialogue:
+      request->screen = new Screen_Dialogue();
+      break;
     case ST_MenuBackground:
       request->screen = new Screen_MenuBackground();
       break;

@@ -29,7 +29,7 @@ namespace {
 
 const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
-    "                       [--png OUT] [--probe X,Y] [--content DIR]\n"
+    "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -37,7 +37,9 @@ const char* const kUsage =
     "stack's update and draw at 1/60 s each and prints the stack, bottom first, and whether a\n"
     "transition still runs. --png writes the last frame, --probe prints one of its pixels (x, y\n"
     "from the top left). --storyline sets the current storyline (1000 or 1001) before the\n"
-    "pushes. The content tree defaults to the build's; the texture pack, texture settings,\n"
+    "pushes. --props gives every pushed screen a property list: whole numbers as ints, the\n"
+    "rest as texts (--push 506 --props DialogueType=3,Header=Rate shows a dialogue type).\n"
+    "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
 struct Options {
@@ -52,6 +54,7 @@ struct Options {
   int probeX = 0;
   int probeY = 0;
   std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  Orvane::PropertyList props;
 };
 
 // Whole non-negative numbers only.
@@ -74,6 +77,29 @@ bool parseIds(const std::string& text, std::vector<unsigned int>& ids) {
     start = comma + 1;
   }
   return !ids.empty();
+}
+
+// "key=value" pairs split at commas; a value of digits (with an optional minus) is an int.
+bool parseProps(const std::string& text, Orvane::PropertyList& props) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string pair =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    const std::string key = pair.substr(0, equals);
+    const std::string value = pair.substr(equals + 1);
+    const std::string digits = !value.empty() && value[0] == '-' ? value.substr(1) : value;
+    int number = 0;
+    if (parseNumber(digits, number))
+      props.setValueForKey(key, Orvane::Property(value[0] == '-' ? -number : number));
+    else
+      props.setValueForKey(key, Orvane::Property(value));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !text.empty();
 }
 
 bool parsePair(const char* text, const char* format, int& a, int& b) {
@@ -106,6 +132,8 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--probe" && hasValue) {
       options.probe = parsePair(argv[++i], "%d,%d%c", options.probeX, options.probeY);
       ok = options.probe;
+    } else if (arg == "--props" && hasValue) {
+      ok = parseProps(argv[++i], options.props);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -157,7 +185,7 @@ void setUpGame(const Options& options, std::unique_ptr<Orvane::FileManager::FH_Z
 
 void pushScreens(const Options& options) {
   Zelvo::GameSettings::currentStoryline = options.storyline;
-  for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id);
+  for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id, options.props);
   if (options.transition < 0)
     Orvane::ScreenManager::commitScreenChanges();
   else

@@ -11,6 +11,12 @@ add_test(NAME screenrun.refuses.unknown-screen COMMAND zelvo_screenrun --push 51
 set_tests_properties(screenrun.refuses.unknown-screen PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519\n")
 add_test(NAME screenrun.refuses.bad-ids COMMAND zelvo_screenrun --push 519,x)
 set_tests_properties(screenrun.refuses.bad-ids PROPERTIES WILL_FAIL TRUE)
+# The rating dialogue grown to its full panel, and a property list that is no list.
+add_test(NAME screenrun.dialogue
+  COMMAND zelvo_screenrun --push 506 --props DialogueType=3,Header=Rate,ID=-4 --frames 40 --probe 160,240)
+set_tests_properties(screenrun.dialogue PROPERTIES PASS_REGULAR_EXPRESSION "stack: 506\nsettled\npixel 160,240: 230 220 190 255")
+add_test(NAME screenrun.refuses.bad-props COMMAND zelvo_screenrun --push 506 --props =3)
+set_tests_properties(screenrun.refuses.bad-props PROPERTIES WILL_FAIL TRUE)
 # The pass patterns replace the exit status: a sanitizer report fails the test still.
-set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.refuses.unknown-screen
+set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.refuses.unknown-screen screenrun.dialogue
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
