@@ -407,6 +407,8 @@ bool writeEffectTextures(const std::string& out) {
 bool writePortalTextures(const std::string& contentRoot) {
   return writePNG(contentRoot + "portal_back_v3_01.png", tintedBlob(90, 60, 140)) &&
          writePNG(contentRoot + "portal_front_v3_01.png", tintedBlob(200, 170, 255));
+}
+
 // The gadget transition's pieces, each a plain shape in one colour, sized to the aspect the
 // transition draws it at.
 enum OrbShape { OS_UpperHalfDisc, OS_LowerHalfDisc, OS_Bar, OS_Keyhole };
