@@ -2,11 +2,11 @@
 # Cold start of the release game: `zelvo --headless --frames 1` under callgrind (instructions, split
 # into the loader and Mesa, the database key derivation, initializeGame and the first frame) and
 # its peak resident size, for a first run (empty data folder) and a second run (the same folder).
-set -euo pipefail
+set -eu
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export CCACHE_BASEDIR="$PWD"
 cmake --preset release >/dev/null
-cmake --build --preset release -j3 --target zelvo >/dev/null
+cmake --build --preset release -j3 >/dev/null
 game="$PWD/build/release/platforms/linux/zelvo"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
