@@ -22,8 +22,8 @@ bool parse(std::vector<const char*> args, Options& options, std::string& error) 
 TEST(CommandLine, ReadsEveryOption) {
   Options options;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--screenshot", "a.png", "--size", "200x100", "--scale", "1",
-                     "--content", "/c", "--data-dir", "/d"},
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--screenshot", "a.png", "--size", "200x100", "--scale",
+                     "1", "--content", "/c", "--data-dir", "/d"},
                     options, error))
       << error;
   EXPECT_TRUE(options.headless);
@@ -48,8 +48,9 @@ TEST(CommandLine, DefaultsAre320x480AtScale2) {
 
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"}, {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--frames", "0"}, {"--size", "320"},
-      {"--size", "0x10"}, {"--size", "10x"}, {"--scale", "0"}, {"--scale", "9"}, {"--screenshot"}};
+      {"--bogus"},       {"--frames"},      {"--frames", "x"},  {"--frames", "-1"},
+      {"--frames", "0"}, {"--size", "320"}, {"--size", "0x10"}, {"--size", "10x"},
+      {"--scale", "0"},  {"--scale", "9"},  {"--screenshot"}};
   for (const auto& args : cases) {
     Options options;
     std::string error;
@@ -67,8 +68,8 @@ int runGame(const std::string& arguments) {
 TEST(GameExecutable, HeadlessRunWritesAScreenshotOfTheRequestedSize) {
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string shot = dir + "/out.png";
-  ASSERT_EQ(runGame("--headless --frames 3 --size 160x240 --scale 2 --data-dir " + dir + "/data --screenshot " +
-                    shot),
+  ASSERT_EQ(runGame("--headless --frames 3 --size 160x240 --scale 2 --data-dir " + dir +
+                    "/data --screenshot " + shot),
             0);
   ZelvoTest::Image image;
   ASSERT_TRUE(ZelvoPlatform::readPNG(shot, image));

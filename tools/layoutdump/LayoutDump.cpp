@@ -265,7 +265,7 @@ void setUpContent(const Options& options, std::unique_ptr<Orvane::FileManager::F
       new Orvane::FileManager::FH_ZipFileSystem(options.content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  textures->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
   textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
   Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);

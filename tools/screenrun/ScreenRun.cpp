@@ -169,7 +169,7 @@ void setUpGame(const Options& options, std::unique_ptr<Orvane::FileManager::FH_Z
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
   Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  textures->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
   textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
   Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
   fonts->mBasePath = "/Zelvo/Fonts/";

@@ -111,6 +111,10 @@ void HeadlessContext::swap() {
   if (mDisplay != EGL_NO_DISPLAY) eglSwapBuffers(mDisplay, mSurface);
 }
 
+bool HeadlessContext::makeCurrent() {
+  return mContext != EGL_NO_CONTEXT && eglMakeCurrent(mDisplay, mSurface, mSurface, mContext);
+}
+
 void* HeadlessContext::procAddress(const char* name) {
   return reinterpret_cast<void*>(eglGetProcAddress(name));
 }

@@ -24,6 +24,7 @@ public:
   // free its driver and LeakSanitizer would report the driver's allocations.
   void release();
   void swap();
+  bool makeCurrent();
 
   bool isCurrent() const { return mContext != EGL_NO_CONTEXT; }
   int width() const { return mWidth; }

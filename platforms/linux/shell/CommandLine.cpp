@@ -22,6 +22,14 @@ bool parseSize(const char* text, int& width, int& height) {
   return parseInt(first.c_str(), 1, width) && parseInt(cross + 1, 1, height);
 }
 
+bool parseSeed(const char* text, unsigned& out) {
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (end == text || *end != '\0' || *text == '-' || value > 0xffffffffull) return false;
+  out = static_cast<unsigned>(value);
+  return true;
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -34,7 +42,9 @@ const char* usageText() {
          "  --size WxH         view size in points (default 320x480)\n"
          "  --scale S          pixels per point (default 2, or 1 when the window would not fit)\n"
          "  --content DIR      the content folder (holds Zelvo/)\n"
-         "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n";
+         "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n"
+         "  --device ID        the hardware model to run as (iPhone2,1, iPad2,1, ...; default the newest)\n"
+         "  --seed N           the random seed (default the time)\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -67,7 +77,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
       ++i;
     } else if (arg == "--scale") {
       if (!needsValue("--scale")) return false;
-      if (!parseInt(value, 1, options.scale) || options.scale > 4) return error = "--scale needs 1 to 4", false;
+      if (!parseInt(value, 1, options.scale) || options.scale > 4)
+        return error = "--scale needs 1 to 4", false;
       options.scaleGiven = true;
       ++i;
     } else if (arg == "--content") {
@@ -77,6 +88,15 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     } else if (arg == "--data-dir") {
       if (!needsValue("--data-dir")) return false;
       options.dataDir = value;
+      ++i;
+    } else if (arg == "--device") {
+      if (!needsValue("--device")) return false;
+      options.device = value;
+      ++i;
+    } else if (arg == "--seed") {
+      if (!needsValue("--seed")) return false;
+      if (!parseSeed(value, options.seed)) return error = "--seed needs a number from 0 to 4294967295", false;
+      options.seedGiven = true;
       ++i;
     } else {
       error = "unknown option " + arg;

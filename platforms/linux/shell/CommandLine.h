@@ -17,6 +17,9 @@ struct Options {
   bool scaleGiven = false;  // false: a window too big for the display drops to scale 1
   std::string contentDir;
   std::string dataDir;
+  std::string device;  // a hardware model identifier; empty: the newest device
+  bool seedGiven = false;
+  unsigned seed = 0;  // replaces the time as the random seed
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

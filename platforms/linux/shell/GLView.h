@@ -2,18 +2,33 @@
 // Both make their context current on create() and report input through an InputSink.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace ZelvoPlatform {
 
-// Receives input in view fractions (0..1 of the view's width and height).
+// One finger of a touch event, located in view points ((0, 0) the top-left corner). The mouse is
+// device TouchIds::kMouseDevice.
+struct TouchPoint {
+  int64_t device;
+  int64_t finger;
+  float x;
+  float y;
+  float previousX;  // moves only
+  float previousY;
+};
+
+// Receives the platform's input. A set of touches comes as a pointer and a count.
 class InputSink {
 public:
   virtual ~InputSink() = default;
-  virtual void touchDown(void* touchId, float x, float y) = 0;
-  virtual void touchMoved(void* touchId, float x, float y, float previousX, float previousY) = 0;
-  virtual void touchUp(void* touchId, float x, float y) = 0;
+  virtual void touchesBegan(const TouchPoint* touches, size_t count) = 0;
+  virtual void touchesMoved(const TouchPoint* touches, size_t count) = 0;
+  virtual void touchesEnded(const TouchPoint* touches, size_t count) = 0;
+  // The platform took the fingers away (the window lost focus).
+  virtual void touchesCancelled(const TouchPoint* touches, size_t count) = 0;
   virtual void backKey() = 0;
   virtual void quit() = 0;
 };
@@ -35,6 +50,8 @@ public:
   virtual bool create(const ViewConfig& config) = 0;
   virtual void pollEvents(InputSink& sink) = 0;
   virtual void present() = 0;
+  // Makes the view's context current again; false when it has none.
+  virtual bool makeCurrent() = 0;
   virtual bool isHeadless() const = 0;
   // Pixels per inch of the display the view is on; 0 when unknown (headless, or no answer).
   virtual float displayDPI() const { return 0; }

@@ -16,6 +16,7 @@ public:
   }
   void pollEvents(InputSink&) override {}
   void present() override { mContext.swap(); }
+  bool makeCurrent() override { return mContext.makeCurrent(); }
   bool isHeadless() const override { return true; }
 
 private:
@@ -24,6 +25,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GLView> makeHeadlessView() { return std::make_unique<HeadlessGLView>(); }
+std::unique_ptr<GLView> makeHeadlessView() {
+  return std::make_unique<HeadlessGLView>();
+}
 
 }  // namespace ZelvoPlatform

@@ -5,6 +5,7 @@
 #include "Graphics/GLFunctions.h"
 #include "gl/ViewLimits.h"
 #include "shell/GLView.h"
+#include "shell/TouchIds.h"
 
 namespace ZelvoPlatform {
 namespace {
@@ -54,13 +55,9 @@ public:
     return diagonal > 0 ? diagonal : 0;
   }
 
-private:
-  // The mouse is finger 0; SDL's fingers are numbered from 1 here.
-  static void* mouseFinger() { return nullptr; }
-  static void* fingerOf(const SDL_Event& event) {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(event.tfinger.fingerId + 1));
-  }
+  bool makeCurrent() override { return mContext != nullptr && SDL_GL_MakeCurrent(mWindow, mContext) == 0; }
 
+private:
   // X lets a window be larger than the screen, and allocates it in full.
   bool fitsDisplay() {
     SDL_Rect bounds;
@@ -79,18 +76,40 @@ private:
     return false;
   }
 
-  void mouse(const SDL_Event& event, InputSink& sink) {
-    const float x = static_cast<float>(event.button.x) / mConfig.widthPixels();
-    const float y = static_cast<float>(event.button.y) / mConfig.heightPixels();
-    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+  // Window pixels to view points.
+  TouchPoint mousePoint(int x, int y) const {
+    const float scale = static_cast<float>(mConfig.scale);
+    return {TouchIds::kMouseDevice, 0, x / scale, y / scale, mLastMouse.x, mLastMouse.y};
+  }
+
+  TouchPoint fingerPoint(const SDL_TouchFingerEvent& finger) const {
+    const float w = static_cast<float>(mConfig.widthPoints), h = static_cast<float>(mConfig.heightPoints);
+    return {finger.touchId,
+            finger.fingerId,
+            finger.x * w,
+            finger.y * h,
+            (finger.x - finger.dx) * w,
+            (finger.y - finger.dy) * h};
+  }
+
+  void mouseButton(const SDL_MouseButtonEvent& button, InputSink& sink) {
+    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
+    const TouchPoint point = mousePoint(button.x, button.y);
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
       mMouseDown = true;
-      sink.touchDown(mouseFinger(), x, y);
-    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT && mMouseDown) {
+      sink.touchesBegan(&point, 1);
+    } else if (mMouseDown) {
       mMouseDown = false;
-      sink.touchUp(mouseFinger(), x, y);
+      sink.touchesEnded(&point, 1);
     }
-    mLastMouseX = x;
-    mLastMouseY = y;
+    mLastMouse = point;
+  }
+
+  void mouseMotion(const SDL_MouseMotionEvent& motion, InputSink& sink) {
+    if (!mMouseDown || motion.which == SDL_TOUCH_MOUSEID) return;
+    const TouchPoint point = mousePoint(motion.x, motion.y);
+    sink.touchesMoved(&point, 1);
+    mLastMouse = point;
   }
 
   void dispatch(const SDL_Event& event, InputSink& sink) {
@@ -101,29 +120,29 @@ private:
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) sink.backKey();
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID) mouse(event, sink);
-        break;
-      case SDL_MOUSEMOTION:
-        if (mMouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-          const float x = static_cast<float>(event.motion.x) / mConfig.widthPixels();
-          const float y = static_cast<float>(event.motion.y) / mConfig.heightPixels();
-          sink.touchMoved(mouseFinger(), x, y, mLastMouseX, mLastMouseY);
-          mLastMouseX = x;
-          mLastMouseY = y;
+      case SDL_WINDOWEVENT:
+        // Fingers on a window that lost focus never lift there.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          mMouseDown = false;
+          sink.touchesCancelled(nullptr, 0);
         }
         break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        mouseButton(event.button, sink);
+        break;
+      case SDL_MOUSEMOTION:
+        mouseMotion(event.motion, sink);
+        break;
       case SDL_FINGERDOWN:
-        sink.touchDown(fingerOf(event), event.tfinger.x, event.tfinger.y);
-        break;
       case SDL_FINGERMOTION:
-        sink.touchMoved(fingerOf(event), event.tfinger.x, event.tfinger.y, event.tfinger.x - event.tfinger.dx,
-                        event.tfinger.y - event.tfinger.dy);
+      case SDL_FINGERUP: {
+        const TouchPoint point = fingerPoint(event.tfinger);
+        if (event.type == SDL_FINGERDOWN) sink.touchesBegan(&point, 1);
+        if (event.type == SDL_FINGERMOTION) sink.touchesMoved(&point, 1);
+        if (event.type == SDL_FINGERUP) sink.touchesEnded(&point, 1);
         break;
-      case SDL_FINGERUP:
-        sink.touchUp(fingerOf(event), event.tfinger.x, event.tfinger.y);
-        break;
+      }
       default:
         break;
     }
@@ -132,12 +151,13 @@ private:
   SDL_Window* mWindow = nullptr;
   SDL_GLContext mContext = nullptr;
   bool mMouseDown = false;
-  float mLastMouseX = 0;
-  float mLastMouseY = 0;
+  TouchPoint mLastMouse{TouchIds::kMouseDevice, 0, 0, 0, 0, 0};
 };
 
 }  // namespace
 
-std::unique_ptr<GLView> makeWindowView() { return std::make_unique<SDLGLView>(); }
+std::unique_ptr<GLView> makeWindowView() {
+  return std::make_unique<SDLGLView>();
+}
 
 }  // namespace ZelvoPlatform

@@ -1,40 +1,35 @@
-// The Linux shell: opens the view, paces frames, forwards input and runs the game's frame.
+// The Linux shell: the process around the application delegate. It opens the surface, makes the
+// platform's stand-ins (audio kit, cloud store, user defaults, run loop and clock), calls the
+// launch and lifecycle in the platform's order and runs the main run loop until the window
+// closes or the frames asked for are drawn.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "CloudSync.h"
-#include "Containers/MemberCallback.h"
-#include "Containers/SharedPtr.h"
-#include "IO/FH_ZipFileSystem.h"
-#include "IO/FileManager.h"
-#include "Screens/ScreenLoader.h"
 #include "audio/OpenALAudioKit.h"
 #include "cloud/FileKeyValueStore.h"
 #include "services/LinuxPlatformServices.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
-#include "shell/FrameDriver.h"
+#include "shell/EAGLView.h"
 #include "shell/GLView.h"
-#include "shell/ZelvoGameViewController.h"
+#include "shell/HostClock.h"
+#include "shell/RunLoop.h"
+#include "shell/UserDefaults.h"
+#include "shell/ZelvoGameAppDelegate.h"
 
 namespace ZelvoPlatform {
 
-class Shell : public InputSink {
+class Shell {
 public:
   Shell() = default;
-  ~Shell() override;
+  ~Shell();
 
   // Returns the process exit status: 0 done, 1 the game could not start (content, data folder,
   // view size or context) or did not write the screenshot it was asked for.
   int run(const Options& options);
-
-  void touchDown(void* touchId, float x, float y) override;
-  void touchMoved(void* touchId, float x, float y, float previousX, float previousY) override;
-  void touchUp(void* touchId, float x, float y) override;
-  void backKey() override;
-  void quit() override { mQuit = true; }
 
   static std::string defaultDataDir();
 
@@ -42,32 +37,26 @@ private:
   bool checkStartup(const Options& options);
   bool openView(const Options& options);
   bool reportRefusedSize(const Options& options);
-  void initializeGame();
-  void setPlatformConstants();
-  void setUpContent();
-  void loadLocalizationScript();
-  void initCloudStore();
-  void createMessageBridge();
-  void registerScreenLoader();
-  void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
-  void drawFrame(float frameTime);
+  void launch(const Options& options);
+  int runFrames(const Options& options);
+  void pollCloudStore();
+  void emptyScreenStack();
   bool writeScreenshot(const std::string& path);
 
   DataFolderLock mDataFolderLock;  // first member: released last
-  std::unique_ptr<GLView> mView;
-  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mTexturePack;
+  std::unique_ptr<GLView> mSurface;
   std::unique_ptr<OpenALAudioKit> mAudioKit;
   std::unique_ptr<FileKeyValueStore> mCloudStore;
   std::unique_ptr<Zelvo::CloudSync> mCloudSync;  // after the store it borrows
-  float mSinceCloudPoll = 0.0f;
+  uint64_t mLastCloudPoll = 0;
   LinuxPlatformServices mPlatformServices;
-  std::unique_ptr<ZelvoGameViewController> mViewController;  // after what its bridge borrows
-  Zelvo::ScreenLoader mScreenLoader;
-  // Unbound when the shell goes: the stack keeps its loaders to the end of the program.
-  Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;
+  std::unique_ptr<HostClock> mClock;
+  std::unique_ptr<RunLoop> mRunLoop;
+  std::unique_ptr<UserDefaults> mUserDefaults;
+  std::unique_ptr<EAGLView> mView;
+  std::unique_ptr<ZelvoGameAppDelegate> mAppDelegate;  // after what its view controller borrows
   std::string mDataDir;
   std::string mContentDir;
-  bool mQuit = false;
 };
 
 }  // namespace ZelvoPlatform

@@ -6,7 +6,7 @@
 namespace ZelvoPlatform {
 
 inline constexpr const char* kTextTableFile = "/Zelvo/Script/QS.txt";
-inline constexpr const char* kTextureSettingsFile = "/Zelvo/Data/textureSettings.xml";
+inline constexpr const char* kTextureSettingsFile = "/Zelvo/Data/textureSettings_christmas.xml";
 inline constexpr const char* kTweakablesFile = "/Zelvo/Data/tweakables.csv";
 inline constexpr const char* kTexturePackFile = "/Zelvo/orvtex.bin";
 

@@ -3,8 +3,10 @@
 #include "CloudSync.h"
 #include "GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
+#include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
 #include "services/PushClient.h"
+#include "shell/DisplayLink.h"
 
 namespace ZelvoPlatform {
 
@@ -30,7 +32,8 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_AUTHENTICATE_PLATFORM_PLAYER, "MSG_AUTHENTICATE_PLATFORM_PLAYER", H_Yes,
      &VC::authenticatePlatformPlayer, "system"},
     {Zelvo::MSG_REGISTER_PUSH, "MSG_REGISTER_PUSH", H_Yes, &VC::registerPush, "system"},
-    {Zelvo::MSG_QUERY_DB_UPDATE_STEPS, "MSG_QUERY_DB_UPDATE_STEPS", H_No, &VC::queryDatabaseUpdateSteps, "database"},
+    {Zelvo::MSG_QUERY_DB_UPDATE_STEPS, "MSG_QUERY_DB_UPDATE_STEPS", H_No, &VC::queryDatabaseUpdateSteps,
+     "database"},
     {Zelvo::MSG_RUN_DB_UPDATE_STEP, "MSG_RUN_DB_UPDATE_STEP", H_No, &VC::runDatabaseUpdateStep, "database"},
     {Zelvo::MSG_VERIFY_DB_KEY, "MSG_VERIFY_DB_KEY", H_No, &VC::verifyDatabaseKey, "database"},
     {Zelvo::MSG_REGISTER_CLOUD_NOTIFICATIONS, "MSG_REGISTER_CLOUD_NOTIFICATIONS", H_Yes,
@@ -105,6 +108,9 @@ void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
 }
 
 ZelvoGameViewController::~ZelvoGameViewController() {
+  stopAnimation();
+  if (mScreenLoaderCallback) mScreenLoaderCallback->unbind();
+  if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
   mPushFailure->unbind();
 }

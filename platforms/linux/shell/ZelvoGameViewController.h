@@ -5,13 +5,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "Containers/SharedPtr.h"
+#include "IO/FH_ZipFileSystem.h"
 #include "ScreenManagement/Message.h"
+#include "Screens/ScreenLoader.h"
+#include "shell/DeviceLocale.h"
+#include "shell/DisplayLink.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/ZelvoGameMessageForwarder.h"
@@ -23,6 +28,11 @@ class CloudSync;
 namespace ZelvoPlatform {
 
 class AnalyticsClient;
+class EAGLView;
+class GLView;
+class RunLoop;
+class UserDefaults;
+class ZelvoGameAppDelegate;
 class BundleInfo;
 class Device;
 class GameCenterClient;
@@ -47,6 +57,17 @@ public:
     Orvane::SharedPtr<Orvane::Callback> localizationLoader;
   };
 
+  // What start-up takes from the process: the Library and bundle content folders, the run loop
+  // the display link goes on, the device's language, and a fixed seed in place of the time.
+  struct StartupSettings {
+    std::string libraryFolder;
+    std::string contentFolder;
+    RunLoop* runLoop = nullptr;
+    DeviceLocale locale;
+    bool seedGiven = false;
+    unsigned seed = 0;
+  };
+
   enum Handled { H_No, H_Yes, H_OnlyForCloudPrompt };
 
   typedef void (ZelvoGameViewController::*Service)(const Orvane::Message& message);
@@ -65,6 +86,35 @@ public:
   virtual ~ZelvoGameViewController();
   ZelvoGameViewController(const ZelvoGameViewController&) = delete;
   ZelvoGameViewController& operator=(const ZelvoGameViewController&) = delete;
+
+  void setStartupSettings(const StartupSettings& settings) { mStartup = settings; }
+
+  // Start-up and lifecycle, in the order the platform calls them. The context (a surface with
+  // its GL context) and the view are borrowed.
+  void awakeFromNib(GLView* glContext, EAGLView* glView);
+  void viewDidLoad(ZelvoGameAppDelegate* delegate);
+  void viewWillAppear(bool animated);
+  void viewDidAppear(bool animated);
+  void viewWillDisappear(bool animated);
+  // Runs once: engine and game set-up, then the title screen.
+  void initializeGame();
+  void initLocalization();
+  void loadLocalizationScript();
+  void getUserSettingTemporary();
+  void createUserFolders();
+  static void createDirectoryHere(const std::string& parent, const std::string& name);
+  void setPlatformConstants();
+
+  // The frame loop.
+  void startAnimation();
+  void stopAnimation();
+  // Values below 1 are ignored; a running link restarts with the new value.
+  void setAnimationFrameInterval(int frameInterval);
+  int animationFrameInterval() const { return mAnimationFrameInterval; }
+  void startAnimationIfOnTop();
+  bool isAnimating() const { return animating; }
+  void drawFrame();
+  void firstFrame();
 
   // From here on every broadcast reaches the bridge first, when no receiver was made before.
   void createMessageForwarder();
@@ -92,6 +142,20 @@ public:
   bool iCloudAvailable = false;
   GameCenterClient* gameCenterManager;
   std::unique_ptr<ZelvoGameMessageForwarder> messageForwarder;
+
+  GLView* context = nullptr;
+  EAGLView* view = nullptr;
+  ZelvoGameAppDelegate* appDelegate = nullptr;
+  bool animating = false;
+  std::unique_ptr<DisplayLink> displayLink;
+  uint64_t prevTime = 0;
+  bool initialized = false;
+  // Until initializeGame starts no display link can be installed.
+  bool bootingUp = true;
+  bool shouldAddDropboxHandler = false;
+  bool dropboxInitComplete = false;
+  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> orvtexHandler;
+  std::unique_ptr<Zelvo::ScreenLoader> screenLoader;
 
 private:
   static const DispatchRow kDispatchTable[];
@@ -126,7 +190,20 @@ private:
   void verifyDatabaseKey(const Orvane::Message& message);
   void resetDatabase(const Orvane::Message& message);
 
+  void setUpScreenCoordinates();
+  void setUpContentFolders();
+  void addUserStorePaths();
+  void registerScreenLoader();
+  void goIntroTitle();
+  void loadDownloadedTables(const std::string& folder);
+  void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
+
   Services mServices;
+  StartupSettings mStartup;
+  int mAnimationFrameInterval = 1;
+  bool mGameInitialized = false;
+  // Unbound when the view controller goes: the stack keeps its loaders to the end of the program.
+  Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;
   // Bound to this object for the push client; unbound when the view controller goes.
   Orvane::SharedPtr<Orvane::MemberCallback<ZelvoGameViewController>> mPushFailure;
 };

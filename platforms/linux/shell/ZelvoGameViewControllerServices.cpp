@@ -214,7 +214,10 @@ void VC::syncPlayerData(const Orvane::Message& /*message*/) {
 }
 
 void VC::languageChanged(const Orvane::Message& /*message*/) {
-  if (mServices.localizationLoader) mServices.localizationLoader->invoke(nullptr);
+  if (mServices.localizationLoader)
+    mServices.localizationLoader->invoke(nullptr);
+  else
+    loadLocalizationScript();
 }
 
 void VC::pullCloudPlayerData(const Orvane::Message& /*message*/) {

@@ -64,7 +64,7 @@ void ScreenTest::SetUp() {
   Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
   files->mDefaultHandler->addBasePath(mDir, 0);
   files->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
-  Orvane::TextureManager::getManager()->loadTextureSettings("/Zelvo/Data/textureSettings.xml");
+  Orvane::TextureManager::getManager()->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
   // The error texture of an earlier test names an object of that test's context: it goes before
   // anything of this context exists, so that deleting it cannot hit a new object.
   Orvane::TextureManager::getManager()->mErrorTexture = Orvane::SharedPtr<Orvane::Texture>();

@@ -1,0 +1,31 @@
+#include "shell/RunLoop.h"
+
+#include <algorithm>
+
+#include "shell/DisplayLink.h"
+
+namespace ZelvoPlatform {
+
+void RunLoop::addDisplayLink(DisplayLink* link) {
+  if (std::find(mLinks.begin(), mLinks.end(), link) == mLinks.end()) mLinks.push_back(link);
+}
+
+void RunLoop::removeDisplayLink(DisplayLink* link) {
+  mLinks.erase(std::remove(mLinks.begin(), mLinks.end(), link), mLinks.end());
+}
+
+bool RunLoop::runOnce() {
+  if (mLinks.empty()) {
+    mClock.sleepUntil(mClock.ticks() + mClock.ticksFromSeconds(DisplayLink::kRefreshSeconds));
+    return false;
+  }
+  DisplayLink* due = mLinks.front();
+  for (DisplayLink* link : mLinks) {
+    if (link->nextFireTicks() < due->nextFireTicks()) due = link;
+  }
+  mClock.sleepUntil(due->nextFireTicks());
+  due->fire();
+  return true;
+}
+
+}  // namespace ZelvoPlatform

@@ -1,0 +1,30 @@
+#include "shell/ZelvoGameAppDelegate.h"
+
+#include <utility>
+
+namespace ZelvoPlatform {
+
+namespace {
+// Spelled so in every installed game's defaults.
+const char* const kEverLaunched = "everLanuched";
+const char* const kFirstLaunch = "firstLaunch";
+}  // namespace
+
+ZelvoGameAppDelegate::ZelvoGameAppDelegate(UserDefaults& defaults,
+                                           std::unique_ptr<ZelvoGameViewController> controller)
+    : viewController(std::move(controller)), mDefaults(defaults) {}
+
+bool ZelvoGameAppDelegate::didFinishLaunching() {
+  if (mDefaults.boolForKey(kEverLaunched)) {
+    mDefaults.setBool(kFirstLaunch, false);
+  } else {
+    mDefaults.setBool(kFirstLaunch, true);
+    mDefaults.setBool(kEverLaunched, true);
+  }
+  mDefaults.synchronize();
+  resetRootViewController();
+  initialBootup = true;
+  return true;
+}
+
+}  // namespace ZelvoPlatform
