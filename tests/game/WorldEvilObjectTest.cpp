@@ -77,8 +77,12 @@ TEST_F(WorldEvilObjectTest, RowsByLevelCollectedNameOrDraw) {
     EXPECT_EQ(build()._chooseEvilObjectRow(object, agent), c.chosen);
     EXPECT_EQ(object, c.object);
     EXPECT_EQ(agent, c.agent);
-    if (c.chosen) EXPECT_EQ(Zelvo::GameSettings::currentAgentIndex, c.id);
-    if (c.level != 0) EXPECT_TRUE(Zelvo::GameSettings::lastCollectedObjName.empty());
+    if (c.chosen) {
+      EXPECT_EQ(Zelvo::GameSettings::currentAgentIndex, c.id);
+    }
+    if (c.level != 0) {
+      EXPECT_TRUE(Zelvo::GameSettings::lastCollectedObjName.empty());
+    }
   }
 }
 

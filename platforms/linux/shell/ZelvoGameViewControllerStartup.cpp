@@ -176,9 +176,7 @@ void ZelvoGameViewController::goIntroTitle() {
   Orvane::PropertyList props;
   const bool firstLaunch = appDelegate != nullptr && appDelegate->userDefaults().boolForKey("firstLaunch");
   props.setValueForKey("FirstLaunch", Orvane::Property(firstLaunch ? 1 : 0));
-  Orvane::ScreenManager::popAllScreens();
-  Orvane::ScreenManager::pushScreen(Zelvo::ST_IntroTitle, props);
-  Zelvo::ScreenSettings::_fadeCommitScreen(true);
+  Zelvo::ScreenSettings::goIntroTitle(props);
 }
 
 // The order matters: later steps read files and settings that earlier ones made available.
