@@ -119,6 +119,7 @@ void HDAssetsNotification::_restoreOffer() {
     for (Orvane::Widget* widget :
          {static_cast<Orvane::Widget*>(mProgressBar), static_cast<Orvane::Widget*>(mProgressLabel)})
       mScaleGroup->mWidgets.erase(Orvane::Widget_Group::WidgetInfo{widget, Orvane::Vector2::Zero});
+  if (mScaleGroup != nullptr) mAutoHideWidget = mDownloadButton;
   mDownloadState = DLS_OFFER;
   mDownloadStateTime = 0;
   mDownloadFailed = false;
@@ -147,7 +148,9 @@ void HDAssetsNotification::_fadeOffer(float f) {
   setTextColour(mSecondLabel, reduced(mLabelTextColour, f));
 }
 
+// The download button stays out until the offer is restored, however large the banner grows.
 void HDAssetsNotification::_showProgress() {
+  mAutoHideWidget = nullptr;
   Orvane::Widget* offer[] = {mDownloadButton, mDismissButton, mOfferLabel, mSecondLabel};
   for (Orvane::Widget* widget : offer) setVisible(widget, false);
   setTextColour(mProgressLabel, kClear);

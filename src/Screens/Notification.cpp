@@ -343,8 +343,10 @@ void Notification::_stepState(float dt) {
 }
 
 int Notification::update(float dt) {
+  // A scale group that was hidden keeps the widget hidden with it.
   if (mAutoHideWidget != nullptr)
-    mAutoHideWidget->mVisible = mAutoHideWidget->getLocalScale().length() >= kAutoHideScale;
+    mAutoHideWidget->mVisible = mAutoHideWidget->getLocalScale().length() >= kAutoHideScale &&
+                                (mScaleGroup == nullptr || mScaleGroup->mVisible);
   mWidgetManager.update(dt);
   if (mSlideOutDelay > 0) {
     mSlideOutDelay -= dt;

@@ -207,8 +207,8 @@ void setUpOverlay(const Options& options) {
   overlay->setBusy(options.busy);
 }
 
-void printOverlay() {
-  if (!Zelvo::NotificationSingleton::instanceExists()) return;
+void printOverlay(const Options& options) {
+  if (!options.notify && !options.busy) return;
   const Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
   static const char* const kStates[] = {"animating in", "animating out", "showing", "idle"};
   const Zelvo::Notification* banner = overlay->mCurrentNotification;
@@ -247,7 +247,7 @@ void printStack() {
 // 0, or 1 when the PNG could not be written.
 int report(const Options& options) {
   printStack();
-  printOverlay();
+  printOverlay(options);
   const ZelvoPlatform::Image frame = ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height);
   if (options.probe) {
     const uint8_t* p = frame.at(options.probeX, options.probeY);

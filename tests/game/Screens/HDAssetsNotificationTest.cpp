@@ -73,6 +73,8 @@ TEST_F(OfferTest, TheDownloadStartFadesTheOfferIntoTheProgressWhateverTheBannerD
     EXPECT_TRUE(widget(5)->mVisible && widget(6)->mVisible);
     run(0.5f);
     EXPECT_EQ(offer()->mDownloadState, HDAssetsNotification::DLS_DOWNLOADING);
+    // However large the banner, the download button stays away while downloading.
+    EXPECT_FALSE(widget(3)->mVisible);
     // The last fade step ran a frame short of the end.
     EXPECT_GE(bar()->mColor.r, 240);
     EXPECT_GE(label(6)->mTextColor.a, offer()->mLabelTextColour.a - 15);
@@ -174,8 +176,10 @@ TEST_F(OfferTest, ASecondOfferStartsFromTheRestoredOffer) {
   EXPECT_EQ(label(2)->mTextColor, offer()->mLabelTextColour);
   // Hidden and shown again, the group brings back the offer and not the progress.
   broadcast(Zelvo::MSG_HIDE_DOWNLOAD_BANNER);
+  overlayFrame(kFrame);
   EXPECT_FALSE(widget(3)->mVisible || widget(1)->mVisible);
   broadcast(Zelvo::MSG_SHOW_DOWNLOAD_BANNER);
+  overlayFrame(kFrame);
   EXPECT_TRUE(offerVisible());
   EXPECT_FALSE(progressVisible());
 }
