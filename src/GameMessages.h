@@ -210,6 +210,7 @@ constexpr const char* KEY_EXISTS = "exists";                              // int
 constexpr const char* KEY_ASSET_NAME = "AssetName";                       // string
 constexpr const char* KEY_ASSET_STORY_LINE = "AssetStoryLine";            // int
 constexpr const char* KEY_FAILED_ASSET_NAME = "assetName";                // string, optional
+constexpr const char* KEY_SUCCESS = "success";  // int 0/1 in 1054, optional: absent means 1
 // Social network and microblog
 constexpr const char* KEY_IS_AVAILABLE = "isAvailable";                // int 0/1; also 1185
 constexpr const char* KEY_IS_LOGGED_IN_TWITTER = "isLoggedInTwitter";  // int 0/1

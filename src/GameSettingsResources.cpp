@@ -4,6 +4,7 @@
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "Screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 
 namespace Zelvo {
@@ -139,6 +140,8 @@ void GameSettings::reloadGameFonts() {
   const PictureGlyph* pictures = eastAsian ? kEastAsianGlyphs : kOtherGlyphs;
   for (size_t i = 0; i < kPictureCount; ++i) addPicture(pictures[i]);
   fonts->getFont(kOutlined)->mBlendMode = Orvane::VCBM_ADD;
+  // The overlay's widgets still point at the fonts just freed.
+  if (NotificationSingleton::instanceExists()) NotificationSingleton::getInstancePtr()->reloadFont();
 }
 
 std::string GameSettings::appendPromotion(std::string name) {

@@ -12,6 +12,7 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenManagement/Transition.h"
+#include "Screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
 #include "ZC.h"
@@ -96,6 +97,7 @@ void ScreenSettings::_setDefaultTransitionProperties(Orvane::PropertyList& list,
 }
 
 void ScreenSettings::_fadeCommitScreen(bool withLoadingText) {
+  NotificationSingleton::getInstancePtr()->hideSubtitle();
   Orvane::PropertyList list;
   _setDefaultTransitionProperties(list, withLoadingText);
   Orvane::ScreenManager::commitScreenChanges(kFadeTransitionId, ZC::DEFAULT_TRANSITION_FADE_LENGTH, list);

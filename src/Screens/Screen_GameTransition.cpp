@@ -7,6 +7,7 @@
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
 
 namespace Zelvo {
@@ -33,6 +34,7 @@ void Screen_GameTransition::loadPropertyList(const Orvane::PropertyList& list) {
 }
 
 void Screen_GameTransition::enter() {
+  NotificationSingleton::getInstancePtr()->clearNotifications();
   _loadLayout(storylineLayoutPath("GameTransition"));
 }
 

@@ -10,6 +10,7 @@
 #include "GameMessages.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
+#include "Screens/NotificationSingleton.h"
 
 namespace ZelvoTest {
 
@@ -45,6 +46,8 @@ protected:
     sActive = this;
   }
   void TearDown() override {
+    // The default fade makes the overlay to hide its subtitle.
+    Zelvo::NotificationSingleton::releaseInstance();
     GameDataTest::TearDown();
     sActive = nullptr;
   }

@@ -17,6 +17,8 @@
 #include "IO/FileManager.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "Screens/Notification.h"
+#include "Screens/NotificationSingleton.h"
 #include "Screens/ScreenLoader.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
@@ -30,6 +32,7 @@ namespace {
 const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
+    "                       [--notify TEXT] [--busy]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -39,6 +42,9 @@ const char* const kUsage =
     "from the top left). --storyline sets the current storyline (1000 or 1001) before the\n"
     "pushes. --props gives every pushed screen a property list: whole numbers as ints, the\n"
     "rest as texts (--push 506 --props DialogueType=3,Header=Rate shows a dialogue type).\n"
+    "--notify installs the notification overlay as the main menu does and queues TEXT on the\n"
+    "standard banner for 3 s; --busy spins the download indicator. Both are drawn above the\n"
+    "screens and the overlay's state is printed after the stack.\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -55,6 +61,9 @@ struct Options {
   int probeY = 0;
   std::string content = ZELVO_DEFAULT_CONTENT_DIR;
   Orvane::PropertyList props;
+  bool notify = false;
+  std::string notifyText;
+  bool busy = false;
 };
 
 // Whole non-negative numbers only.
@@ -134,6 +143,11 @@ int parse(int argc, char** argv, Options& options) {
       ok = options.probe;
     } else if (arg == "--props" && hasValue) {
       ok = parseProps(argv[++i], options.props);
+    } else if (arg == "--notify" && hasValue) {
+      options.notify = true;
+      options.notifyText = argv[++i];
+    } else if (arg == "--busy") {
+      options.busy = true;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -183,6 +197,28 @@ void setUpGame(const Options& options, std::unique_ptr<Orvane::FileManager::FH_Z
       50);
 }
 
+// The overlay as the main menu's first load installs it, with what was asked of it.
+void setUpOverlay(const Options& options) {
+  if (!options.notify && !options.busy) return;
+  Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
+  overlay->installOverlay();
+  if (options.notify)
+    overlay->notify(options.notifyText, Zelvo::NotificationSingleton::kStandardType, 3.0f, 0);
+  overlay->setBusy(options.busy);
+}
+
+void printOverlay(const Options& options) {
+  if (!options.notify && !options.busy) return;
+  const Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
+  static const char* const kStates[] = {"animating in", "animating out", "showing", "idle"};
+  const Zelvo::Notification* banner = overlay->mCurrentNotification;
+  if (banner == nullptr)
+    std::printf("banner: none\n");
+  else
+    std::printf("banner: %s %s\n", overlay->mCurrentType.c_str(), kStates[banner->mState & 3]);
+  std::printf("busy: %s\n", overlay->mBusy ? "on" : "off");
+}
+
 void pushScreens(const Options& options) {
   Zelvo::GameSettings::currentStoryline = options.storyline;
   for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id, options.props);
@@ -211,6 +247,7 @@ void printStack() {
 // 0, or 1 when the PNG could not be written.
 int report(const Options& options) {
   printStack();
+  printOverlay(options);
   const ZelvoPlatform::Image frame = ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height);
   if (options.probe) {
     const uint8_t* p = frame.at(options.probeX, options.probeY);
@@ -239,6 +276,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
+  setUpOverlay(options);
   pushScreens(options);
   for (int frame = 0; frame < options.frames; ++frame) drawFrame(options);
   const int status = report(options);
@@ -249,6 +287,7 @@ int main(int argc, char** argv) {
   Orvane::ScreenManager::popAllScreens();
   Orvane::ScreenManager::commitScreenChanges();
   for (int i = 0; i < 2; ++i) Orvane::ScreenManager::update(0);
+  Zelvo::NotificationSingleton::releaseInstance();
   Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
   context.release();
   return status;

@@ -17,6 +17,12 @@ add_test(NAME screenrun.dialogue
 set_tests_properties(screenrun.dialogue PROPERTIES PASS_REGULAR_EXPRESSION "stack: 506\nsettled\npixel 160,240: 230 220 190 255")
 add_test(NAME screenrun.refuses.bad-props COMMAND zelvo_screenrun --push 506 --props =3)
 set_tests_properties(screenrun.refuses.bad-props PROPERTIES WILL_FAIL TRUE)
+# A banner over the backdrop, grown to its full size, with the download indicator spinning.
+add_test(NAME screenrun.notify
+  COMMAND zelvo_screenrun --push 519 --notify "Achievement unlocked: Pipes" --busy --frames 90 --probe 160,40
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-notify.png)
+set_tests_properties(screenrun.notify PROPERTIES
+  PASS_REGULAR_EXPRESSION "stack: 519\nsettled\nbanner: standard showing\nbusy: on\n")
 # The pass patterns replace the exit status: a sanitizer report fails the test still.
-set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.refuses.unknown-screen screenrun.dialogue
+set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

@@ -2,8 +2,8 @@
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
 // descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures,
-// the fluids' bubbles, the panels of the picture story, the menu tiles and the gadget transition's
-// orb pieces.
+// the fluids' bubbles, the panels of the picture story, the menu tiles, the gadget transition's
+// orb pieces, and the overlay's busy indicator and voice-over bar.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -93,11 +93,15 @@ Picture steamMurk() {
   return p;
 }
 
-Picture solid(int size, int r, int g, int b, int a) {
-  Picture p(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) p.set(x, y, r, g, b, a);
+Picture filled(int width, int height, int r, int g, int b, int a) {
+  Picture p(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.set(x, y, r, g, b, a);
   return p;
+}
+
+Picture solid(int size, int r, int g, int b, int a) {
+  return filled(size, size, r, g, b, a);
 }
 
 // A white disc whose alpha falls off smoothly: the sprite each fluid particle is drawn with.
@@ -481,6 +485,26 @@ bool writeOrbPieces(const std::string& out) {
   return true;
 }
 
+// The overlay's busy indicator, a ring with a gap so that its turning shows, and the voice-over
+// download bar's two strips.
+Picture busyRing() {
+  Picture p(64, 64);
+  const float c = 31.5f;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
+      const bool gap = x > c && std::fabs(y - c) < 8;
+      p.set(x, y, 255, 255, 255, d >= 20 && d <= 30 && !gap ? 255 : 0);
+    }
+  return p;
+}
+
+bool writeOverlayTextures(const std::string& out) {
+  return writeWebP(out + "BUSY_INDICATOR.webp", busyRing()) &&
+         writeWebP(out + "vo_download_bar.webp", filled(64, 8, 40, 40, 48, 255)) &&
+         writeWebP(out + "vo_download_bar_full.webp", filled(64, 8, 120, 200, 255, 255));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -500,7 +524,7 @@ int main(int argc, char** argv) {
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
                   writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
                   writeOrbPieces(out) && writeEffectTextures(out) &&
-                  writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
+                  writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
                   (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ScreenManagement/ScreenManager.h"
+#include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
@@ -185,6 +186,8 @@ void Shell::emptyScreenStack() {
 
 Shell::~Shell() {
   if (mAppDelegate) emptyScreenStack();
+  // Its banners and lines hold textures, fonts and receivers of the engine's managers.
+  Zelvo::NotificationSingleton::releaseInstance();
   // The view controller goes before the view and the surface it borrows.
   mAppDelegate.reset();
   mView.reset();

@@ -14,6 +14,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
+#include "Screens/NotificationSingleton.h"
 #include "Screens/ScreenLoader.h"
 #include "Screens/ScreenProjection.h"
 #include "SharedConstants.h"
@@ -113,6 +114,8 @@ void ScreenTest::TearDown() {
   Orvane::ScreenManager::popAllScreens();
   Orvane::ScreenManager::commitScreenChanges();
   settle();
+  // Navigation may have made the overlay in this test's context.
+  Zelvo::NotificationSingleton::releaseInstance();
   sActive = nullptr;
   Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
   auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;

@@ -65,6 +65,8 @@ public:
   Widget* _firstWidget() const;
   Widget* _nextWidget(Widget* widget) const;
 
+  // Every widget hangs below it: moving, turning or scaling it moves them all.
+  Node* getRootNode() const { return mSceneGraph.getRoot(); }
   const FingerMap& getFingers() const { return mFingers; }
   int getLayerCount() const { return mLayerCount; }
   int getHighestId() const { return mHighestId; }
