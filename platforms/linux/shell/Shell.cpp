@@ -98,6 +98,9 @@ void Shell::launch(const Options& options) {
   else
     mClock = std::make_unique<MonotonicClock>();
   mRunLoop = std::make_unique<RunLoop>(*mClock);
+  mTransfers = std::make_unique<HttpTransfers>();
+  mRunLoop->addTurnSource(mTransfers.get());
+  mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
   ZelvoGameViewController::Services services;
@@ -107,6 +110,11 @@ void Shell::launch(const Options& options) {
   services.bundleInfo = &mPlatformServices.mBundleInfo;
   services.links = NamedLinks::fromBuild();
   services.cloudSync = mCloudSync.get();
+  services.adClient = &mPlatformServices.mAdClient;
+  services.transfers = mTransfers.get();
+  services.album = &mPlatformServices.mPhotoAlbum;
+  services.alerts = mAlerts.get();
+  services.settings = ServiceSettings::fromBuild();
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;
@@ -119,6 +127,11 @@ void Shell::launch(const Options& options) {
   viewController->setStartupSettings(startup);
   ZelvoGameViewController* controller = viewController.get();
   mAppDelegate = std::make_unique<ZelvoGameAppDelegate>(*mUserDefaults, std::move(viewController));
+  ZelvoGameAppDelegate::LaunchServices launchServices;
+  launchServices.clients = &mPlatformServices.mServiceClients;
+  launchServices.push = &mPlatformServices.mPushClient;
+  launchServices.settings = services.settings;
+  mAppDelegate->setLaunchServices(launchServices);
 
   Orvane::ScreenManager::addScreenLoader(
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
@@ -129,6 +142,7 @@ void Shell::launch(const Options& options) {
   controller->viewDidLoad(mAppDelegate.get());
   controller->viewWillAppear(false);
   controller->viewDidAppear(false);
+  if (!options.openURL.empty()) mAppDelegate->handleOpenURL(options.openURL);
   mLastCloudPoll = mClock->ticks();
 }
 
@@ -185,8 +199,10 @@ void Shell::emptyScreenStack() {
 
 Shell::~Shell() {
   if (mAppDelegate) emptyScreenStack();
-  // The view controller goes before the view and the surface it borrows.
+  // The view controller goes before the view and the surface it borrows, and before the
+  // transfers whose completions would call it.
   mAppDelegate.reset();
+  if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
   mView.reset();
   // The manager's system belongs to the kit, which goes with the shell.
   Orvane::SoundManager::teardown();
