@@ -26,14 +26,19 @@ protected:
     if (mWithAds) services.adClient = &mAds;
   }
   void SetUp() override {
-    MessageBridgeTest::SetUp();
+    // Made before the recording screen, so the screen comes after it as after start-up.
     Zelvo::BurstlyMessageReceiver::getInstance();
+    MessageBridgeTest::SetUp();
+    Zelvo::GameSettings::firstInstallTime = Zelvo::GameSettings::getTimeNowMin();
+    Zelvo::GameSettings::totalPlayTimeInLevel_min = 0;
     Zelvo::Screen_MainMenu::mFirstLoadWidgets = false;
     mViewController->view = &mView;
     mViewController->createBurstlyBanners();
   }
   void TearDown() override {
     Zelvo::Screen_MainMenu::mFirstLoadWidgets = true;
+    Zelvo::GameSettings::firstInstallTime = -1;
+    Zelvo::GameSettings::totalPlayTimeInLevel_min = -1;
     MessageBridgeTest::TearDown();
   }
 
@@ -102,7 +107,9 @@ TEST_F(AdPlacementsTest, AnnouncementsShowAndHideTheBanners) {
     EXPECT_EQ(!title().hidden(), c.titleShown);
     EXPECT_EQ(!title().paused(), c.titleShown);
     EXPECT_EQ(pre().showRequests() - preBefore, c.preShows);
-    if (c.titleShown) EXPECT_EQ(title().targetingText().rfind("ScreenName='ST_MainMenu',", 0), 0u);
+    if (c.titleShown) {
+      EXPECT_EQ(title().targetingText().rfind("ScreenName='ST_MainMenu',", 0), 0u);
+    }
     EXPECT_TRUE(std::none_of(mLog.begin(), mLog.end(), [](const std::string& line) {
       return line.rfind("screen 1041", 0) == 0 || line.rfind("screen 1180", 0) == 0;
     })) << "the announcement or the decision reached a screen";

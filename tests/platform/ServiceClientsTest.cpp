@@ -52,8 +52,10 @@ protected:
     ZelvoPlatform::ZelvoGameViewController::Services services;
     services.pushClient = &mPush;
     auto controller = std::make_unique<LoggingViewController>(services, mLog);
-    controller->createMessageForwarder();
+    mScreen.reset();
     mViewController.reset();
+    controller->createMessageForwarder();
+    mScreen = std::make_unique<RecordingReceiver>(mLog);  // after the bridge, as in the game
     mDelegate = std::make_unique<ZelvoPlatform::ZelvoGameAppDelegate>(*mDefaults, std::move(controller));
     ZelvoPlatform::ZelvoGameAppDelegate::LaunchServices launch;
     launch.clients = &mClients;

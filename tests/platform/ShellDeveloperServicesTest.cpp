@@ -254,7 +254,9 @@ TEST_F(DeveloperFilesTest, InAppPagesComeFromTheTextsAndKeepTheFramesRunning) {
     send(Zelvo::MSG_OPEN_IN_APP_URL, props({{"URLName", c.number}}));
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("no in-app page view") != std::string::npos, c.logged != nullptr) << log;
-    if (c.logged != nullptr) EXPECT_NE(log.find(c.logged), std::string::npos);
+    if (c.logged != nullptr) {
+      EXPECT_NE(log.find(c.logged), std::string::npos);
+    }
     EXPECT_TRUE(mViewController->isAnimating());
     mViewController->animating = false;
   }

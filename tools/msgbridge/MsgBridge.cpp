@@ -108,7 +108,7 @@ struct Setup {
   ZelvoPlatform::FixedDevice* device;
   ZelvoGameViewController::Services* services;
   bool withServices = true;
-  std::string openURL;
+  std::string openURL = std::string();
 };
 
 bool isInt(const char* text, int& value) {
