@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include "Utilities/Logger.h"
+#include <cstdio>
+
 #include "shell/RunLoop.h"
 
 namespace ZelvoPlatform {
@@ -22,14 +23,14 @@ void SdlAlertPresenter::showAlert(const std::string& title, const std::string& m
                                     nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) == 0) return;
-    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "no message box: %s\n", SDL_GetError());
+    std::fprintf(stderr, "zelvo: no message box: %s\n", SDL_GetError());
   }
-  Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "alert: %s: %s [%s]\n", title.c_str(), message.c_str(),
-                         button.c_str());
+  // The game logs errors only; an alert is for the person at the screen, so it goes out as the
+  // shell's own messages do.
+  std::fprintf(stderr, "zelvo: alert: %s: %s [%s]\n", title.c_str(), message.c_str(), button.c_str());
   const std::string cancelled = title;
-  mRunLoop.performNextTurn([cancelled] {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "alert cancelled: %s\n", cancelled.c_str());
-  });
+  mRunLoop.performNextTurn(
+      [cancelled] { std::fprintf(stderr, "zelvo: alert cancelled: %s\n", cancelled.c_str()); });
 }
 
 }  // namespace ZelvoPlatform
