@@ -5,6 +5,7 @@
 
 #include "ScreenManagement/ScreenManager.h"
 #include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
@@ -132,6 +133,9 @@ void Shell::launch(const Options& options) {
   launchServices.push = &mPlatformServices.mPushClient;
   launchServices.settings = services.settings;
   mAppDelegate->setLaunchServices(launchServices);
+  // The game prints errors only from its first step on; the launch's service clients, which
+  // start before it, keep to the same level.
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
 
   Orvane::ScreenManager::addScreenLoader(
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
