@@ -52,6 +52,7 @@ int GameSettings::systemLanguage = 0;
 bool GameSettings::minionAtlasDidExist = true;
 int GameSettings::firstInstallTime = -1;
 int GameSettings::totalPlayTimeInLevel_min = -1;
+Orvane::Vector2 GameSettings::burstlyTitlePos;
 float GameSettings::totalPlayTimeInLevel_sec = 0.0f;
 
 int GameSettings::TargetFramerate = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Math/Vector2.h"
 #include "Text/Language.h"
 #include "ZC.h"
 
@@ -57,6 +58,8 @@ public:
   static int firstInstallTime;
   static int totalPlayTimeInLevel_min;
   static float totalPlayTimeInLevel_sec;
+  // Where the main menu wants the title banner centred (its widget 207).
+  static Orvane::Vector2 burstlyTitlePos;
 
   static int TargetFramerate;
   static float PhysicsUpdateRate;

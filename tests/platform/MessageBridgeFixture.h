@@ -100,10 +100,14 @@ protected:
       services.analytics = &mAnalytics;
       services.reachability = &mReachability;
     }
+    addServices(services);
     mViewController = std::make_unique<LoggingViewController>(services, mLog);
     mViewController->createMessageForwarder();
     mScreen = std::make_unique<RecordingReceiver>(mLog);
   }
+
+  // For suites that give the bridge more services.
+  virtual void addServices(ZelvoPlatform::ZelvoGameViewController::Services& /*services*/) {}
 
   void openDatabase() {
     mDatabasePath = ::testing::TempDir() + "bridge-" +

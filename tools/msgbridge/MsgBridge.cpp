@@ -1,23 +1,31 @@
 // Developer program: one message through the message bridge, headless and without side effects
 // (every platform service is a recording double).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "BurstlyMessageReceiver.h"
 #include "GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
+#include "Screens/Screen_MainMenu.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/BundleInfo.h"
 #include "services/CallLog.h"
 #include "services/FixedDevice.h"
 #include "services/FixedReachability.h"
+#include "services/RecordingAdClient.h"
+#include "services/RecordingAlertPresenter.h"
 #include "services/RecordingAnalytics.h"
 #include "services/RecordingGameCenter.h"
 #include "services/RecordingLinkOpener.h"
+#include "services/RecordingPhotoAlbum.h"
 #include "services/RecordingPushClient.h"
+#include "shell/HttpTransfers.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace {
@@ -27,12 +35,15 @@ using ZelvoPlatform::ZelvoGameViewController;
 
 const char* const kUsage =
     "usage: zelvo_msgbridge [options] ID [key=value ...]\n"
+    "       zelvo_msgbridge [options] --open-url LINK\n"
     "       zelvo_msgbridge --table\n"
     "\n"
     "Sends message ID (category 16) with the given keys through the shell's message forwarder and\n"
     "bridge, then prints, in order, every call of the recording platform services, every message\n"
     "that reached the screens (\"screen ID key=value ...\") and whether the bridge handled the request.\n"
-    "No cloud store and no game database are attached: cloud rows only show their flag.\n"
+    "No cloud store and no game database are attached: cloud rows only show their flag. The ad\n"
+    "placements are made as at start-up and the ad receiver is registered, so 1041 shows its\n"
+    "decision (the main menu counts as loaded).\n"
     "\n"
     "options:\n"
     "  --table               print the dispatch table: id, name, handled, family, served\n"
@@ -44,6 +55,8 @@ const char* const kUsage =
     "  --language N          the text language (13 is Russian)\n"
     "  --system-version V    the device's system version (default 6.1)\n"
     "  --vendor-id ID        the device's vendor identifier (default none)\n"
+    "  --open-url LINK       hand LINK to the shell as the platform would (no message id needed);\n"
+    "                        a saveimage link downloads for real and saves into a recording album\n"
     "  --help                this text\n";
 
 const char* handledText(ZelvoGameViewController::Handled handled) {
@@ -95,6 +108,7 @@ struct Setup {
   ZelvoPlatform::FixedDevice* device;
   ZelvoGameViewController::Services* services;
   bool withServices = true;
+  std::string openURL = std::string();
 };
 
 bool isInt(const char* text, int& value) {
@@ -128,6 +142,8 @@ int parseOptions(int argc, char** argv, Setup& setup) {
       setup.device->mSystemVersion = argv[++i];
     } else if (option == "--vendor-id" && hasValue) {
       setup.device->mIdentifier = argv[++i];
+    } else if (option == "--open-url" && hasValue) {
+      setup.openURL = argv[++i];
     } else if (option == "--url" && hasValue) {
       const std::string value = argv[++i];
       const size_t equals = value.find('=');
@@ -171,7 +187,8 @@ int main(int argc, char** argv) {
   const int first = parseOptions(argc, argv, setup);
   int id = 0;
   if (first < 0) return 2;
-  if (first >= argc || !isInt(argv[first], id)) {
+  const bool messageGiven = first < argc;
+  if ((messageGiven || setup.openURL.empty()) && (first >= argc || !isInt(argv[first], id))) {
     std::fprintf(stderr, "zelvo_msgbridge: a message id is needed\n%s", kUsage);
     return 2;
   }
@@ -194,13 +211,32 @@ int main(int argc, char** argv) {
     services.analytics = &analytics;
     services.reachability = &reachability;
   }
+  ZelvoPlatform::RecordingAdClient ads(log);
+  ZelvoPlatform::RecordingPhotoAlbum album(log);
+  ZelvoPlatform::RecordingAlertPresenter alerts(log);
+  ZelvoPlatform::HttpTransfers transfers;
+  services.adClient = &ads;
+  services.album = &album;
+  services.alerts = &alerts;
+  services.transfers = &transfers;
   ZelvoGameViewController viewController(services);
   viewController.createMessageForwarder();
+  viewController.createBurstlyBanners();
+  Zelvo::Screen_MainMenu::mFirstLoadWidgets = false;
+  Zelvo::BurstlyMessageReceiver::getInstance();
   ScreenRecorder screen(log);
   screen.mRequestId = id;
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(
-      Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, properties));
+  if (!setup.openURL.empty()) {
+    log.push_back(std::string("handleURL: ") + (viewController.handleURL(setup.openURL) ? "YES" : "NO"));
+    while (transfers.running() > 0) {
+      transfers.runTurn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (messageGiven)
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, properties));
   for (const std::string& line : log) std::printf("%s\n", line.c_str());
-  std::printf("handled: %s\n", screen.mRequestSeen ? "no" : "yes");
+  if (messageGiven) std::printf("handled: %s\n", screen.mRequestSeen ? "no" : "yes");
   return 0;
 }

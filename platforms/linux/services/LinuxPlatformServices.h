@@ -1,12 +1,16 @@
 // The desktop's own stand-ins for the platform services the message bridge calls: links through
-// xdg-open, a push client that always fails, the device, and the build's bundle information.
+// xdg-open, a push client that always fails, the device, the build's bundle information, ads and
+// outside service clients that send nothing, and the photo album in the pictures folder.
 // Owned by the shell; the bridge borrows them.
 #pragma once
 
 #include "services/BundleInfo.h"
 #include "services/LinuxDevice.h"
 #include "services/LinuxPushClient.h"
+#include "services/LocalAdClient.h"
+#include "services/LocalServiceClients.h"
 #include "services/XdgLinkOpener.h"
+#include "services/XdgPhotoAlbum.h"
 
 namespace ZelvoPlatform {
 
@@ -18,6 +22,9 @@ public:
   LinuxPushClient mPushClient;
   LinuxDevice mDevice;
   BundleInfo mBundleInfo;
+  LocalAdClient mAdClient;
+  LocalServiceClients mServiceClients;
+  XdgPhotoAlbum mPhotoAlbum;
 };
 
 }  // namespace ZelvoPlatform

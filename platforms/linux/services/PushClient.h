@@ -3,6 +3,7 @@
 // RecordingPushClient stands in for it in tests and tools.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Containers/Callback.h"
@@ -19,7 +20,21 @@ public:
     std::string reason;
   };
 
+  // What the client takes off with: the two key pairs and the store-build flag.
+  struct Configuration {
+    std::string developmentKey, developmentSecret, productionKey, productionSecret;
+    bool inProduction = true;
+  };
+  typedef std::map<std::string, std::string> Notification;
+
   virtual ~PushClient() = default;
+
+  virtual void takeOff(const Configuration& configuration) = 0;
+  virtual void resetBadge() = 0;
+  virtual void enablePush() = 0;
+  virtual void registerDeviceToken(const std::string& token) = 0;
+  // applicationState: 0 active, 1 inactive, 2 in the background.
+  virtual void handleNotification(const Notification& notification, int applicationState) = 0;
 
   // types is a mask of NotificationType. A failed registration invokes onFailure with a
   // RegistrationError, maybe before this returns.

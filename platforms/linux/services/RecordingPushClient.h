@@ -10,6 +10,14 @@ class RecordingPushClient : public PushClient {
 public:
   explicit RecordingPushClient(CallLog& log) : mLog(log) {}
 
+  void takeOff(const Configuration& configuration) override;
+  void resetBadge() override { mLog.push_back("resetBadge"); }
+  void enablePush() override { mLog.push_back("enablePush"); }
+  void registerDeviceToken(const std::string& token) override {
+    mLog.push_back("registerDeviceToken " + token);
+  }
+  void handleNotification(const Notification& notification, int applicationState) override;
+
   void registerForRemoteNotificationTypes(int types,
                                           const Orvane::SharedPtr<Orvane::Callback>& onFailure) override;
 

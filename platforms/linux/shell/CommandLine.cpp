@@ -44,7 +44,8 @@ const char* usageText() {
          "  --content DIR      the content folder (holds Zelvo/)\n"
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n"
          "  --device ID        the hardware model to run as (iPhone2,1, iPad2,1, ...; default the newest)\n"
-         "  --seed N           the random seed (default the time)\n";
+         "  --seed N           the random seed (default the time)\n"
+         "  --open-url LINK    open the game with a link (zelvo://saveimage?u=ADDRESS saves a picture)\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -88,6 +89,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     } else if (arg == "--data-dir") {
       if (!needsValue("--data-dir")) return false;
       options.dataDir = value;
+      ++i;
+    } else if (arg == "--open-url") {
+      if (!needsValue("--open-url")) return false;
+      options.openURL = value;
       ++i;
     } else if (arg == "--device") {
       if (!needsValue("--device")) return false;

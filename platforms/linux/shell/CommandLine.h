@@ -19,7 +19,8 @@ struct Options {
   std::string dataDir;
   std::string device;  // a hardware model identifier; empty: the newest device
   bool seedGiven = false;
-  unsigned seed = 0;  // replaces the time as the random seed
+  unsigned seed = 0;    // replaces the time as the random seed
+  std::string openURL;  // a link handed to the game once it has started, as the platform would
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

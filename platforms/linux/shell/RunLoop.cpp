@@ -14,7 +14,19 @@ void RunLoop::removeDisplayLink(DisplayLink* link) {
   mLinks.erase(std::remove(mLinks.begin(), mLinks.end(), link), mLinks.end());
 }
 
+void RunLoop::removeTurnSource(TurnSource* source) {
+  mSources.erase(std::remove(mSources.begin(), mSources.end(), source), mSources.end());
+}
+
+void RunLoop::runTurnWork() {
+  mRunning.swap(mNextTurn);
+  for (auto& call : mRunning) call();
+  mRunning.clear();
+  for (TurnSource* source : mSources) source->runTurn();
+}
+
 bool RunLoop::runOnce() {
+  runTurnWork();
   if (mLinks.empty()) {
     mClock.sleepUntil(mClock.ticks() + mClock.ticksFromSeconds(DisplayLink::kRefreshSeconds));
     return false;

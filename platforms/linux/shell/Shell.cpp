@@ -6,6 +6,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
@@ -99,6 +100,9 @@ void Shell::launch(const Options& options) {
   else
     mClock = std::make_unique<MonotonicClock>();
   mRunLoop = std::make_unique<RunLoop>(*mClock);
+  mTransfers = std::make_unique<HttpTransfers>();
+  mRunLoop->addTurnSource(mTransfers.get());
+  mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
   ZelvoGameViewController::Services services;
@@ -108,6 +112,11 @@ void Shell::launch(const Options& options) {
   services.bundleInfo = &mPlatformServices.mBundleInfo;
   services.links = NamedLinks::fromBuild();
   services.cloudSync = mCloudSync.get();
+  services.adClient = &mPlatformServices.mAdClient;
+  services.transfers = mTransfers.get();
+  services.album = &mPlatformServices.mPhotoAlbum;
+  services.alerts = mAlerts.get();
+  services.settings = ServiceSettings::fromBuild();
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;
@@ -120,6 +129,14 @@ void Shell::launch(const Options& options) {
   viewController->setStartupSettings(startup);
   ZelvoGameViewController* controller = viewController.get();
   mAppDelegate = std::make_unique<ZelvoGameAppDelegate>(*mUserDefaults, std::move(viewController));
+  ZelvoGameAppDelegate::LaunchServices launchServices;
+  launchServices.clients = &mPlatformServices.mServiceClients;
+  launchServices.push = &mPlatformServices.mPushClient;
+  launchServices.settings = services.settings;
+  mAppDelegate->setLaunchServices(launchServices);
+  // The game prints errors only from its first step on; the launch's service clients, which
+  // start before it, keep to the same level.
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
 
   Orvane::ScreenManager::addScreenLoader(
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
@@ -130,6 +147,7 @@ void Shell::launch(const Options& options) {
   controller->viewDidLoad(mAppDelegate.get());
   controller->viewWillAppear(false);
   controller->viewDidAppear(false);
+  if (!options.openURL.empty()) mAppDelegate->handleOpenURL(options.openURL);
   mLastCloudPoll = mClock->ticks();
 }
 
@@ -188,8 +206,10 @@ Shell::~Shell() {
   if (mAppDelegate) emptyScreenStack();
   // Its banners and lines hold textures, fonts and receivers of the engine's managers.
   Zelvo::NotificationSingleton::releaseInstance();
-  // The view controller goes before the view and the surface it borrows.
+  // The view controller goes before the view and the surface it borrows, and before the
+  // transfers whose completions would call it.
   mAppDelegate.reset();
+  if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
   mView.reset();
   // The manager's system belongs to the kit, which goes with the shell.
   Orvane::SoundManager::teardown();

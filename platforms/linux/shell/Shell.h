@@ -16,7 +16,9 @@
 #include "shell/EAGLView.h"
 #include "shell/GLView.h"
 #include "shell/HostClock.h"
+#include "shell/HttpTransfers.h"
 #include "shell/RunLoop.h"
+#include "shell/SdlAlertPresenter.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 
@@ -52,6 +54,8 @@ private:
   LinuxPlatformServices mPlatformServices;
   std::unique_ptr<HostClock> mClock;
   std::unique_ptr<RunLoop> mRunLoop;
+  std::unique_ptr<HttpTransfers> mTransfers;  // polled by the run loop
+  std::unique_ptr<SdlAlertPresenter> mAlerts;
   std::unique_ptr<UserDefaults> mUserDefaults;
   std::unique_ptr<EAGLView> mView;
   std::unique_ptr<ZelvoGameAppDelegate> mAppDelegate;  // after what its view controller borrows

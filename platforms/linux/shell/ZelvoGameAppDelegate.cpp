@@ -14,7 +14,12 @@ ZelvoGameAppDelegate::ZelvoGameAppDelegate(UserDefaults& defaults,
                                            std::unique_ptr<ZelvoGameViewController> controller)
     : viewController(std::move(controller)), mDefaults(defaults) {}
 
+ZelvoGameAppDelegate::~ZelvoGameAppDelegate() {
+  waitForAudienceMeasurement();
+}
+
 bool ZelvoGameAppDelegate::didFinishLaunching() {
+  startLaunchClients();
   if (mDefaults.boolForKey(kEverLaunched)) {
     mDefaults.setBool(kFirstLaunch, false);
   } else {
@@ -24,6 +29,7 @@ bool ZelvoGameAppDelegate::didFinishLaunching() {
   mDefaults.synchronize();
   resetRootViewController();
   initialBootup = true;
+  startLateLaunchClients();
   return true;
 }
 

@@ -4,15 +4,30 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <thread>
 
+#include "services/PushClient.h"
+#include "services/ServiceSettings.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
 
+class ServiceClients;
+
 class ZelvoGameAppDelegate {
 public:
   ZelvoGameAppDelegate(UserDefaults& defaults, std::unique_ptr<ZelvoGameViewController> viewController);
+  ~ZelvoGameAppDelegate();
+
+  // The outside service clients the launch starts (borrowed; a missing one is skipped).
+  struct LaunchServices {
+    ServiceClients* clients = nullptr;
+    PushClient* push = nullptr;
+    ServiceSettings settings;
+  };
+  void setLaunchServices(const LaunchServices& services) { mLaunch = services; }
 
   // The launch callback; always true.
   bool didFinishLaunching();
@@ -21,11 +36,33 @@ public:
   ZelvoGameViewController* rootViewController() const { return mRootViewController; }
   UserDefaults& userDefaults() { return mDefaults; }
 
+  // Links that open the application.
+  bool handleOpenURL(const std::string& link);
+  // Push notifications.
+  void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
+  void didFailToRegisterForRemoteNotifications(const std::string& reason);
+  // applicationState: 0 active, 1 inactive, 2 in the background.
+  void didReceiveRemoteNotification(const PushClient::Notification& notification, int applicationState);
+  // The backend's answer to a device-token submission.
+  void submitPushCompleted(bool ok);
+  // Each activation: on a background thread, joined before the next one starts and at the end.
+  void initAudienceMeasurement();
+  void waitForAudienceMeasurement();
+  // The per-installation identifier, made on first use and kept in the user defaults.
+  static std::string getGlobalUUID(UserDefaults& defaults);
+  void requestPostInterstitial() { initialBootup = false; }
+  bool showingInterstitial() const { return false; }
+
   std::unique_ptr<ZelvoGameViewController> viewController;
   bool initialBootup = false;
 
 private:
+  void startLaunchClients();
+  void startLateLaunchClients();
+
   UserDefaults& mDefaults;
+  LaunchServices mLaunch;
+  std::thread mAudienceThread;
   ZelvoGameViewController* mRootViewController = nullptr;
 };
 

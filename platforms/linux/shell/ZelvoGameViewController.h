@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
@@ -15,6 +16,10 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "ScreenManagement/Message.h"
 #include "Screens/ScreenLoader.h"
+#include "services/AdPlacement.h"
+#include "services/PushClient.h"
+#include "services/ServiceSettings.h"
+#include "shell/CapturedImage.h"
 #include "shell/DeviceLocale.h"
 #include "shell/DisplayLink.h"
 #include "shell/GameDatabaseOperations.h"
@@ -27,7 +32,12 @@ class CloudSync;
 
 namespace ZelvoPlatform {
 
+class AdClient;
+class AlertPresenter;
 class AnalyticsClient;
+class HttpTransfers;
+class PhotoAlbum;
+class ReachabilityListener;
 class EAGLView;
 class GLView;
 class RunLoop;
@@ -53,6 +63,16 @@ public:
     AnalyticsClient* analytics = nullptr;
     ReachabilityClient* reachability = nullptr;
     Zelvo::CloudSync* cloudSync = nullptr;
+    AdClient* adClient = nullptr;
+    HttpTransfers* transfers = nullptr;
+    PhotoAlbum* album = nullptr;
+    AlertPresenter* alerts = nullptr;
+    // The level-of-the-week and demo content managers, when they exist.
+    ReachabilityListener* levelOfTheWeekManager = nullptr;
+    ReachabilityListener* demoContentManager = nullptr;
+    // Asks for the content catalog.
+    Orvane::SharedPtr<Orvane::Callback> catalogRequest;
+    ServiceSettings settings;
     // Reloads the text tables of the current language.
     Orvane::SharedPtr<Orvane::Callback> localizationLoader;
   };
@@ -136,6 +156,57 @@ public:
   virtual void clearCloudData();
 
   void didFailToRegisterForRemoteNotificationsCallback(void* error);
+  void didReceiveRemoteNotificationInGame(const PushClient::Notification& /*notification*/) {}
+
+  // Links and the picture download (ZelvoGameViewControllerLinks.cpp).
+  struct ReachabilityNotification {
+    bool hasUserInfo = false;
+    int previousStatus = 0;
+    int currentStatus = 0;
+  };
+  bool handleURL(const std::string& link);
+  void downloadImageToPhotoRoll(const std::string& address);
+  void imageDidFinishSaving(bool saved);
+  void reachabilityStatusChanged(const ReachabilityNotification& notification);
+  int getTimeIntervalForDate(const std::string& date) const;
+  // The same at a given moment (seconds since the epoch); 0 with an error line for a bad date.
+  static int timeIntervalForDate(const std::string& date, long long now);
+
+  int reachabilityStatus = 0;
+  bool initialReachabilityChecked = false;
+  bool shouldRequestZEPTCatalog = false;
+
+  // Ad placements (ZelvoGameViewControllerAds.cpp).
+  void createBurstlyBanners();
+  void showAds(const Orvane::Message& message);
+  void hideAds();
+  void bannerWillTakeOverFullScreen();
+  void bannerWillDismissFullScreen();
+
+  std::unique_ptr<AdPlacement> burstlyBanner_AllMenusBottomAd;
+  std::unique_ptr<AdPlacement> burstlyBanner_MainMenuTitleBanner;
+  std::unique_ptr<AdPlacement> burstlyInterstitial_FullScreenGameLoader;  // never made
+  std::unique_ptr<AdPlacement> burstlyInterstitial_PostGameInterstitial;  // never made
+  std::unique_ptr<AdPlacement> burstlyInterstitial_PreGameInterstitial;
+  bool wantsAd = false;
+  bool hasAd = false;
+  struct AdContainer {
+    AdPlacement::Frame frame;
+    bool hidden = true;
+    bool clipsToBounds = false;
+  } adContainerView;
+
+  // Developer and utility services (ZelvoGameViewControllerDeveloper.cpp).
+  CapturedImage getUIImageFromScreen();
+  CapturedImage getUIImageFromScreen(bool mirror, bool flipY);
+  void tweakerFileUpdated(const std::string& path);
+  void DropboxResourcesInitFailOrCancel();
+  void DropboxResourcesGotFiles(std::vector<std::string> files, const std::string& directory,
+                                const std::string& extension);
+  void goInAppUrl(const std::string& address, bool append);
+  std::string getLocalizationString(const std::string& text) const;
+
+  std::shared_ptr<const std::vector<uint8_t>> screenShotBuffer;
 
   bool hasRegisteredForPush = false;
   bool gameHasLoaded = false;
@@ -189,6 +260,17 @@ private:
   void runDatabaseUpdateStep(const Orvane::Message& message);
   void verifyDatabaseKey(const Orvane::Message& message);
   void resetDatabase(const Orvane::Message& message);
+  void listDeveloperFiles(const Orvane::Message& message);
+  void showInterstitialAd(const Orvane::Message& message);
+  void hideAdsRequest(const Orvane::Message& message);
+  void openInAppURL(const Orvane::Message& message);
+  void queryAdHeight(const Orvane::Message& message);
+  void queryTimeUntil(const Orvane::Message& message);
+  void showAdsRequest(const Orvane::Message& message);
+  void centerAdView(const Orvane::Message& message);
+  void imageDownloaded(const std::string& address, bool ok, const std::string& error,
+                       std::vector<uint8_t>& body);
+  CapturedImage capture(bool bgra, bool flipY, bool mirror);
 
   void setUpScreenCoordinates();
   void setUpContentFolders();

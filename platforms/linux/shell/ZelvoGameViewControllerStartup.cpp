@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "BurstlyMessageReceiver.h"
 #include "CloudSync.h"
 #include "GameSettings.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -50,6 +51,12 @@ const TierRow& tierOf(bool named, const std::string& name) {
     if (row.modelName == nullptr || (named && name == row.modelName)) return row;
   }
   return kTiers[sizeof kTiers / sizeof kTiers[0] - 1];
+}
+
+// A tablet model whose view has the phone's shape: the phone-only game on a tablet gets no banners.
+bool phoneLayoutOnTablet() {
+  std::string name;
+  return !DeviceHelpers::isIpad() && DeviceHelpers::platformString(name) && name.compare(0, 4, "iPad") == 0;
 }
 
 }  // namespace
@@ -180,7 +187,7 @@ void ZelvoGameViewController::goIntroTitle() {
 }
 
 // The order matters: later steps read files and settings that earlier ones made available.
-// Ads, Game Center, the social network and reachability join here when they exist.
+// Game Center, the social network and the reachability watch join here when they exist.
 void ZelvoGameViewController::initializeGame() {
   if (mGameInitialized) return;
   mGameInitialized = true;
@@ -191,6 +198,7 @@ void ZelvoGameViewController::initializeGame() {
   Orvane::FileManager::getInstancePtr()->updatePlatformTags();
   Zelvo::GameSettings::CurrentDeviceOrientation =
       Orvane::ScreenCoord::sScreenSize.y >= Orvane::ScreenCoord::sScreenSize.x ? 0 : 1;
+  if (!phoneLayoutOnTablet()) createBurstlyBanners();
   setUpContentFolders();
   if (mServices.cloudSync != nullptr) {
     mServices.cloudSync->initiCloudAvailability();
@@ -208,6 +216,8 @@ void ZelvoGameViewController::initializeGame() {
   registerScreenLoader();
   getUserSettingTemporary();
   goIntroTitle();
+  initialReachabilityChecked = false;
+  Zelvo::BurstlyMessageReceiver::getInstance();
 }
 
 void ZelvoGameViewController::createDirectoryHere(const std::string& parent, const std::string& name) {

@@ -1,0 +1,30 @@
+#include "services/ServiceSettings.h"
+
+#include "ServiceSettingValues.h"
+
+namespace ZelvoPlatform {
+
+ServiceSettings ServiceSettings::fromBuild() {
+  ServiceSettings s;
+  s.attributionAppId = ZELVO_SERVICE_ATTRIBUTION_APP_ID;
+  s.campaignAppKey = ZELVO_SERVICE_CAMPAIGN_APP_KEY;
+  s.analyticsAppKey = ZELVO_SERVICE_ANALYTICS_APP_KEY;
+  s.analyticsAppSecret = ZELVO_SERVICE_ANALYTICS_APP_SECRET;
+  s.crashAppId = ZELVO_SERVICE_CRASH_APP_ID;
+  s.pushDevelopmentKey = ZELVO_SERVICE_PUSH_DEV_KEY;
+  s.pushDevelopmentSecret = ZELVO_SERVICE_PUSH_DEV_SECRET;
+  s.pushProductionKey = ZELVO_SERVICE_PUSH_PROD_KEY;
+  s.pushProductionSecret = ZELVO_SERVICE_PUSH_PROD_SECRET;
+  s.audienceCustomerId = ZELVO_SERVICE_AUDIENCE_CUSTOMER_ID;
+  s.audienceSecret = ZELVO_SERVICE_AUDIENCE_SECRET;
+  s.displayName = ZELVO_SERVICE_DISPLAY_NAME;
+  s.backendHost = ZELVO_SERVICE_BACKEND_HOST;
+  s.adAppId = ZELVO_SERVICE_AD_APP_ID;
+  s.adZoneBottom = ZELVO_SERVICE_AD_ZONE_BOTTOM;
+  s.adZoneTitle = ZELVO_SERVICE_AD_ZONE_TITLE;
+  s.adZonePre = ZELVO_SERVICE_AD_ZONE_PRE;
+  s.reachabilityHost = ZELVO_SERVICE_REACHABILITY_HOST;
+  return s;
+}
+
+}  // namespace ZelvoPlatform

@@ -1,0 +1,32 @@
+// The outside services' identifiers, keys and secrets as one record, so that tests give their own
+// and nothing else reads the build's. Values are never logged.
+#pragma once
+
+#include <string>
+
+namespace ZelvoPlatform {
+
+struct ServiceSettings {
+  std::string attributionAppId;
+  std::string campaignAppKey;
+  std::string analyticsAppKey;
+  std::string analyticsAppSecret;
+  std::string crashAppId;
+  std::string pushDevelopmentKey;
+  std::string pushDevelopmentSecret;
+  std::string pushProductionKey;
+  std::string pushProductionSecret;
+  std::string audienceCustomerId;
+  std::string audienceSecret;
+  std::string displayName;
+  std::string backendHost;
+  std::string adAppId;
+  std::string adZoneBottom;
+  std::string adZoneTitle;
+  std::string adZonePre;
+  std::string reachabilityHost;
+
+  static ServiceSettings fromBuild();
+};
+
+}  // namespace ZelvoPlatform

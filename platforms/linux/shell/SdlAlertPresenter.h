@@ -1,0 +1,22 @@
+// Alerts on the desktop: SDL's message box over the window. Headless there is nobody to read
+// one: it is logged and cancelled on the next run loop turn.
+#pragma once
+
+#include "services/AlertPresenter.h"
+
+namespace ZelvoPlatform {
+
+class RunLoop;
+
+class SdlAlertPresenter : public AlertPresenter {
+public:
+  SdlAlertPresenter(RunLoop& runLoop, bool headless) : mRunLoop(runLoop), mHeadless(headless) {}
+
+  void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+
+private:
+  RunLoop& mRunLoop;
+  bool mHeadless;
+};
+
+}  // namespace ZelvoPlatform

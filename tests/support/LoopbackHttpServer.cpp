@@ -1,0 +1,137 @@
+#include "LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace ZelvoTest {
+
+namespace {
+
+const char* reason(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    default:
+      return "Status";
+  }
+}
+
+void sleepMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer() = default;
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  mStopping = true;
+  if (mAcceptThread.joinable()) mAcceptThread.join();
+  for (auto& thread : mConnections) thread.join();
+  if (mListener >= 0) close(mListener);
+}
+
+bool LoopbackHttpServer::start() {
+  mListener = socket(AF_INET, SOCK_STREAM, 0);
+  if (mListener < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(mListener, 16) != 0 ||
+      getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return false;
+  mPort = ntohs(address.sin_port);
+  mAcceptThread = std::thread([this] { acceptLoop(); });
+  return true;
+}
+
+void LoopbackHttpServer::route(const std::string& path, const Response& response) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mRoutes[path] = response;
+}
+
+std::string LoopbackHttpServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(mPort) + path;
+}
+
+std::vector<std::string> LoopbackHttpServer::requests() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mRequests;
+}
+
+void LoopbackHttpServer::acceptLoop() {
+  while (!mStopping) {
+    pollfd wait{mListener, POLLIN, 0};
+    if (poll(&wait, 1, 20) <= 0) continue;
+    const int connection = accept(mListener, nullptr, nullptr);
+    if (connection < 0) continue;
+    mConnections.emplace_back([this, connection] { serve(connection); });
+  }
+}
+
+bool LoopbackHttpServer::sendAll(int connection, const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t sent = send(connection, data, length, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    length -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+void LoopbackHttpServer::serve(int connection) {
+  std::string request;
+  char buffer[2048];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+         !mStopping) {
+    pollfd wait{connection, POLLIN, 0};
+    if (poll(&wait, 1, 20) <= 0) continue;
+    const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    request.append(buffer, static_cast<size_t>(got));
+  }
+  const size_t space = request.find(' ');
+  const size_t end = space == std::string::npos ? space : request.find(' ', space + 1);
+  const std::string path =
+      end == std::string::npos ? std::string() : request.substr(space + 1, end - space - 1);
+  Response response;
+  response.status = 404;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRequests.push_back(path);
+    const auto found = mRoutes.find(path);
+    if (found != mRoutes.end()) response = found->second;
+  }
+  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
+  for (const auto& header : response.headers) head += header.first + ": " + header.second + "\r\n";
+  if (response.announceLength) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  head += "Connection: close\r\n\r\n";
+  bool open = sendAll(connection, head.data(), head.size());
+  if (response.stall) {
+    while (!mStopping) sleepMs(10);
+    open = false;
+  }
+  for (size_t at = 0; open && at < response.body.size(); at += 1024) {
+    open = sendAll(connection, response.body.data() + at, std::min<size_t>(1024, response.body.size() - at));
+    if (response.pieceDelayMs > 0) sleepMs(response.pieceDelayMs);
+  }
+  shutdown(connection, SHUT_RDWR);
+  close(connection);
+}
+
+}  // namespace ZelvoTest

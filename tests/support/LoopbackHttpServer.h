@@ -1,0 +1,54 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests of the shell's downloads: fixed answers per
+// path, each connection served on its own thread, bodies sent in pieces so that transfers
+// running at once interleave. It stops by itself when destroyed.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace ZelvoTest {
+
+class LoopbackHttpServer {
+public:
+  struct Response {
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    bool announceLength = true;  // false: no Content-Length, the end is the connection's close
+    int pieceDelayMs = 0;        // between pieces of 1024 bytes
+    bool stall = false;          // headers, then nothing until the server stops
+  };
+
+  LoopbackHttpServer();
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // False when no port could be had.
+  bool start();
+  void route(const std::string& path, const Response& response);
+  std::string url(const std::string& path) const;
+  // The paths asked for, in order.
+  std::vector<std::string> requests();
+
+private:
+  void acceptLoop();
+  void serve(int connection);
+  bool sendAll(int connection, const char* data, size_t length);
+
+  int mListener = -1;
+  int mPort = 0;
+  std::atomic<bool> mStopping{false};
+  std::mutex mMutex;
+  std::map<std::string, Response> mRoutes;
+  std::vector<std::string> mRequests;
+  std::thread mAcceptThread;
+  std::vector<std::thread> mConnections;
+};
+
+}  // namespace ZelvoTest
