@@ -15,6 +15,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
+#include "ListDemoScreen.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/ScreenLoader.h"
@@ -30,6 +31,7 @@ namespace {
 const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
+    "                       [--list TABSxROWS]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -39,6 +41,9 @@ const char* const kUsage =
     "from the top left). --storyline sets the current storyline (1000 or 1001) before the\n"
     "pushes. --props gives every pushed screen a property list: whole numbers as ints, the\n"
     "rest as texts (--push 506 --props DialogueType=3,Header=Rate shows a dialogue type).\n"
+    "--list makes screen 990 a tabbed list of TABS tabs of ROWS rows on the list layout\n"
+    "(--list 3x12 --push 525 --props NextScreen=990,BonusLevelType=1 opens it over the\n"
+    "in-between screen on its second tab).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -55,6 +60,8 @@ struct Options {
   int probeY = 0;
   std::string content = ZELVO_DEFAULT_CONTENT_DIR;
   Orvane::PropertyList props;
+  int listTabs = -1;
+  int listRows = 0;
 };
 
 // Whole non-negative numbers only.
@@ -134,6 +141,10 @@ int parse(int argc, char** argv, Options& options) {
       ok = options.probe;
     } else if (arg == "--props" && hasValue) {
       ok = parseProps(argv[++i], options.props);
+    } else if (arg == "--list" && hasValue) {
+      ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
+           options.listTabs <= 49 && options.listRows >= 0 &&
+           options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -156,6 +167,17 @@ int parse(int argc, char** argv, Options& options) {
   }
   return 0;
 }
+
+// The list demo answers to its id ahead of the game's loader.
+struct ListDemoLoader {
+  int tabs;
+  int rows;
+  void load(void* record) {
+    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
+    if (request->screenName == ZelvoTools::ListDemoScreen::kScreenId)
+      request->screen = new ZelvoTools::ListDemoScreen(request->screenName, tabs, rows);
+  }
+};
 
 // The parts of the game's start-up the screens need, in the shell's order: content roots, texture
 // pack and settings, texts, then the transitions before the screen loader.
@@ -239,6 +261,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
+  ListDemoLoader listLoader = {options.listTabs, options.listRows};
+  if (options.listTabs >= 0)
+    Orvane::ScreenManager::addScreenLoader(
+        Orvane::SharedPtr<Orvane::Callback>(
+            new Orvane::MemberCallback<ListDemoLoader>(&listLoader, &ListDemoLoader::load)),
+        40);
   pushScreens(options);
   for (int frame = 0; frame < options.frames; ++frame) drawFrame(options);
   const int status = report(options);
