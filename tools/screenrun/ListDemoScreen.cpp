@@ -54,6 +54,7 @@ void ListDemoScreen::_finishedLoadingWidgets(void* result) {
         copy->setLocalPosition(
             Orvane::Vector2(area->getLocalPosition().x, areaTop + _rowTop(tab, row) + half));
         rows[copy] = tab;
+        mRows[rowId(tab, row)] = ButtonInfo(row, false, false, copy->mText, "", "", "");
       }
     }
   }

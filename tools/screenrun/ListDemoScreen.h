@@ -13,8 +13,8 @@ namespace ZelvoTools {
 class ListDemoScreen : public Zelvo::Screen_ScrollGroup {
 public:
   // Outside the game's screen ids.
-  static const unsigned int kScreenId = 990;
-  static const int kMaxRows = 999;
+  static constexpr unsigned int kScreenId = 990;
+  static constexpr int kMaxRows = 999;
   static const char* const kLayout;
 
   ListDemoScreen(unsigned int screenId, int tabs, int rowsPerTab);

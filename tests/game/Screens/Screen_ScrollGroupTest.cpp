@@ -416,7 +416,9 @@ TEST_F(ScrollGroupTest, TheFrameHeaderFooterAndTabsAreLaidOutPerStoryline) {
     EXPECT_FLOAT_EQ(at(702).x - at(701).x, tab->getSize().x);
     EXPECT_FALSE(widget<Widget>(screen, 751)->mVisible);
     EXPECT_EQ(at(752) - at(751), at(702) - at(701));
-    EXPECT_EQ(screen->mTabColour, widget<Orvane::Widget_Label>(screen, 7100)->mBGColor);
+    // Read before the fade-in took the label's colour away.
+    EXPECT_EQ(screen->mTabColour, screen->mRememberedColours.at(widget<Widget>(screen, 7100)).first);
+    EXPECT_NE(screen->mTabColour, Orvane::Color::White);
     for (int id : {700, 750, 900, 1000, 1500, 5000, 6000})
       EXPECT_FALSE(widget<Widget>(screen, id)->mVisible) << id;
     Orvane::ScreenManager::popAllScreens();
