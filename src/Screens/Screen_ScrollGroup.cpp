@@ -123,12 +123,7 @@ void Screen_ScrollGroup::enter() {
 }
 
 void Screen_ScrollGroup::_curveLoadCallback(void* params) {
-  const auto* loaded = static_cast<Orvane::CurveManager::CurveLoadedCallbackParameters*>(params);
-  if (loaded == nullptr || loaded->name != kCurvePath) return;
-  mCurveLoaded = loaded->curve && loaded->curve->getKeyCount() > 0;
-  if (!mCurveLoaded)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no curve in %s: pressed rows keep their shape\n",
-                           kCurvePath);
+  _curveAnswered(params, kCurvePath, kTag, "pressed rows keep their shape", mCurveLoaded);
 }
 
 void Screen_ScrollGroup::_buildUI() {
