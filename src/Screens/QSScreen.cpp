@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Animation/CurveManager.h"
 #include "Containers/GuardedMemberCallback.h"
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetHelper.h"
@@ -13,6 +14,7 @@
 #include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/DateTime.h"
+#include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "ZC.h"
 
@@ -100,6 +102,15 @@ void QSScreen::_loadLayout(const std::string& path) {
 
 bool QSScreen::_layoutLoaded(void* result) {
   return result != nullptr && *static_cast<int*>(result) == Orvane::WidgetHelper::LR_BUILT;
+}
+
+bool QSScreen::_curveAnswered(void* params, const char* path, const char* tag, const char* instead,
+                              bool& usable) {
+  const auto* loaded = static_cast<Orvane::CurveManager::CurveLoadedCallbackParameters*>(params);
+  if (loaded == nullptr || loaded->name != path) return false;
+  usable = loaded->curve && loaded->curve->getKeyCount() > 0;
+  if (!usable) Orvane::Logger::printf(tag, Orvane::Logger::ERROR, "no curve in %s: %s\n", path, instead);
+  return true;
 }
 
 void QSScreen::_drawWidgets() {

@@ -54,6 +54,10 @@ protected:
   virtual void _finishedLoadingWidgets(void* /*result*/) {}
   // True for the loader's "built" result.
   static bool _layoutLoaded(void* result);
+  // For a CurveManager answer: false when it is not for path; otherwise usable says whether the
+  // curve has keys, and an unusable one is logged under tag with what the screen does instead.
+  static bool _curveAnswered(void* params, const char* path, const char* tag, const char* instead,
+                             bool& usable);
   // The standard widget draw: batch in layered mode, pixel projection, every widget, flush.
   void _drawWidgets();
 

@@ -5,6 +5,7 @@
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_MenuBackground.h"
+#include "Screens/Screen_ScrollGroup.h"
 
 namespace Zelvo {
 
@@ -21,6 +22,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_GameTransition:
       request->screen = new Screen_GameTransition();
+      break;
+    case ST_ScrollGroup:
+      request->screen = new Screen_ScrollGroup(ST_ScrollGroup);
       break;
     default:
       break;

@@ -183,13 +183,7 @@ void Screen_Dialogue::enter() {
 }
 
 void Screen_Dialogue::_curveLoadCallback(void* params) {
-  const auto* loaded = static_cast<Orvane::CurveManager::CurveLoadedCallbackParameters*>(params);
-  if (loaded == nullptr || loaded->name != kCurvePath) return;
-  mCurveUsable = loaded->curve && loaded->curve->getKeyCount() > 0;
-  if (!mCurveUsable)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no curve in %s: the panel grows linearly\n",
-                           kCurvePath);
-  _buildUI();
+  if (_curveAnswered(params, kCurvePath, kTag, "the panel grows linearly", mCurveUsable)) _buildUI();
 }
 
 void Screen_Dialogue::_buildUI() {

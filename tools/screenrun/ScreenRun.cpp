@@ -15,6 +15,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
+#include "ListDemoScreen.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/Notification.h"
@@ -33,6 +34,7 @@ const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
+    "                       [--list TABSxROWS]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -45,6 +47,9 @@ const char* const kUsage =
     "--notify installs the notification overlay as the main menu does and queues TEXT on the\n"
     "standard banner for 3 s; --busy spins the download indicator. Both are drawn above the\n"
     "screens and the overlay's state is printed after the stack.\n"
+    "--list makes screen 990 a tabbed list of TABS tabs of ROWS rows on the list layout\n"
+    "(--list 3x12 --push 525 --props NextScreen=990,BonusLevelType=1 opens it over the\n"
+    "in-between screen on its second tab).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -64,6 +69,8 @@ struct Options {
   bool notify = false;
   std::string notifyText;
   bool busy = false;
+  int listTabs = -1;
+  int listRows = 0;
 };
 
 // Whole non-negative numbers only.
@@ -148,6 +155,10 @@ int parse(int argc, char** argv, Options& options) {
       options.notifyText = argv[++i];
     } else if (arg == "--busy") {
       options.busy = true;
+    } else if (arg == "--list" && hasValue) {
+      ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
+           options.listTabs <= 49 && options.listRows >= 0 &&
+           options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -170,6 +181,17 @@ int parse(int argc, char** argv, Options& options) {
   }
   return 0;
 }
+
+// The list demo answers to its id ahead of the game's loader.
+struct ListDemoLoader {
+  int tabs;
+  int rows;
+  void load(void* record) {
+    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
+    if (request->screenName == ZelvoTools::ListDemoScreen::kScreenId)
+      request->screen = new ZelvoTools::ListDemoScreen(request->screenName, tabs, rows);
+  }
+};
 
 // The parts of the game's start-up the screens need, in the shell's order: content roots, texture
 // pack and settings, texts, then the transitions before the screen loader.
@@ -277,6 +299,12 @@ int main(int argc, char** argv) {
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
   setUpOverlay(options);
+  ListDemoLoader listLoader = {options.listTabs, options.listRows};
+  if (options.listTabs >= 0)
+    Orvane::ScreenManager::addScreenLoader(
+        Orvane::SharedPtr<Orvane::Callback>(
+            new Orvane::MemberCallback<ListDemoLoader>(&listLoader, &ListDemoLoader::load)),
+        40);
   pushScreens(options);
   for (int frame = 0; frame < options.frames; ++frame) drawFrame(options);
   const int status = report(options);

@@ -23,6 +23,13 @@ add_test(NAME screenrun.notify
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-notify.png)
 set_tests_properties(screenrun.notify PROPERTIES
   PASS_REGULAR_EXPRESSION "stack: 519\nsettled\nbanner: standard showing\nbusy: on\n")
+# The in-between screen opens the list demo on its second tab: a row of it under the probe.
+add_test(NAME screenrun.list
+  COMMAND zelvo_screenrun --list 2x12 --push 519,525 --props NextScreen=990,BonusLevelType=1 --frames 30
+          --probe 40,150 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-525.png)
+set_tests_properties(screenrun.list PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 525 990\nsettled\npixel 40,150: 40 80 150 255")
+add_test(NAME screenrun.refuses.bad-list COMMAND zelvo_screenrun --push 525 --list 2x)
+set_tests_properties(screenrun.refuses.bad-list PROPERTIES WILL_FAIL TRUE)
 # The pass patterns replace the exit status: a sanitizer report fails the test still.
-set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue
+set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue screenrun.list
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

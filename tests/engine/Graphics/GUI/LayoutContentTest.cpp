@@ -62,6 +62,20 @@ const std::vector<Expected> kScrollFrameIds = {
     {213, Orvane::WT_LABEL}, {220, Orvane::WT_LABEL}, {221, Orvane::WT_LABEL},
 };
 
+std::vector<Expected> scrollListIds() {
+  std::vector<Expected> ids = kScrollFrameIds;
+  const std::vector<Expected> more = {
+      {300, Orvane::WT_PUSH_BUTTON}, {301, Orvane::WT_PUSH_BUTTON}, {700, Orvane::WT_PUSH_BUTTON},
+      {750, Orvane::WT_LABEL},       {900, Orvane::WT_GROUP},       {1000, Orvane::WT_PUSH_BUTTON},
+      {1500, Orvane::WT_LABEL},      {2000, Orvane::WT_LABEL},      {2500, Orvane::WT_LABEL},
+      {3000, Orvane::WT_LABEL},      {3500, Orvane::WT_LABEL},      {4000, Orvane::WT_LABEL},
+      {4500, Orvane::WT_LABEL},      {5000, Orvane::WT_LABEL},      {6000, Orvane::WT_PUSH_BUTTON},
+      {7100, Orvane::WT_LABEL},
+  };
+  ids.insert(ids.end(), more.begin(), more.end());
+  return ids;
+}
+
 TEST_F(LayoutContentTest, EveryShippedLayoutLoadsWithItsIds) {
   const struct {
     const char* file;
@@ -82,6 +96,7 @@ TEST_F(LayoutContentTest, EveryShippedLayoutLoadsWithItsIds) {
       {"/Zelvo/Data/SN_GameTransition_vroon.xml", kCoverIds},
       {"/Zelvo/Data/SN_ScrollGroup_Transition.xml", kScrollFrameIds},
       {"/Zelvo/Data/SN_ScrollGroup_Transition_vroon.xml", kScrollFrameIds},
+      {"/Zelvo/Data/SN_ScrollGroup_List.xml", scrollListIds()},
       {"/Zelvo/Data/Notifications/Standard_Notification.xml", {{0, Orvane::WT_LABEL}, {2, Orvane::WT_LABEL}}},
       {"/Zelvo/Data/Notifications/HD_Assets_notification.xml",
        {{0, Orvane::WT_LABEL},
