@@ -309,8 +309,8 @@ void World::_recordLinks(InteractiveObject* object, const std::string& type, con
 
 namespace {
 
-InteractiveObject* findOfType(const std::map<std::string, InteractiveObject*>& byName, const std::string& name,
-                              int type) {
+InteractiveObject* findOfType(const std::map<std::string, InteractiveObject*>& byName,
+                              const std::string& name, int type) {
   const auto found = byName.find(name);
   return found != byName.end() && found->second->mType == type ? found->second : nullptr;
 }
@@ -334,7 +334,8 @@ void World::_linkSpouts(const MetaTables& tables) {
 void World::_linkConverters(const MetaTables& tables) {
   for (const auto& link : tables.converterLinks) {
     auto* spout = static_cast<Spout*>(findOfType(tables.byName, link.first, IOT_Spout));
-    auto* converter = static_cast<FluidConverter*>(findOfType(tables.byName, link.second, IOT_FluidConverter));
+    auto* converter =
+        static_cast<FluidConverter*>(findOfType(tables.byName, link.second, IOT_FluidConverter));
     if (!spout || !converter) continue;
     mProducibleFluids[converter->getCurrentFluid()] = true;
     for (ZC::FluidType fluid : converter->mFluidTypes) mProducibleFluids[fluid] = true;

@@ -14,9 +14,9 @@ const float kOutAngle = -1.3089969f;
 const float kLowestAngle = -1.5707964f;
 const char* const kOut = "OUT";
 const char* const kIn = "IN";
-const char* const kSpriteKeys[ZC::NUM_FLUID_TYPES] = {"SpriteIndexSteam",       "SpriteIndexWater",
-                                                      "SpriteIndexBlackOoze",   "SpriteIndexToxicWater",
-                                                      "SpriteIndexOil",         "SpriteIndexBurningOil"};
+const char* const kSpriteKeys[ZC::NUM_FLUID_TYPES] = {"SpriteIndexSteam",     "SpriteIndexWater",
+                                                      "SpriteIndexBlackOoze", "SpriteIndexToxicWater",
+                                                      "SpriteIndexOil",       "SpriteIndexBurningOil"};
 
 std::string fluidKey(int i) {
   return "FluidType" + Orvane::StringHelper::intToStr(i);
@@ -47,12 +47,15 @@ void FluidConverter::setProperties(const Orvane::PropertyList& p) {
     mFluidTypes.assign(1, ZC::stringToFluidType(fluid->asString()));
   _readFluidList(p);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
-    if (const Orvane::Property* index = p.getValueForKey(kSpriteKeys[f])) mFluidSpriteIndices[f] = index->asInt();
-  if (const Orvane::Property* index = p.getValueForKey("HandleSpriteIndex")) mHandleSpriteIndex = index->asInt();
+    if (const Orvane::Property* index = p.getValueForKey(kSpriteKeys[f]))
+      mFluidSpriteIndices[f] = index->asInt();
+  if (const Orvane::Property* index = p.getValueForKey("HandleSpriteIndex"))
+    mHandleSpriteIndex = index->asInt();
   if (mFluidTypes.empty()) mFluidTypes.push_back(ZC::FT_WATER);
   mCurrentIndex = 0;
   if (const Orvane::Property* start = p.getValueForKey("StartingFluidType")) {
-    const auto at = std::find(mFluidTypes.begin(), mFluidTypes.end(), ZC::stringToFluidType(start->asString()));
+    const auto at =
+        std::find(mFluidTypes.begin(), mFluidTypes.end(), ZC::stringToFluidType(start->asString()));
     if (at != mFluidTypes.end()) mCurrentIndex = int(at - mFluidTypes.begin());
   }
 }
@@ -150,7 +153,8 @@ void FluidConverter::_initFinished() {
   }
   _updateFluidSprite(0);
   mHandleAngle = 0;
-  if (Orvane::Sprite* handle = _foregroundSprite(mHandleSpriteIndex)) mHandleRestPosition = handle->getLocalPosition();
+  if (Orvane::Sprite* handle = _foregroundSprite(mHandleSpriteIndex))
+    mHandleRestPosition = handle->getLocalPosition();
 }
 
 }  // namespace Zelvo

@@ -38,8 +38,8 @@ bool readFinite(const List& list, const char* key, float& out, float factor = 1.
   if (!p) return false;
   const float value = p->asFloat();
   if (!std::isfinite(value)) {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "spout property %s is not a finite number; ignored\n",
-                           key);
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "spout property %s is not a finite number; ignored\n", key);
     return false;
   }
   out = value * factor;
@@ -138,7 +138,8 @@ void Spout::setProperties(const Orvane::PropertyList& p) {
     if (std::isfinite(v.x) && std::isfinite(v.y))
       mMouthOffset = v;
     else
-      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "spout property OffsetToMouth is not finite; ignored\n");
+      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                             "spout property OffsetToMouth is not finite; ignored\n");
   }
   readFinite(p, "OffsetVariation", mOffsetVariation);
   if (readInt(p, "NoCutHole", flag)) mCutHole = flag == 0;
@@ -151,8 +152,8 @@ void Spout::setProperties(const Orvane::PropertyList& p) {
   // Before the supply, so that a level's own threshold cuts its own count.
   if (readInt(p, "ParticleQueueThreshold", mParticleQueueThreshold) &&
       mParticleQueueThreshold > kMaxQueueThreshold) {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "spout '%s': queue threshold %d cut to %d\n", getName(),
-                           mParticleQueueThreshold, kMaxQueueThreshold);
+    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "spout '%s': queue threshold %d cut to %d\n",
+                           getName(), mParticleQueueThreshold, kMaxQueueThreshold);
     mParticleQueueThreshold = kMaxQueueThreshold;
   }
   _readSupply(p);
@@ -176,8 +177,9 @@ void Spout::_readSupply(const Orvane::PropertyList& p) {
   mFluidType = ZC::stringToFluidType(type->asString());
   if (mFluidType == ZC::FT_OIL) mFluidTemperature = 2;
   if (mFluidType == ZC::FT_BURNINGOIL) mFluidTemperature = 1;
-  const float temperature =
-      mFluidTemperature == 2 ? -ZC::TEMP_THRESHOLD : mFluidTemperature == 1 ? ZC::TEMP_THRESHOLD : 0.0f;
+  const float temperature = mFluidTemperature == 2   ? -ZC::TEMP_THRESHOLD
+                            : mFluidTemperature == 1 ? ZC::TEMP_THRESHOLD
+                                                     : 0.0f;
   int count = -1;
   readInt(p, "NumberParticles", count);
   if (count == -1) {
@@ -228,7 +230,8 @@ void Spout::_readParticlinator(const Orvane::PropertyList& p) {
     Orvane::Sprite* sprite = _foregroundSprite(index);
     if (!sprite) {
       Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
-                             "spout '%s': ParticlinatorSprites %d names no sprite; ignored\n", getName(), index);
+                             "spout '%s': ParticlinatorSprites %d names no sprite; ignored\n", getName(),
+                             index);
       continue;
     }
     sprite->setEventCallback(_spriteEventReceiver());
@@ -259,8 +262,9 @@ bool Spout::addParticles(int fluid, int count, float temperature) {
   }
   const int room = std::max(0, mParticleQueueThreshold - int(mParticleQueue.size()));
   if (count > room)
-    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "spout '%s': %d particles cut to %d at the queue threshold\n",
-                           getName(), count, room);
+    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
+                           "spout '%s': %d particles cut to %d at the queue threshold\n", getName(), count,
+                           room);
   const QueuedParticle entry = {fluid, temperature};
   for (int i = 0; i < std::min(count, room); ++i) mParticleQueue.push_back(entry);
   if (count <= 0) return true;
@@ -299,7 +303,8 @@ int Spout::tableFluid() const {
 void Spout::update(float dt) {
   InteractiveObject::update(dt);
   const bool pours = mSpoutType == SPT_OpenSpout || mSpoutType == SPT_PortalSpout;
-  if (pours && mTimerIndex >= 0 && size_t(mTimerIndex) < mTimers.size()) mIsOn = mTimers[size_t(mTimerIndex)].on;
+  if (pours && mTimerIndex >= 0 && size_t(mTimerIndex) < mTimers.size())
+    mIsOn = mTimers[size_t(mTimerIndex)].on;
   if (pours || mSpoutType == SPT_TouchSpout) {
     const bool wasBlocked = mMouthBlocked;
     _updateBlocked();
@@ -357,7 +362,8 @@ void Spout::_emit(float dt) {
   const float acc = mEmissionAccumulator + float(mParticlesPerSecond) * dt;
   const int n = int(acc);
   mEmissionAccumulator = acc - float(n);
-  const bool emits = mSpoutType == SPT_OpenSpout || mSpoutType == SPT_TouchSpout || mSpoutType == SPT_PortalSpout;
+  const bool emits =
+      mSpoutType == SPT_OpenSpout || mSpoutType == SPT_TouchSpout || mSpoutType == SPT_PortalSpout;
   for (int taken = 0; taken < n && !mParticleQueue.empty(); ++taken) {
     if (emits && !_emitParticle(mParticleQueue.front(), dt)) return;
     if (!mInfinite) mParticleQueue.pop_front();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "Graphics/Particles/ParticleEmitter.h"
 #include "Containers/MemberCallback.h"
+#include "Graphics/Particles/ParticleEmitter.h"
 #include "InteractiveObject.h"
 #include "ParticleDescription.h"
 #include "Utilities/RingBuffer.h"

@@ -407,14 +407,15 @@ std::string spoutObject(const std::string& name, const std::string& file, const 
 }  // namespace
 
 TEST_F(WorldLoadingTest, SpoutLinksRegisterTheSpoutBesideTheGoal) {
+  // a links to b and, with no goal of its own, to c.
   struct Case {
     const char* what;
     bool sourceGoal, targetGoal;
     const char* registered;
   } cases[] = {{"to a goal", false, true, "a"},
-               {"from a goal", true, false, "b"},
-               {"both goals", true, true, "a"},
-               {"no goal", false, false, nullptr}};
+               {"from a goal", true, false, "bc"},
+               {"both goals", true, true, "ac"},
+               {"no goal", false, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Zelvo::World& world = load(meta(
@@ -425,32 +426,32 @@ TEST_F(WorldLoadingTest, SpoutLinksRegisterTheSpoutBesideTheGoal) {
         spoutObject("b", "open_spout.hs", prop("Goal", c.targetGoal ? "1" : "0")) +
         spoutObject("c", "open_spout.hs", "") + object(" name=\"block\"", props(prop("Filename", kBlock)))));
     ASSERT_EQ(4u, world.mObjects.size());
-    auto* a = static_cast<Zelvo::Spout*>(world.mObjects[0]);
-    auto* b = static_cast<Zelvo::Spout*>(world.mObjects[1]);
-    auto* cSpout = static_cast<Zelvo::Spout*>(world.mObjects[2]);
-    EXPECT_EQ((std::vector<Zelvo::Spout*>{b, cSpout}), a->mConnectedSpouts);
-    EXPECT_EQ((std::vector<std::pair<int, int> >{{0, 24}, {25, 125}}), a->mShareRanges);
+    Zelvo::Spout* spouts[3];
+    for (int i = 0; i < 3; ++i) spouts[i] = static_cast<Zelvo::Spout*>(world.mObjects[size_t(i)]);
+    EXPECT_EQ((std::vector<Zelvo::Spout*>{spouts[1], spouts[2]}), spouts[0]->mConnectedSpouts);
+    EXPECT_EQ((std::vector<std::pair<int, int> >{{0, 24}, {25, 125}}), spouts[0]->mShareRanges);
     std::vector<Zelvo::Spout*> expected;
-    if (c.registered) expected.push_back(c.registered[0] == 'a' ? a : b);
+    for (const char* name = c.registered; *name; ++name) expected.push_back(spouts[*name - 'a']);
     EXPECT_EQ(expected, world.mGoalLinkedSpouts);
     if (expected.empty()) continue;
     // A spout that goes leaves the list.
     expected[0]->mFlaggedForRemoval = true;
     world.update(Zelvo::GameSettings::PhysicsUpdateRate);
-    EXPECT_TRUE(world.mGoalLinkedSpouts.empty());
+    expected.erase(expected.begin());
+    EXPECT_EQ(expected, world.mGoalLinkedSpouts);
     EXPECT_EQ(3u, world.mObjects.size());
   }
 }
 
 TEST_F(WorldLoadingTest, ConvertersLinkToSpoutsAndMarkTheFluidsTheyGive) {
-  Zelvo::World& world = load(meta(
-      spoutObject("s", "open_spout.hs", prop("ConnectedConverter", "conv")) +
-      spoutObject("t", "open_spout.hs", prop("ConnectedConverter", "block")) +
-      object(" name=\"conv\"", props(prop("Type", "fluidconverter") +
-                                      prop("Filename", "/Zelvo/Objects/converter_dynamic.hs") +
-                                      prop("FluidType0", "oil") + prop("FluidType1", "toxicwater") +
-                                      prop("StartingFluidType", "toxicwater"))) +
-      object(" name=\"block\"", props(prop("Filename", kBlock)))));
+  Zelvo::World& world =
+      load(meta(spoutObject("s", "open_spout.hs", prop("ConnectedConverter", "conv")) +
+                spoutObject("t", "open_spout.hs", prop("ConnectedConverter", "block")) +
+                object(" name=\"conv\"", props(prop("Type", "fluidconverter") +
+                                               prop("Filename", "/Zelvo/Objects/converter_dynamic.hs") +
+                                               prop("FluidType0", "oil") + prop("FluidType1", "toxicwater") +
+                                               prop("StartingFluidType", "toxicwater"))) +
+                object(" name=\"block\"", props(prop("Filename", kBlock)))));
   ASSERT_EQ(4u, world.mObjects.size());
   auto* s = static_cast<Zelvo::Spout*>(world.mObjects[0]);
   auto* t = static_cast<Zelvo::Spout*>(world.mObjects[1]);
@@ -467,11 +468,11 @@ TEST_F(WorldLoadingTest, ConvertersLinkToSpoutsAndMarkTheFluidsTheyGive) {
 }
 
 TEST_F(WorldLoadingTest, LoadedSpoutsMarkTheTouchAndEndlessFluids) {
-  Zelvo::World& world = load(meta(
-      spoutObject("touch", "touch_spout.hs", prop("FluidType", "toxicwater")) +
-      spoutObject("endless", "open_spout.hs", prop("FluidType", "oil")) +
-      spoutObject("finite", "open_spout.hs", prop("FluidType", "steam") + prop("NumberParticles", "9")) +
-      spoutObject("drain", "basic_drain.hs", prop("FluidType", "blackooze"))));
+  Zelvo::World& world = load(
+      meta(spoutObject("touch", "touch_spout.hs", prop("FluidType", "toxicwater")) +
+           spoutObject("endless", "open_spout.hs", prop("FluidType", "oil")) +
+           spoutObject("finite", "open_spout.hs", prop("FluidType", "steam") + prop("NumberParticles", "9")) +
+           spoutObject("drain", "basic_drain.hs", prop("FluidType", "blackooze"))));
   ASSERT_EQ(4u, world.mObjects.size());
   const bool touch[ZC::NUM_FLUID_TYPES] = {false, false, false, true, false, false};
   const bool endless[ZC::NUM_FLUID_TYPES] = {false, false, false, false, true, false};

@@ -146,7 +146,8 @@ void reportSpouts(const Zelvo::World& world) {
   for (const Zelvo::InteractiveObject* object : world.mObjects) {
     if (object->mType != Zelvo::IOT_Spout) continue;
     const auto* spout = static_cast<const Zelvo::Spout*>(object);
-    std::printf("spout %s type=%d emitted=%d queued=", spout->getName(), spout->mSpoutType, spout->mEmittedCount);
+    std::printf("spout %s type=%d emitted=%d queued=", spout->getName(), spout->mSpoutType,
+                spout->mEmittedCount);
     if (spout->mInfinite)
       std::printf("inf");
     else

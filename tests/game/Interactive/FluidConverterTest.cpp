@@ -60,15 +60,32 @@ TEST_F(FluidConverterTest, KeysGiveTheListTypeAndStartingFluid) {
       {"no keys", Orvane::PropertyList(), {ZC::FT_WATER}, ZC::FT_WATER, FluidConverter::CT_Static},
       {"one fluid", props({{"FluidType", "oil"}}), {ZC::FT_OIL}, ZC::FT_OIL, FluidConverter::CT_Static},
       {"numbered with a start",
-       props({{"FluidType0", "oil"}, {"FluidType1", "steam"}, {"StartingFluidType", "steam"}, {"ConverterType", "Dynamic"}}),
-       {ZC::FT_OIL, ZC::FT_STEAM}, ZC::FT_STEAM, FluidConverter::CT_Dynamic},
-      {"start not in the list", props({{"FluidType0", "oil"}, {"FluidType1", "steam"}, {"StartingFluidType", "toxicwater"}}),
-       {ZC::FT_OIL, ZC::FT_STEAM}, ZC::FT_OIL, FluidConverter::CT_Static},
-      {"gap after the first", props({{"FluidType0", "blackooze"}, {"FluidType2", "oil"}}), {ZC::FT_BLACKOOZE},
-       ZC::FT_BLACKOOZE, FluidConverter::CT_Static},
-      {"numbered replace the single", props({{"FluidType", "oil"}, {"FluidType0", "steam"}}), {ZC::FT_STEAM},
-       ZC::FT_STEAM, FluidConverter::CT_Static},
-      {"unknown type", props({{"ConverterType", "spinning"}}), {ZC::FT_WATER}, ZC::FT_WATER,
+       props({{"FluidType0", "oil"},
+              {"FluidType1", "steam"},
+              {"StartingFluidType", "steam"},
+              {"ConverterType", "Dynamic"}}),
+       {ZC::FT_OIL, ZC::FT_STEAM},
+       ZC::FT_STEAM,
+       FluidConverter::CT_Dynamic},
+      {"start not in the list",
+       props({{"FluidType0", "oil"}, {"FluidType1", "steam"}, {"StartingFluidType", "toxicwater"}}),
+       {ZC::FT_OIL, ZC::FT_STEAM},
+       ZC::FT_OIL,
+       FluidConverter::CT_Static},
+      {"gap after the first",
+       props({{"FluidType0", "blackooze"}, {"FluidType2", "oil"}}),
+       {ZC::FT_BLACKOOZE},
+       ZC::FT_BLACKOOZE,
+       FluidConverter::CT_Static},
+      {"numbered replace the single",
+       props({{"FluidType", "oil"}, {"FluidType0", "steam"}}),
+       {ZC::FT_STEAM},
+       ZC::FT_STEAM,
+       FluidConverter::CT_Static},
+      {"unknown type",
+       props({{"ConverterType", "spinning"}}),
+       {ZC::FT_WATER},
+       ZC::FT_WATER,
        FluidConverter::CT_Static},
   };
   for (const Case& c : cases) {
@@ -83,7 +100,8 @@ TEST_F(FluidConverterTest, KeysGiveTheListTypeAndStartingFluid) {
 }
 
 TEST_F(FluidConverterTest, StoredPropertiesKeepOnlyTheNewNumberedFluids) {
-  FluidConverter& f = converter(props({{"FluidType0", "oil"}, {"FluidType1", "steam"}, {"FluidType2", "water"}}));
+  FluidConverter& f =
+      converter(props({{"FluidType0", "oil"}, {"FluidType1", "steam"}, {"FluidType2", "water"}}));
   f.setProperties(props({{"FluidType0", "toxicwater"}, {"StartingFluidType", "toxicwater"}}));
   EXPECT_EQ("toxicwater", f.mProperties.getValueForKey("FluidType0")->asString());
   EXPECT_FALSE(f.mProperties.keyExists("FluidType1"));
@@ -143,7 +161,8 @@ TEST_F(FluidConverterTest, FluidWithoutASignSwitchesAtTheTurnAndGoesIdle) {
     const char* name;
     Orvane::PropertyList level;
   } cases[] = {
-      {"no signs at all", props({{"SpriteIndexWater", "-1"}, {"SpriteIndexOil", "-1"}, {"SpriteIndexSteam", "-1"}})},
+      {"no signs at all",
+       props({{"SpriteIndexWater", "-1"}, {"SpriteIndexOil", "-1"}, {"SpriteIndexSteam", "-1"}})},
       {"old fluid has none", props({{"SpriteIndexWater", "-1"}})},
       {"new fluid has none", props({{"SpriteIndexOil", "-1"}})},
   };

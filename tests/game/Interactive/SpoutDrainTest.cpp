@@ -70,9 +70,12 @@ TEST_F(SpoutDrainTest, SpoutTypeSetsTheTouchAndOnFlags) {
     const char* text;
     int type;
     bool interactive, on;
-  } cases[] = {{"openspout", Spout::SPT_OpenSpout, false, true},   {"TouchSpout", Spout::SPT_TouchSpout, true, false},
-               {"drain", Spout::SPT_Drain, false, true},           {"bucket", Spout::SPT_RelayDrain, false, true},
-               {"PortalSpout", Spout::SPT_PortalSpout, false, true}, {"particlinator", Spout::SPT_Particlinator, false, true}};
+  } cases[] = {{"openspout", Spout::SPT_OpenSpout, false, true},
+               {"TouchSpout", Spout::SPT_TouchSpout, true, false},
+               {"drain", Spout::SPT_Drain, false, true},
+               {"bucket", Spout::SPT_RelayDrain, false, true},
+               {"PortalSpout", Spout::SPT_PortalSpout, false, true},
+               {"particlinator", Spout::SPT_Particlinator, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Spout& s = spout(props({{"SpoutType", c.text}}));
@@ -279,7 +282,8 @@ TEST_F(SpoutDrainTest, SpriteIndicesOutsideTheSpritesAreIgnored) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   testing::internal::CaptureStderr();
   Spout& s = loaded("/Zelvo/Objects/particlinator.hs");
-  s.setProperties(props({{"DrainSprite", "7"}, {"ParticlinatorSprites", "2 9 -1"}, {"BreakAnimation", "A B C"}}));
+  s.setProperties(
+      props({{"DrainSprite", "7"}, {"ParticlinatorSprites", "2 9 -1"}, {"BreakAnimation", "A B C"}}));
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(1u, countLines(log, "DrainSprite 7"));
   EXPECT_EQ(1u, countLines(log, "ParticlinatorSprites 9"));

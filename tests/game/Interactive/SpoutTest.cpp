@@ -90,16 +90,17 @@ TEST_F(SpoutTest, SupplyFromFluidTypeAndNumberParticles) {
        ZC::FT_BURNINGOIL, 1, true, 1, ZC::TEMP_THRESHOLD},
       {"cold water", props({{"FluidType", "water"}, {"FluidTemperature", "COLD"}}), ZC::FT_WATER, 2, true, 1,
        -ZC::TEMP_THRESHOLD},
-      {"any is neutral", props({{"FluidType", "toxicwater"}, {"FluidTemperature", "any"}}), ZC::FT_TOXICWATER, 3,
-       true, 1, 0},
-      {"unknown temperature kept", props({{"FluidType", "steam"}, {"FluidTemperature", "warm"}}), ZC::FT_STEAM, 0,
-       true, 1, 0},
+      {"any is neutral", props({{"FluidType", "toxicwater"}, {"FluidTemperature", "any"}}), ZC::FT_TOXICWATER,
+       3, true, 1, 0},
+      {"unknown temperature kept", props({{"FluidType", "steam"}, {"FluidTemperature", "warm"}}),
+       ZC::FT_STEAM, 0, true, 1, 0},
       {"unknown fluid is water", props({{"FluidType", "mud"}}), ZC::FT_WATER, 0, true, 1, 0},
       {"minus one", props({{"FluidType", "water"}, {"NumberParticles", "-1"}}), ZC::FT_WATER, 0, true, 1, 0},
       {"five", props({{"FluidType", "water"}, {"NumberParticles", "5"}}), ZC::FT_WATER, 0, false, 5, 0},
       {"zero", props({{"FluidType", "water"}, {"NumberParticles", "0"}}), ZC::FT_WATER, 0, false, 0, 0},
-      {"touch spout is closed", props({{"SpoutType", "touchspout"}, {"FluidType", "water"}, {"NumberParticles", "5"}}),
-       ZC::FT_WATER, 0, false, 0, 0},
+      {"touch spout is closed",
+       props({{"SpoutType", "touchspout"}, {"FluidType", "water"}, {"NumberParticles", "5"}}), ZC::FT_WATER,
+       0, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +152,7 @@ TEST_F(SpoutTest, EmissionFollowsParticlesPerSecond) {
 
   Spout& slow = spout(props({{"FluidType", "water"}, {"ParticlesPerSecond", "1"}}));
   std::vector<int> at;
-  for (int i = 1; i <= 300; ++i) {
+  for (int i = 1; i <= 310; ++i) {
     slow.update(kDt);
     if (clear(ZC::FT_WATER) > 0) at.push_back(i);
   }
@@ -160,7 +161,8 @@ TEST_F(SpoutTest, EmissionFollowsParticlesPerSecond) {
 }
 
 TEST_F(SpoutTest, BuriedMouthStopsAndResumesWithItsFraction) {
-  Spout& s = spout(props({{"FluidType", "water"}, {"ParticlesPerSecond", "30"}, {"OffsetToMouth", "0 -1.6"}}));
+  Spout& s =
+      spout(props({{"FluidType", "water"}, {"ParticlesPerSecond", "30"}, {"OffsetToMouth", "0 -1.6"}}));
   const Vector2 mouth = s.getWorldMouthPosition(0);
   EXPECT_EQ(0, pour(s, 1));
   EXPECT_FALSE(world().mEndlessSpoutFluids[ZC::FT_WATER]);
@@ -282,8 +284,12 @@ TEST_F(SpoutTest, FullFluidSetKeepsTheQueueFront) {
 }
 
 TEST_F(SpoutTest, ReportsEachParticleToTheWorld) {
-  Spout& s = spout(props({{"FluidType", "water"}, {"FluidTemperature", "hot"}, {"ParticlesPerSecond", "60"},
-                          {"OffsetToMouth", "0 -1"}, {"OffsetVariation", "0.5"}, {"Mute", "1"}}),
+  Spout& s = spout(props({{"FluidType", "water"},
+                          {"FluidTemperature", "hot"},
+                          {"ParticlesPerSecond", "60"},
+                          {"OffsetToMouth", "0 -1"},
+                          {"OffsetVariation", "0.5"},
+                          {"Mute", "1"}}),
                    Vector2(3, 4));
   Zelvo::FluidConverter converter(Vector2(0, 0), 0, Vector2(1, 1));
   converter.setProperties(props({{"FluidType", "toxicwater"}}));
@@ -333,7 +339,8 @@ TEST_F(SpoutTest, SpoutFluidFlagsFollowTheFluidAndItsSetting) {
 TEST_F(SpoutTest, QueueStopsAtItsThreshold) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   testing::internal::CaptureStderr();
-  Spout& s = spout(props({{"FluidType", "water"}, {"NumberParticles", "25"}, {"ParticleQueueThreshold", "10"}}));
+  Spout& s =
+      spout(props({{"FluidType", "water"}, {"NumberParticles", "25"}, {"ParticleQueueThreshold", "10"}}));
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(1u, countLines(log, "cut to 10"));
   EXPECT_EQ(10u, s.mParticleQueue.size());
@@ -343,8 +350,8 @@ TEST_F(SpoutTest, QueueStopsAtItsThreshold) {
 }
 
 TEST_F(SpoutTest, NonFiniteNumbersAreIgnored) {
-  const char* const keys[] = {"ExpulsionAngle", "ExpulsionAngleVariation", "ParticleSpeed", "SprinklerWidth",
-                              "OffsetVariation", "OffsetToMouth"};
+  const char* const keys[] = {"ExpulsionAngle", "ExpulsionAngleVariation", "ParticleSpeed",
+                              "SprinklerWidth", "OffsetVariation",         "OffsetToMouth"};
   for (const char* key : keys) {
     for (const char* bad : {"nan", "inf", "-inf 1"}) {
       SCOPED_TRACE(std::string(key) + " " + bad);
