@@ -44,7 +44,8 @@ const char* const kUsage =
     "  --seed S    seeds rand() (default 1)\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
     "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
-    "in (a drain swallowed, a relay drain passed on).\n"
+    "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
+    "still in the level and those that left it.\n"
     "IMAGE is a file; its meta file (same name, \".xml\") is read when present; its objects'\n"
     "definition files come from the build's content tree.\n"
     "A missing or undecodable image gives one error line and exit status 1.\n"
@@ -141,8 +142,11 @@ bool draw(const Zelvo::World& world, const std::string& file) {
   return stbi_write_png(file.c_str(), pw, ph, 4, rgba.data(), pw * 4) != 0;
 }
 
-// An infinite queue holds one entry that is never used up; it is shown as "inf".
-void reportSpouts(const Zelvo::World& world) {
+// An infinite queue holds one entry that is never used up; it is shown as "inf". What the spouts
+// put in and took out differs by the particles still in the level and those that left it.
+void reportSpouts(Zelvo::World& world) {
+  int emitted = 0, absorbed = 0, live = 0;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) live += world.mFluids->getParticlesForFluid(f)->mLiveCount;
   for (const Zelvo::InteractiveObject* object : world.mObjects) {
     if (object->mType != Zelvo::IOT_Spout) continue;
     const auto* spout = static_cast<const Zelvo::Spout*>(object);
@@ -153,7 +157,11 @@ void reportSpouts(const Zelvo::World& world) {
     else
       std::printf("%zu", spout->mParticleQueue.size());
     std::printf(" absorbed=%d\n", spout->mAbsorbedCount);
+    emitted += spout->mEmittedCount;
+    absorbed += spout->mAbsorbedCount;
   }
+  std::printf("spouts emitted=%d absorbed=%d live=%d exited=%d\n", emitted, absorbed, live,
+              world.mParticlesExited);
 }
 
 void run(Zelvo::World& world, const Options& o) {
