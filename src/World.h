@@ -69,6 +69,7 @@ class SkeletonActor;
 namespace Zelvo {
 
 class InteractiveObject;
+class Spout;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
 // over material `pass`. The walk is one template; only this test differs.
@@ -475,7 +476,7 @@ public:
   std::vector<InteractiveObject*> mPortals;
   std::vector<InteractiveObject*> mStarSeeds;
   int mStarSeedCount = 0;
-  std::vector<InteractiveObject*> mGoalLinkedSpouts;
+  std::vector<Spout*> mGoalLinkedSpouts;
   std::vector<RegionInfo> mRegions;
   std::vector<powerupInfo> mPowerups;
   // Name and definition file of each object the load removed, for the developer tools.
@@ -636,6 +637,12 @@ private:
   std::string _starFileFor(const std::string& file) const;
   void _recordLinks(InteractiveObject* object, const std::string& type, const std::string& name,
                     const Orvane::PropertyList& properties, MetaTables& tables);
+  // Links by name from the working tables; a name that finds no object of the right kind is
+  // ignored.
+  void _linkSpouts(const MetaTables& tables);
+  void _linkConverters(const MetaTables& tables);
+  // A loaded touch spout or endless open spout marks the fluid it brings.
+  void _markSpoutFluid(const Spout& spout);
   void _applyRegionVelocities();
   void _applyRegionVelocity(const RegionInfo& region);
   bool _wouldCycle(InteractiveObject* child, InteractiveObject* parent) const;

@@ -5,6 +5,7 @@
 #include "GameSettings.h"
 #include "IO/FileManager.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "Utilities/Logger.h"
@@ -105,9 +106,17 @@ void World::interactiveObjectLoaded(void* record) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
                            "Failed to load Interactive Object!!! deleting object and continuing...\n");
     _detachFailedObject(object);
+  } else if (object->mType == IOT_Spout) {
+    _markSpoutFluid(*static_cast<Spout*>(object));
   }
   --mPendingLoads;
   _levelDoneLoadingCheck();
+}
+
+void World::_markSpoutFluid(const Spout& spout) {
+  const int fluid = spout.tableFluid();
+  if (fluid < 0) return;
+  (spout.mSpoutType == Spout::SPT_TouchSpout ? mTouchSpoutFluids : mEndlessSpoutFluids)[fluid] = true;
 }
 
 void World::trackObjectLoaded(void*) {

@@ -9,8 +9,10 @@
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "Interactive/BloatleVacuum.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/Grate.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -89,10 +91,19 @@ InteractiveObject* makeAtCellScale(World& world, const Orvane::Vector2& position
   return new Kind(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize));
 }
 
+// Kinds that also take the level's fluids.
+template <class Kind>
+InteractiveObject* makeWithFluids(World& world, const Orvane::Vector2& position, float angle) {
+  return new Kind(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize), world.mFluids);
+}
+
 const std::vector<World::ObjectKeyword>& World::objectKeywords() {
   static const std::vector<ObjectKeyword> rows = {
       {"grate", IOT_Grate, &makeAtCellScale<Grate>},
       {"bloatlevacuum", IOT_BloatleVacuum, &makeAtCellScale<BloatleVacuum>},
+      {"spout", IOT_Spout, &makeWithFluids<Spout>},
+      {"portalspout", IOT_PortalSpout, &makeWithFluids<Spout>},
+      {"fluidconverter", IOT_FluidConverter, &makeAtCellScale<FluidConverter>},
   };
   return rows;
 }
@@ -145,6 +156,8 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
     if (goal && goal->asBool()) mGoalPreset = propertyText(spout->mProperties, "GoalPreset");
   }
   if (mGoalPreset == "Vroon") _createEvilObject();
+  _linkSpouts(tables);
+  _linkConverters(tables);
 }
 
 void World::_finishMetaFile() {
@@ -292,6 +305,42 @@ void World::_recordLinks(InteractiveObject* object, const std::string& type, con
   if (!spout.empty() && code == IOT_WaterBalloon) tables.balloonLinks.insert(std::make_pair(name, spout));
   if (type == "portalspout") tables.portalParts.insert(std::make_pair(std::string("PORTAL_SPOUT"), name));
   if (type == "firewall") tables.portalParts.insert(std::make_pair(std::string("PORTAL_FIREWALL"), name));
+}
+
+namespace {
+
+InteractiveObject* findOfType(const std::map<std::string, InteractiveObject*>& byName,
+                              const std::string& name, int type) {
+  const auto found = byName.find(name);
+  return found != byName.end() && found->second->mType == type ? found->second : nullptr;
+}
+
+}  // namespace
+
+// The spout at the other end of a link to a goal spout is the one the game state watches.
+void World::_linkSpouts(const MetaTables& tables) {
+  for (const auto& link : tables.spoutLinks) {
+    auto* source = static_cast<Spout*>(findOfType(tables.byName, link.first, IOT_Spout));
+    auto* target = static_cast<Spout*>(findOfType(tables.byName, link.second.first, IOT_Spout));
+    if (!source || !target) continue;
+    source->addConnectedSpout(target, link.second.second);
+    if (target->mGoal)
+      mGoalLinkedSpouts.push_back(source);
+    else if (source->mGoal)
+      mGoalLinkedSpouts.push_back(target);
+  }
+}
+
+void World::_linkConverters(const MetaTables& tables) {
+  for (const auto& link : tables.converterLinks) {
+    auto* spout = static_cast<Spout*>(findOfType(tables.byName, link.first, IOT_Spout));
+    auto* converter =
+        static_cast<FluidConverter*>(findOfType(tables.byName, link.second, IOT_FluidConverter));
+    if (!spout || !converter) continue;
+    mProducibleFluids[converter->getCurrentFluid()] = true;
+    for (ZC::FluidType fluid : converter->mFluidTypes) mProducibleFluids[fluid] = true;
+    spout->mConverter = converter;
+  }
 }
 
 }  // namespace Zelvo

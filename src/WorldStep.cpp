@@ -2,13 +2,15 @@
 #include <iterator>
 
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "World.h"
 
 namespace Zelvo {
 
 namespace {
 
-void dropFromView(std::vector<InteractiveObject*>& view, InteractiveObject* object) {
+template <class Kind>
+void dropFromView(std::vector<Kind*>& view, InteractiveObject* object) {
   view.erase(std::remove(view.begin(), view.end(), object), view.end());
 }
 

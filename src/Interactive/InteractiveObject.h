@@ -350,6 +350,10 @@ public:
   // Shared by every vacuum so that their occlusion updates fall on different steps.
   static int mVacuumOcclusionStagger;
 
+protected:
+  // Null for an index outside the foreground list.
+  Orvane::Sprite* _foregroundSprite(int index) const;
+
 private:
   InteractiveObject(const InteractiveObject&) = delete;
   InteractiveObject& operator=(const InteractiveObject&) = delete;
@@ -410,7 +414,6 @@ private:
   void _drawWindZone(Orvane::SpriteBatch* batch);
   void _fillWindStrip(float scroll, int alpha, float k);
   void _playNamedAnimation(const char* name, bool restart);
-  Orvane::Sprite* _foregroundSprite(int index) const;
   // The loop sound when it may be touched: present, delivered and not muted.
   Orvane::SoundEffectInstance* _usableLoopSound() const;
 

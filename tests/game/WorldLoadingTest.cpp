@@ -5,7 +5,9 @@
 
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "LoadDump.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "WorldLevelFixture.h"
@@ -108,6 +110,13 @@ TEST_F(WorldLoadingTest, MetaFilesMakeTheirObjects) {
        false,
        {"g", "k", "v"},
        {20, 1, 22}},
+      {"spouts of both keywords carry one code; converters their own",
+       meta(object(" name=\"s\"", props(block + prop("Type", "Spout"))) +
+            object(" name=\"p\"", props(block + prop("Type", "portalspout"))) +
+            object(" name=\"f\"", props(block + prop("Type", "FluidConverter")))),
+       false,
+       {"s", "p", "f"},
+       {11, 11, 7}},
       {"a collectible is skipped without collectibles",
        meta(object(" name=\"c\"", props(block + prop("Type", "Collectible"))) + object("", props(block))),
        true,
@@ -385,6 +394,92 @@ TEST_F(WorldLoadingTest, DumpListsWhatTheLoadMade) {
             "regions 1\n"
             "  1,2 3,4 fluid=water velocity=0.500 0.000\n"
             "callbacks 1\n");
+}
+
+// Spout links, goal registration, converter links and the fluid tables a loaded level starts with.
+namespace {
+
+std::string spoutObject(const std::string& name, const std::string& file, const std::string& extra) {
+  return object(" name=\"" + name + "\"",
+                props(prop("Type", "spout") + prop("Filename", "/Zelvo/Objects/" + file) + extra));
+}
+
+}  // namespace
+
+TEST_F(WorldLoadingTest, SpoutLinksRegisterTheSpoutBesideTheGoal) {
+  // a links to b and, with no goal of its own, to c.
+  struct Case {
+    const char* what;
+    bool sourceGoal, targetGoal;
+    const char* registered;
+  } cases[] = {{"to a goal", false, true, "a"},
+               {"from a goal", true, false, "bc"},
+               {"both goals", true, true, "ac"},
+               {"no goal", false, false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Zelvo::World& world = load(meta(
+        spoutObject("a", "relay_spout.hs",
+                    prop("Goal", c.sourceGoal ? "1" : "0") + prop("ConnectedSpout0", "b") +
+                        prop("ConnectedSpoutProbability0", "0.25") + prop("ConnectedSpout1", "block") +
+                        prop("ConnectedSpout2", "c")) +
+        spoutObject("b", "open_spout.hs", prop("Goal", c.targetGoal ? "1" : "0")) +
+        spoutObject("c", "open_spout.hs", "") + object(" name=\"block\"", props(prop("Filename", kBlock)))));
+    ASSERT_EQ(4u, world.mObjects.size());
+    Zelvo::Spout* spouts[3];
+    for (int i = 0; i < 3; ++i) spouts[i] = static_cast<Zelvo::Spout*>(world.mObjects[size_t(i)]);
+    EXPECT_EQ((std::vector<Zelvo::Spout*>{spouts[1], spouts[2]}), spouts[0]->mConnectedSpouts);
+    EXPECT_EQ((std::vector<std::pair<int, int> >{{0, 24}, {25, 125}}), spouts[0]->mShareRanges);
+    std::vector<Zelvo::Spout*> expected;
+    for (const char* name = c.registered; *name; ++name) expected.push_back(spouts[*name - 'a']);
+    EXPECT_EQ(expected, world.mGoalLinkedSpouts);
+    if (expected.empty()) continue;
+    // A spout that goes leaves the list.
+    expected[0]->mFlaggedForRemoval = true;
+    world.update(Zelvo::GameSettings::PhysicsUpdateRate);
+    expected.erase(expected.begin());
+    EXPECT_EQ(expected, world.mGoalLinkedSpouts);
+    EXPECT_EQ(3u, world.mObjects.size());
+  }
+}
+
+TEST_F(WorldLoadingTest, ConvertersLinkToSpoutsAndMarkTheFluidsTheyGive) {
+  Zelvo::World& world =
+      load(meta(spoutObject("s", "open_spout.hs", prop("ConnectedConverter", "conv")) +
+                spoutObject("t", "open_spout.hs", prop("ConnectedConverter", "block")) +
+                object(" name=\"conv\"", props(prop("Type", "fluidconverter") +
+                                               prop("Filename", "/Zelvo/Objects/converter_dynamic.hs") +
+                                               prop("FluidType0", "oil") + prop("FluidType1", "toxicwater") +
+                                               prop("StartingFluidType", "toxicwater"))) +
+                object(" name=\"block\"", props(prop("Filename", kBlock)))));
+  ASSERT_EQ(4u, world.mObjects.size());
+  auto* s = static_cast<Zelvo::Spout*>(world.mObjects[0]);
+  auto* t = static_cast<Zelvo::Spout*>(world.mObjects[1]);
+  EXPECT_EQ(world.mObjects[2], s->mConverter);
+  EXPECT_EQ(nullptr, t->mConverter);
+  const bool producible[ZC::NUM_FLUID_TYPES] = {false, false, false, true, true, false};
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) EXPECT_EQ(producible[f], world.mProducibleFluids[f]) << f;
+  // The spout pours what the converter gives; a removed converter leaves water again.
+  EXPECT_EQ(ZC::FT_TOXICWATER, s->emittedFluid(ZC::FT_WATER));
+  world.mObjects[2]->mFlaggedForRemoval = true;
+  world.update(Zelvo::GameSettings::PhysicsUpdateRate);
+  EXPECT_EQ(nullptr, s->mConverter);
+  EXPECT_EQ(ZC::FT_WATER, s->emittedFluid(ZC::FT_WATER));
+}
+
+TEST_F(WorldLoadingTest, LoadedSpoutsMarkTheTouchAndEndlessFluids) {
+  Zelvo::World& world = load(
+      meta(spoutObject("touch", "touch_spout.hs", prop("FluidType", "toxicwater")) +
+           spoutObject("endless", "open_spout.hs", prop("FluidType", "oil")) +
+           spoutObject("finite", "open_spout.hs", prop("FluidType", "steam") + prop("NumberParticles", "9")) +
+           spoutObject("drain", "basic_drain.hs", prop("FluidType", "blackooze"))));
+  ASSERT_EQ(4u, world.mObjects.size());
+  const bool touch[ZC::NUM_FLUID_TYPES] = {false, false, false, true, false, false};
+  const bool endless[ZC::NUM_FLUID_TYPES] = {false, false, false, false, true, false};
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+    EXPECT_EQ(touch[f], world.mTouchSpoutFluids[f]) << f;
+    EXPECT_EQ(endless[f], world.mEndlessSpoutFluids[f]) << f;
+  }
 }
 
 }  // namespace ZelvoTest

@@ -16,3 +16,9 @@ add_test(NAME level_sim.load_only.zelvo-1-4
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:level_sim> -DLEVEL=/Zelvo/Levels/zelvo/1-4.png
     -DEXPECTED=${CMAKE_SOURCE_DIR}/tests/data/level_sim/zelvo-1-4.txt
     -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CompareDump.cmake)
+# The spout level: the source pours 300 particles; the relay passes each one on or breaks; the
+# two downstream spouts pour what they got into the drains.
+add_test(NAME level_sim.spouts
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-2.png --steps 900)
+set_tests_properties(level_sim.spouts PROPERTIES
+  PASS_REGULAR_EXPRESSION "spout source type=0 emitted=300 queued=0 absorbed=0.*spout relay type=3 emitted=0 queued=0 absorbed=[1-9][0-9]*.*spout right type=0 emitted=[1-9][0-9]* queued=0.*spouts emitted=[0-9]+ absorbed=[0-9]+ live=[0-9]+ exited=[0-9]+")

@@ -21,6 +21,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
+#include "Interactive/Spout.h"
 #include "LoadDump.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -42,7 +43,11 @@ const char* const kUsage =
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
-    "IMAGE is a file; its meta file (same name, \".xml\") is read when present.\n"
+    "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
+    "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
+    "still in the level and those that left it.\n"
+    "IMAGE is a file; its meta file (same name, \".xml\") is read when present; its objects'\n"
+    "definition files come from the build's content tree.\n"
     "A missing or undecodable image gives one error line and exit status 1.\n"
     "  --load-only  loads LEVEL_IMAGE (a content path such as /Zelvo/Levels/zelvo/1-1.png) and its\n"
     "               meta file from the build's content tree (or DIR) and prints the objects, links,\n"
@@ -137,6 +142,28 @@ bool draw(const Zelvo::World& world, const std::string& file) {
   return stbi_write_png(file.c_str(), pw, ph, 4, rgba.data(), pw * 4) != 0;
 }
 
+// An infinite queue holds one entry that is never used up; it is shown as "inf". What the spouts
+// put in and took out differs by the particles still in the level and those that left it.
+void reportSpouts(Zelvo::World& world) {
+  int emitted = 0, absorbed = 0, live = 0;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) live += world.mFluids->getParticlesForFluid(f)->mLiveCount;
+  for (const Zelvo::InteractiveObject* object : world.mObjects) {
+    if (object->mType != Zelvo::IOT_Spout) continue;
+    const auto* spout = static_cast<const Zelvo::Spout*>(object);
+    std::printf("spout %s type=%d emitted=%d queued=", spout->getName(), spout->mSpoutType,
+                spout->mEmittedCount);
+    if (spout->mInfinite)
+      std::printf("inf");
+    else
+      std::printf("%zu", spout->mParticleQueue.size());
+    std::printf(" absorbed=%d\n", spout->mAbsorbedCount);
+    emitted += spout->mEmittedCount;
+    absorbed += spout->mAbsorbedCount;
+  }
+  std::printf("spouts emitted=%d absorbed=%d live=%d exited=%d\n", emitted, absorbed, live,
+              world.mParticlesExited);
+}
+
 void run(Zelvo::World& world, const Options& o) {
   const float frame = 1.0f / float(o.fps);
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
@@ -155,6 +182,7 @@ void run(Zelvo::World& world, const Options& o) {
     world.postUpdate(frame);
   }
   if (steps % 60 != 0) report(world, steps, before, exited);
+  reportSpouts(world);
 }
 
 int simulate(const Options& o) {
@@ -166,6 +194,7 @@ int simulate(const Options& o) {
   const std::filesystem::path path = std::filesystem::absolute(o.image);
   const std::string name = "/" + path.filename().string();
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(path.parent_path().string(), 0);
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
   // The effects run as on a device that has them; the world's own complaints stay quiet.
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;

@@ -137,7 +137,8 @@ const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;
 
 // The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
-// and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger.
+// and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
+// drains, a valve, a particlinator with its pieces, and a converter with its handle and fluids.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64, 130, 130, 140},
     {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
@@ -152,6 +153,22 @@ const Region kObjectRegions[] = {
     {"vacuum.png", 128, 64, 64, 32, 80, 140, 160},
     {"grate.png", 192, 64, 64, 16, 60, 60, 60},
     {"trigger.png", 128, 96, 64, 32, 220, 120, 200},
+    {"spout.png", 0, 128, 64, 32, 90, 120, 150},
+    {"spout_touch.png", 64, 128, 64, 32, 110, 150, 110},
+    {"valve.png", 128, 128, 32, 32, 200, 60, 60},
+    {"relay_drain.png", 160, 128, 64, 32, 120, 100, 160},
+    {"portal_spout.png", 0, 160, 64, 32, 160, 90, 200},
+    {"drain.png", 64, 160, 64, 32, 60, 60, 80},
+    {"particlinator.png", 128, 160, 64, 32, 170, 170, 60},
+    {"piece_idle.png", 192, 160, 16, 16, 140, 140, 140},
+    {"piece_shoot.png", 208, 160, 16, 16, 250, 230, 90},
+    {"piece_broken.png", 224, 160, 16, 16, 90, 40, 30},
+    {"converter.png", 0, 192, 64, 64, 130, 110, 90},
+    {"converter_handle.png", 64, 192, 32, 16, 210, 180, 60},
+    {"fluid_water.png", 96, 192, 32, 32, 40, 90, 255},
+    {"fluid_oil.png", 128, 192, 32, 32, 120, 70, 20},
+    {"fluid_steam.png", 160, 192, 32, 32, 230, 230, 230},
+    {"fluid_toxic.png", 192, 192, 32, 32, 60, 200, 60},
 };
 
 struct Atlas {
@@ -165,7 +182,7 @@ struct Atlas {
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", 256, 128, kObjectRegions,
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 256, 256, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
 };
 

@@ -9,4 +9,10 @@
       <Point pos="2 -1"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Zelvo/Sprites/Objects/drain.xml" pos="0 0" angle="0" gridSize="4 2"/>
+  </Sprites>
+  <DefaultProperties>
+    <Property name="SpoutType" value="drain"/>
+  </DefaultProperties>
 </InteractiveObject>
