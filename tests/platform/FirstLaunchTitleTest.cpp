@@ -11,7 +11,6 @@
 #include "Containers/SharedPtr.h"
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
-#include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "services/CallLog.h"
@@ -20,6 +19,7 @@
 #include "shell/GLView.h"
 #include "shell/HostClock.h"
 #include "shell/RunLoop.h"
+#include "shell/TitleScreenStandIn.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 #include "shell/ZelvoGameViewController.h"
@@ -29,22 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using ZelvoPlatform::CallLog;
 
-// Writes the keys it is given; draws nothing.
-class RecordingTitleScreen : public Orvane::GameScreen {
+// The shell's blank title that writes the keys it is given.
+class RecordingTitleScreen : public ZelvoPlatform::TitleScreenStandIn {
 public:
-  explicit RecordingTitleScreen(CallLog& log) : GameScreen(Zelvo::ST_IntroTitle), mLog(log) {}
+  explicit RecordingTitleScreen(CallLog& log) : mLog(log) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
     const Orvane::Property* firstLaunch = list.getValueForKey("FirstLaunch");
     mLog.push_back("FirstLaunch=" + (firstLaunch != nullptr ? firstLaunch->asString() : std::string("none")));
   }
-  void enter() override {}
-  void exit() override {}
-  void beingStacked() override {}
-  void update(float, bool) override {}
-  void draw(int) override {}
-  void touchDown(int, Orvane::Vector2) override {}
-  void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
-  void touchUp(int, Orvane::Vector2) override {}
 
 private:
   CallLog& mLog;
