@@ -97,7 +97,9 @@ void EAGLView::setFramebuffer() {
   Orvane::GraphicsGL::setViewport(0, 0, framebufferWidth, framebufferHeight);
 }
 
-// The surface is the framebuffer's size: the texture is copied one to one, unblended.
+// The surface is the framebuffer's size: the texture is copied one to one, unblended and
+// undithered. Dithering is off in every frame after the first, so the start-up present shares its
+// pipeline state with the later ones and the driver compiles that state's shaders once.
 void EAGLView::drawColorOntoSurface() {
   if (colorRenderbuffer == 0 || GLFunctions::drawTexi == nullptr) return;
   namespace GL = Orvane::GraphicsGL;
@@ -111,6 +113,7 @@ void EAGLView::drawColorOntoSurface() {
   GL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);
   GL::setBlending(false);
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DITHER);
   glColor4f(1, 1, 1, 1);
   GLFunctions::drawTexi(0, 0, 0, framebufferWidth, framebufferHeight);
 }
