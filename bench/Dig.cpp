@@ -13,10 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "IO/FH_StandardFileSystem.h"
-#include "IO/FileManager.h"
-#include "IO/PlatformManager.h"
-#include "Utilities/Logger.h"
+#include "BenchLevel.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
 
@@ -33,14 +30,7 @@ struct DigLevel {
   std::map<Zelvo::GridCell, Zelvo::World::CoalDot> coal;
 
   bool load() {
-    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
-    if (!context.create(16, 16)) return false;
-    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
-    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
-    world.reset(new Zelvo::World(0.8f, 90));
-    world->loadLevel("/dig.png", "/dig.xml", Orvane::SharedPtr<Orvane::Callback>());
-    if (!world->mCells || !world->isLevelLoaded()) return false;
+    if (!ZelvoBench::loadTestLevel(context, world, "dig")) return false;
     cells.assign(&(*world->mCells)[0], &(*world->mCells)[0] + world->mCells->size());
     lattice = world->mLatticeDirtCells;
     algae = world->mAlgaeDots;
@@ -59,12 +49,6 @@ struct DigLevel {
       if (effects.mParticles[i].mAlive) effects.removeParticle(int(i));
   }
   Orvane::Vector2 at(int x, int y) const { return world->mGrid->getCellPos(Zelvo::GridCell(x, y)); }
-  int flaggedBlocks() const {
-    const Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
-    int n = 0;
-    for (size_t i = 0; i < dirty.size(); ++i) n += dirty[i] != 0 ? 1 : 0;
-    return n;
-  }
 };
 
 void BM_Dig(benchmark::State& state) {
@@ -91,7 +75,7 @@ void BM_Dig(benchmark::State& state) {
       level.world->handleTouchMoved(1, p, last);
       level.world->preUpdate(frame);
       state.PauseTiming();
-      blocks += level.flaggedBlocks();
+      blocks += ZelvoBench::flaggedBlocks(*level.world);
       state.ResumeTiming();
       level.world->postUpdate(frame);
       allocations += ZelvoTools::allocationCount() - before;
