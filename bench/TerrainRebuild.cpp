@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchLevel.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"
@@ -55,14 +56,6 @@ struct Level {
           world->_clearCell(Zelvo::GridCell(x, y));
     flagOnly(cx >> ZC::VIS_BLOCK_SHIFT_SIZE, cy >> ZC::VIS_BLOCK_SHIFT_SIZE);
   }
-  // Blocks the last rebuild went through: its cleanup may flag neighbours, which then get every
-  // stage too.
-  int flaggedBlocks() const {
-    const Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
-    int n = 0;
-    for (size_t i = 0; i < dirty.size(); ++i) n += dirty[i] != 0 ? 1 : 0;
-    return n;
-  }
   void checkerboard(int bx, int by) {
     for (int y = by * 32; y < by * 32 + 32; ++y)
       for (int x = bx * 32; x < bx * 32 + 32; ++x)
@@ -96,7 +89,8 @@ void BM_TerrainRebuild(benchmark::State& state) {
       level.world->createPolygonsForGrid();
     state.PauseTiming();
     allocations += ZelvoTools::allocationCount() - before;
-    blocks += c == C_Full ? long(level.world->mVisBlockDirty->size()) : long(level.flaggedBlocks());
+    blocks += c == C_Full ? long(level.world->mVisBlockDirty->size())
+                          : long(ZelvoBench::flaggedBlocks(*level.world));
     state.ResumeTiming();
   }
   state.SetLabel(kCaseNames[c]);

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchLevel.h"
 #include "GameSettings.h"
-#include "IO/FH_StandardFileSystem.h"
-#include "IO/FileManager.h"
-#include "IO/PlatformManager.h"
-#include "Utilities/Logger.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
 
@@ -26,15 +23,7 @@ struct Basins {
   std::vector<Orvane::Vector2> steamAt, oozeAt;
 
   bool load() {
-    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
-    if (!context.create(16, 16)) return false;
-    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
-    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
-    world.reset(new Zelvo::World(0.8f, 90));
-    // The load sequence builds the collision grid and the effect sets; no meta file: no objects.
-    world->loadLevel("/basins.png", "/basins.xml", Orvane::SharedPtr<Orvane::Callback>());
-    if (!world->mCells || !world->mFluids || !world->isLevelLoaded()) return false;
+    if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
     // The air of the upper basins takes the steam, that of the lower ones the ooze.
     for (int y = 4; y < 24 && steamAt.size() < 400; ++y)
       for (int x = 3; x < 77 && steamAt.size() < 400; x += 2)

@@ -26,6 +26,9 @@
 //   WorldParticleCollisions.cpp  fluid particles against the level edges, algae, terrain and wood
 //   WorldObjectCollisions.cpp    fluid particles inside level objects
 //   WorldRaycastObjects.cpp  the object part of raycast
+//   WorldTouches.cpp         the finger queue, finger owners and the owner search
+//   WorldDigging.cpp         the dig capsule, its crumbs and chips, the collectible reveal test
+//   WorldExplosions.cpp      bomb and fluid explosions, the mix-explosion strength
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -353,11 +356,68 @@ public:
   bool mNoCollectibles = false;
   bool mEditorMode = false;
 
-  // Touches and digging.
+  // Touches and digging: the finger queue and owners in WorldTouches.cpp, the dig capsule and the
+  // reveal test in WorldDigging.cpp. Fingers are queued at any time and handled by preUpdate.
+  enum TouchEventKind { TE_Down = 0, TE_Moved = 1, TE_Up = 2 };
+  enum TouchOwnerKind { TO_Digging = 0, TO_Object = 1 };
+  struct TouchEvent {
+    int kind;
+    int finger;
+    Orvane::Vector2 position;
+    Orvane::Vector2 previous;
+  };
+  // The object is not owned; null for a digging finger.
+  struct TouchOwner {
+    int kind;
+    InteractiveObject* object;
+  };
+  void handleTouchDown(int finger, const Orvane::Vector2& p);
+  void handleTouchMoved(int finger, const Orvane::Vector2& p, const Orvane::Vector2& previous);
+  void handleTouchUp(int finger, const Orvane::Vector2& p);
+  // Stage 3 of preUpdate: every queued event in arrival order, then the queue is emptied.
+  void _handleTouchEvents();
+  // 1 when a level object owns p; object (set to null first) names it, or stays null for a wood
+  // plug whose parent name matches no object.
+  int _getTouchOwnerForPos(const Orvane::Vector2& p, void*& object);
+  // Every finger held by the object digs from its next move on.
+  void _releaseTouchOwners(InteractiveObject* object);
+  // The finger dig: ZC::TOUCH_RADIUS (ZC::TOUCH_RADIUS_BONUS in a bonus level), the diggable
+  // materials, effects on.
+  std::vector<ZC::MaterialType> _clearMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b);
+  // Clears the listed materials whose cell centres lie strictly within radius of segment a-b;
+  // returns each cleared material once, in the order first cleared. The first flag has no effect.
+  std::vector<ZC::MaterialType> _clearMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b,
+                                                        float radius,
+                                                        const std::vector<ZC::MaterialType>& materials,
+                                                        bool unused, bool effects);
+  // The exposed state of a collectible from its cells: 2 all empty (or none inside), 1 some, 0 none.
+  int _collectibleIsRevealedCheck(InteractiveObject* collectible);
+  std::vector<TouchEvent> mTouchEvents;
+  std::map<int, TouchOwner> mTouchOwners;
+  bool mTouchOnObject = false;
   int mDigFingerId = -1;
   int mDigStrokeCount = 0;
   bool mDugDirtThisStroke = false;
   std::vector<ZC::MaterialType> mDiggableMaterials;
+
+  // Explosions (WorldExplosions.cpp). A bomb explosion removes all fluid in its radius; a fluid
+  // explosion removes only toxic water and oil, sets the rim alight and throws the rest outward.
+  // A radius that is not finite or not above 0 clears, removes and hits nothing.
+  struct ExplosionStrength {
+    float radius;
+    float power;
+  };
+  // Every pool and mix explosion has this strength, whatever the size of the pool.
+  static ExplosionStrength _mixExplosionStrength();
+  void goExplosion(const Orvane::Vector2& c, float r, float power, bool explodePipes, bool destroySpouts);
+  // bomb may be null; it holds the base type until bombs exist.
+  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb, bool explodePipes,
+                    bool destroySpouts);
+  void _goFluidsExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
+                          bool explodePipes, bool destroySpouts);
+  void _applyBombForceRemoveFluids(const Orvane::Vector2& c, float r, float power);
+  void _applyFluidsBombForceRemoveFluids(const Orvane::Vector2& c, float r, float power);
+  void _applyFluidsBombForce(const Orvane::Vector2& c, float r, float power);
   float mElapsedTime = 0;
 
   // Effects.
@@ -623,6 +683,22 @@ private:
   void _sizeSoundSlots();
   void _unbindSoundReceivers();
   Orvane::SharedPtr<Orvane::SoundEffectInstance>* _otherSoundSlot(int group);
+
+  // Fingers, digging and explosions.
+  void _handleTouchDown(const TouchEvent& event);
+  void _handleTouchMoved(const TouchEvent& event);
+  void _handleTouchUp(const TouchEvent& event);
+  void _digWithFinger(int finger, const Orvane::Vector2& a, const Orvane::Vector2& b);
+  InteractiveObject* _touchParentOf(const InteractiveObject* plug);
+  void _emitDigCrumb(const Orvane::Vector2& c, int oneIn);
+  void _emitRockChip(const Orvane::Vector2& c, const Orvane::Vector2& a);
+  void _revealCollectiblesIn(const GridCell& first, const GridCell& last);
+  // Both kinds of explosion open with these marks and close with the game state, the rock mask
+  // and the objects.
+  void _startExplosion(const Orvane::Vector2& c, InteractiveObject* bomb);
+  void _finishExplosion(const Orvane::Vector2& c, float r, InteractiveObject* bomb, bool explodePipes,
+                        bool destroySpouts);
+  std::vector<ZC::MaterialType> _blastMaterials() const;
 
   // Kept so that the destructor can cut off sounds still on their way.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mSoundReceivers[NUM_SOUND_RECEIVERS];

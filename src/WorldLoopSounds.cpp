@@ -1,38 +1,24 @@
 #include <algorithm>
 
+#include "LoopSound.h"
 #include "World.h"
 
 namespace Zelvo {
 
 namespace {
 
-typedef Orvane::SharedPtr<Orvane::SoundEffectInstance> Instance;
-
-// Instances not yet delivered are skipped by both rules.
-void keepRunning(const Instance& sound) {
-  if (!sound) return;
-  const int state = sound->getState();
-  if (state == Orvane::SoundEffectInstance::SES_Stopped)
-    sound->play(1.0f);
-  else if (state == Orvane::SoundEffectInstance::SES_Paused)
-    sound->resume();
-}
-
-void keepPaused(const Instance& sound) {
-  if (sound && sound->getState() == Orvane::SoundEffectInstance::SES_Playing) sound->pause();
-}
-
+typedef LoopSound::Instance Instance;
 // A loop that runs while its timer counts down.
 void runWhileTimed(const Instance& sound, float& timer, float dt) {
   if (timer <= 0.0f) {
-    keepPaused(sound);
+    LoopSound::keepPaused(sound);
     return;
   }
   timer -= dt;
   if (timer <= 0.0f)
-    keepPaused(sound);
+    LoopSound::keepPaused(sound);
   else
-    keepRunning(sound);
+    LoopSound::keepRunning(sound);
 }
 
 }  // namespace
@@ -46,13 +32,13 @@ void World::_updateLoopSounds(float dt) {
     if (mLaserSoundFlags[i] < 1 || !mLaserSounds[i]) continue;
     const float fade = 0.5f * std::min(1.0f, 0.2f * mElapsedTime);
     mLaserSounds[i]->setVolume(fade > 0.0f ? 1.0f - fade : 1.0f);
-    keepRunning(mLaserSounds[i]);
+    LoopSound::keepRunning(mLaserSounds[i]);
   }
   if (mFireDrawn)
-    keepRunning(mSound640);
+    LoopSound::keepRunning(mSound640);
   else
-    keepPaused(mSound640);
-  keepPaused(mSound710);
+    LoopSound::keepPaused(mSound640);
+  LoopSound::keepPaused(mSound710);
 }
 
 // Each fan loop fades in while a fan is on and out over ZC::FAN_ACTIVATE_LENGTH once none is;
@@ -64,7 +50,7 @@ void World::_updateFanSounds(float dt) {
   for (size_t i = 0; i < count; ++i) {
     float& timer = mFanSoundStates[i];
     if (timer == -1.0f) {
-      keepPaused(mFanSounds[i]);
+      LoopSound::keepPaused(mFanSounds[i]);
       continue;
     }
     if (mFanSoundFlags[i] == 0 && timer < length) {
@@ -75,10 +61,10 @@ void World::_updateFanSounds(float dt) {
     }
     // A fade-out that ended this step is silent now, not played once more at full volume.
     if (timer == -1.0f) {
-      keepPaused(mFanSounds[i]);
+      LoopSound::keepPaused(mFanSounds[i]);
       continue;
     }
-    keepRunning(mFanSounds[i]);
+    LoopSound::keepRunning(mFanSounds[i]);
     if (!mFanSounds[i]) continue;
     const float first = mFanSoundStates[0];
     const float volume = std::min(1.0f, 1.0f - first / length);

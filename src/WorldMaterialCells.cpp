@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "LoopSound.h"
 #include "Math/VectorTools.h"
 #include "World.h"
 
@@ -217,8 +218,7 @@ std::vector<ZC::MaterialType> World::_burnMaterialInCapsule(const Orvane::Vector
       }
     }
   }
-  if (stopDigSound && mSound1 && mSound1->getState() == Orvane::SoundEffectInstance::SES_Playing)
-    mSound1->pause();
+  if (stopDigSound) LoopSound::keepPaused(mSound1);
   return std::vector<ZC::MaterialType>();
 }
 

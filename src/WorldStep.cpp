@@ -28,6 +28,7 @@ void World::preUpdate(float dt) {
   if (mFluids) mFluids->updatePerFrame(dt);
   if (mVisBlockDirty)
     for (size_t i = 0; i < mVisBlockDirty->size(); ++i) (*mVisBlockDirty)[i] = 0;
+  _handleTouchEvents();
   for (InteractiveObject* object : mObjects) object->preUpdate(dt);
 }
 
@@ -89,6 +90,7 @@ void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
 
 // Every list that points into mObjects loses the object before it is freed.
 void World::_forgetObject(InteractiveObject* object) {
+  _releaseTouchOwners(object);
   dropFromView(mIcicles, object);
   dropFromView(mLitBombs, object);
   dropFromView(mActiveSwitches, object);

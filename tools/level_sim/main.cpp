@@ -3,6 +3,7 @@
 // postUpdate. Prints, per simulated second, the particles of each fluid, the neighbour pairs, the
 // particles that left the level and the cells whose material changed; --png draws the final state.
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
+// Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Containers/Callback.h"
+#include "FingerScript.h"
 #include "GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -32,7 +34,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT]\n"
+    "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
+    "                 [--bomb ...]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -43,6 +46,17 @@ const char* const kUsage =
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
+    "  --tap X,Y[@STEP]                a finger down at cell X,Y (column, row from the top;\n"
+    "                                  fractions allowed) and up a frame later\n"
+    "  --stroke X0,Y0,X1,Y1,FRAMES[@STEP]  a finger down at X0,Y0, moved evenly to X1,Y1 over\n"
+    "                                  FRAMES frames, then lifted\n"
+    "  --bomb X,Y,R,P[@STEP]           a bomb explosion at cell X,Y of radius R and power P\n"
+    "                                  (world units; a cell is 0.8)\n"
+    "              Each starts in the first frame after STEP fixed steps (default 0); each may be\n"
+    "              given more than once. With any of them the run ends with the cells dug per\n"
+    "              material and the strokes counted:\n"
+    "              dug dirt=N wood=N rock=N ice=N algae=N coal=N portal=N strokes=N\n"
+    "              A malformed number gives one error line and exit status 2.\n"
     "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
     "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
     "still in the level and those that left it.\n"
@@ -69,6 +83,9 @@ struct Options {
   int fps = 60;
   unsigned seed = 1;
   std::string png;
+  std::vector<ZelvoTools::ScriptItem> script;
+  // Set when a script option was malformed: one line, no usage.
+  std::string error;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -82,6 +99,11 @@ bool parse(int argc, char** argv, Options& o) {
       o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       o.png = argv[++i];
+    } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
+      ZelvoTools::ScriptItem item;
+      if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
+      o.script.push_back(item);
+      ++i;
     } else if (o.image.empty() && argv[i][0] != '-') {
       o.image = argv[i];
     } else {
@@ -171,7 +193,10 @@ void run(Zelvo::World& world, const Options& o) {
   long steps = 0;
   int exited = 0;
   std::vector<uint8_t> before = materials(world);
+  const std::vector<uint8_t> initial = before;
+  ZelvoTools::FingerScript script(o.script);
   while (steps < o.steps) {
+    script.beforeFrame(world, steps);
     world.preUpdate(frame);
     accumulator += frame * 1.5f;
     while (accumulator >= rate && steps < o.steps) {
@@ -183,6 +208,10 @@ void run(Zelvo::World& world, const Options& o) {
   }
   if (steps % 60 != 0) report(world, steps, before, exited);
   reportSpouts(world);
+  if (!o.script.empty()) {
+    std::fflush(stdout);
+    ZelvoTools::writeDigReport(world, initial, std::cout);
+  }
 }
 
 int simulate(const Options& o) {
@@ -272,7 +301,10 @@ int main(int argc, char** argv) {
   }
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
+    if (!options.error.empty())
+      std::fprintf(stderr, "level_sim: %s\n", options.error.c_str());
+    else
+      std::fputs(kUsage, stderr);
     return 2;
   }
   return simulate(options);

@@ -31,7 +31,9 @@ const Effect kEffects[] = {
     {"error.wav", kSquare, 0.30f, 220, 160, 0.5f},
     {"button_down.wav", kSine, 0.08f, 660, 880, 0.7f},
     {"button_up.wav", kSine, 0.08f, 880, 660, 0.7f},
-    // The level world's loops and its success jingles.
+    // The level world's tap, blast and loops, and its success jingles.
+    {"dig_tap.wav", kSquare, 0.06f, 240, 120, 0.4f},
+    {"explosion.wav", kSquare, 0.40f, 90, 30, 0.6f},
     {"dig_loop.wav", kSquare, 0.50f, 90, 110, 0.25f},
     {"spout_steam_loop.wav", kSine, 1.00f, 900, 880, 0.3f},
     {"spout_water_loop.wav", kSine, 1.00f, 420, 400, 0.4f},

@@ -1,0 +1,39 @@
+// What the world benchmarks share: a painted test level loaded headless as the game loads it
+// (collision grid and effect sets built, no meta file, no objects), on a device that has the
+// effects, and the count of the visibility blocks flagged for the next rebuild.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
+#include "Utilities/Logger.h"
+#include "World.h"
+#include "gl/HeadlessContext.h"
+
+namespace ZelvoBench {
+
+// "/<name>.png" of the painted test levels; false without a GL context or a loaded level.
+inline bool loadTestLevel(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world,
+                          const std::string& name) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+  if (!context.create(16, 16)) return false;
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
+  world.reset(new Zelvo::World(0.8f, 90));
+  world->loadLevel("/" + name + ".png", "/" + name + ".xml", Orvane::SharedPtr<Orvane::Callback>());
+  return world->mCells && world->mFluids && world->isLevelLoaded();
+}
+
+// A rebuild's cleanup may flag neighbours, which then get every stage too.
+inline int flaggedBlocks(const Zelvo::World& world) {
+  const Zelvo::IndexGrid<int>& dirty = *world.mVisBlockDirty;
+  int n = 0;
+  for (size_t i = 0; i < dirty.size(); ++i) n += dirty[i] != 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace ZelvoBench

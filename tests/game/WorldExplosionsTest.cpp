@@ -1,0 +1,270 @@
+// Explosions: what a bomb blast and a fluid blast remove, keep and push, the terrain they clear and
+// set alight, spouts destroyed, the marks a blast leaves, its effect particles, radii from level
+// data that reach nothing, and the mix-explosion strength.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "GameSettings.h"
+#include "WorldStepFixture.h"
+
+using Orvane::Vector2;
+using Zelvo::ParticleDescription;
+
+namespace {
+
+class ExplosionCounter : public Orvane::Callback {
+public:
+  void invoke(void* data) override { mValues.push_back(*static_cast<int*>(data)); }
+  std::vector<int> mValues;
+};
+
+class WorldExplosionsTest : public ZelvoTest::WorldStepTest {
+protected:
+  void SetUp() override {
+    WorldStepTest::SetUp();
+    if (HasFatalFailure()) return;
+    Zelvo::GameSettings::didExplode = false;
+    // Whole world units, so that c + (10, 0) lies exactly 10 away.
+    mCentre = Vector2(std::round(centre(32, 32).x), std::round(centre(32, 32).y));
+  }
+  void TearDown() override {
+    Zelvo::GameSettings::didExplode = false;
+    WorldStepTest::TearDown();
+  }
+
+  // One particle of the fluid at distance d from the centre, on the axis given by index % 4.
+  ParticleDescription placeAt(int fluid, float d, int index) {
+    const Vector2 axes[4] = {Vector2(1, 0), Vector2(0, 1), Vector2(-1, 0), Vector2(0, -1)};
+    return add(fluid, mCentre + axes[index % 4] * d);
+  }
+
+  Zelvo::InteractiveObject& objectAt(int type, const Vector2& p) {
+    auto* o = new Zelvo::InteractiveObject(p, 0, Vector2(1, 1), true, false);
+    o->mType = type;
+    world().mObjects.push_back(o);
+    return *o;
+  }
+
+  Vector2 mCentre;
+};
+
+struct FluidDistanceCase {
+  float distance;
+  bool removed;
+  bool pushed;
+};
+
+TEST_F(WorldExplosionsTest, BombOfRadiusTenRemovesEveryFluidInsideAndMovesNothing) {
+  const FluidDistanceCase cases[] = {{0.0f, true, false},
+                                     {9.99f, true, false},
+                                     {10.0f, false, false},
+                                     {10.5f, false, false},
+                                     {14.0f, false, false}};
+  for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
+    SCOPED_TRACE(fluid);
+    std::vector<ParticleDescription> placed;
+    for (size_t i = 0; i < std::size(cases); ++i) placed.push_back(placeAt(fluid, cases[i].distance, int(i)));
+    std::vector<Vector2> before;
+    for (const ParticleDescription& d : placed) before.push_back(slot(d).mPosition);
+    world()._goExplosion(mCentre, 10.0f, 1000.0f, nullptr, false, false);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      SCOPED_TRACE(cases[i].distance);
+      const Orvane::FluidParticle& p = slot(placed[i]);
+      EXPECT_EQ(!cases[i].removed, bool(p.mAlive));
+      if (cases[i].removed) continue;
+      EXPECT_EQ(before[i], p.mPosition);
+      EXPECT_EQ(Vector2(0, 0), p.mForce);
+    }
+  }
+}
+
+TEST_F(WorldExplosionsTest, FluidBlastOfRadiusThreeWipesToxicWaterAndOilAndThrowsTheRingOutward) {
+  // Reach 7 for removal, and the push out to the square root of 99. Oil just beyond 7 is heated
+  // by pool temperatures, so the nearest ring sits past that band.
+  const FluidDistanceCase cases[] = {{0.5f, true, false},
+                                     {6.9f, true, false},
+                                     {7.2f, false, true},
+                                     {9.9f, false, true},
+                                     {10.0f, false, false}};
+  const float power = 100.0f;
+  for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
+    SCOPED_TRACE(fluid);
+    const bool victim = fluid == ZC::FT_TOXICWATER || fluid == ZC::FT_OIL || fluid == ZC::FT_BURNINGOIL;
+    std::vector<ParticleDescription> placed;
+    for (size_t i = 0; i < std::size(cases); ++i) placed.push_back(placeAt(fluid, cases[i].distance, int(i)));
+    world()._goFluidsExplosion(mCentre, 3.0f, power, nullptr, false, false);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      SCOPED_TRACE(cases[i].distance);
+      Orvane::FluidParticle& p = slot(placed[i]);
+      EXPECT_EQ(!(cases[i].removed && victim), bool(p.mAlive));
+      if (!p.mAlive) continue;
+      const Vector2 outward = (p.mPosition - mCentre) / (p.mPosition - mCentre).length();
+      const Vector2 expected = cases[i].pushed ? outward * power : Vector2(0, 0);
+      EXPECT_NEAR(expected.x, p.mForce.x, 1e-3f);
+      EXPECT_NEAR(expected.y, p.mForce.y, 1e-3f);
+      world().mFluids->removeParticle(placed[i]);
+    }
+  }
+  EXPECT_TRUE(groupPlayed(61));
+}
+
+TEST_F(WorldExplosionsTest, BombClearsEveryTerrainMaterialButPortal) {
+  const ZC::MaterialType materials[] = {ZC::MT_DIRT,  ZC::MT_WOOD, ZC::MT_ROCK,  ZC::MT_ICE,
+                                        ZC::MT_ALGAE, ZC::MT_COAL, ZC::MT_PORTAL};
+  for (ZC::MaterialType m : materials) {
+    SCOPED_TRACE(int(m));
+    paint(0, 0, 63, 63, m);
+    world().goExplosion(centre(32, 32), 3.0f, 1000.0f, false, false);
+    EXPECT_EQ(m == ZC::MT_PORTAL ? m : ZC::MT_EMPTY, at(32, 32).material);
+    EXPECT_EQ(m == ZC::MT_PORTAL ? m : ZC::MT_EMPTY, at(35, 32).material);
+    EXPECT_EQ(m, at(36, 32).material) << "3.2 away";
+  }
+}
+
+TEST_F(WorldExplosionsTest, FluidBlastClearsWithinItsRadiusAndLightsTheRim) {
+  paint(0, 0, 63, 63, ZC::MT_WOOD);
+  const float r = 3.0f;
+  world()._goFluidsExplosion(mCentre, r, 100.0f, nullptr, false, false);
+  int cleared = 0, lit = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float d = centre(x, y).distance(mCentre);
+      if (std::fabs(d - r) < 1e-3f || std::fabs(d - r - 1.0f) < 1e-3f) continue;
+      SCOPED_TRACE(d);
+      if (d < r) {
+        EXPECT_EQ(ZC::MT_EMPTY, at(x, y).material);
+        ++cleared;
+      } else if (d < r + 1.0f) {
+        EXPECT_EQ(ZC::MT_WOOD, at(x, y).material);
+        EXPECT_GE(at(x, y).burnAmount, 1);
+        ++lit;
+      } else {
+        EXPECT_EQ(0, at(x, y).burnAmount);
+      }
+    }
+  }
+  EXPECT_GT(cleared, 0);
+  EXPECT_GT(lit, 0);
+}
+
+struct SpoutCase {
+  const char* name;
+  int type;
+  float distance;
+  bool destroySpouts;
+  bool flagged;
+};
+
+TEST_F(WorldExplosionsTest, DestroySpoutsFlagsSpoutsUpToTheRadius) {
+  const SpoutCase cases[] = {{"spout at exactly r", Zelvo::IOT_Spout, 10.0f, true, true},
+                             {"spout inside", Zelvo::IOT_Spout, 2.0f, true, true},
+                             {"spout just outside", Zelvo::IOT_Spout, 10.01f, true, false},
+                             {"spouts spared", Zelvo::IOT_Spout, 2.0f, false, false},
+                             {"plain object", Zelvo::IOT_Object, 2.0f, true, false}};
+  for (const SpoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Zelvo::InteractiveObject& o = objectAt(c.type, mCentre + Vector2(0, c.distance));
+    world().goExplosion(mCentre, 10.0f, 1000.0f, false, c.destroySpouts);
+    EXPECT_EQ(c.flagged, o.mFlaggedForRemoval);
+    o.mFlaggedForRemoval = true;
+    world().update(rate());
+  }
+  EXPECT_TRUE(world().mObjects.empty());
+}
+
+TEST_F(WorldExplosionsTest, ExplodingBombIsSparedAndLeavesTheLitList) {
+  Zelvo::InteractiveObject& bomb = objectAt(Zelvo::IOT_Spout, mCentre);
+  Zelvo::InteractiveObject& other = objectAt(Zelvo::IOT_Spout, mCentre);
+  world().mLitBombs = {&other, &bomb, &bomb};
+  world()._goExplosion(mCentre, 10.0f, 1000.0f, &bomb, false, true);
+  EXPECT_FALSE(bomb.mFlaggedForRemoval) << "the exploding object is not hit by its own blast";
+  EXPECT_TRUE(other.mFlaggedForRemoval);
+  EXPECT_EQ((std::vector<Zelvo::InteractiveObject*>{&other, &bomb}), world().mLitBombs) << "first only";
+  world().goExplosion(mCentre, 10.0f, 1000.0f, false, false);
+  EXPECT_EQ(2u, world().mLitBombs.size()) << "no bomb, nothing taken";
+}
+
+TEST_F(WorldExplosionsTest, EveryBlastLeavesItsMarks) {
+  for (bool fluids : {false, true}) {
+    SCOPED_TRACE(fluids);
+    auto* counter = new ExplosionCounter();
+    world().mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(counter);
+    world().mRockMaskDirty = false;
+    Zelvo::GameSettings::didExplode = false;
+    if (fluids)
+      world()._goFluidsExplosion(mCentre, 5.0f, 100.0f, nullptr, false, false);
+    else
+      world().goExplosion(mCentre, 5.0f, 100.0f, false, false);
+    EXPECT_TRUE(Zelvo::GameSettings::didExplode);
+    EXPECT_TRUE(world().mRockMaskDirty);
+    EXPECT_EQ(std::vector<int>{1}, counter->mValues);
+  }
+}
+
+TEST_F(WorldExplosionsTest, BlastThrowsFiveGrowingUnweightedFlashes) {
+  ASSERT_EQ(0, effects());
+  world().goExplosion(mCentre, 5.0f, 100.0f, false, false);
+  ASSERT_EQ(5, effects());
+  Orvane::ParticleSet& set = *world().mEffectParticles;
+  int seen = 0;
+  for (const Orvane::Particle& p : set.mParticles) {
+    if (!p.mAlive) continue;
+    ++seen;
+    EXPECT_TRUE(p.mTextureIndex == 33 || p.mTextureIndex == 34);
+    EXPECT_FALSE(p.mUserFlag) << "no gravity";
+    EXPECT_LE(std::fabs(p.mPosition.x - mCentre.x), 1.0f);
+    EXPECT_LE(std::fabs(p.mPosition.y - mCentre.y), 1.0f);
+    EXPECT_EQ(p.mPosition, p.mPreviousPosition);
+    EXPECT_GE(p.mSize.x, 2.0f);
+    EXPECT_LE(p.mSize.x, 6.0f);
+    EXPECT_GE(p.mEndSize.x, 18.0f);
+    EXPECT_LE(p.mEndSize.x, 20.0f);
+    EXPECT_EQ(p.mEndSize.x, p.mEndSize.y);
+    EXPECT_GE(p.mFadeTime, 0.15f);
+    EXPECT_LE(p.mFadeTime, 0.5f);
+    EXPECT_FLOAT_EQ(0.5f, p.mLifetime);
+  }
+  EXPECT_EQ(5, seen);
+}
+
+TEST_F(WorldExplosionsTest, RadiusThatIsNotFiniteOrNotAboveZeroReachesNothing) {
+  const float radii[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), 0.0f, -5.0f};
+  for (float r : radii) {
+    SCOPED_TRACE(r);
+    paint(0, 0, 63, 63, ZC::MT_WOOD);
+    const ParticleDescription oil = placeAt(ZC::FT_OIL, 0.5f, 0);
+    const ParticleDescription water = placeAt(ZC::FT_WATER, 0.5f, 0);
+    Zelvo::InteractiveObject& spout = objectAt(Zelvo::IOT_Spout, mCentre);
+    world().goExplosion(mCentre, r, 1000.0f, false, true);
+    world()._goFluidsExplosion(mCentre, r, 1000.0f, nullptr, false, true);
+    EXPECT_EQ(64 * 64, count(ZC::MT_WOOD));
+    EXPECT_EQ(0, at(32, 32).burnAmount);
+    EXPECT_TRUE(slot(oil).mAlive);
+    EXPECT_TRUE(slot(water).mAlive);
+    EXPECT_EQ(Vector2(0, 0), slot(water).mForce);
+    EXPECT_FALSE(spout.mFlaggedForRemoval);
+    EXPECT_TRUE(Zelvo::GameSettings::didExplode) << "the blast itself still happened";
+    world().mFluids->removeParticle(oil);
+    world().mFluids->removeParticle(water);
+  }
+}
+
+TEST_F(WorldExplosionsTest, HugeRadiusClearsTheWholeLevelWithoutOverflow) {
+  paint(0, 0, 63, 63, ZC::MT_ROCK);
+  const ParticleDescription far = add(ZC::FT_WATER, centre(0, 0));
+  world().goExplosion(mCentre, 1e30f, 1000.0f, false, false);
+  EXPECT_EQ(64 * 64, count(ZC::MT_EMPTY));
+  EXPECT_FALSE(slot(far).mAlive);
+}
+
+TEST_F(WorldExplosionsTest, MixStrengthIsFixedWhateverThePool) {
+  const Zelvo::World::ExplosionStrength s = Zelvo::World::_mixExplosionStrength();
+  EXPECT_FLOAT_EQ(7.826087f, s.radius);
+  EXPECT_FLOAT_EQ(180.0f / 23.0f, s.radius);
+  EXPECT_FLOAT_EQ(3185.0f, s.power);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Fingers on level objects: which object the owner search gives a finger, the touch slop, wood
+// plugs answered by their parents, hand-over between objects, stale fingers, and fingers whose
+// object goes away.
+#include <gtest/gtest.h>
+
+#include "WorldTouchFixture.h"
+
+using Orvane::Vector2;
+using ZelvoTest::TouchObject;
+
+namespace {
+
+class WorldTouchesTest : public ZelvoTest::WorldTouchTest {
+protected:
+  void SetUp() override {
+    WorldTouchTest::SetUp();
+    if (HasFatalFailure()) return;
+    paint(0, 0, 63, 63, ZC::MT_DIRT);
+  }
+
+  Zelvo::InteractiveObject* ownerAt(const Vector2& p, int& result) {
+    void* found = reinterpret_cast<void*>(this);
+    result = world()._getTouchOwnerForPos(p, found);
+    return static_cast<Zelvo::InteractiveObject*>(found);
+  }
+
+  int dirtAround(int x, int y) {
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) n += at(x + dx, y + dy).material == ZC::MT_DIRT ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(WorldTouchesTest, LaterOfTwoObjectsAtOneSpotTakesTheFinger) {
+  const Vector2 p = centre(32, 32);
+  object("first", p, 2.0f);
+  object("second", p, 2.0f);
+  down(1, p);
+  up(1, p);
+  EXPECT_EQ((std::vector<std::string>{"second down", "second up"}), mLog);
+  EXPECT_EQ(9, dirtAround(32, 32)) << "an object finger digs nothing";
+}
+
+struct SlopCase {
+  const char* name;
+  float gap;   // from the square's right edge
+  float slop;  // the object's own slop
+  bool taken;
+  bool onObject;  // mTouchOnObject afterwards, set before the search
+};
+
+TEST_F(WorldTouchesTest, FingerNearAnObjectIsTakenWithinItsSlop) {
+  const SlopCase cases[] = {{"inside", -0.5f, 4.5f, true, true},
+                            {"just outside", 1.0f, 4.5f, true, true},
+                            {"within the default slop", 4.4f, 4.5f, true, true},
+                            {"beyond the default slop: no candidate", 4.6f, 4.5f, false, false},
+                            {"beyond a small slop: a candidate too far", 1.5f, 1.0f, false, true}};
+  for (const SlopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Zelvo::InteractiveObject* o : world().mObjects) delete o;
+    world().mObjects.clear();
+    TouchObject& o = object("o", centre(20, 32), 2.0f);
+    o.mSlop = c.slop;
+    world().mTouchOnObject = true;
+    int result = -1;
+    Zelvo::InteractiveObject* owner = ownerAt(centre(20, 32) + Vector2(2.0f + c.gap, 0), result);
+    EXPECT_EQ(c.taken ? 1 : 0, result);
+    EXPECT_EQ(c.taken ? &o : nullptr, owner) << "the out-parameter starts null";
+    EXPECT_EQ(c.onObject, world().mTouchOnObject);
+  }
+}
+
+TEST_F(WorldTouchesTest, NothingNearLeavesTheSearchEmpty) {
+  object("far", centre(5, 5), 1.0f);
+  object("plain", centre(40, 40), 1.0f, false);
+  world().mTouchOnObject = true;
+  int result = -1;
+  EXPECT_EQ(nullptr, ownerAt(centre(40, 40), result)) << "a plain object is no candidate";
+  EXPECT_EQ(0, result);
+  EXPECT_FALSE(world().mTouchOnObject);
+}
+
+TEST_F(WorldTouchesTest, WoodPlugIsAnsweredByItsParent) {
+  TouchObject& parent = object("valve", centre(10, 10), 1.0f);
+  TouchObject& plug = object("plug", centre(32, 32), 2.0f, false);
+  plug.mWoodPlug = true;
+  plug.mParentName = "valve";
+  int result = -1;
+  EXPECT_EQ(&parent, ownerAt(centre(32, 32), result));
+  EXPECT_EQ(1, result);
+  // Near the plug but outside it: the nearest candidate is still answered by the parent.
+  EXPECT_EQ(&parent, ownerAt(centre(32, 32) + Vector2(3.0f, 0), result));
+  down(1, centre(32, 32));
+  EXPECT_EQ((std::vector<std::string>{"valve down"}), mLog);
+  EXPECT_EQ(&parent, world().mTouchOwners[1].object);
+}
+
+TEST_F(WorldTouchesTest, OrphanPlugOrPlainCollectibleTakesTheDownAndDigsFromTheFirstMove) {
+  for (bool collectible : {false, true}) {
+    SCOPED_TRACE(collectible);
+    paint(0, 0, 63, 63, ZC::MT_DIRT);
+    for (Zelvo::InteractiveObject* o : world().mObjects) delete o;
+    world().mObjects.clear();
+    TouchObject& plug = object("plug", centre(32, 32), 2.0f, false);
+    plug.mWoodPlug = !collectible;
+    plug.mParentName = "nobody";
+    if (collectible) plug.mType = Zelvo::IOT_Collectible;
+    int result = -1;
+    const Zelvo::InteractiveObject* owner = ownerAt(centre(32, 32), result);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(collectible ? &plug : nullptr, owner);
+    down(1, centre(32, 32));
+    EXPECT_EQ(9, dirtAround(32, 32)) << "nothing dug at the down";
+    EXPECT_EQ(Zelvo::World::TO_Digging, world().mTouchOwners[1].kind);
+    move(1, centre(32, 32), centre(32, 40));
+    EXPECT_EQ(0, dirtAround(32, 32));
+    up(1, centre(32, 40));
+    EXPECT_TRUE(mLog.empty()) << "a non-interactive owner hears nothing";
+  }
+}
+
+struct HandOverCase {
+  const char* name;
+  bool firstKeeps;
+  bool toObject;  // the finger moves onto the second object, else onto open dirt
+  std::vector<std::string> log;
+};
+
+TEST_F(WorldTouchesTest, FingerLeavingAnObjectIsHandedOverKeptOrDigs) {
+  const HandOverCase cases[] = {
+      {"to another object", false, true, {"a down", "a moved", "a lost", "b moved", "b up"}},
+      {"kept by its object", true, true, {"a down", "a moved", "a lost", "a moved", "a lost", "a up"}},
+      {"let go over dirt", false, false, {"a down", "a moved", "a lost"}}};
+  for (const HandOverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    paint(0, 0, 63, 63, ZC::MT_DIRT);
+    for (Zelvo::InteractiveObject* o : world().mObjects) delete o;
+    world().mObjects.clear();
+    mLog.clear();
+    object("a", centre(10, 32), 2.0f).mKeeps = c.firstKeeps;
+    object("b", centre(40, 32), 2.0f);
+    const Vector2 there = c.toObject ? centre(40, 32) : centre(25, 50);
+    const Vector2 beyond = there + Vector2(0.5f, 0);
+    down(1, centre(10, 32));
+    move(1, centre(10, 32), there);
+    EXPECT_EQ(9, dirtAround(25, 50)) << "the move that lets go digs nothing";
+    move(1, there, beyond);
+    up(1, beyond);
+    EXPECT_EQ(c.log, mLog);
+    if (!c.toObject) {
+      EXPECT_EQ(0, dirtAround(25, 50)) << "digs from the next move";
+    }
+  }
+}
+
+TEST_F(WorldTouchesTest, SecondDownOfAFingerNeverLiftedEndsTheStaleOwnerFirst) {
+  object("a", centre(10, 32), 2.0f);
+  object("b", centre(40, 32), 2.0f);
+  down(1, centre(10, 32));
+  down(1, centre(40, 32));
+  EXPECT_EQ((std::vector<std::string>{"a down", "a up", "b down"}), mLog);
+  EXPECT_EQ(1u, world().mTouchOwners.size());
+  up(1, centre(40, 32));
+  EXPECT_TRUE(world().mTouchOwners.empty());
+}
+
+TEST_F(WorldTouchesTest, FingerOnARemovedObjectDigsFromItsNextMove) {
+  TouchObject& o = object("going", centre(20, 32), 2.0f);
+  down(1, centre(20, 32));
+  o.mRemoveMe = true;
+  world().update(rate());
+  ASSERT_TRUE(world().mObjects.empty());
+  EXPECT_EQ(Zelvo::World::TO_Digging, world().mTouchOwners[1].kind);
+  EXPECT_EQ(nullptr, world().mTouchOwners[1].object);
+  move(1, centre(20, 32), centre(20, 40));
+  up(1, centre(20, 40));
+  EXPECT_EQ(0, dirtAround(20, 36));
+  EXPECT_EQ(1, world().mDigStrokeCount);
+  EXPECT_EQ((std::vector<std::string>{"going down"}), mLog);
+}
+
+TEST_F(WorldTouchesTest, FingersWaitInTheQueueUntilTheFrame) {
+  const Vector2 p = centre(32, 32);
+  world().handleTouchDown(1, p);
+  world().handleTouchMoved(1, p + Vector2(8, 0), p);
+  EXPECT_EQ(9, dirtAround(32, 32));
+  EXPECT_EQ(2u, world().mTouchEvents.size());
+  world().preUpdate(rate());
+  EXPECT_TRUE(world().mTouchEvents.empty());
+  EXPECT_EQ(0, dirtAround(32, 32));
+  EXPECT_EQ(0, dirtAround(42, 32));
+}
+
+}  // namespace
