@@ -34,6 +34,23 @@ const Look kCoolingFrost = {61,   61,   0.2f, World::PPM_TurnedLeft, 0.05f, 0.6f
 const Look kCoolingBubbles = {
     62, 62, 0.6f, World::PPM_AwayFromCentre, 0.1f, 0.4f, 0.6f, -3.0f, 0.0f, 1.2f, 1.5f, 0.0f, 0.1f};
 
+// An ice shard or smoke of melting ice: 5 x 5, shrinking away over a life of 0.5 to lifeMax,
+// spinning and turned at random, not falling.
+void emitMeltPuff(Orvane::ParticleSet* set, const Orvane::Vector2& centre, const Orvane::Vector2& previous,
+                  int texture, float lifeMax) {
+  EffectParticle puff;
+  puff.texture = texture;
+  puff.position = centre;
+  puff.previous = previous;
+  puff.size = Orvane::Vector2(5.0f, 5.0f);
+  puff.lifetime = EffectParticle::uniform(0.5f, lifeMax);
+  puff.omega = EffectParticle::uniform(-3.0f, 3.0f);
+  puff.angle = EffectParticle::uniform(0.0f, 360.0f);
+  puff.hasEndSize = true;
+  puff.gravity = false;
+  puff.emit(set);
+}
+
 }  // namespace
 
 int World::changePoolTemperature(const ParticleDescription& particle, TempChange change, float scale,
@@ -221,31 +238,15 @@ void World::_meltIceCell(const GridCell& cell) {
       mFluids->addParticle(ZC::FT_WATER, ZC::FluidDescriptions[ZC::FT_WATER].mass, centre, 0.0f);
     frozen->second = 0;
     if (EffectParticle::draw() * 0.0001f < 0.3f) {
-      EffectParticle shard;
-      shard.texture = std::rand() % 2 == 0 ? 59 : 60;
-      shard.position = centre;
-      shard.previous = centre - EffectParticle::randomDirection() * 0.1f;
-      shard.size = Orvane::Vector2(5.0f, 5.0f);
-      shard.lifetime = EffectParticle::uniform(0.5f, 1.0f);
-      shard.omega = EffectParticle::uniform(-3.0f, 3.0f);
-      shard.angle = EffectParticle::uniform(0.0f, 360.0f);
-      shard.hasEndSize = true;
-      shard.gravity = false;
-      shard.emit(mEffectParticles);
+      const int texture = std::rand() % 2 == 0 ? 59 : 60;
+      emitMeltPuff(mEffectParticles, centre, centre - EffectParticle::randomDirection() * 0.1f, texture,
+                   1.0f);
     }
     if (EffectParticle::draw() * 0.0001f < 0.4f) {
-      EffectParticle smoke;
-      smoke.texture = 36;
-      smoke.position = centre;
       const float a = EffectParticle::uniform(-0.1f, 0.1f), l = EffectParticle::uniform(0.13f, 0.22f);
-      smoke.previous = centre + Orvane::Vector2(std::sin(a), -std::cos(a)) * l;
-      smoke.size = Orvane::Vector2(5.0f, 5.0f);
-      smoke.lifetime = EffectParticle::uniform(0.5f, 0.8f);
-      smoke.omega = EffectParticle::uniform(-3.0f, 3.0f);
-      smoke.angle = EffectParticle::uniform(0.0f, 360.0f);
-      smoke.hasEndSize = true;
-      smoke.gravity = false;
-      smoke.emit(mEffectParticles);
+      // Rising: the previous position lies below.
+      emitMeltPuff(mEffectParticles, centre, centre + Orvane::Vector2(std::sin(a), -std::cos(a)) * l, 36,
+                   0.8f);
     }
     mFrozenParticleCells.erase(frozen);
   }
