@@ -7,6 +7,7 @@
 
 #include "Graphics/Particles/ParticleSet.h"
 #include "Math/Vector2.h"
+#include "Math/VectorTools.h"
 
 namespace Zelvo {
 
@@ -22,9 +23,19 @@ struct EffectParticle {
   float omega = 0.0f;
   int texture = 0;
   bool gravity = true;
+  // Without one the particle keeps its size.
+  bool hasEndSize = false;
+  Orvane::Vector2 endSize;
 
   // R: rand() % 10001, drawn fresh for each use.
   static float draw() { return float(std::rand() % 10001); }
+  // Uniform in [low, high] in steps of 1/10000 of the range.
+  static float uniform(float low, float high) { return low + (high - low) * draw() * 0.0001f; }
+  // Components uniform in [-1, 1], scaled to length 1.
+  static Orvane::Vector2 randomDirection() {
+    const float x = uniform(-1.0f, 1.0f);
+    return Orvane::VectorTools::unitOrSelf(Orvane::Vector2(x, uniform(-1.0f, 1.0f)));
+  }
   // A whole number of degrees, 0..359.
   static float randomAngle() { return float(std::rand() % 360); }
   // (rand() % (high - low) + low) degrees in radians, negated on an even draw.
@@ -39,7 +50,7 @@ struct EffectParticle {
     int index = -1;
     if (!set) return -1;
     if (!set->addParticle(mass, position, previous, angle, size, velocity, force, lifetime, omega, texture,
-                          gravity, index))
+                          gravity, hasEndSize ? endSize : size, false, index))
       return -1;
     return index;
   }

@@ -29,6 +29,9 @@
 //   WorldTouches.cpp         the finger queue, finger owners and the owner search
 //   WorldDigging.cpp         the dig capsule, its crumbs and chips, the collectible reveal test
 //   WorldExplosions.cpp      bomb and fluid explosions, the mix-explosion strength
+//   WorldPoolSearch.cpp      the pool search: particles connected to a touched one
+//   WorldTemperature.cpp     heating and cooling pools, their effects, melting ice
+//   WorldMixing.cpp          what the contacts of two fluids do
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -61,6 +64,7 @@
 #include "IndexGrid.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
+#include "PoolNeighbourBins.h"
 #include "Sound/SoundEffectInstance.h"
 #include "Utilities/PropertyList.h"
 #include "ZC.h"
@@ -85,6 +89,18 @@ struct ConsiderSameRockOutline {
 struct ConsiderSameAll {
   static bool solid(int m) { return m != ZC::MT_EMPTY && m != ZC::MT_ALGAE; }
   static bool belongs(int cell, int pass) { return solid(cell) == solid(pass); }
+};
+
+// Pool-search policies: which particles a pool search takes in, by their temperature. The search
+// is one template; only this test differs.
+struct ConsiderPoolFreezing {
+  static bool accepts(float t) { return t <= -ZC::TEMP_THRESHOLD; }
+};
+struct ConsiderPoolBoiling {
+  static bool accepts(float t) { return t >= ZC::TEMP_THRESHOLD; }
+};
+struct ConsiderPoolAny {
+  static bool accepts(float) { return true; }
 };
 
 class World {
@@ -554,6 +570,8 @@ public:
   void postUpdate(float dt);
   void _resolveParticleCollisions();
   void _resolveObjectCollisions();
+  // A one-shot of the group at volume and pitch 1.
+  static void _playOnce(int group);
   // Success jingle by kind; refused while any of the three plays.
   void playSuccessSE(int kind);
   // Silences every world loop and jingle, and the objects' own sounds.
@@ -585,6 +603,66 @@ public:
   std::vector<ParticleDescription> mNotedParticles;
   // The particles of the cell an object is being tested against, copied once per cell.
   std::vector<ParticleDescription> mCellParticles;
+
+  // Temperature pools. A pool is the body of same-fluid particles connected to a touched one, by
+  // slot; heat and cold act on it as a whole.
+  enum TempChange { TC_Heat = 0, TC_Cool = 1, TC_Neutral = 3 };
+  // How the decoration spawned over a pool moves: the turned ones swirl round the centre.
+  enum PoolParticleMovement {
+    PPM_Random = 0,
+    PPM_AwayFromCentre = 1,
+    PPM_TowardCentre = 2,
+    PPM_TurnedLeft = 3,
+    PPM_TurnedRight = 4,
+    PPM_WithParticle = 5
+  };
+  typedef std::set<unsigned> Pool;
+  // One kind of decoration over a pool: images first..last of mEffectTextures, the chance per
+  // pool particle, the motion, and the ranges of lifetime, spin and of start and end size as
+  // multiples of the fluid particle's size.
+  struct PoolDecoration {
+    int firstImage, lastImage;
+    float chance;
+    PoolParticleMovement movement;
+    float speed;
+    float lifeMin, lifeMax;
+    float spinMin, spinMax;
+    float startMin, startMax;
+    float endMin, endMax;
+  };
+  // Both find the touched particle's pool within its fluid's interaction radius times scale (the
+  // selective search takes only hot particles for heat, cold ones otherwise) and return its size;
+  // 0 for a particle that does not live.
+  int changePoolTemperature(const ParticleDescription& particle, TempChange change, float scale,
+                            bool selective);
+  // The burning-contact form: converts whole pools, six particles a call.
+  int changePoolWithTemperatureAndCollision(const ParticleDescription& particle, TempChange change,
+                                            float scale, bool selective);
+  // Adds seed and every particle of set connected to it to pool, depth first and in slot order.
+  template <class Policy>
+  void _addParticleAndNeighbors(const ParticleDescription& seed, float scale, Pool& pool,
+                                Orvane::FluidParticleSet& set);
+  // Converts the pool's six lowest slots to target, or only its lowest when it holds fewer.
+  void _convertPoolToFluidType(const ParticleDescription& seed, const Pool& pool, ZC::FluidType target);
+  void _addParticlesOverPool(const ParticleDescription& seed, const Pool& pool, const PoolDecoration& look);
+  // The 4-connected cells of material m around cell, into cells.
+  void _findMaterialPool(const GridCell& cell, ZC::MaterialType m, std::set<GridCell>& cells);
+  // Heat melts the ice region around cell into the water frozen in it. The region's size.
+  int changeMaterialPoolTemperature(const GridCell& cell, TempChange change);
+  // The order in which the last pool search entered its particles, for the developer tools.
+  std::vector<unsigned> mPoolSearchOrder;
+
+  // A fluid explosion's heat: every live oil particle with radius² <= d² < radius² + 2 from centre
+  // catches fire through its pool, in slot order.
+  void _heatOilInRing(const Orvane::Vector2& centre, float radius);
+
+  // Fluid mixing: one behaviour per reacting pair, all heard by the one callback, which receives
+  // a std::vector<Fluids::FluidCollisionRecord>.
+  void _setupFluidCollisions();
+  void _fluidCollisionCallback_FluidAGradualtoFluidB(void* records);
+  // Water-on-burning-oil contacts since the last burning-oil particle they put out: every third
+  // also takes one. Counted for the whole process, never reset.
+  static int mWaterOnBurningOilContacts;
 
 private:
   World(const World&) = delete;
@@ -683,6 +761,30 @@ private:
   void _sizeSoundSlots();
   void _unbindSoundReceivers();
   Orvane::SharedPtr<Orvane::SoundEffectInstance>* _otherSoundSlot(int group);
+  // Temperature pools and mixing, in WorldPoolSearch.cpp, WorldTemperature.cpp and WorldMixing.cpp.
+  // Null when the particle does not live (or names no slot).
+  Orvane::FluidParticle* _liveParticle(const ParticleDescription& particle);
+  // False, with pool left empty, when the particle does not live.
+  bool _findPool(const ParticleDescription& particle, float scale, bool selective, TempChange change,
+                 Pool& pool);
+  bool _poolParticlesMeet(const Orvane::FluidParticleSet& set, unsigned a, unsigned b, float r2);
+  void _setPoolTemperature(const ParticleDescription& seed, const Pool& pool, float t);
+  void _steamPuff(const Orvane::Vector2& at);
+  void _meltIceCell(const GridCell& cell);
+  void _mixContact(const Fluids::FluidCollisionRecord& record);
+  void _mixEffect(const Orvane::Vector2& midpoint, int kind);
+
+  // The pool search's scratch, reused by every search: the bins, the pool's bitmap and a frame
+  // per open particle (its slot, the next slot to look at, its neighbour bitmap).
+  struct PoolFrame {
+    unsigned particle;
+    unsigned next;
+  };
+  PoolNeighbourBins mPoolBins;
+  std::vector<uint64_t> mPoolBits;
+  std::vector<uint64_t> mPoolFrameBits;
+  std::vector<PoolFrame> mPoolFrames;
+  std::vector<GridCell> mMaterialPoolStack;
 
   // Fingers, digging and explosions.
   void _handleTouchDown(const TouchEvent& event);

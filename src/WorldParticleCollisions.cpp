@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "EffectParticle.h"
-#include "Sound/SoundManager.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -25,10 +24,6 @@ bool finite(const Orvane::Vector2& v) {
 
 float dot(const Orvane::Vector2& a, const Orvane::Vector2& b) {
   return a.x * b.x + a.y * b.y;
-}
-
-void playOnce(int group) {
-  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
 }
 
 // Pushes p out to the collision radius on the open side of a -> b. A velocity into the surface is
@@ -133,7 +128,7 @@ void World::_touchAlgae(const ParticleDescription& d, const GridCell& c, const O
     if (!(burn < kAlgaeBurntAt)) return;
     _flagCellForRedraw(c);
     if (d.fluid == ZC::FT_WATER || d.fluid == ZC::FT_TOXICWATER) _makeNearestWoodOrAlgaeExtinguishing(c);
-    // Oil on burning algae heats its pool: the pool calls arrive with the temperature pools.
+    if (d.fluid == ZC::FT_OIL) changePoolTemperature(d, TC_Heat, ZC::POOL_H_SCALE_STANDARD, true);
     if (d.fluid == ZC::FT_BURNINGOIL) {
       _clearCell(c);
       _makeNearestWoodOrAlgaeBurn(c);
@@ -198,7 +193,7 @@ void World::_growAlgae(const ParticleDescription& d, const GridCell& c, const Or
   const float size = EffectParticle::draw() * 0.0002f + 3.0f;
   const float life = EffectParticle::draw() * 0.00001f + 0.7f;
   _risingPuff(p, p + Orvane::Vector2(dx, dy + k), size, life, 78 + std::rand() % 5);
-  playOnce(700);
+  _playOnce(700);
 }
 
 void World::_killAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {
@@ -210,7 +205,7 @@ void World::_killAlgae(const ParticleDescription& d, const GridCell& c, const Or
   const float size = EffectParticle::draw() * 0.0002f + 3.0f;
   const float life = EffectParticle::draw() * 0.00001f + 0.7f;
   _risingPuff(p, p + Orvane::Vector2(dx, dy + k), size, life, 97 + std::rand() % 3);
-  playOnce(690);
+  _playOnce(690);
   for (int leaf = 0; leaf < 3; ++leaf) {
     const float lx = EffectParticle::draw() * 0.00001f - 0.05f;
     const float ly = EffectParticle::draw() * 0.000005f + 0.1f;
@@ -247,7 +242,7 @@ void World::_petrifyAlgae(const ParticleDescription& d, const GridCell& c, const
     leaf.omega = EffectParticle::angularSpeed(30, 60);
     leaf.texture = 94 + std::rand() % 3;
     leaf.emit(mEffectParticles);
-    playOnce(680);
+    _playOnce(680);
   }
 }
 
@@ -304,8 +299,7 @@ void World::_touchWood(const ParticleDescription& d, const GridCell& c, const Or
         if (_cell(GridCell(x, y)).burnAmount == 0) _cell(GridCell(x, y)).burnAmount = 1;
     return;
   }
-  // Toxic water and oil on burning wood act through the pools, which arrive with the temperature
-  // pools and explosions.
+  if (d.fluid == ZC::FT_OIL) changePoolWithTemperatureAndCollision(d, TC_Heat, 1.0f, true);
   if (d.fluid != ZC::FT_WATER) return;
   mFluids->removeParticle(d);
   const Orvane::Vector2 centre = mGrid->getCellPos(w);

@@ -132,6 +132,10 @@ void World::_gotLaserSE(void* data) {
 
 namespace Zelvo {
 
+void World::_playOnce(int group) {
+  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+}
+
 void World::playSuccessSE(int kind) {
   for (const Orvane::SharedPtr<Orvane::SoundEffectInstance>& jingle : mSuccessSounds)
     if (!jingle || jingle->getState() == Orvane::SoundEffectInstance::SES_Playing) return;

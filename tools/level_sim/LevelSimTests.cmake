@@ -40,3 +40,13 @@ foreach(script ${ZELVO_LEVEL_SIM_BAD_SCRIPTS})
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
             "-DARGS=--steps 10 ${script}" -DRC=2 -P ${ZELVO_LEVEL_SIM_CHECK})
 endforeach()
+# Heat and cold from the command line: the ice region of 8 cells melts into its 2 frozen water
+# particles, cold water turns to oil six at a time, and the mixing level's pairs all report
+# contacts in the first second.
+add_test(NAME level_sim.heat_ice
+  COMMAND level_sim ${CMAKE_BINARY_DIR}/test-levels/ice.png --steps 60 --heat 7,4,10 --cool 10,25,20)
+set_tests_properties(level_sim.heat_ice PROPERTIES
+  PASS_REGULAR_EXPRESSION "step=10 heat 7,4: ice region of 8 cells water\\+2\nstep=20 cool 10,25: water #[0-9]+ pool=[0-9]+ water-6 oil\\+6")
+add_test(NAME level_sim.mix COMMAND level_sim ${CMAKE_BINARY_DIR}/test-levels/mix.png --steps 60)
+set_tests_properties(level_sim.mix PROPERTIES
+  PASS_REGULAR_EXPRESSION "mix oil\\+burning=[1-9][0-9]* mix toxic\\+oil=[1-9][0-9]* mix toxic\\+burning=[1-9][0-9]* mix water\\+toxic=[1-9][0-9]* mix water\\+burning=[1-9][0-9]* mix water\\+oil=[1-9][0-9]* explosions=[0-9]+")

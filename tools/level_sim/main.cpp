@@ -2,10 +2,13 @@
 // fixed steps of 1/60 s while the accumulator (grown by 1.5 times the frame time) allows, then
 // postUpdate. Prints, per simulated second, the particles of each fluid, the neighbour pairs, the
 // particles that left the level and the cells whose material changed; --png draws the final state.
+// --heat and --cool touch the level at a cell on a given step, as a hot or cold ball would, and
+// print what changed; every line also counts the mixing contacts per fluid pair and the explosions.
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Containers/Callback.h"
@@ -35,17 +39,22 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...]\n"
+    "                 [--bomb ...] [--heat|--cool X,Y,STEP]...\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
     "time) holds one, then postUpdate. After every 60 steps it prints the live particles per\n"
     "fluid, the neighbour pairs of the last step, the particles that left the level since the\n"
-    "last line and the cells whose material changed since then.\n"
+    "last line, the cells whose material changed since then, the mixing contacts per fluid pair\n"
+    "(\"mix first+second=N\") and the explosions since then.\n"
     "  --steps N   fixed steps to run (required)\n"
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
+    "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
+    "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
+    "              region there; prints the pool and each fluid's change\n"
+    "  --cool X,Y,STEP  the same with cold\n"
     "  --tap X,Y[@STEP]                a finger down at cell X,Y (column, row from the top;\n"
     "                                  fractions allowed) and up a frame later\n"
     "  --stroke X0,Y0,X1,Y1,FRAMES[@STEP]  a finger down at X0,Y0, moved evenly to X1,Y1 over\n"
@@ -73,6 +82,24 @@ public:
   int mCalls = 0;
 };
 
+// Stands between a fluid pair's contacts and the world's callback, counting the records.
+class CountRecords : public Orvane::Callback {
+public:
+  explicit CountRecords(const Orvane::SharedPtr<Orvane::Callback>& to) : mTo(to) {}
+  void invoke(void* data) override {
+    mRecords += long(static_cast<std::vector<Zelvo::Fluids::FluidCollisionRecord>*>(data)->size());
+    mTo->invoke(data);
+  }
+  Orvane::SharedPtr<Orvane::Callback> mTo;
+  long mRecords = 0;
+};
+
+struct Touch {
+  Zelvo::World::TempChange change;
+  int x, y;
+  long step;
+};
+
 const char* const kFluidNames[ZC::NUM_FLUID_TYPES] = {"steam", "water", "ooze", "toxic", "oil", "burning"};
 const uint8_t kFluidColours[ZC::NUM_FLUID_TYPES][3] = {{230, 230, 230}, {40, 90, 255}, {20, 20, 20},
                                                        {60, 200, 60},   {120, 70, 20}, {255, 110, 0}};
@@ -86,7 +113,16 @@ struct Options {
   std::vector<ZelvoTools::ScriptItem> script;
   // Set when a script option was malformed: one line, no usage.
   std::string error;
+  std::vector<Touch> touches;
 };
+
+bool parseTouch(const char* text, Zelvo::World::TempChange change, std::vector<Touch>& touches) {
+  Touch t{change, 0, 0, 0};
+  char end = 0;
+  if (std::sscanf(text, "%d,%d,%ld%c", &t.x, &t.y, &t.step, &end) != 3 || t.step < 0) return false;
+  touches.push_back(t);
+  return true;
+}
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -104,6 +140,10 @@ bool parse(int argc, char** argv, Options& o) {
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
       o.script.push_back(item);
       ++i;
+    } else if (std::strcmp(argv[i], "--heat") == 0 && hasValue) {
+      if (!parseTouch(argv[++i], Zelvo::World::TC_Heat, o.touches)) return false;
+    } else if (std::strcmp(argv[i], "--cool") == 0 && hasValue) {
+      if (!parseTouch(argv[++i], Zelvo::World::TC_Cool, o.touches)) return false;
     } else if (o.image.empty() && argv[i][0] != '-') {
       o.image = argv[i];
     } else {
@@ -119,15 +159,91 @@ std::vector<uint8_t> materials(const Zelvo::World& world) {
   return out;
 }
 
-void report(Zelvo::World& world, long steps, std::vector<uint8_t>& before, int& exitedBefore) {
+// The mixing contacts per registered pair and the explosions, counted since the last report.
+struct Chemistry {
+  std::vector<std::pair<std::string, CountRecords*> > pairs;
+  CountCalls* explosions = nullptr;
+
+  void watch(Zelvo::World& world) {
+    Zelvo::Fluids& fluids = *world.mFluids;
+    for (Zelvo::Fluids::CollisionBehavior* behaviour : fluids.mBehaviors) {
+      std::string name;
+      for (int a = 0; a < ZC::NUM_FLUID_TYPES && name.empty(); ++a)
+        for (int b = a + 1; b < ZC::NUM_FLUID_TYPES && name.empty(); ++b)
+          if (fluids.mBehaviorTable[a * ZC::NUM_FLUID_TYPES + b] == behaviour)
+            name = std::string(kFluidNames[a]) + "+" + kFluidNames[b];
+      if (name.empty() || !behaviour->callback) continue;
+      CountRecords* count = new CountRecords(behaviour->callback);
+      behaviour->callback = Orvane::SharedPtr<Orvane::Callback>(count);
+      pairs.push_back(std::make_pair(name, count));
+    }
+    explosions = new CountCalls();
+    world.mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(explosions);
+  }
+
+  void print() {
+    for (auto& pair : pairs) {
+      std::printf(" mix %s=%ld", pair.first.c_str(), pair.second->mRecords);
+      pair.second->mRecords = 0;
+    }
+    std::printf(" explosions=%d", explosions->mCalls);
+    explosions->mCalls = 0;
+  }
+};
+
+void liveCounts(Zelvo::World& world, int (&counts)[ZC::NUM_FLUID_TYPES]) {
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+    counts[f] = world.mFluids->getParticlesForFluid(f)->mLiveCount;
+}
+
+void touch(Zelvo::World& world, const Touch& t) {
+  const char* verb = t.change == Zelvo::World::TC_Heat ? "heat" : "cool";
+  std::printf("step=%ld %s %d,%d:", t.step, verb, t.x, t.y);
+  const Zelvo::GridCell cell(std::min(std::max(t.x, 0), world.mCells->mWidth - 1),
+                             std::min(std::max(t.y, 0), world.mCells->mHeight - 1));
+  int before[ZC::NUM_FLUID_TYPES], after[ZC::NUM_FLUID_TYPES];
+  liveCounts(world, before);
+  if ((*world.mCells)[size_t(cell.x + cell.y * world.mCells->mWidth)].material == ZC::MT_ICE) {
+    std::printf(" ice region of %d cells", world.changeMaterialPoolTemperature(cell, t.change));
+  } else {
+    const Orvane::Vector2 at = world.mGrid->getCellPos(cell);
+    Zelvo::ParticleDescription nearest;
+    float best = 0;
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+      const Orvane::FluidParticleSet& set = *world.mFluids->getParticlesForFluid(f);
+      for (size_t i = 0; i < set.mParticles.size(); ++i) {
+        const float d = (set.mParticles[i].mPosition - at).lengthSquared();
+        if (set.mParticles[i].mAlive && (nearest.index < 0 || d < best)) {
+          nearest = Zelvo::ParticleDescription(f, int(i));
+          best = d;
+        }
+      }
+    }
+    if (nearest.index < 0) {
+      std::printf(" no particle\n");
+      return;
+    }
+    std::printf(" %s #%d pool=%d", kFluidNames[nearest.fluid], nearest.index,
+                world.changePoolTemperature(nearest, t.change, ZC::POOL_H_SCALE_STANDARD, false));
+  }
+  liveCounts(world, after);
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+    if (after[f] != before[f]) std::printf(" %s%+d", kFluidNames[f], after[f] - before[f]);
+  std::printf("\n");
+}
+
+void report(Zelvo::World& world, long steps, std::vector<uint8_t>& before, int& exitedBefore,
+            Chemistry& chemistry) {
   std::printf("t=%lds steps=%ld", steps / 60, steps);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
     std::printf(" %s=%d", kFluidNames[f], world.mFluids->getParticlesForFluid(f)->mLiveCount);
   const std::vector<uint8_t> now = materials(world);
   int changed = 0;
   for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i] ? 1 : 0;
-  std::printf(" pairs=%u exits=%d changed=%d\n", world.mFluids->mPairCount,
+  std::printf(" pairs=%u exits=%d changed=%d", world.mFluids->mPairCount,
               world.mParticlesExited - exitedBefore, changed);
+  chemistry.print();
+  std::printf("\n");
   before = now;
   exitedBefore = world.mParticlesExited;
 }
@@ -195,18 +311,22 @@ void run(Zelvo::World& world, const Options& o) {
   std::vector<uint8_t> before = materials(world);
   const std::vector<uint8_t> initial = before;
   ZelvoTools::FingerScript script(o.script);
+  Chemistry chemistry;
+  chemistry.watch(world);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
     accumulator += frame * 1.5f;
     while (accumulator >= rate && steps < o.steps) {
+      for (const Touch& t : o.touches)
+        if (t.step == steps) touch(world, t);
       world.update(rate);
       accumulator -= rate;
-      if (++steps % 60 == 0) report(world, steps, before, exited);
+      if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
     }
     world.postUpdate(frame);
   }
-  if (steps % 60 != 0) report(world, steps, before, exited);
+  if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
   reportSpouts(world);
   if (!o.script.empty()) {
     std::fflush(stdout);
