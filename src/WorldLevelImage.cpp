@@ -123,6 +123,7 @@ void World::_buildGridFromImage(const Orvane::TextureDataCallbackParameters* ima
                          "World::createGridFromFileDataCallback() - pre gl error check\n");
   Orvane::GraphicsGL::checkForError();
   mFluids = new Fluids(ZC::NUM_PARTICLES, mWorldBounds);
+  _installFluidDrawCallbacks();
   _readPixels(*image->data, crop, stride);
   mDugDirtThisStroke = false;
   mDigStrokeCount = 0;

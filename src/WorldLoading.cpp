@@ -156,6 +156,7 @@ void World::_levelDoneLoadingCheck() {
 }
 
 void World::loadLevelDone() {
+  _setupRenderTextureBuffer();
   rebuildPolygonsForGrid();
 }
 

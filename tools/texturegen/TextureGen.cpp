@@ -1,7 +1,8 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
-// descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures,
+// descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures
+// and pictures, the level backdrop,
 // the fluids' bubbles, the panels of the picture story, the menu tiles and the gadget transition's
 // orb pieces.
 #include <stb/stb_image_write.h>
@@ -225,7 +226,8 @@ Picture windZone() {
   const float twoPi = 6.2831853f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float streak = 0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
+      const float streak =
+          0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
       const float gust = 0.6f + 0.4f * std::sin(twoPi * y * 2.0f / size);
       p.set(x, y, 255, 255, 255, int(255 * streak * gust));
     }
@@ -248,6 +250,23 @@ const Outline kMaterialOutlines[] = {
 bool writeMaterialOutlines(const std::string& out) {
   for (const Outline& o : kMaterialOutlines)
     if (!writeWebP(out + o.name, solid(16, o.r, o.g, o.b, 255))) return false;
+  return true;
+}
+
+// The terrain's pictures and the level backdrop with its bright variant, one colour each, so
+// that a drawn frame shows plainly which material lies where.
+const Outline kMaterialPictures[] = {
+    {"materials_dirt.webp", 150, 100, 55},
+    {"materials_wood_normal.webp", 170, 110, 60},
+    {"materials_stone_small.webp", 120, 120, 130},
+    {"materials_ice.webp", 170, 215, 240},
+    {"materials_rock_backdrop_p01.webp", 60, 45, 35},
+    {"materials_rock_backdrop_p01-bright.webp", 95, 75, 60},
+};
+
+bool writeMaterialPictures(const std::string& out) {
+  for (const Outline& o : kMaterialPictures)
+    if (!writeWebP(out + o.name, solid(64, o.r, o.g, o.b, 255))) return false;
   return true;
 }
 
@@ -498,8 +517,8 @@ int main(int argc, char** argv) {
                   writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
                   writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-                  writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
-                  writeOrbPieces(out) && writeEffectTextures(out) &&
+                  writeMaterialPictures(out) && writeBubbles(out) && writeComicPanels(out) &&
+                  writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
                   writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
                   (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
