@@ -247,12 +247,6 @@ const Outline kMaterialOutlines[] = {
     {"material_outline_ice.webp", 196, 232, 250},
 };
 
-bool writeMaterialOutlines(const std::string& out) {
-  for (const Outline& o : kMaterialOutlines)
-    if (!writeWebP(out + o.name, solid(16, o.r, o.g, o.b, 255))) return false;
-  return true;
-}
-
 // The terrain's pictures and the level backdrop with its bright variant, one colour each, so
 // that a drawn frame shows plainly which material lies where.
 const Outline kMaterialPictures[] = {
@@ -264,9 +258,11 @@ const Outline kMaterialPictures[] = {
     {"materials_rock_backdrop_p01-bright.webp", 95, 75, 60},
 };
 
-bool writeMaterialPictures(const std::string& out) {
-  for (const Outline& o : kMaterialPictures)
-    if (!writeWebP(out + o.name, solid(64, o.r, o.g, o.b, 255))) return false;
+// Square one-colour WebP pictures of the given side.
+template <size_t N>
+bool writeSolids(const std::string& out, const Outline (&list)[N], int side) {
+  for (const Outline& o : list)
+    if (!writeWebP(out + o.name, solid(side, o.r, o.g, o.b, 255))) return false;
   return true;
 }
 
@@ -508,19 +504,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
-  const bool ok = writePNG(out + "water_color.png", waterRamp()) &&
-                  writeWebP(out + "water_color.webp", waterRamp()) &&
-                  writePNG(out + "water_color_ooze.png", oozeRamp()) &&
-                  writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
-                  writeWebP(out + "steam_murk.webp", steamMurk()) &&
-                  writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-                  writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
-                  writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
-                  writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-                  writeMaterialPictures(out) && writeBubbles(out) && writeComicPanels(out) &&
-                  writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
-                  writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
-                  (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+  const bool ok =
+      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writePNG(out + "water_color_ooze.png", oozeRamp()) &&
+      writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
+      writeWebP(out + "steam_murk.webp", steamMurk()) &&
+      writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
+      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
+      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
+      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
+      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
+      writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
+      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;
