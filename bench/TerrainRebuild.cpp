@@ -1,8 +1,8 @@
-// The terrain rebuild's collision part on a shipped level (zelvo 1-1): one flagged block after a
-// dig disc of radius 3 near its lower edge and in its middle, the full rebuild of every block, and
-// one block painted as a checkerboard of dirt (the cleanup's worst case). The cells are restored
-// between iterations, untimed. Reports microseconds per rebuild, allocations per rebuild and the
-// blocks each rebuild went through.
+// The terrain rebuild on a shipped level (zelvo 1-1): collision, the four materials' meshes and
+// their upload into the block buffers. One flagged block after a dig disc of radius 3 near its
+// lower edge and in its middle, the full rebuild of every block, and one block painted as a
+// checkerboard of dirt (the cleanup's worst case). The cells are restored between iterations,
+// untimed. Reports microseconds per rebuild, allocations, blocks and uploaded bytes per rebuild.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +11,8 @@
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
+#include "Graphics/GLCalls.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"
@@ -35,6 +37,13 @@ struct Level {
     world.reset(new Zelvo::World(0.8f, 90));
     world->createGridFromFile("/Zelvo/Levels/zelvo/1-1.png");
     if (!world->mCells) return false;
+    for (const char* name :
+         {"/Zelvo/Textures/materials_dirt.webp", "/Zelvo/Textures/materials_wood_normal.webp",
+          "/Zelvo/Textures/materials_stone_small.webp", "/Zelvo/Textures/materials_ice.webp"})
+      world->mMaterialTextures.push_back(Orvane::TextureManager::getManager()->getTexture(
+          name, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false));
+    world->_initializeMaterialVBOs();
+    world->_setupRenderTextureBuffer();
     world->rebuildPolygonsForGrid();
     return true;
   }
@@ -74,6 +83,7 @@ void BM_TerrainRebuild(benchmark::State& state) {
   if (c == C_Checkerboard) level.checkerboard(1, 1);
   level.save();
   long allocations = 0, blocks = 0;
+  unsigned long long uploaded = 0;
   for (auto _ : state) {
     state.PauseTiming();
     level.restore();
@@ -82,12 +92,15 @@ void BM_TerrainRebuild(benchmark::State& state) {
     if (c == C_DigMiddle) level.dig(48, 48, 3);
     if (c == C_Checkerboard) level.flagOnly(1, 1);
     const long before = ZelvoTools::allocationCount();
+    Orvane::GLCalls::beginCounting();
     state.ResumeTiming();
     if (c == C_Full)
       level.world->rebuildPolygonsForGrid();
     else
       level.world->createPolygonsForGrid();
     state.PauseTiming();
+    uploaded += Orvane::GLCalls::counts().bytesUploaded;
+    Orvane::GLCalls::endCounting();
     allocations += ZelvoTools::allocationCount() - before;
     blocks += c == C_Full ? long(level.world->mVisBlockDirty->size())
                           : long(ZelvoBench::flaggedBlocks(*level.world));
@@ -96,6 +109,7 @@ void BM_TerrainRebuild(benchmark::State& state) {
   state.SetLabel(kCaseNames[c]);
   state.counters["allocs/rebuild"] = double(allocations) / double(state.iterations());
   state.counters["blocks/rebuild"] = double(blocks) / double(state.iterations());
+  state.counters["bytes/rebuild"] = double(uploaded) / double(state.iterations());
   level.world.reset();
   level.context.release();
 }

@@ -129,6 +129,7 @@ void World::_deleteAvailabilityArrays() {
 }
 
 void World::_deleteBlockGrids() {
+  _cleanupVboVao();
   delete mVisBlockDirty;
   mVisBlockDirty = nullptr;
   delete mVisBlockGrid;

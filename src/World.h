@@ -32,6 +32,11 @@
 //   WorldPoolSearch.cpp      the pool search: particles connected to a touched one
 //   WorldTemperature.cpp     heating and cooling pools, their effects, melting ice
 //   WorldMixing.cpp          what the contacts of two fluids do
+//   WorldTerrainMesh.cpp     fill rectangles, filler triangles, the outline band, vertex shading
+//   WorldMaterialVBO.cpp     the terrain vertex buffers: creation, a block's rebuild and upload,
+//                            the fill and outline draws
+//   WorldDraw.cpp            the frame's drawing stages, the photo, the masks, the backdrop,
+//                            the grid sprites, the water-fill power-up, a lost GL context
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -63,6 +68,7 @@
 #include "GridCell.h"
 #include "IndexGrid.h"
 #include "Math/AABB.h"
+#include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "PoolNeighbourBins.h"
 #include "Sound/SoundEffectInstance.h"
@@ -71,7 +77,8 @@
 
 namespace Orvane {
 class SkeletonActor;
-}
+class SpriteBatch;
+}  // namespace Orvane
 
 namespace Zelvo {
 
@@ -301,6 +308,68 @@ public:
   // The object pass of the fixed step: every object's update in list order; the positions of the
   // objects that flagged themselves for removal go to flagged (emptied first).
   void _updateObjects(float dt, std::vector<size_t>& flagged);
+
+  // Terrain vertex buffers and drawing. A block's buffers map material number to its buffer.
+  struct VBOData {
+    unsigned buffer;
+    int count;
+  };
+  typedef std::map<int, VBOData> BlockBuffers;
+  // The record the fluids hand to the water-background callback.
+  struct WaterBGRecord {
+    Orvane::SpriteBatch* batch;
+    Orvane::Vector2 position;
+    Orvane::Vector2 size;
+  };
+  static constexpr float BG_ASPECT = 0.5633803f;
+  // Largest mask side in texels.
+  static constexpr int MAX_MASK_SIZE = 1024;
+
+  void _initializeMaterialVBOs();
+  void _cleanupVboVao();
+  void createPolygonsForGrid(VertexList& fill, VertexList& edge, GridCell block, ZC::MaterialType material);
+  void _findLargestQuadFromStartingGridCell(IndexGrid<int>& marks, const GridCell& start, int startIndex,
+                                            int material, int& width, int& height, int xLimit, int yLimit);
+  bool _searchRightWithHeight(IndexGrid<int>& marks, const GridCell& start, int startIndex, int material,
+                              int height, int& width, int xLimit);
+  bool _searchDownWithWidth(IndexGrid<int>& marks, const GridCell& start, int startIndex, int material,
+                            int width, int& height, int yLimit);
+  void _createPolyWithGridCells(ZC::MaterialType material, const Orvane::SharedPtr<Orvane::Texture>& texture,
+                                VertexList& fill, const GridCell& minCell, const GridCell& maxCell);
+  void _addSmoothingTriangle(const Orvane::SharedPtr<Orvane::Texture>& texture, VertexList& fill,
+                             const Orvane::Vector2& origin, const Orvane::Vector2& p1,
+                             const Orvane::Vector2& p2, const Orvane::Vector2& p3,
+                             const Orvane::Color& colour, const Orvane::Vector2& shadowOffset,
+                             ZC::MaterialType material);
+  void _drawGridMaterialFill(int material, GridCell& firstBlock, GridCell& lastBlock, bool setUp);
+  void _drawGridMaterialOutline(int material, GridCell& firstBlock, GridCell& lastBlock, bool setUp);
+
+  void draw(Orvane::SpriteBatch* batch, Orvane::Vector2 position, Orvane::Vector2 size, int flags);
+  void drawToRenderTexture(Orvane::SpriteBatch* batch, Orvane::Vector2 position, Orvane::Vector2 size,
+                           int flags);
+  Orvane::Rect getBGTexScaleRect(const Orvane::SharedPtr<Orvane::Texture>& texture, Orvane::Vector2 size,
+                                 Orvane::Vector2 position);
+  void _drawGrid(Orvane::SpriteBatch* batch, const Orvane::Vector2& position, const Orvane::Vector2& size);
+  void _renderRockRTT();
+  void _renderWoodRTT();
+  void _drawGridSprites(Orvane::SpriteBatch* batch);
+  void activatePrefilling();
+  void _drawWaterBG(void* record);
+  void _drawFluidRefractionColor(void* record);
+  void _drawFluidRefractionAlpha(void* record);
+  void _setupRenderTextureBuffer();
+  bool recreateGraphicsContext();
+  // Texels of a mask along an axis of that many cells: the next power of two of 4 per cell, 2..1024.
+  static int _maskSize(int cells);
+
+  IndexGrid<BlockBuffers>* mFillVBOs = nullptr;
+  IndexGrid<BlockBuffers>* mEdgeVBOs = nullptr;
+  // Dirt shaded through three texture units (wood shadow on its own unit); fixed when the buffers
+  // are made, since their layout depends on it.
+  bool mThreeUnitShading = false;
+  Orvane::SkeletonActor* mHeroActor = nullptr;
+  InteractiveObject* mPortalFireWall = nullptr;
+  Orvane::Vector2 mPortalQuadSize;
 
   // Grid and geometry.
   Grid* mGrid = nullptr;
@@ -695,6 +764,8 @@ private:
     int bits;
     int forward, backward;
     bool full;
+    VertexList* fill;
+    VertexList* edge;
   };
   template <class Policy>
   bool _walkPass(StripWalk& walk, GridCell cell, int pass);
@@ -706,8 +777,55 @@ private:
   int _countAhead(const StripWalk& walk, bool closed, int i, int limit);
   int _countBehind(const StripWalk& walk, bool closed, int i, int limit);
   void _emitPolyline(const StripWalk& walk, bool closed, int last);
+  void _appendOutlineBand(int material, VertexList& edge, int count);
+  // A terrain vertex at p with the material's colour and its picture and shadow coordinates in
+  // the sets its draw reads; origin is the grid's top-left corner.
+  Orvane::PositionTwoTextureColorVert _terrainVertex(int material, const Orvane::Texture* picture,
+                                                     const Orvane::Vector2& p, const Orvane::Vector2& origin,
+                                                     const Orvane::Color& colour,
+                                                     const Orvane::Vector2& shadowOffset) const;
+  Orvane::Vector2 _shadowCoords(const Orvane::Vector2& p, const Orvane::Vector2& origin, float angle,
+                                const Orvane::Vector2& offset) const;
+  void _rebuildBlockMeshes(const GridCell& block, ZC::MaterialType material);
+  void _uploadBlockBuffer(IndexGrid<BlockBuffers>* buffers, const GridCell& block, int material,
+                          const VertexList& list, int maxVertices);
+  // Both draw routines: the blocks of the rectangle that have vertices for material in buffers.
+  template <class SetUp>
+  void _drawBlockBuffers(IndexGrid<BlockBuffers>* buffers, int material, const GridCell& first,
+                         const GridCell& last, int maxVertices, SetUp setUp);
+  void _createBlockBuffer(BlockBuffers& buffers, int material, int maxVertices);
+  void _pointArraysInto(unsigned buffer);
+  void _releaseArrays();
+  // A texture unit's combiner: RGB function and its two sources, alpha function and its source.
+  struct Combine {
+    int rgb, src0, operand0, src1, operand1;
+    int alpha, alphaSrc0;
+  };
+  static void _applyCombine(const Combine& combine);
+  static void _setEnvironmentColour(const Orvane::Color& colour);
+  // Selects unit, switches its texturing and, when on, binds texture there.
+  static void _useUnit(int unit, bool on, unsigned texture);
+  // Units 1 and 2 off, every unit back to modulate (in GL and in the state cache), unit 0 selected.
+  static void _restoreTextureUnits();
+  // The picture of material m (1 dirt .. 4 ice); empty when the list has none for it.
+  Orvane::SharedPtr<Orvane::Texture> _materialTexture(int m) const;
+  void _forgetMaterialVBOs();
+  void _renderMask(Orvane::RenderTexture2D& mask, const Orvane::Color& clear, const Orvane::Color& colour,
+                   int material, bool withOutline);
+  void _drawBackdrop(Orvane::SpriteBatch* batch, const Orvane::Vector2& position,
+                     const Orvane::Vector2& size);
+  void _drawObjects(Orvane::SpriteBatch* batch, int layer, bool background, bool skipFireWall);
+  void _drawEffectSets(Orvane::SpriteBatch* batch, bool top);
+  bool _heroPlaced() const;
+  void _drawBurntWood(Orvane::SpriteBatch* batch);
+  void _drawAlgaeDots(Orvane::SpriteBatch* batch);
+  void _drawWoodFires(Orvane::SpriteBatch* batch);
+  // Hands the fluids the world's background and refraction callbacks.
+  void _installFluidDrawCallbacks();
   Orvane::Vector2 _stripCorner(const StripNode& node, bool end) const;
-  void _rebuildBlocks(bool all);
+  void _rebuildBlocks(bool all, const std::vector<ZC::MaterialType>& materials);
+  void _addFillerTriangle(const StripWalk& walk, const Orvane::Vector2& a, const Orvane::Vector2& b,
+                          const Orvane::Vector2& c);
   template <class Visit>
   void _forFlaggedBlocks(int flag, Visit visit);
   void _resetCollisionStatus(const GridCell& block);

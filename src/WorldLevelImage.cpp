@@ -124,6 +124,7 @@ void World::_buildGridFromImage(const Orvane::TextureDataCallbackParameters* ima
   Orvane::GraphicsGL::checkForError();
   mFluids = new Fluids(ZC::NUM_PARTICLES, mWorldBounds);
   _setupFluidCollisions();
+  _installFluidDrawCallbacks();
   _readPixels(*image->data, crop, stride);
   mDugDirtThisStroke = false;
   mDigStrokeCount = 0;

@@ -165,6 +165,7 @@ void World::_levelDoneLoadingCheck() {
 }
 
 void World::loadLevelDone() {
+  _setupRenderTextureBuffer();
   rebuildPolygonsForGrid();
 }
 

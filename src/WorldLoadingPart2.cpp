@@ -93,6 +93,7 @@ std::vector<std::string> numbered(const std::string& stem, int first, int last, 
 }  // namespace
 
 void World::loadLevelPart2() {
+  _initializeMaterialVBOs();
   _initDiggingAndEffectSets();
   _loadEffectTextures();
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <GLES/gl.h>
+
 #include "Utilities/Logger.h"
 #include "World.h"
 
@@ -74,12 +76,12 @@ int World::_getGridEdgeValue(const GridCell& cell, EdgeTypeFlag flag) const {
 }
 
 void World::createPolygonsForGrid() {
-  _rebuildBlocks(false);
+  static const std::vector<ZC::MaterialType> order = {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ROCK, ZC::MT_ICE};
+  _rebuildBlocks(false, order);
 }
 
-void World::createPolygonsForGrid(const std::vector<ZC::MaterialType>&) {
-  // The material order matters only to the meshing, which comes with the terrain buffers.
-  _rebuildBlocks(true);
+void World::createPolygonsForGrid(const std::vector<ZC::MaterialType>& materials) {
+  _rebuildBlocks(true, materials);
 }
 
 void World::rebuildPolygonsForGrid() {
@@ -87,7 +89,7 @@ void World::rebuildPolygonsForGrid() {
   createPolygonsForGrid(order);
 }
 
-void World::_rebuildBlocks(bool all) {
+void World::_rebuildBlocks(bool all, const std::vector<ZC::MaterialType>& materials) {
   if (!mCells || !mVisBlockDirty || mCells->mWidth <= 0) return;
   if (all) {
     _forFlaggedBlocks(kEveryBlock, [&](const GridCell& block) { _resetCollisionStatus(block); });
@@ -101,7 +103,17 @@ void World::_rebuildBlocks(bool all) {
   // Each stage finishes for every block before the next starts: segments reach into neighbours.
   _forFlaggedBlocks(
       chosen, [&](const GridCell& block) { createCollisionForGrid(mFillScratch, mEdgeScratch, block); });
-  _forFlaggedBlocks(chosen, [&](const GridCell& block) { _calculateClosestEdgeCellsForVisBlock(block); });
+  _forFlaggedBlocks(chosen, [&](const GridCell& block) {
+    for (ZC::MaterialType m : materials) _rebuildBlockMeshes(block, m);
+    _calculateClosestEdgeCellsForVisBlock(block);
+  });
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void World::_rebuildBlockMeshes(const GridCell& block, ZC::MaterialType material) {
+  mFillScratch.clear();
+  mEdgeScratch.clear();
+  createPolygonsForGrid(mFillScratch, mEdgeScratch, block, material);
 }
 
 // The cleanup of one block clears cells that flag its neighbours. A block flagged that way (or
@@ -187,8 +199,8 @@ void World::_processSmoothingStrips(GridCell min, GridCell max, int material, Po
 
 template <class Policy>
 void World::_walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material, Policy,
-                       EdgeTypeFlag flag, VertexList&, VertexList&, int bits, int smoothingLength) {
-  StripWalk walk = {start, min, max, material, flag, bits, 0, 0, false};
+                       EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits, int smoothingLength) {
+  StripWalk walk = {start, min, max, material, flag, bits, 0, 0, false, &fill, &edge};
   const bool closed = _walkPass<Policy>(walk, start, 0);
   if (!closed) {
     const GridCell back = stepCell(start, mEdgeWalkTable[_getGridEdgeValue(start, flag)].backward);
@@ -362,7 +374,13 @@ void World::_smoothStep(const StripWalk& walk, bool closed, int i, int smoothing
   p.hasSecond = 1;
   q.first = _stripCorner(q, true);
   q.hasFirst = 1;
-  if (m < 2 || k < 1) return;
+  const Orvane::Vector2 s = p.second, e = q.first;
+  const Orvane::Vector2 mid =
+      (mGrid->getCellPos(GridCell(node.x, node.y)) + mGrid->getCellPos(GridCell(next.x, next.y))) * 0.5f;
+  if (m < 2 || k < 1) {
+    _addFillerTriangle(walk, s, e, mid);
+    return;
+  }
   // The long case moves the step's point out to the open cell in front of it.
   const int open = node.edges == 4 ? D_Down : node.edges == 2 ? D_Right : node.edges == 1 ? D_Up : D_Left;
   const GridCell pivot = stepCell(GridCell(node.x, node.y), open);
@@ -372,6 +390,20 @@ void World::_smoothStep(const StripWalk& walk, bool closed, int i, int smoothing
   node.second = mGrid->getCellPos(pivot) +
                 Orvane::Vector2(k2.x * mGrid->mAbsCellWidth / 2, k2.y * mGrid->mAbsCellHeight / 2);
   node.hasSecond = 1;
+  _addFillerTriangle(walk, s, node.second, mid);
+  _addFillerTriangle(walk, node.second, e, mid);
+}
+
+// Closes the gap between the cell squares and a slanted edge (output bit 1).
+void World::_addFillerTriangle(const StripWalk& walk, const Orvane::Vector2& a, const Orvane::Vector2& b,
+                               const Orvane::Vector2& c) {
+  if ((walk.bits & SO_Fill) == 0) return;
+  const int m = walk.material;
+  const bool drawable = m >= ZC::MT_DIRT && m < NUM_MATERIAL_SHADES;
+  const Orvane::Vector2 origin(mWorldBounds.min.x, mWorldBounds.max.y);
+  _addSmoothingTriangle(_materialTexture(m), *walk.fill, origin, a, b, c,
+                        drawable ? mMaterialColors[m] : Orvane::Color::White,
+                        drawable ? mMaterialTexOffsets[m] : Orvane::Vector2(), ZC::MaterialType(m));
 }
 
 void World::_emitPolyline(const StripWalk& walk, bool closed, int last) {
@@ -397,6 +429,7 @@ void World::_emitPolyline(const StripWalk& walk, bool closed, int last) {
     }
     if (node.hasSecond) append(node, node.second, false);
   }
+  if ((walk.bits & SO_Outline) != 0) _appendOutlineBand(walk.material, *walk.edge, count);
 }
 
 void World::_offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,

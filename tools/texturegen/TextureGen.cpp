@@ -1,9 +1,9 @@
 // Draws the game's generated textures and writes them into the folder given on the command line:
 // fluid colour ramps (PNG and WebP, water and ooze), steam murk, the water alpha mask, the white
 // and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
-// descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures,
-// the fluids' bubbles, the panels of the picture story, the menu tiles, the gadget transition's
-// orb pieces, and the overlay's busy indicator and voice-over bar.
+// descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures
+// and pictures, the level backdrop, the fluids' bubbles, the panels of the picture story, the menu
+// tiles, the gadget transition's orb pieces, and the overlay's busy indicator and voice-over bar.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -246,7 +246,8 @@ Picture windZone() {
   const float twoPi = 6.2831853f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float streak = 0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
+      const float streak =
+          0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
       const float gust = 0.6f + 0.4f * std::sin(twoPi * y * 2.0f / size);
       p.set(x, y, 255, 255, 255, int(255 * streak * gust));
     }
@@ -266,9 +267,22 @@ const Outline kMaterialOutlines[] = {
     {"material_outline_ice.webp", 196, 232, 250},
 };
 
-bool writeMaterialOutlines(const std::string& out) {
-  for (const Outline& o : kMaterialOutlines)
-    if (!writeWebP(out + o.name, solid(16, o.r, o.g, o.b, 255))) return false;
+// The terrain's pictures and the level backdrop with its bright variant, one colour each, so
+// that a drawn frame shows plainly which material lies where.
+const Outline kMaterialPictures[] = {
+    {"materials_dirt.webp", 150, 100, 55},
+    {"materials_wood_normal.webp", 170, 110, 60},
+    {"materials_stone_small.webp", 120, 120, 130},
+    {"materials_ice.webp", 170, 215, 240},
+    {"materials_rock_backdrop_p01.webp", 60, 45, 35},
+    {"materials_rock_backdrop_p01-bright.webp", 95, 75, 60},
+};
+
+// Square one-colour WebP pictures of the given side.
+template <size_t N>
+bool writeSolids(const std::string& out, const Outline (&list)[N], int side) {
+  for (const Outline& o : list)
+    if (!writeWebP(out + o.name, solid(side, o.r, o.g, o.b, 255))) return false;
   return true;
 }
 
@@ -530,19 +544,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
-  const bool ok = writePNG(out + "water_color.png", waterRamp()) &&
-                  writeWebP(out + "water_color.webp", waterRamp()) &&
-                  writePNG(out + "water_color_ooze.png", oozeRamp()) &&
-                  writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
-                  writeWebP(out + "steam_murk.webp", steamMurk()) &&
-                  writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-                  writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
-                  writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
-                  writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
-                  writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
-                  writeOrbPieces(out) && writeEffectTextures(out) &&
-                  writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-                  (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+  const bool ok =
+      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writePNG(out + "water_color_ooze.png", oozeRamp()) &&
+      writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
+      writeWebP(out + "steam_murk.webp", steamMurk()) &&
+      writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
+      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
+      writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
+      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
+      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
+      writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
+      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

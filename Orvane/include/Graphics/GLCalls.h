@@ -23,6 +23,9 @@ public:
     unsigned viewports = 0;
     // Every call above except draws: what the state cache exists to keep low.
     unsigned stateChanges = 0;
+    // Vertex buffer allocations and updates (glBufferData, glBufferSubData) and their bytes.
+    unsigned bufferUploads = 0;
+    unsigned long long bytesUploaded = 0;
   };
 
   // Starts counting from zero. With forwardToGL false nothing reaches GL until endCounting.
@@ -70,6 +73,13 @@ public:
     if (counted(sCounts.viewports)) glViewport(x, y, w, h);
   }
 
+  static void bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    if (uploaded(size)) glBufferData(target, size, data, usage);
+  }
+  static void bufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    if (uploaded(size)) glBufferSubData(target, offset, size, data);
+  }
+
   // Not counted, but dropped with the rest when GL is not being called.
   static void vertexPointer(GLint size, GLenum type, GLsizei stride, const void* p) {
     if (forwarding()) glVertexPointer(size, type, stride, p);
@@ -88,6 +98,13 @@ private:
     if (!sCounting) return true;
     ++counter;
     ++sCounts.stateChanges;
+    return sForward;
+  }
+
+  static bool uploaded(GLsizeiptr size) {
+    if (!sCounting) return true;
+    ++sCounts.bufferUploads;
+    sCounts.bytesUploaded += static_cast<unsigned long long>(size);
     return sForward;
   }
 

@@ -124,7 +124,8 @@ public:
 
   // Screen space: origin top left, y down, view points.
   void setDefaultProjectionMatrix();
-  // World space: y up, centred on the camera.
+  // World space: y up, centred on the camera. The model-view is left as it is: callers stack
+  // their depth steps on it.
   void setCameraProjectionMatrix(Vector2& centre, Vector2& size);
 
   // The queue, in ascending layer order. Layers emptied by a flush keep their entry (and their

@@ -243,8 +243,10 @@ bool clipGlyphAxis(float low, float high, float far, float& position, float& siz
 bool SpriteBatch::_clipGlyph(const Rect& clip, Vector2& topLeft, Vector2& size, Rect& uv) {
   const float clipRight = clip.upperLeft.x + clip.size.x;
   const float clipBottom = clip.upperLeft.y + clip.size.y;
-  return clipGlyphAxis(clip.upperLeft.x, clipRight, clipRight - 1, topLeft.x, size.x, uv.upperLeft.x, uv.size.x) &&
-         clipGlyphAxis(clip.upperLeft.y, clipBottom, clipBottom, topLeft.y, size.y, uv.upperLeft.y, uv.size.y);
+  return clipGlyphAxis(clip.upperLeft.x, clipRight, clipRight - 1, topLeft.x, size.x, uv.upperLeft.x,
+                       uv.size.x) &&
+         clipGlyphAxis(clip.upperLeft.y, clipBottom, clipBottom, topLeft.y, size.y, uv.upperLeft.y,
+                       uv.size.y);
 }
 
 void SpriteBatch::flush() {
@@ -352,7 +354,6 @@ void SpriteBatch::setCameraProjectionMatrix(Vector2& centre, Vector2& size) {
     glOrthof(centre.x - size.x / 2, centre.x + size.x / 2, centre.y - size.y / 2, centre.y + size.y / 2,
              kNear, kFar);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
   }
 }
 

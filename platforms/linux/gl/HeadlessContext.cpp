@@ -34,25 +34,28 @@ bool HeadlessContext::chooseConfig(EGLConfig& config) {
   if (mDisplay == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
   if (!eglInitialize(mDisplay, nullptr, nullptr)) return fail("eglInitialize failed");
 
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_ES_BIT,
-                                     EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT,
-                                     EGL_RED_SIZE,
-                                     8,
-                                     EGL_GREEN_SIZE,
-                                     8,
-                                     EGL_BLUE_SIZE,
-                                     8,
-                                     EGL_ALPHA_SIZE,
-                                     8,
-                                     EGL_DEPTH_SIZE,
-                                     16,
-                                     EGL_NONE};
-  EGLint configCount = 0;
-  if (!eglChooseConfig(mDisplay, configAttributes, &config, 1, &configCount) || configCount < 1)
-    return fail("no EGL config for OpenGL ES 1.x with a pbuffer");
-  return true;
+  // The world's draw stages are ordered by the depth test: 24 bits when there are, 16 at least.
+  for (const EGLint depth : {24, 16}) {
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES_BIT,
+                                       EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       depth,
+                                       EGL_NONE};
+    EGLint configCount = 0;
+    if (eglChooseConfig(mDisplay, configAttributes, &config, 1, &configCount) && configCount >= 1)
+      return true;
+  }
+  return fail("no EGL config for OpenGL ES 1.x with a pbuffer");
 }
 
 ViewLimits HeadlessContext::pbufferLimits(EGLConfig config) const {

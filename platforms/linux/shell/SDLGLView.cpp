@@ -28,10 +28,14 @@ public:
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    mWindow = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.widthPixels(),
-                               config.heightPixels(), SDL_WINDOW_OPENGL);
+    // The world's draw stages are ordered by the depth test: 24 bits when there are, 16 at least.
+    for (const int depth : {24, 16}) {
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+      mWindow = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 config.widthPixels(), config.heightPixels(), SDL_WINDOW_OPENGL);
+      if (mWindow != nullptr) break;
+    }
     if (mWindow == nullptr) return fail("cannot open a window");
     mContext = SDL_GL_CreateContext(mWindow);
     if (mContext == nullptr) return fail("cannot create an OpenGL ES 1.1 context");

@@ -152,6 +152,31 @@ TEST_F(GraphicsGLTest, CountingWithoutForwardingLeavesGLAlone) {
   EXPECT_EQ(viewport[2], kWidth);
 }
 
+TEST_F(GraphicsGLTest, BufferUploadsAreCountedWithTheirBytesAndReachTheBuffer) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const float data[6] = {1, 2, 3, 4, 5, 6};
+  GLCalls::beginCounting();
+  GLCalls::bufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_DRAW);
+  GLCalls::bufferSubData(GL_ARRAY_BUFFER, 8, sizeof(data), data);
+  EXPECT_EQ(GLCalls::counts().bufferUploads, 2u);
+  EXPECT_EQ(GLCalls::counts().bytesUploaded, 64u + sizeof(data));
+  EXPECT_EQ(GLCalls::counts().stateChanges, 0u);
+  GLCalls::endCounting();
+  GLint size = 0;
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+  EXPECT_EQ(size, 64);
+  // Without forwarding nothing reaches the buffer.
+  GLCalls::beginCounting(false);
+  GLCalls::bufferData(GL_ARRAY_BUFFER, 128, nullptr, GL_DYNAMIC_DRAW);
+  GLCalls::endCounting();
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+  EXPECT_EQ(size, 64);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDeleteBuffers(1, &buffer);
+}
+
 TEST_F(GraphicsGLTest, ErrorsAreNamedLoggedAndReturned) {
   Orvane::Logger::mMinimalSeverityToLog = 0;
   testing::internal::CaptureStderr();

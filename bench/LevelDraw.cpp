@@ -1,0 +1,62 @@
+// One frame of a shipped level (zelvo 1-1) drawn at 320 x 480 with the whole level in view, as
+// the level renderer draws it, finished with glFinish so that the software rasteriser's work is
+// in the time. Reports milliseconds per frame and, from the GL counting layer, the draw calls and
+// the bytes of vertex buffer uploads per frame. Run with LP_NUM_THREADS=2 for a 2-core machine.
+#include <GLES/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Graphics/GLCalls.h"
+#include "Graphics/GraphicsGL.h"
+#include "IO/FH_StandardFileSystem.h"
+#include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
+#include "LevelFrame.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
+#include "gl/HeadlessContext.h"
+
+namespace {
+
+void BM_LevelDraw(benchmark::State& state) {
+  ZelvoPlatform::HeadlessContext context;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+  if (!context.create(320, 480)) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  Orvane::GraphicsGL::resetState();
+  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+  Orvane::GraphicsGL::setViewport(0, 0, 320, 480);
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+  std::unique_ptr<Zelvo::World> world(new Zelvo::World(0.8f, 90));
+  ZelvoTools::assignScreenTextures(*world);
+  world->loadLevel("/Zelvo/Levels/zelvo/1-1.png", "/Zelvo/Levels/zelvo/1-1.xml",
+                   Orvane::SharedPtr<Orvane::Callback>());
+  if (!world->isLevelLoaded()) {
+    state.SkipWithError("level did not load");
+    return;
+  }
+  Orvane::SpriteBatch batch;
+  const Orvane::Camera camera = ZelvoTools::wholeLevelCamera(*world, 320.0f / 480.0f);
+  ZelvoTools::drawFrame(*world, batch, camera, 31);  // the masks, once
+  unsigned long long draws = 0, bytes = 0;
+  for (auto _ : state) {
+    Orvane::GLCalls::beginCounting();
+    ZelvoTools::drawFrame(*world, batch, camera, 31);
+    glFinish();
+    draws += Orvane::GLCalls::counts().drawCalls;
+    bytes += Orvane::GLCalls::counts().bytesUploaded;
+    Orvane::GLCalls::endCounting();
+  }
+  state.counters["draws/frame"] = double(draws) / double(state.iterations());
+  state.counters["bytes/frame"] = double(bytes) / double(state.iterations());
+  world.reset();
+  ZelvoTools::forgetScreenTextures();
+  context.release();
+}
+BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

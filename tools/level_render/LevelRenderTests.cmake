@@ -1,0 +1,11 @@
+# Included by tests/: level_render's help, a refused level, and a frame of a shipped level with
+# its GL figures.
+add_test(NAME level_render.help COMMAND level_render --help)
+set_tests_properties(level_render.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: level_render LEVEL --out")
+add_test(NAME level_render.refuses.missing
+  COMMAND level_render ${ZELVO_TEST_OUTPUT_DIR}/no-such-level.png --out ${ZELVO_TEST_OUTPUT_DIR}/none.png)
+set_tests_properties(level_render.refuses.missing PROPERTIES WILL_FAIL TRUE)
+add_test(NAME level_render.zelvo-1-1
+  COMMAND level_render /Zelvo/Levels/zelvo/1-1.png --out ${ZELVO_TEST_OUTPUT_DIR}/level_render-1-1.png --steps 2)
+set_tests_properties(level_render.zelvo-1-1 PROPERTIES
+  PASS_REGULAR_EXPRESSION "frame: [1-9][0-9]* draw calls, [0-9]+ vertices, [0-9]+ buffer uploads, [0-9]+ bytes uploaded")
