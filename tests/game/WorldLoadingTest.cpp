@@ -490,21 +490,20 @@ TEST_F(WorldLoadingTest, DrainsAndBrokenPipesCutTheirMouthFree) {
   mFiles->mFiles["/Zelvo/Objects/broken_pipe.hs"] =
       std::string((std::istreambuf_iterator<char>(block)), std::istreambuf_iterator<char>());
   std::vector<int> before;
-  for (const Zelvo::World::MaterialInfo& c : *load(meta("")).mCells) before.push_back(c.material);
-  // Two cells' width times the length of the world scale (1, 1) ahead of the object, turned with it.
-  const float ahead = 2.0f * std::sqrt(2.0f);
+  const Zelvo::World& plain = load(meta(""));
+  for (size_t i = 0; i < plain.mCells->size(); ++i) before.push_back((*plain.mCells)[i].material);
   const struct {
     const char* name;
     std::string object;
     bool cut;
-    Orvane::Vector2 offset;
+    // The mouth lies this way from the object, twice the length of its world scale away.
+    Orvane::Vector2 ahead;
   } cases[] = {
-      {"drain", spoutObject("d", "basic_drain.hs", ""), true, Orvane::Vector2(0, ahead)},
-      {"drain turned", spoutObject("d", "basic_drain.hs", prop("Angle", "90")), true,
-       Orvane::Vector2(-ahead, 0)},
+      {"drain", spoutObject("d", "basic_drain.hs", ""), true, Orvane::Vector2(0, 1)},
+      {"drain turned", spoutObject("d", "basic_drain.hs", prop("Angle", "90")), true, Orvane::Vector2(-1, 0)},
       {"drain told not to", spoutObject("d", "basic_drain.hs", prop("NoCutHole", "1")), false, {}},
       {"broken pipe", object(" name=\"p\"", props(prop("Filename", "/Zelvo/Objects/broken_pipe.hs"))), true,
-       Orvane::Vector2(0, ahead)},
+       Orvane::Vector2(0, 1)},
       {"open spout", spoutObject("s", "open_spout.hs", ""), false, {}},
   };
   const float r = float(ZC::DRAIN_CUT_RADIUS);
@@ -514,7 +513,8 @@ TEST_F(WorldLoadingTest, DrainsAndBrokenPipesCutTheirMouthFree) {
                                "<GridLocation value=\"80,60\"/>" + c.object.substr(c.object.find('>') + 1);
     Zelvo::World& world = load(meta(placed));
     ASSERT_EQ(1u, world.mObjects.size());
-    const Orvane::Vector2 mouth = world.mObjects[0]->getWorldPosition() + c.offset;
+    const Zelvo::InteractiveObject& o = *world.mObjects[0];
+    const Orvane::Vector2 mouth = o.getWorldPosition() + c.ahead * (2.0f * o.getWorldScale().length());
     int cleared = 0;
     for (int y = 0; y < world.mCells->mHeight; ++y) {
       for (int x = 0; x < world.mCells->mWidth; ++x) {

@@ -190,6 +190,7 @@ TEST_F(WorldTouchesTest, TouchSpoutTakesParticlesOnlyWhileAFingerHoldsIt) {
   world().mObjects.push_back(spout);
   // Finite and empty, so that every accepted particle shows in the queue.
   Orvane::PropertyList level;
+  level.setValueForKey("FluidType", Orvane::Property(std::string("water")));
   level.setValueForKey("NumberParticles", Orvane::Property(0));
   spout->init("/Zelvo/Objects/touch_spout.hs", level, Orvane::SharedPtr<Orvane::Callback>());
   spout->update(rate());
