@@ -427,8 +427,8 @@ public:
   static ExplosionStrength _mixExplosionStrength();
   void goExplosion(const Orvane::Vector2& c, float r, float power, bool explodePipes, bool destroySpouts);
   // bomb may be null; it holds the base type until bombs exist.
-  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
-                    bool explodePipes, bool destroySpouts);
+  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb, bool explodePipes,
+                    bool destroySpouts);
   void _goFluidsExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
                           bool explodePipes, bool destroySpouts);
   // A fluid explosion of the mix strength at the particle, however large its pool; the pool's size,
