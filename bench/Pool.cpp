@@ -8,30 +8,18 @@
 
 #include <memory>
 
+#include "BenchLevel.h"
 #include "GameSettings.h"
-#include "IO/FH_StandardFileSystem.h"
-#include "IO/FileManager.h"
-#include "IO/PlatformManager.h"
-#include "Utilities/Logger.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {
 
 void BM_Pool(benchmark::State& state) {
-  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   ZelvoPlatform::HeadlessContext context;
-  if (!context.create(16, 16)) {
-    state.SkipWithError("no headless GL context");
-    return;
-  }
-  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
-  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
-  std::unique_ptr<Zelvo::World> world(new Zelvo::World(0.8f, 90));
-  world->loadLevel("/basins.png", "/basins.xml", Orvane::SharedPtr<Orvane::Callback>());
-  if (!world->mFluids || !world->isLevelLoaded()) {
-    state.SkipWithError("no basins level");
+  std::unique_ptr<Zelvo::World> world;
+  if (!ZelvoBench::loadTestLevel(context, world, "basins")) {
+    state.SkipWithError("no headless GL context or no basins level");
     return;
   }
   for (int i = 0; i < 60; ++i) world->update(Zelvo::GameSettings::PhysicsUpdateRate);

@@ -500,6 +500,10 @@ public:
                     bool destroySpouts);
   void _goFluidsExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
                           bool explodePipes, bool destroySpouts);
+  // A fluid explosion of the mix strength at the particle, however large its pool; the pool's size,
+  // 0 for a particle that does not live.
+  int explodePool(const ParticleDescription& particle, float scale);
+  void _goMixExplosion(const Orvane::Vector2& c);
   void _applyBombForceRemoveFluids(const Orvane::Vector2& c, float r, float power);
   void _applyFluidsBombForceRemoveFluids(const Orvane::Vector2& c, float r, float power);
   void _applyFluidsBombForce(const Orvane::Vector2& c, float r, float power);
@@ -939,6 +943,8 @@ private:
   void _linkConverters(const MetaTables& tables);
   // A loaded touch spout or endless open spout marks the fluid it brings.
   void _markSpoutFluid(const Spout& spout);
+  // Drains and broken pipes open the terrain at their mouth when they load, unless told not to.
+  void _cutDrainHole(InteractiveObject& object);
   void _applyRegionVelocities();
   void _applyRegionVelocity(const RegionInfo& region);
   bool _wouldCycle(InteractiveObject* child, InteractiveObject* parent) const;

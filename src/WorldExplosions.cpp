@@ -89,6 +89,21 @@ void World::_goFluidsExplosion(const Orvane::Vector2& c, float r, float power, I
   _finishExplosion(c, r, bomb, explodePipes, destroySpouts);
 }
 
+int World::explodePool(const ParticleDescription& particle, float scale) {
+  const Orvane::FluidParticle* touched = _liveParticle(particle);
+  if (!touched) return 0;
+  const Orvane::Vector2 at = touched->mPosition;
+  Pool pool;
+  _findPool(particle, scale, false, TC_Heat, pool);
+  _goMixExplosion(at);
+  return int(pool.size());
+}
+
+void World::_goMixExplosion(const Orvane::Vector2& c) {
+  const ExplosionStrength strength = _mixExplosionStrength();
+  _goFluidsExplosion(c, strength.radius, strength.power, nullptr, false, false);
+}
+
 void World::_startExplosion(const Orvane::Vector2& c, InteractiveObject* bomb) {
   GameSettings::didExplode = true;
   if (mExplosionCallback) {
@@ -151,9 +166,10 @@ void World::_applyBombForceRemoveFluids(const Orvane::Vector2& c, float r, float
 
 void World::_applyFluidsBombForceRemoveFluids(const Orvane::Vector2& c, float r, float) {
   if (!mFluids) return;
+  // The oil it lights lies outside r, so lighting it first spares it the removal below.
+  _heatOilInRing(c, r);
   for (int f : kFluidExplosionVictims) {
     forLiveParticles(*mFluids, f, [&](const ParticleDescription& d, const Orvane::FluidParticle& p) {
-      // Oil in the band r² <= d² < r² + 2 is heated here once pool temperatures exist.
       if (p.mPosition.distanceSquared(c) < r * r) mFluids->removeParticle(d);
     });
   }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "Containers/MemberCallback.h"
 #include "GameMessages.h"
@@ -20,6 +21,15 @@ template <class T>
 void eraseFirst(std::vector<T*>& list, const T* item) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
+}
+
+constexpr float kHalfPi = 1.5707963f;
+
+// Drains and broken pipes are known by their definition files.
+bool isDrainOrBrokenPipe(const std::string& file) {
+  return Orvane::StringHelper::stringContains(file, "basic_drain") ||
+         Orvane::StringHelper::stringContains(file, "broken_pipe.hs") ||
+         Orvane::StringHelper::stringContains(file, "broken_pipe_grizzo.hs");
 }
 
 }  // namespace
@@ -106,6 +116,8 @@ void World::interactiveObjectLoaded(void* record) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
                            "Failed to load Interactive Object!!! deleting object and continuing...\n");
     _detachFailedObject(object);
+  } else if (isDrainOrBrokenPipe(object->mFileName)) {
+    _cutDrainHole(*object);
   } else if (object->mType == IOT_Spout) {
     _markSpoutFluid(*static_cast<Spout*>(object));
   }
@@ -117,6 +129,16 @@ void World::_markSpoutFluid(const Spout& spout) {
   const int fluid = spout.tableFluid();
   if (fluid < 0) return;
   (spout.mSpoutType == Spout::SPT_TouchSpout ? mTouchSpoutFluids : mEndlessSpoutFluids)[fluid] = true;
+}
+
+// Only spouts read NoCutHole: any other broken pipe is always cut.
+void World::_cutDrainHole(InteractiveObject& object) {
+  if (object.mType == IOT_Spout && !static_cast<const Spout&>(object).mCutHole) return;
+  const float a = object.getWorldAngle() + kHalfPi;
+  const Orvane::Vector2 mouth = object.getWorldPosition() + Orvane::Vector2(std::cos(a), std::sin(a)) *
+                                                                (2.0f * object.getWorldScale().length());
+  _clearMaterialInCapsule(mouth, mouth, float(ZC::DRAIN_CUT_RADIUS), {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ALGAE},
+                          false, false);
 }
 
 void World::trackObjectLoaded(void*) {

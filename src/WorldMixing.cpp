@@ -87,6 +87,8 @@ void World::_mixContact(const Fluids::FluidCollisionRecord& record) {
     _playOnce(kBurnSound);
   } else if (low == ZC::FT_TOXICWATER && high == ZC::FT_BURNINGOIL) {
     _mixEffect(at, MK_ExplosionSteam);
+    // The blast itself removes the two, along with the toxic water and oil around them.
+    _goMixExplosion(at);
   } else if (low == ZC::FT_WATER && high == ZC::FT_TOXICWATER) {
     if (std::rand() % 4 == 3) _mixEffect(at, MK_Poisoning);
     mFluids->changeGradualToxicWaterParticleToOilFluidType(ZC::FT_TOXICWATER, of(ZC::FT_WATER));

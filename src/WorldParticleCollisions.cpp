@@ -17,6 +17,8 @@ constexpr int kWoodSearchRing = 3;
 constexpr int kRockSearchRing = 7;
 constexpr int kRockReach = 8;
 constexpr float kBounceKeep = 0.2f;
+// Water putting out burning wood takes the charred wood nearest the fire with it.
+constexpr float kQuenchedWoodRadius = 2.0f;
 
 bool finite(const Orvane::Vector2& v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
@@ -299,11 +301,13 @@ void World::_touchWood(const ParticleDescription& d, const GridCell& c, const Or
         if (_cell(GridCell(x, y)).burnAmount == 0) _cell(GridCell(x, y)).burnAmount = 1;
     return;
   }
+  if (d.fluid == ZC::FT_TOXICWATER) explodePool(d, ZC::POOL_H_SCALE_GENEROUS);
   if (d.fluid == ZC::FT_OIL) changePoolWithTemperatureAndCollision(d, TC_Heat, 1.0f, true);
   if (d.fluid != ZC::FT_WATER) return;
   mFluids->removeParticle(d);
   const Orvane::Vector2 centre = mGrid->getCellPos(w);
   _ExtinguishWoodInCapsule(centre, 3.0f);
+  _clearMaterialInCapsule(centre, centre, kQuenchedWoodRadius, {ZC::MT_WOOD}, false, true);
   _makeNearestWoodOrAlgaeExtinguishing(w);
   EffectParticle steam;
   steam.gravity = false;

@@ -26,6 +26,7 @@ const float kShootTime = 0.5f;
 const int kTouchDownSound = 90;
 const int kTouchUpSound = 91;
 const int kParticlinatorSound = 350;
+const float kParticlinatorBlastPower = 4000.0f;
 const int kMakeRoomPasses = 3;
 const float kMakeRoomMargin = 0.001f;
 // No level queues more; a larger threshold in level data would let one count claim gigabytes.
@@ -558,6 +559,11 @@ void Spout::_particlinatorSpriteCallback(void* params) {
     return;
   if (event->animation->getName() != mParticlinatorPieces[0].breakAnimation) return;
   mFlaggedForRemoval = true;
+  if (!mWorld) return;
+  // Without a box the blast has no size, and a radius of 0 reaches nothing.
+  const Orvane::Vector2 size = mAABB.valid ? mAABB.max - mAABB.min : Orvane::Vector2();
+  mWorld->goExplosion(getWorldMouthPosition(0), std::max(size.x, size.y), kParticlinatorBlastPower, true,
+                      false);
 }
 
 void Spout::_initFinished() {

@@ -34,11 +34,13 @@ protected:
     WorldStepTest::TearDown();
   }
 
-  // One particle of the fluid at distance d from the centre, on the axis given by index % 4.
-  ParticleDescription placeAt(int fluid, float d, int index) {
+  static Vector2 axis(int index) {
     const Vector2 axes[4] = {Vector2(1, 0), Vector2(0, 1), Vector2(-1, 0), Vector2(0, -1)};
-    return add(fluid, mCentre + axes[index % 4] * d);
+    return axes[index % 4];
   }
+
+  // One particle of the fluid at distance d from the centre, on the axis given by index % 4.
+  ParticleDescription placeAt(int fluid, float d, int index) { return add(fluid, mCentre + axis(index) * d); }
 
   Zelvo::InteractiveObject& objectAt(int type, const Vector2& p) {
     auto* o = new Zelvo::InteractiveObject(p, 0, Vector2(1, 1), true, false);
@@ -258,6 +260,88 @@ TEST_F(WorldExplosionsTest, HugeRadiusClearsTheWholeLevelWithoutOverflow) {
   world().goExplosion(mCentre, 1e30f, 1000.0f, false, false);
   EXPECT_EQ(64 * 64, count(ZC::MT_EMPTY));
   EXPECT_FALSE(slot(far).mAlive);
+}
+
+TEST_F(WorldExplosionsTest, FluidBlastOfRadiusThreeLightsOilOnlyJustBeyondItsReach) {
+  // Reach 7; the band ends at the square root of 51, about 7.14.
+  const struct {
+    float distance;
+    int becomes;  // -1: removed
+  } cases[] = {{6.99f, -1}, {7.0f, ZC::FT_BURNINGOIL}, {7.1f, ZC::FT_BURNINGOIL}, {7.15f, ZC::FT_OIL}};
+  std::vector<Vector2> places;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    places.push_back(slot(placeAt(ZC::FT_OIL, cases[i].distance, int(i))).mPosition);
+  // A slot freed inside the band is neither lit nor counted.
+  world().mFluids->removeParticle(placeAt(ZC::FT_OIL, 7.05f, 0));
+  world()._goFluidsExplosion(mCentre, 3.0f, 100.0f, nullptr, false, false);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].distance);
+    int found = -1;
+    for (int fluid : {ZC::FT_OIL, ZC::FT_BURNINGOIL}) {
+      const Orvane::FluidParticleSet& set = *world().mFluids->getParticlesForFluid(fluid);
+      for (const Orvane::FluidParticle& p : set.mParticles)
+        if (p.mAlive && p.mPosition == places[i]) found = fluid;
+    }
+    EXPECT_EQ(cases[i].becomes, found);
+  }
+  EXPECT_EQ(2, live(ZC::FT_BURNINGOIL));
+  EXPECT_EQ(1, live(ZC::FT_OIL));
+}
+
+TEST_F(WorldExplosionsTest, ExplodePoolBlastsAtTheMixStrengthWhateverThePoolSize) {
+  const Zelvo::World::ExplosionStrength mix = Zelvo::World::_mixExplosionStrength();
+  const float reach = mix.radius + 4.0f;
+  // Probes of other fluids around the touched particle: oil is wiped inside the reach and lit
+  // just beyond it, water stays inside and is thrown from the reach to the end of the push band.
+  const struct {
+    int fluid;
+    float distance;
+    bool alive;
+    bool pushed;
+  } probes[] = {{ZC::FT_OIL, reach - 0.02f, false, false},
+                {ZC::FT_OIL, reach + 0.04f, false, false},
+                {ZC::FT_WATER, reach - 0.02f, true, false},
+                {ZC::FT_WATER, reach + 0.02f, true, true},
+                {ZC::FT_WATER, std::sqrt(reach * reach + 50.0f) + 0.02f, true, false}};
+  for (int poolSize : {2, 300}) {
+    SCOPED_TRACE(poolSize);
+    steppedFixture("blank64");
+    // A square of toxic water around the touched particle, all of it within the reach.
+    const float spacing = 0.25f * ZC::FluidDescriptions[ZC::FT_TOXICWATER].interactionRadius;
+    const int side = int(std::ceil(std::sqrt(float(poolSize))));
+    ParticleDescription touched(0, 0);
+    for (int i = 0; i < poolSize; ++i) {
+      const Vector2 offset(float(i % side - side / 2) * spacing, float(i / side - side / 2) * spacing);
+      const ParticleDescription d = add(ZC::FT_TOXICWATER, mCentre + offset);
+      if (i == 0 || offset == Vector2(0, 0)) touched = d;
+    }
+    const Vector2 at = slot(touched).mPosition;
+    std::vector<ParticleDescription> placed;
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      placed.push_back(add(probes[i].fluid, at + axis(int(i)) * probes[i].distance));
+    }
+    auto* counter = new ExplosionCounter();
+    world().mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(counter);
+    EXPECT_EQ(poolSize, world().explodePool(touched, ZC::POOL_H_SCALE_GENEROUS));
+    EXPECT_EQ(std::vector<int>{1}, counter->mValues);
+    EXPECT_EQ(0, live(ZC::FT_TOXICWATER));
+    EXPECT_EQ(1, live(ZC::FT_BURNINGOIL)) << "the oil in the band is lit";
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      SCOPED_TRACE(i);
+      const Orvane::FluidParticle& p = slot(placed[i]);
+      EXPECT_EQ(probes[i].alive, bool(p.mAlive));
+      if (!p.mAlive) continue;
+      const Vector2 outward = (p.mPosition - at) / (p.mPosition - at).length();
+      EXPECT_NEAR(probes[i].pushed ? mix.power : 0.0f, p.mForce.x * outward.x + p.mForce.y * outward.y, 0.5f);
+    }
+  }
+}
+
+TEST_F(WorldExplosionsTest, ExplodePoolOfAGoneParticleDoesNothing) {
+  const ParticleDescription gone = placeAt(ZC::FT_TOXICWATER, 0.0f, 0);
+  world().mFluids->removeParticle(gone);
+  EXPECT_EQ(0, world().explodePool(gone, ZC::POOL_H_SCALE_GENEROUS));
+  EXPECT_FALSE(Zelvo::GameSettings::didExplode);
 }
 
 TEST_F(WorldExplosionsTest, MixStrengthIsFixedWhateverThePool) {

@@ -1,6 +1,8 @@
 // Level loading: the meta file, object creation, names, places, the pending-load count, failed
 // objects, parents, region velocities, the second half of loading and the analytics report.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "GameMessages.h"
@@ -479,6 +481,54 @@ TEST_F(WorldLoadingTest, LoadedSpoutsMarkTheTouchAndEndlessFluids) {
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     EXPECT_EQ(touch[f], world.mTouchSpoutFluids[f]) << f;
     EXPECT_EQ(endless[f], world.mEndlessSpoutFluids[f]) << f;
+  }
+}
+
+TEST_F(WorldLoadingTest, DrainsAndBrokenPipesCutTheirMouthFree) {
+  mFiles->mFiles[kImage] = fixtureBytes("dig");
+  std::ifstream block(std::string(ZELVO_BUILD_CONTENT_DIR) + kBlock, std::ios::binary);
+  mFiles->mFiles["/Zelvo/Objects/broken_pipe.hs"] =
+      std::string((std::istreambuf_iterator<char>(block)), std::istreambuf_iterator<char>());
+  std::vector<int> before;
+  const Zelvo::World& plain = load(meta(""));
+  for (size_t i = 0; i < plain.mCells->size(); ++i) before.push_back((*plain.mCells)[i].material);
+  const struct {
+    const char* name;
+    std::string object;
+    bool cut;
+    // The mouth lies this way from the object, twice the length of its world scale away.
+    Orvane::Vector2 ahead;
+  } cases[] = {
+      {"drain", spoutObject("d", "basic_drain.hs", ""), true, Orvane::Vector2(0, 1)},
+      {"drain turned", spoutObject("d", "basic_drain.hs", prop("Angle", "90")), true, Orvane::Vector2(-1, 0)},
+      {"drain told not to", spoutObject("d", "basic_drain.hs", prop("NoCutHole", "1")), false, {}},
+      {"broken pipe", object(" name=\"p\"", props(prop("Filename", "/Zelvo/Objects/broken_pipe.hs"))), true,
+       Orvane::Vector2(0, 1)},
+      {"open spout", spoutObject("s", "open_spout.hs", ""), false, {}},
+  };
+  const float r = float(ZC::DRAIN_CUT_RADIUS);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string placed = c.object.substr(0, c.object.find('>') + 1) +
+                               "<GridLocation value=\"80,60\"/>" + c.object.substr(c.object.find('>') + 1);
+    Zelvo::World& world = load(meta(placed));
+    ASSERT_EQ(1u, world.mObjects.size());
+    const Zelvo::InteractiveObject& o = *world.mObjects[0];
+    const Orvane::Vector2 mouth = o.getWorldPosition() + c.ahead * (2.0f * o.getWorldScale().length());
+    int cleared = 0;
+    for (int y = 0; y < world.mCells->mHeight; ++y) {
+      for (int x = 0; x < world.mCells->mWidth; ++x) {
+        const size_t i = size_t(x) + size_t(y) * size_t(world.mCells->mWidth);
+        const float d = world.mGrid->getCellPos(Zelvo::GridCell(x, y)).distance(mouth);
+        if (std::fabs(d - r) < 1e-3f) continue;
+        const int was = before[i];
+        const bool cuttable = was == ZC::MT_DIRT || was == ZC::MT_WOOD || was == ZC::MT_ALGAE;
+        const int expected = c.cut && d < r && cuttable ? int(ZC::MT_EMPTY) : was;
+        ASSERT_EQ(expected, int((*world.mCells)[i].material)) << x << "," << y;
+        cleared += expected != was ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(c.cut, cleared > 0);
   }
 }
 

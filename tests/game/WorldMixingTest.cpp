@@ -42,18 +42,14 @@ struct PairCase {
   int aBecomes, bBecomes;
   int sound;
   int firstImage, images;
-  bool alwaysPuffs;
 };
 
 TEST_F(WorldMixingTest, EachPairTurnsItsParticlesWithItsSoundAndPuff) {
   const PairCase cases[] = {
-      {"oil catches fire", ZC::FT_OIL, ZC::FT_BURNINGOIL, ZC::FT_BURNINGOIL, ZC::FT_BURNINGOIL, 610, 83, 3,
-       false},
-      {"toxic water turns oily", ZC::FT_TOXICWATER, ZC::FT_OIL, ZC::FT_OIL, ZC::FT_OIL, 610, 91, 3, false},
-      {"water is poisoned", ZC::FT_WATER, ZC::FT_TOXICWATER, ZC::FT_TOXICWATER, ZC::FT_TOXICWATER, 660, 86, 5,
-       false},
-      {"toxic water meets fire", ZC::FT_TOXICWATER, ZC::FT_BURNINGOIL, ZC::FT_TOXICWATER, ZC::FT_BURNINGOIL,
-       0, 72, 1, true},
+      {"oil catches fire", ZC::FT_OIL, ZC::FT_BURNINGOIL, ZC::FT_BURNINGOIL, ZC::FT_BURNINGOIL, 610, 83, 3},
+      {"toxic water turns oily", ZC::FT_TOXICWATER, ZC::FT_OIL, ZC::FT_OIL, ZC::FT_OIL, 610, 91, 3},
+      {"water is poisoned", ZC::FT_WATER, ZC::FT_TOXICWATER, ZC::FT_TOXICWATER, ZC::FT_TOXICWATER, 660, 86,
+       5},
   };
   const int kContacts = 20;
   for (const PairCase& c : cases) {
@@ -63,20 +59,15 @@ TEST_F(WorldMixingTest, EachPairTurnsItsParticlesWithItsSoundAndPuff) {
     std::vector<Fluids::FluidCollisionRecord> records;
     for (int i = 0; i < kContacts; ++i)
       records.push_back(contact(c.a, c.b, centre(10 + 2 * (i % 10), 20 + 10 * (i / 10))));
-    if (c.sound) playedSinceLastLook(c.sound);
+    playedSinceLastLook(c.sound);
     hear(records);
     for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
       const int expected = (c.aBecomes == fluid ? kContacts : 0) + (c.bBecomes == fluid ? kContacts : 0);
       EXPECT_EQ(live(fluid), expected) << fluid;
     }
-    if (c.sound) {
-      EXPECT_TRUE(playedSinceLastLook(c.sound));
-    }
-    if (c.alwaysPuffs) {
-      EXPECT_EQ(effects(), kContacts);
-    } else {
-      EXPECT_GT(effects(), 0);
-    }
+    EXPECT_TRUE(playedSinceLastLook(c.sound));
+    // Each puff is left to chance.
+    EXPECT_GT(effects(), 0);
     EXPECT_LT(effects(), kContacts + 1);
     const Orvane::ParticleSet& set = *world().mEffectParticles;
     for (int i = 0; i <= set.mHighestLiveIndex; ++i) {
@@ -85,13 +76,55 @@ TEST_F(WorldMixingTest, EachPairTurnsItsParticlesWithItsSoundAndPuff) {
       EXPECT_GE(p.mTextureIndex, c.firstImage);
       EXPECT_LT(p.mTextureIndex, c.firstImage + c.images);
       EXPECT_FLOAT_EQ(p.mAngle, 180.0f);
-      // Rising from the contact point; the steam of the fire keeps its size and falls back.
+      // Rising from the contact point, growing, not falling.
       EXPECT_GT(p.mPosition.y, p.mPreviousPosition.y);
-      EXPECT_EQ(p.mUserFlag != 0, c.alwaysPuffs);
-      if (!c.alwaysPuffs) {
-        EXPECT_GE(p.mEndSize.x, p.mSize.x);
-      }
+      EXPECT_FALSE(p.mUserFlag);
+      EXPECT_GE(p.mEndSize.x, p.mSize.x);
     }
+  }
+}
+
+class BlastCounter : public Orvane::Callback {
+public:
+  void invoke(void*) override { ++mBlasts; }
+  int mBlasts = 0;
+};
+
+TEST_F(WorldMixingTest, ToxicWaterOnBurningOilExplodesAtTheContactEveryStepARecordArrives) {
+  auto* counter = new BlastCounter();
+  world().mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(counter);
+  // The blast of radius 7.826087 wipes toxic water and oil out to 4 beyond it and throws the
+  // fluid just outside with power 3185.
+  const float reach = 7.826087f + 4.0f;
+  for (int step = 1; step <= 2; ++step) {
+    SCOPED_TRACE(step);
+    const Fluids::FluidCollisionRecord r = contact(ZC::FT_TOXICWATER, ZC::FT_BURNINGOIL, centre(20, 20));
+    const Vector2 at = r.midpoint;
+    const ParticleDescription oil = add(ZC::FT_OIL, at + Vector2(0.0f, reach - 0.02f));
+    const ParticleDescription inside = add(ZC::FT_WATER, at + Vector2(reach - 0.02f, 0.0f));
+    const ParticleDescription outside = add(ZC::FT_WATER, at - Vector2(reach + 0.02f, 0.0f));
+    const int before = effects();
+    hear({r});
+    EXPECT_EQ(counter->mBlasts, step);
+    EXPECT_FALSE(slot(r.first).mAlive);
+    EXPECT_FALSE(slot(r.second).mAlive);
+    EXPECT_FALSE(slot(oil).mAlive);
+    EXPECT_EQ(slot(inside).mForce, Vector2(0, 0));
+    EXPECT_NEAR(slot(outside).mForce.x, -3185.0f, 0.5f);
+    EXPECT_TRUE(playedSinceLastLook(61));
+    // One steam puff, which keeps its size and falls, beside the blast's five flashes.
+    int steam = 0;
+    const Orvane::ParticleSet& set = *world().mEffectParticles;
+    for (const Orvane::Particle& p : set.mParticles) {
+      if (!p.mAlive || p.mTextureIndex != 72) continue;
+      ++steam;
+      EXPECT_TRUE(p.mUserFlag);
+      EXPECT_GT(p.mPosition.y, p.mPreviousPosition.y);
+    }
+    EXPECT_EQ(steam, step);
+    EXPECT_EQ(effects(), before + 6);
+    world().mFluids->removeParticle(inside);
+    world().mFluids->removeParticle(outside);
   }
 }
 

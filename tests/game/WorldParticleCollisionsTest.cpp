@@ -243,6 +243,38 @@ TEST_F(WorldParticleCollisionsTest, ParticleInRockStopsAtItsFirstOpenTrailPositi
   EXPECT_NEAR(particle.mPreviousPosition.y, particle.mPosition.y, 1e-6f);
 }
 
+TEST_F(WorldParticleCollisionsTest, WaterQuenchesBurningWoodAndToxicWaterBlowsItUp) {
+  const struct {
+    const char* name;
+    int fluid;
+    // Along the row of the burning cell: wood is gone up to lastCleared cells to the right.
+    int lastCleared;
+    bool exploded;
+  } cases[] = {{"water washes the wood within 2 away", ZC::FT_WATER, 2, false},
+               {"toxic water explodes its pool", ZC::FT_TOXICWATER, 9, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    steppedFixture("blank64");
+    Zelvo::GameSettings::didExplode = false;
+    paint(20, 20, 50, 40, ZC::MT_WOOD);
+    at(30, 30).burnAmount = 1;
+    const ParticleDescription d = add(c.fluid, centre(30, 30));
+    world()._resolveParticleCollisions();
+    EXPECT_FALSE(slot(d).mAlive);
+    EXPECT_EQ(c.exploded, Zelvo::GameSettings::didExplode);
+    for (int dx = 0; dx <= 12; ++dx) {
+      SCOPED_TRACE(dx);
+      EXPECT_EQ(dx <= c.lastCleared ? ZC::MT_EMPTY : ZC::MT_WOOD, at(30 + dx, 30).material);
+    }
+    // Put out: the wood around is charred and nothing burns.
+    if (!c.exploded) {
+      EXPECT_EQ(1, at(33, 30).charred);
+      EXPECT_EQ(0, at(33, 30).burnAmount);
+    }
+  }
+  Zelvo::GameSettings::didExplode = false;
+}
+
 TEST_F(WorldParticleCollisionsTest, ParticleNotedByTwoObjectsIsRemovedOnce) {
   const Vector2 p = centre(32, 32);
   for (const char* name : {"a", "b"}) {

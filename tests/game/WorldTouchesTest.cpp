@@ -3,6 +3,7 @@
 // object goes away.
 #include <gtest/gtest.h>
 
+#include "Interactive/Spout.h"
 #include "WorldTouchFixture.h"
 
 using Orvane::Vector2;
@@ -178,6 +179,46 @@ TEST_F(WorldTouchesTest, FingerOnARemovedObjectDigsFromItsNextMove) {
   EXPECT_EQ(0, dirtAround(20, 36));
   EXPECT_EQ(1, world().mDigStrokeCount);
   EXPECT_EQ((std::vector<std::string>{"going down"}), mLog);
+}
+
+TEST_F(WorldTouchesTest, TouchSpoutTakesParticlesOnlyWhileAFingerHoldsIt) {
+  // In a hole of its own, so that its mouth is open and the dirt beyond shows any digging.
+  paint(27, 27, 37, 37, ZC::MT_EMPTY);
+  const Vector2 p = centre(32, 32);
+  auto* spout = new Zelvo::Spout(p, 0, Vector2(1, 1), world().mFluids);
+  spout->mWorld = &world();
+  world().mObjects.push_back(spout);
+  // Finite and empty, so that every accepted particle shows in the queue.
+  Orvane::PropertyList level;
+  level.setValueForKey("FluidType", Orvane::Property(std::string("water")));
+  level.setValueForKey("NumberParticles", Orvane::Property(0));
+  spout->init("/Zelvo/Objects/touch_spout.hs", level, Orvane::SharedPtr<Orvane::Callback>());
+  spout->update(rate());
+  ASSERT_TRUE(spout->mInteractive);
+  ASSERT_TRUE(spout->mParticleQueue.empty());
+  const Vector2 off = centre(42, 32);
+  const struct {
+    const char* what;
+    int kind;  // 0 down on the spout, 1 slide off it onto dirt, 2 lift there
+    bool accepts;
+    int sound;
+  } steps[] = {
+      {"held", 0, true, 90}, {"the finger slid off: still held", 1, true, 0}, {"let go", 2, false, 91}};
+  EXPECT_FALSE(spout->addParticles(ZC::FT_WATER, 1, 0)) << "closed";
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.kind == 0) down(1, p);
+    if (step.kind == 1) move(1, p, off);
+    if (step.kind == 2) up(1, off);
+    EXPECT_EQ(step.accepts, spout->mIsOn);
+    const size_t queued = spout->mParticleQueue.size();
+    EXPECT_EQ(step.accepts, spout->addParticles(ZC::FT_WATER, 1, 0));
+    EXPECT_EQ(queued + (step.accepts ? 1 : 0), spout->mParticleQueue.size());
+    if (step.sound) {
+      EXPECT_TRUE(groupPlayed(step.sound));
+    }
+  }
+  EXPECT_EQ(9, dirtAround(42, 32)) << "a finger held by the spout digs nothing";
 }
 
 TEST_F(WorldTouchesTest, FingersWaitInTheQueueUntilTheFrame) {

@@ -23,7 +23,8 @@ add_test(NAME level_sim.spouts
 set_tests_properties(level_sim.spouts PROPERTIES
   PASS_REGULAR_EXPRESSION "spout source type=0 emitted=300 queued=0 absorbed=0.*spout relay type=3 emitted=0 queued=0 absorbed=[1-9][0-9]*.*spout right type=0 emitted=[1-9][0-9]* queued=0.*spouts emitted=[0-9]+ absorbed=[0-9]+ live=[0-9]+ exited=[0-9]+")
 # Scripted fingers and blasts: fingers dig only dirt, a tap and a stroke count two strokes; a
-# bomb clears rock as well; malformed scripts are refused with one line and exit status 2.
+# bomb clears rock as well; malformed scripts, heat and cold included, are refused with one line
+# and exit status 2.
 add_test(NAME level_sim.fingers
   COMMAND level_sim ${CMAKE_BINARY_DIR}/test-levels/dig.png --steps 60 --tap 5,90 --stroke 2,30,87,30,12@10)
 set_tests_properties(level_sim.fingers PROPERTIES
@@ -33,7 +34,8 @@ add_test(NAME level_sim.bomb
 set_tests_properties(level_sim.bomb PROPERTIES
   PASS_REGULAR_EXPRESSION "dug dirt=0 wood=0 rock=[1-9][0-9]* ice=0 algae=0 coal=0 portal=0 strokes=0")
 set(ZELVO_LEVEL_SIM_BAD_SCRIPTS "--tap 1,x" "--tap 1" "--tap ,2" "--tap 1,2@-1" "--tap 1,2@" "--bomb nan,1,2,3"
-    "--stroke 1,2,3,4,0" "--stroke 1,2,3,4,2.5" "--stroke 1,2,3,4,5,6")
+    "--stroke 1,2,3,4,0" "--stroke 1,2,3,4,2.5" "--stroke 1,2,3,4,5,6" "--heat 1,2" "--cool 1,2,-3"
+    "--heat 1,2,3x")
 foreach(script ${ZELVO_LEVEL_SIM_BAD_SCRIPTS})
   string(MAKE_C_IDENTIFIER "${script}" id)
   add_test(NAME level_sim.refuses.script${id}

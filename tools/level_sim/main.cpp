@@ -54,7 +54,8 @@ const char* const kUsage =
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
-    "  --cool X,Y,STEP  the same with cold\n"
+    "  --cool X,Y,STEP  the same with cold; both may be given more than once, and a malformed\n"
+    "              value gives one error line and exit status 2\n"
     "  --tap X,Y[@STEP]                a finger down at cell X,Y (column, row from the top;\n"
     "                                  fractions allowed) and up a frame later\n"
     "  --stroke X0,Y0,X1,Y1,FRAMES[@STEP]  a finger down at X0,Y0, moved evenly to X1,Y1 over\n"
@@ -116,11 +117,15 @@ struct Options {
   std::vector<Touch> touches;
 };
 
-bool parseTouch(const char* text, Zelvo::World::TempChange change, std::vector<Touch>& touches) {
-  Touch t{change, 0, 0, 0};
+// Malformed values get the same one-line error as the scripted fingers.
+bool parseTouch(const char* option, const char* text, Options& o) {
+  Touch t{std::strcmp(option, "--heat") == 0 ? Zelvo::World::TC_Heat : Zelvo::World::TC_Cool, 0, 0, 0};
   char end = 0;
-  if (std::sscanf(text, "%d,%d,%ld%c", &t.x, &t.y, &t.step, &end) != 3 || t.step < 0) return false;
-  touches.push_back(t);
+  if (std::sscanf(text, "%d,%d,%ld%c", &t.x, &t.y, &t.step, &end) != 3 || t.step < 0) {
+    o.error = std::string("bad ") + option + " '" + text + "': expected X,Y,STEP";
+    return false;
+  }
+  o.touches.push_back(t);
   return true;
 }
 
@@ -140,10 +145,9 @@ bool parse(int argc, char** argv, Options& o) {
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
       o.script.push_back(item);
       ++i;
-    } else if (std::strcmp(argv[i], "--heat") == 0 && hasValue) {
-      if (!parseTouch(argv[++i], Zelvo::World::TC_Heat, o.touches)) return false;
-    } else if (std::strcmp(argv[i], "--cool") == 0 && hasValue) {
-      if (!parseTouch(argv[++i], Zelvo::World::TC_Cool, o.touches)) return false;
+    } else if ((std::strcmp(argv[i], "--heat") == 0 || std::strcmp(argv[i], "--cool") == 0) && hasValue) {
+      if (!parseTouch(argv[i], argv[i + 1], o)) return false;
+      ++i;
     } else if (o.image.empty() && argv[i][0] != '-') {
       o.image = argv[i];
     } else {

@@ -278,6 +278,29 @@ TEST_F(SpoutDrainTest, ParticlinatorShootsWhileFedThenBreaksOnce) {
   EXPECT_FALSE(p.addParticles(ZC::FT_WATER, 1, 0));
 }
 
+TEST_F(SpoutDrainTest, ParticlinatorExplodesWhenItsBreakEnds) {
+  Spout& p = loaded("/Zelvo/Objects/particlinator.hs", centre(32, 32));
+  auto* blasts = record<int>(world().mExplosionCallback);
+  paint(0, 0, 63, 63, ZC::MT_ROCK);
+  p.update(kDt);
+  // The box is 4 x 2: the blast reaches 4 from the mouth.
+  const Vector2 mouth = p.getWorldMouthPosition(0);
+  const Zelvo::ParticleDescription near = add(ZC::FT_WATER, mouth + Vector2(3.95f, 0));
+  const Zelvo::ParticleDescription far = add(ZC::FT_WATER, mouth - Vector2(4.05f, 0));
+  ASSERT_TRUE(p.addParticles(ZC::FT_BLACKOOZE, 1, 0));
+  for (int i = 0; i < 60 && !p.mFlaggedForRemoval; ++i) p.update(kDt);
+  ASSERT_TRUE(p.mFlaggedForRemoval);
+  EXPECT_EQ(std::vector<int>{1}, blasts->mRecords);
+  EXPECT_FALSE(slot(near).mAlive);
+  EXPECT_TRUE(slot(far).mAlive);
+  EXPECT_EQ(Vector2(0, 0), slot(far).mForce) << "a bomb blast pushes nothing";
+  EXPECT_EQ(ZC::MT_EMPTY, world().getMaterialForPosition(mouth + Vector2(0, 3.9f)));
+  EXPECT_EQ(ZC::MT_ROCK, world().getMaterialForPosition(mouth + Vector2(0, 4.5f)));
+  // The spout is gone at the end of the step, and explodes only once.
+  for (int i = 0; i < 5; ++i) world().update(kDt);
+  EXPECT_EQ(1u, blasts->mRecords.size());
+}
+
 TEST_F(SpoutDrainTest, SpriteIndicesOutsideTheSpritesAreIgnored) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   testing::internal::CaptureStderr();
