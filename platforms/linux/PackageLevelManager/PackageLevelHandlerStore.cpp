@@ -43,13 +43,15 @@ bool runBound(sqlite3* db, const char* sql, std::initializer_list<const std::str
 
 }  // namespace
 
+// Made ready and read in one transaction: a file found unusable is left as it was.
 bool PackageLevelHandler::openStore() {
   if (sqlite3_open_v2(mStorePath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
           SQLITE_OK &&
-      prepareStore() && loadStore())
+      run(mDb, "BEGIN") && prepareStore() && loadStore() && run(mDb, "COMMIT"))
     return true;
   Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "likes store %s: %s\n", mStorePath.c_str(),
                          mDb != nullptr ? sqlite3_errmsg(mDb) : "out of memory");
+  if (mDb != nullptr && sqlite3_get_autocommit(mDb) == 0) run(mDb, "ROLLBACK");
   closeStore();
   return false;
 }

@@ -25,7 +25,7 @@ void RecordingSocialNetworkClient::logout() {
 
 bool RecordingSocialNetworkClient::handleOpenURL(const std::string& link) {
   mLog.push_back("sn handleOpenURL " + link);
-  return link.compare(0, mLinkScheme.size() + 1, mLinkScheme + ":") == 0;
+  return link.compare(0, mLinkScheme.size(), mLinkScheme) == 0;
 }
 
 std::string RecordingSocialNetworkClient::describe(const Parameters& parameters) const {

@@ -38,7 +38,7 @@ public:
   // The last request's parameters.
   Parameters mLastParameters;
   double mNow = 1.0e9;
-  std::string mLinkScheme = "fb";  // links of this scheme are the client's
+  std::string mLinkScheme = "fb";  // links whose scheme starts so are the client's
 
 private:
   std::string describe(const Parameters& parameters) const;
