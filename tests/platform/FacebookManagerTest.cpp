@@ -18,10 +18,10 @@
 namespace ZelvoTest {
 namespace {
 
+using nlohmann::json;
 using ZelvoPlatform::CallLog;
 using ZelvoPlatform::FacebookManager;
 using ZelvoPlatform::RecordingSocialNetworkClient;
-using nlohmann::json;
 
 class RecordingDelegate : public ZelvoPlatform::FacebookManagerDelegateProtocol {
 public:
@@ -44,7 +44,8 @@ protected:
   FacebookManagerTest() : mClient(mLog), mDelegate(mLog) {}
 
   void SetUp() override {
-    mFolder = ::testing::TempDir() + "social-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mFolder =
+        ::testing::TempDir() + "social-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(mFolder);
     std::filesystem::create_directories(mFolder);
   }
@@ -81,7 +82,8 @@ TEST_F(FacebookManagerTest, QueriesQuoteTheirTextsAndRememberTheirKinds) {
     int kind;
   };
   const Case cases[] = {
-      {[](FacebookManager& m) { m.fetchAlbums("123"); }, "SELECT object_id, name FROM album WHERE owner='123'", 0},
+      {[](FacebookManager& m) { m.fetchAlbums("123"); },
+       "SELECT object_id, name FROM album WHERE owner='123'", 0},
       {[](FacebookManager& m) { m.fetchPhotos("77"); },
        "SELECT object_id, caption, album_object_id, like_info FROM photo WHERE album_object_id='77'", 1},
       {[](FacebookManager& m) { m.getLikesForItem("88"); },
@@ -138,16 +140,18 @@ TEST_F(FacebookManagerTest, LikePhotoPostAndActionAreGraphRequests) {
   EXPECT_EQ(manager.requestsInFlight().at(mClient.mLastRequest), FacebookManager::RK_PhotoPost);
   manager.setMAPIKey("key9");
   manager.postImageToWall(image, "Look");
-  manager.publishActionWithType("complete", "level", "A?B & C", "999", "en_US", "http://img.example/5.png?a=1&b=2");
+  manager.publishActionWithType("complete", "level", "A?B & C", "999", "en_US",
+                                "http://img.example/5.png?a=1&b=2");
   EXPECT_EQ(manager.requestsInFlight().at(mClient.mLastRequest), FacebookManager::RK_Action);
-  EXPECT_EQ(mLog, (CallLog{
-                      "sn graph 555/likes POST",
-                      "sn graph me/photos POST caption=The professor is in! message= source=2x3",
-                      "sn graph me/photos POST api_key=key9 caption=The professor is in! message=Look source=2x3",
-                      "sn graph me/zelvo_game:complete POST level=http://objects.example/zdl_fb_object.php"
-                      "?object_type=level&object_title=A%3FB%20%26%20C&fbid=999&locale=en_US"
-                      "&image_url=http%3A%2F%2Fimg.example%2F5.png%3Fa%3D1%26b%3D2",
-                  }));
+  EXPECT_EQ(mLog,
+            (CallLog{
+                "sn graph 555/likes POST",
+                "sn graph me/photos POST caption=The professor is in! message= source=2x3",
+                "sn graph me/photos POST api_key=key9 caption=The professor is in! message=Look source=2x3",
+                "sn graph me/zelvo_game:complete POST level=http://objects.example/zdl_fb_object.php"
+                "?object_type=level&object_title=A%3FB%20%26%20C&fbid=999&locale=en_US"
+                "&image_url=http%3A%2F%2Fimg.example%2F5.png%3Fa%3D1%26b%3D2",
+            }));
 }
 
 TEST_F(FacebookManagerTest, AnActionWhoseNamesAreNotPlainWordsSendsNothing) {
@@ -237,7 +241,8 @@ TEST_F(FacebookManagerTest, LoginFailureAndLogoutReachTheDelegateAndLogoutDelete
   EXPECT_FALSE(manager.IsLoggedIn());
   EXPECT_FALSE(tokenExists());
   EXPECT_EQ(mLog, (CallLog{"sn setApplication 1234 zdlfull", "sn authorize publish_stream user_photos",
-                           "delegate loginFailed 1", "delegate loginSuccess", "sn logout", "delegate logoutSuccess"}));
+                           "delegate loginFailed 1", "delegate loginSuccess", "sn logout",
+                           "delegate logoutSuccess"}));
 }
 
 TEST_F(FacebookManagerTest, OnlyARefusedTokenDeletesTheRecordAndAFailedRequestIsForgotten) {

@@ -21,7 +21,8 @@ size_t countOf(const CallLog& log, const std::string& line) {
   return static_cast<size_t>(std::count(log.begin(), log.end(), line));
 }
 
-const char* const kLoginEvent = "screen 1013 action=login context=GameCenter method=game_action type=GameCenter";
+const char* const kLoginEvent =
+    "screen 1013 action=login context=GameCenter method=game_action type=GameCenter";
 
 class GameCenterManagerTest : public ::testing::Test {
 protected:
@@ -43,7 +44,7 @@ TEST(GameCenterAvailability, NeedsTheLocalPlayerClassAndSystemVersionFourOneInNu
     const char* version;
     bool available;
   };
-  const Case cases[] = {{"4.0.2", false}, {"4", false},   {"", false},     {"4.x", false},  {"4..1", false},
+  const Case cases[] = {{"4.0.2", false}, {"4", false},    {"", false},    {"4.x", false}, {"4..1", false},
                         {"4.1", true},    {"4.1.0", true}, {"4.10", true}, {"10.0", true}, {"4.0.10", false}};
   CallLog log;
   RecordingGameCenterService service(log);

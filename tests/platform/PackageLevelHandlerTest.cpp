@@ -23,7 +23,8 @@ typedef PackageLevelHandler::ManagedObjectContext Context;
 class PackageLevelHandlerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mFolder = ::testing::TempDir() + "likes-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mFolder =
+        ::testing::TempDir() + "likes-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(mFolder);
     std::filesystem::create_directories(mFolder);
     mPath = mFolder + "/" + PackageLevelHandler::kStoreFile;
@@ -80,7 +81,7 @@ TEST_F(PackageLevelHandlerTest, IdsAndNamesMatchWholeValuesAndLevelNamesAsWordsO
     const char* package;
     const char* found;
   };
-  const LevelCase levels[] = {{" 05 ", "100", "505"},   {" 15 ", "100", "515"}, {" 050 ", "100", "550"},
+  const LevelCase levels[] = {{" 05 ", "100", "505"},   {" 15 ", "100", "515"},   {" 050 ", "100", "550"},
                               {" 12 ", "1000", "4123"}, {" 12 ", "100", nullptr}, {" 5 ", "100", nullptr},
                               {" 05 ", "10", nullptr}};
   for (const LevelCase& c : levels) {
@@ -174,11 +175,13 @@ TEST_F(PackageLevelHandlerTest, ResetUserLikesTakesOnlyAnExactOne) {
 
 TEST_F(PackageLevelHandlerTest, QuotesInValuesAreStoredAsTheyAre) {
   PackageLevelHandler& cache = open();
-  cache.saveLevelPackages(json::parse(R"([{"object_id":"1","name":"O'Hare's \"Pack\"; DROP TABLE Level;--"}])"));
+  cache.saveLevelPackages(
+      json::parse(R"([{"object_id":"1","name":"O'Hare's \"Pack\"; DROP TABLE Level;--"}])"));
   PackageLevelHandler& reopened = open();
   const Context* context = nullptr;
-  EXPECT_EQ(*reopened.getLevelPackageIDWithIdOrName("o'hare's \"pack\"; drop table level;--", &context, nullptr),
-            "1");
+  EXPECT_EQ(
+      *reopened.getLevelPackageIDWithIdOrName("o'hare's \"pack\"; drop table level;--", &context, nullptr),
+      "1");
 }
 
 TEST_F(PackageLevelHandlerTest, ASaveThatFailsKeepsTheFileWholeAndTheChangesForTheNextSave) {

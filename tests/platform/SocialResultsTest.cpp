@@ -96,14 +96,16 @@ TEST_F(SocialResultsTest, ALikeGoesThroughAlbumsAndPhotosToTheLevelsPhoto) {
               "SELECT object_id, caption, album_object_id, like_info FROM photo WHERE album_object_id='200'");
     EXPECT_TRUE(mViewController->hasPendingLike);
     answerLast(kPhotos);
-    EXPECT_EQ(c.liked != nullptr, logHas(mLog, std::string("sn graph ") + (c.liked ? c.liked : "") + "/likes POST"))
+    EXPECT_EQ(c.liked != nullptr,
+              logHas(mLog, std::string("sn graph ") + (c.liked ? c.liked : "") + "/likes POST"))
         << c.level;
     EXPECT_FALSE(mViewController->hasPendingLike);
     EXPECT_EQ(mViewController->pendingLevelID, "");
     EXPECT_EQ(mViewController->pendingLevelPackID, "");
   }
   const PackageLevelHandler::ManagedObjectContext* context = nullptr;
-  const ZelvoPlatform::Level* level = PackageLevelHandler::getInstance()->getLevelObjectWithLevelId("2007", &context, nullptr);
+  const ZelvoPlatform::Level* level =
+      PackageLevelHandler::getInstance()->getLevelObjectWithLevelId("2007", &context, nullptr);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->numberOfLikes, "4");
   EXPECT_EQ(level->userLikes, "1");
@@ -125,7 +127,8 @@ TEST_F(SocialResultsTest, LikeInformationUpdatesTheCachedPhoto) {
   manager().getLikesForItem("2017");
   answerLast(R"({"object_id":"2017","like_info":{"like_count":12,"user_likes":true}})");
   const PackageLevelHandler::ManagedObjectContext* context = nullptr;
-  const ZelvoPlatform::Level* level = PackageLevelHandler::getInstance()->getLevelObjectWithLevelId("2017", &context, nullptr);
+  const ZelvoPlatform::Level* level =
+      PackageLevelHandler::getInstance()->getLevelObjectWithLevelId("2017", &context, nullptr);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->numberOfLikes, "12");
   EXPECT_EQ(level->userLikes, "1");
@@ -141,9 +144,10 @@ TEST_F(SocialResultsTest, AnActionFindsItsAlbumThenItsPhotoThenIsPublished) {
             "strpos(caption,'05')>=0");
   EXPECT_TRUE(mViewController->hasPendingActionToPublish);
   answerLast(R"([{"object_id":"3005","src_big":"http://img.example/5.png"}])");
-  EXPECT_EQ(mLog.back(),
-            "sn graph me/zelvo_game:complete POST level=http://objects.example/zdl_fb_object.php?object_type=level"
-            "&object_title=Level%205&fbid=3005&locale=en_US&image_url=http%3A%2F%2Fimg.example%2F5.png");
+  EXPECT_EQ(
+      mLog.back(),
+      "sn graph me/zelvo_game:complete POST level=http://objects.example/zdl_fb_object.php?object_type=level"
+      "&object_title=Level%205&fbid=3005&locale=en_US&image_url=http%3A%2F%2Fimg.example%2F5.png");
   EXPECT_FALSE(mViewController->hasPendingActionToPublish);
 }
 
@@ -165,7 +169,8 @@ TEST_F(SocialResultsTest, LoginOutcomesReachTheGameAsTheLoginState) {
   mClient.failLogin(true);
   mClient.completeLogin("t", mClient.mNow + 60);
   mClient.completeLogout();
-  EXPECT_EQ(mLog, (CallLog{"screen 1072 isLoggedIn=0", "screen 1072 isLoggedIn=1", "screen 1072 isLoggedIn=0"}));
+  EXPECT_EQ(mLog,
+            (CallLog{"screen 1072 isLoggedIn=0", "screen 1072 isLoggedIn=1", "screen 1072 isLoggedIn=0"}));
 }
 
 // The desktop's client: nobody signs in, and every outcome comes on the next turn.
@@ -179,9 +184,11 @@ TEST_F(SocialResultsTest, OnTheDesktopLoginFailsRequestsAreRefusedAndLogoutSucce
   FacebookManager::Place place;
   place.libraryFolder = mFolder;
   mViewController->facebookManager.reset();
-  mViewController->facebookManager = std::make_unique<FacebookManager>(desktop, place, "1", "s", "zelvo_game");
+  mViewController->facebookManager =
+      std::make_unique<FacebookManager>(desktop, place, "1", "s", "zelvo_game");
   mViewController->facebookManager->setDelegate(mViewController.get());
-  std::ofstream(mFolder + "/" + FacebookManager::kTokenFile) << R"({"FB_accessToken":"t","FB_expiryDate":4e9})";
+  std::ofstream(mFolder + "/" + FacebookManager::kTokenFile)
+      << R"({"FB_accessToken":"t","FB_expiryDate":4e9})";
 
   manager().loginWithPermissions({"publish_stream", "user_photos"});
   manager().fetchAlbums("42");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "Utilities/Logger.h"
 
@@ -70,6 +71,12 @@ std::string PackageLevelHandler::textOf(const nlohmann::json& row, const char* k
   if (found->is_boolean()) return found->get<bool>() ? "1" : "0";
   if (found->is_number()) return found->dump();
   return std::string();
+}
+
+std::string PackageLevelHandler::levelNameForNumber(int number) {
+  char name[24];
+  std::snprintf(name, sizeof name, " %02d ", number);
+  return name;
 }
 
 bool PackageLevelHandler::sameText(const std::string& a, const std::string& b) {

@@ -90,6 +90,8 @@ public:
   // The text form of a row's value: a text as it is, a number as written (12 as "12"), a flag as
   // "1" or "0", anything else (missing, null, a list or a map) as "".
   static std::string textOf(const nlohmann::json& row, const char* key);
+  // How a photo's caption carries the level's number: " %02d " (7 as " 07 ").
+  static std::string levelNameForNumber(int number);
   static bool sameText(const std::string& a, const std::string& b);
   static bool containsText(const std::string& text, const std::string& part);
 

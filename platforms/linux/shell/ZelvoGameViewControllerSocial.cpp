@@ -1,6 +1,5 @@
 // The view controller as the social-network manager's delegate: the login state to the game, the
 // results into the level-likes cache, and the pending like and action the bridge starts.
-#include <cstdio>
 #include <cstdlib>
 
 #include "GameMessages.h"
