@@ -83,10 +83,7 @@ int import(PackageLevelHandler& cache, const std::string& kind, const std::strin
   } else if (kind == "photos") {
     for (const nlohmann::json& row : rows) cache.saveLevel(row);
   } else if (kind == "likes") {
-    for (const nlohmann::json& row : rows) {
-      if (row.is_object() && row.contains("like_info"))
-        cache.updateLevelInfo(row["like_info"], PackageLevelHandler::textOf(row, "object_id"));
-    }
+    for (const nlohmann::json& row : rows) cache.updateLevelInfoFromRow(row);
   } else {
     return usageError("import takes albums, photos or likes");
   }

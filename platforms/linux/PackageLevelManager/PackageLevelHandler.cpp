@@ -139,6 +139,12 @@ void PackageLevelHandler::updateLevelInfo(const nlohmann::json& likeInfo, const 
   setLikes(levelId, likeInfo, true);
 }
 
+void PackageLevelHandler::updateLevelInfoFromRow(const nlohmann::json& row) {
+  if (!row.is_object()) return;
+  const auto likeInfo = row.find("like_info");
+  updateLevelInfo(likeInfo != row.end() ? *likeInfo : nlohmann::json(), textOf(row, "object_id"));
+}
+
 void PackageLevelHandler::updateLevelWithLevelID(const std::string& levelId, const nlohmann::json& info) {
   setLikes(levelId, info, false);
 }

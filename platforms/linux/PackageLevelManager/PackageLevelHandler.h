@@ -51,6 +51,8 @@ public:
   void saveLevelPackages(const nlohmann::json& rows);
   void saveLevel(const nlohmann::json& row);
   void updateLevelInfo(const nlohmann::json& likeInfo, const std::string& levelId);
+  // updateLevelInfo with a like-information row's "like_info" and "object_id".
+  void updateLevelInfoFromRow(const nlohmann::json& row);
   void updateLevelWithLevelID(const std::string& levelId, const nlohmann::json& info);
   void resetUserLikes();
   void clearLevelPackages();

@@ -55,10 +55,7 @@ void VC::requestSuccessful(int kind, const nlohmann::json& rows) {
       photosArrived(rows);
       break;
     case FacebookManager::RK_LikeInfo:
-      if (!rows.empty())
-        PackageLevelHandler::getInstance()->updateLevelInfo(
-            rows[0].is_object() && rows[0].contains("like_info") ? rows[0]["like_info"] : nlohmann::json(),
-            PackageLevelHandler::textOf(rows[0], "object_id"));
+      if (!rows.empty()) PackageLevelHandler::getInstance()->updateLevelInfoFromRow(rows[0]);
       break;
     case FacebookManager::RK_AlbumByName:
       albumForActionArrived(rows);
