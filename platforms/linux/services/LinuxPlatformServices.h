@@ -1,11 +1,13 @@
 // The desktop's own stand-ins for the platform services the message bridge calls: links through
 // xdg-open, a push client that always fails, the device, the build's bundle information, ads and
-// outside service clients that send nothing, and the photo album in the pictures folder.
+// outside service clients that send nothing, the photo album in the pictures folder and no Game
+// Center.
 // Owned by the shell; the bridge borrows them.
 #pragma once
 
 #include "services/BundleInfo.h"
 #include "services/LinuxDevice.h"
+#include "services/LinuxGameCenterService.h"
 #include "services/LinuxPushClient.h"
 #include "services/LocalAdClient.h"
 #include "services/LocalServiceClients.h"
@@ -25,6 +27,7 @@ public:
   LocalAdClient mAdClient;
   LocalServiceClients mServiceClients;
   XdgPhotoAlbum mPhotoAlbum;
+  LinuxGameCenterService mGameCenter;
 };
 
 }  // namespace ZelvoPlatform

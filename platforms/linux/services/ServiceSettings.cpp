@@ -24,6 +24,11 @@ ServiceSettings ServiceSettings::fromBuild() {
   s.adZoneTitle = ZELVO_SERVICE_AD_ZONE_TITLE;
   s.adZonePre = ZELVO_SERVICE_AD_ZONE_PRE;
   s.reachabilityHost = ZELVO_SERVICE_REACHABILITY_HOST;
+  s.socialAppId = ZELVO_SERVICE_SOCIAL_APP_ID;
+  s.socialUrlSchemeSuffix = ZELVO_SERVICE_SOCIAL_URL_SCHEME_SUFFIX;
+  s.socialAppSecret = ZELVO_SERVICE_SOCIAL_APP_SECRET;
+  s.socialAppNamespace = ZELVO_SERVICE_SOCIAL_APP_NAMESPACE;
+  s.socialObjectPageHost = ZELVO_SERVICE_SOCIAL_OBJECT_PAGE_HOST;
   return s;
 }
 

@@ -25,6 +25,12 @@ struct ServiceSettings {
   std::string adZoneTitle;
   std::string adZonePre;
   std::string reachabilityHost;
+  // The social network's application and the host of the maker's social-object page.
+  std::string socialAppId;
+  std::string socialUrlSchemeSuffix;
+  std::string socialAppSecret;
+  std::string socialAppNamespace;
+  std::string socialObjectPageHost;
 
   static ServiceSettings fromBuild();
 };

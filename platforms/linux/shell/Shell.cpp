@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
@@ -17,6 +18,7 @@ namespace ZelvoPlatform {
 
 namespace {
 const char* const kCloudStoreFile = "cloud-store.kv";
+const char* const kDocumentsFolder = "Documents";
 // Headless frames start from a clock far from 0, so the first frame's step is the long one.
 const uint64_t kHeadlessClockStart = 1000000000000ull;
 }  // namespace
@@ -80,8 +82,7 @@ int Shell::run(const Options& options) {
 }
 
 // The platform's order: the interface file's objects, the launch callback, the first appearance.
-// Game Center, analytics and reachability are not there yet: their requests get the negative
-// answers.
+// Analytics and reachability are not there yet: their requests get the negative answers.
 void Shell::launch(const Options& options) {
   const ViewConfig& config = mSurface->config();
   std::string device = options.device;
@@ -102,6 +103,7 @@ void Shell::launch(const Options& options) {
   mRunLoop = std::make_unique<RunLoop>(*mClock);
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
+  mSocialNetwork = std::make_unique<LinuxSocialNetworkClient>(*mRunLoop);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
@@ -117,11 +119,15 @@ void Shell::launch(const Options& options) {
   services.album = &mPlatformServices.mPhotoAlbum;
   services.alerts = mAlerts.get();
   services.settings = ServiceSettings::fromBuild();
+  services.gameCenter = &mPlatformServices.mGameCenter;
+  services.socialNetwork = mSocialNetwork.get();
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;
   startup.libraryFolder = mDataDir;
   startup.contentFolder = mContentDir;
+  ZelvoGameViewController::createDirectoryHere(mDataDir, kDocumentsFolder);
+  startup.documentsFolder = mDataDir + "/" + kDocumentsFolder;
   startup.runLoop = mRunLoop.get();
   startup.locale = DeviceLocale::fromProcessEnvironment();
   startup.seedGiven = options.seedGiven;
@@ -209,6 +215,7 @@ Shell::~Shell() {
   // The view controller goes before the view and the surface it borrows, and before the
   // transfers whose completions would call it.
   mAppDelegate.reset();
+  PackageLevelHandler::releaseInstance();
   if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
   mView.reset();
   // The manager's system belongs to the kit, which goes with the shell.

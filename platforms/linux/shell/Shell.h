@@ -11,6 +11,7 @@
 #include "audio/OpenALAudioKit.h"
 #include "cloud/FileKeyValueStore.h"
 #include "services/LinuxPlatformServices.h"
+#include "services/LinuxSocialNetworkClient.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
 #include "shell/EAGLView.h"
@@ -54,7 +55,8 @@ private:
   LinuxPlatformServices mPlatformServices;
   std::unique_ptr<HostClock> mClock;
   std::unique_ptr<RunLoop> mRunLoop;
-  std::unique_ptr<HttpTransfers> mTransfers;  // polled by the run loop
+  std::unique_ptr<HttpTransfers> mTransfers;                 // polled by the run loop
+  std::unique_ptr<LinuxSocialNetworkClient> mSocialNetwork;  // answers on the run loop's turns
   std::unique_ptr<SdlAlertPresenter> mAlerts;
   std::unique_ptr<UserDefaults> mUserDefaults;
   std::unique_ptr<EAGLView> mView;

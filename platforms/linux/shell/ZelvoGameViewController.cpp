@@ -7,6 +7,8 @@
 #include "Utilities/Logger.h"
 #include "services/PushClient.h"
 #include "shell/DisplayLink.h"
+#include "shell/FacebookManager.h"
+#include "shell/GameCenterManager.h"
 
 namespace ZelvoPlatform {
 
@@ -113,6 +115,9 @@ ZelvoGameViewController::~ZelvoGameViewController() {
   if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
   mPushFailure->unbind();
+  facebookManager.reset();
+  gameCenterManager = nullptr;
+  ownGameCenterManager.reset();
 }
 
 void ZelvoGameViewController::createMessageForwarder() {

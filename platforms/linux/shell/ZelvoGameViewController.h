@@ -22,6 +22,7 @@
 #include "shell/CapturedImage.h"
 #include "shell/DeviceLocale.h"
 #include "shell/DisplayLink.h"
+#include "shell/FacebookManagerDelegateProtocol.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/ZelvoGameMessageForwarder.h"
@@ -45,12 +46,16 @@ class UserDefaults;
 class ZelvoGameAppDelegate;
 class BundleInfo;
 class Device;
+class FacebookManager;
 class GameCenterClient;
+class GameCenterManager;
+class GameCenterService;
+class SocialNetworkClient;
 class LinkOpener;
 class PushClient;
 class ReachabilityClient;
 
-class ZelvoGameViewController : public GameDatabaseOperations {
+class ZelvoGameViewController : public GameDatabaseOperations, public FacebookManagerDelegateProtocol {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -59,7 +64,11 @@ public:
     Device* device = nullptr;
     const BundleInfo* bundleInfo = nullptr;
     NamedLinks links;
+    // A Game Center manager of the caller's; without one start-up makes its own over gameCenter.
     GameCenterClient* gameCenterManager = nullptr;
+    GameCenterService* gameCenter = nullptr;
+    // The social-network manager is made over it at start-up.
+    SocialNetworkClient* socialNetwork = nullptr;
     AnalyticsClient* analytics = nullptr;
     ReachabilityClient* reachability = nullptr;
     Zelvo::CloudSync* cloudSync = nullptr;
@@ -82,6 +91,8 @@ public:
   struct StartupSettings {
     std::string libraryFolder;
     std::string contentFolder;
+    // Where the level-likes cache keeps its store.
+    std::string documentsFolder;
     RunLoop* runLoop = nullptr;
     DeviceLocale locale;
     bool seedGiven = false;
@@ -196,6 +207,23 @@ public:
     bool clipsToBounds = false;
   } adContainerView;
 
+  // The social-network manager's delegate (ZelvoGameViewControllerSocial.cpp).
+  void loginSuccess() override;
+  void loginFailed(bool cancelled) override;
+  void logoutSuccess() override;
+  void requestSuccessful(int kind, const nlohmann::json& rows) override;
+
+  // Set by the bridge's like and publish requests; read and cleared by requestSuccessful.
+  bool hasPendingLike = false;
+  std::string pendingLevelPackID;
+  std::string pendingLevelID;
+  bool hasPendingActionToPublish = false;
+  std::string pendingFacebookActionType;
+  std::string pendingFacebookObjectType;
+  std::string pendingFacebookObjectTitle;
+  int pendingFacebookPhotoIndex = 0;
+  std::unique_ptr<FacebookManager> facebookManager;
+
   // Developer and utility services (ZelvoGameViewControllerDeveloper.cpp).
   CapturedImage getUIImageFromScreen();
   CapturedImage getUIImageFromScreen(bool mirror, bool flipY);
@@ -212,6 +240,8 @@ public:
   bool gameHasLoaded = false;
   bool iCloudAvailable = false;
   GameCenterClient* gameCenterManager;
+  // The one start-up made, when the caller gave none.
+  std::unique_ptr<GameCenterManager> ownGameCenterManager;
   std::unique_ptr<ZelvoGameMessageForwarder> messageForwarder;
 
   GLView* context = nullptr;
@@ -277,6 +307,14 @@ private:
   void addUserStorePaths();
   void registerScreenLoader();
   void goIntroTitle();
+  void createGameCenterManager();
+  void createFacebookManager();
+  void broadcastLoginState();
+  void albumsArrived(const nlohmann::json& rows);
+  void photosArrived(const nlohmann::json& rows);
+  void albumForActionArrived(const nlohmann::json& rows);
+  void photoForActionArrived(const nlohmann::json& rows);
+  void endPendingLike();
   void loadDownloadedTables(const std::string& folder);
   void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
 

@@ -13,6 +13,7 @@
 #include "services/LinkAddress.h"
 #include "services/PhotoAlbum.h"
 #include "services/ReachabilityListener.h"
+#include "shell/FacebookManager.h"
 #include "shell/HttpTransfers.h"
 #include "shell/ZelvoGameViewController.h"
 
@@ -60,7 +61,7 @@ bool parseDate(const std::string& text, long long& secondsSinceEpoch) {
 
 typedef ZelvoGameViewController VC;
 
-// The social network's and the developer folder's link returns join here when they exist.
+// The developer folder's link returns join here when they exist.
 bool VC::handleURL(const std::string& link) {
   std::string query;
   if (LinkAddress::hostOf(link) == kSaveImageHost && LinkAddress::queryOf(link, query)) {
@@ -68,7 +69,7 @@ bool VC::handleURL(const std::string& link) {
     if (equals != std::string::npos && equals + 2 < query.size())
       downloadImageToPhotoRoll(query.substr(equals + 1));
   }
-  return false;
+  return facebookManager != nullptr && facebookManager->handleURL(link);
 }
 
 void VC::downloadImageToPhotoRoll(const std::string& address) {

@@ -11,6 +11,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
+#include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
@@ -20,8 +21,13 @@
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/ValueTweaker.h"
+#include "services/Device.h"
+#include "services/GameCenterService.h"
+#include "services/SocialNetworkClient.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
+#include "shell/FacebookManager.h"
+#include "shell/GameCenterManager.h"
 #include "shell/StartupFiles.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
@@ -186,8 +192,29 @@ void ZelvoGameViewController::goIntroTitle() {
   Zelvo::ScreenSettings::goIntroTitle(props);
 }
 
+// A manager the caller gave is used as it is.
+void ZelvoGameViewController::createGameCenterManager() {
+  if (gameCenterManager != nullptr || mServices.gameCenter == nullptr) return;
+  const std::string version = mServices.device != nullptr ? mServices.device->systemVersion() : std::string();
+  ownGameCenterManager = std::make_unique<GameCenterManager>(*mServices.gameCenter, version);
+  gameCenterManager = ownGameCenterManager.get();
+}
+
+void ZelvoGameViewController::createFacebookManager() {
+  if (!mStartup.documentsFolder.empty()) PackageLevelHandler::setStoreFolder(mStartup.documentsFolder);
+  if (mServices.socialNetwork == nullptr) return;
+  const ServiceSettings& settings = mServices.settings;
+  FacebookManager::Place place;
+  place.libraryFolder = mStartup.libraryFolder;
+  place.objectPageHost = settings.socialObjectPageHost;
+  facebookManager = std::make_unique<FacebookManager>(*mServices.socialNetwork, place, settings.socialAppId,
+                                                      settings.socialUrlSchemeSuffix,
+                                                      settings.socialAppSecret, settings.socialAppNamespace);
+  facebookManager->setDelegate(this);
+}
+
 // The order matters: later steps read files and settings that earlier ones made available.
-// Game Center, the social network and the reachability watch join here when they exist.
+// The reachability watch joins here when it exists.
 void ZelvoGameViewController::initializeGame() {
   if (mGameInitialized) return;
   mGameInitialized = true;
@@ -200,6 +227,8 @@ void ZelvoGameViewController::initializeGame() {
       Orvane::ScreenCoord::sScreenSize.y >= Orvane::ScreenCoord::sScreenSize.x ? 0 : 1;
   if (!phoneLayoutOnTablet()) createBurstlyBanners();
   setUpContentFolders();
+  createGameCenterManager();
+  createFacebookManager();
   if (mServices.cloudSync != nullptr) {
     mServices.cloudSync->initiCloudAvailability();
     setCloudSync(mServices.cloudSync);

@@ -1,0 +1,22 @@
+# Runs likescache over a fresh store: imports albums, photos and like information from
+# DATA, looks a package and a level up, and checks the dump. cmake -DTOOL=... -DDATA=... -DSTORE=... -P
+file(REMOVE ${STORE})
+function(step expected_rc expected_output)
+  execute_process(COMMAND ${TOOL} --store ${STORE} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc OR NOT "${out}${err}" MATCHES "${expected_output}" OR err MATCHES "AddressSanitizer|runtime error")
+    message(FATAL_ERROR "likescache ${ARGN}: status ${rc}, printed:\n${out}${err}")
+  endif()
+endfunction()
+step(0 "imported 2 rows as albums" import albums ${DATA}/albums.json)
+step(0 "imported 3 rows as photos" import photos ${DATA}/photos.json)
+step(0 "imported 1 rows as likes" import likes ${DATA}/likes.json)
+step(1 "neither a list nor a map" import photos ${DATA}/notrows.json)
+step(0 "^200\n$" package "o'hare's pack 2")
+step(1 "not found" package "Pack")
+step(0 "^2007\n$" level 200 7)
+step(0 "^2017\n$" level "O'Hare's Pack 2" 0x11)
+step(1 "not found" level 200 8)
+step(0 "packages: 2\n  100 \"Pack 1\"\n  200 \"O'Hare's Pack 2\"\nlevels: 2\n  2007 in 200 \"Pack 2 07 \" likes=4 user=1\n  2017 in 200 \"Pack 2 17\" likes=12 user=1\n" dump)
+step(2 "unknown command" frobnicate)
+file(REMOVE ${STORE})
