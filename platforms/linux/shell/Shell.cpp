@@ -80,8 +80,7 @@ int Shell::run(const Options& options) {
 }
 
 // The platform's order: the interface file's objects, the launch callback, the first appearance.
-// Game Center, analytics and reachability are not there yet: their requests get the negative
-// answers.
+// Game Center and analytics are not there yet: their requests get the negative answers.
 void Shell::launch(const Options& options) {
   const ViewConfig& config = mSurface->config();
   std::string device = options.device;
@@ -102,6 +101,8 @@ void Shell::launch(const Options& options) {
   mRunLoop = std::make_unique<RunLoop>(*mClock);
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
+  mPlatformServices.mReachability.start();
+  mRunLoop->addTurnSource(&mPlatformServices.mReachability);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
@@ -115,6 +116,7 @@ void Shell::launch(const Options& options) {
   services.adClient = &mPlatformServices.mAdClient;
   services.transfers = mTransfers.get();
   services.album = &mPlatformServices.mPhotoAlbum;
+  services.reachability = &mPlatformServices.mReachability;
   services.alerts = mAlerts.get();
   services.settings = ServiceSettings::fromBuild();
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
@@ -210,6 +212,7 @@ Shell::~Shell() {
   // transfers whose completions would call it.
   mAppDelegate.reset();
   if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
+  if (mRunLoop) mRunLoop->removeTurnSource(&mPlatformServices.mReachability);
   mView.reset();
   // The manager's system belongs to the kit, which goes with the shell.
   Orvane::SoundManager::teardown();

@@ -187,7 +187,7 @@ void ZelvoGameViewController::goIntroTitle() {
 }
 
 // The order matters: later steps read files and settings that earlier ones made available.
-// Game Center, the social network and the reachability watch join here when they exist.
+// Game Center and the social network join here when they exist.
 void ZelvoGameViewController::initializeGame() {
   if (mGameInitialized) return;
   mGameInitialized = true;
@@ -217,6 +217,7 @@ void ZelvoGameViewController::initializeGame() {
   getUserSettingTemporary();
   goIntroTitle();
   initialReachabilityChecked = false;
+  startReachabilityWatch();
   Zelvo::BurstlyMessageReceiver::getInstance();
 }
 
