@@ -140,7 +140,7 @@ protected:
 
 TEST_F(NetworkManagerOnBusTest, EachChangeIsReportedWithTheStatusBeforeAndAfter) {
   NetworkManagerReachability reachability(mBus.address());
-  startFollowing(reachability);
+  ASSERT_NO_FATAL_FAILURE(startFollowing(reachability));
   struct Step {
     uint32_t state;
     uint32_t connectivity;
@@ -178,7 +178,7 @@ TEST_F(NetworkManagerOnBusTest, EachChangeIsReportedWithTheStatusBeforeAndAfter)
 // change nothing: the next report is that of the real change after them.
 TEST_F(NetworkManagerOnBusTest, OtherPropertiesAndImpostorsAreNotReports) {
   NetworkManagerReachability reachability(mBus.address());
-  startFollowing(reachability);
+  ASSERT_NO_FATAL_FAILURE(startFollowing(reachability));
   ASSERT_TRUE(mOther.start(mBus.address(), false));
   FakeNetworkManager::Properties quiet = mManager.mProperties;
   quiet.wirelessEnabled = false;
@@ -199,7 +199,7 @@ TEST_F(NetworkManagerOnBusTest, OtherPropertiesAndImpostorsAreNotReports) {
 
 TEST_F(NetworkManagerOnBusTest, InvalidatedPropertiesAreAskedForAgain) {
   NetworkManagerReachability reachability(mBus.address());
-  startFollowing(reachability);
+  ASSERT_NO_FATAL_FAILURE(startFollowing(reachability));
   mManager.mProperties.metered = 1;  // no value in the signal: only the name
   mManager.invalidate({"Metered"});
   ASSERT_TRUE(pumpUntilReports(reachability, 2));
@@ -240,7 +240,7 @@ TEST_F(NetworkManagerOnBusTest, TheManagerComingAndGoing) {
 TEST_F(NetworkManagerOnBusTest, TheSystemBusAddressComesFromTheEnvironment) {
   ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", mBus.address().c_str(), 1), 0);
   NetworkManagerReachability reachability;
-  startFollowing(reachability);
+  ASSERT_NO_FATAL_FAILURE(startFollowing(reachability));
   unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   EXPECT_EQ(reachability.internetConnectionStatus(), 2);
 }

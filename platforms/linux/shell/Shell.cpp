@@ -101,8 +101,6 @@ void Shell::launch(const Options& options) {
   mRunLoop = std::make_unique<RunLoop>(*mClock);
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
-  mPlatformServices.mReachability.start();
-  mRunLoop->addTurnSource(&mPlatformServices.mReachability);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
@@ -139,6 +137,8 @@ void Shell::launch(const Options& options) {
   // The game prints errors only from its first step on; the launch's service clients, which
   // start before it, keep to the same level.
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  mPlatformServices.mReachability.start();
+  mRunLoop->addTurnSource(&mPlatformServices.mReachability);
 
   Orvane::ScreenManager::addScreenLoader(
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
