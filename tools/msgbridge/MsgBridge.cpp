@@ -18,6 +18,7 @@
 #include "services/CallLog.h"
 #include "services/FixedDevice.h"
 #include "services/FixedReachability.h"
+#include "services/NetworkManagerReachability.h"
 #include "services/RecordingAdClient.h"
 #include "services/RecordingAlertPresenter.h"
 #include "services/RecordingAnalytics.h"
@@ -36,6 +37,7 @@ using ZelvoPlatform::ZelvoGameViewController;
 const char* const kUsage =
     "usage: zelvo_msgbridge [options] ID [key=value ...]\n"
     "       zelvo_msgbridge [options] --open-url LINK\n"
+    "       zelvo_msgbridge [--bus ADDRESS] --net [ID [key=value ...]]\n"
     "       zelvo_msgbridge --table\n"
     "\n"
     "Sends message ID (category 16) with the given keys through the shell's message forwarder and\n"
@@ -49,7 +51,7 @@ const char* const kUsage =
     "  --table               print the dispatch table: id, name, handled, family, served\n"
     "  --reachability N      network status: 0 none, 1 carrier, 2 Wi-Fi (default 0)\n"
     "  --authenticated       the Game Center player is authenticated\n"
-    "  --no-services         no Game Center, analytics or reachability (as the desktop shell today)\n"
+    "  --no-services         no Game Center, analytics or reachability\n"
     "  --openable ADDRESS    the link opener can open ADDRESS (repeatable)\n"
     "  --url N=ADDRESS       address N of the links table (0 URL_SOCIAL_PAGE_RU ... 11 URL_HOME)\n"
     "  --language N          the text language (13 is Russian)\n"
@@ -57,7 +59,15 @@ const char* const kUsage =
     "  --vendor-id ID        the device's vendor identifier (default none)\n"
     "  --open-url LINK       hand LINK to the shell as the platform would (no message id needed);\n"
     "                        a saveimage link downloads for real and saves into a recording album\n"
+    "  --net                 print NetworkManager's reachability (\"network: STATUS (NAME) state=...\"),\n"
+    "                        and answer the message's network questions from it\n"
+    "  --bus ADDRESS         the D-Bus address NetworkManager is on (default: the system bus, or\n"
+    "                        DBUS_SYSTEM_BUS_ADDRESS when set)\n"
     "  --help                this text\n";
+
+// NetworkManager answers on a later turn of the bus; a bus that says nothing for this long is
+// taken as it stands.
+const int kNetworkAnswerWaitMs = 5000;
 
 const char* handledText(ZelvoGameViewController::Handled handled) {
   switch (handled) {
@@ -109,6 +119,8 @@ struct Setup {
   ZelvoGameViewController::Services* services;
   bool withServices = true;
   std::string openURL = std::string();
+  bool net = false;
+  std::string busAddress = std::string();
 };
 
 bool isInt(const char* text, int& value) {
@@ -142,6 +154,10 @@ int parseOptions(int argc, char** argv, Setup& setup) {
       setup.device->mSystemVersion = argv[++i];
     } else if (option == "--vendor-id" && hasValue) {
       setup.device->mIdentifier = argv[++i];
+    } else if (option == "--net") {
+      setup.net = true;
+    } else if (option == "--bus" && hasValue) {
+      setup.busAddress = argv[++i];
     } else if (option == "--open-url" && hasValue) {
       setup.openURL = argv[++i];
     } else if (option == "--url" && hasValue) {
@@ -159,6 +175,23 @@ int parseOptions(int argc, char** argv, Setup& setup) {
     }
   }
   return i;
+}
+
+const char* statusName(int status) {
+  static const char* const kNames[] = {"none", "carrier", "Wi-Fi"};
+  return status >= 0 && status <= 2 ? kNames[status] : "?";
+}
+
+void printNetwork(ZelvoPlatform::NetworkManagerReachability& network) {
+  network.start();
+  for (int waited = 0; !network.answered() && waited < kNetworkAnswerWaitMs; waited += 5) {
+    network.runTurn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto& flags = network.flags();
+  const int status = network.internetConnectionStatus();
+  std::printf("network: %d (%s) state=%u connectivity=%u type=%s metered=%u\n", status, statusName(status),
+              flags.state, flags.connectivity, flags.primaryConnectionType.c_str(), flags.metered);
 }
 
 }  // namespace
@@ -188,7 +221,7 @@ int main(int argc, char** argv) {
   int id = 0;
   if (first < 0) return 2;
   const bool messageGiven = first < argc;
-  if ((messageGiven || setup.openURL.empty()) && (first >= argc || !isInt(argv[first], id))) {
+  if ((messageGiven || (setup.openURL.empty() && !setup.net)) && (first >= argc || !isInt(argv[first], id))) {
     std::fprintf(stderr, "zelvo_msgbridge: a message id is needed\n%s", kUsage);
     return 2;
   }
@@ -206,10 +239,13 @@ int main(int argc, char** argv) {
   services.pushClient = &push;
   services.device = &device;
   services.bundleInfo = &bundle;
+  ZelvoPlatform::NetworkManagerReachability network(setup.busAddress);
+  if (setup.net) printNetwork(network);
   if (setup.withServices) {
     services.gameCenterManager = &gameCenter;
     services.analytics = &analytics;
-    services.reachability = &reachability;
+    services.reachability =
+        setup.net ? static_cast<ZelvoPlatform::ReachabilityClient*>(&network) : &reachability;
   }
   ZelvoPlatform::RecordingAdClient ads(log);
   ZelvoPlatform::RecordingPhotoAlbum album(log);

@@ -1,7 +1,7 @@
 // The desktop's own stand-ins for the platform services the message bridge calls: links through
 // xdg-open, a push client that always fails, the device, the build's bundle information, ads and
-// outside service clients that send nothing, the photo album in the pictures folder and no Game
-// Center.
+// outside service clients that send nothing, the photo album in the pictures folder, no Game
+// Center, and the network's reachability from NetworkManager.
 // Owned by the shell; the bridge borrows them.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "services/LinuxPushClient.h"
 #include "services/LocalAdClient.h"
 #include "services/LocalServiceClients.h"
+#include "services/NetworkManagerReachability.h"
 #include "services/XdgLinkOpener.h"
 #include "services/XdgPhotoAlbum.h"
 
@@ -28,6 +29,7 @@ public:
   LocalServiceClients mServiceClients;
   XdgPhotoAlbum mPhotoAlbum;
   LinuxGameCenterService mGameCenter;
+  NetworkManagerReachability mReachability;  // the system bus; polled by the run loop once started
 };
 
 }  // namespace ZelvoPlatform

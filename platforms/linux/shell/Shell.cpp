@@ -82,7 +82,7 @@ int Shell::run(const Options& options) {
 }
 
 // The platform's order: the interface file's objects, the launch callback, the first appearance.
-// Analytics and reachability are not there yet: their requests get the negative answers.
+// Analytics is not there yet: its requests get the negative answers.
 void Shell::launch(const Options& options) {
   const ViewConfig& config = mSurface->config();
   std::string device = options.device;
@@ -117,6 +117,7 @@ void Shell::launch(const Options& options) {
   services.adClient = &mPlatformServices.mAdClient;
   services.transfers = mTransfers.get();
   services.album = &mPlatformServices.mPhotoAlbum;
+  services.reachability = &mPlatformServices.mReachability;
   services.alerts = mAlerts.get();
   services.settings = ServiceSettings::fromBuild();
   services.gameCenter = &mPlatformServices.mGameCenter;
@@ -143,6 +144,8 @@ void Shell::launch(const Options& options) {
   // The game prints errors only from its first step on; the launch's service clients, which
   // start before it, keep to the same level.
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  mPlatformServices.mReachability.start();
+  mRunLoop->addTurnSource(&mPlatformServices.mReachability);
 
   Orvane::ScreenManager::addScreenLoader(
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
@@ -217,6 +220,7 @@ Shell::~Shell() {
   mAppDelegate.reset();
   PackageLevelHandler::releaseInstance();
   if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
+  if (mRunLoop) mRunLoop->removeTurnSource(&mPlatformServices.mReachability);
   mView.reset();
   // The manager's system belongs to the kit, which goes with the shell.
   Orvane::SoundManager::teardown();

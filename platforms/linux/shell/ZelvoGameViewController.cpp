@@ -6,6 +6,7 @@
 #include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
 #include "services/PushClient.h"
+#include "services/ReachabilityClient.h"
 #include "shell/DisplayLink.h"
 #include "shell/FacebookManager.h"
 #include "shell/GameCenterManager.h"
@@ -115,6 +116,7 @@ ZelvoGameViewController::~ZelvoGameViewController() {
   if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
   mPushFailure->unbind();
+  if (mWatchingReachability) mServices.reachability->setChangeObserver(nullptr);
   facebookManager.reset();
   gameCenterManager = nullptr;
   ownGameCenterManager.reset();

@@ -179,6 +179,9 @@ public:
   void downloadImageToPhotoRoll(const std::string& address);
   void imageDidFinishSaving(bool saved);
   void reachabilityStatusChanged(const ReachabilityNotification& notification);
+  // Each change report of the reachability reaches reachabilityStatusChanged from now until the
+  // view controller goes.
+  void startReachabilityWatch();
   int getTimeIntervalForDate(const std::string& date) const;
   // The same at a given moment (seconds since the epoch); 0 with an error line for a bad date.
   static int timeIntervalForDate(const std::string& date, long long now);
@@ -322,6 +325,7 @@ private:
   StartupSettings mStartup;
   int mAnimationFrameInterval = 1;
   bool mGameInitialized = false;
+  bool mWatchingReachability = false;
   // Unbound when the view controller goes: the stack keeps its loaders to the end of the program.
   Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;
   // Bound to this object for the push client; unbound when the view controller goes.

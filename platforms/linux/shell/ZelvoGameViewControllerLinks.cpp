@@ -12,6 +12,7 @@
 #include "services/AlertPresenter.h"
 #include "services/LinkAddress.h"
 #include "services/PhotoAlbum.h"
+#include "services/ReachabilityClient.h"
 #include "services/ReachabilityListener.h"
 #include "shell/FacebookManager.h"
 #include "shell/HttpTransfers.h"
@@ -25,7 +26,6 @@ const char* const kTag = "ZDL";
 const char* const kSaveImageHost = "saveimage";
 // The dates the game is given are written at UTC+8, a zone without daylight saving.
 const long long kDateZoneOffsetSeconds = 8 * 3600;
-const int kReachableViaWiFi = 2;
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
 long long daysFromCivil(long long year, unsigned month, unsigned day) {
@@ -126,12 +126,24 @@ void VC::reachabilityStatusChanged(const ReachabilityNotification& notification)
   if (mServices.levelOfTheWeekManager != nullptr)
     mServices.levelOfTheWeekManager->setReachabilityStatus(status);
   if (status != 0) {
-    if (status == kReachableViaWiFi && !initialReachabilityChecked && shouldRequestZEPTCatalog &&
-        mServices.catalogRequest)
+    if (status == ReachabilityClient::ReachableViaWiFi && !initialReachabilityChecked &&
+        shouldRequestZEPTCatalog && mServices.catalogRequest)
       mServices.catalogRequest->invoke(nullptr);
     initialReachabilityChecked = true;
   }
   if (mServices.demoContentManager != nullptr) mServices.demoContentManager->setReachabilityStatus(status);
+}
+
+void VC::startReachabilityWatch() {
+  if (mServices.reachability == nullptr) return;
+  mWatchingReachability = true;
+  mServices.reachability->setChangeObserver([this](int previousStatus, int currentStatus) {
+    ReachabilityNotification notification;
+    notification.hasUserInfo = true;
+    notification.previousStatus = previousStatus;
+    notification.currentStatus = currentStatus;
+    reachabilityStatusChanged(notification);
+  });
 }
 
 int VC::timeIntervalForDate(const std::string& date, long long now) {

@@ -214,7 +214,6 @@ void ZelvoGameViewController::createFacebookManager() {
 }
 
 // The order matters: later steps read files and settings that earlier ones made available.
-// The reachability watch joins here when it exists.
 void ZelvoGameViewController::initializeGame() {
   if (mGameInitialized) return;
   mGameInitialized = true;
@@ -246,6 +245,7 @@ void ZelvoGameViewController::initializeGame() {
   getUserSettingTemporary();
   goIntroTitle();
   initialReachabilityChecked = false;
+  startReachabilityWatch();
   Zelvo::BurstlyMessageReceiver::getInstance();
 }
 
