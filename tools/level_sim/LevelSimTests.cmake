@@ -22,3 +22,9 @@ add_test(NAME level_sim.spouts
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-2.png --steps 900)
 set_tests_properties(level_sim.spouts PROPERTIES
   PASS_REGULAR_EXPRESSION "spout source type=0 emitted=300 queued=0 absorbed=0.*spout relay type=3 emitted=0 queued=0 absorbed=[1-9][0-9]*.*spout right type=0 emitted=[1-9][0-9]* queued=0.*spouts emitted=[0-9]+ absorbed=[0-9]+ live=[0-9]+ exited=[0-9]+")
+# The portal chain: the relay drain feeds the generator, whose door fills, fires its twenty
+# through the portal spout and is done.
+add_test(NAME level_sim.portal
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-3.png --steps 3000)
+set_tests_properties(level_sim.portal PROPERTIES
+  PASS_REGULAR_EXPRESSION "door PORTAL_DOOR_0 lit=20 received=[0-9]+/20 full=1 finished=1")
