@@ -112,16 +112,18 @@ TEST_F(GeneratorTest, AfterTheKillTheRightFluidStaysAndTheWrongOneIsUsedUp) {
 
 TEST_F(GeneratorTest, KillsShowOnEveryMeter) {
   struct Case {
+    int fluid;
     float temperature;
     const char* face;
   };
-  for (const Case& c : {Case{0.5f, "HEAT_KILL"}, Case{-0.5f, "COLD_KILL"}, Case{0, "GOO_KILL"}}) {
+  for (const Case& c : {Case{ZC::FT_OIL, 0.5f, "HEAT_KILL"}, Case{ZC::FT_OIL, -0.5f, "COLD_KILL"},
+                        Case{ZC::FT_TOXICWATER, 0, "GOO_KILL"}}) {
     SCOPED_TRACE(c.face);
     Generator& g = loadedGenerator();
     ASSERT_EQ(2u, g.mMeterSprites.size());
     g.mAcceptedFluids = {ZC::FT_OIL};
     g.mTemperatureSetting = Generator::TS_Neutral;
-    g.addParticles(ZC::FT_OIL, 1, c.temperature);
+    ASSERT_TRUE(g.addParticles(c.fluid, 1, c.temperature));
     for (int index : g.mMeterSprites) EXPECT_EQ(c.face, playing(g.mSprites[size_t(index)].sprite));
   }
 }
