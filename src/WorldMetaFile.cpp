@@ -371,7 +371,8 @@ void World::_linkGenerators(const MetaTables& tables) {
 
 void World::_keepPortalParts(const MetaTables& tables) {
   for (const auto& part : tables.portalParts) {
-    if (part.first != "PORTAL_FIREWALL" && part.first != "PORTAL_SPOUT" && part.first != "PORTAL_DOOR_0") continue;
+    if (part.first != "PORTAL_FIREWALL" && part.first != "PORTAL_SPOUT" && part.first != "PORTAL_DOOR_0")
+      continue;
     const auto found = tables.byName.find(part.second);
     if (found != tables.byName.end()) mPortalParts.push_back(std::make_pair(part.first, found->second));
   }

@@ -325,8 +325,8 @@ bool InteractiveObject::_readFiniteFloat(const List& list, const char* key, floa
   if (!p) return false;
   const float value = p->asFloat();
   if (!std::isfinite(value)) {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level object '%s': %s is not a finite number; ignored\n",
-                           getName(), key);
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "level object '%s': %s is not a finite number; ignored\n", getName(), key);
     return false;
   }
   out = value * factor;

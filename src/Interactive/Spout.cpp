@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "FluidConverter.h"
-#include "Generator.h"
 #include "Fluids.h"
+#include "Generator.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"

@@ -47,7 +47,8 @@ std::string chain(int doors, const std::string& preset = "Zelvo") {
          object("gen", "20,30",
                 prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
                     prop("ConnectedDoor0", "PORTAL_DOOR_0")) +
-         object("out", "32,50", prop("Type", "portalspout") + prop("Filename", "/Zelvo/Objects/portal_spout.hs")) +
+         object("out", "32,50",
+                prop("Type", "portalspout") + prop("Filename", "/Zelvo/Objects/portal_spout.hs")) +
          object("goal", "32,60",
                 prop("Type", "spout") + prop("Filename", "/Zelvo/Objects/basic_drain.hs") +
                     prop("SpoutType", "drain") + prop("Goal", "1") + prop("GoalPreset", preset));
@@ -203,10 +204,11 @@ TEST_F(WorldPortalsTest, ADoorThatCannotLoadLeavesEveryList) {
       "<Point pos=\"1 -1\"/></Shape></Shapes></InteractiveObject>";
   mFiles->mFiles["/Zelvo/Objects/generator.hs"] = mFiles->mFiles["/Zelvo/Objects/portal.hs"];
   mFiles->mFiles["/Zelvo/Objects/relay_spout.hs"] = mFiles->mFiles["/Zelvo/Objects/portal.hs"];
-  Zelvo::World& world = load(portal("portal", "32,40", 2) +
-                             object("gen", "20,30",
-                                    prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
-                                        prop("ConnectedDoor0", "PORTAL_DOOR_0")));
+  Zelvo::World& world =
+      load(portal("portal", "32,40", 2) +
+           object("gen", "20,30",
+                  prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
+                      prop("ConnectedDoor0", "PORTAL_DOOR_0")));
   EXPECT_TRUE(doorNames().empty());
   EXPECT_TRUE(firstPortal().mDoors.empty());
   auto* generator = static_cast<Zelvo::Generator*>(world.mObjects.at(1));
@@ -271,7 +273,8 @@ TEST_F(WorldPortalsTest, ThePortalStampsItsMaterial) {
   Zelvo::World& world = load(portal("p", "32,40", 1));
   const Zelvo::GridCell c = world.mGrid->getCellForPos(firstPortal().getWorldPosition());
   int portalCells = 0;
-  for (size_t i = 0; i < world.mCells->size(); ++i) portalCells += (*world.mCells)[i].material == ZC::MT_PORTAL;
+  for (size_t i = 0; i < world.mCells->size(); ++i)
+    portalCells += (*world.mCells)[i].material == ZC::MT_PORTAL;
   EXPECT_GT(portalCells, 0);
   EXPECT_EQ(ZC::MT_EMPTY, cell(world, c.x, c.y).material) << "the inside is cleared";
 }

@@ -56,8 +56,7 @@ protected:
     for (int i = 0; i < n; ++i) d.update(kDt);
   }
   Zelvo::Spout& releaseSpout() {
-    Zelvo::Spout& s =
-        adopt(new Zelvo::Spout(centre(32, 32), 0, Vector2(1, 1), world().mFluids), "release");
+    Zelvo::Spout& s = adopt(new Zelvo::Spout(centre(32, 32), 0, Vector2(1, 1), world().mFluids), "release");
     s.setProperties(props({{"SpoutType", "portalspout"}}));
     return s;
   }
@@ -118,8 +117,8 @@ TEST_F(DoorTest, OutFirePoursAtTheSupplyTemperatures) {
     unsigned setting;
     float temperature;
   };
-  for (const Case& c : {Case{Generator::TS_Hot, 4}, Case{Generator::TS_Cold, -4}, Case{Generator::TS_Neutral, 0},
-                        Case{Generator::TS_Any, 0}}) {
+  for (const Case& c : {Case{Generator::TS_Hot, 4}, Case{Generator::TS_Cold, -4},
+                        Case{Generator::TS_Neutral, 0}, Case{Generator::TS_Any, 0}}) {
     SCOPED_TRACE(c.setting);
     Door& d = fedDoor(1, "oil");
     d.mInputs[0].generator->mTemperatureSetting = c.setting;
@@ -307,7 +306,8 @@ TEST_F(DoorTest, DoorAnimationKeys) {
     const char* value;
     int animation;
   };
-  for (const Case& c : {Case{"Blink", 1}, Case{"BlinkAlt", 2}, Case{"Pulse", 3}, Case{"blink", 3}, Case{"", 3}}) {
+  for (const Case& c :
+       {Case{"Blink", 1}, Case{"BlinkAlt", 2}, Case{"Pulse", 3}, Case{"blink", 3}, Case{"", 3}}) {
     EXPECT_EQ(c.animation, door(props({{"DoorAnimation", c.value}})).mDoorAnimation) << c.value;
   }
 }

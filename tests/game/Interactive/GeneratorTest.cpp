@@ -45,7 +45,8 @@ protected:
   void clear(int fluid) {
     Orvane::FluidParticleSet* set = world().mFluids->getParticlesForFluid(fluid);
     for (int i = 0; i <= set->mHighestLiveIndex; ++i)
-      if (set->mParticles[size_t(i)].mAlive) world().mFluids->removeParticle(Zelvo::ParticleDescription(fluid, i));
+      if (set->mParticles[size_t(i)].mAlive)
+        world().mFluids->removeParticle(Zelvo::ParticleDescription(fluid, i));
   }
   void step(Generator& g, int n) {
     for (int i = 0; i < n; ++i) g.update(kDt);
@@ -182,8 +183,11 @@ TEST_F(GeneratorTest, ReEmitsAtItsTruncatedRate) {
 }
 
 TEST_F(GeneratorTest, ReEmittedParticlesLeaveAlongTheTurnedDirection) {
-  Generator& g = generator(props({{"AllowedFluids", "oil"}, {"SpawnOffset", "1 0"}, {"ParticlesPerSecond", "60"},
-                                  {"SpawnDirection", "1 0"}, {"ParticleSpeed", "6"}}));
+  Generator& g = generator(props({{"AllowedFluids", "oil"},
+                                  {"SpawnOffset", "1 0"},
+                                  {"ParticlesPerSecond", "60"},
+                                  {"SpawnDirection", "1 0"},
+                                  {"ParticleSpeed", "6"}}));
   g.setLocalAngle(1.5707963f);
   g.mFluids = world().mFluids;
   ASSERT_TRUE(g.addParticles(ZC::FT_OIL, 1, 0));
@@ -207,7 +211,8 @@ TEST_F(GeneratorTest, WithoutSpawnOffsetNothingIsQueued) {
 }
 
 TEST_F(GeneratorTest, AFullFluidSetKeepsTheQueueHead) {
-  Generator& g = generator(props({{"AllowedFluids", "toxicwater"}, {"SpawnOffset", "0 0"}, {"ParticlesPerSecond", "60"}}));
+  Generator& g = generator(
+      props({{"AllowedFluids", "toxicwater"}, {"SpawnOffset", "0 0"}, {"ParticlesPerSecond", "60"}}));
   g.mFluids = world().mFluids;
   while (world().mFluids->addParticle(ZC::FT_TOXICWATER, 1, centre(10, 10), 0) >= 0) {
   }
@@ -234,8 +239,8 @@ TEST_F(GeneratorTest, BadPropertiesAreRefused) {
   EXPECT_EQ(Vector2(1, 1), g.mSpawnDirection);
   EXPECT_EQ(-1, g.mGearSpriteIndex);
   EXPECT_TRUE(g.mMeterSprites.empty());
-  for (const char* key : {"SpawnOffset", "ParticleSpeed", "SpawnDirection", "GearSpriteIndex 4", "GeneratorSprites 0",
-                          "GeneratorSprites 3"})
+  for (const char* key : {"SpawnOffset", "ParticleSpeed", "SpawnDirection", "GearSpriteIndex 4",
+                          "GeneratorSprites 0", "GeneratorSprites 3"})
     EXPECT_EQ(1u, countLines(log, key)) << key;
 }
 
@@ -274,11 +279,33 @@ TEST_F(RelayToGeneratorTest, SharedSettingsAndBlockedFluids) {
   };
   const Case cases[] = {
       {"shared: the spout's fluids and temperature", "oil", "hot", nullptr, true, {ZC::FT_OIL}, {}, {}, 1},
-      {"steam accepted blocks water", nullptr, nullptr, "steam", true, {ZC::FT_STEAM}, {ZC::FT_WATER},
-       {ZC::FT_WATER}, 3},
-      {"water accepted blocks steam; not shared", nullptr, nullptr, "water", false, {ZC::FT_WATER}, {},
-       {ZC::FT_STEAM}, 3},
-      {"the level's fluids are not overridden", "oil", "cold", "water", false, {ZC::FT_WATER}, {}, {ZC::FT_STEAM}, 3},
+      {"steam accepted blocks water",
+       nullptr,
+       nullptr,
+       "steam",
+       true,
+       {ZC::FT_STEAM},
+       {ZC::FT_WATER},
+       {ZC::FT_WATER},
+       3},
+      {"water accepted blocks steam; not shared",
+       nullptr,
+       nullptr,
+       "water",
+       false,
+       {ZC::FT_WATER},
+       {},
+       {ZC::FT_STEAM},
+       3},
+      {"the level's fluids are not overridden",
+       "oil",
+       "cold",
+       "water",
+       false,
+       {ZC::FT_WATER},
+       {},
+       {ZC::FT_STEAM},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,8 +313,8 @@ TEST_F(RelayToGeneratorTest, SharedSettingsAndBlockedFluids) {
     if (c.spoutAllowed) list["AllowedFluids"] = Orvane::Property(c.spoutAllowed);
     if (c.spoutTemperature) list["FluidTemperature"] = Orvane::Property(c.spoutTemperature);
     Zelvo::Spout& s = spout(list);
-    Generator& g =
-        generator(c.generatorAllowed ? props({{"AllowedFluids", c.generatorAllowed}}) : Orvane::PropertyList());
+    Generator& g = generator(c.generatorAllowed ? props({{"AllowedFluids", c.generatorAllowed}})
+                                                : Orvane::PropertyList());
     s.addGenerator(&g, c.share);
     EXPECT_TRUE(s.hasGenerator(&g));
     EXPECT_EQ(c.accepted, g.mAcceptedFluids);
