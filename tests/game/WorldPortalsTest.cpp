@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameSettings.h"
 #include "IO/PlatformManager.h"
 #include "Interactive/Door.h"
@@ -161,12 +162,12 @@ TEST_F(WorldPortalsTest, TwoDoorsTheFirstOpensAndFadesAfterASecond) {
   fill(first);
   step(2);
   firstPortal().clearIncrement();
-  step(1);
+  step(2);  // the door finishes at the end of one step, the portal sees it in the next
   ASSERT_TRUE(first.mIsOn);
   EXPECT_TRUE(first.mOpened);
   EXPECT_FALSE(firstPortal().mIsOn);
   EXPECT_EQ(Zelvo::Door::FD_None, first.mFadeDirection);
-  step(61);
+  step(60);
   EXPECT_EQ(0.0f, firstPortal().mDoorFadeTimer);
   EXPECT_NE(0.5f, first.mFrameFade) << "the frame fades out";
   step(60);
@@ -182,7 +183,7 @@ TEST_F(WorldPortalsTest, TheVillainsDoorsClose) {
   fill(door);
   step(2);
   firstPortal().clearIncrement();
-  step(1);
+  step(2);
   EXPECT_TRUE(door.mClosed);
   EXPECT_FALSE(door.mOpened);
   EXPECT_EQ("CLOSED", mWorld->getPortalDoorSprite()->getCurrentAnimation()->getName());
@@ -246,7 +247,7 @@ TEST_F(WorldPortalsTest, DoorsOfALatePortalAreStillAdoptedAndLinked) {
   }
   step(3);
   firstPortal().clearIncrement();
-  step(1);
+  step(2);
   EXPECT_TRUE(firstPortal().mIsOn) << "the level can be won";
 }
 
@@ -266,6 +267,8 @@ TEST_F(WorldPortalsTest, CharactersStandByTheFirstPortal) {
     EXPECT_EQ(c.hero, world.mHeroActor != nullptr);
     EXPECT_EQ(c.villain, world.mVroonActor != nullptr);
     EXPECT_EQ(firstPortal().getWorldPosition(), world.mFirstPortalPos);
+    Orvane::SkeletonActor* actor = c.hero ? world.mHeroActor : world.mVroonActor;
+    if (actor) EXPECT_TRUE(actor->isCurrentAnimationMemberOfGroup("Idle"));
   }
 }
 
@@ -290,6 +293,10 @@ TEST_F(WorldPortalsTest, TheVillainsDoorMarkers) {
                                                            Orvane::SpriteAnimation::EVENT_MARKER, value};
     world._portalDoorAnimCallback(&event);
   };
+  door->playAnimation("CLOSED");
+  ASSERT_NE(nullptr, world.mVroonActor);
+  marker(499);
+  EXPECT_TRUE(world.mVroonActor->isCurrentAnimationMemberOfGroup("Win"));
   door->playAnimation("OPEN");
   marker(500);
   EXPECT_FALSE(world.getPurpleSmokeSprite()->isVisible()) << "inert outside CLOSED";

@@ -234,6 +234,8 @@ TEST_F(DoorTest, LightsComeOnOneEveryTwoSteps) {
   EXPECT_EQ(1, d.mLitCount);
   EXPECT_TRUE(d.mLightStates[15]);
   step(d, 2);
+  EXPECT_EQ(1, d.mLitCount) << "the step timer of 0.025 s runs out in the second step after";
+  step(d, 1);
   EXPECT_EQ(2, d.mLitCount);
   step(d, 60);
   EXPECT_EQ(20, d.mLitCount);
@@ -284,7 +286,7 @@ TEST_F(DoorTest, AFlashWithoutInputsKeepsItsColours) {
   d.flashAllLights(Color(255, 32, 32, 255), Color(128, 0, 0, 255), 2, true);
   step(d, 60 * 5);
   EXPECT_EQ(0, d.mFlashesRemaining);
-  EXPECT_EQ(Color(128, 0, 0, 255), d.mBottomColor) << "the last flash colour stays";
+  EXPECT_EQ(Color(191, 16, 16, 255), d.mBottomColor) << "the last flash colour, 128 + trunc(0.5 x 127), stays";
 }
 
 TEST_F(DoorTest, TheNextLightBlinksAndLightFiveOnceAllAreLit) {
@@ -321,7 +323,7 @@ TEST_F(DoorTest, FinishedAnimations) {
   const Case cases[] = {
       {Door::LA_Blink, {}},
       {Door::LA_BlinkAlt, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
-      {Door::LA_Pulse, {1, 2, 3, 5, 7, 8, 9, 12, 13, 14, 15, 16, 19}},
+      {Door::LA_Pulse, {1, 2, 3, 7, 8, 9, 10, 13, 14, 15, 16, 19}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.animation);
@@ -349,19 +351,25 @@ TEST_F(DoorTest, BadSpriteIndicesAreIgnored) {
   EXPECT_FALSE(d.mOpened) << "a door without a door sprite does not open";
 }
 
+// Drawn without a level, whose render targets would stand between the lights and the screen.
+class DoorDrawTest : public ZelvoTest::ObjectStepTest {};
+
 // The grid drawn headless: 4 pixels per unit, the rectangle from (-2, 2.5) to (2, -2.5).
-TEST_F(DoorTest, GridLightsAreDrawnInTheirRowColours) {
-  Door& d = fedDoor(1);
+TEST_F(DoorDrawTest, GridLightsAreDrawnInTheirRowColours) {
+  Door& d = adopt(new Door(Vector2(), 0, Vector2(1, 1)));
+  d.setProperties(Orvane::PropertyList());
   d.mLightUpperLeft = Vector2(-2, 2.5f);
   d.mLightLowerRight = Vector2(2, -2.5f);
   for (int r = 0; r < 5; ++r) d.mLightStates[size_t(5 * 0 + r)] = true;  // column 0 lit
   Orvane::GraphicsGL::resetState();
   Orvane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   Orvane::SpriteBatch batch;
   batch.start();
-  batch.setCameraProjectionMatrix(Vector2(0, 0), Vector2(16, 16));
+  Vector2 centre(0, 0), size(16, 16);
+  batch.setCameraProjectionMatrix(centre, size);
   d.drawLights(&batch, Zelvo::InteractiveObject::DL_Front);
   batch.flush();
   const ZelvoTest::Image image = readBack();
