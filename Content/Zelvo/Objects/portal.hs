@@ -10,7 +10,7 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/Objects/portal_frame.xml" pos="0 0" angle="0" gridSize="12 10" isBackground="1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/portal_frame.xml" pos="0 0" angle="0" gridSize="12 10" isBackground="true"/>
     <Sprite filename="/Zelvo/Sprites/Objects/portal_corner.xml" pos="0 -0.5" angle="0" gridSize="0.5 0.5"/>
     <Sprite filename="/Zelvo/Sprites/Objects/portal_beam.xml" pos="0 4" angle="0" gridSize="1 1" drawLayer="mid"/>
   </Sprites>
