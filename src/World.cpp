@@ -93,6 +93,7 @@ World::~World() {
   if (mMetaReceiver) mMetaReceiver->unbind();
   if (mObjectReceiver) mObjectReceiver->unbind();
   if (mRockingCurveReceiver) mRockingCurveReceiver->unbind();
+  if (mPortalDoorReceiver) mPortalDoorReceiver->unbind();
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mBounceCurve);
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mRockingCurve);
   _deleteCellGrids();
@@ -105,6 +106,7 @@ World::~World() {
   delete mTopRibbons;
   delete mRibbons;
   if (mEvilAgentActor) Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(1006);
+  if (mVroonActor) Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(1001);
   delete[] mStripNodes;
   delete[] mStripPoints;
   Orvane::ValueTweaker::removeMappingsForOwner(this);

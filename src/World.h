@@ -37,6 +37,8 @@
 //                            the fill and outline draws
 //   WorldDraw.cpp            the frame's drawing stages, the photo, the masks, the backdrop,
 //                            the grid sprites, the water-fill power-up, a lost GL context
+//   WorldPortals.cpp         portal doors: adopting, naming and linking them, the characters at
+//                            the portal, the portal's material stamp, the villain's door effects
 // Later stages get sources named after them (WorldLoading.cpp, WorldStep.cpp, WorldDigging.cpp,
 // WorldTemperature.cpp, WorldTerrainMesh.cpp, WorldDraw.cpp, ...); the fluids live in Fluids*.cpp
 // and the level objects in Interactive/. A member arrives with the stage that first needs its
@@ -78,11 +80,14 @@
 namespace Orvane {
 class SkeletonActor;
 class SpriteBatch;
+class Sprite;
 }  // namespace Orvane
 
 namespace Zelvo {
 
+class Door;
 class InteractiveObject;
+class Portal;
 class Spout;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
@@ -556,6 +561,8 @@ public:
   int mPrefillCount = 0;
   bool mFillWaterPowerup = false;
   bool mJustAddedParticleToGenerator = false;
+  // Stored only: the world itself does not read it.
+  void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
 
   void _initLookupTables();
 
@@ -622,7 +629,7 @@ public:
   // Objects in creation order, owned. The views below point into it and lose an object when it
   // goes; they hold the base type until their object kinds exist.
   std::vector<InteractiveObject*> mObjects;
-  std::vector<InteractiveObject*> mPortals;
+  std::vector<Portal*> mPortals;
   std::vector<InteractiveObject*> mStarSeeds;
   int mStarSeedCount = 0;
   std::vector<Spout*> mGoalLinkedSpouts;
@@ -631,6 +638,24 @@ public:
   // Name and definition file of each object the load removed, for the developer tools.
   std::vector<std::pair<std::string, std::string> > mRemovedObjects;
   Orvane::SkeletonActor* mEvilAgentActor = nullptr;
+
+  // Portals and their doors. A portal's doors are adopted when the meta file has been read, or,
+  // for a portal whose definition arrives later, when it reports its load. The parts named for
+  // the door "PORTAL_DOOR_0" are kept so that a door adopted late is still linked.
+  Orvane::Sprite* getPortalDoorSprite() const;
+  Orvane::Sprite* getPurpleSmokeSprite() const;
+  Orvane::Vector2 showSmoke() const;
+  // Receives Orvane::Sprite::SpriteEventCallbackParameters from the first door's sprite.
+  void _portalDoorAnimCallback(void* event);
+  // Material m under the object's shape; the inside of its box, four cells in, is cleared.
+  void _fillMaterialGridUsingObjectShape(InteractiveObject* object, ZC::MaterialType m, bool overwrite);
+  void _adoptPortalDoors(Portal* portal);
+  void _placeCharacters();
+  Orvane::SkeletonActor* mHeroActor = nullptr;
+  Orvane::SkeletonActor* mVroonActor = nullptr;
+  int mPortalDoorCount = 0;
+  bool mPortalDoorsNamed = false;
+  std::vector<std::pair<std::string, InteractiveObject*> > mPortalParts;
   // The frame and the fixed step. The in-game screen calls preUpdate once per frame, update with
   // the fixed rate as often as its accumulator allows, then postUpdate.
   struct SwitchAnimInfo {
@@ -956,6 +981,12 @@ private:
   void _gotRockingCurve(void* data);
   void _createPortalEmitter();
   void _createEvilObject();
+  void _linkGenerators(const MetaTables& tables);
+  void _keepPortalParts(const MetaTables& tables);
+  void _linkPortalParts(Door* door);
+  Door* _firstPortalDoor() const;
+  Orvane::SkeletonActor* _character(int id, const char* name, const char* skeleton, const char* animations,
+                                    const Orvane::Vector2& offset, float scale);
   // Takes a failed object out of every list and link; it waits in mFailedObjects to be freed.
   void _detachFailedObject(InteractiveObject* object);
   void _deleteObjects();
@@ -968,6 +999,7 @@ private:
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mMetaReceiver;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReceiver;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mRockingCurveReceiver;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mPortalDoorReceiver;
   // Kept for the same reason: the level image may arrive after the world has gone.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mImageReceiver;
 };

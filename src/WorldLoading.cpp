@@ -6,6 +6,7 @@
 #include "GameSettings.h"
 #include "IO/FileManager.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
@@ -120,6 +121,10 @@ void World::interactiveObjectLoaded(void* record) {
     _cutDrainHole(*object);
   } else if (object->mType == IOT_Spout) {
     _markSpoutFluid(*static_cast<Spout*>(object));
+  } else if (object->mType == IOT_Portal) {
+    _fillMaterialGridUsingObjectShape(object, ZC::MT_PORTAL, true);
+    // A portal that arrives after the meta file was read hands its doors over now.
+    if (mPortalDoorsNamed) _adoptPortalDoors(static_cast<Portal*>(object));
   }
   --mPendingLoads;
   _levelDoneLoadingCheck();

@@ -2,6 +2,7 @@
 
 #include "Animation/CurveManager.h"
 #include "GameSettings.h"
+#include "Graphics/Sprite.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/ScreenCoord.h"
@@ -157,6 +158,11 @@ void World::_createPortalEmitter() {
   const float k =
       designLength > 0 ? std::sqrt(screen.x * screen.x + screen.y * screen.y) / designLength : 1.0f;
   mPortalEmitter->setLocalScale(Orvane::Vector2(k, k));
+  if (Orvane::Sprite* door = getPortalDoorSprite()) {
+    mPortalDoorReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
+        new Orvane::MemberCallback<World>(this, &World::_portalDoorAnimCallback));
+    door->setEventCallback(Orvane::static_pointer_cast<Orvane::Callback>(mPortalDoorReceiver));
+  }
 }
 
 void World::_initPowerups() {

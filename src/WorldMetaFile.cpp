@@ -9,9 +9,12 @@
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "Interactive/BloatleVacuum.h"
+#include "Interactive/Door.h"
 #include "Interactive/FluidConverter.h"
+#include "Interactive/Generator.h"
 #include "Interactive/Grate.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
@@ -104,6 +107,9 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"spout", IOT_Spout, &makeWithFluids<Spout>},
       {"portalspout", IOT_PortalSpout, &makeWithFluids<Spout>},
       {"fluidconverter", IOT_FluidConverter, &makeAtCellScale<FluidConverter>},
+      {"generator", IOT_Generator, &makeAtCellScale<Generator>},
+      {"portal", IOT_Portal, &makeAtCellScale<Portal>},
+      {"door", IOT_Door, &makeAtCellScale<Door>},
   };
   return rows;
 }
@@ -135,6 +141,9 @@ void World::loadLevelMetaFileCallback(void* data) {
   read->buffer = nullptr;
   mPendingLoads = 1;
   mPortals.clear();
+  mPortalDoorCount = 0;
+  mPortalDoorsNamed = false;
+  mPortalParts.clear();
   MetaTables tables;
   if (root) _readMetaDocument(root, tables);
   if (doc) {
@@ -156,8 +165,15 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
     if (goal && goal->asBool()) mGoalPreset = propertyText(spout->mProperties, "GoalPreset");
   }
   if (mGoalPreset == "Vroon") _createEvilObject();
+  // A portal whose definition has not arrived yet has no doors; it hands them over on arrival.
+  mPortalDoorsNamed = true;
+  for (size_t i = 0; i < mPortals.size(); ++i) _adoptPortalDoors(mPortals[i]);
   _linkSpouts(tables);
+  _placeCharacters();
   _linkConverters(tables);
+  _linkGenerators(tables);
+  _keepPortalParts(tables);
+  _linkPortalParts(nullptr);
 }
 
 void World::_finishMetaFile() {
@@ -241,6 +257,7 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   object->setName(name);
   object->mWorld = this;
   mObjects.push_back(object);
+  if (object->mType == IOT_Portal) mPortals.push_back(static_cast<Portal*>(object));
   if (object->mType == IOT_Generator && !mAllowedFluids.empty()) {
     std::string fluids;
     for (const std::string& fluid : mAllowedFluids) fluids += (fluids.empty() ? "" : " ") + fluid;
@@ -340,6 +357,24 @@ void World::_linkConverters(const MetaTables& tables) {
     mProducibleFluids[converter->getCurrentFluid()] = true;
     for (ZC::FluidType fluid : converter->mFluidTypes) mProducibleFluids[fluid] = true;
     spout->mConverter = converter;
+  }
+}
+
+// A generator shares the spout's settings unless the level names the fluids itself.
+void World::_linkGenerators(const MetaTables& tables) {
+  for (const auto& link : tables.generatorLinks) {
+    auto* spout = static_cast<Spout*>(findOfType(tables.byName, link.first, IOT_Spout));
+    auto* generator = static_cast<Generator*>(findOfType(tables.byName, link.second, IOT_Generator));
+    if (spout && generator) spout->addGenerator(generator, mAllowedFluids.empty());
+  }
+}
+
+void World::_keepPortalParts(const MetaTables& tables) {
+  for (const auto& part : tables.portalParts) {
+    if (part.first != "PORTAL_FIREWALL" && part.first != "PORTAL_SPOUT" && part.first != "PORTAL_DOOR_0")
+      continue;
+    const auto found = tables.byName.find(part.second);
+    if (found != tables.byName.end()) mPortalParts.push_back(std::make_pair(part.first, found->second));
   }
 }
 

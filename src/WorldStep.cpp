@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "World.h"
 
@@ -98,6 +99,8 @@ void World::_forgetObject(InteractiveObject* object) {
   dropFromView(mPortals, object);
   dropFromView(mStarSeeds, object);
   dropFromView(mGoalLinkedSpouts, object);
+  for (auto it = mPortalParts.begin(); it != mPortalParts.end();)
+    it = it->second == object ? mPortalParts.erase(it) : std::next(it);
   for (auto it = mPowerups.begin(); it != mPowerups.end();)
     it = it->seed == object ? mPowerups.erase(it) : std::next(it);
 }

@@ -353,6 +353,13 @@ public:
 protected:
   // Null for an index outside the foreground list.
   Orvane::Sprite* _foregroundSprite(int index) const;
+  // Keys of the kinds' own properties that level data may get wrong. A negative sprite index
+  // means none (-1); one past the foreground list is refused with a warning; a value that is
+  // not finite is refused with an error line. False when the key is absent or refused.
+  bool _readSpriteIndex(const Orvane::PropertyList& list, const char* key, int& out) const;
+  bool _readFiniteFloat(const Orvane::PropertyList& list, const char* key, float& out,
+                        float factor = 1.0f) const;
+  bool _readFiniteVector(const Orvane::PropertyList& list, const char* key, Orvane::Vector2& out) const;
 
 private:
   InteractiveObject(const InteractiveObject&) = delete;

@@ -307,4 +307,43 @@ void InteractiveObject::_applyTouchSprites(const Orvane::PropertyList& list) {
   for (int index : readIndices(touch->asString())) mTouchSprites.insert(index);
 }
 
+bool InteractiveObject::_readSpriteIndex(const List& list, const char* key, int& out) const {
+  const Orvane::Property* p = list.getValueForKey(key);
+  if (!p) return false;
+  const int index = p->asInt();
+  if (index >= 0 && !_foregroundSprite(index)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "level object '%s': %s %d names no sprite; ignored\n",
+                           getName(), key, index);
+    return false;
+  }
+  out = index < 0 ? -1 : index;
+  return true;
+}
+
+bool InteractiveObject::_readFiniteFloat(const List& list, const char* key, float& out, float factor) const {
+  const Orvane::Property* p = list.getValueForKey(key);
+  if (!p) return false;
+  const float value = p->asFloat();
+  if (!std::isfinite(value)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "level object '%s': %s is not a finite number; ignored\n", getName(), key);
+    return false;
+  }
+  out = value * factor;
+  return true;
+}
+
+bool InteractiveObject::_readFiniteVector(const List& list, const char* key, Orvane::Vector2& out) const {
+  const Orvane::Property* p = list.getValueForKey(key);
+  if (!p) return false;
+  const Orvane::Vector2 value = p->asVector2();
+  if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level object '%s': %s is not finite; ignored\n",
+                           getName(), key);
+    return false;
+  }
+  out = value;
+  return true;
+}
+
 }  // namespace Zelvo

@@ -7,6 +7,7 @@
 
 #include "FluidConverter.h"
 #include "Fluids.h"
+#include "Generator.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"
@@ -33,19 +34,6 @@ const float kMakeRoomMargin = 0.001f;
 const int kMaxQueueThreshold = 1000000;
 
 typedef Orvane::PropertyList List;
-
-bool readFinite(const List& list, const char* key, float& out, float factor = 1.0f) {
-  const Orvane::Property* p = list.getValueForKey(key);
-  if (!p) return false;
-  const float value = p->asFloat();
-  if (!std::isfinite(value)) {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
-                           "spout property %s is not a finite number; ignored\n", key);
-    return false;
-  }
-  out = value * factor;
-  return true;
-}
 
 bool readInt(const List& list, const char* key, int& out) {
   const Orvane::Property* p = list.getValueForKey(key);
@@ -127,22 +115,15 @@ void Spout::setProperties(const Orvane::PropertyList& p) {
     mInteractive = mSpoutType == SPT_TouchSpout;
     mIsOn = mSpoutType != SPT_TouchSpout;
   }
-  readFinite(p, "ExpulsionAngle", mExpulsionAngle, kDegreesToRadians);
-  readFinite(p, "ExpulsionAngleVariation", mExpulsionAngleVariation, kDegreesToRadians);
-  readFinite(p, "ParticleSpeed", mParticleSpeed);
-  readFinite(p, "SprinklerWidth", mSprinklerWidth);
+  _readFiniteFloat(p, "ExpulsionAngle", mExpulsionAngle, kDegreesToRadians);
+  _readFiniteFloat(p, "ExpulsionAngleVariation", mExpulsionAngleVariation, kDegreesToRadians);
+  _readFiniteFloat(p, "ParticleSpeed", mParticleSpeed);
+  _readFiniteFloat(p, "SprinklerWidth", mSprinklerWidth);
   readInt(p, "SprinklerSteps", mSprinklerSteps);
   int flag = 0;
   if (readInt(p, "LegacySprinkler", flag)) mLegacySprinkler = flag != 0;
-  if (const Orvane::Property* mouth = p.getValueForKey("OffsetToMouth")) {
-    const Orvane::Vector2 v = mouth->asVector2();
-    if (std::isfinite(v.x) && std::isfinite(v.y))
-      mMouthOffset = v;
-    else
-      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
-                             "spout property OffsetToMouth is not finite; ignored\n");
-  }
-  readFinite(p, "OffsetVariation", mOffsetVariation);
+  _readFiniteVector(p, "OffsetToMouth", mMouthOffset);
+  _readFiniteFloat(p, "OffsetVariation", mOffsetVariation);
   if (readInt(p, "NoCutHole", flag)) mCutHole = flag == 0;
   if (const Orvane::Property* temperature = p.getValueForKey("FluidTemperature")) {
     const std::string text = Orvane::StringHelper::toLower(temperature->asString());
@@ -163,8 +144,8 @@ void Spout::setProperties(const Orvane::PropertyList& p) {
     if (flag != 0) mGoal = true;
     if (const Orvane::Property* preset = p.getValueForKey("GoalPreset")) mGoalPreset = preset->asString();
   }
-  _checkedSpriteIndex(p, "ValveIndex", mValveIndex);
-  if (_checkedSpriteIndex(p, "DrainSprite", mDrainSprite) && mDrainSprite >= 0)
+  _readSpriteIndex(p, "ValveIndex", mValveIndex);
+  if (_readSpriteIndex(p, "DrainSprite", mDrainSprite) && mDrainSprite >= 0)
     _foregroundSprite(mDrainSprite)->setEventCallback(_spriteEventReceiver());
   _readEmitter(p);
   if (p.keyExists("AllowedFluids")) mAllowedFluids = fluidSet(words(p, "AllowedFluids"));
@@ -193,19 +174,6 @@ void Spout::_readSupply(const Orvane::PropertyList& p) {
   }
 }
 
-// A negative index means no sprite; one past the foreground list is refused.
-bool Spout::_checkedSpriteIndex(const Orvane::PropertyList& p, const char* key, int& out) {
-  int index = -1;
-  if (!readInt(p, key, index)) return false;
-  if (index >= 0 && !_foregroundSprite(index)) {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "spout '%s': %s %d names no sprite; ignored\n",
-                           getName(), key, index);
-    return false;
-  }
-  out = index < 0 ? -1 : index;
-  return true;
-}
-
 void Spout::_readEmitter(const Orvane::PropertyList& p) {
   const Orvane::Property* file = p.getValueForKey("ParticleEmitter");
   if (!file) return;
@@ -215,7 +183,7 @@ void Spout::_readEmitter(const Orvane::PropertyList& p) {
   addChild(mParticleEmitter);
   mParticleEmitter->setLocalPosition(mMouthOffset);
   float angle = kPi;
-  readFinite(p, "EmitterAngle", angle, kDegreesToRadians);
+  _readFiniteFloat(p, "EmitterAngle", angle, kDegreesToRadians);
   mParticleEmitter->setLocalAngle(angle);
 }
 
@@ -481,10 +449,21 @@ void Spout::_relay(const ParticleDescription& particle, bool& removeParticle) {
   Spout* chosen = nullptr;
   for (size_t i = 0; i < mShareRanges.size() && !chosen; ++i)
     if (mShareRanges[i].first <= draw && draw <= mShareRanges[i].second) chosen = mConnectedSpouts[i];
-  if (!chosen || !chosen->addParticles(emittedFluid(particle.fluid), 1, temperature)) return;
+  const int fluid = emittedFluid(particle.fluid);
+  // A connected spout that refuses keeps the particle from the generator too; no match does not.
+  if (chosen) {
+    if (!chosen->addParticles(fluid, 1, temperature)) return;
+    _reportRelay();
+    removeParticle = true;
+  }
+  if (mGenerators.empty() || !mGenerators[0]->addParticles(fluid, 1, temperature)) return;
+  _reportRelay();
+  removeParticle = true;
+}
+
+void Spout::_reportRelay() {
   const float angle = getLocalAngle(), sy = getLocalScale().y;
   _report(getWorldPosition() + Orvane::Vector2(std::sin(angle), -std::cos(angle)) * sy, -1, 0.0f);
-  removeParticle = true;
 }
 
 void Spout::_breakPieces() {
@@ -543,12 +522,40 @@ void Spout::notifyObjectDestroyed(InteractiveObject* other) {
   InteractiveObject::notifyObjectDestroyed(other);
   if (other == mConverter) mConverter = nullptr;
   if (other == mBalloon) mBalloon = nullptr;
+  if (other->mType == IOT_Generator) removeGenerator(static_cast<Generator*>(other));
   if (other->mType != IOT_Spout) return;
   for (size_t i = mConnectedSpouts.size(); i-- > 0;) {
     if (mConnectedSpouts[i] != other) continue;
     mConnectedSpouts.erase(mConnectedSpouts.begin() + std::ptrdiff_t(i));
     mShareRanges.erase(mShareRanges.begin() + std::ptrdiff_t(i));
   }
+}
+
+void Spout::addGenerator(Generator* generator, bool shareSettings) {
+  if (!generator) return;
+  mGenerators.push_back(generator);
+  if (!generator->mAcceptedFluids.empty()) {
+    mBlockedFluids.clear();
+    if (generator->mAcceptedFluids.count(ZC::FT_STEAM)) mBlockedFluids.insert(ZC::FT_WATER);
+    if (generator->mAcceptedFluids.count(ZC::FT_WATER)) mBlockedFluids.insert(ZC::FT_STEAM);
+  }
+  if (!shareSettings) return;
+  if (!mAllowedFluids.empty()) {
+    generator->mAcceptedFluids = mAllowedFluids;
+    generator->mTemperatureSetting = unsigned(mFluidTemperature);
+  }
+  if (!mBlockedFluids.empty()) generator->mRefusedFluids = mBlockedFluids;
+}
+
+bool Spout::hasGenerator(Generator* generator) const {
+  return std::find(mGenerators.begin(), mGenerators.end(), generator) != mGenerators.end();
+}
+
+bool Spout::removeGenerator(Generator* generator) {
+  const auto at = std::find(mGenerators.begin(), mGenerators.end(), generator);
+  if (at == mGenerators.end()) return false;
+  mGenerators.erase(at);
+  return true;
 }
 
 // One explosion, also when several pieces end the same break animation.

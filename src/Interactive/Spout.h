@@ -19,6 +19,7 @@
 namespace Zelvo {
 
 class FluidConverter;
+class Generator;
 
 class Spout : public InteractiveObject {
 public:
@@ -86,6 +87,11 @@ public:
   // The mouth in world space, pushed distance further outward.
   Orvane::Vector2 getWorldMouthPosition(float distance);
   void addConnectedSpout(Spout* downstream, float share);
+  // With shareSettings the generator takes this spout's allowed fluids, temperature setting and
+  // blocked fluids; either way a generator's accepted fluids rebuild the blocked set.
+  void addGenerator(Generator* generator, bool shareSettings);
+  bool hasGenerator(Generator* generator) const;
+  bool removeGenerator(Generator* generator);
   // Receives Orvane::Sprite::SpriteEventCallbackParameters from the pieces and the drain sprite.
   void _particlinatorSpriteCallback(void* params);
 
@@ -120,6 +126,8 @@ public:
   Orvane::SharedPtr<Orvane::Callback> mActivityCallback;
   Orvane::SharedPtr<Orvane::Callback> mIntakeCallback;
   std::vector<Spout*> mConnectedSpouts;
+  // Only the first one is offered what a relay drain catches.
+  std::vector<Generator*> mGenerators;
   // Inclusive ranges of the draws 0 to 99, one per connected spout.
   std::vector<std::pair<int, int> > mShareRanges;
   int mValveIndex = -1;
@@ -145,7 +153,6 @@ private:
   void _readSupply(const Orvane::PropertyList& properties);
   void _readEmitter(const Orvane::PropertyList& properties);
   void _readParticlinator(const Orvane::PropertyList& properties);
-  bool _checkedSpriteIndex(const Orvane::PropertyList& properties, const char* key, int& out);
   void _deleteEmitter();
   void _updateBlocked();
   void _reportSpoutFluid();
@@ -157,6 +164,7 @@ private:
   void _makeRoom(const Orvane::Vector2& p, const Orvane::Vector2& direction);
   void _report(const Orvane::Vector2& position, int fluid, float temperature);
   void _relay(const ParticleDescription& particle, bool& removeParticle);
+  void _reportRelay();
   void _breakPieces();
   void _updateParticlinator(float dt);
   void _updateValve(float dt);

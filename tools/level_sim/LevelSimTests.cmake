@@ -52,3 +52,9 @@ set_tests_properties(level_sim.heat_ice PROPERTIES
 add_test(NAME level_sim.mix COMMAND level_sim ${CMAKE_BINARY_DIR}/test-levels/mix.png --steps 60)
 set_tests_properties(level_sim.mix PROPERTIES
   PASS_REGULAR_EXPRESSION "mix oil\\+burning=[1-9][0-9]* mix toxic\\+oil=[1-9][0-9]* mix toxic\\+burning=[1-9][0-9]* mix water\\+toxic=[1-9][0-9]* mix water\\+burning=[1-9][0-9]* mix water\\+oil=[1-9][0-9]* explosions=[0-9]+")
+# The portal chain: the relay drain feeds the generator, whose door fills, fires its twenty
+# through the portal spout and is done.
+add_test(NAME level_sim.portal
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-3.png --steps 3000)
+set_tests_properties(level_sim.portal PROPERTIES
+  PASS_REGULAR_EXPRESSION "door PORTAL_DOOR_0 lit=20 received=[0-9]+/20 full=1 finished=1")

@@ -27,6 +27,8 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
+#include "Interactive/Door.h"
+#include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "LoadDump.h"
 #include "Utilities/Logger.h"
@@ -70,6 +72,10 @@ const char* const kUsage =
     "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
     "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
     "still in the level and those that left it.\n"
+    "Each frame the first portal's doors are asked whether they are finished, as the in-game\n"
+    "screen asks, and once it is full its increments are fired out; at the end each door prints its lit "
+    "lights, what it received of what it\n"
+    "requires, whether it is full and whether it is finished.\n"
     "IMAGE is a file; its meta file (same name, \".xml\") is read when present; its objects'\n"
     "definition files come from the build's content tree.\n"
     "A missing or undecodable image gives one error line and exit status 1.\n"
@@ -306,6 +312,27 @@ void reportSpouts(Zelvo::World& world) {
               world.mParticlesExited);
 }
 
+void reportDoors(const Zelvo::World& world) {
+  for (const Zelvo::Portal* portal : world.mPortals) {
+    for (const Zelvo::Door* door : portal->mDoors) {
+      int received = 0, required = 0;
+      for (const Zelvo::Door::InputData& input : door->mInputs) {
+        received += input.received;
+        required += input.required;
+      }
+      std::printf("door %s lit=%d received=%d/%d full=%d finished=%d\n", door->getName(), door->mLitCount,
+                  received, required, door->isWaterFull() ? 1 : 0, door->mIsOn ? 1 : 0);
+    }
+  }
+}
+
+// As the in-game screen does: once the portal is full its increments are fired out through the
+// release spout, and each frame the doors are asked whether they are done.
+void finishFirstPortal(Zelvo::Portal& portal) {
+  if (portal.isWaterFull()) portal.outFire();
+  portal.checkFinish();
+}
+
 void run(Zelvo::World& world, const Options& o) {
   const float frame = 1.0f / float(o.fps);
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
@@ -329,9 +356,11 @@ void run(Zelvo::World& world, const Options& o) {
       if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
     }
     world.postUpdate(frame);
+    if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
   reportSpouts(world);
+  reportDoors(world);
   if (!o.script.empty()) {
     std::fflush(stdout);
     ZelvoTools::writeDigReport(world, initial, std::cout);

@@ -72,6 +72,11 @@ const Effect kEffects[] = {
     {"success_three.wav", kSine, 0.45f, 523, 1319, 0.6f},
     {"comic_whoosh.wav", kSine, 0.25f, 300, 900, 0.5f},
     {"comic_thud.wav", kSquare, 0.15f, 120, 60, 0.5f},
+    {"door_light_tick.wav", kSine, 0.05f, 880, 990, 0.4f},
+    {"door_full.wav", kSine, 1.00f, 660, 700, 0.4f},
+    {"door_open.wav", kSquare, 0.35f, 150, 300, 0.4f},
+    {"portal_smoke.wav", kSine, 0.40f, 200, 90, 0.4f},
+    {"portal_close.wav", kSquare, 0.40f, 260, 120, 0.4f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.

@@ -171,6 +171,29 @@ const Region kObjectRegions[] = {
     {"fluid_toxic.png", 192, 192, 32, 32, 60, 200, 60},
 };
 
+// The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,
+// the smokes, the light corners, a generator with its gear, meters and kill faces.
+const Region kPortalRegions[] = {
+    {"portal_frame.png", 0, 0, 128, 96, 90, 70, 130},
+    {"portal_beam.png", 128, 0, 32, 96, 200, 240, 255},
+    {"door_closed.png", 160, 0, 48, 64, 120, 110, 100},
+    {"door_open.png", 208, 0, 48, 64, 40, 30, 30},
+    {"door_frame.png", 0, 96, 64, 80, 170, 150, 90},
+    {"door_vroon.png", 64, 96, 48, 64, 80, 110, 60},
+    {"door_vroon_shut.png", 112, 96, 48, 64, 60, 80, 40},
+    {"smoke.png", 160, 96, 32, 32, 220, 220, 220},
+    {"smoke_purple.png", 192, 96, 32, 32, 160, 60, 200},
+    {"corner.png", 224, 96, 8, 8, 255, 255, 255},
+    {"generator.png", 0, 176, 64, 48, 100, 120, 140},
+    {"generator_gear.png", 64, 176, 32, 32, 200, 200, 90},
+    {"meter.png", 96, 176, 16, 32, 90, 200, 90},
+    {"meter_wiggle.png", 112, 176, 16, 32, 150, 240, 150},
+    {"meter_win.png", 128, 176, 16, 32, 250, 230, 90},
+    {"meter_heat.png", 144, 176, 16, 32, 240, 80, 30},
+    {"meter_cold.png", 160, 176, 16, 32, 80, 160, 250},
+    {"meter_goo.png", 176, 176, 16, 32, 120, 40, 140},
+};
+
 struct Atlas {
   const char* name;  // the sheet is <name>.png, its description <name>.imagelist
   const char* basePath;
@@ -184,6 +207,8 @@ const Atlas kAtlases[] = {
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
     {"objects_atlas", "/Zelvo/Textures/Objects/", 256, 256, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
+    {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
+     sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
 };
 
 Picture atlasSheet(const Atlas& atlas) {
