@@ -372,7 +372,6 @@ public:
   // Dirt shaded through three texture units (wood shadow on its own unit); fixed when the buffers
   // are made, since their layout depends on it.
   bool mThreeUnitShading = false;
-  Orvane::SkeletonActor* mHeroActor = nullptr;
   InteractiveObject* mPortalFireWall = nullptr;
   Orvane::Vector2 mPortalQuadSize;
 
