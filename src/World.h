@@ -76,6 +76,7 @@ class SkeletonActor;
 namespace Zelvo {
 
 class InteractiveObject;
+class AlgaeHider;
 class Spout;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
@@ -819,6 +820,11 @@ private:
   // ignored.
   void _linkSpouts(const MetaTables& tables);
   void _linkConverters(const MetaTables& tables);
+  // Switches start the motors of their ConnectedObject targets; fans follow their drain.
+  void _linkSwitchesAndFans(const MetaTables& tables);
+  // What loading does to the terrain and lists for a seed, hider, icicle or flip switch.
+  void _prepareLoadedObject(InteractiveObject* object);
+  void _addAlgaeHiderAlgaeDots(AlgaeHider* hider);
   // A loaded touch spout or endless open spout marks the fluid it brings.
   void _markSpoutFluid(const Spout& spout);
   void _applyRegionVelocities();

@@ -108,6 +108,8 @@ void World::interactiveObjectLoaded(void* record) {
     _detachFailedObject(object);
   } else if (object->mType == IOT_Spout) {
     _markSpoutFluid(*static_cast<Spout*>(object));
+  } else {
+    _prepareLoadedObject(object);
   }
   --mPendingLoads;
   _levelDoneLoadingCheck();

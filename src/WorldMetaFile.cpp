@@ -8,11 +8,18 @@
 #include "GameSettings.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
+#include "Interactive/AlgaeHider.h"
 #include "Interactive/BloatleVacuum.h"
+#include "Interactive/Bomb.h"
+#include "Interactive/Collectible.h"
+#include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Grate.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Spout.h"
+#include "Interactive/StarSeed.h"
+#include "Interactive/Switch.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -97,6 +104,11 @@ InteractiveObject* makeWithFluids(World& world, const Orvane::Vector2& position,
   return new Kind(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize), world.mFluids);
 }
 
+// The world passes seed state 0.
+InteractiveObject* makeStarSeed(World& world, const Orvane::Vector2& position, float angle) {
+  return new StarSeed(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize), SS_Filling);
+}
+
 const std::vector<World::ObjectKeyword>& World::objectKeywords() {
   static const std::vector<ObjectKeyword> rows = {
       {"grate", IOT_Grate, &makeAtCellScale<Grate>},
@@ -104,6 +116,13 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"spout", IOT_Spout, &makeWithFluids<Spout>},
       {"portalspout", IOT_PortalSpout, &makeWithFluids<Spout>},
       {"fluidconverter", IOT_FluidConverter, &makeAtCellScale<FluidConverter>},
+      {"algaehider", IOT_AlgaeHider, &makeAtCellScale<AlgaeHider>},
+      {"bomb", IOT_Bomb, &makeAtCellScale<Bomb>},
+      {"collectible", IOT_Collectible, &makeAtCellScale<Collectible>},
+      {"fan", IOT_Fan, &makeAtCellScale<Fan>},
+      {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
+      {"star", IOT_StarSeed, &makeStarSeed},
+      {"switch", IOT_Switch, &makeAtCellScale<Switch>},
   };
   return rows;
 }
@@ -157,6 +176,7 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
   }
   if (mGoalPreset == "Vroon") _createEvilObject();
   _linkSpouts(tables);
+  _linkSwitchesAndFans(tables);
   _linkConverters(tables);
 }
 
@@ -241,6 +261,10 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   object->setName(name);
   object->mWorld = this;
   mObjects.push_back(object);
+  if (object->mType == IOT_StarSeed) {
+    mStarSeeds.push_back(object);
+    ++mStarSeedCount;
+  }
   if (object->mType == IOT_Generator && !mAllowedFluids.empty()) {
     std::string fluids;
     for (const std::string& fluid : mAllowedFluids) fluids += (fluids.empty() ? "" : " ") + fluid;
@@ -328,6 +352,19 @@ void World::_linkSpouts(const MetaTables& tables) {
       mGoalLinkedSpouts.push_back(source);
     else if (source->mGoal)
       mGoalLinkedSpouts.push_back(target);
+  }
+}
+
+void World::_linkSwitchesAndFans(const MetaTables& tables) {
+  for (const auto& link : tables.objectLinks) {
+    auto* source = static_cast<Switch*>(findOfType(tables.byName, link.first, IOT_Switch));
+    const auto target = tables.byName.find(link.second);
+    if (source && target != tables.byName.end()) source->connectObject(target->second);
+  }
+  for (const auto& link : tables.fanLinks) {
+    auto* fan = static_cast<Fan*>(findOfType(tables.byName, link.first, IOT_Fan));
+    auto* drain = static_cast<Spout*>(findOfType(tables.byName, link.second, IOT_Spout));
+    if (fan && drain) fan->connectDrain(drain);
   }
 }
 
