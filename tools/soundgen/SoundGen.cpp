@@ -72,6 +72,9 @@ const Effect kEffects[] = {
     {"success_three.wav", kSine, 0.45f, 523, 1319, 0.6f},
     {"comic_whoosh.wav", kSine, 0.25f, 300, 900, 0.5f},
     {"comic_thud.wav", kSquare, 0.15f, 120, 60, 0.5f},
+    {"bomb_fuse.wav", kSquare, 0.40f, 2400, 1800, 0.25f},
+    {"switch_press.wav", kSquare, 0.05f, 900, 700, 0.4f},
+    {"switch_release.wav", kSquare, 0.05f, 700, 900, 0.4f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.
