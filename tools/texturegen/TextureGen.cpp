@@ -259,7 +259,8 @@ Picture windZone() {
   const float twoPi = 6.2831853f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float streak = 0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
+      const float streak =
+          0.5f + 0.5f * std::sin(twoPi * (x * 4.0f / size + 0.5f * std::sin(twoPi * y / size)));
       const float gust = 0.6f + 0.4f * std::sin(twoPi * y * 2.0f / size);
       p.set(x, y, 255, 255, 255, int(255 * streak * gust));
     }
@@ -556,7 +557,8 @@ Picture lightRing() {
 }
 
 bool writeSeedTextures(const std::string& out) {
-  return writeWebP(out + "ducky_water_tile.webp", waterTile()) && writePNG(out + "bell_lightRing.png", lightRing());
+  return writeWebP(out + "ducky_water_tile.webp", waterTile()) &&
+         writePNG(out + "bell_lightRing.png", lightRing());
 }
 
 bool writeOverlayTextures(const std::string& out) {
@@ -584,8 +586,8 @@ int main(int argc, char** argv) {
                   writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeMaterialOutlines(out) &&
                   writeBubbles(out) && writeComicPanels(out) && writeMenuPatterns(out) &&
                   writeOrbPieces(out) && writeEffectTextures(out) &&
-                  writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) && writeSeedTextures(out) &&
-                  (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+                  writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
+                  writeSeedTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;
