@@ -341,8 +341,8 @@ int World::getMaterialForPosition(const Orvane::Vector2& p) {
 }
 
 bool World::raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
-                    const Orvane::SharedPtr<Orvane::Callback>& filter,
-                    const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool) {
+                    const Orvane::SharedPtr<Orvane::Callback>& filter, const std::vector<ZC::MaterialType>& ignored,
+                    RaycastResults& results, bool) {
   results.hitObject = nullptr;
   results.hitMaterial = ZC::MT_EMPTY;
   results.hitPoint = end;
