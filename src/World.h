@@ -580,6 +580,9 @@ public:
 
   // Views into mObjects that the step keeps; they hold the base type until their kinds exist.
   std::vector<InteractiveObject*> mIcicles;
+  // The objects made as Zelvo::Collectible, which store their exposure; the type code alone
+  // does not say which class an object is.
+  std::set<InteractiveObject*> mCollectibles;
   std::vector<InteractiveObject*> mLitBombs;
   std::vector<InteractiveObject*> mActiveSwitches;
   std::map<InteractiveObject*, SwitchAnimInfo> mSwitchAnims;

@@ -132,7 +132,7 @@ int World::_collectibleIsRevealedCheck(InteractiveObject* collectible) {
     }
   }
   const int state = empty == inside ? 2 : (empty > 0 ? 1 : 0);
-  if (collectible->mType == IOT_Collectible)
+  if (mCollectibles.count(collectible))
     static_cast<Collectible*>(collectible)->setExposed(Collectible::ExposedState(state));
   return state;
 }

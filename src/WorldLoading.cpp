@@ -52,6 +52,7 @@ void World::_resetForLoad() {
   std::fill(mEndlessSpoutFluids, mEndlessSpoutFluids + ZC::NUM_FLUID_TYPES, false);
   mGoalLinkedSpouts.clear();
   mStarSeeds.clear();
+  mCollectibles.clear();
   mStarSeedCount = 0;
   mGoalPreset.clear();
   delete mFluids;
@@ -77,6 +78,7 @@ void World::_deleteObjects() {
   }
   mPortals.clear();
   mStarSeeds.clear();
+  mCollectibles.clear();
   mGoalLinkedSpouts.clear();
   mPowerups.clear();
   _deleteFailedObjects();

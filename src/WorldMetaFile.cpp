@@ -284,6 +284,7 @@ InteractiveObject* World::_createObject(const std::string& type, const Orvane::V
         new Orvane::MemberCallback<World>(this, &World::interactiveObjectLoaded));
   InteractiveObject* object = nullptr;
   if (const ObjectKeyword* row = findObjectKeyword(type)) object = row->create(*this, position, angle);
+  if (object && object->mType == IOT_Collectible) mCollectibles.insert(object);
   if (!object) {
     object = new InteractiveObject(position, angle, Orvane::Vector2(mCellSize, mCellSize), true, false);
     object->mType = IOT_Object;

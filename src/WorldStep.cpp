@@ -97,6 +97,7 @@ void World::_forgetObject(InteractiveObject* object) {
   mSwitchAnims.erase(object);
   dropFromView(mPortals, object);
   dropFromView(mStarSeeds, object);
+  mCollectibles.erase(object);
   dropFromView(mGoalLinkedSpouts, object);
   for (auto it = mPowerups.begin(); it != mPowerups.end();)
     it = it->seed == object ? mPowerups.erase(it) : std::next(it);

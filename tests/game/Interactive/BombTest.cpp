@@ -18,31 +18,13 @@ using ZelvoTest::ReportRecorder;
 
 namespace {
 
-class BombTest : public ZelvoTest::ObjectStepTest {
+class BombTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   Bomb& bomb(const Orvane::PropertyList& level = Orvane::PropertyList()) {
     Bomb& b = adopt(new Bomb(Vector2(0, 0), 0, Vector2(1, 1)));
     b.init("/Zelvo/Objects/bomb.hs", level, Orvane::SharedPtr<Orvane::Callback>());
     mReports = ReportRecorder<Bomb::BombCallbackData>::into(b.mStateCallback);
     return b;
-  }
-
-  bool touch(Bomb& b) {
-    const int index = mFluids->addParticle(ZC::FT_WATER, 1.0f, Vector2(0, 0.5f), 0.0f);
-    bool remove = false;
-    b.particleHasCollided(mFluids.get(), Zelvo::ParticleDescription(ZC::FT_WATER, index), 0, remove);
-    mFluids->removeParticle(Zelvo::ParticleDescription(ZC::FT_WATER, index));
-    return remove;
   }
 
   std::vector<int> states() const {
@@ -63,16 +45,15 @@ protected:
     }
   }
 
-  std::unique_ptr<Zelvo::Fluids> mFluids;
   ReportRecorder<Bomb::BombCallbackData>* mReports = nullptr;
 };
 
 TEST_F(BombTest, OneAbsorbPerStepLightsTheFuseThenBlastsOnce) {
   Bomb& b = bomb();
   step(7);
-  EXPECT_TRUE(touch(b));
-  EXPECT_FALSE(touch(b)) << "the timer is 0 after the first";
-  EXPECT_FALSE(touch(b));
+  EXPECT_TRUE(report(b, ZC::FT_WATER));
+  EXPECT_FALSE(report(b, ZC::FT_WATER)) << "the timer is 0 after the first";
+  EXPECT_FALSE(report(b, ZC::FT_WATER));
   EXPECT_EQ(Bomb::BS_Lit, b.mState);
   EXPECT_EQ("BOMB_FLASH", animation(b));
   runOut(b);
@@ -86,7 +67,7 @@ TEST_F(BombTest, ALitBombIgnoresSetToExplodeAndAbsorbsNothing) {
   b.setToExplode(true);
   EXPECT_EQ("BOMB_FLASH", animation(b)) << "caught while lit, it keeps its animation";
   step(10);
-  EXPECT_FALSE(touch(b));
+  EXPECT_FALSE(report(b, ZC::FT_WATER));
   EXPECT_EQ(std::vector<int>({Bomb::BS_Lit}), states());
   runOut(b);
   EXPECT_EQ(std::vector<int>({Bomb::BS_Lit, Bomb::BS_Blast, Bomb::BS_Done}), states());

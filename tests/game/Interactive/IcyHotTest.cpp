@@ -20,21 +20,8 @@ using ZelvoTest::ReportRecorder;
 
 namespace {
 
-class IcyHotTest : public ZelvoTest::ObjectStepTest {
+class IcyHotTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void makeFluids(int capacity) {
-    mFluids.reset(new Zelvo::Fluids(capacity, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    makeFluids(64);
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   IcyHot& icicle(const Orvane::PropertyList& level = Orvane::PropertyList()) {
     IcyHot& e = adopt(new IcyHot(Vector2(0, 0), 0, Vector2(1, 1), mFluids.get()));
     e.init("/Zelvo/Objects/icicle.hs", level, Orvane::SharedPtr<Orvane::Callback>());
@@ -42,17 +29,8 @@ protected:
     return e;
   }
 
-  bool touch(IcyHot& e, int fluid) {
-    const int index = mFluids->addParticle(fluid, 1.0f, Vector2(0, 0.5f), 0.0f);
-    bool remove = false;
-    e.particleHasCollided(mFluids.get(), Zelvo::ParticleDescription(fluid, index), 0, remove);
-    if (remove) mFluids->removeParticle(Zelvo::ParticleDescription(fluid, index));
-    return remove;
-  }
-
   int live(int fluid) { return mFluids->getParticlesForFluid(fluid)->mLiveCount; }
 
-  std::unique_ptr<Zelvo::Fluids> mFluids;
   ReportRecorder<IcyHot::CondenseData>* mCondensed = nullptr;
 };
 
@@ -79,9 +57,9 @@ TEST_F(IcyHotTest, SpawnRangesAndTheirShareOfTheDraws) {
 
 TEST_F(IcyHotTest, SteamCondensesAndOtherFluidsBounce) {
   IcyHot& e = icicle();
-  EXPECT_FALSE(touch(e, ZC::FT_WATER));
-  EXPECT_FALSE(touch(e, ZC::FT_OIL));
-  EXPECT_TRUE(touch(e, ZC::FT_STEAM));
+  EXPECT_FALSE(report(e, ZC::FT_WATER));
+  EXPECT_FALSE(report(e, ZC::FT_OIL));
+  EXPECT_TRUE(report(e, ZC::FT_STEAM));
   ASSERT_EQ(1u, mCondensed->records.size());
   EXPECT_EQ(1, mCondensed->records[0].kind);
   EXPECT_EQ(1, e.mPendingCount);
@@ -89,7 +67,7 @@ TEST_F(IcyHotTest, SteamCondensesAndOtherFluidsBounce) {
 
 TEST_F(IcyHotTest, ThreeCondensedParticlesDripAtOnePerSecond) {
   IcyHot& e = icicle(props({{"ParticlesPerSecond", "1"}}));
-  for (int i = 0; i < 3; ++i) touch(e, ZC::FT_STEAM);
+  for (int i = 0; i < 3; ++i) report(e, ZC::FT_STEAM);
   const int before = live(ZC::FT_WATER);
   std::vector<int> dripped;
   for (int s = 1; s <= 240; ++s) {
@@ -103,7 +81,7 @@ TEST_F(IcyHotTest, ThreeCondensedParticlesDripAtOnePerSecond) {
 
 TEST_F(IcyHotTest, AHugeRateEmitsNoMoreThanIsQueued) {
   IcyHot& e = icicle(props({{"ParticlesPerSecond", "1000000000"}}));
-  for (int i = 0; i < 4; ++i) touch(e, ZC::FT_STEAM);
+  for (int i = 0; i < 4; ++i) report(e, ZC::FT_STEAM);
   const int before = live(ZC::FT_WATER);
   step(3);
   EXPECT_EQ(before + 4, live(ZC::FT_WATER));
@@ -113,7 +91,7 @@ TEST_F(IcyHotTest, AHugeRateEmitsNoMoreThanIsQueued) {
 TEST_F(IcyHotTest, AFullWaterSetKeepsTheDropQueued) {
   makeFluids(4);
   IcyHot& e = icicle(props({{"ParticlesPerSecond", "600"}}));
-  for (int i = 0; i < 3; ++i) touch(e, ZC::FT_STEAM);
+  for (int i = 0; i < 3; ++i) report(e, ZC::FT_STEAM);
   std::vector<Zelvo::ParticleDescription> filler;
   while (true) {
     const int index = mFluids->addParticle(ZC::FT_WATER, 1.0f, Vector2(10, 10), 0.0f);

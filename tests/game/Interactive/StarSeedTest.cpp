@@ -17,18 +17,8 @@ using ZelvoTest::ReportRecorder;
 
 namespace {
 
-class StarSeedTest : public ZelvoTest::ObjectStepTest {
+class StarSeedTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   StarSeed& seed(const Orvane::PropertyList& level = Orvane::PropertyList(),
                  const char* file = "/Zelvo/Objects/star.hs") {
     StarSeed& s = adopt(new StarSeed(Vector2(0, 0), 0, Vector2(1, 1), Zelvo::SS_Filling));
@@ -36,15 +26,6 @@ protected:
     mStates = ReportRecorder<StarSeed::StarSeedCallbackData>::into(s.mStateCallback);
     mStars = ReportRecorder<StarSeed::StarChangeData>::into(s.mStarCallback);
     return s;
-  }
-
-  // One particle of fluid at temperature reported against the seed; whether it was taken.
-  bool touch(StarSeed& s, int fluid, float temperature = 0) {
-    const int index = mFluids->addParticle(fluid, 1.0f, Vector2(0, 0), temperature);
-    bool remove = false;
-    s.particleHasCollided(mFluids.get(), Zelvo::ParticleDescription(fluid, index), 0, remove);
-    mFluids->removeParticle(Zelvo::ParticleDescription(fluid, index));
-    return remove;
   }
 
   // Steps until a little more than one absorb period has passed.
@@ -56,7 +37,6 @@ protected:
     return n;
   }
 
-  std::unique_ptr<Zelvo::Fluids> mFluids;
   ReportRecorder<StarSeed::StarSeedCallbackData>* mStates = nullptr;
   ReportRecorder<StarSeed::StarChangeData>* mStars = nullptr;
 };
@@ -66,7 +46,7 @@ TEST_F(StarSeedTest, FiveWaterParticlesOnePerPeriodHatchItAndTheSixthFindsNoShap
   ASSERT_FALSE(s.mShapes.empty());
   for (int i = 0; i < 5; ++i) {
     waitPeriod();
-    EXPECT_TRUE(touch(s, ZC::FT_WATER)) << i;
+    EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0))) << i;
   }
   EXPECT_EQ(Zelvo::SS_Full, s.mState);
   ASSERT_EQ(5u, mStates->records.size());
@@ -86,10 +66,10 @@ TEST_F(StarSeedTest, FiveWaterParticlesOnePerPeriodHatchItAndTheSixthFindsNoShap
 TEST_F(StarSeedTest, AFasterStreamIsLeftAloneBetweenAbsorbs) {
   StarSeed& s = seed();
   waitPeriod();
-  EXPECT_TRUE(touch(s, ZC::FT_WATER));
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
   for (int i = 0; i < 8; ++i) {
     step(1);
-    EXPECT_FALSE(touch(s, ZC::FT_WATER)) << i;
+    EXPECT_FALSE(report(s, ZC::FT_WATER, Vector2(0, 0))) << i;
   }
   EXPECT_EQ(1, s.mAbsorbedCount);
 }
@@ -118,7 +98,7 @@ TEST_F(StarSeedTest, JudgesFluidAndTemperature) {
     StarSeed& s = seed(c.level);
     if (c.film) s.usePowerup(StarSeed::PU_Film);
     waitPeriod();
-    EXPECT_TRUE(touch(s, c.fluid, c.temperature));
+    EXPECT_TRUE(report(s, c.fluid, Vector2(0, 0), c.temperature));
     EXPECT_EQ(c.dies ? Zelvo::SS_Dead : Zelvo::SS_Filling, s.mState);
     EXPECT_EQ(c.dies ? 0 : 1, s.mAbsorbedCount);
     EXPECT_EQ(c.dies ? 1 : 0, deaths());
@@ -128,11 +108,11 @@ TEST_F(StarSeedTest, JudgesFluidAndTemperature) {
 TEST_F(StarSeedTest, ASpongeSoaksWithinThePeriodAndDigestsOneAtATime) {
   StarSeed& s = seed(props({{"IsSponge", "1"}, {"NumParticlesToHatch", "3"}}));
   waitPeriod();
-  EXPECT_TRUE(touch(s, ZC::FT_WATER));
-  EXPECT_FALSE(touch(s, ZC::FT_STEAM)) << "the ignored fluid is left within the period";
-  EXPECT_TRUE(touch(s, ZC::FT_WATER));
-  EXPECT_TRUE(touch(s, ZC::FT_WATER));
-  EXPECT_FALSE(touch(s, ZC::FT_WATER)) << "pending and absorbed would pass the hatch count";
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
+  EXPECT_FALSE(report(s, ZC::FT_STEAM, Vector2(0, 0))) << "the ignored fluid is left within the period";
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
+  EXPECT_FALSE(report(s, ZC::FT_WATER, Vector2(0, 0))) << "pending and absorbed would pass the hatch count";
   EXPECT_EQ(2, s.mPendingParticles);
   for (int i = 0; i < 40 && s.mState == Zelvo::SS_Filling; ++i) step(1);
   EXPECT_EQ(Zelvo::SS_Full, s.mState);
@@ -143,9 +123,9 @@ TEST_F(StarSeedTest, ASpongeSoaksWithinThePeriodAndDigestsOneAtATime) {
 TEST_F(StarSeedTest, AnUncleanSpongeDies) {
   StarSeed& s = seed(props({{"IsSponge", "1"}}));
   waitPeriod();
-  EXPECT_TRUE(touch(s, ZC::FT_WATER));
-  EXPECT_TRUE(touch(s, ZC::FT_OIL));
-  EXPECT_FALSE(touch(s, ZC::FT_OIL)) << "swallowed once";
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
+  EXPECT_TRUE(report(s, ZC::FT_OIL, Vector2(0, 0)));
+  EXPECT_FALSE(report(s, ZC::FT_OIL, Vector2(0, 0))) << "swallowed once";
   waitPeriod();
   EXPECT_EQ(Zelvo::SS_Dead, s.mState);
   EXPECT_FALSE(s.mIsSponge);
@@ -192,7 +172,7 @@ TEST_F(StarSeedTest, MegaSeedsStayDormantAndTakeNothing) {
   StarSeed& s = seed(props({{"StarType", "mega"}}));
   EXPECT_EQ(Zelvo::SS_Dormant, s.mState);
   waitPeriod();
-  EXPECT_FALSE(touch(s, ZC::FT_WATER));
+  EXPECT_FALSE(report(s, ZC::FT_WATER, Vector2(0, 0)));
   EXPECT_FALSE(s.mVisible);
 }
 

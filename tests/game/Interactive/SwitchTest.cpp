@@ -19,31 +19,13 @@ using ZelvoTest::ReportRecorder;
 
 namespace {
 
-class SwitchTest : public ZelvoTest::ObjectStepTest {
+class SwitchTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   Switch& loaded(const char* file, const Orvane::PropertyList& level = Orvane::PropertyList()) {
     Switch& s = adopt(new Switch(Vector2(0, 0), 0, Vector2(1, 1)));
     mEvents = ReportRecorder<Switch::SwitchCallbackData>::into(s.mSwitchCallback);
     s.init(file, level, Orvane::SharedPtr<Orvane::Callback>());
     return s;
-  }
-
-  bool hit(Switch& s, Vector2 at, int shape = 0) {
-    const int index = mFluids->addParticle(ZC::FT_WATER, 1.0f, at, 0.0f);
-    bool remove = false;
-    s.particleHasCollided(mFluids.get(), Zelvo::ParticleDescription(ZC::FT_WATER, index), shape, remove);
-    mFluids->removeParticle(Zelvo::ParticleDescription(ZC::FT_WATER, index));
-    return remove;
   }
 
   std::vector<int> events() const {
@@ -52,14 +34,13 @@ protected:
     return out;
   }
 
-  std::unique_ptr<Zelvo::Fluids> mFluids;
   ReportRecorder<Switch::SwitchCallbackData>* mEvents = nullptr;
 };
 
 TEST_F(SwitchTest, AFlipSwitchTakesTheParticleThatTurnsItOnAndStaysOn) {
   Switch& s = loaded("/Zelvo/Objects/switch_flip.hs");
-  EXPECT_TRUE(hit(s, Vector2(0, 0)));
-  EXPECT_FALSE(hit(s, Vector2(0, 0)));
+  EXPECT_TRUE(report(s, ZC::FT_WATER, Vector2(0, 0)));
+  EXPECT_FALSE(report(s, ZC::FT_WATER, Vector2(0, 0)));
   step(600);
   EXPECT_TRUE(s.mOn);
   EXPECT_EQ(std::vector<int>({Switch::SE_On}), events());
@@ -85,7 +66,7 @@ TEST_F(SwitchTest, TimedSwitchesTurnOffAfterTheirTimeOut) {
     SCOPED_TRACE(c.file);
     Switch& s = loaded(c.file);
     for (int i = 0; i < 6; ++i) {
-      hit(s, Vector2(0, 0.5f));
+      report(s, ZC::FT_WATER, Vector2(0, 0.5f));
       step(20);
       EXPECT_TRUE(s.mOn) << i;
     }
@@ -104,11 +85,11 @@ TEST_F(SwitchTest, OnlyTheNearestOfThreeButtonsIsPressed) {
   Switch& s = loaded("/Zelvo/Objects/switch_momentary.hs");
   ASSERT_EQ(3u, s.mButtons.size());
   const Vector2 second = s.mSprites[size_t(s.mButtons[1])].sprite->getWorldPosition();
-  hit(s, second + Vector2(0.2f, -4.0f));
+  report(s, ZC::FT_WATER, second + Vector2(0.2f, -4.0f));
   EXPECT_EQ(std::vector<bool>({false, true, false}), s.mPressed);
   EXPECT_EQ(std::vector<int>({Switch::SE_On}), events());
   step(20);
-  hit(s, second + Vector2(-0.2f, -4.0f));
+  report(s, ZC::FT_WATER, second + Vector2(-0.2f, -4.0f));
   EXPECT_EQ(std::vector<int>({Switch::SE_On}), events()) << "the same button reports nothing new";
   EXPECT_NEAR(s.mTimeout, s.mTimeLeft, 1e-6f);
   step(60);
@@ -122,7 +103,7 @@ TEST_F(SwitchTest, AMomentarySwitchWithoutButtonsIsOffAgainNextStep) {
   s.setProperties(props({{"SwitchType", "momentary"}, {"SpoutCollisionIndex", "0"}}));
   s.updateShapes();
   mEvents = ReportRecorder<Switch::SwitchCallbackData>::into(s.mSwitchCallback);
-  hit(s, Vector2(0, 0));
+  report(s, ZC::FT_WATER, Vector2(0, 0));
   EXPECT_TRUE(s.mOn);
   step(1);
   EXPECT_FALSE(s.mOn);
@@ -135,9 +116,9 @@ TEST_F(SwitchTest, AParticleInsideTheTriggerButReportedAgainstAnotherShapeTrigge
   s.addShape(ZelvoTest::box(-1, -1, 1, 1));
   s.setProperties(props({{"SpoutCollisionIndex", "1"}}));
   s.updateShapes();
-  hit(s, Vector2(0, -4), 0);
+  report(s, ZC::FT_WATER, Vector2(0, -4), 0, 0);
   EXPECT_FALSE(s.mOn) << "outside the trigger";
-  hit(s, Vector2(0, 0), 0);
+  report(s, ZC::FT_WATER, Vector2(0, 0), 0, 0);
   EXPECT_TRUE(s.mOn);
 }
 
