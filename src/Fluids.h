@@ -128,6 +128,8 @@ public:
   // sqrt(s) by halving the exponent of its bit pattern: exact for even powers of two, within a
   // few per cent elsewhere, and above the true root, so q can dip below 0 at the rim.
   static float approximateSqrt(float s);
+  // 1 / sqrt(s) from the 0x5F3759DF guess and one Newton step: within about 0.2 per cent.
+  static float approximateInverseSqrt(float s);
 
   // Steps of construction and of update, in the order they run.
   void _initFluidsWithBounds(const Orvane::AABB& bounds);

@@ -55,6 +55,15 @@ float Fluids::approximateSqrt(float s) {
   return r;
 }
 
+float Fluids::approximateInverseSqrt(float s) {
+  int32_t bits;
+  std::memcpy(&bits, &s, sizeof(bits));
+  const int32_t guess = int32_t(0x5F3759DF - (bits >> 1));
+  float y;
+  std::memcpy(&y, &guess, sizeof(y));
+  return y * (1.5f - 0.5f * s * y * y);
+}
+
 void Fluids::update(float dt) {
   if (!(dt > 0.0f)) return;
   _rebuildGridForRadius();

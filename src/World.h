@@ -88,6 +88,7 @@ namespace Zelvo {
 class Door;
 class InteractiveObject;
 class Portal;
+class AlgaeHider;
 class Spout;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
@@ -676,6 +677,9 @@ public:
 
   // Views into mObjects that the step keeps; they hold the base type until their kinds exist.
   std::vector<InteractiveObject*> mIcicles;
+  // The objects made as Zelvo::Collectible, which store their exposure; the type code alone
+  // does not say which class an object is.
+  std::set<InteractiveObject*> mCollectibles;
   std::vector<InteractiveObject*> mLitBombs;
   std::vector<InteractiveObject*> mActiveSwitches;
   std::map<InteractiveObject*, SwitchAnimInfo> mSwitchAnims;
@@ -965,6 +969,11 @@ private:
   // ignored.
   void _linkSpouts(const MetaTables& tables);
   void _linkConverters(const MetaTables& tables);
+  // Switches start the motors of their ConnectedObject targets; fans follow their drain.
+  void _linkSwitchesAndFans(const MetaTables& tables);
+  // What loading does to the terrain and lists for a seed, hider, icicle or flip switch.
+  void _prepareLoadedObject(InteractiveObject* object);
+  void _addAlgaeHiderAlgaeDots(AlgaeHider* hider);
   // A loaded touch spout or endless open spout marks the fluid it brings.
   void _markSpoutFluid(const Spout& spout);
   // Drains and broken pipes open the terrain at their mouth when they load, unless told not to.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "EffectParticle.h"
+#include "Interactive/Collectible.h"
 #include "Interactive/InteractiveObject.h"
 #include "LoopSound.h"
 #include "Math/VectorTools.h"
@@ -130,9 +131,10 @@ int World::_collectibleIsRevealedCheck(InteractiveObject* collectible) {
       if (_cell(GridCell(x, y)).material == ZC::MT_EMPTY) ++empty;
     }
   }
-  // The collectible's own kind stores the state when it exists.
-  if (empty == inside) return 2;
-  return empty > 0 ? 1 : 0;
+  const int state = empty == inside ? 2 : (empty > 0 ? 1 : 0);
+  if (mCollectibles.count(collectible))
+    static_cast<Collectible*>(collectible)->setExposed(Collectible::ExposedState(state));
+  return state;
 }
 
 }  // namespace Zelvo

@@ -63,6 +63,7 @@ void World::_resetForLoad() {
   std::fill(mEndlessSpoutFluids, mEndlessSpoutFluids + ZC::NUM_FLUID_TYPES, false);
   mGoalLinkedSpouts.clear();
   mStarSeeds.clear();
+  mCollectibles.clear();
   mStarSeedCount = 0;
   mGoalPreset.clear();
   delete mFluids;
@@ -88,6 +89,7 @@ void World::_deleteObjects() {
   }
   mPortals.clear();
   mStarSeeds.clear();
+  mCollectibles.clear();
   mGoalLinkedSpouts.clear();
   mPowerups.clear();
   _deleteFailedObjects();
@@ -125,6 +127,8 @@ void World::interactiveObjectLoaded(void* record) {
     _fillMaterialGridUsingObjectShape(object, ZC::MT_PORTAL, true);
     // A portal that arrives after the meta file was read hands its doors over now.
     if (mPortalDoorsNamed) _adoptPortalDoors(static_cast<Portal*>(object));
+  } else {
+    _prepareLoadedObject(object);
   }
   --mPendingLoads;
   _levelDoneLoadingCheck();

@@ -204,7 +204,8 @@ std::vector<ZC::MaterialType> World::_burnMaterialInCapsule(const Orvane::Vector
                                                             const std::vector<ZC::MaterialType>& materials,
                                                             bool, bool stopDigSound) {
   GridCell first, last;
-  if (_cellRectAround(a, b, r, first, last)) {
+  const bool scanned = _cellRectAround(a, b, r, first, last);
+  if (scanned) {
     for (int y = first.y; y <= last.y; ++y) {
       for (int x = first.x; x <= last.x; ++x) {
         const GridCell c(x, y);
@@ -219,6 +220,8 @@ std::vector<ZC::MaterialType> World::_burnMaterialInCapsule(const Orvane::Vector
     }
   }
   if (stopDigSound) LoopSound::keepPaused(mSound1);
+  // Burnt algae may have uncovered a collectible.
+  if (scanned) _revealCollectiblesIn(first, last);
   return std::vector<ZC::MaterialType>();
 }
 

@@ -8,14 +8,21 @@
 #include "GameSettings.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
+#include "Interactive/AlgaeHider.h"
 #include "Interactive/BloatleVacuum.h"
 #include "Interactive/Door.h"
+#include "Interactive/Bomb.h"
+#include "Interactive/Collectible.h"
+#include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Grate.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
+#include "Interactive/StarSeed.h"
+#include "Interactive/Switch.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -100,6 +107,11 @@ InteractiveObject* makeWithFluids(World& world, const Orvane::Vector2& position,
   return new Kind(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize), world.mFluids);
 }
 
+// The world passes seed state 0.
+InteractiveObject* makeStarSeed(World& world, const Orvane::Vector2& position, float angle) {
+  return new StarSeed(position, angle, Orvane::Vector2(world.mCellSize, world.mCellSize), SS_Filling);
+}
+
 const std::vector<World::ObjectKeyword>& World::objectKeywords() {
   static const std::vector<ObjectKeyword> rows = {
       {"grate", IOT_Grate, &makeAtCellScale<Grate>},
@@ -110,6 +122,13 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"generator", IOT_Generator, &makeAtCellScale<Generator>},
       {"portal", IOT_Portal, &makeAtCellScale<Portal>},
       {"door", IOT_Door, &makeAtCellScale<Door>},
+      {"algaehider", IOT_AlgaeHider, &makeAtCellScale<AlgaeHider>},
+      {"bomb", IOT_Bomb, &makeAtCellScale<Bomb>},
+      {"collectible", IOT_Collectible, &makeAtCellScale<Collectible>},
+      {"fan", IOT_Fan, &makeAtCellScale<Fan>},
+      {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
+      {"star", IOT_StarSeed, &makeStarSeed},
+      {"switch", IOT_Switch, &makeAtCellScale<Switch>},
   };
   return rows;
 }
@@ -170,6 +189,7 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
   for (size_t i = 0; i < mPortals.size(); ++i) _adoptPortalDoors(mPortals[i]);
   _linkSpouts(tables);
   _placeCharacters();
+  _linkSwitchesAndFans(tables);
   _linkConverters(tables);
   _linkGenerators(tables);
   _keepPortalParts(tables);
@@ -258,6 +278,10 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   object->mWorld = this;
   mObjects.push_back(object);
   if (object->mType == IOT_Portal) mPortals.push_back(static_cast<Portal*>(object));
+  if (object->mType == IOT_StarSeed) {
+    mStarSeeds.push_back(object);
+    ++mStarSeedCount;
+  }
   if (object->mType == IOT_Generator && !mAllowedFluids.empty()) {
     std::string fluids;
     for (const std::string& fluid : mAllowedFluids) fluids += (fluids.empty() ? "" : " ") + fluid;
@@ -277,6 +301,7 @@ InteractiveObject* World::_createObject(const std::string& type, const Orvane::V
         new Orvane::MemberCallback<World>(this, &World::interactiveObjectLoaded));
   InteractiveObject* object = nullptr;
   if (const ObjectKeyword* row = findObjectKeyword(type)) object = row->create(*this, position, angle);
+  if (object && object->mType == IOT_Collectible) mCollectibles.insert(object);
   if (!object) {
     object = new InteractiveObject(position, angle, Orvane::Vector2(mCellSize, mCellSize), true, false);
     object->mType = IOT_Object;
@@ -345,6 +370,19 @@ void World::_linkSpouts(const MetaTables& tables) {
       mGoalLinkedSpouts.push_back(source);
     else if (source->mGoal)
       mGoalLinkedSpouts.push_back(target);
+  }
+}
+
+void World::_linkSwitchesAndFans(const MetaTables& tables) {
+  for (const auto& link : tables.objectLinks) {
+    auto* source = static_cast<Switch*>(findOfType(tables.byName, link.first, IOT_Switch));
+    const auto target = tables.byName.find(link.second);
+    if (source && target != tables.byName.end()) source->connectObject(target->second);
+  }
+  for (const auto& link : tables.fanLinks) {
+    auto* fan = static_cast<Fan*>(findOfType(tables.byName, link.first, IOT_Fan));
+    auto* drain = static_cast<Spout*>(findOfType(tables.byName, link.second, IOT_Spout));
+    if (fan && drain) fan->connectDrain(drain);
   }
 }
 

@@ -98,6 +98,7 @@ void World::_forgetObject(InteractiveObject* object) {
   mSwitchAnims.erase(object);
   dropFromView(mPortals, object);
   dropFromView(mStarSeeds, object);
+  mCollectibles.erase(object);
   dropFromView(mGoalLinkedSpouts, object);
   for (auto it = mPortalParts.begin(); it != mPortalParts.end();)
     it = it->second == object ? mPortalParts.erase(it) : std::next(it);

@@ -109,7 +109,8 @@ public:
     int kind;
   };
 
-  // result 1: loaded; 4: not an object document; else the file manager's read failure code.
+  // result 1: loaded; 4: not an object document; 5: the definition lacks a sprite the kind always
+  // uses; else the file manager's read failure code.
   struct LoadedCallbackData {
     int result;
     InteractiveObject* object;
@@ -360,6 +361,12 @@ protected:
   bool _readFiniteFloat(const Orvane::PropertyList& list, const char* key, float& out,
                         float factor = 1.0f) const;
   bool _readFiniteVector(const Orvane::PropertyList& list, const char* key, Orvane::Vector2& out) const;
+
+  // Null for an index outside the background list.
+  Orvane::Sprite* _backgroundSprite(int index) const;
+
+  // Set by a kind's _initFinished when its definition cannot work: the load then fails.
+  bool mDefinitionUnusable = false;
 
 private:
   InteractiveObject(const InteractiveObject&) = delete;

@@ -2,9 +2,21 @@
 
 namespace Zelvo {
 
+namespace {
+
+Orvane::Sprite* spriteAt(const std::vector<InteractiveObject::SpriteInfo>& list, int index) {
+  if (index < 0 || size_t(index) >= list.size()) return nullptr;
+  return list[size_t(index)].sprite;
+}
+
+}  // namespace
+
 Orvane::Sprite* InteractiveObject::_foregroundSprite(int index) const {
-  if (index < 0 || size_t(index) >= mSprites.size()) return nullptr;
-  return mSprites[size_t(index)].sprite;
+  return spriteAt(mSprites, index);
+}
+
+Orvane::Sprite* InteractiveObject::_backgroundSprite(int index) const {
+  return spriteAt(mBackSprites, index);
 }
 
 // Only the listed foreground sprites that exist play; carried plugs follow.

@@ -197,6 +197,7 @@ void InteractiveObject::_finishLoadShare(int result) {
     _updateGlobalShape(true);
     _buildVaccuum();
     _initFinished();
+    if (mDefinitionUnusable) result = 5;
   }
   // The receiver may delete the object: hold the callback and touch nothing after it.
   const Orvane::SharedPtr<Orvane::Callback> callback = mLoadedCallback;

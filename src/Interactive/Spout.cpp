@@ -10,6 +10,7 @@
 #include "Generator.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/VectorTools.h"
+#include "ObjectHelpers.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -445,10 +446,8 @@ void Spout::_relay(const ParticleDescription& particle, bool& removeParticle) {
     }
     removeParticle = true;
   }
-  const int draw = std::rand() % 100;
-  Spout* chosen = nullptr;
-  for (size_t i = 0; i < mShareRanges.size() && !chosen; ++i)
-    if (mShareRanges[i].first <= draw && draw <= mShareRanges[i].second) chosen = mConnectedSpouts[i];
+  const int pick = ObjectHelpers::findProbabilityRange(mShareRanges, std::rand() % 100);
+  Spout* chosen = pick >= 0 ? mConnectedSpouts[size_t(pick)] : nullptr;
   const int fluid = emittedFluid(particle.fluid);
   // A connected spout that refuses keeps the particle from the generator too; no match does not.
   if (chosen) {
@@ -505,15 +504,7 @@ bool Spout::handleLostTouch() {
 
 void Spout::addConnectedSpout(Spout* downstream, float share) {
   if (!downstream) return;
-  // Limited first, so that no share in level data overflows the conversion.
-  const float scaled = std::isfinite(share) ? std::max(-1.0e6f, std::min(1.0e6f, share * 100.0f)) : 0.0f;
-  const int a = int(scaled);
-  if (mShareRanges.empty()) {
-    mShareRanges.push_back(std::make_pair(0, a - 1));
-  } else {
-    const int h = mShareRanges.back().second;
-    mShareRanges.push_back(std::make_pair(h + 1, h + 1 + a));
-  }
+  ObjectHelpers::appendProbabilityRange(mShareRanges, share);
   if (downstream->mSpoutType == SPT_TouchSpout) downstream->setInfiniteParticles(ZC::FT_WATER, false, 0);
   mConnectedSpouts.push_back(downstream);
 }

@@ -13,6 +13,7 @@
 #include "Containers/MemberCallback.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 #include "InteractiveObject.h"
+#include "ObjectHelpers.h"
 #include "ParticleDescription.h"
 #include "Utilities/RingBuffer.h"
 
@@ -129,7 +130,7 @@ public:
   // Only the first one is offered what a relay drain catches.
   std::vector<Generator*> mGenerators;
   // Inclusive ranges of the draws 0 to 99, one per connected spout.
-  std::vector<std::pair<int, int> > mShareRanges;
+  ObjectHelpers::ProbabilityRanges mShareRanges;
   int mValveIndex = -1;
   FluidConverter* mConverter = nullptr;
   // Set by the water balloon that hangs on this spout; the base type until that kind exists.

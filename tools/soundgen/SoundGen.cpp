@@ -77,6 +77,9 @@ const Effect kEffects[] = {
     {"door_open.wav", kSquare, 0.35f, 150, 300, 0.4f},
     {"portal_smoke.wav", kSine, 0.40f, 200, 90, 0.4f},
     {"portal_close.wav", kSquare, 0.40f, 260, 120, 0.4f},
+    {"bomb_fuse.wav", kSquare, 0.40f, 2400, 1800, 0.25f},
+    {"switch_press.wav", kSquare, 0.05f, 900, 700, 0.4f},
+    {"switch_release.wav", kSquare, 0.05f, 700, 900, 0.4f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.

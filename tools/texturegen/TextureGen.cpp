@@ -3,7 +3,8 @@
 // and blurred-particle sprites, the interface atlas and the level objects' atlas with their ImageList
 // descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures
 // and pictures, the level backdrop, the fluids' bubbles, the panels of the picture story, the menu
-// tiles, the gadget transition's orb pieces, and the overlay's busy indicator and voice-over bar.
+// tiles, the gadget transition's orb pieces, the overlay's busy indicator and voice-over bar, and
+// a star seed's fill tile and light ring.
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -138,7 +139,9 @@ const int kAtlasHeight = 128;
 
 // The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
-// drains, a valve, a particlinator with its pieces, and a converter with its handle and fluids.
+// drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
+// star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
+// its button, and an icicle.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64, 130, 130, 140},
     {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
@@ -169,6 +172,17 @@ const Region kObjectRegions[] = {
     {"fluid_oil.png", 128, 192, 32, 32, 120, 70, 20},
     {"fluid_steam.png", 160, 192, 32, 32, 230, 230, 230},
     {"fluid_toxic.png", 192, 192, 32, 32, 60, 200, 60},
+    {"seed_glass.png", 224, 192, 32, 32, 200, 230, 255},
+    {"seed_fill.png", 0, 224, 32, 32, 60, 140, 255},
+    {"seed_eye.png", 32, 224, 16, 16, 20, 20, 30},
+    {"seed_light.png", 48, 224, 16, 16, 255, 250, 200},
+    {"seed_film.png", 64, 224, 32, 32, 180, 255, 200},
+    {"bomb.png", 96, 224, 32, 32, 40, 40, 45},
+    {"bomb_flash.png", 128, 224, 32, 32, 255, 120, 40},
+    {"switch.png", 160, 224, 32, 32, 120, 60, 60},
+    {"switch_on.png", 192, 224, 32, 32, 60, 200, 90},
+    {"button.png", 224, 224, 16, 16, 230, 200, 60},
+    {"icicle.png", 240, 224, 16, 32, 200, 240, 255},
 };
 
 // The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,
@@ -555,6 +569,37 @@ Picture busyRing() {
   return p;
 }
 
+// The fluid a seed's glass shows, tiling in both directions so that it can scroll.
+Picture waterTile() {
+  const int size = 32;
+  Picture p(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float wave = 0.5f + 0.5f * std::sin(6.2831853f * (x + 2 * y) / size);
+      p.set(x, y, 30 + int(40 * wave), 110 + int(60 * wave), 255, 255);
+    }
+  return p;
+}
+
+// A soft ring of light, clear in the middle and at the rim.
+Picture lightRing() {
+  const int size = 64;
+  Picture p(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = x - size * 0.5f + 0.5f, dy = y - size * 0.5f + 0.5f;
+      const float d = std::sqrt(dx * dx + dy * dy) / (size * 0.5f);
+      const float ring = std::max(0.0f, 1.0f - std::fabs(d - 0.75f) * 5.0f);
+      p.set(x, y, 255, 255, 230, int(255 * ring));
+    }
+  return p;
+}
+
+bool writeSeedTextures(const std::string& out) {
+  return writeWebP(out + "ducky_water_tile.webp", waterTile()) &&
+         writePNG(out + "bell_lightRing.png", lightRing());
+}
+
 bool writeOverlayTextures(const std::string& out) {
   return writeWebP(out + "BUSY_INDICATOR.webp", busyRing()) &&
          writeWebP(out + "vo_download_bar.webp", filled(64, 8, 40, 40, 48, 255)) &&
@@ -581,7 +626,7 @@ int main(int argc, char** argv) {
       writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+      writeSeedTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

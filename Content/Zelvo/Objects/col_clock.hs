@@ -9,4 +9,8 @@
       <Point pos="1 -1"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Zelvo/Sprites/Objects/collectible_ring.xml" pos="0 0" angle="0" gridSize="2.5 2.5" isBackground="true"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/collectible_item.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
+  </Sprites>
 </InteractiveObject>

@@ -10,6 +10,18 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/star.xml" pos="0 0" angle="0" gridSize="3 3"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_body.xml" pos="0 0" angle="0" gridSize="3 3"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_light.xml" pos="0 0" angle="0" gridSize="3 3"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_fill.xml" pos="0 0" angle="0" gridSize="3 3"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_eye.xml" pos="0.3 0.3" angle="0" gridSize="1 1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_light.xml" pos="0 0" angle="0" gridSize="2 2" visible="false"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_light.xml" pos="0 0" angle="0" gridSize="1 1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_light.xml" pos="0.8 0.8" angle="0" gridSize="0.6 0.6" visible="false"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/seed_film.xml" pos="0 0" angle="0" gridSize="3.4 3.4"/>
   </Sprites>
+  <DefaultProperties>
+    <Property name="GnomeType" value="steam"/>
+    <Property name="AllowedFluid" value="steam"/>
+    <Property name="IgnoreFluid" value="water"/>
+  </DefaultProperties>
 </InteractiveObject>

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Fluids.h"
 #include "Interactive/InteractiveObject.h"
+#include "ParticleDescription.h"
 #include "WorldFixture.h"
 #include "audio/OpenALAudioSystem.h"
 
@@ -64,6 +67,39 @@ protected:
     auto* system = mAudioKit ? mAudioKit->system() : nullptr;
     return system ? system->activeChannelCount() : -1;
   }
+};
+
+// Objects stepped beside a small fluid simulation, with particles reported against them one at
+// a time.
+class FluidObjectTest : public ObjectStepTest {
+protected:
+  void SetUp() override {
+    ObjectStepTest::SetUp();
+    if (HasFatalFailure()) return;
+    makeFluids(64);
+  }
+  void TearDown() override {
+    mFluids.reset();
+    ObjectStepTest::TearDown();
+  }
+
+  void makeFluids(int capacity) {
+    mFluids.reset(
+        new Zelvo::Fluids(capacity, Orvane::AABB(Orvane::Vector2(-50, -50), Orvane::Vector2(50, 50))));
+  }
+
+  // One particle of fluid at p reported against shape of o; whether o took it. The particle is
+  // gone afterwards either way.
+  bool report(Zelvo::InteractiveObject& o, int fluid, Orvane::Vector2 p = Orvane::Vector2(0, 0.5f),
+              float temperature = 0, int shape = 0) {
+    const Zelvo::ParticleDescription d(fluid, mFluids->addParticle(fluid, 1.0f, p, temperature));
+    bool remove = false;
+    o.particleHasCollided(mFluids.get(), d, shape, remove);
+    mFluids->removeParticle(d);
+    return remove;
+  }
+
+  std::unique_ptr<Zelvo::Fluids> mFluids;
 };
 
 }  // namespace ZelvoTest

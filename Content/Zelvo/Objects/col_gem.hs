@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A collectible gem with its spinning ring behind it. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-1 -1"/>
+      <Point pos="-1 1"/>
+      <Point pos="1 1"/>
+      <Point pos="1 -1"/>
+    </Shape>
+  </Shapes>
+  <Sprites>
+    <Sprite filename="/Zelvo/Sprites/Objects/collectible_ring.xml" pos="0 0" angle="0" gridSize="2.5 2.5" isBackground="true"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/collectible_item.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
+  </Sprites>
+  <DefaultProperties>
+
+  </DefaultProperties>
+</InteractiveObject>

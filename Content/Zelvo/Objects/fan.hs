@@ -1,0 +1,26 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A fan: its blades run up and down with its vacuum, and its gear turns while it blows. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-1.5 -1"/>
+      <Point pos="-1.5 1"/>
+      <Point pos="1.5 1"/>
+      <Point pos="1.5 -1"/>
+    </Shape>
+  </Shapes>
+  <Sprites>
+    <Sprite filename="/Zelvo/Sprites/Objects/gear.xml" pos="1 0" angle="0" gridSize="1 1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/fan_blade.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
+  </Sprites>
+  <DefaultProperties>
+    <Property name="FanType" value="fan"/>
+    <Property name="Gears" value="0"/>
+    <Property name="Fans" value="0"/>
+    <Property name="VacuumOn" value="1"/>
+    <Property name="VacuumBlows" value="1"/>
+    <Property name="VacuumMaxD" value="8"/>
+    <Property name="VacuumCenterOffsetA" value="0 -0.8"/>
+    <Property name="VacuumCenterOffsetB" value="0 0.8"/>
+  </DefaultProperties>
+</InteractiveObject>

@@ -1,0 +1,72 @@
+#include "ObjectHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Fluids.h"
+#include "ParticleDescription.h"
+#include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
+
+namespace Zelvo {
+namespace ObjectHelpers {
+
+void appendProbabilityRange(ProbabilityRanges& ranges, float probability) {
+  // Limited first, so that no probability in level data overflows the conversion.
+  const float scaled =
+      std::isfinite(probability) ? std::max(-1.0e6f, std::min(1.0e6f, probability * 100.0f)) : 0.0f;
+  const int a = int(scaled);
+  if (ranges.empty()) {
+    ranges.push_back(std::make_pair(0, a - 1));
+    return;
+  }
+  const int h = ranges.back().second;
+  ranges.push_back(std::make_pair(h + 1, h + 1 + a));
+}
+
+int findProbabilityRange(const ProbabilityRanges& ranges, int draw) {
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first <= draw && draw <= ranges[i].second) return int(i);
+  return -1;
+}
+
+bool readFiniteFloat(const Orvane::PropertyList& list, const char* key, float& out, const char* owner) {
+  const Orvane::Property* p = list.getValueForKey(key);
+  if (!p) return false;
+  const float value = p->asFloat();
+  if (!std::isfinite(value)) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "%s property %s is not a finite number; ignored\n",
+                           owner, key);
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool readInt(const Orvane::PropertyList& list, const char* key, int& out) {
+  const Orvane::Property* p = list.getValueForKey(key);
+  if (!p) return false;
+  out = p->asInt();
+  return true;
+}
+
+bool indexInRange(int index, size_t count, const char* key, const std::string& owner) {
+  if (index >= 0 && size_t(index) < count) return true;
+  Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "'%s': %s %d names nothing; dropped\n", owner.c_str(),
+                         key, index);
+  return false;
+}
+
+Orvane::FluidParticle* particleAt(Fluids* fluids, const ParticleDescription& d) {
+  Orvane::FluidParticleSet* set = fluids ? fluids->getParticlesForFluid(d.fluid) : nullptr;
+  if (!set || d.index < 0 || size_t(d.index) >= set->mParticles.size()) return nullptr;
+  Orvane::FluidParticle& particle = set->mParticles[size_t(d.index)];
+  return particle.mAlive ? &particle : nullptr;
+}
+
+void playGroupSound(int group) {
+  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+}
+
+}  // namespace ObjectHelpers
+}  // namespace Zelvo
