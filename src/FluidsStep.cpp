@@ -152,6 +152,10 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
+  // |v| > speed as squares; a negative speed lets every contact through.
+  const bool bubbles = description.collisionSplash;
+  const float bubbleSpeed = description.splashSpeed;
+  const float bubbleSpeedSqr = bubbleSpeed < 0.0f ? -1.0f : bubbleSpeed * bubbleSpeed;
   const FluidCellLists& lists = *mCellLists;
   // The cells of p's neighbour list, in its order, as one run of entries per column.
   const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
@@ -210,6 +214,8 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
         ownPulls += q;
         pull[e->key] += q;
       }
+      if (bubbles && (pv.lengthSquared() > bubbleSpeedSqr || n.mVelocity.lengthSquared() > bubbleSpeedSqr))
+        _contactBubble(fluid, p, n);
       // A particle reports at most one contact per step: its first close one in search order.
       CollisionBehavior* behaviour = behaviours[d.fluid];
       if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
