@@ -135,7 +135,8 @@ public:
   void _spawnAmbientBubbles(float dt);
   // A texture index from fluid's list between first and last, or -1 when the pick falls outside it.
   int _pickBubbleTexture(int fluid, int first, int last) const;
-  // A fast head-on contact of p (of fluid, the searching particle) and n may leave a bubble.
+  // A fast head-on or crossing contact of p (of fluid, the searching particle) and n may leave a
+  // bubble; the density pass has checked speed and direction.
   void _contactBubble(int fluid, const Orvane::FluidParticle& p, const Orvane::FluidParticle& n);
 
   // Drawing. The buffer and targets are made with the fluids and again after a context loss.
@@ -279,6 +280,7 @@ private:
   // Fill, upload and draw one fluid's pass.
   void _drawPass(int fluid, DrawPass pass);
   void _drawDirect();
+  void _drawBurningOil();
   void _drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
                            const Orvane::Vector2& size);
   void _drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,

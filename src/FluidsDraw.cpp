@@ -251,6 +251,10 @@ void Fluids::_drawDirect() {
   _drawPass(ZC::FT_BLACKOOZE, DP_BODY);
   _drawPass(ZC::FT_TOXICWATER, DP_BODY);
   _drawPass(ZC::FT_OIL, DP_BODY);
+  _drawBurningOil();
+}
+
+void Fluids::_drawBurningOil() {
   straightAlpha();
   _drawPass(ZC::FT_BURNINGOIL, DP_GLOW);
   _drawPass(ZC::FT_BURNINGOIL, DP_OUTLINE);
@@ -280,10 +284,7 @@ void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vecto
   straightAlpha();
   _drawPass(ZC::FT_STEAM, DP_BODY);
   _drawPass(ZC::FT_WATER, DP_BODY);
-  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
-  colourMask(false);
   _drawRefraction(position, size, kFirstRefractionGrey);
-  colourMask(true);
   Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
   _drawPass(ZC::FT_STEAM, DP_OUTLINE);
   _drawPass(ZC::FT_WATER, DP_OUTLINE);
@@ -292,18 +293,11 @@ void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vecto
   _drawPass(ZC::FT_BLACKOOZE, DP_BODY);
   _drawPass(ZC::FT_TOXICWATER, DP_OUTLINE);
   _drawPass(ZC::FT_TOXICWATER, DP_BODY);
-  if (memoryClass() > 128) {
-    Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
-    colourMask(false);
-    _drawRefraction(position, size, kSecondRefractionGrey);
-    colourMask(true);
-  }
+  if (memoryClass() > 128) _drawRefraction(position, size, kSecondRefractionGrey);
   straightAlpha();
   _drawPass(ZC::FT_OIL, DP_OUTLINE);
   _drawPass(ZC::FT_OIL, DP_BODY);
-  _drawPass(ZC::FT_BURNINGOIL, DP_GLOW);
-  _drawPass(ZC::FT_BURNINGOIL, DP_OUTLINE);
-  _drawPass(ZC::FT_BURNINGOIL, DP_BODY);
+  _drawBurningOil();
   mMainTarget->unbind();
 
   Orvane::GraphicsGL::setTextureEnabled(true);
@@ -317,6 +311,9 @@ void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vecto
 
 void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vector2& size,
                              unsigned char grey) {
+  // Added to the colour only: the drops' alpha decides where the background shows.
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
+  colourMask(false);
   _buildRefractionGrid(position, size, grey);
   Orvane::GraphicsGL::bindTexture(mSmallTarget->mName);
   pointArrays(reinterpret_cast<const char*>(mRefractionVertices.data()));
@@ -324,6 +321,7 @@ void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vect
   Orvane::GraphicsGL::disableVertexClientState();
   Orvane::GraphicsGL::disableTextureClientState();
   Orvane::GraphicsGL::disableColorClientState();
+  colourMask(true);
 }
 
 void Fluids::_buildRefractionGrid(const Orvane::Vector2& position, const Orvane::Vector2& size,

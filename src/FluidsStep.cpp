@@ -169,6 +169,7 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const float px = p.mPosition.x;
   const float py = p.mPosition.y;
   const Orvane::Vector2 pv = p.mVelocity;
+  const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
   float density = p.mDensity;
   float nearDensity = p.mNearDensity;
   float ownPulls = pull[self];
@@ -210,12 +211,13 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
       n.mNearDensity += q2 * q;
       // Velocities stay as they are until the Verlet move, so the q of the pairs that will
       // drag are summed here, where both slots are at hand, for the viscosity pass.
+      // The others, meeting head-on or crossing, may bubble when either is fast.
       if (pv.dot(n.mVelocity) > 0.0f) {
         ownPulls += q;
         pull[e->key] += q;
-      }
-      if (bubbles && (pv.lengthSquared() > bubbleSpeedSqr || n.mVelocity.lengthSquared() > bubbleSpeedSqr))
+      } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
         _contactBubble(fluid, p, n);
+      }
       // A particle reports at most one contact per step: its first close one in search order.
       CollisionBehavior* behaviour = behaviours[d.fluid];
       if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;

@@ -140,7 +140,6 @@ void Fluids::_spawnAmbientBubbles(float dt) {
 
 void Fluids::_contactBubble(int fluid, const Orvane::FluidParticle& p, const Orvane::FluidParticle& n) {
   const ZC::FluidDescription& d = mFluids[size_t(fluid)].description;
-  if (p.mVelocity.dot(n.mVelocity) > 0.0f) return;
   if (!(randomUnit() <= d.splashProbability)) return;
   if (mBubbleTextureLists[fluid].empty()) return;
   const int texture = _pickBubbleTexture(fluid, d.splashTextureFirst, d.splashTextureLast);
