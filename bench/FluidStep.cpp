@@ -1,7 +1,8 @@
 // The fluid step on a dam break in a 64 x 96 box (the harness holds the particles inside the walls
 // in place of terrain): one iteration is 600 steps of Fluids::update(1/60) and
 // applyParticleConstraints from a fresh dam, for 400 water, 1,200 of water, toxic water and oil,
-// and 2,400 of all six fluids, with a counting behaviour on (water, toxic water). Reports steps
+// and 2,400 of all six fluids, with a counting behaviour on (water, toxic water), on a device that
+// keeps the bubbles fast contacts make. Reports steps
 // per second, pairs per step, the share of steps whose pair array was full, and allocations per
 // step after a warm-up of 60 steps.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "FluidBox.h"
+#include "IO/PlatformManager.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
@@ -28,6 +30,8 @@ void BM_FluidStep(benchmark::State& state) {
     return;
   }
   ZelvoTools::FluidBox::useContentFolder(ZelvoTools::FluidBox::defaultContentFolder());
+  // A device that keeps bubbles, so fast contacts make them.
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   const ZelvoTools::FluidBox::Preset& preset = ZelvoTools::FluidBox::presets()[size_t(state.range(0))];
   long pairs = 0, atCap = 0, allocations = 0, particles = 0;
   for (auto _ : state) {

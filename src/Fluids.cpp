@@ -63,6 +63,11 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mSizeDensityHigh(1.0f),
       mBubbles(nullptr),
       mSpawnFrameCounter(0),
+      mVertices(nullptr),
+      mVertexCounts(),
+      mVertexBuffer(0),
+      mRefractionPhase(0.0f),
+      mUploadWholeArray(false),
       mParticleBase() {
   ORVANE_ASSERT(capacity >= 0, "fluid capacity >= 0");
   mFluids.resize(NUM_FLUIDS);
@@ -76,6 +81,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;
+  _initVertexBuffer();
   _initFluidsWithBounds(bounds);
   mLastInteractionRadius = mInteractionRadius;
   mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
@@ -83,6 +89,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   mContactScratch.reserve(std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), size_t(2 * capacity)));
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
+  _setupRenderTextureBuffer();
+  mRefractionVertices.reserve(size_t(REFRACTION_ROWS) * size_t(2 * (REFRACTION_COLUMNS + 1) + 2));
   _initParticles();
 }
 
@@ -94,6 +102,7 @@ Fluids::~Fluids() {
   delete mNeighborLists;
   delete mCellLists;
   delete mBubbles;
+  _releaseGraphics();
 }
 
 void Fluids::_bindTweakables() {

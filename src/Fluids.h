@@ -9,7 +9,8 @@
 //   Fluids.cpp         construction, teardown, adding, removing and looking particles up
 //   FluidsStep.cpp     the step: cell lists, pairs and densities, forces, ageing, Verlet, constraints
 //   FluidsChanges.cpp  changes of fluid, collision behaviours and their dispatch
-//   FluidsTrails.cpp   the per-frame decoration: trails
+//   FluidsTrails.cpp   the per-frame decoration: trails, bubble drift, ambient and contact bubbles
+//   FluidsDraw.cpp     the vertex buffer, render targets, the draw passes and the refraction grid
 #pragma once
 
 #include <map>
@@ -21,6 +22,9 @@
 #include "FluidCellLists.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/PositionTextureColorVert.h"
+#include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
 #include "Grid.h"
 #include "GridCell.h"
@@ -40,6 +44,20 @@ public:
   static constexpr int BUBBLE_CAPACITY = 100;
   // A radius that would cut the bounds into more cells than this along an axis is refused.
   static constexpr int MAX_CELLS_PER_AXIS = 512;
+  // Every fluid's drops share one vertex array and one GL buffer: fluid f from f * VERTICES_PER_FLUID on.
+  static constexpr int VERTICES_PER_FLUID = ZC::NUM_PARTICLES * Orvane::FluidParticleSet::VERTS_PER_PARTICLE;
+  static constexpr int TOTAL_VERTICES = VERTICES_PER_FLUID * NUM_FLUIDS;
+  static constexpr int VERTEX_BYTES = int(sizeof(Orvane::PositionTextureColorVert));
+  // The refraction strip: 15 cells across, 24 down.
+  static constexpr int REFRACTION_COLUMNS = 15;
+  static constexpr int REFRACTION_ROWS = 24;
+
+  // What the water-background callback receives, valid during the call.
+  struct DrawWaterBGRecord {
+    Orvane::SpriteBatch* batch;
+    Orvane::Vector2 position;
+    Orvane::Vector2 size;
+  };
 
   // The cells of the 3 x 3 block around a cell that lie inside the grid, as flat indices, column
   // by column (x - 1, x, x + 1), each from y - 1 to y + 1.
@@ -108,8 +126,42 @@ public:
   void update(float dt);
   // Pushes the pairs of the last step that came closer than the minimum distance apart.
   void applyParticleConstraints();
-  // Once per drawn frame: every live particle's trail moves one place and starts at its position.
+  // Once per drawn frame: trails move one place, bubbles drift (and pop outside their fluid),
+  // every twelfth frame the fluid cells spawn ambient bubbles, and the bubbles step.
   void updatePerFrame(float dt);
+  // The steps of updatePerFrame before the bubble step.
+  void _shiftTrails();
+  void _driftBubbles();
+  void _spawnAmbientBubbles(float dt);
+  // A texture index from fluid's list between first and last, or -1 when the pick falls outside it.
+  int _pickBubbleTexture(int fluid, int first, int last) const;
+  // A fast head-on or crossing contact of p (of fluid, the searching particle) and n may leave a
+  // bubble; the density pass has checked speed and direction.
+  void _contactBubble(int fluid, const Orvane::FluidParticle& p, const Orvane::FluidParticle& n);
+
+  // Drawing. The buffer and targets are made with the fluids and again after a context loss.
+  void _initVertexBuffer();
+  // Targets only from memory class 128, half the view below 512.
+  void _setupRenderTextureBuffer();
+  void recreateGraphicsContext();
+  void draw(Orvane::SpriteBatch& batch, Orvane::Vector2 cameraPosition, Orvane::Vector2 cameraSize);
+  // Fill and upload one fluid's body (or outline) drops; its count is 0 when none lives.
+  void _updateDrawBufferSubData(int fluid, bool outline);
+  void _updateDrawOutlineBufferSubData(int fluid, bool glow);
+  // Draws one fluid's uploaded drops with texture 1 (the fire variant with texture 3).
+  void renderOffscreenTargets(int fluid, Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                              const Orvane::Vector2& size);
+  void renderFireOffscreenTargets2(int fluid, Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                                   const Orvane::Vector2& size);
+  void _buildRefractionGrid(const Orvane::Vector2& cameraPosition, const Orvane::Vector2& cameraSize,
+                            unsigned char grey);
+  // Write one fluid's drops from its range on; density-coloured and temperature-coloured.
+  void _fillVertBuffer(int fluid, const Orvane::Color& low, const Orvane::Color& high, float densityLow,
+                       float densityHigh, float widening);
+  void _fillVertBuffer(int fluid, const Orvane::Color& cold, const Orvane::Color& neutral,
+                       const Orvane::Color& hot, float widening);
+  // The trail point a drop stretches toward, by frame rate and memory class.
+  static int _trailIndex(bool temperatureColoured);
 
   // Registers behaviour for fluids a and b (either order) and takes ownership of it. A second
   // behaviour for the same pair takes over the contacts; the first stays registered.
@@ -178,6 +230,19 @@ public:
   std::vector<int> mBubbleTextureLists[NUM_BUBBLE_TEXTURE_LISTS];
   std::map<int, int> mBubbleTextureFluid;
   int mSpawnFrameCounter;
+  // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read.
+  Orvane::PositionTextureColorVert* mVertices;
+  int mVertexCounts[NUM_FLUIDS * 2];
+  unsigned mVertexBuffer;
+  Orvane::SharedPtr<Orvane::RenderTexture2D> mMainTarget;
+  Orvane::SharedPtr<Orvane::RenderTexture2D> mSmallTarget;
+  // Sized for the whole strip once, so a rebuild only rewrites it.
+  std::vector<Orvane::PositionTextureColorVert> mRefractionVertices;
+  // Advances 0.1 per refraction build, so the background wobbles.
+  float mRefractionPhase;
+  // Re-send the whole vertex array before each pass instead of the pass's range: the reference
+  // the range upload is compared against.
+  bool mUploadWholeArray;
 
 private:
   Fluids(const Fluids&) = delete;
@@ -212,6 +277,23 @@ private:
   void _dragPairs(float dt);
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
+
+  enum DrawPass { DP_BODY, DP_OUTLINE, DP_GLOW };
+  // Fill, upload and draw one fluid's pass.
+  void _drawPass(int fluid, DrawPass pass);
+  void _drawDirect();
+  void _drawBurningOil();
+  void _drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                           const Orvane::Vector2& size);
+  void _drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                            const Orvane::Vector2& size);
+  void _drawRefraction(const Orvane::Vector2& position, const Orvane::Vector2& size, unsigned char grey);
+  void _drawBubbles(Orvane::SpriteBatch& batch);
+  void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
+  void _uploadVertices(int fluid);
+  void _releaseGraphics();
+  // Whether the drops of fluid fit its range; logged when they do not.
+  bool _fitsVertexRange(int fluid) const;
 
   // Every set's slots are made once, so these stay valid for the fluids' life.
   Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];

@@ -161,6 +161,10 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
+  // |v| > speed as squares; a negative speed lets every contact through.
+  const bool bubbles = description.collisionSplash;
+  const float bubbleSpeed = description.splashSpeed;
+  const float bubbleSpeedSqr = bubbleSpeed < 0.0f ? -1.0f : bubbleSpeed * bubbleSpeed;
   const FluidCellLists& lists = *mCellLists;
   // The cells of p's neighbour list, in its order, as one run of entries per column.
   const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
@@ -174,6 +178,7 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const float px = p.mPosition.x;
   const float py = p.mPosition.y;
   const Orvane::Vector2 pv = p.mVelocity;
+  const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
   float density = p.mDensity;
   float nearDensity = p.mNearDensity;
   float ownPulls = pull[self];
@@ -215,9 +220,12 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
       n.mNearDensity += q2 * q;
       // Velocities stay as they are until the Verlet move, so the q of the pairs that will
       // drag are summed here, where both slots are at hand, for the viscosity pass.
+      // The others, meeting head-on or crossing, may bubble when either is fast.
       if (pv.dot(n.mVelocity) > 0.0f) {
         ownPulls += q;
         pull[e->key] += q;
+      } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
+        _contactBubble(fluid, p, n);
       }
       // A particle reports at most one contact per step: its first close one in search order.
       CollisionBehavior* behaviour = behaviours[d.fluid];

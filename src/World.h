@@ -322,11 +322,7 @@ public:
   };
   typedef std::map<int, VBOData> BlockBuffers;
   // The record the fluids hand to the water-background callback.
-  struct WaterBGRecord {
-    Orvane::SpriteBatch* batch;
-    Orvane::Vector2 position;
-    Orvane::Vector2 size;
-  };
+  typedef Fluids::DrawWaterBGRecord WaterBGRecord;
   static constexpr float BG_ASPECT = 0.5633803f;
   // Largest mask side in texels.
   static constexpr int MAX_MASK_SIZE = 1024;

@@ -103,8 +103,8 @@ void World::draw(Orvane::SpriteBatch* batch, Orvane::Vector2 position, Orvane::V
     if (_heroPlaced()) mHeroActor->draw(batch, false, false);
     batch->flush();
   }
-  // The fluids' own stage lies between the character and the grid sprites.
   moveNearer(0.05f);
+  if ((flags & 2) && mFluids) mFluids->draw(*batch, position, size);
   moveNearer(0.1f);
   premultipliedBlending();
   batch->start(kBatched);
@@ -158,6 +158,7 @@ void World::drawToRenderTexture(Orvane::SpriteBatch* batch, Orvane::Vector2 posi
     batch->flush();
   }
   moveNearer(0.05f);
+  if ((flags & 2) && mFluids) mFluids->draw(*batch, position, size);
   moveNearer(-2.8f);
   if (flags & 1) {
     batch->start(kBatched);
@@ -463,6 +464,7 @@ bool World::recreateGraphicsContext() {
   _initializeMaterialVBOs();
   _setupRenderTextureBuffer();
   rebuildPolygonsForGrid();
+  if (mFluids) mFluids->recreateGraphicsContext();
   mRockMaskDirty = mWoodMaskDirty = true;
   return true;
 }

@@ -130,8 +130,7 @@ void World::_updateRibbons(Orvane::RibbonParticleSet<10>& ribbons, float dt, boo
   for (int i = 0; i <= last; ++i) {
     Orvane::RibbonParticle<10>& p = ribbons.mParticles[size_t(i)];
     if (!p.mAlive) continue;
-    for (int k = 9; k > 0; --k) p.mTrail[k] = p.mTrail[k - 1];
-    p.mTrail[0] = p.mPosition;
+    Orvane::BaseParticle::pushTrail(p.mTrail, p.mPosition);
     float a = 0.035f * std::sin(15.0f * p.mLifetime);
     if (curl) {
       const float half = p.mTotalLifetime * 0.5f;

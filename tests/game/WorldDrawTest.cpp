@@ -15,6 +15,7 @@
 #include "IO/PlatformManager.h"
 #include "Interactive/InteractiveObject.h"
 #include "LevelFrame.h"
+#include "Utilities/ScreenCoord.h"
 #include "WorldPaintFixture.h"
 
 using Orvane::Vector2;
@@ -318,6 +319,41 @@ TEST_F(WorldDrawTest, BackdropWindowByHand) {
     EXPECT_NEAR(r.size.y, c.height, 1e-5f);
   }
   world().mCameraBasePos = nullptr;
+}
+
+TEST_F(WorldDrawTest, TheFluidsStageDrawsTheWaterOnBothKindsOfPath) {
+  setUpTerrain();
+  Zelvo::Fluids& fluids = *world().mFluids;
+  fluids.mFluids[ZC::FT_WATER].description.texture1 = whiteTexture();
+  for (int i = 0; i < 9; ++i) {
+    const int slot = fluids.addParticle(ZC::FT_WATER, 1, pos(30 + i % 3, 40 + i / 3), 0);
+    ASSERT_GE(slot, 0);
+    fluids.getParticlesForFluid(ZC::FT_WATER)->mParticles[size_t(slot)].mSize = Vector2(4, 4);
+  }
+  const Rgb water = {86, 192, 225};
+  const Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  for (bool targets : {false, true}) {
+    if (targets) {
+      // The fluids were made before the test chose its device: their targets come now.
+      Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
+      fluids._setupRenderTextureBuffer();
+      ASSERT_TRUE(bool(fluids.mMainTarget));
+    }
+    const Image image = frame();
+    if (!targets) {
+      EXPECT_TRUE(near(image, 31, 41, water));
+    } else {
+      // The refraction adds the water background (drawn into the small target by the world's
+      // callback) over the body colour.
+      const uint8_t* p = image.at(31, 41);
+      EXPECT_GE(p[0], water.r - 18);
+      EXPECT_GE(p[1], water.g - 18);
+      EXPECT_GE(p[2], water.b - 18);
+      EXPECT_GT(p[0] + p[1] + p[2], water.r + water.g + water.b + 30);
+    }
+    EXPECT_TRUE(near(frame(31 & ~2), 31, 41, kBackdrop)) << "targets " << targets;
+  }
+  Orvane::ScreenCoord::sScreenSize = screen;
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ const char* const kUsage =
     "  --size WxH        the view in pixels (default 320x480)\n"
     "  --steps N         fixed steps before the frame (default 0)\n"
     "  --memory-class M  the device's memory class (default 512; 128 or less shades dirt with two\n"
-    "                    texture units and drops the effect particles)\n"
+    "                    texture units and drops the effect particles and bubbles; below 128\n"
+    "                    the fluids are drawn straight to the frame, from 128 through a\n"
+    "                    half-size target with one refraction pass, from 512 through a\n"
+    "                    full-size target with two)\n"
     "A level that does not load gives one error line and exit status 1; bad options status 2.\n";
 
 struct Options {
@@ -102,6 +105,8 @@ int render(const Options& o) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
   Orvane::GraphicsGL::setViewport(0, 0, o.width, o.height);
   const std::string name = serveLevel(o.level);
+  // What the game loads at start-up, before any level: the fluids copy these when they are made.
+  Zelvo::GameSettings::loadFluidTextures();
   int result = 0;
   {
     Zelvo::World world(0.8f, 90);

@@ -60,13 +60,14 @@ bool writeWebP(const std::string& path, const Picture& p) {
   return ok;
 }
 
-// Deep to shallow water, left to right.
-Picture waterRamp() {
+// A fluid drop's cross-section: white, so the drop shows its fluid's colour, opaque across the
+// middle and fading out at both sides so that neighbouring drops melt into one body.
+Picture dropBand() {
   Picture p(64, 4);
   for (int x = 0; x < p.width; ++x) {
-    const float t = x / float(p.width - 1);
-    for (int y = 0; y < p.height; ++y)
-      p.set(x, y, int(10 + 60 * t), int(60 + 120 * t), int(140 + 100 * t), int(200 + 55 * t));
+    const float d = std::fabs(2 * x / float(p.width - 1) - 1);
+    const float a = d < 0.6f ? 1.0f : 1 - (d - 0.6f) / 0.4f;
+    for (int y = 0; y < p.height; ++y) p.set(x, y, 255, 255, 255, int(255 * a));
   }
   return p;
 }
@@ -615,7 +616,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = std::string(argv[1]) + "/";
   const bool ok =
-      writePNG(out + "water_color.png", waterRamp()) && writeWebP(out + "water_color.webp", waterRamp()) &&
+      writePNG(out + "water_color.png", dropBand()) && writeWebP(out + "water_color.webp", dropBand()) &&
       writePNG(out + "water_color_ooze.png", oozeRamp()) &&
       writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
       writeWebP(out + "steam_murk.webp", steamMurk()) &&

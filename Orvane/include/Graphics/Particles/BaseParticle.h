@@ -17,6 +17,13 @@ struct BaseParticle {
   void spawn(float mass, const Vector2& pos, const Vector2& oldPos, const Vector2& vel, const Vector2& force);
   // 1 / mass, or 0 for mass 0.
   static float inverseOf(float mass);
+  // Moves a trail of older positions one place (the oldest drops out) and makes position its
+  // newest point: what fluid drops and ribbons do once a frame.
+  template <int N>
+  static void pushTrail(Vector2 (&trail)[N], const Vector2& position) {
+    for (int k = N - 1; k > 0; --k) trail[k] = trail[k - 1];
+    trail[0] = position;
+  }
 
   Vector2 mPosition;
   Vector2 mPreviousPosition;

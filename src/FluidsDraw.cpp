@@ -1,0 +1,367 @@
+// Drawing the fluids: each fluid's particles become teardrop strips in one shared vertex array,
+// uploaded to one GL buffer and drawn in one call per fluid and pass, in a fixed order of fluids,
+// passes and blend modes. From memory class 128 the drops go into an off-screen target first, over
+// which a wobbling copy of the water background is added for a refraction look; the bubbles come
+// last. Mesa's ES 1.1 lists vertex array objects but refuses to bind them, so every pass points
+// the client arrays at the buffer itself.
+#include <GLES/gl.h>
+
+#include <cmath>
+
+#include "Fluids.h"
+#include "GameSettings.h"
+#include "Graphics/GLCalls.h"
+#include "Graphics/GLFunctions.h"
+#include "Graphics/GraphicsGL.h"
+#include "Graphics/QuadHelper.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/PlatformManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
+
+namespace Zelvo {
+
+namespace {
+
+const float kOutlineWidening = 0.5f;
+const float kRefractionWobble = 0.005f;
+const float kRefractionPhaseStep = 0.1f;
+const unsigned char kFirstRefractionGrey = 150;
+const unsigned char kSecondRefractionGrey = 60;
+const Orvane::Color kBurningGlow(250, 201, 2, 255);
+
+int memoryClass() {
+  return Orvane::PlatformManager::getInstancePtr()->mMemoryClass;
+}
+
+const void* byteOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+
+void straightAlpha() {
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void colourMask(bool alpha) {
+  if (Orvane::GLCalls::forwarding()) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha ? GL_TRUE : GL_FALSE);
+}
+
+void clearColour() {
+  if (!Orvane::GLCalls::forwarding()) return;
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Position, texture coordinates and colour of PositionTextureColorVert records from base on.
+void pointArrays(const char* base) {
+  const GLsizei stride = Fluids::VERTEX_BYTES;
+  Orvane::GLCalls::vertexPointer(2, GL_FLOAT, stride, base);
+  Orvane::GLCalls::texCoordPointer(2, GL_FLOAT, stride, base + 8);
+  Orvane::GLCalls::colorPointer(4, GL_UNSIGNED_BYTE, stride, base + 16);
+  Orvane::GraphicsGL::enableVertexClientState();
+  Orvane::GraphicsGL::enableTextureClientState();
+  Orvane::GraphicsGL::enableColorClientState();
+}
+
+}  // namespace
+
+int Fluids::_trailIndex(bool temperatureColoured) {
+  if (GameSettings::TargetFramerate != 0) return 7;
+  const int memory = memoryClass();
+  if (temperatureColoured) return memory > 128 ? 3 : 7;
+  return memory == 64 ? 7 : 3;
+}
+
+void Fluids::_initVertexBuffer() {
+  Orvane::GraphicsGL::setActiveTexture(0);
+  _releaseGraphics();
+  mVertices = new Orvane::PositionTextureColorVert[TOTAL_VERTICES]();
+  for (int& count : mVertexCounts) count = 0;
+  glGenBuffers(1, &mVertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  Orvane::GLCalls::bufferData(GL_ARRAY_BUFFER, GLsizeiptr(TOTAL_VERTICES) * VERTEX_BYTES, nullptr,
+                              GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Fluids::_releaseGraphics() {
+  delete[] mVertices;
+  mVertices = nullptr;
+  if (mVertexBuffer != 0) glDeleteBuffers(1, &mVertexBuffer);
+  mVertexBuffer = 0;
+}
+
+void Fluids::_setupRenderTextureBuffer() {
+  const int memory = memoryClass();
+  if (memory < 128) return;
+  if (!Orvane::GLFunctions::isLoaded()) {
+    Orvane::Logger::printf("KTB", Orvane::Logger::ERROR,
+                           "Fluids: no framebuffer objects, drawing directly\n");
+    return;
+  }
+  float w = float(int(Orvane::ScreenCoord::sScreenSize.x));
+  float h = float(int(Orvane::ScreenCoord::sScreenSize.y));
+  if (memory < 512) {
+    w *= 0.5f;
+    h *= 0.5f;
+  }
+  Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::setupRenderTexture() - pre gl error check");
+  Orvane::GraphicsGL::checkForError();
+  const unsigned width = unsigned(w), height = unsigned(h);
+  if (width < 2 || height < 2) return;
+  mMainTarget = Orvane::createRenderTexture2D(width, height, Orvane::TICS_R4G4B4A4);
+  mSmallTarget = Orvane::createRenderTexture2D(width / 2, height / 2, Orvane::TICS_R4G4B4A4);
+}
+
+void Fluids::recreateGraphicsContext() {
+  // The old names died with the context: forgotten, not deleted.
+  if (mMainTarget) mMainTarget->invalidate();
+  if (mSmallTarget) mSmallTarget->invalidate();
+  mMainTarget = Orvane::SharedPtr<Orvane::RenderTexture2D>();
+  mSmallTarget = Orvane::SharedPtr<Orvane::RenderTexture2D>();
+  mVertexBuffer = 0;
+  _setupRenderTextureBuffer();
+  _initVertexBuffer();
+}
+
+bool Fluids::_fitsVertexRange(int fluid) const {
+  const long needed =
+      long(mFluids[size_t(fluid)].particles->mLiveCount) * Orvane::FluidParticleSet::VERTS_PER_PARTICLE;
+  if (needed <= VERTICES_PER_FLUID) return true;
+  Orvane::Logger::printf("KTB", Orvane::Logger::ERROR,
+                         "Fluids: %ld vertices of fluid %d do not fit, not drawn\n", needed, fluid);
+  return false;
+}
+
+void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& low, const Orvane::Color& high, float densityLow,
+                             float densityHigh, float widening) {
+  int& count = mVertexCounts[fluid];
+  count = 0;
+  if (!_fitsVertexRange(fluid)) return;
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(mVertices + fluid * VERTICES_PER_FLUID, count, low,
+                                                       high, densityLow, densityHigh, 1, true,
+                                                       _trailIndex(false), widening, Orvane::Color::White, 0);
+}
+
+void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& cold, const Orvane::Color& neutral,
+                             const Orvane::Color& hot, float widening) {
+  int& count = mVertexCounts[fluid];
+  count = 0;
+  if (!_fitsVertexRange(fluid)) return;
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(mVertices + fluid * VERTICES_PER_FLUID, count, cold,
+                                                       neutral, hot, 1, true, _trailIndex(true), widening, 0);
+}
+
+void Fluids::_uploadVertices(int fluid) {
+  const int count = mVertexCounts[fluid];
+  if (count <= 0 || mVertexBuffer == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  if (mUploadWholeArray) {
+    const GLsizeiptr bytes = GLsizeiptr(TOTAL_VERTICES) * VERTEX_BYTES;
+    Orvane::GLCalls::bufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+    Orvane::GLCalls::bufferSubData(GL_ARRAY_BUFFER, 0, bytes, mVertices);
+  } else {
+    const size_t first = size_t(fluid) * VERTICES_PER_FLUID;
+    Orvane::GLCalls::bufferSubData(GL_ARRAY_BUFFER, GLintptr(first * VERTEX_BYTES),
+                                   GLsizeiptr(count) * VERTEX_BYTES, mVertices + first);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Fluids::_updateDrawBufferSubData(int fluid, bool outline) {
+  const ZC::FluidDescription& d = mFluids[size_t(fluid)].description;
+  const float widening = outline ? kOutlineWidening : 0.0f;
+  if (d.specialDraw == 1) {
+    if (outline)
+      _fillVertBuffer(fluid, d.color6, d.color2, d.color4, widening);
+    else
+      _fillVertBuffer(fluid, d.color5, d.color1, d.color3, widening);
+  } else {
+    const Orvane::Color& colour = outline ? d.color2 : d.color1;
+    _fillVertBuffer(fluid, colour, colour, d.densityLow, d.densityHigh, widening);
+  }
+  _uploadVertices(fluid);
+}
+
+void Fluids::_updateDrawOutlineBufferSubData(int fluid, bool glow) {
+  const ZC::FluidDescription& d = mFluids[size_t(fluid)].description;
+  float widening = 0.0f;
+  if (glow) widening = fluid == ZC::FT_BURNINGOIL ? 3.0f : (fluid == ZC::FT_OIL ? 0.2f : 0.5f);
+  if (d.specialDraw == 1) {
+    _fillVertBuffer(fluid, d.color6, d.color2, d.color4, widening);
+  } else {
+    const Orvane::Color& colour = glow ? d.color4 : d.color1;
+    _fillVertBuffer(fluid, colour, colour, d.densityLow, d.densityHigh, widening);
+  }
+  _uploadVertices(fluid);
+}
+
+void Fluids::_drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture) {
+  Orvane::GraphicsGL::setBlending(true);
+  Orvane::GraphicsGL::setTextureEnabled(true);
+  const int count = mVertexCounts[fluid];
+  if (count <= 0 || mVertexBuffer == 0) return;
+  const Orvane::SharedPtr<Orvane::Texture> shown =
+      texture ? texture : Orvane::TextureManager::getManager()->getErrorTexture();
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  pointArrays(static_cast<const char*>(byteOffset(size_t(fluid) * VERTICES_PER_FLUID * VERTEX_BYTES)));
+  Orvane::GraphicsGL::bindTexture(shown ? shown->mName : 0);
+  Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, count);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Fluids::renderOffscreenTargets(int fluid, Orvane::SpriteBatch&, const Orvane::Vector2&,
+                                    const Orvane::Vector2&) {
+  _drawVertices(fluid, mFluids[size_t(fluid)].description.texture1);
+}
+
+void Fluids::renderFireOffscreenTargets2(int fluid, Orvane::SpriteBatch&, const Orvane::Vector2&,
+                                         const Orvane::Vector2&) {
+  _drawVertices(fluid, mFluids[size_t(fluid)].description.texture3);
+}
+
+void Fluids::_drawPass(int fluid, DrawPass pass) {
+  if (pass == DP_GLOW) {
+    _updateDrawOutlineBufferSubData(fluid, true);
+    _drawVertices(fluid, mFluids[size_t(fluid)].description.texture3);
+    return;
+  }
+  _updateDrawBufferSubData(fluid, pass == DP_OUTLINE);
+  _drawVertices(fluid, mFluids[size_t(fluid)].description.texture1);
+}
+
+void Fluids::draw(Orvane::SpriteBatch& batch, Orvane::Vector2 cameraPosition, Orvane::Vector2 cameraSize) {
+  if (!mVertices) return;
+  Orvane::GraphicsGL::setActiveTexture(0);
+  Orvane::GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);
+  if (memoryClass() >= 128 && mMainTarget && mSmallTarget)
+    _drawThroughTargets(batch, cameraPosition, cameraSize);
+  else
+    _drawDirect();
+  _drawBubbles(batch);
+}
+
+void Fluids::_drawDirect() {
+  straightAlpha();
+  _drawPass(ZC::FT_STEAM, DP_OUTLINE);
+  _drawPass(ZC::FT_WATER, DP_OUTLINE);
+  _drawPass(ZC::FT_STEAM, DP_BODY);
+  _drawPass(ZC::FT_WATER, DP_BODY);
+  straightAlpha();
+  _drawPass(ZC::FT_BLACKOOZE, DP_BODY);
+  _drawPass(ZC::FT_TOXICWATER, DP_BODY);
+  _drawPass(ZC::FT_OIL, DP_BODY);
+  _drawBurningOil();
+}
+
+void Fluids::_drawBurningOil() {
+  straightAlpha();
+  _drawPass(ZC::FT_BURNINGOIL, DP_GLOW);
+  _drawPass(ZC::FT_BURNINGOIL, DP_OUTLINE);
+  _drawPass(ZC::FT_BURNINGOIL, DP_BODY);
+}
+
+void Fluids::_drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                                  const Orvane::Vector2& size) {
+  mSmallTarget->bind();
+  mSmallTarget->setViewport();
+  clearColour();
+  batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+  if (mDrawWaterBGCallback) {
+    DrawWaterBGRecord record = {&batch, position, size};
+    mDrawWaterBGCallback->invoke(&record);
+  }
+  batch.flush();
+  mSmallTarget->unbind();
+}
+
+void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
+                                 const Orvane::Vector2& size) {
+  _drawWaterBackground(batch, position, size);
+  mMainTarget->bind();
+  mMainTarget->setViewport();
+  clearColour();
+  straightAlpha();
+  _drawPass(ZC::FT_STEAM, DP_BODY);
+  _drawPass(ZC::FT_WATER, DP_BODY);
+  _drawRefraction(position, size, kFirstRefractionGrey);
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
+  _drawPass(ZC::FT_STEAM, DP_OUTLINE);
+  _drawPass(ZC::FT_WATER, DP_OUTLINE);
+  straightAlpha();
+  _drawPass(ZC::FT_BLACKOOZE, DP_OUTLINE);
+  _drawPass(ZC::FT_BLACKOOZE, DP_BODY);
+  _drawPass(ZC::FT_TOXICWATER, DP_OUTLINE);
+  _drawPass(ZC::FT_TOXICWATER, DP_BODY);
+  if (memoryClass() > 128) _drawRefraction(position, size, kSecondRefractionGrey);
+  straightAlpha();
+  _drawPass(ZC::FT_OIL, DP_OUTLINE);
+  _drawPass(ZC::FT_OIL, DP_BODY);
+  _drawBurningOil();
+  mMainTarget->unbind();
+
+  Orvane::GraphicsGL::setTextureEnabled(true);
+  straightAlpha();
+  // Flipped in y: the target's first row is the bottom of the view.
+  const Orvane::Vector2 uvMin = mMainTarget->mMinUV;
+  const Orvane::Rect uv(uvMin, mMainTarget->mMaxUV - uvMin);
+  Orvane::QuadHelper::drawQuad(mMainTarget->mName, position, 0.0f, Orvane::Vector2(size.x, -size.y), uv,
+                               GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Orvane::Color::White, false);
+}
+
+void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vector2& size,
+                             unsigned char grey) {
+  // Added to the colour only: the drops' alpha decides where the background shows.
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
+  colourMask(false);
+  _buildRefractionGrid(position, size, grey);
+  Orvane::GraphicsGL::bindTexture(mSmallTarget->mName);
+  pointArrays(reinterpret_cast<const char*>(mRefractionVertices.data()));
+  Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mRefractionVertices.size()));
+  Orvane::GraphicsGL::disableVertexClientState();
+  Orvane::GraphicsGL::disableTextureClientState();
+  Orvane::GraphicsGL::disableColorClientState();
+  colourMask(true);
+}
+
+void Fluids::_buildRefractionGrid(const Orvane::Vector2& position, const Orvane::Vector2& size,
+                                  unsigned char grey) {
+  mRefractionVertices.clear();
+  const float U = mSmallTarget ? mSmallTarget->mMaxUV.x : 1.0f;
+  const float V = mSmallTarget ? mSmallTarget->mMaxUV.y : 1.0f;
+  const float left = position.x - size.x * 0.5f, top = position.y + size.y * 0.5f;
+  const float columnStep = size.x / REFRACTION_COLUMNS, rowStep = -size.y / REFRACTION_ROWS;
+  const float uStep = U / REFRACTION_COLUMNS, vStep = -V / REFRACTION_ROWS;
+  const float c = std::cos(mRefractionPhase), s = std::sin(mRefractionPhase);
+  Orvane::PositionTextureColorVert vertex;
+  vertex.color = Orvane::Color(grey, grey, grey, 0);
+  // Nine wobble offsets along the diagonals, so neighbouring vertices move differently.
+  auto place = [&](int row, int column, int i) {
+    const float a = i <= 3 ? c : s;
+    const float b = i <= 4 ? s : c;
+    vertex.x = left + column * columnStep;
+    vertex.y = top + row * rowStep;
+    vertex.u = column * uStep + kRefractionWobble * a;
+    vertex.v = V + row * vStep + kRefractionWobble * b;
+    mRefractionVertices.push_back(vertex);
+  };
+  for (int r = 0; r < REFRACTION_ROWS; ++r) {
+    for (int k = 0; k <= REFRACTION_COLUMNS; ++k) {
+      place(r, k, (r + k) % 9);
+      // The doubled first and last vertices join the rows into one strip.
+      if (k == 0) mRefractionVertices.push_back(mRefractionVertices.back());
+      place(r + 1, k, (r + k + 1) % 9);
+      if (k == REFRACTION_COLUMNS) mRefractionVertices.push_back(mRefractionVertices.back());
+    }
+  }
+  mRefractionPhase += kRefractionPhaseStep;
+}
+
+void Fluids::_drawBubbles(Orvane::SpriteBatch& batch) {
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+  mBubbles->drawParticles(batch, mBubbleTextures, Orvane::Color::White, 0);
+  batch.flush();
+}
+
+}  // namespace Zelvo
