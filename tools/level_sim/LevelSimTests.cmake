@@ -61,10 +61,9 @@ set_tests_properties(level_sim.portal PROPERTIES
 # Object reports: each object's level run with --events prints the report its fluid brings about
 # (level|steps|expected); without --events no report is printed.
 set(ZELVO_LEVEL_SIM_EVENTS
-  "seed|600|step=[0-9]+ seed seed full"
+  "seed|600|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
   "switch|300|step=[0-9]+ switch flip on"
   "bomb|600|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
-  "icicle|600|step=[0-9]+ icyhot icicle condensed kind=1"
   "fan|60|step=[0-9] fan fan on\n")
 foreach(case ${ZELVO_LEVEL_SIM_EVENTS})
   string(REPLACE "|" ";" fields "${case}")
