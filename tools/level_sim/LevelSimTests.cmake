@@ -58,3 +58,22 @@ add_test(NAME level_sim.portal
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-3.png --steps 3000)
 set_tests_properties(level_sim.portal PROPERTIES
   PASS_REGULAR_EXPRESSION "door PORTAL_DOOR_0 lit=20 received=[0-9]+/20 full=1 finished=1")
+# Object reports: each object's level run with --events prints the report its fluid brings about
+# (level|steps|expected); without --events no report is printed.
+set(ZELVO_LEVEL_SIM_EVENTS
+  "seed|600|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
+  "switch|300|step=[0-9]+ switch flip on"
+  "bomb|600|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
+  "fan|60|step=[0-9] fan fan on\n")
+foreach(case ${ZELVO_LEVEL_SIM_EVENTS})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 level)
+  list(GET fields 1 steps)
+  list(GET fields 2 expected)
+  add_test(NAME level_sim.events.${level}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-${level}.png --steps ${steps} --events)
+  set_tests_properties(level_sim.events.${level} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
+add_test(NAME level_sim.events.off
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-bomb.png --steps 600)
+set_tests_properties(level_sim.events.off PROPERTIES FAIL_REGULAR_EXPRESSION "step=[0-9]+ bomb")

@@ -6,6 +6,7 @@
 // print what changed; every line also counts the mixing contacts per fluid pair and the explosions.
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
+// With --events the objects' reports are printed as they come (ObjectEvents.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "LoadDump.h"
+#include "ObjectEvents.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -41,7 +43,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--heat|--cool X,Y,STEP]...\n"
+    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -53,6 +55,9 @@ const char* const kUsage =
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
+    "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan or\n"
+    "              collectible as it comes: step=N KIND NAME EVENT, e.g. \"step=70 bomb b lit\";\n"
+    "              a fan's wind, reported every step it blows, is printed when it starts\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -121,6 +126,7 @@ struct Options {
   // Set when a script option was malformed: one line, no usage.
   std::string error;
   std::vector<Touch> touches;
+  bool events = false;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -146,6 +152,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       o.png = argv[++i];
+    } else if (std::strcmp(argv[i], "--events") == 0) {
+      o.events = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -344,6 +352,7 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::FingerScript script(o.script);
   Chemistry chemistry;
   chemistry.watch(world);
+  if (o.events) ZelvoTools::ObjectEvents::watch(world, steps);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
