@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
@@ -47,6 +48,11 @@ protected:
 
   // Draws one layer of the seed `frames` times on black and reads the last frame back.
   ZelvoTest::Image render(StarSeed& s, int frames, StarSeed::DrawLayer layer = StarSeed::DL_Front) {
+    return renderWith(frames, [&](Orvane::SpriteBatch& batch) { s.draw(&batch, layer, false, 0.1f); });
+  }
+
+  // `frames` frames of draw on black in a 4-unit view centred on the seed; the last read back.
+  ZelvoTest::Image renderWith(int frames, const std::function<void(Orvane::SpriteBatch&)>& draw) {
     Orvane::GraphicsGL::resetState();
     Orvane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
     Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -57,7 +63,7 @@ protected:
       batch.start();
       Vector2 centre(0, 0), size(4, 4);
       batch.setCameraProjectionMatrix(centre, size);
-      s.draw(&batch, layer, false, 0.1f);
+      draw(batch);
       batch.flush();
     }
     return readBack();
@@ -148,15 +154,9 @@ TEST_F(StarSeedDrawTest, AHatchedSeedShowsItsFullGlass) {
   Orvane::Sprite* fill = s.mSprites[size_t(s.mFillSpriteIndex)].sprite;
   fill->playAnimation("FULL");
   const ZelvoTest::Image seedImage = render(s, 30);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Orvane::SpriteBatch batch;
-  batch.start();
-  Vector2 centre(0, 0), size(4, 4);
-  batch.setCameraProjectionMatrix(centre, size);
-  fill->draw(&batch);
-  batch.flush();
+  const ZelvoTest::Image glass = renderWith(1, [&](Orvane::SpriteBatch& batch) { fill->draw(&batch); });
   EXPECT_GT(fluidShare(seedImage), 0.7f);
-  EXPECT_TRUE(ZelvoTest::imagesMatch(seedImage, readBack(), ZelvoTest::ImageCompareOptions(), "hatched"));
+  EXPECT_TRUE(ZelvoTest::imagesMatch(seedImage, glass, ZelvoTest::ImageCompareOptions(), "hatched"));
 }
 
 TEST_F(StarSeedDrawTest, PrefillPulseStaysWithinItsLimits) {
