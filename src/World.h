@@ -90,6 +90,7 @@ class InteractiveObject;
 class Portal;
 class AlgaeHider;
 class Spout;
+class StarSeed;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
 // over material `pass`. The walk is one template; only this test differs.
@@ -823,7 +824,9 @@ private:
                          const GridCell& last, int maxVertices, SetUp setUp);
   void _createBlockBuffer(BlockBuffers& buffers, int material, int maxVertices);
   void _pointArraysInto(unsigned buffer);
-  void _releaseArrays();
+  static void _releaseArrays();
+  // The seed's fill quad shares the texture-unit set-up below.
+  friend class StarSeed;
   // A texture unit's combiner: RGB function and its two sources, alpha function and its source.
   struct Combine {
     int rgb, src0, operand0, src1, operand1;

@@ -286,6 +286,7 @@ void StarSeed::usePowerup(int powerup) {
 
 void StarSeed::update(float dt) {
   InteractiveObject::update(dt);
+  mLightStarMayMove = true;
   const float scaled = dt / mTimeScale;
   mStateTimer += scaled;
   mBobPhase += scaled * kBobRate;

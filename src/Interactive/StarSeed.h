@@ -10,6 +10,7 @@
 
 #include "Animation/Curve.h"
 #include "Containers/MemberCallback.h"
+#include "Graphics/PositionTwoTextureColorVert.h"
 #include "InteractiveObject.h"
 
 namespace Zelvo {
@@ -59,6 +60,8 @@ public:
   void particleHasCollided(Fluids* fluids, const ParticleDescription& particle, int shapeIndex,
                            bool& removeParticle) override;
   bool shouldOccludeVacuums() override;
+  // The glass with its fluid, the prefill pulse, the film and the light star (StarSeedDraw.cpp).
+  void draw(Orvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth) override;
   void _initFinished() override;
 
   // Explosions and fire rays: dead and flagged at once, reported only the first time.
@@ -123,6 +126,20 @@ public:
   bool mTrackingFinger = false;
   Orvane::Vector2 mFingerPosition;
 
+  Orvane::SharedPtr<Orvane::Texture> mFillTexture;
+  Orvane::PositionTwoTextureColorVert mFillQuad[6];
+  float mPulseAmplitude = 0;
+  float mPulseLimit = 0.3f;
+  bool mPulseGrowing = true;
+  float mPulseScale = 1.0f;
+  bool mLightStarActive = false;
+  int mTwinkleCount = 0;
+  float mLastStarDraw = 0;
+  float mStarChance = 0;
+  float mTwinkleTime = 0;
+  float mStarSizeFactor = 1.0f;
+  Orvane::Vector2 mStarOffset;
+
 private:
   void _readTeleportKeys(const Orvane::PropertyList& properties);
   float _absorbPeriod() const;
@@ -142,6 +159,17 @@ private:
   void _lookAtFinger();
   Orvane::Sprite* _filmSprite() const;
   void _scaleSprite(int index, float factor);
+
+  // Drawing, in the order draw runs them.
+  void _pulsePrefill(Orvane::SpriteBatch* batch);
+  float _targetFillLevel() const;
+  void _drawFillQuad(Orvane::SpriteBatch* batch, Orvane::Sprite* fill);
+  void _buildFillQuad(const Orvane::Vector2& centre, float angle, const Orvane::Vector2& size,
+                      const Orvane::Rect& frameUVs);
+  void _drawLightStar(Orvane::SpriteBatch* batch);
+  void _twinkle(Orvane::Sprite* star);
+  // The sprite count from the end of the foreground list; null when the list is shorter.
+  Orvane::Sprite* _fromLast(int count) const;
 
   // The teleport steps, in the order they run.
   void _teleport(float dt);

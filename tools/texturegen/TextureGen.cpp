@@ -571,13 +571,16 @@ Picture busyRing() {
 }
 
 // The fluid a seed's glass shows, tiling in both directions so that it can scroll.
+// Clamped in v, so its clear first and last rows stand for everything outside v in (0, 1): the
+// seed's fill quad spans one unit from its level, and only its share inside shows fluid.
 Picture waterTile() {
   const int size = 32;
   Picture p(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float wave = 0.5f + 0.5f * std::sin(6.2831853f * (x + 2 * y) / size);
-      p.set(x, y, 30 + int(40 * wave), 110 + int(60 * wave), 255, 255);
+      const int alpha = y == 0 || y == size - 1 ? 0 : 255;
+      p.set(x, y, 30 + int(40 * wave), 110 + int(60 * wave), 255, alpha);
     }
   return p;
 }
