@@ -16,7 +16,7 @@
 //   WorldMetaFile.cpp        the meta file: regions, level properties, objects by keyword, names,
 //                            places, the star-file swap, the working tables
 //   WorldObjectParents.cpp   object parents and the regions' starting velocities
-//   WorldLoadingPart2.cpp    the second half of loading: textures, curves, power-ups
+//   WorldLoadingAssets.cpp   the second half of loading: textures, curves, power-ups
 //   WorldEffectSets.cpp      diggable materials, coal glow colours, the effect particle sets
 //   WorldEvilObject.cpp      the villain's evil-object row and its agent
 //   WorldStep.cpp            the frame and the fixed step, the object pass and object removal
