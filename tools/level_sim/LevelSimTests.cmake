@@ -77,3 +77,30 @@ endforeach()
 add_test(NAME level_sim.events.off
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-bomb.png --steps 600)
 set_tests_properties(level_sim.events.off PROPERTIES FAIL_REGULAR_EXPRESSION "step=[0-9]+ bomb")
+# The game state's verdict (level|steps|requirements|expected): three seeds under spouts and the
+# portal chain are won untouched, the dry portal is lost for lack of fluid once its grace of
+# about 36 steps has run out, hot water kills the oil generator, and a duck goal below the
+# seeds saved fails the seed level.
+set(ZELVO_LEVEL_SIM_VERDICTS
+  "seeds|1200||result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n$"
+  "3|600||result=won step=[0-9]+ reason=0 seeds saved=0 failed=0 total=0\n$"
+  "dry|120||result=lost step=3[6-8] reason=1 seeds saved=0 failed=0 total=0\n$"
+  "hotwater|600||result=lost step=[0-9]+ reason=3 seeds saved=0 failed=0 total=0\n$"
+  "seeds|1200|ducks:2|result=lost step=[0-9]+ reason=6 seeds saved=3 failed=0 total=3\n$")
+foreach(case ${ZELVO_LEVEL_SIM_VERDICTS})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 level)
+  list(GET fields 1 steps)
+  list(GET fields 2 requirements)
+  list(GET fields 3 expected)
+  set(name level_sim.verdict.${level})
+  set(extra)
+  if(requirements)
+    string(MAKE_C_IDENTIFIER "${requirements}" id)
+    set(name ${name}.${id})
+    set(extra --requirements ${requirements})
+  endif()
+  add_test(NAME ${name}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-${level}.png --steps ${steps} ${extra})
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
