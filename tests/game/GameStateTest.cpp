@@ -15,6 +15,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "LevelMetaText.h"
 #include "WorldTouchFixture.h"
 
 namespace ZelvoTest {
@@ -190,30 +191,26 @@ protected:
     WorldTouchTest::TearDown();
   }
 
-  static std::string prop(const std::string& name, const std::string& value) {
-    return "<Property name=\"" + name + "\" value=\"" + value + "\"/>";
-  }
-  static std::string object(const std::string& name, const std::string& at, const std::string& properties) {
-    return "<Object name=\"" + name + "\"><GridLocation value=\"" + at + "\"/><Properties>" + properties +
-           "</Properties></Object>";
-  }
   // A one-door portal whose generator takes the fluids, and the goal drain naming the preset.
   static std::string portalLevel(const std::string& fluids, const std::string& preset = "Zelvo") {
-    return object("portal", "32,40",
-                  prop("Type", "portal") + prop("Filename", "/Zelvo/Objects/portal.hs") +
-                      prop("NumberDoors", "1")) +
-           object("gen", "20,30",
-                  prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
-                      prop("ConnectedDoor0", "PORTAL_DOOR_0") + prop("AllowedFluids", fluids)) +
-           object("goal", "32,60",
-                  prop("Type", "spout") + prop("Filename", "/Zelvo/Objects/basic_drain.hs") +
-                      prop("SpoutType", "drain") + prop("Goal", "1") + prop("GoalPreset", preset));
+    return metaObject("portal", "32,40",
+                      metaProperty("Type", "portal") + metaProperty("Filename", "/Zelvo/Objects/portal.hs") +
+                          metaProperty("NumberDoors", "1")) +
+           metaObject(
+               "gen", "20,30",
+               metaProperty("Type", "generator") + metaProperty("Filename", "/Zelvo/Objects/generator.hs") +
+                   metaProperty("ConnectedDoor0", "PORTAL_DOOR_0") + metaProperty("AllowedFluids", fluids)) +
+           metaObject("goal", "32,60",
+                      metaProperty("Type", "spout") +
+                          metaProperty("Filename", "/Zelvo/Objects/basic_drain.hs") +
+                          metaProperty("SpoutType", "drain") + metaProperty("Goal", "1") +
+                          metaProperty("GoalPreset", preset));
   }
   static std::string seeds(int n) {
     std::string body;
     for (int i = 0; i < n; ++i)
-      body += object("seed" + std::to_string(i), std::to_string(10 + 8 * i) + ",10",
-                     prop("Type", "star") + prop("Filename", "/Zelvo/Objects/star.hs"));
+      body += metaObject("seed" + std::to_string(i), std::to_string(10 + 8 * i) + ",10",
+                         metaProperty("Type", "star") + metaProperty("Filename", "/Zelvo/Objects/star.hs"));
     return body;
   }
 
@@ -334,7 +331,7 @@ TEST_F(GameStateWorldTest, BonusSeedLevelsAreDecidedByTheirSeeds) {
                         {3, 0, true, false, true},
                         {2, 0, false, false, false}};
   for (const Case& c : cases) {
-    load(seeds(3), prop("BonusLevel", "1"));
+    load(seeds(3), metaProperty("BonusLevel", "1"));
     ASSERT_EQ(state().mPreset, GameState::SP_StarSeeds);
     ASSERT_EQ(state().mStarGoals.size(), 3u);
     int seed = 0;
@@ -348,8 +345,8 @@ TEST_F(GameStateWorldTest, BonusSeedLevelsAreDecidedByTheirSeeds) {
 }
 
 TEST_F(GameStateWorldTest, ALevelWithoutPortalOrBonusHasNoGoals) {
-  load(portalLevel("water") + seeds(3), prop("BonusLevel", "1"));
-  load(seeds(3), prop("BonusLevel", "1"));
+  load(portalLevel("water") + seeds(3), metaProperty("BonusLevel", "1"));
+  load(seeds(3), metaProperty("BonusLevel", "1"));
   ASSERT_EQ(state().mStarGoals.size(), 3u);
   // The earlier levels' portal and seeds are gone with their goals.
   load(seeds(3));
