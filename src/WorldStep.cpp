@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -56,7 +57,7 @@ void World::update(float dt) {
   _burnOutAlgae();
   _burnWood();
   _clearQueuedCells();
-  // The game state's own step ends the step once it exists.
+  if (mGameState) mGameState->update(dt);
 }
 
 void World::postUpdate(float dt) {
@@ -104,6 +105,7 @@ void World::_forgetObject(InteractiveObject* object) {
     it = it->second == object ? mPortalParts.erase(it) : std::next(it);
   for (auto it = mPowerups.begin(); it != mPowerups.end();)
     it = it->seed == object ? mPowerups.erase(it) : std::next(it);
+  if (mGameState) mGameState->_forgetObject(object);
 }
 
 }  // namespace Zelvo
