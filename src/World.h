@@ -584,7 +584,8 @@ public:
   Orvane::Vector2 getPortalPosition();
   // With portals the goal preset's storyline decides; without, only a bonus level has goals.
   void _initGameState();
-  // Cold (2) or hot (1) spouts: 1 each, 999 for an endless open spout of black ooze.
+  // Spouts of that setting (1 hot, 2 cold): a touch spout 1; one about to pour black ooze 1,
+  // or 999 when it is an endless open spout.
   int _temperatureSpoutCount(int setting);
   // Every slot of black ooze whose temperature has that sign (-1 cold, +1 hot).
   int _blackOozeCount(int sign);
