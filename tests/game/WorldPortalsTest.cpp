@@ -268,7 +268,9 @@ TEST_F(WorldPortalsTest, CharactersStandByTheFirstPortal) {
     EXPECT_EQ(c.villain, world.mVroonActor != nullptr);
     EXPECT_EQ(firstPortal().getWorldPosition(), world.mFirstPortalPos);
     Orvane::SkeletonActor* actor = c.hero ? world.mHeroActor : world.mVroonActor;
-    if (actor) EXPECT_TRUE(actor->isCurrentAnimationMemberOfGroup("Idle"));
+    if (actor) {
+      EXPECT_TRUE(actor->isCurrentAnimationMemberOfGroup("Idle"));
+    }
   }
 }
 
