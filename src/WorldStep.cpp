@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "Interactive/EvilObject.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -92,6 +93,7 @@ void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
 // Every list that points into mObjects loses the object before it is freed.
 void World::_forgetObject(InteractiveObject* object) {
   _releaseTouchOwners(object);
+  if (object == mEvilObject) mEvilObject = nullptr;
   dropFromView(mIcicles, object);
   dropFromView(mLitBombs, object);
   dropFromView(mActiveSwitches, object);
