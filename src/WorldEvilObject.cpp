@@ -79,7 +79,8 @@ void World::_createEvilObject() {
   if (!mObjectReceiver)
     mObjectReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
         new Orvane::MemberCallback<World>(this, &World::interactiveObjectLoaded));
-  auto* evil = new EvilObject(mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET, 0, Orvane::Vector2(mCellSize, mCellSize));
+  auto* evil =
+      new EvilObject(mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET, 0, Orvane::Vector2(mCellSize, mCellSize));
   ++mPendingLoads;
   evil->setName(kEvilObjectName);
   evil->mWorld = this;

@@ -25,7 +25,8 @@ void World::_addMotorTrack(InteractiveObject* object) {
   if (!mTrackReceiver)
     mTrackReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
         new Orvane::MemberCallback<World>(this, &World::trackObjectLoaded));
-  Pipe* track = new Pipe(object->getLocalPosition(), object->getLocalAngle(), Orvane::Vector2(mCellSize, mCellSize));
+  Pipe* track =
+      new Pipe(object->getLocalPosition(), object->getLocalAngle(), Orvane::Vector2(mCellSize, mCellSize));
   ++mPendingLoads;
   // Named and listed before its definition is asked for: a local file arrives inside init.
   track->setName(std::string("_autotrack") + Orvane::StringHelper::intToStr(mAutoTrackCounter++));

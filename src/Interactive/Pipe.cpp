@@ -31,6 +31,7 @@ const size_t kMaxPathPoints = 4096;
 const int kMaxBurstPoints = 1000;
 const int kChordsPerSection = 24;
 const float kBurstInterval = 0.1f;
+const float kElapsed = 1e-5f;
 const float kBurstPower = 1000;
 const float kBurstRadiusPerWidth = 3;
 const float kBurstSpacingPerWidth = 4;
@@ -126,12 +127,14 @@ void Pipe::setProperties(const Orvane::PropertyList& list) {
     updateVisualsByPath(mPathPoints);
     _recalcLength();
   }
-  if (const Orvane::Property* p = list.getValueForKey("GenerateCollision")) mGenerateCollision = p->asInt() == 1;
+  if (const Orvane::Property* p = list.getValueForKey("GenerateCollision"))
+    mGenerateCollision = p->asInt() == 1;
   if (const Orvane::Property* corners = list.getValueForKey("SegmentedCorners"))
     _readCornerTextures(corners->asString());
   if (const Orvane::Property* p = list.getValueForKey("SegmentedSpritesAreForeground"))
     mSpritesAreForeground = p->asInt() == 1;
-  if (const Orvane::Property* p = list.getValueForKey("SegmentedSpritesAddEndcaps")) mAddEndcaps = p->asInt() == 1;
+  if (const Orvane::Property* p = list.getValueForKey("SegmentedSpritesAddEndcaps"))
+    mAddEndcaps = p->asInt() == 1;
   _readFiniteFloat(list, "SegmentedSprite_StraightRepeatStep", mStraightRepeatStep);
   _readFiniteFloat(list, "SegmentedSprite_CornerScaleFactor", mCornerScaleFactor);
   _readFiniteFloat(list, "SegmentedSprite_EndSegmentMinDistance", mEndSegmentMinDistance);
@@ -209,8 +212,9 @@ void Pipe::updateVisualsByPath(const std::vector<Orvane::Vector2>& points) {
     _buildSmoothStrip();
   } else if (mPipeType == PT_Segmented) {
     _removePipeSprites();
+    // With nothing laid the range is empty, so a highlight touches no other sprite.
+    mFirstPipeSprite = mLastPipeSprite = int(_chosenList().size()) - 1;
     if (points.size() < 2) return;
-    mFirstPipeSprite = int(_chosenList().size()) - 1;
     _layStraightSprites(points);
     mLastPipeSprite = int(_chosenList().size()) - 1;
   }
@@ -257,7 +261,8 @@ void Pipe::_buildSegmentedOutline(const std::vector<Orvane::Vector2>& p, std::ve
     float distance = h;
     bool bevelLeft = false, bevelRight = false;
     if (inner) {
-      const float theta = clampedAcos((u2.x * normal.y - u2.y * normal.x) / (fastLength(normal) * fastLength(u2)));
+      const float theta =
+          clampedAcos((u2.x * normal.y - u2.y * normal.x) / (fastLength(normal) * fastLength(u2)));
       distance = h / std::cos(theta);
       const float turn = u2.x * u1.y - u2.y * u1.x;
       Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "i: %i angle: %f distance: %f dot: %f", int(i),
@@ -319,7 +324,8 @@ void Pipe::_buildSmoothStrip() {
     const Vector2& left = mSmoothOutline[size_t(i)];
     const Vector2& right = mSmoothOutline[size_t(m - 1 - i)];
     if (i > 0) {
-      const float moved = (left.distance(mStripLocal[2 * i - 2]) + right.distance(mStripLocal[2 * i - 1])) / 2;
+      const float moved =
+          (left.distance(mStripLocal[2 * i - 2]) + right.distance(mStripLocal[2 * i - 1])) / 2;
       s += moved / mSmoothRepeatLength;
     }
     mStripLocal[2 * i] = left;
@@ -502,7 +508,8 @@ void Pipe::update(float dt) {
   InteractiveObject::update(dt);
   if (!mBursting) return;
   mBurstTimer -= dt;
-  if (mBurstTimer > 0) return;
+  // Six steps of 1/60 s leave 0.1 a rounding error above 0; it has run out all the same.
+  if (mBurstTimer > kElapsed) return;
   mBurstTimer = kBurstInterval;
   if (!mBurstPoints.empty()) {
     const Vector2 at = transformPoint(mBurstPoints.back());
@@ -575,8 +582,8 @@ void Pipe::_drawRepeatingSprite(Orvane::SpriteBatch* batch, Orvane::Sprite* spri
   const Vector2 size = sprite->getCurrentSize() * sprite->getWorldScale();
   const Orvane::Rect uv(0, 0, size.x / mStraightRepeatStep * (texture->mMaxUV.x - texture->mMinUV.x),
                         texture->mMaxUV.y - texture->mMinUV.y);
-  batch->drawQuad(0, texture, sprite->getWorldPosition(), sprite->getWorldAngle(), size, uv, sprite->getTint(),
-                  Orvane::VCBM_MODULATE);
+  batch->drawQuad(0, texture, sprite->getWorldPosition(), sprite->getWorldAngle(), size, uv,
+                  sprite->getTint(), Orvane::VCBM_MODULATE);
 }
 
 void Pipe::_initFinished() {

@@ -100,12 +100,14 @@ private:
   void _buildSmoothStrip();
   void _layStraightSprites(const std::vector<Orvane::Vector2>& points);
   // first and last: the path's ends after the end segments were stretched.
-  void _layElbowSprites(const std::vector<Orvane::Vector2>& points, Orvane::Vector2 first, Orvane::Vector2 last);
+  void _layElbowSprites(const std::vector<Orvane::Vector2>& points, Orvane::Vector2 first,
+                        Orvane::Vector2 last);
   // Empties the chosen list of the pipe's earlier sprites. While the definition's own sprites are
   // still loading they stay, and the pipe's sprites are laid after them.
   void _removePipeSprites();
-  Orvane::Sprite* _addPipeSprite(const std::string& name, const std::string& texture, Orvane::Vector2 position,
-                                 float angle, Orvane::Vector2 size, DrawLayer layer);
+  Orvane::Sprite* _addPipeSprite(const std::string& name, const std::string& texture,
+                                 Orvane::Vector2 position, float angle, Orvane::Vector2 size,
+                                 DrawLayer layer);
   std::vector<SpriteInfo>& _chosenList() { return mSpritesAreForeground ? mSprites : mBackSprites; }
   void _readPathPoints(const std::string& text);
   void _readCornerTextures(const std::string& text);

@@ -618,7 +618,7 @@ Picture pipeBand(int width, int height, int r, int g, int b) {
     for (int x = 0; x < width; ++x) {
       const float across = std::fabs((y + 0.5f) / height - 0.5f) * 2;
       const int shade = int(255 * (1.0f - 0.6f * across * across));
-      const bool seam = x < width / 16;
+      const bool seam = x < width / 4;
       p.set(x, y, r * shade / 255, g * shade / 255, seam ? 40 : b * shade / 255, 255);
     }
   return p;
@@ -666,7 +666,8 @@ int main(int argc, char** argv) {
       writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-      writeSeedTextures(out) && writePipeTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+      writeSeedTextures(out) && writePipeTextures(out) &&
+      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

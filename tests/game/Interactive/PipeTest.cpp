@@ -1,20 +1,26 @@
 // The pipe: its outline, straight and elbow sprites, corner textures, lengths and positions along
 // it, highlighting, the smooth strip, and bursting from the end a blast reaches. Blasts are seen
 // through what they do: level objects standing in for spouts (type 11) are flagged within reach.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Graphics/GraphicsGL.h"
 #include "Graphics/Sprite.h"
+#include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "Graphics/Textures/TextureSettings.h"
 #include "Interactive/Pipe.h"
-#include "Math/VectorTools.h"
 #include "InteractiveObjectFixture.h"
+#include "Math/VectorTools.h"
 #include "ObjectStepFixture.h"
 
 using Orvane::Vector2;
@@ -25,6 +31,7 @@ namespace {
 
 const float kPi = 3.14159265f;
 const float kDegrees = kPi / 180;
+const char* const kCornerPictures[] = {"a90.png", "b180.png", "c80.png", "d100.png"};
 
 std::string path(const std::vector<Vector2>& points) {
   std::string text;
@@ -39,7 +46,8 @@ std::vector<Vector2> turn(float degrees) {
   return {Vector2(-10, 0), Vector2(0, 0), Vector2(10 * std::cos(a), 10 * std::sin(a))};
 }
 
-Orvane::Sprite* spriteNamed(const std::vector<Zelvo::InteractiveObject::SpriteInfo>& list, const std::string& name) {
+Orvane::Sprite* spriteNamed(const std::vector<Zelvo::InteractiveObject::SpriteInfo>& list,
+                            const std::string& name) {
   for (const auto& info : list)
     if (info.sprite && name == info.sprite->getName()) return info.sprite;
   return nullptr;
@@ -61,15 +69,26 @@ bool sameColour(const Orvane::Color& a, const Orvane::Color& b) {
 
 class PipeTest : public ZelvoTest::ObjectStepTest {
 protected:
+  // The corner names of the tables are served from memory with the marker's picture.
+  void SetUp() override {
+    ObjectStepTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::ifstream in(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Textures/pipe_marker.png",
+                     std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    for (const char* name : kCornerPictures) mFiles->mFiles[name] = png;
+  }
   void TearDown() override {
     mWorld.reset();
-    for (const char* name : {"/Zelvo/Textures/pipes_texture.png", "/Zelvo/Textures/pipe_smooth.png", "a90.png",
-                             "b180.png", "c80.png", "d100.png"})
+    for (const char* name : {"/Zelvo/Textures/pipes_texture.png", "/Zelvo/Textures/pipe_smooth.png"})
       Orvane::TextureManager::getManager()->clearTexture(name);
+    for (const char* name : kCornerPictures) Orvane::TextureManager::getManager()->clearTexture(name);
     ObjectStepTest::TearDown();
   }
 
-  Pipe& pipe(const Orvane::PropertyList& list, Vector2 position = Vector2(0, 0), Vector2 scale = Vector2(1, 1)) {
+  Pipe& pipe(const Orvane::PropertyList& list, Vector2 position = Vector2(0, 0),
+             Vector2 scale = Vector2(1, 1)) {
     Pipe& p = adopt(new Pipe(position, 0, scale));
     p.setProperties(list);
     p._initFinished();
@@ -127,8 +146,8 @@ TEST_F(PipeTest, CornersAreMiteredOrBevelledByHowSharplyTheyTurn) {
     // The outer side is the one away from the turn.
     const Vector2 away = -(Orvane::VectorTools::unitOrSelf(turn(c.turn)[0]) +
                            Orvane::VectorTools::unitOrSelf(turn(c.turn)[2]));
-    if (c.turn != 0)
-      for (size_t i : c.outer) EXPECT_GT(outline[i].x * away.x + outline[i].y * away.y, 0) << i;
+    if (c.turn == 0) continue;
+    for (size_t i : c.outer) EXPECT_GT(outline[i].x * away.x + outline[i].y * away.y, 0) << i;
   }
 }
 
@@ -141,11 +160,15 @@ TEST_F(PipeTest, ElbowsTakeTheCornerTextureNearestTheirBend) {
   } cases[] = {
       {"a right angle", "90:a90,180:b180", {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)}, "a90.png"},
       {"straight through", "90:a90,180:b180", {Vector2(0, 0), Vector2(10, 0), Vector2(20, 0)}, "b180.png"},
-      {"a tie keeps the smaller key", "100:d100,80:c80", {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)},
+      {"a tie keeps the smaller key",
+       "100:d100,80:c80",
+       {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)},
        "c80.png"},
       {"a one-letter name", "90:x", {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)}, nullptr},
       {"no corners at all", "", {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)}, nullptr},
-      {"stray commas and colons", ",,90:a90:extra,:,90:a90,", {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)},
+      {"stray commas and colons",
+       ",,90:a90:extra,:,90:a90,",
+       {Vector2(0, 0), Vector2(10, 0), Vector2(10, 10)},
        "a90.png"},
   };
   for (const Case& c : cases) {
@@ -223,7 +246,8 @@ TEST_F(PipeTest, BadPathTextLaysWhatItCanAndNothingNonFinite) {
       for (const Vector2& v : shape) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
   }
   std::string many;
-  for (int i = 0; i < 100000; ++i) many += (i ? "," : "") + std::to_string(i % 7) + " " + std::to_string(i % 5);
+  for (int i = 0; i < 100000; ++i)
+    many += (i ? "," : "") + std::to_string(i % 7) + " " + std::to_string(i % 5);
   Pipe& huge = pipe(props({{"PathPoints", many}}));
   EXPECT_LT(huge.mPathPoints.size(), 100000u) << "a path that long is cut";
   EXPECT_GT(huge.mPathPoints.size(), 1000u);
@@ -233,7 +257,8 @@ TEST_F(PipeTest, SmoothSettingsAreKeptInRange) {
   for (const auto& c : {std::make_pair("1", 2), std::make_pair("0", 2), std::make_pair("-5", 2),
                         std::make_pair("12", 12), std::make_pair("100000", 64)}) {
     SCOPED_TRACE(c.first);
-    Pipe& p = pipe(props({{"PipeType", "smooth"}, {"Smooth_SegmentsPerCurve", c.first},
+    Pipe& p = pipe(props({{"PipeType", "smooth"},
+                          {"Smooth_SegmentsPerCurve", c.first},
                           {"PathPoints", "0 0, 1 2, 3 2, 4 0"}}));
     EXPECT_EQ(c.second, p.mSegmentsPerCurve);
     EXPECT_EQ(size_t(2 * c.second), p.mSmoothOutline.size());
@@ -271,12 +296,13 @@ TEST_F(PipeTest, TheSmoothOutlineIsThePipesOwnAndCollisionOnlyWhenAsked) {
 }
 
 TEST_F(PipeTest, TheStripFollowsTheNode) {
-  Pipe& p = pipe(props({{"PipeType", "smooth"}, {"GenerateCollision", "0"},
-                        {"PathPoints", "0 0, 1 2, 3 2, 4 0"}}));
+  Pipe& p =
+      pipe(props({{"PipeType", "smooth"}, {"GenerateCollision", "0"}, {"PathPoints", "0 0, 1 2, 3 2, 4 0"}}));
   ASSERT_GT(p.mStripVertexCount, 0);
   p.setLocalPosition(Vector2(5, -3));
   p._updateGlobalShape(false);
-  for (int i = 0; i < p.mStripVertexCount; ++i) EXPECT_EQ(p.mStripLocal[i] + Vector2(5, -3), p.mStripWorld[i]);
+  for (int i = 0; i < p.mStripVertexCount; ++i)
+    EXPECT_EQ(p.mStripLocal[i] + Vector2(5, -3), p.mStripWorld[i]);
 }
 
 TEST_F(PipeTest, HighlightTintsThePipesOwnSprites) {
@@ -347,17 +373,20 @@ TEST_F(PipeTest, BurstPointCountFromLengthScaleAndWidth) {
   }
 }
 
-// A blast at the last point of a pipe of 15: explosions of radius 1.8 x 3 at the last point, the middle and the
-// first, one per 0.1 s, the drawn pipe cut back from the end; then the pipe goes. Spouts within
-// reach are destroyed; other pipes are not burst.
+// A blast at the last point of a pipe of 15: explosions of radius 1.8 x 3 at the last point, the middle and
+// the first, one per 0.1 s, the drawn pipe cut back from the end; then the pipe goes. Spouts within reach are
+// destroyed; other pipes are not burst.
 TEST_F(PipeTest, ABurstRunsFromTheEndTheBlastReached) {
   Pipe& p = pipe(props({{"PathPoints", "0 0, 15 0"}}));
   Pipe& other = pipe(props({{"PathPoints", "15 5, 30 5"}}));
   struct Probe {
     Vector2 at;
     int burst;  // which explosion reaches it: 1, 2, 3, or 0 none
-  } probes[] = {{Vector2(15, 5.35f), 1}, {Vector2(15, 5.45f), 0}, {Vector2(7.5f, -5.35f), 2},
-                {Vector2(0, 5.35f), 3},     {Vector2(-5.45f, 0), 0}};
+  } probes[] = {{Vector2(15, 5.35f), 1},
+                {Vector2(15, 5.45f), 0},
+                {Vector2(7.5f, -5.35f), 2},
+                {Vector2(0, 5.35f), 3},
+                {Vector2(-5.45f, 0), 0}};
   std::vector<Zelvo::InteractiveObject*> stands;
   for (const Probe& pr : probes) stands.push_back(&probe(pr.at));
   p.explode(Vector2(15, 0));
@@ -386,7 +415,7 @@ TEST_F(PipeTest, ABurstRunsFromTheEndTheBlastReached) {
   EXPECT_FALSE(p.mBursting);
   ASSERT_EQ(3u, steps.size());
   EXPECT_EQ(steps[1] - steps[0], steps[2] - steps[1]);
-  EXPECT_NEAR(0.1f, float(steps[1] - steps[0]) * kDt, kDt);
+  EXPECT_EQ(6, steps[1] - steps[0]) << "0.1 s at 60 steps a second";
   EXPECT_FALSE(other.mBursting) << "a burst does not set off other pipes";
   EXPECT_EQ(Vector2(15, 0), p.mPathPoints.back()) << "the path itself stays";
 }
@@ -408,8 +437,8 @@ TEST_F(PipeTest, ABlastThatBurstsPipesReachesTheirEnds) {
     float radius;
     bool pipes;
     int bursts;
-  } cases[] = {{Vector2(0, 3), 3, true, 1},  {Vector2(10, -3), 3, true, 1}, {Vector2(0, 3.1f), 3, true, 0},
-               {Vector2(5, 0), 4, true, 0},  {Vector2(5, 0), 5, true, 2},   {Vector2(0, 0), 3, false, 0}};
+  } cases[] = {{Vector2(0, 3), 3, true, 1}, {Vector2(10, -3), 3, true, 1}, {Vector2(0, 3.1f), 3, true, 0},
+               {Vector2(5, 0), 4, true, 0}, {Vector2(5, 0), 5, true, 2},   {Vector2(0, 0), 3, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.blast.x) + "," + std::to_string(c.blast.y));
     Pipe& p = pipe(props({{"PathPoints", "0 0, 10 0"}}));
@@ -452,3 +481,100 @@ TEST_F(InteractiveObjectTest, APathInTheDefinitionIsLaidAfterItsSprites) {
 }
 
 }  // namespace ZelvoTest
+
+namespace {
+
+// Pipes drawn for real: the smooth strip in the middle layer, and straight pieces whose texture
+// repeats along them (the pipe texture has a dark joint across its first quarter).
+class PipeDrawTest : public PipeTest {
+protected:
+  void SetUp() override {
+    PipeTest::SetUp();
+    if (HasFatalFailure()) return;
+    Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+    textures->clearTexture("/Zelvo/Textures/pipes_texture.png");
+    textures->clearTexture("/Zelvo/Textures/pipe_smooth.png");
+    for (const char* stem : {"/Zelvo/Textures/pipes_texture", "/Zelvo/Textures/pipe_smooth"})
+      textures->setTextureSettings(stem, Orvane::TextureSettings(kLinearRepeat));
+  }
+  void TearDown() override {
+    for (const char* stem : {"/Zelvo/Textures/pipes_texture", "/Zelvo/Textures/pipe_smooth"})
+      Orvane::TextureManager::getManager()->setTextureSettings(stem, Orvane::TextureSettings(kLinearClamp));
+    PipeTest::TearDown();
+  }
+
+  // One frame of both rounds of layer on black, in a 4-unit view centred on the origin.
+  ZelvoTest::Image render(Pipe& p, Zelvo::InteractiveObject::DrawLayer layer) {
+    Orvane::GraphicsGL::resetState();
+    Orvane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+    Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Orvane::SpriteBatch batch;
+    batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+    Vector2 centre(0, 0), size(4, 4);
+    batch.setCameraProjectionMatrix(centre, size);
+    p.drawBackground(&batch, layer, false, 0.2f);
+    p.draw(&batch, layer, false, 0.2f);
+    batch.flush();
+    return readBack();
+  }
+
+  static bool lit(const uint8_t* p) { return p[0] > 40 || p[1] > 40; }
+
+  // Runs of dark joint pixels (lit, little blue) along the middle row.
+  static int joints(const ZelvoTest::Image& image) {
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = image.at(x, kHeight / 2);
+      const bool joint = lit(p) && p[2] < 90;
+      runs += joint && !inside;
+      inside = joint;
+    }
+    return runs;
+  }
+
+  static constexpr unsigned kLinearRepeat = 2;
+  static constexpr unsigned kLinearClamp = 6;
+};
+
+TEST_F(PipeDrawTest, TheSmoothStripDrawsInTheMiddleLayerAlongThePipe) {
+  Pipe& p = pipe(props({{"PipeType", "smooth"},
+                        {"GenerateCollision", "0"},
+                        {"PipeWidth", "1"},
+                        {"Smooth_Texture", "/Zelvo/Textures/pipe_smooth.png"},
+                        {"PathPoints", "-1.5 0, -0.5 0, 0.5 0, 1.5 0"}}));
+  const ZelvoTest::Image back = render(p, Zelvo::InteractiveObject::DL_Back);
+  EXPECT_FALSE(lit(back.at(kWidth / 2, kHeight / 2)));
+  const ZelvoTest::Image mid = render(p, Zelvo::InteractiveObject::DL_Mid);
+  for (int x : {12, 32, 50}) EXPECT_TRUE(lit(mid.at(x, kHeight / 2))) << x;
+  for (int y : {4, 60}) EXPECT_FALSE(lit(mid.at(kWidth / 2, y))) << "outside the width, row " << y;
+  EXPECT_FALSE(lit(mid.at(2, kHeight / 2))) << "before the start";
+}
+
+TEST_F(PipeDrawTest, StraightPiecesRepeatTheirTextureEveryStep) {
+  struct Case {
+    const char* step;
+    Zelvo::InteractiveObject::DrawLayer layer;
+    const char* foreground;
+    int joints;
+  } cases[] = {{"1", Zelvo::InteractiveObject::DL_Back, "1", 3},
+               {"0.75", Zelvo::InteractiveObject::DL_Back, "0", 4},
+               {"1", Zelvo::InteractiveObject::DL_Mid, "1", 0},
+               {"0", Zelvo::InteractiveObject::DL_Back, "1", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + (c.foreground[0] == '1' ? " front" : " back"));
+    Pipe& p = pipe(props({{"SegmentedSprite_StraightRepeatStep", c.step},
+                          {"SegmentedSpritesAreForeground", c.foreground},
+                          {"PipeWidth", "1"}}));
+    p.updateVisualsByPath({Vector2(-1.5f, 0), Vector2(1.5f, 0)});
+    Orvane::Sprite* straight =
+        spriteNamed(c.foreground[0] == '1' ? p.mSprites : p.mBackSprites, "PipeSprite1");
+    ASSERT_NE(nullptr, straight);
+    EXPECT_EQ(std::string(c.step) == "0", straight->isVisible());
+    EXPECT_EQ(c.joints, joints(render(p, c.layer)));
+  }
+}
+
+}  // namespace
