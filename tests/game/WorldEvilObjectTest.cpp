@@ -135,17 +135,33 @@ std::string villainsLevel() {
 
 }  // namespace
 
-TEST_F(WorldEvilObjectTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
-  exec(
-      "INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, Unlocked) VALUES (1, 'evil_pipe', "
-      "'EVIL_PIPE_NAME', 1)");
-  Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
-  const std::string image = "/TestLevels/blank64.png";
-  mFiles->mFiles[image] = fixtureBytes("blank64");
-  mImages.push_back(image);
-  mFiles->mFiles["/TestLevels/blank64.xml"] = villainsLevel();
-  Zelvo::World& world = build();
-  world.loadLevel(image, "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
+// The villain's level, with one unlocked row naming the evil object's definition.
+class WorldEvilObjectLevelTest : public WorldEvilObjectTest {
+protected:
+  Zelvo::World& loadVillainsLevel(const std::string& objectName) {
+    exec("INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, Unlocked) VALUES (1, 'evil_pipe', '" +
+         objectName + "', 1)");
+    Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
+    const std::string image = "/TestLevels/blank64.png";
+    mFiles->mFiles[image] = fixtureBytes("blank64");
+    mImages.push_back(image);
+    mFiles->mFiles["/TestLevels/blank64.xml"] = villainsLevel();
+    Zelvo::World& world = build();
+    world.loadLevel(image, "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
+    return world;
+  }
+
+  // A marker of the first door's current animation.
+  static void marker(Zelvo::World& world, int value) {
+    Orvane::Sprite* door = world.getPortalDoorSprite();
+    Orvane::Sprite::SpriteEventCallbackParameters event = {door, door->getCurrentAnimation(),
+                                                           Orvane::SpriteAnimation::EVENT_MARKER, value};
+    world._portalDoorAnimCallback(&event);
+  }
+};
+
+TEST_F(WorldEvilObjectLevelTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
+  Zelvo::World& world = loadVillainsLevel("EVIL_PIPE_NAME");
   Zelvo::EvilObject* evil = world.mEvilObject;
   ASSERT_NE(nullptr, evil);
   EXPECT_STREQ("VROON_EVIL_OBJ", evil->getName());
@@ -158,11 +174,6 @@ TEST_F(WorldEvilObjectTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
   EXPECT_EQ(Orvane::Vector2(-100, -100), agent->getLocalPosition());
   Orvane::Sprite* door = world.getPortalDoorSprite();
   ASSERT_NE(nullptr, door);
-  auto marker = [&](int value) {
-    Orvane::Sprite::SpriteEventCallbackParameters event = {door, door->getCurrentAnimation(),
-                                                           Orvane::SpriteAnimation::EVENT_MARKER, value};
-    world._portalDoorAnimCallback(&event);
-  };
   struct Case {
     const char* animation;
     int value;
@@ -171,7 +182,7 @@ TEST_F(WorldEvilObjectTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.animation) + " " + std::to_string(c.value));
     door->playAnimation(c.animation);
-    marker(c.value);
+    marker(world, c.value);
     EXPECT_EQ(!c.evil, evil->mSprites[0].sprite->isVisible());
     EXPECT_TRUE(evil->mSprites[1].sprite->isVisible());
     EXPECT_EQ(c.evil ? world.mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET : Orvane::Vector2(-100, -100),
@@ -181,28 +192,16 @@ TEST_F(WorldEvilObjectTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
   evil->mFlaggedForRemoval = true;
   world.update(1.0f / 60.0f);
   EXPECT_EQ(nullptr, world.mEvilObject);
-  marker(500);
+  marker(world, 500);
 }
 
-TEST_F(WorldEvilObjectTest, AnEvilObjectWhoseDefinitionFailsIsForgotten) {
-  exec(
-      "INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, Unlocked) VALUES (1, 'evil_pipe', "
-      "'NO_SUCH_FILE', 1)");
-  Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
-  const std::string image = "/TestLevels/blank64.png";
-  mFiles->mFiles[image] = fixtureBytes("blank64");
-  mImages.push_back(image);
-  mFiles->mFiles["/TestLevels/blank64.xml"] = villainsLevel();
-  Zelvo::World& world = build();
-  world.loadLevel(image, "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
+TEST_F(WorldEvilObjectLevelTest, AnEvilObjectWhoseDefinitionFailsIsForgotten) {
+  Zelvo::World& world = loadVillainsLevel("NO_SUCH_FILE");
   EXPECT_EQ(nullptr, world.mEvilObject);
   for (Zelvo::InteractiveObject* o : world.mObjects) EXPECT_STRNE("VROON_EVIL_OBJ", o->getName());
-  Orvane::Sprite* door = world.getPortalDoorSprite();
-  ASSERT_NE(nullptr, door);
-  door->playAnimation("CLOSED");
-  Orvane::Sprite::SpriteEventCallbackParameters event = {door, door->getCurrentAnimation(),
-                                                         Orvane::SpriteAnimation::EVENT_MARKER, 500};
-  world._portalDoorAnimCallback(&event);
+  ASSERT_NE(nullptr, world.getPortalDoorSprite());
+  world.getPortalDoorSprite()->playAnimation("CLOSED");
+  marker(world, 500);
 }
 
 }  // namespace ZelvoTest
