@@ -94,6 +94,7 @@ World::~World() {
   // declaration order.
   if (mMetaReceiver) mMetaReceiver->unbind();
   if (mObjectReceiver) mObjectReceiver->unbind();
+  if (mTrackReceiver) mTrackReceiver->unbind();
   if (mRockingCurveReceiver) mRockingCurveReceiver->unbind();
   if (mPortalDoorReceiver) mPortalDoorReceiver->unbind();
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mBounceCurve);

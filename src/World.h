@@ -19,6 +19,7 @@
 //   WorldLoadingAssets.cpp   the second half of loading: textures, curves, power-ups
 //   WorldEffectSets.cpp      diggable materials, coal glow colours, the effect particle sets
 //   WorldEvilObject.cpp      the villain's evil-object row and its agent
+//   WorldPipes.cpp           motor tracks and the pipes a blast bursts
 //   WorldStep.cpp            the frame and the fixed step, the object pass and object removal
 //   WorldStepEffects.cpp     effect sets, algae and coal dots, ribbons, sparkles as they run
 //   WorldStepBurning.cpp     algae burn-out, burning wood and the cells it clears
@@ -87,7 +88,9 @@ namespace Zelvo {
 
 class Door;
 class GameState;
+class EvilObject;
 class InteractiveObject;
+class Pipe;
 class Portal;
 class AlgaeHider;
 class Spout;
@@ -664,6 +667,14 @@ public:
   // Name and definition file of each object the load removed, for the developer tools.
   std::vector<std::pair<std::string, std::string> > mRemovedObjects;
   Orvane::SkeletonActor* mEvilAgentActor = nullptr;
+  // The villain's evil object made near the portal; null when none was chosen or it went.
+  EvilObject* mEvilObject = nullptr;
+
+  // Motor tracks and bursting pipes (WorldPipes.cpp). Tracks are numbered for the whole run.
+  static int mAutoTrackCounter;
+  void _addMotorTrack(InteractiveObject* object);
+  // Each end of the pipe within r of c bursts it, the first end first.
+  void _explodePipeEnds(Pipe* pipe, const Orvane::Vector2& c, float r);
 
   // Portals and their doors. A portal's doors are adopted when the meta file has been read, or,
   // for a portal whose definition arrives later, when it reports its load. The parts named for
@@ -1034,6 +1045,7 @@ private:
   std::vector<InteractiveObject*> mFailedObjects;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mMetaReceiver;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReceiver;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mTrackReceiver;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mRockingCurveReceiver;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mPortalDoorReceiver;
   // Kept for the same reason: the level image may arrive after the world has gone.

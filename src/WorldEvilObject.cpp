@@ -4,7 +4,7 @@
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameSettings.h"
 #include "IO/DatabaseIterator.h"
-#include "Interactive/InteractiveObject.h"
+#include "Interactive/EvilObject.h"
 #include "SharedConstants.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -14,6 +14,7 @@ namespace Zelvo {
 namespace {
 
 const int kEvilAgentActorId = 1006;
+const char* const kEvilObjectName = "VROON_EVIL_OBJ";
 const char* const kEvilColumns = "ID, Basename, ObjectName";
 
 struct EvilRow {
@@ -75,7 +76,20 @@ void World::_createEvilObject() {
   }
   std::string objectName, agentName;
   if (!_chooseEvilObjectRow(objectName, agentName)) return;
-  // The object itself is made by its own kind's creation hook; the agent waits off screen.
+  if (!mObjectReceiver)
+    mObjectReceiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
+        new Orvane::MemberCallback<World>(this, &World::interactiveObjectLoaded));
+  auto* evil =
+      new EvilObject(mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET, 0, Orvane::Vector2(mCellSize, mCellSize));
+  ++mPendingLoads;
+  evil->setName(kEvilObjectName);
+  evil->mWorld = this;
+  mObjects.push_back(evil);
+  mEvilObject = evil;
+  // A definition that fails inside init takes the object out of the level, and mEvilObject with it.
+  evil->init("/Zelvo/Objects/" + objectName + ".hs", Orvane::PropertyList(),
+             Orvane::static_pointer_cast<Orvane::Callback>(mObjectReceiver));
+  // The agent waits off screen until the portal door has closed.
   _placeEvilAgent(agentName);
 }
 

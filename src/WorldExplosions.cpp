@@ -6,6 +6,7 @@
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Pipe.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"
 #include "World.h"
@@ -135,8 +136,7 @@ void World::_startExplosion(const Orvane::Vector2& c, InteractiveObject* bomb) {
   }
 }
 
-// Pipes burst here once they exist, hence the flag without a use yet.
-void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObject* bomb, bool,
+void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObject* bomb, bool explodePipes,
                              bool destroySpouts) {
   if (mGameState) mGameState->_notifyExplosion(c, bomb);
   mRockMaskDirty = true;
@@ -145,6 +145,7 @@ void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObjec
   // kinds; a spout needs only the base.
   for (InteractiveObject* o : mObjects) {
     if (o == bomb) continue;
+    if (o->mType == IOT_Pipe && explodePipes) _explodePipeEnds(static_cast<Pipe*>(o), c, r);
     if (o->mType == IOT_Spout && destroySpouts && c.distance(o->getWorldPosition()) <= r)
       o->mFlaggedForRemoval = true;
   }

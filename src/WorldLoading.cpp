@@ -99,6 +99,7 @@ void World::_deleteObjects() {
   mCollectibles.clear();
   mGoalLinkedSpouts.clear();
   mPowerups.clear();
+  mEvilObject = nullptr;
   _deleteFailedObjects();
 }
 
@@ -138,6 +139,7 @@ void World::interactiveObjectLoaded(void* record) {
     _prepareLoadedObject(object);
   }
   --mPendingLoads;
+  if (data->result == 1) _addMotorTrack(object);
   _levelDoneLoadingCheck();
 }
 
@@ -155,11 +157,6 @@ void World::_cutDrainHole(InteractiveObject& object) {
                                                                 (2.0f * object.getWorldScale().length());
   _clearMaterialInCapsule(mouth, mouth, float(ZC::DRAIN_CUT_RADIUS), {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ALGAE},
                           false, false);
-}
-
-void World::trackObjectLoaded(void*) {
-  --mPendingLoads;
-  _levelDoneLoadingCheck();
 }
 
 // The failed object's own report, and the meta callback's init call, are still running when

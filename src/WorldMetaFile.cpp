@@ -13,12 +13,14 @@
 #include "Interactive/Door.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/Collectible.h"
+#include "Interactive/EvilObject.h"
 #include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Grate.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Pipe.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
@@ -129,6 +131,8 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
       {"star", IOT_StarSeed, &makeStarSeed},
       {"switch", IOT_Switch, &makeAtCellScale<Switch>},
+      {"pipe", IOT_Pipe, &makeAtCellScale<Pipe>},
+      {"evilobject", IOT_EvilObject, &makeAtCellScale<EvilObject>},
   };
   return rows;
 }
@@ -184,6 +188,7 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
     if (goal && goal->asBool()) mGoalPreset = propertyText(spout->mProperties, "GoalPreset");
   }
   if (mGoalPreset == "Vroon") _createEvilObject();
+  if (mEvilObject) tables.byName[mEvilObject->getName()] = mEvilObject;
   // A portal whose definition has not arrived yet has no doors; it hands them over on arrival.
   mPortalDoorsNamed = true;
   for (size_t i = 0; i < mPortals.size(); ++i) _adoptPortalDoors(mPortals[i]);

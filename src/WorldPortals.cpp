@@ -7,6 +7,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
 #include "Interactive/Door.h"
+#include "Interactive/EvilObject.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -141,6 +142,7 @@ void World::_portalDoorAnimCallback(void* data) {
       if (mVroonActor) mVroonActor->playAnimationFromGroup("Win", Orvane::APM_PlayOnce, 1, false);
       break;
     case 500:
+      if (mEvilObject) mEvilObject->transformToEvil();
       if (mEvilAgentActor) mEvilAgentActor->setPosition(mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET);
       if (Orvane::Sprite* smoke = getPurpleSmokeSprite()) {
         smoke->setVisible(true);

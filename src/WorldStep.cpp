@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "GameState.h"
+#include "Interactive/EvilObject.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -93,6 +94,7 @@ void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
 // Every list that points into mObjects loses the object before it is freed.
 void World::_forgetObject(InteractiveObject* object) {
   _releaseTouchOwners(object);
+  if (object == mEvilObject) mEvilObject = nullptr;
   dropFromView(mIcicles, object);
   dropFromView(mLitBombs, object);
   dropFromView(mActiveSwitches, object);

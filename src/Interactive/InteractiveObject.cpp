@@ -1,5 +1,8 @@
 #include "InteractiveObject.h"
 
+#include <algorithm>
+
+#include "Pipe.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 
@@ -105,7 +108,12 @@ bool InteractiveObject::shouldOccludeVacuums() {
   return true;
 }
 
-void InteractiveObject::notifyObjectDestroyed(InteractiveObject*) {}
+// A wood plug forgets a pipe that goes before it.
+void InteractiveObject::notifyObjectDestroyed(InteractiveObject* other) {
+  mPipes.erase(std::remove_if(mPipes.begin(), mPipes.end(),
+                              [other](Pipe* pipe) { return static_cast<InteractiveObject*>(pipe) == other; }),
+               mPipes.end());
+}
 
 void InteractiveObject::_initFromXML(xmlDoc*, xmlNode*) {}
 

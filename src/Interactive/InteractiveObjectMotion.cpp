@@ -2,6 +2,7 @@
 
 #include "InteractiveObject.h"
 #include "Math/VectorTools.h"
+#include "Pipe.h"
 #include "Sound/SoundManager.h"
 
 namespace Zelvo {
@@ -151,6 +152,7 @@ void InteractiveObject::handleTouchDown(const Orvane::Vector2& position) {
     mTouchDownPosition = getLocalPosition();
   }
   playTouchedAnimation();
+  for (Pipe* pipe : mPipes) pipe->updatePathColor(true);
 }
 
 void InteractiveObject::handleTouchMoved(const Orvane::Vector2& position, const Orvane::Vector2&) {
@@ -175,6 +177,7 @@ void InteractiveObject::handleTouchUp(const Orvane::Vector2&) {
     mVelocity = Orvane::Vector2(0, 0);
   }
   playIdleAnimation();
+  for (Pipe* pipe : mPipes) pipe->updatePathColor(false);
 }
 
 }  // namespace Zelvo

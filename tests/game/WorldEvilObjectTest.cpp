@@ -1,5 +1,6 @@
 // The villain's evil-object row: the first level's radio, the last collected object, or a draw
-// among the unlocked rows that does not repeat the current agent. Names reach SQL bound.
+// among the unlocked rows that does not repeat the current agent. Names reach SQL bound. The
+// evil object it names hovers by the portal and turns evil when the portal door has closed.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -7,18 +8,23 @@
 #include <cstdio>
 #include <string>
 
+#include "Animation/SkeletalAnimation/Skeleton.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GLTestSupport.h"
 #include "GameSettings.h"
+#include "Graphics/Sprite.h"
 #include "IO/DatabaseManager.h"
+#include "Interactive/EvilObject.h"
 #include "SharedConstants.h"
-#include "WorldFixture.h"
+#include "WorldLevelFixture.h"
 
 namespace ZelvoTest {
 
-class WorldEvilObjectTest : public WorldTest {
+class WorldEvilObjectTest : public WorldLevelTest {
 protected:
   void SetUp() override {
-    WorldTest::SetUp();
+    WorldLevelTest::SetUp();
+    if (HasFatalFailure()) return;
     mPath = testOutputDir() + "/evil.db";
     std::remove(mPath.c_str());
     sqlite3* db = nullptr;
@@ -38,7 +44,8 @@ protected:
   void TearDown() override {
     Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
     std::remove(mPath.c_str());
-    WorldTest::TearDown();
+    Zelvo::GameSettings::currentStoryline = ZC::SL_ZELVO;
+    WorldLevelTest::TearDown();
   }
   static void exec(const std::string& sql) {
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, sql)) << sql;
@@ -105,6 +112,96 @@ TEST_F(WorldEvilObjectTest, NoQualifyingRowChoosesNothing) {
   std::string object, agent;
   EXPECT_FALSE(build()._chooseEvilObjectRow(object, agent));
   EXPECT_EQ(Zelvo::GameSettings::currentAgentIndex, 3);
+}
+
+namespace {
+
+std::string levelProp(const std::string& name, const std::string& value) {
+  return "<Property name=\"" + name + "\" value=\"" + value + "\"/>";
+}
+
+// A portal with one door and the goal drain that makes it the villain's level.
+std::string villainsLevel() {
+  return "<?xml version=\"1.0\"?><Objects><Object name=\"portal\"><GridLocation "
+         "value=\"32,40\"/><Properties>" +
+         levelProp("Type", "portal") + levelProp("Filename", "/Zelvo/Objects/portal.hs") +
+         levelProp("NumberDoors", "1") +
+         "</Properties></Object><Object name=\"goal\"><GridLocation "
+         "value=\"32,60\"/><Properties>" +
+         levelProp("Type", "spout") + levelProp("Filename", "/Zelvo/Objects/basic_drain.hs") +
+         levelProp("SpoutType", "drain") + levelProp("Goal", "1") + levelProp("GoalPreset", "Vroon") +
+         "</Properties></Object></Objects>";
+}
+
+}  // namespace
+
+// The villain's level, with one unlocked row naming the evil object's definition.
+class WorldEvilObjectLevelTest : public WorldEvilObjectTest {
+protected:
+  Zelvo::World& loadVillainsLevel(const std::string& objectName) {
+    exec("INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, Unlocked) VALUES (1, 'evil_pipe', '" +
+         objectName + "', 1)");
+    Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
+    const std::string image = "/TestLevels/blank64.png";
+    mFiles->mFiles[image] = fixtureBytes("blank64");
+    mImages.push_back(image);
+    mFiles->mFiles["/TestLevels/blank64.xml"] = villainsLevel();
+    Zelvo::World& world = build();
+    world.loadLevel(image, "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
+    return world;
+  }
+
+  // A marker of the first door's current animation.
+  static void marker(Zelvo::World& world, int value) {
+    Orvane::Sprite* door = world.getPortalDoorSprite();
+    Orvane::Sprite::SpriteEventCallbackParameters event = {door, door->getCurrentAnimation(),
+                                                           Orvane::SpriteAnimation::EVENT_MARKER, value};
+    world._portalDoorAnimCallback(&event);
+  }
+};
+
+TEST_F(WorldEvilObjectLevelTest, TheEvilObjectHoversByThePortalUntilItsDoorCloses) {
+  Zelvo::World& world = loadVillainsLevel("EVIL_PIPE_NAME");
+  Zelvo::EvilObject* evil = world.mEvilObject;
+  ASSERT_NE(nullptr, evil);
+  EXPECT_STREQ("VROON_EVIL_OBJ", evil->getName());
+  EXPECT_EQ(Zelvo::IOT_EvilObject, evil->mType);
+  EXPECT_EQ(world.mFirstPortalPos + Orvane::Vector2(5, 0.5f), evil->getWorldPosition());
+  ASSERT_EQ(2u, evil->mSprites.size());
+  ASSERT_NE(nullptr, world.mEvilAgentActor);
+  Orvane::Skeleton* agent = world.mEvilAgentActor->getSkeleton();
+  ASSERT_NE(nullptr, agent) << "the agent's skeleton loads";
+  EXPECT_EQ(Orvane::Vector2(-100, -100), agent->getLocalPosition());
+  Orvane::Sprite* door = world.getPortalDoorSprite();
+  ASSERT_NE(nullptr, door);
+  struct Case {
+    const char* animation;
+    int value;
+    bool evil;
+  } cases[] = {{"OPEN", 500, false}, {"CLOSED", 499, false}, {"CLOSED", 500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.animation) + " " + std::to_string(c.value));
+    door->playAnimation(c.animation);
+    marker(world, c.value);
+    EXPECT_EQ(!c.evil, evil->mSprites[0].sprite->isVisible());
+    EXPECT_TRUE(evil->mSprites[1].sprite->isVisible());
+    EXPECT_EQ(c.evil ? world.mFirstPortalPos + ZC::VROON_EVIL_OBJ_OFFSET : Orvane::Vector2(-100, -100),
+              agent->getLocalPosition());
+  }
+  // Once it has gone, the marker reaches only what is left.
+  evil->mFlaggedForRemoval = true;
+  world.update(1.0f / 60.0f);
+  EXPECT_EQ(nullptr, world.mEvilObject);
+  marker(world, 500);
+}
+
+TEST_F(WorldEvilObjectLevelTest, AnEvilObjectWhoseDefinitionFailsIsForgotten) {
+  Zelvo::World& world = loadVillainsLevel("NO_SUCH_FILE");
+  EXPECT_EQ(nullptr, world.mEvilObject);
+  for (Zelvo::InteractiveObject* o : world.mObjects) EXPECT_STRNE("VROON_EVIL_OBJ", o->getName());
+  ASSERT_NE(nullptr, world.getPortalDoorSprite());
+  world.getPortalDoorSprite()->playAnimation("CLOSED");
+  marker(world, 500);
 }
 
 }  // namespace ZelvoTest

@@ -17,7 +17,8 @@ struct Shape {
 
 const Shape kShapes[] = {{"--tap", ScriptItem::Tap, 2, "X,Y[@STEP]"},
                          {"--stroke", ScriptItem::Stroke, 5, "X0,Y0,X1,Y1,FRAMES[@STEP]"},
-                         {"--bomb", ScriptItem::Bomb, 4, "X,Y,R,P[@STEP]"}};
+                         {"--bomb", ScriptItem::Bomb, 4, "X,Y,R,P[@STEP]"},
+                         {"--burst", ScriptItem::Burst, 4, "X,Y,R,P[@STEP]"}};
 
 const char* const kMaterialNames[] = {"dirt", "wood", "rock", "ice", "algae", "coal", "portal"};
 
@@ -94,8 +95,9 @@ void FingerScript::beforeFrame(Zelvo::World& world, long steps) {
     // Every item has a finger of its own.
     const int finger = int(i);
     const float* v = item.values;
-    if (item.kind == ScriptItem::Bomb) {
-      if (frame == 0) world.goExplosion(_position(world, v[0], v[1]), v[2], v[3], false, false);
+    if (item.kind == ScriptItem::Bomb || item.kind == ScriptItem::Burst) {
+      if (frame == 0)
+        world.goExplosion(_position(world, v[0], v[1]), v[2], v[3], item.kind == ScriptItem::Burst, false);
       continue;
     }
     const Orvane::Vector2 from = _position(world, v[0], v[1]);

@@ -1,4 +1,4 @@
-// The level simulator's scripted fingers and blasts: taps, strokes and bomb explosions given on
+// The level simulator's scripted fingers and blasts: taps, strokes and explosions given on
 // the command line, each from a given step on, fed to the world between frames as the in-game
 // screen feeds touches; and the report of the cells they dug per material and the strokes counted.
 // Positions are in cells (column, row from the top; fractions allowed), radii in world units.
@@ -13,14 +13,14 @@
 namespace ZelvoTools {
 
 struct ScriptItem {
-  enum Kind { Tap, Stroke, Bomb };
+  enum Kind { Tap, Stroke, Bomb, Burst };
   Kind kind;
   long step;
-  // Tap: x, y. Stroke: x0, y0, x1, y1, frames. Bomb: x, y, radius, power.
+  // Tap: x, y. Stroke: x0, y0, x1, y1, frames. Bomb and Burst: x, y, radius, power.
   float values[5];
 };
 
-// True for --tap, --stroke and --bomb.
+// True for --tap, --stroke, --bomb and --burst (a blast that bursts pipes, as a particlinator's does).
 bool isScriptOption(const std::string& option);
 // "X,Y[@STEP]", "X0,Y0,X1,Y1,FRAMES[@STEP]", "X,Y,R,P[@STEP]": finite numbers, FRAMES a whole
 // number from 1, STEP a whole number from 0. False with a one-line error otherwise.

@@ -89,3 +89,10 @@ endforeach()
 add_test(NAME level_sim.events.off
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-bomb.png --steps 600)
 set_tests_properties(level_sim.events.off PROPERTIES FAIL_REGULAR_EXPRESSION "step=[0-9]+ bomb")
+# The pipes level: its pipes and the plug's track (two markers on its three segments) are listed;
+# a blast that bursts pipes at the start of the 120-degree pipe runs five explosions along it from
+# that end, and the pipe goes.
+add_test(NAME level_sim.pipes
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-pipes.png --steps 300 --burst 50,45,2,1000@30)
+set_tests_properties(level_sim.pipes PROPERTIES
+  PASS_REGULAR_EXPRESSION "pipe corner80 type=segmented sprites=2 markers=0 shapes=1 .*pipe smooth type=smooth sprites=0 markers=0 shapes=1 .*pipe _autotrack[0-9]+ track of=plug type=segmented sprites=1 markers=2 shapes=0 .*step=3[0-9] pipe corner120 burst from=start points=5\nstep=[0-9]+ pipe corner120 gone")

@@ -9,6 +9,8 @@
 // With --events the objects' reports are printed as they come (ObjectEvents.h).
 // The run ends with the game state's verdict, polled after every step as the in-game screen
 // polls it; --requirements gives the level a requirement text first.
+// The level's pipes and motor tracks are listed as the run starts, and their bursts as they come
+// (PipeReport.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "Interactive/Spout.h"
 #include "LoadDump.h"
 #include "ObjectEvents.h"
+#include "PipeReport.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -46,7 +49,8 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events] [--requirements TEXT]\n"
+    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events]\n"
+    "                 [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -74,11 +78,17 @@ const char* const kUsage =
     "                                  FRAMES frames, then lifted\n"
     "  --bomb X,Y,R,P[@STEP]           a bomb explosion at cell X,Y of radius R and power P\n"
     "                                  (world units; a cell is 0.8)\n"
+    "  --burst X,Y,R,P[@STEP]          the same blast, but one that bursts the pipes whose ends it\n"
+    "                                  reaches, as a particlinator's does\n"
     "              Each starts in the first frame after STEP fixed steps (default 0); each may be\n"
     "              given more than once. With any of them the run ends with the cells dug per\n"
     "              material and the strokes counted:\n"
     "              dug dirt=N wood=N rock=N ice=N algae=N coal=N portal=N strokes=N\n"
     "              A malformed number gives one error line and exit status 2.\n"
+    "As the run starts it lists the level's pipes and the tracks under objects on motor paths:\n"
+    "  pipe NAME [track of=OBJECT] type=segmented|smooth sprites=N markers=N shapes=N length=L\n"
+    "and, as they come, each burst and each pipe that goes:\n"
+    "  step=N pipe NAME burst from=start|end points=N     step=N pipe NAME gone\n"
     "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
     "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
     "still in the level and those that left it.\n"
@@ -391,6 +401,8 @@ void run(Zelvo::World& world, const Options& o) {
   chemistry.watch(world);
   if (o.events) ZelvoTools::ObjectEvents::watch(world, steps);
   Verdict verdict;
+  ZelvoTools::PipeReport pipes;
+  pipes.list(world);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -400,8 +412,9 @@ void run(Zelvo::World& world, const Options& o) {
         if (t.step == steps) touch(world, t);
       world.update(rate);
       accumulator -= rate;
-      verdict.poll(world, ++steps);
-      if (steps % 60 == 0) report(world, steps, before, exited, chemistry);
+      verdict.poll(world, steps + 1);
+      pipes.afterStep(world, steps + 1);
+      if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);

@@ -610,6 +610,42 @@ bool writeOverlayTextures(const std::string& out) {
          writeWebP(out + "vo_download_bar_full.webp", filled(64, 8, 120, 200, 255, 255));
 }
 
+// Pipes: the straight piece banded across its width and the smooth strip's texture repeat along
+// the pipe, so their rows run the other way from the elbows' rings.
+Picture pipeBand(int width, int height, int r, int g, int b) {
+  Picture p(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float across = std::fabs((y + 0.5f) / height - 0.5f) * 2;
+      const int shade = int(255 * (1.0f - 0.6f * across * across));
+      const bool seam = x < width / 4;
+      p.set(x, y, r * shade / 255, g * shade / 255, seam ? 40 : b * shade / 255, 255);
+    }
+  return p;
+}
+
+Picture elbowRing(int r, int g, int b) {
+  const int size = 32;
+  Picture p(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = x - size * 0.5f + 0.5f, dy = y - size * 0.5f + 0.5f;
+      const float d = std::sqrt(dx * dx + dy * dy) / (size * 0.5f);
+      p.set(x, y, r, g, b, d < 0.3f ? 255 : (d < 0.45f ? 160 : 0));
+    }
+  return p;
+}
+
+bool writePipeTextures(const std::string& out) {
+  return writePNG(out + "pipes_texture.png", pipeBand(64, 16, 150, 160, 170)) &&
+         writePNG(out + "pipe_smooth.png", pipeBand(64, 16, 120, 170, 120)) &&
+         writePNG(out + "pipe_elbow_straight.png", elbowRing(170, 175, 180)) &&
+         writePNG(out + "pipe_elbow_80.png", elbowRing(180, 160, 140)) &&
+         writePNG(out + "pipe_elbow_90.png", elbowRing(190, 150, 120)) &&
+         writePNG(out + "pipe_elbow_120.png", elbowRing(200, 140, 100)) &&
+         writePNG(out + "pipe_marker.png", elbowRing(255, 255, 255));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -630,7 +666,8 @@ int main(int argc, char** argv) {
       writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-      writeSeedTextures(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+      writeSeedTextures(out) && writePipeTextures(out) &&
+      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

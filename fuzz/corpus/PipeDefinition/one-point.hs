@@ -1,0 +1,1 @@
+<?xml version="1.0"?><InteractiveObject><DefaultProperties><Property name="PathPoints" value="0 0"/><Property name="SegmentedSpritesAddEndcaps" value="1"/></DefaultProperties></InteractiveObject>
