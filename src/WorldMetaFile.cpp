@@ -129,6 +129,8 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
       {"star", IOT_StarSeed, &makeStarSeed},
       {"switch", IOT_Switch, &makeAtCellScale<Switch>},
+      {"fireray", IOT_FireRay, &World::_makeFireRay},
+      {"firewall", IOT_FireWall, &World::_makeFireWall},
   };
   return rows;
 }

@@ -61,6 +61,7 @@ void World::update(float dt) {
 
 void World::postUpdate(float dt) {
   if (!mLevelLoaded) return;
+  _postUpdateFireRays(dt);
   if (mTopRibbons) _updateRibbons(*mTopRibbons, dt, true);
   if (mRibbons) _updateRibbons(*mRibbons, dt, false);
   _emitIceSparkle(dt);
@@ -92,6 +93,7 @@ void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
 // Every list that points into mObjects loses the object before it is freed.
 void World::_forgetObject(InteractiveObject* object) {
   _releaseTouchOwners(object);
+  _forgetFireObject(object);
   dropFromView(mIcicles, object);
   dropFromView(mLitBombs, object);
   dropFromView(mActiveSwitches, object);

@@ -7,6 +7,7 @@
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
 // With --events the objects' reports are printed as they come (ObjectEvents.h).
+// With --fire the fire rays' jets and the fire walls' flames follow each report (FireReport.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "Containers/Callback.h"
 #include "FingerScript.h"
+#include "FireReport.h"
 #include "GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -43,7 +45,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events]\n"
+    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events] [--fire]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -58,6 +60,10 @@ const char* const kUsage =
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan or\n"
     "              collectible as it comes: step=N KIND NAME EVENT, e.g. \"step=70 bomb b lit\";\n"
     "              a fan's wind, reported every step it blows, is printed when it starts\n"
+    "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
+    "              fire ray NAME lit=0|1 units=N max=N impact=D|- a=MATERIAL|- b=MATERIAL|- seed=0|1\n"
+    "              (a and b: the cells the jet's two side rays met; seed: a star seed in the jet)\n"
+    "              fire wall NAME lit=0|1 flames=N water=N (water: the water particles it boiled)\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -127,6 +133,7 @@ struct Options {
   std::string error;
   std::vector<Touch> touches;
   bool events = false;
+  bool fire = false;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -154,6 +161,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.png = argv[++i];
     } else if (std::strcmp(argv[i], "--events") == 0) {
       o.events = true;
+    } else if (std::strcmp(argv[i], "--fire") == 0) {
+      o.fire = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -363,11 +372,13 @@ void run(Zelvo::World& world, const Options& o) {
       world.update(rate);
       accumulator -= rate;
       if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
+      if (o.fire && steps % 60 == 0) ZelvoTools::printFireObjects(world);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
+  if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty()) {
