@@ -77,3 +77,14 @@ endforeach()
 add_test(NAME level_sim.events.off
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-bomb.png --steps 600)
 set_tests_properties(level_sim.events.off PROPERTIES FAIL_REGULAR_EXPRESSION "step=[0-9]+ bomb")
+# Fire: the jets burn through wood, are held by dirt and kill the seed in their lane; the cycling
+# jet goes out and is lit again. Water poured from the basin puts the fire wall's ten flames out.
+add_test(NAME level_sim.fire_rays
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-fireray.png --steps 420 --fire --events)
+set_tests_properties(level_sim.fire_rays PROPERTIES
+  PASS_REGULAR_EXPRESSION "step=[0-9]+ seed seed dead.*fire ray jet_dirt lit=1 units=[0-9]+ max=30 impact=[0-9.]+ a=dirt b=dirt seed=0.*fire ray jet_cycling lit=0 units=0 .*fire ray jet_cycling lit=1")
+add_test(NAME level_sim.fire_wall
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-firewall.png --steps 240 --fire
+          --stroke 18,10,22,10,10@30)
+set_tests_properties(level_sim.fire_wall PROPERTIES
+  PASS_REGULAR_EXPRESSION "fire wall wall lit=1 flames=10 water=0.*fire wall wall lit=1 flames=0 water=[1-9][0-9]*")

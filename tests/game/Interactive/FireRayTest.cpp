@@ -97,13 +97,17 @@ TEST_F(FireRayJetTest, DevicesDifferInFramesStartFramesAndFrameTime) {
     const int starts[] = {c.evenStart, 0, c.evenStart, 0, c.evenStart};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.mUnits[size_t(i)].frame, starts[i]) << i;
 
-    // The first advance comes once the first 0.157 (0.3611) has run out, the next a period later.
-    r.update(0.1f);
-    r.update(c.period - 0.1f - 0.001f);
+    // The first advance comes once 0.157 has run out, the next ones every period.
+    r.update(0.156f);
     EXPECT_FALSE(r.mAdvanceFrame);
     r.update(0.002f);
     EXPECT_TRUE(r.mAdvanceFrame);
     EXPECT_FLOAT_EQ(r.mFrameTimer, c.period);
+    r.mAdvanceFrame = false;
+    r.update(c.period - 0.001f);
+    EXPECT_FALSE(r.mAdvanceFrame);
+    r.update(0.002f);
+    EXPECT_TRUE(r.mAdvanceFrame);
     Orvane::SpriteBatch batch;
     batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     r.draw(&batch, Zelvo::InteractiveObject::DL_Mid, false, 0.2f);
@@ -255,7 +259,9 @@ TEST_F(FireRayJetTest, TheNearerOfTwoParticlesDecides) {
     EXPECT_TRUE(r.mBlocked);
     EXPECT_EQ(live(c.nearFluid), c.nearAfter);
     EXPECT_EQ(live(c.farFluid), farBefore);
-    if (c.becomes >= 0) EXPECT_EQ(live(c.becomes), gainBefore + 1);
+    if (c.becomes >= 0) {
+      EXPECT_EQ(live(c.becomes), gainBefore + 1);
+    }
     for (int group : {620, 670}) EXPECT_EQ(playedSinceLastLook(group), group == c.sound) << group;
   }
 }
@@ -294,6 +300,7 @@ TEST_F(FireRayJetTest, TheEmitterPushesParticlesOutOfShapeZeroAndIntoShapeOne) {
     // Both shapes the same box around the root, its top edge 1 above it.
     r.addShape(ZelvoTest::box(-2, -1, 0, 1));
     r.addShape(ZelvoTest::box(-2, -1, 0, 1));
+    r._updateGlobalShape(true);
     const Vector2 p = root() + Vector2(-1, 0.9f);
     const ParticleDescription d = add(ZC::FT_WATER, p, c.velocity);
     const size_t scales = world().mFluids->mVelocityScales.size();
@@ -337,7 +344,9 @@ TEST_F(FireRayJetTest, DurationAndPeriodRetractPutOutAndRelight) {
       EXPECT_GT(before, 2.0f);
       EXPECT_LT(before, 2.0f + 2 * rate());
     }
-    if (!r.mGrowing && r.mIsOn) EXPECT_LE(unitsBefore - r.mUnitCount, 1);
+    if (!r.mGrowing && r.mIsOn) {
+      EXPECT_LE(unitsBefore - r.mUnitCount, 1);
+    }
     if (reports->records.size() > heard) {
       ASSERT_EQ(reports->records.size(), heard + 1);
       const auto& report = reports->records.back();

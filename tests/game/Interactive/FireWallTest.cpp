@@ -3,6 +3,7 @@
 // settings that leave fewer flames or none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -206,26 +207,35 @@ TEST_F(FireWallTest, FramesStartOffsetByOneAndAdvanceByDevice) {
     FireWall& w = wall(keys());
     EXPECT_EQ(w.mFrameCount, c.frames);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(w.mFlames[size_t(k)].frame, k % c.frames);
-    w.update(c.period - 0.001f);
+    // The first advance comes once 0.145 has run out, the next ones every period.
+    w.update(0.144f);
     EXPECT_FALSE(w.mAdvanceFrame);
     w.update(0.002f);
     EXPECT_TRUE(w.mAdvanceFrame);
     EXPECT_FLOAT_EQ(w.mFrameTimer, c.period);
+    w.mAdvanceFrame = false;
+    w.update(c.period - 0.001f);
+    EXPECT_FALSE(w.mAdvanceFrame);
+    w.update(0.002f);
+    EXPECT_TRUE(w.mAdvanceFrame);
 
     Orvane::SpriteBatch batch;
     batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     w.draw(&batch, Zelvo::InteractiveObject::DL_Back, false, 0.2f);
-    size_t quads = 0;
+    // Each flame centres on the origin plus 0.78 of its place, unrotated by the node.
+    std::vector<Vector2> centres;
     for (const auto& layer : batch.mLayers)
-      for (const Orvane::SpriteBatch::DrawAction* action : layer.second) {
-        quads += action->verts.size() / 6;
-        // The first flame's quad centres on the origin plus 0.78 of its place, unrotated.
-        if (action->textureName != w.mFlameTextures[0]->mName || action->verts.size() < 6) continue;
-        const float x = (action->verts[1].x + action->verts[4].x) / 2;
-        const float y = (action->verts[1].y + action->verts[4].y) / 2;
-        EXPECT_NEAR(x, root().x + 0.78f * place(1).x, 1e-3);
-        EXPECT_NEAR(y, root().y + 0.78f * place(1).y, 1e-3);
-      }
+      for (const Orvane::SpriteBatch::DrawAction* action : layer.second)
+        for (size_t i = 0; i + 6 <= action->verts.size(); i += 6)
+          centres.push_back(Vector2((action->verts[i + 1].x + action->verts[i + 4].x) / 2,
+                                    (action->verts[i + 1].y + action->verts[i + 4].y) / 2));
+    const size_t quads = centres.size();
+    for (int k = 1; k <= 10; ++k) {
+      const Vector2 want = root() + place(k) * 0.78f;
+      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(),
+                              [&](const Vector2& c) { return (c - want).length() < 1e-3f; }))
+          << k;
+    }
     batch.flush();
     EXPECT_EQ(quads, 10u);
     EXPECT_FALSE(w.mAdvanceFrame);
