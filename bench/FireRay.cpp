@@ -1,13 +1,15 @@
-// The fire ray's two costs. BM_FireRayCheckFluids: one fluid check of a 30-unit jet on the painted
+// The fire ray's costs. BM_FireRayCheckFluids: one fluid check of a 30-unit jet on the painted
 // "basins" level holding 2,400 particles (400 of each fluid), none of them in the jet, so every
 // step scans them all. BM_FireRayLevelStep: one fixed step of the world on the shipped
 // "extras-fireray" level, eight jets at work, with the frame's preUpdate and postUpdate run
-// untimed between steps. Both report allocations per step.
+// untimed between steps. BM_FireRayBasinsStep: one fixed step of the basins under eight jets.
+// All report allocations per step.
 // Callgrind, instructions per particle per step:
 //   valgrind --tool=callgrind --collect-atstart=no
 //     '--toggle-collect=Zelvo::FireRay::_checkFluids()' bench_FireRay --benchmark_filter=CheckFluids
 //   valgrind --tool=callgrind --collect-atstart=no
 //     '--toggle-collect=Zelvo::World::update(float)' bench_FireRay --benchmark_filter=LevelStep
+//   (and --benchmark_filter=BasinsStep); the warm-up steps are inside the toggle too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,30 +30,40 @@ int liveParticles(const Zelvo::World& world) {
   return n;
 }
 
-void BM_FireRayCheckFluids(benchmark::State& state) {
-  ZelvoPlatform::HeadlessContext context;
-  std::unique_ptr<Zelvo::World> world;
-  if (!ZelvoBench::loadTestLevel(context, world, "basins")) {
-    state.SkipWithError("no headless GL context or no basins level");
-    return;
-  }
-  // Steam and ooze in the upper air make six fluids of 400.
+// The painted "basins" level with steam and ooze in its upper air, six fluids of 400, and `rays`
+// 30-unit jets along its top edge, above every particle, fully grown.
+bool loadBasinsUnderRays(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world,
+                         int rays) {
+  if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
   Zelvo::Fluids& fluids = *world->mFluids;
   for (int fluid : {ZC::FT_STEAM, ZC::FT_BLACKOOZE})
     for (int i = 0; i < 400; ++i)
       fluids.addParticle(fluid, 1.0f, world->mGrid->getCellPos(Zelvo::GridCell(3 + (i % 37) * 2, 4 + i / 37)),
                          0.0f);
-  // Along the level's top edge, above every particle.
-  auto* ray = new Zelvo::FireRay(world->mGrid->getCellPos(Zelvo::GridCell(2, 0)) + Orvane::Vector2(0, 2), 0,
-                                 Orvane::Vector2(1, 1), world->mFluids);
-  ray->mWorld = world.get();
-  world->mObjects.push_back(ray);
   Orvane::PropertyList keys;
   keys["RaySize"] = Orvane::Property(std::string("2 2"));
   keys["RayMaxLength"] = Orvane::Property(std::string("30"));
-  ray->setProperties(keys);
-  ray->mGrowAccumulator = 30;
-  ray->_addFireUnit();
+  for (int k = 0; k < rays; ++k) {
+    const Orvane::Vector2 at =
+        world->mGrid->getCellPos(Zelvo::GridCell(2 + 5 * k, 0)) + Orvane::Vector2(0, 2);
+    auto* ray = new Zelvo::FireRay(at, 0, Orvane::Vector2(1, 1), world->mFluids);
+    ray->mWorld = world.get();
+    world->mObjects.push_back(ray);
+    ray->setProperties(keys);
+    ray->mGrowAccumulator = 30;
+    ray->_addFireUnit();
+  }
+  return true;
+}
+
+void BM_FireRayCheckFluids(benchmark::State& state) {
+  ZelvoPlatform::HeadlessContext context;
+  std::unique_ptr<Zelvo::World> world;
+  if (!loadBasinsUnderRays(context, world, 1)) {
+    state.SkipWithError("no headless GL context or no basins level");
+    return;
+  }
+  auto* ray = static_cast<Zelvo::FireRay*>(world->mObjects.back());
   long allocations = 0;
   const double particles = liveParticles(*world);
   for (auto _ : state) {
@@ -105,6 +117,40 @@ void BM_FireRayLevelStep(benchmark::State& state) {
 BENCHMARK(BM_FireRayLevelStep)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One fixed step of the world on the basins with eight jets over them: what the jets add to a
+// full level's step. The steam and ooze leave over the run, so particles are counted per step.
+void BM_FireRayBasinsStep(benchmark::State& state) {
+  ZelvoPlatform::HeadlessContext context;
+  std::unique_ptr<Zelvo::World> world;
+  if (!loadBasinsUnderRays(context, world, 8)) {
+    state.SkipWithError("no headless GL context or no basins level");
+    return;
+  }
+  const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
+  long allocations = 0;
+  double particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    particles += liveParticles(*world);
+    const long before = ZelvoTools::allocationCount();
+    state.ResumeTiming();
+    world->update(rate);
+    state.PauseTiming();
+    allocations += ZelvoTools::allocationCount() - before;
+    state.ResumeTiming();
+  }
+  const double steps = double(state.iterations());
+  state.counters["particles/step"] = particles / steps;
+  state.counters["allocs/step"] = double(allocations) / steps;
+  world.reset();
+  context.release();
+}
+BENCHMARK(BM_FireRayBasinsStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

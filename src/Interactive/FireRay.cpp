@@ -13,7 +13,6 @@
 #include "ParticleDescription.h"
 #include "StarSeed.h"
 #include "Utilities/Logger.h"
-#include "Utilities/StringHelper.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -46,6 +45,33 @@ float approximateSqrt(float squared) {
   return out;
 }
 
+// The jet as the fluid check sees it. Most particles lie outside its box widened by the reach,
+// where none can be within reach, so they are passed over before the segment distance.
+class JetReach {
+public:
+  JetReach(const Orvane::Vector2& start, const Orvane::Vector2& direction, float reach)
+      : mStart(start), mDirection(direction), mAcross(-direction.y, direction.x), mReach(reach) {}
+
+  void setLength(float length) {
+    mLength = length;
+    mEnd = mStart + mDirection * length;
+    mMin = Orvane::Vector2(std::min(mStart.x, mEnd.x) - mReach, std::min(mStart.y, mEnd.y) - mReach);
+    mMax = Orvane::Vector2(std::max(mStart.x, mEnd.x) + mReach, std::max(mStart.y, mEnd.y) + mReach);
+  }
+
+  bool reaches(const Orvane::Vector2& p) const {
+    if (p.x < mMin.x || p.x > mMax.x || p.y < mMin.y || p.y > mMax.y) return false;
+    float t = 0;
+    return std::fabs(Orvane::VectorTools::distToLineSegment(mStart, mEnd, mDirection, mAcross, mLength, p,
+                                                            t)) <= mReach;
+  }
+
+private:
+  Orvane::Vector2 mStart, mEnd, mDirection, mAcross, mMin, mMax;
+  float mReach;
+  float mLength = 0;
+};
+
 bool finitePositive(float v) {
   return std::isfinite(v) && v > 0.0f;
 }
@@ -77,12 +103,7 @@ int FireRay::_wholeUnits(float count) {
 
 void FireRay::setProperties(const Orvane::PropertyList& p) {
   InteractiveObject::setProperties(p);
-  if (const Orvane::Property* type = p.getValueForKey("FireRayType")) {
-    if (Orvane::StringHelper::toLower(type->asString()) == "fire") {
-      mRayType = RT_Fire;
-      FlameFrames::load(mFlameTextures, mLowMemory);
-    }
-  }
+  FlameFrames::readFireType(p, "FireRayType", mRayType, mFlameTextures, mLowMemory);
   if (const Orvane::Property* index = p.getValueForKey("RayIndex")) mRayIndex = index->asInt();
   _readImpactSprite(p);
   _readFiniteVector(p, "RaySize", mRaySize);
@@ -322,7 +343,8 @@ void FireRay::_checkMaterial() {
 void FireRay::_checkFluids() {
   if (!mFluids) return;
   _moveWithParent();
-  const Orvane::Vector2 across(-mRayDirection.y, mRayDirection.x);
+  JetReach jet(mRayStart, mRayDirection, mFireReach);
+  jet.setLength(float(mUnitCount) * mUnitSpacing);
   bool taken = false;
   float best = 0;
   ParticleDescription chosen;
@@ -330,16 +352,10 @@ void FireRay::_checkFluids() {
     if (fluid > 0 && mUnitCount == 0) break;
     const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
     if (!set) continue;
-    float length = float(mUnitCount) * mUnitSpacing;
-    Orvane::Vector2 end = mRayStart + mRayDirection * length;
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
     for (int i = 0; i <= last; ++i) {
       const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
-      if (!p.mAlive) continue;
-      float t = 0;
-      const float d = std::fabs(Orvane::VectorTools::distToLineSegment(mRayStart, end, mRayDirection, across,
-                                                                       length, p.mPosition, t));
-      if (d > mFireReach) continue;
+      if (!p.mAlive || !jet.reaches(p.mPosition)) continue;
       const Orvane::Vector2 offset = p.mPosition - mRayStart;
       const float q = approximateSqrt(offset.x * offset.x + offset.y * offset.y);
       if (taken && !(q < best)) continue;
@@ -348,8 +364,7 @@ void FireRay::_checkFluids() {
       chosen = ParticleDescription(fluid, i);
       _cutUnits(_wholeUnits(std::max(0.0f, q - mFireReach) / mUnitSpacing));
       mBlocked = true;
-      length = float(mUnitCount) * mUnitSpacing;
-      end = mRayStart + mRayDirection * length;
+      jet.setLength(float(mUnitCount) * mUnitSpacing);
     }
   }
   if (!taken || !mWorld) return;

@@ -9,7 +9,6 @@
 #include "ObjectHelpers.h"
 #include "ParticleDescription.h"
 #include "Utilities/Logger.h"
-#include "Utilities/StringHelper.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -40,12 +39,7 @@ FireWall::FireWall(Orvane::Vector2 position, float angle, Orvane::Vector2 scale,
 
 void FireWall::setProperties(const Orvane::PropertyList& p) {
   InteractiveObject::setProperties(p);
-  if (const Orvane::Property* type = p.getValueForKey("FireWallType")) {
-    if (Orvane::StringHelper::toLower(type->asString()) == "fire") {
-      mRayType = WT_Fire;
-      FlameFrames::load(mFlameTextures, mLowMemory);
-    }
-  }
+  FlameFrames::readFireType(p, "FireWallType", mRayType, mFlameTextures, mLowMemory);
   if (_readFiniteFloat(p, "RayMaxLength", mRayMaxLength)) mFlameCount = kFirePositions;
   _readFiniteVector(p, "RaySize", mRaySize);
   if (const Orvane::Property* start = p.getValueForKey("StartActive")) _setActive(start->asInt() == 1);

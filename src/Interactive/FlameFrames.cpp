@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Graphics/Textures/TextureManager.h"
+#include "Utilities/StringHelper.h"
 
 namespace Zelvo {
 namespace FlameFrames {
@@ -35,6 +36,14 @@ void load(Frames& frames, bool low) {
     frames[k] = k < frameCount(low) ? textures->getTexture(frameName(k, low), none,
                                                            Orvane::FileManager::PP_TryPlatformTags, false)
                                     : Orvane::SharedPtr<Orvane::Texture>();
+}
+
+void readFireType(const Orvane::PropertyList& properties, const char* key, int& type, Frames& frames,
+                  bool low) {
+  const Orvane::Property* text = properties.getValueForKey(key);
+  if (!text || Orvane::StringHelper::toLower(text->asString()) != "fire") return;
+  type = 0;
+  load(frames, low);
 }
 
 bool tick(float& timer, float dt, float period) {

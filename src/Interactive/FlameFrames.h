@@ -7,6 +7,7 @@
 
 #include "Containers/SharedPtr.h"
 #include "Graphics/Textures/Texture.h"
+#include "Utilities/PropertyList.h"
 
 namespace Zelvo {
 namespace FlameFrames {
@@ -21,6 +22,10 @@ int frameCount(bool lowMemory);
 std::string frameName(int k, bool lowMemory);
 // Fills the first frameCount(lowMemory) entries in frame order and empties the rest.
 void load(Frames& frames, bool lowMemory);
+// The type key (FireRayType, FireWallType): "fire" in any case makes type 0 and loads the frames;
+// any other text, or none, loads nothing.
+void readFireType(const Orvane::PropertyList& properties, const char* key, int& type, Frames& frames,
+                  bool lowMemory);
 // Counts timer down by dt; when it falls below 0 it restarts at period and the caller advances.
 bool tick(float& timer, float dt, float period);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FireRayFixture.h"
+#include "FireFixture.h"
 #include "Interactive/StarSeed.h"
 #include "ReportRecorder.h"
 #include "Utilities/Logger.h"
@@ -33,6 +33,16 @@ protected:
   }
 
   GridCell cellAt(const Vector2& p) { return world().mGrid->getCellForPos(p); }
+  // A seed that only side ray A (0.8 above the jet) crosses, 5 to 6 ahead; the world owns it.
+  Zelvo::StarSeed* seedBesideTheJet() {
+    auto* seed = new Zelvo::StarSeed(root(), 0, Vector2(1, 1), Zelvo::SS_Filling);
+    seed->mWorld = &world();
+    world().mObjects.push_back(seed);
+    seed->addShape(ZelvoTest::box(5, 0.5f, 6, 1.2f));
+    seed->_updateGlobalShape(true);
+    return seed;
+  }
+
   void paintAt(const Vector2& p, ZC::MaterialType m) {
     const GridCell c = cellAt(p);
     paint(c.x, c.y, c.x, c.y, m);
@@ -53,7 +63,7 @@ TEST_F(FireRayJetTest, FlamesStandEverySecondSpacingFromTheSecondUnitOn) {
     std::vector<Vector2> all;
     for (const auto& texture : r.mFlameTextures) {
       if (!texture) continue;
-      const std::vector<Vector2> some = quadCentres(batch, texture->mName);
+      const std::vector<Vector2> some = quadCentres(batch, &texture->mName);
       all.insert(all.end(), some.begin(), some.end());
     }
     EXPECT_EQ(all.size(), c.flames);
@@ -97,17 +107,7 @@ TEST_F(FireRayJetTest, DevicesDifferInFramesStartFramesAndFrameTime) {
     const int starts[] = {c.evenStart, 0, c.evenStart, 0, c.evenStart};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.mUnits[size_t(i)].frame, starts[i]) << i;
 
-    // The first advance comes once 0.157 has run out, the next ones every period.
-    r.update(0.156f);
-    EXPECT_FALSE(r.mAdvanceFrame);
-    r.update(0.002f);
-    EXPECT_TRUE(r.mAdvanceFrame);
-    EXPECT_FLOAT_EQ(r.mFrameTimer, c.period);
-    r.mAdvanceFrame = false;
-    r.update(c.period - 0.001f);
-    EXPECT_FALSE(r.mAdvanceFrame);
-    r.update(0.002f);
-    EXPECT_TRUE(r.mAdvanceFrame);
+    expectFrameClock(r, 0.157f, c.period);
     Orvane::SpriteBatch batch;
     batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     r.draw(&batch, Zelvo::InteractiveObject::DL_Mid, false, 0.2f);
@@ -192,12 +192,7 @@ TEST_F(FireRayJetTest, AGrazedSeedDiesAtTheNextLitPostUpdate) {
     fresh();
     FireRay& r = ray(jet(20));
     frames(r, 15);
-    // Only side ray A (0.8 above the jet) crosses the seed.
-    auto* seed = new Zelvo::StarSeed(root(), 0, Vector2(1, 1), Zelvo::SS_Filling);
-    seed->mWorld = &world();
-    world().mObjects.push_back(seed);
-    seed->addShape(ZelvoTest::box(5, 0.5f, 6, 1.2f));
-    seed->_updateGlobalShape(true);
+    Zelvo::StarSeed* seed = seedBesideTheJet();
     r.preUpdate(rate());
     EXPECT_TRUE(r.mStarSeedHit);
     EXPECT_EQ(r.mStarSeed, seed);
@@ -211,11 +206,7 @@ TEST_F(FireRayJetTest, AGrazedSeedDiesAtTheNextLitPostUpdate) {
 TEST_F(FireRayJetTest, ASeedThatGoesBeforePostUpdateIsForgotten) {
   FireRay& r = ray(jet(20));
   frames(r, 15);
-  auto* seed = new Zelvo::StarSeed(root(), 0, Vector2(1, 1), Zelvo::SS_Filling);
-  seed->mWorld = &world();
-  world().mObjects.push_back(seed);
-  seed->addShape(ZelvoTest::box(5, 0.5f, 6, 1.2f));
-  seed->_updateGlobalShape(true);
+  Zelvo::StarSeed* seed = seedBesideTheJet();
   r.preUpdate(rate());
   ASSERT_EQ(r.mStarSeed, seed);
   seed->mFlaggedForRemoval = true;
@@ -433,7 +424,7 @@ TEST_F(FireRayJetTest, ARayThatIsNotFireDrawsNoFlamesButItsJetActs) {
   Orvane::SpriteBatch batch;
   batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   r.draw(&batch, Zelvo::InteractiveObject::DL_Back, false, 0.2f);
-  EXPECT_EQ(queuedQuadCount(batch), 0u);
+  EXPECT_EQ(quadCentres(batch).size(), 0u);
   batch.flush();
   add(ZC::FT_WATER, root() + Vector2(5.0f, 0));
   r.update(rate());
@@ -465,7 +456,7 @@ TEST_F(FireRayJetTest, TheImpactSpriteIsDrawnWhereALitJetEnds) {
     Orvane::SpriteBatch batch;
     batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     world()._drawImpactSprites(&batch);
-    ASSERT_EQ(queuedQuadCount(batch), c.quads);
+    ASSERT_EQ(quadCentres(batch).size(), c.quads);
     if (c.quads > 0) {
       const Orvane::SharedPtr<Orvane::SpriteAnimation>& full = r.mImpactSprite->getCurrentAnimation();
       ASSERT_TRUE(full);

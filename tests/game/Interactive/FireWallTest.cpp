@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FireFixture.h"
 #include "Graphics/SpriteBatch.h"
 #include "IO/PlatformManager.h"
 #include "Interactive/FireWall.h"
@@ -22,17 +23,8 @@ using ZelvoTest::props;
 
 namespace {
 
-class FireWallTest : public ZelvoTest::WorldStepTest {
+class FireWallTest : public ZelvoTest::FireObjectTest {
 protected:
-  void SetUp() override {
-    WorldStepTest::SetUp();
-    mMemoryClass = Orvane::PlatformManager::getInstancePtr()->mMemoryClass;
-  }
-  void TearDown() override {
-    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = mMemoryClass;
-    WorldStepTest::TearDown();
-  }
-
   Vector2 root() { return centre(30, 30); }
 
   // Fire position k (1-based) is (k, 2k).
@@ -69,20 +61,11 @@ protected:
     return removed;
   }
 
-  bool playedSinceLastLook(int group) {
-    const bool played = groupPlayed(group);
-    sounds()->freeGroup(group, true);
-    return played;
-  }
-
   static std::vector<Vector2> positions(const FireWall& w) {
     std::vector<Vector2> out;
     for (const FireWall::FireUnit& f : w.mFlames) out.push_back(f.position);
     return out;
   }
-
-private:
-  int mMemoryClass = 0;
 };
 
 TEST_F(FireWallTest, TwentyWaterHitsClearTenFlamesFromTheFrontAndBoilEveryPool) {
@@ -203,38 +186,23 @@ TEST_F(FireWallTest, FramesStartOffsetByOneAndAdvanceByDevice) {
   } cases[] = {{1024, 7, 0.145f}, {255, 3, 0.3335f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.memoryClass);
-    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = c.memoryClass;
+    setMemoryClass(c.memoryClass);
     FireWall& w = wall(keys());
     EXPECT_EQ(w.mFrameCount, c.frames);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(w.mFlames[size_t(k)].frame, k % c.frames);
-    // The first advance comes once 0.145 has run out, the next ones every period.
-    w.update(0.144f);
-    EXPECT_FALSE(w.mAdvanceFrame);
-    w.update(0.002f);
-    EXPECT_TRUE(w.mAdvanceFrame);
-    EXPECT_FLOAT_EQ(w.mFrameTimer, c.period);
-    w.mAdvanceFrame = false;
-    w.update(c.period - 0.001f);
-    EXPECT_FALSE(w.mAdvanceFrame);
-    w.update(0.002f);
-    EXPECT_TRUE(w.mAdvanceFrame);
+    expectFrameClock(w, 0.145f, c.period);
 
     Orvane::SpriteBatch batch;
     batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     w.draw(&batch, Zelvo::InteractiveObject::DL_Back, false, 0.2f);
     // Each flame centres on the origin plus 0.78 of its place, unrotated by the node.
-    std::vector<Vector2> centres;
-    for (const auto& layer : batch.mLayers)
-      for (const Orvane::SpriteBatch::DrawAction* action : layer.second)
-        for (size_t i = 0; i + 6 <= action->verts.size(); i += 6)
-          centres.push_back(Vector2((action->verts[i + 1].x + action->verts[i + 4].x) / 2,
-                                    (action->verts[i + 1].y + action->verts[i + 4].y) / 2));
+    const std::vector<Vector2> centres = quadCentres(batch);
     const size_t quads = centres.size();
     for (int k = 1; k <= 10; ++k) {
       const Vector2 want = root() + place(k) * 0.78f;
-      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(),
-                              [&](const Vector2& c) { return (c - want).length() < 1e-3f; }))
-          << k;
+      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(), [&](const Vector2& c) {
+        return (c - want).length() < 1e-3f;
+      })) << k;
     }
     batch.flush();
     EXPECT_EQ(quads, 10u);
@@ -251,10 +219,7 @@ TEST_F(FireWallTest, AWallThatIsNotFireDrawsNothingButStillBoilsWater) {
   Orvane::SpriteBatch batch;
   batch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   w.draw(&batch, Zelvo::InteractiveObject::DL_Back, false, 0.2f);
-  size_t verts = 0;
-  for (const auto& layer : batch.mLayers)
-    for (const Orvane::SpriteBatch::DrawAction* action : layer.second) verts += action->verts.size();
-  EXPECT_EQ(verts, 0u);
+  EXPECT_TRUE(quadCentres(batch).empty());
   batch.flush();
   hit(w, ZC::FT_WATER);
   EXPECT_EQ(live(ZC::FT_STEAM), 1);
