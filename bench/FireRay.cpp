@@ -30,6 +30,29 @@ int liveParticles(const Zelvo::World& world) {
   return n;
 }
 
+// Times the world's fixed step alone; with frames, the frame's preUpdate and postUpdate run
+// untimed around each step.
+void timeSteps(benchmark::State& state, Zelvo::World& world, bool frames) {
+  const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
+  long allocations = 0;
+  double particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (frames) world.preUpdate(rate);
+    particles += liveParticles(world);
+    const long before = ZelvoTools::allocationCount();
+    state.ResumeTiming();
+    world.update(rate);
+    state.PauseTiming();
+    allocations += ZelvoTools::allocationCount() - before;
+    if (frames) world.postUpdate(rate);
+    state.ResumeTiming();
+  }
+  const double steps = double(state.iterations());
+  state.counters["particles/step"] = particles / steps;
+  state.counters["allocs/step"] = double(allocations) / steps;
+}
+
 // The painted "basins" level with steam and ooze in its upper air, six fluids of 400, and `rays`
 // 30-unit jets along its top edge, above every particle, fully grown.
 bool loadBasinsUnderRays(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world,
@@ -94,23 +117,7 @@ void BM_FireRayLevelStep(benchmark::State& state) {
     world->update(rate);
     world->postUpdate(rate);
   }
-  long allocations = 0;
-  double particles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    world->preUpdate(rate);
-    particles += liveParticles(*world);
-    const long before = ZelvoTools::allocationCount();
-    state.ResumeTiming();
-    world->update(rate);
-    state.PauseTiming();
-    allocations += ZelvoTools::allocationCount() - before;
-    world->postUpdate(rate);
-    state.ResumeTiming();
-  }
-  const double steps = double(state.iterations());
-  state.counters["particles/step"] = particles / steps;
-  state.counters["allocs/step"] = double(allocations) / steps;
+  timeSteps(state, *world, true);
   world.reset();
   context.release();
 }
@@ -129,22 +136,7 @@ void BM_FireRayBasinsStep(benchmark::State& state) {
     state.SkipWithError("no headless GL context or no basins level");
     return;
   }
-  const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
-  long allocations = 0;
-  double particles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    particles += liveParticles(*world);
-    const long before = ZelvoTools::allocationCount();
-    state.ResumeTiming();
-    world->update(rate);
-    state.PauseTiming();
-    allocations += ZelvoTools::allocationCount() - before;
-    state.ResumeTiming();
-  }
-  const double steps = double(state.iterations());
-  state.counters["particles/step"] = particles / steps;
-  state.counters["allocs/step"] = double(allocations) / steps;
+  timeSteps(state, *world, false);
   world.reset();
   context.release();
 }
