@@ -794,6 +794,21 @@ public:
   // catches fire through its pool, in slot order.
   void _heatOilInRing(const Orvane::Vector2& centre, float radius);
 
+  // Fire rays and fire walls (WorldFireObjects.cpp). Lit rays are counted once per kind in
+  // mLaserSoundFlags, beside the temperature rays; a kind with none lit has its loop paused.
+  static InteractiveObject* _makeFireRay(World& world, const Orvane::Vector2& position, float angle);
+  static InteractiveObject* _makeFireWall(World& world, const Orvane::Vector2& position, float angle);
+  // Receives InteractiveObject::ActiveStateCallbackData.
+  void _fireRayStateChangeCallback(void* record);
+  void _countRayState(InteractiveObject* ray, int kind, bool on);
+  void _forgetFireObject(InteractiveObject* object);
+  void _postUpdateFireRays(float dt);
+  void _drawImpactSprites(Orvane::SpriteBatch* batch);
+  // Sets a wood cell burning or an unlit algae dot alight; other cells stay as they are.
+  void igniteCell(const GridCell& cell);
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mFireRayReceiver;
+  std::set<std::pair<int, InteractiveObject*> > mLitRays;
+
   // Fluid mixing: one behaviour per reacting pair, all heard by the one callback, which receives
   // a std::vector<Fluids::FluidCollisionRecord>.
   void _setupFluidCollisions();

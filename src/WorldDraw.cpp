@@ -12,6 +12,7 @@
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureSettings.h"
+#include "Interactive/FireRay.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/Logger.h"
 #include "World.h"
@@ -121,6 +122,7 @@ void World::draw(Orvane::SpriteBatch* batch, Orvane::Vector2 position, Orvane::V
       pushMatrix();
       batch->start(kBatched);
       _drawObjects(batch, layer, false, true);
+      if (layer == InteractiveObject::DL_Front) _drawImpactSprites(batch);
       batch->flush();
       popMatrix();
     }
@@ -256,6 +258,14 @@ void World::_drawObjects(Orvane::SpriteBatch* batch, int layer, bool background,
     if (skipFireWall && object->mType == IOT_FireWall) continue;
     if (skipFireWall) moveNearer(0.00001f);
     object->draw(batch, drawLayer, false, 0.2f);
+  }
+}
+
+void World::_drawImpactSprites(Orvane::SpriteBatch* batch) {
+  for (InteractiveObject* object : mObjects) {
+    if (object->mType != IOT_FireRay) continue;
+    moveNearer(0.00001f);
+    static_cast<FireRay*>(object)->drawImpactSprites(batch, InteractiveObject::DL_Front);
   }
 }
 

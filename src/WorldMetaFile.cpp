@@ -133,6 +133,8 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"switch", IOT_Switch, &makeAtCellScale<Switch>},
       {"pipe", IOT_Pipe, &makeAtCellScale<Pipe>},
       {"evilobject", IOT_EvilObject, &makeAtCellScale<EvilObject>},
+      {"fireray", IOT_FireRay, &World::_makeFireRay},
+      {"firewall", IOT_FireWall, &World::_makeFireWall},
   };
   return rows;
 }

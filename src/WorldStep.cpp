@@ -63,6 +63,7 @@ void World::update(float dt) {
 
 void World::postUpdate(float dt) {
   if (!mLevelLoaded) return;
+  _postUpdateFireRays(dt);
   if (mTopRibbons) _updateRibbons(*mTopRibbons, dt, true);
   if (mRibbons) _updateRibbons(*mRibbons, dt, false);
   _emitIceSparkle(dt);
@@ -95,6 +96,7 @@ void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
 void World::_forgetObject(InteractiveObject* object) {
   _releaseTouchOwners(object);
   if (object == mEvilObject) mEvilObject = nullptr;
+  _forgetFireObject(object);
   dropFromView(mIcicles, object);
   dropFromView(mLitBombs, object);
   dropFromView(mActiveSwitches, object);

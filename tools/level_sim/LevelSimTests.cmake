@@ -96,3 +96,14 @@ add_test(NAME level_sim.pipes
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-pipes.png --steps 300 --burst 50,45,2,1000@30)
 set_tests_properties(level_sim.pipes PROPERTIES
   PASS_REGULAR_EXPRESSION "pipe corner80 type=segmented sprites=2 markers=0 shapes=1 .*pipe smooth type=smooth sprites=0 markers=0 shapes=1 .*pipe _autotrack[0-9]+ track of=plug type=segmented sprites=1 markers=2 shapes=0 .*step=3[0-9] pipe corner120 burst from=start points=5\nstep=[0-9]+ pipe corner120 gone")
+# Fire: the jets burn through wood, are held by dirt and kill the seed in their lane; the cycling
+# jet goes out and is lit again. Water poured from the basin puts the fire wall's ten flames out.
+add_test(NAME level_sim.fire_rays
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-fireray.png --steps 420 --fire --events)
+set_tests_properties(level_sim.fire_rays PROPERTIES
+  PASS_REGULAR_EXPRESSION "step=[0-9]+ seed seed dead.*fire ray jet_dirt lit=1 units=[0-9]+ max=30 impact=[0-9.]+ a=dirt b=dirt seed=0.*fire ray jet_cycling lit=0 units=0 .*fire ray jet_cycling lit=1")
+add_test(NAME level_sim.fire_wall
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-firewall.png --steps 240 --fire
+          --stroke 18,10,22,10,10@30)
+set_tests_properties(level_sim.fire_wall PROPERTIES
+  PASS_REGULAR_EXPRESSION "fire wall wall lit=1 flames=10 water=0.*fire wall wall lit=1 flames=0 water=[1-9][0-9]*")

@@ -11,6 +11,7 @@
 // polls it; --requirements gives the level a requirement text first.
 // The level's pipes and motor tracks are listed as the run starts, and their bursts as they come
 // (PipeReport.h).
+// With --fire the fire rays' jets and the fire walls' flames follow each report (FireReport.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "Containers/Callback.h"
 #include "FingerScript.h"
+#include "FireReport.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GraphicsGL.h"
@@ -49,7 +51,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events]\n"
+    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire]\n"
     "                 [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
@@ -67,6 +69,10 @@ const char* const kUsage =
     "              a fan's wind, reported every step it blows, is printed when it starts\n"
     "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
     "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
+    "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
+    "              fire ray NAME lit=0|1 units=N max=N impact=D|- a=MATERIAL|- b=MATERIAL|- seed=0|1\n"
+    "              (a and b: the cells the jet's two side rays met; seed: a star seed in the jet)\n"
+    "              fire wall NAME lit=0|1 flames=N water=N (water: the water particles it boiled)\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -148,6 +154,7 @@ struct Options {
   std::vector<Touch> touches;
   bool events = false;
   std::string requirements;
+  bool fire = false;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -177,6 +184,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.requirements = argv[++i];
     } else if (std::strcmp(argv[i], "--events") == 0) {
       o.events = true;
+    } else if (std::strcmp(argv[i], "--fire") == 0) {
+      o.fire = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -415,11 +424,13 @@ void run(Zelvo::World& world, const Options& o) {
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
       if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
+      if (o.fire && steps % 60 == 0) ZelvoTools::printFireObjects(world);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
+  if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty()) {
