@@ -14,6 +14,7 @@
 #include "Interactive/Bomb.h"
 #include "Interactive/Collectible.h"
 #include "Interactive/Fan.h"
+#include "Interactive/Floater.h"
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Grate.h"
@@ -126,6 +127,7 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"bomb", IOT_Bomb, &makeAtCellScale<Bomb>},
       {"collectible", IOT_Collectible, &makeAtCellScale<Collectible>},
       {"fan", IOT_Fan, &makeAtCellScale<Fan>},
+      {"floater", IOT_Floater, &makeAtCellScale<Floater>},
       {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
       {"star", IOT_StarSeed, &makeStarSeed},
       {"switch", IOT_Switch, &makeAtCellScale<Switch>},

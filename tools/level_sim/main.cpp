@@ -6,7 +6,8 @@
 // print what changed; every line also counts the mixing contacts per fluid pair and the explosions.
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
-// With --events the objects' reports are printed as they come (ObjectEvents.h).
+// With --events the objects' reports are printed as they come (ObjectEvents.h), with --bodies
+// the soft bodies once a second (SoftBodies.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "Interactive/Spout.h"
 #include "LoadDump.h"
 #include "ObjectEvents.h"
+#include "SoftBodies.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -43,7 +45,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events]\n"
+    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events] [--bodies]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -58,6 +60,9 @@ const char* const kUsage =
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan or\n"
     "              collectible as it comes: step=N KIND NAME EVENT, e.g. \"step=70 bomb b lit\";\n"
     "              a fan's wind, reported every step it blows, is printed when it starts\n"
+    "  --bodies    after every 60 steps prints each soft body: \"t=Ns body NAME x=X y=Y angle=A\n"
+    "              buoyancy=B in_solid=K removed=0\" (the fluid contact its last step was lifted\n"
+    "              by, its point masses inside solid terrain), or \"removed=1\" once it is gone\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -127,6 +132,7 @@ struct Options {
   std::string error;
   std::vector<Touch> touches;
   bool events = false;
+  bool bodies = false;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -154,6 +160,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.png = argv[++i];
     } else if (std::strcmp(argv[i], "--events") == 0) {
       o.events = true;
+    } else if (std::strcmp(argv[i], "--bodies") == 0) {
+      o.bodies = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -353,6 +361,8 @@ void run(Zelvo::World& world, const Options& o) {
   Chemistry chemistry;
   chemistry.watch(world);
   if (o.events) ZelvoTools::ObjectEvents::watch(world, steps);
+  ZelvoTools::SoftBodies bodies;
+  if (o.bodies) bodies.watch(world);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -362,7 +372,9 @@ void run(Zelvo::World& world, const Options& o) {
         if (t.step == steps) touch(world, t);
       world.update(rate);
       accumulator -= rate;
-      if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
+      if (++steps % 60 != 0) continue;
+      report(world, steps, before, exited, chemistry);
+      if (o.bodies) bodies.print(world, steps);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
