@@ -133,12 +133,16 @@ void Floater::_initFinished() {
     Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
                            "floater '%s' has no outline of 3 points or more; it stays a plain object\n",
                            mFileName.c_str());
+    mSprings.clear();
     return;
   }
   const std::vector<Orvane::Vector2>& outline = mShapes[0];
   const size_t n = outline.size();
   _dropBadEntries(n);
-  if (!_buildPointMasses(mGlobalShapes[0])) return;
+  if (!_buildPointMasses(mGlobalShapes[0])) {
+    mSprings.clear();
+    return;
+  }
   for (size_t i = 0; i < n; ++i)
     mSprings.push_back({int(i), int((i + 1) % n), -1.0f, mEdgeSpringK, mEdgeSpringDamping});
   _updateSpringDs();

@@ -147,14 +147,7 @@ void SeaweedStrand::draw(Orvane::SpriteBatch*) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   Orvane::GraphicsGL::setTextureEnabled(true);
   Orvane::GraphicsGL::bindTexture(mTexture->mName);
-  const GLsizei stride = sizeof(Orvane::PositionTextureColorVert);
-  const char* base = reinterpret_cast<const char*>(mVertices);
-  Orvane::GLCalls::vertexPointer(2, GL_FLOAT, stride, base);
-  Orvane::GLCalls::texCoordPointer(2, GL_FLOAT, stride, base + 8);
-  Orvane::GLCalls::colorPointer(4, GL_UNSIGNED_BYTE, stride, base + 16);
-  Orvane::GraphicsGL::enableVertexClientState();
-  Orvane::GraphicsGL::enableTextureClientState();
-  Orvane::GraphicsGL::enableColorClientState();
+  Orvane::GraphicsGL::pointVertexArrays(mVertices);
   Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, mVertexCount);
   Orvane::GraphicsGL::disableVertexClientState();
   Orvane::GraphicsGL::disableTextureClientState();

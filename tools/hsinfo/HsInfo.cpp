@@ -11,11 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Graphics/GraphicsGL.h"
-#include <memory>
-
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "IO/XML.h"

@@ -107,8 +107,8 @@ struct BadBodyCase {
 
 TEST_F(FloaterTest, BadOutlinesStayPlainAndBadSpringsAreDropped) {
   const BadBodyCase cases[] = {
-      {"no shapes", {}, PropertyList(), false, 0},
-      {"two points", {Vector2(0, 0), Vector2(1, 1)}, PropertyList(), false, 0},
+      {"no shapes", {}, props({{"InternalSpring0", "0 1 10 1"}}), false, 0},
+      {"two points", {Vector2(0, 0), Vector2(1, 1)}, props({{"InternalSpring0", "0 1 10 1"}}), false, 0},
       {"two-field spring", box(-1, -1, 1, 1), props({{"InternalSpring0", "0 2"}}), true, 4},
       {"NaN stiffness", box(-1, -1, 1, 1), props({{"InternalSpring0", "0 2 nan 1"}}), true, 4},
       {"point past the outline", box(-1, -1, 1, 1), props({{"InternalSpring0", "0 4 10 1"}}), true, 4},
@@ -134,7 +134,7 @@ TEST_F(FloaterTest, BadOutlinesStayPlainAndBadSpringsAreDropped) {
 
 TEST_F(FloaterTest, ALowMemoryDeviceKeepsAPlainObjectThatStillSteps) {
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 128;
-  Floater& f = make(box(-1, -1, 1, 1));
+  Floater& f = make(box(-1, -1, 1, 1), props({{"InternalSpring0", "0 2 10 1"}}));
   EXPECT_FALSE(f.hasBody());
   EXPECT_TRUE(f.mSprings.empty());
   const Zelvo::ParticleDescription d = touch(f, Vector2(0, -0.9f));
