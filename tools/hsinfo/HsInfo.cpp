@@ -122,7 +122,8 @@ bool definesSoftBody(const std::string& path) {
   auto* peek = new SoftBodyPeek();
   const Orvane::SharedPtr<Orvane::Callback> handle(peek);
   Orvane::PropertyList none;
-  Orvane::FileManager::getInstancePtr()->readFile(path, handle, none, Orvane::FileManager::PP_TryPlatformTags);
+  Orvane::FileManager::getInstancePtr()->readFile(path, handle, none,
+                                                  Orvane::FileManager::PP_TryPlatformTags);
   return peek->mSoftBody;
 }
 
@@ -286,8 +287,9 @@ int main(int argc, char** argv) {
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
     const bool softBody = definesSoftBody(path);
     const Vector2 scale(options.scale, options.scale);
-    std::unique_ptr<InteractiveObject> object(softBody ? new Zelvo::Floater(options.at, 0, scale)
-                                                       : new InteractiveObject(options.at, 0, scale, false, true));
+    std::unique_ptr<InteractiveObject> object(softBody
+                                                  ? new Zelvo::Floater(options.at, 0, scale)
+                                                  : new InteractiveObject(options.at, 0, scale, false, true));
     auto* load = new LoadResult();
     const Orvane::SharedPtr<Orvane::Callback> handle(load);
     object->init(path, options.level, handle);
