@@ -1,7 +1,8 @@
 // One fixed step of the world (fluid step, particle and object passes, effect and sound stages)
 // on the painted "basins" level: 400 particles each of water, toxic water, oil and burning oil in
 // their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
-// as the step removes them. Reports steps per second, pairs per step and allocations per step.
+// as the step removes them. Argument 6 adds six floaters riding the water and the toxic water,
+// three to a basin. Reports steps per second, pairs per step and allocations per step.
 // Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
 #include "GameSettings.h"
+#include "Interactive/Floater.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
 
@@ -22,8 +24,18 @@ struct Basins {
   std::unique_ptr<Zelvo::World> world;
   std::vector<Orvane::Vector2> steamAt, oozeAt;
 
-  bool load() {
+  bool load(int floaters) {
     if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
+    // Just over the surfaces of the two upper basins.
+    const int columns[6] = {8, 19, 30, 48, 59, 70};
+    for (int i = 0; i < floaters && i < 6; ++i) {
+      auto* f = new Zelvo::Floater(world->mGrid->getCellPos(Zelvo::GridCell(columns[i], 21)), 0,
+                                   Orvane::Vector2(0.8f, 0.8f));
+      f->mWorld = world.get();
+      world->mObjects.push_back(f);
+      f->init("/Zelvo/Objects/floater.hs", Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
+      if (!f->hasBody()) return false;
+    }
     // The air of the upper basins takes the steam, that of the lower ones the ooze.
     for (int y = 4; y < 24 && steamAt.size() < 400; ++y)
       for (int x = 3; x < 77 && steamAt.size() < 400; x += 2)
@@ -49,8 +61,8 @@ struct Basins {
 
 void BM_WorldStep(benchmark::State& state) {
   Basins level;
-  if (!level.load()) {
-    state.SkipWithError("no headless GL context or no basins level");
+  if (!level.load(int(state.range(0)))) {
+    state.SkipWithError("no headless GL context, no basins level or no floater");
     return;
   }
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
@@ -83,6 +95,8 @@ void BM_WorldStep(benchmark::State& state) {
   level.context.release();
 }
 BENCHMARK(BM_WorldStep)
+    ->Arg(0)
+    ->Arg(6)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(150)
     ->Repetitions(5)

@@ -1,11 +1,15 @@
 // Any bytes as a level object's definition file: load an object from it (sprites over a fixed
 // in-memory sprite file and atlas), read its default properties, then run every geometry query
-// on what it made, moved and scaled.
+// on what it made, moved and scaled. The same bytes then make a floater, whose UVs, vertex
+// indices and springs are stepped and drawn into a batch that is never flushed.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "Graphics/SpriteBatch.h"
 #include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
+#include "Interactive/Floater.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/Logger.h"
 
@@ -76,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryHandler* handler = [] {
     std::freopen("/dev/null", "w", stdout);
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+    // Floaters get their point masses.
+    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
     MemoryHandler* h = new MemoryHandler();
     Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
     files->removeFileHandler(files->mDefaultHandler);
@@ -90,6 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     object.setLocalPosition(Orvane::Vector2(-1, 4));
     object.updateShapes();
     query(object);
+  }
+  {
+    Zelvo::Floater floater(Orvane::Vector2(1, -2), 0.3f, Orvane::Vector2(0.8f, 1.2f));
+    floater.init(kObjectPath, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
+    for (int i = 0; i < 3; ++i) floater.update(1.0f / 60.0f);
+    floater.addImpulse(Orvane::Vector2(0.1f, 0.2f));
+    query(floater);
+    Orvane::SpriteBatch batch;
+    batch.start();
+    for (int layer = 0; layer < 3; ++layer)
+      floater.drawBackground(&batch, Zelvo::InteractiveObject::DrawLayer(layer), false, 0.2f);
   }
   Zelvo::InteractiveObject::getDefaultProperties(kObjectPath, Orvane::SharedPtr<Orvane::Callback>());
   Zelvo::InteractiveObject::mPropertiesCallbacks.clear();

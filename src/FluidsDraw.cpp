@@ -52,17 +52,6 @@ void clearColour() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// Position, texture coordinates and colour of PositionTextureColorVert records from base on.
-void pointArrays(const char* base) {
-  const GLsizei stride = Fluids::VERTEX_BYTES;
-  Orvane::GLCalls::vertexPointer(2, GL_FLOAT, stride, base);
-  Orvane::GLCalls::texCoordPointer(2, GL_FLOAT, stride, base + 8);
-  Orvane::GLCalls::colorPointer(4, GL_UNSIGNED_BYTE, stride, base + 16);
-  Orvane::GraphicsGL::enableVertexClientState();
-  Orvane::GraphicsGL::enableTextureClientState();
-  Orvane::GraphicsGL::enableColorClientState();
-}
-
 }  // namespace
 
 int Fluids::_trailIndex(bool temperatureColoured) {
@@ -204,7 +193,7 @@ void Fluids::_drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& 
   const Orvane::SharedPtr<Orvane::Texture> shown =
       texture ? texture : Orvane::TextureManager::getManager()->getErrorTexture();
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  pointArrays(static_cast<const char*>(byteOffset(size_t(fluid) * VERTICES_PER_FLUID * VERTEX_BYTES)));
+  Orvane::GraphicsGL::pointVertexArrays(byteOffset(size_t(fluid) * VERTICES_PER_FLUID * VERTEX_BYTES));
   Orvane::GraphicsGL::bindTexture(shown ? shown->mName : 0);
   Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, count);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -316,7 +305,7 @@ void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vect
   colourMask(false);
   _buildRefractionGrid(position, size, grey);
   Orvane::GraphicsGL::bindTexture(mSmallTarget->mName);
-  pointArrays(reinterpret_cast<const char*>(mRefractionVertices.data()));
+  Orvane::GraphicsGL::pointVertexArrays(mRefractionVertices.data());
   Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mRefractionVertices.size()));
   Orvane::GraphicsGL::disableVertexClientState();
   Orvane::GraphicsGL::disableTextureClientState();

@@ -25,7 +25,8 @@
 //   WorldStepBurning.cpp     algae burn-out, burning wood and the cells it clears
 //   WorldLoopSounds.cpp      the step's loop-sound stages (spouts, fans, rays, fire)
 //   WorldParticleCollisions.cpp  fluid particles against the level edges, algae, terrain and wood
-//   WorldObjectCollisions.cpp    fluid particles inside level objects
+//   WorldObjectCollisions.cpp    fluid particles inside level objects, then the soft bodies
+//   WorldSoftBodies.cpp      soft bodies against the terrain, other objects and each other
 //   WorldRaycastObjects.cpp  the object part of raycast
 //   WorldTouches.cpp         the finger queue, finger owners and the owner search
 //   WorldDigging.cpp         the dig capsule, its crumbs and chips, the collectible reveal test
@@ -89,6 +90,7 @@ namespace Zelvo {
 class Door;
 class GameState;
 class EvilObject;
+class Floater;
 class InteractiveObject;
 class Pipe;
 class Portal;
@@ -705,6 +707,21 @@ public:
   void postUpdate(float dt);
   void _resolveParticleCollisions();
   void _resolveObjectCollisions();
+  // Soft bodies (object types 6, 15 and 17), in WorldSoftBodies.cpp: kept out of the terrain,
+  // removed when they drift out sideways, and resolved against the other objects and each other.
+  static bool _isSoftBody(const InteractiveObject* object);
+  void _resolveSoftBodies();
+  void _softBodyVsTerrain(Floater* body);
+  void _softBodyPointVsCell(Floater* body, Orvane::BaseParticle& point);
+  // The algae face a body meets, written into the cell as its collision segment.
+  void _algaeSegment(Floater* body, const GridCell& c, Orvane::Vector2& a, Orvane::Vector2& b);
+  void _softBodyVsCellsUnderBox(Floater* body);
+  void _handleFloaterVsObjectCollision(Floater* f, InteractiveObject* o);
+  void _handleFloaterVsFloaterCollision(Floater* a, Floater* b);
+  // Pushes p out to the collision radius on the open side of a -> b; a velocity into the surface
+  // is reflected, its tangential and normal parts scaled by the two factors.
+  static void _contactStep(Orvane::BaseParticle& p, const Orvane::Vector2& a, const Orvane::Vector2& b,
+                           float tangentKeep, float normalKeep);
   // A one-shot of the group at volume and pitch 1.
   static void _playOnce(int group);
   // Success jingle by kind; refused while any of the three plays.

@@ -15,6 +15,7 @@
 #include "Interactive/Collectible.h"
 #include "Interactive/EvilObject.h"
 #include "Interactive/Fan.h"
+#include "Interactive/Floater.h"
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Grate.h"
@@ -128,6 +129,7 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"bomb", IOT_Bomb, &makeAtCellScale<Bomb>},
       {"collectible", IOT_Collectible, &makeAtCellScale<Collectible>},
       {"fan", IOT_Fan, &makeAtCellScale<Fan>},
+      {"floater", IOT_Floater, &makeAtCellScale<Floater>},
       {"icyhot", IOT_IcyHot, &makeWithFluids<IcyHot>},
       {"star", IOT_StarSeed, &makeStarSeed},
       {"switch", IOT_Switch, &makeAtCellScale<Switch>},

@@ -14,7 +14,7 @@ void World::_resolveObjectCollisions() {
     if (!set || it->index < 0 || size_t(it->index) >= set->mParticles.size()) continue;
     if (set->mParticles[size_t(it->index)].mAlive) mFluids->removeParticle(*it);
   }
-  // Soft bodies against terrain and objects arrive with the floaters.
+  _resolveSoftBodies();
 }
 
 void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed) {

@@ -28,9 +28,10 @@ float dot(const Orvane::Vector2& a, const Orvane::Vector2& b) {
   return a.x * b.x + a.y * b.y;
 }
 
-// Pushes p out to the collision radius on the open side of a -> b. A velocity into the surface is
-// reflected, keeping its tangential part and a fifth of its normal part.
-void contactStep(Orvane::FluidParticle& p, const Orvane::Vector2& a, const Orvane::Vector2& b) {
+}  // namespace
+
+void World::_contactStep(Orvane::BaseParticle& p, const Orvane::Vector2& a, const Orvane::Vector2& b,
+                         float tangentKeep, float normalKeep) {
   Orvane::Vector2 along = b - a;
   const float length = std::sqrt(dot(along, along));
   // A degenerate segment has no side to push out of.
@@ -46,13 +47,11 @@ void contactStep(Orvane::FluidParticle& p, const Orvane::Vector2& a, const Orvan
   if (into <= 0.0f) {
     const Orvane::Vector2 r = v - normal * (2.0f * into);
     const Orvane::Vector2 normalPart = normal * dot(normal, r);
-    v = (r - normalPart) + normalPart * kBounceKeep;
+    v = (r - normalPart) * tangentKeep + normalPart * normalKeep;
   }
   p.mPosition = position;
   p.mPreviousPosition = position - v;
 }
-
-}  // namespace
 
 void World::_resolveParticleCollisions() {
   if (!mFluids || !mCells || !mGrid) return;
@@ -285,7 +284,7 @@ void World::_terrainContact(Orvane::FluidParticle& p, const GridCell& c) {
       p.mPreviousPosition = last * 2.0f - start;
     }
   }
-  contactStep(p, a, b);
+  _contactStep(p, a, b, 1.0f, kBounceKeep);
 }
 
 void World::_touchWood(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p) {

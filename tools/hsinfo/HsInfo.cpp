@@ -2,17 +2,23 @@
 // the load result, the polygons with their winding, the boxes, the sprites and the merged
 // properties. --check turns what the game would get wrong into a failing exit code: a polygon
 // listed counter-clockwise (its edge normals would point inward), a sprite without frames, a
-// file that does not load. --set gives level properties and --steps runs the object's fixed
-// steps on its own, printing where it is, its motor and its vacuum twice a second.
+// file that does not load, and for a soft body (a definition with UVs or vertex indices) UVs that
+// do not match its outline or a vertex or spring index out of range. --set gives level
+// properties and --steps runs the object's fixed steps on its own, printing where it is, its
+// motor and its vacuum twice a second.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Graphics/GraphicsGL.h"
 #include "IO/FileManager.h"
+#include "IO/PlatformManager.h"
+#include "IO/XML.h"
+#include "Interactive/Floater.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
@@ -39,8 +45,10 @@ void usage(FILE* out) {
                "  FILE       a content path (/Zelvo/Objects/x.hs) or a file on disk\n"
                "  --at X,Y   place the object there (default 0,0)\n"
                "  --scale S  give it this scale (default 1)\n"
-               "  --check    exit 1 on a counter-clockwise polygon, a sprite without frames or a\n"
-               "             file that does not load\n"
+               "  --check    exit 1 on a counter-clockwise polygon, a sprite without frames, a\n"
+               "             file that does not load, or a soft body (a file with UVs or\n"
+               "             VertIndices) whose UVs do not match its outline or whose vertex or\n"
+               "             spring index is out of range\n"
                "  --content  the content folder (default: the build's)\n"
                "  --set      a level property, as the level's meta file would give it\n"
                "  --steps N  then run N fixed steps of 1/60 s and print the object every 30\n");
@@ -88,6 +96,53 @@ std::string contentPathFor(const Options& options) {
   const std::string folder = slash == std::string::npos ? "." : options.file.substr(0, slash);
   files->addBasePath(folder.empty() ? "/" : folder, 1);
   return "/" + options.file.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// A definition with UVs or vertex indices describes a soft body, loaded as a floater.
+class SoftBodyPeek : public Orvane::Callback {
+public:
+  void invoke(void* data) override {
+    const auto* read = static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(data);
+    if (read->result != 1) {
+      delete[] read->buffer;
+      return;
+    }
+    xmlDoc* doc = nullptr;
+    xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, "InteractiveObject", doc);
+    delete[] read->buffer;
+    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next)
+      mSoftBody |= child->type == XML_ELEMENT_NODE && (xmlStrcmp(child->name, BAD_CAST "UVs") == 0 ||
+                                                       xmlStrcmp(child->name, BAD_CAST "VertIndices") == 0);
+    if (doc) xmlFreeDoc(doc);
+  }
+  bool mSoftBody = false;
+};
+
+bool definesSoftBody(const std::string& path) {
+  auto* peek = new SoftBodyPeek();
+  const Orvane::SharedPtr<Orvane::Callback> handle(peek);
+  Orvane::PropertyList none;
+  Orvane::FileManager::getInstancePtr()->readFile(path, handle, none,
+                                                  Orvane::FileManager::PP_TryPlatformTags);
+  return peek->mSoftBody;
+}
+
+// Returns the number of faults --check refuses.
+int printSoftBody(const Zelvo::Floater& body) {
+  const size_t outline = body.mShapes.empty() ? 0 : body.mShapes[0].size();
+  std::printf("soft body: %d point masses, %zu springs, %zu UVs, %zu vertex indices\n",
+              body.hasBody() ? body.mPointMasses->mLiveCount : 0, body.mSprings.size(), body.mUVs.size(),
+              body.mVertIndices.size());
+  int bad = 0;
+  if (body.mUVs.size() != outline) {
+    std::printf("check: %zu UVs for an outline of %zu points\n", body.mUVs.size(), outline);
+    ++bad;
+  }
+  if (body.mDroppedEntries > 0) {
+    std::printf("check: %d spring or vertex index(es) out of range\n", body.mDroppedEntries);
+    ++bad;
+  }
+  return bad;
 }
 
 class LoadResult : public Orvane::Callback {
@@ -163,7 +218,7 @@ int printSprites(const std::vector<InteractiveObject::SpriteInfo>& sprites, cons
   return frameless;
 }
 
-int report(const InteractiveObject& object, const LoadResult& load, const Options& options) {
+int report(const InteractiveObject& object, const LoadResult& load, const Options& options, bool softBody) {
   std::printf("file: %s\n", options.file.c_str());
   if (!load.mAnswered) {
     std::printf("load: still waiting for a file\n");
@@ -182,7 +237,8 @@ int report(const InteractiveObject& object, const LoadResult& load, const Option
     std::printf("  %s = %s\n", pair.first.c_str(), pair.second.asString().c_str());
   if (badPolygons) std::printf("check: %d polygon(s) counter-clockwise\n", badPolygons);
   if (frameless) std::printf("check: %d sprite(s) without frames\n", frameless);
-  return badPolygons + frameless > 0 ? 1 : 0;
+  const int badBody = softBody ? printSoftBody(static_cast<const Zelvo::Floater&>(object)) : 0;
+  return badPolygons + frameless + badBody > 0 ? 1 : 0;
 }
 
 void printStep(int step, InteractiveObject& object) {
@@ -227,12 +283,18 @@ int main(int argc, char** argv) {
   const std::string path = contentPathFor(options);
   int status = 0;
   {
-    InteractiveObject object(options.at, 0, Vector2(options.scale, options.scale), false, true);
+    // A soft body builds its point masses as on a device that has them.
+    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+    const bool softBody = definesSoftBody(path);
+    const Vector2 scale(options.scale, options.scale);
+    std::unique_ptr<InteractiveObject> object(softBody
+                                                  ? new Zelvo::Floater(options.at, 0, scale)
+                                                  : new InteractiveObject(options.at, 0, scale, false, true));
     auto* load = new LoadResult();
     const Orvane::SharedPtr<Orvane::Callback> handle(load);
-    object.init(path, options.level, handle);
-    status = report(object, *load, options);
-    if (load->mResult == 1) run(object, options.steps);
+    object->init(path, options.level, handle);
+    status = report(*object, *load, options, softBody);
+    if (load->mResult == 1) run(*object, options.steps);
   }
   context.release();
   return options.check ? status : 0;

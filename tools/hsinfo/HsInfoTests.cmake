@@ -10,7 +10,10 @@ set(ZELVO_HSINFO_REFUSALS
   "counter-clockwise.hs=check: 1 polygon\\(s\\) counter-clockwise"
   "frameless-sprite.hs=check: 1 sprite\\(s\\) without frames"
   "wrong-root.hs=load: failed \\(result 4\\)"
-  "missing.hs=load: failed \\(result 3\\)")
+  "missing.hs=load: failed \\(result 3\\)"
+  "softbody-short-uvs.hs=check: 3 UVs for an outline of 4 points"
+  "softbody-vertex-index.hs=check: 1 spring or vertex index\\(es\\) out of range"
+  "softbody-spring-index.hs=check: 1 spring or vertex index\\(es\\) out of range")
 foreach(entry ${ZELVO_HSINFO_REFUSALS})
   string(FIND "${entry}" "=" split)
   string(SUBSTRING "${entry}" 0 ${split} name)

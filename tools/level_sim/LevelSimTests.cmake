@@ -107,3 +107,13 @@ add_test(NAME level_sim.fire_wall
           --stroke 18,10,22,10,10@30)
 set_tests_properties(level_sim.fire_wall PROPERTIES
   PASS_REGULAR_EXPRESSION "fire wall wall lit=1 flames=10 water=0.*fire wall wall lit=1 flames=0 water=[1-9][0-9]*")
+# Soft bodies: once a second each floater's place, turn, buoyancy contact, points in solid terrain
+# and removal; after ten seconds the dry one rests clear of the rock, the wet one still floats.
+add_test(NAME level_sim.bodies.dry
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-floater-dry.png --steps 600 --bodies)
+set_tests_properties(level_sim.bodies.dry PROPERTIES
+  PASS_REGULAR_EXPRESSION "t=10s body float x=[-0-9.]+ y=[-0-9.]+ angle=[-0-9.]+ buoyancy=0.00 in_solid=0 removed=0")
+add_test(NAME level_sim.bodies.water
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-floater-water.png --steps 600 --bodies)
+set_tests_properties(level_sim.bodies.water PROPERTIES
+  PASS_REGULAR_EXPRESSION "t=10s body float x=[-0-9.]+ y=[-0-9.]+ angle=[-0-9.]+ buoyancy=[0-9.]*[1-9][0-9.]* in_solid=0 removed=0")

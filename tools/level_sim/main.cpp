@@ -6,7 +6,8 @@
 // print what changed; every line also counts the mixing contacts per fluid pair and the explosions.
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
-// With --events the objects' reports are printed as they come (ObjectEvents.h).
+// With --events the objects' reports are printed as they come (ObjectEvents.h), with --bodies
+// the soft bodies once a second (SoftBodies.h).
 // The run ends with the game state's verdict, polled after every step as the in-game screen
 // polls it; --requirements gives the level a requirement text first.
 // The level's pipes and motor tracks are listed as the run starts, and their bursts as they come
@@ -41,6 +42,7 @@
 #include "LoadDump.h"
 #include "ObjectEvents.h"
 #include "PipeReport.h"
+#include "SoftBodies.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -51,7 +53,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire]\n"
+    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--bodies]\n"
     "                 [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
@@ -73,6 +75,9 @@ const char* const kUsage =
     "              fire ray NAME lit=0|1 units=N max=N impact=D|- a=MATERIAL|- b=MATERIAL|- seed=0|1\n"
     "              (a and b: the cells the jet's two side rays met; seed: a star seed in the jet)\n"
     "              fire wall NAME lit=0|1 flames=N water=N (water: the water particles it boiled)\n"
+    "  --bodies    after every 60 steps prints each soft body: \"t=Ns body NAME x=X y=Y angle=A\n"
+    "              buoyancy=B in_solid=K removed=0\" (the fluid contact its last step was lifted\n"
+    "              by, its point masses inside solid terrain), or \"removed=1\" once it is gone\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -155,6 +160,7 @@ struct Options {
   bool events = false;
   std::string requirements;
   bool fire = false;
+  bool bodies = false;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -186,6 +192,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.events = true;
     } else if (std::strcmp(argv[i], "--fire") == 0) {
       o.fire = true;
+    } else if (std::strcmp(argv[i], "--bodies") == 0) {
+      o.bodies = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -412,6 +420,8 @@ void run(Zelvo::World& world, const Options& o) {
   Verdict verdict;
   ZelvoTools::PipeReport pipes;
   pipes.list(world);
+  ZelvoTools::SoftBodies bodies;
+  if (o.bodies) bodies.watch(world);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -423,8 +433,10 @@ void run(Zelvo::World& world, const Options& o) {
       accumulator -= rate;
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
-      if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
-      if (o.fire && steps % 60 == 0) ZelvoTools::printFireObjects(world);
+      if (++steps % 60 != 0) continue;
+      report(world, steps, before, exited, chemistry);
+      if (o.fire) ZelvoTools::printFireObjects(world);
+      if (o.bodies) bodies.print(world, steps);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);

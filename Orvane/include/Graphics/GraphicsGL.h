@@ -53,6 +53,9 @@ void disableTextureClientState();
 void enableColorClientState();
 void disableColorClientState();
 void setTextureEnvironmentMode(VertexColorBlendMode mode);
+// Points the vertex, texture-coordinate and colour arrays at PositionTextureColorVert records from
+// base on (client memory, or offsets into the bound buffer) and enables the three.
+void pointVertexArrays(const void* base);
 void setViewport(int x, int y, int w, int h);
 void bindFramebuffer(int fb);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Graphics/GLCalls.h"
+#include "Graphics/PositionTextureColorVert.h"
 #include "Utilities/Logger.h"
 
 namespace Orvane {
@@ -187,6 +188,17 @@ void setTextureEnvironmentMode(VertexColorBlendMode mode) {
     applyAdditiveEnvironment();
   else
     GLCalls::texEnvi(GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void pointVertexArrays(const void* base) {
+  const GLsizei stride = sizeof(PositionTextureColorVert);
+  const char* bytes = static_cast<const char*>(base);
+  GLCalls::vertexPointer(2, GL_FLOAT, stride, bytes);
+  GLCalls::texCoordPointer(2, GL_FLOAT, stride, bytes + offsetof(PositionTextureColorVert, u));
+  GLCalls::colorPointer(4, GL_UNSIGNED_BYTE, stride, bytes + offsetof(PositionTextureColorVert, color));
+  enableVertexClientState();
+  enableTextureClientState();
+  enableColorClientState();
 }
 
 void setViewport(int x, int y, int w, int h) {
