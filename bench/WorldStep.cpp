@@ -2,11 +2,18 @@
 // on the painted "basins" level: 400 particles each of water, toxic water, oil and burning oil in
 // their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
 // as the step removes them. Reports steps per second, pairs per step and allocations per step.
+// BM_WorldStepObjects runs the same level with level objects from the game's definitions: an open
+// spout, a drain, three star seeds, a switch and a vacuum machine.
 // Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
+// (add '--toggle-collect=Zelvo::World::_updateObjects*' with --dump-instr=no to see the object
+// pass on its own).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -17,13 +24,40 @@
 
 namespace {
 
+const char* const kObjects = R"XML(<?xml version="1.0"?><Objects>
+<Object name="spout"><GridLocation value="20,6"/><Properties><Property name="Type" value="spout"/>
+  <Property name="Filename" value="/Zelvo/Objects/open_spout.hs"/></Properties></Object>
+<Object name="drain"><GridLocation value="60,20"/><Properties><Property name="Type" value="spout"/>
+  <Property name="Filename" value="/Zelvo/Objects/basic_drain.hs"/></Properties></Object>
+<Object name="seed0"><GridLocation value="10,16"/><Properties><Property name="Type" value="star"/>
+  <Property name="Filename" value="/Zelvo/Objects/star.hs"/></Properties></Object>
+<Object name="seed1"><GridLocation value="30,16"/><Properties><Property name="Type" value="star"/>
+  <Property name="Filename" value="/Zelvo/Objects/star.hs"/></Properties></Object>
+<Object name="seed2"><GridLocation value="50,70"/><Properties><Property name="Type" value="star"/>
+  <Property name="Filename" value="/Zelvo/Objects/star_steam.hs"/></Properties></Object>
+<Object name="switch"><GridLocation value="70,66"/><Properties><Property name="Type" value="switch"/>
+  <Property name="Filename" value="/Zelvo/Objects/switch_rotate.hs"/></Properties></Object>
+<Object name="fan"><GridLocation value="20,76"/><Properties><Property name="Type" value="fan"/>
+  <Property name="Filename" value="/Zelvo/Objects/vacuum_fan.hs"/></Properties></Object>
+</Objects>)XML";
+
+// The objects' meta file, written where the file manager finds it as "/basins_objects.xml".
+std::string writeObjects() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelvo_bench_world_step";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "basins_objects.xml") << kObjects;
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder.string(), 0);
+  return "/basins_objects.xml";
+}
+
 struct Basins {
   ZelvoPlatform::HeadlessContext context;
   std::unique_ptr<Zelvo::World> world;
   std::vector<Orvane::Vector2> steamAt, oozeAt;
 
-  bool load() {
-    if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
+  bool load(bool objects) {
+    const std::string meta = objects ? writeObjects() : std::string();
+    if (!ZelvoBench::loadTestLevel(context, world, "basins", meta)) return false;
     // The air of the upper basins takes the steam, that of the lower ones the ooze.
     for (int y = 4; y < 24 && steamAt.size() < 400; ++y)
       for (int x = 3; x < 77 && steamAt.size() < 400; x += 2)
@@ -47,9 +81,9 @@ struct Basins {
   }
 };
 
-void BM_WorldStep(benchmark::State& state) {
+void runSteps(benchmark::State& state, bool objects) {
   Basins level;
-  if (!level.load()) {
+  if (!level.load(objects) || (objects && level.world->mObjects.size() != 7)) {
     state.SkipWithError("no headless GL context or no basins level");
     return;
   }
@@ -82,7 +116,19 @@ void BM_WorldStep(benchmark::State& state) {
   level.world.reset();
   level.context.release();
 }
+
+void BM_WorldStep(benchmark::State& state) {
+  runSteps(state, false);
+}
+void BM_WorldStepObjects(benchmark::State& state) {
+  runSteps(state, true);
+}
 BENCHMARK(BM_WorldStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldStepObjects)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(150)
     ->Repetitions(5)

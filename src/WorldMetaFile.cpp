@@ -276,6 +276,7 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   ++mPendingLoads;
   object->setName(name);
   object->mWorld = this;
+  _installObjectCallbacks(object);
   mObjects.push_back(object);
   if (object->mType == IOT_Portal) mPortals.push_back(static_cast<Portal*>(object));
   if (object->mType == IOT_StarSeed) {
