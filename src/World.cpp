@@ -4,6 +4,7 @@
 
 #include "Animation/CurveManager.h"
 #include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "GameState.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Interactive/InteractiveObject.h"
@@ -79,6 +80,7 @@ World::World(float cellSize, int maxGridWidth)
   mProducibleFluids = new bool[ZC::NUM_FLUID_TYPES]();
   mTouchSpoutFluids = new bool[ZC::NUM_FLUID_TYPES]();
   mEndlessSpoutFluids = new bool[ZC::NUM_FLUID_TYPES]();
+  mGameState = new GameState(this);
   const float k = 1.0f / (mCellSize * (float(mMaxGridWidth) + 1.0f));
   mTexCoordScale = Orvane::Vector2(k, -k);
 }
@@ -100,6 +102,8 @@ World::~World() {
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mRockingCurve);
   _deleteCellGrids();
   _deleteAvailabilityArrays();
+  delete mGameState;
+  mGameState = nullptr;
   _deleteBlockGrids();
   _deleteObjects();
   delete mPortalEmitter;

@@ -87,6 +87,7 @@ namespace Zelvo {
 
 class Door;
 class Fan;
+class GameState;
 class InteractiveObject;
 class Portal;
 class AlgaeHider;
@@ -608,6 +609,33 @@ public:
   void _seedEffects(const Orvane::Vector2& at, int state, int gnomeType);
   void _vacuumRibbon(InteractiveObject* object, int kind);
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReportReceivers[NUM_OBJECT_REPORTS];
+
+  // The level's rules and the questions they ask of the level (WorldGameState.cpp). The state is
+  // made and deleted with the world, reset on a reload, initialised when the meta file has been
+  // read and stepped at the end of every fixed step.
+  GameState* mGameState = nullptr;
+  bool mOneCutReported = false;
+  // Whether the level can still bring fluid 0..5 in: touch spouts, spouts, converters, generators.
+  bool canProduce(int fluid);
+  // -1: any spout pours at all.
+  bool hasSpoutFluidType(int fluid);
+  // Sources of cold, heat, sludge and water; an off touch ray counts 999.
+  int coolingElementCount();
+  int heatingElementCount();
+  int sludgingElementCount();
+  int wateringElementCount();
+  // The level property "LevelTag"; "" without one.
+  std::string getWorldlocationTag();
+  // The one-cut and efficient-cut achievements; the in-game screen asks after a win.
+  void checkOneTimeAchievements();
+  // The first portal's world position; (-1, -1) without a portal.
+  Orvane::Vector2 getPortalPosition();
+  // With portals the goal preset's storyline decides; without, only a bonus level has goals.
+  void _initGameState();
+  // Cold (2) or hot (1) spouts: 1 each, 999 for an endless open spout of black ooze.
+  int _temperatureSpoutCount(int setting);
+  // Every slot of black ooze whose temperature has that sign (-1 cold, +1 hot).
+  int _blackOozeCount(int sign);
 
   void _initLookupTables();
 

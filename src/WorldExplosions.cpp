@@ -4,6 +4,7 @@
 
 #include "EffectParticle.h"
 #include "GameSettings.h"
+#include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"
@@ -137,7 +138,7 @@ void World::_startExplosion(const Orvane::Vector2& c, InteractiveObject* bomb) {
 // Pipes burst here once they exist, hence the flag without a use yet.
 void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObject* bomb, bool,
                              bool destroySpouts) {
-  // The game state hears of the blast here once it exists.
+  if (mGameState) mGameState->_notifyExplosion(c, bomb);
   mRockMaskDirty = true;
   if (!reaches(r)) return;
   // Bombs, hot and cold emitters, star seeds, water balloons and pipes answer here with their

@@ -4,6 +4,7 @@
 #include "Containers/MemberCallback.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "GameState.h"
 #include "IO/FileManager.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
@@ -66,8 +67,14 @@ void World::_resetForLoad() {
   mCollectibles.clear();
   mStarSeedCount = 0;
   mGoalPreset.clear();
+  if (mGameState) mGameState->reset();
   delete mFluids;
   mFluids = nullptr;
+  // The state takes the new level's fluids and objects when it is initialised.
+  if (mGameState) {
+    mGameState->mFluids = nullptr;
+    mGameState->_dropGoals();
+  }
   _deleteObjects();
   std::fill(mFanSoundStates.begin(), mFanSoundStates.end(), -1.0f);
   mRegions.clear();
@@ -198,6 +205,7 @@ void World::_levelDoneLoadingCheck() {
 void World::loadLevelDone() {
   _setupRenderTextureBuffer();
   rebuildPolygonsForGrid();
+  if (!mRequirements.empty() && mGameState) mGameState->setAdditionalRequirements(mRequirements);
 }
 
 }  // namespace Zelvo

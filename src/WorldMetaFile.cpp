@@ -200,6 +200,7 @@ void World::_finishMetaFile() {
   if (mIsBonusLevel)
     Orvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_ONE_BONUS_CHINA", 100, true);
   _applyRegionVelocities();
+  _initGameState();
   --mPendingLoads;
   _setupObjectParents();
   loadLevelPart2();

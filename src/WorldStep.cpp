@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -56,7 +57,7 @@ void World::update(float dt) {
   _burnOutAlgae();
   _burnWood();
   _clearQueuedCells();
-  // The game state's own step ends the step once it exists.
+  if (mGameState) mGameState->update(dt);
 }
 
 void World::postUpdate(float dt) {
@@ -110,6 +111,7 @@ void World::_forgetObject(InteractiveObject* object) {
     }
     if (record.fan == object) record.fan = nullptr;
   }
+  if (mGameState) mGameState->_forgetObject(object);
 }
 
 }  // namespace Zelvo

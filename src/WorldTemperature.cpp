@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "EffectParticle.h"
+#include "GameState.h"
 #include "Math/VectorTools.h"
 #include "World.h"
 
@@ -79,6 +80,7 @@ int World::changePoolTemperature(const ParticleDescription& particle, TempChange
       _convertPoolToFluidType(particle, pool, ZC::FT_OIL);
       _addParticlesOverPool(particle, pool, kWaterFreezing);
       if (pool.size() >= kLoudPool) _playOnce(kFreezeSound);
+      if (mGameState) mGameState->_notifyMadeIce();
     } else if (fluid == ZC::FT_BLACKOOZE || fluid == ZC::FT_OIL) {
       _setPoolTemperature(particle, pool, 0.0f);
       _addParticlesOverPool(particle, pool, kCoolingFrost);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "LoopSound.h"
 #include "World.h"
@@ -103,7 +104,8 @@ void World::_handleTouchUp(const TouchEvent& event) {
     ++mDigStrokeCount;
     mDugDirtThisStroke = false;
   }
-  // Star seeds let the finger go, and the game state hears of the lift, here once they exist.
+  // Star seeds let the finger go here once they follow fingers.
+  if (mGameState) mGameState->_notifyTouch();
 }
 
 void World::_digWithFinger(int finger, const Orvane::Vector2& a, const Orvane::Vector2& b) {

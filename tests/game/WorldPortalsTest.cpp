@@ -14,6 +14,7 @@
 #include "Interactive/Generator.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
+#include "LevelMetaText.h"
 #include "WorldLevelFixture.h"
 
 namespace ZelvoTest {
@@ -25,12 +26,11 @@ const char* const kMeta = "/TestLevels/blank64.xml";
 const float kDt = 1.0f / 60.0f;
 
 std::string prop(const std::string& name, const std::string& value) {
-  return "<Property name=\"" + name + "\" value=\"" + value + "\"/>";
+  return metaProperty(name, value);
 }
 
 std::string object(const std::string& name, const std::string& at, const std::string& properties) {
-  return "<Object name=\"" + name + "\"><GridLocation value=\"" + at + "\"/><Properties>" + properties +
-         "</Properties></Object>";
+  return metaObject(name, at, properties);
 }
 
 std::string portal(const std::string& name, const std::string& at, int doors) {

@@ -58,22 +58,34 @@ add_test(NAME level_sim.portal
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-3.png --steps 3000)
 set_tests_properties(level_sim.portal PROPERTIES
   PASS_REGULAR_EXPRESSION "door PORTAL_DOOR_0 lit=20 received=[0-9]+/20 full=1 finished=1")
-# Object reports: each object's level run with --events prints the report its fluid brings about
-# (level|steps|expected); without --events no report is printed.
-set(ZELVO_LEVEL_SIM_EVENTS
-  "seed|600|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
-  "switch|300|step=[0-9]+ switch flip on"
-  "bomb|600|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
-  "fan|60|step=[0-9] fan fan on\n")
-foreach(case ${ZELVO_LEVEL_SIM_EVENTS})
+# Runs of the small levels (name|level|steps|options|expected). Object reports: each object's
+# level run with --events prints the report its fluid brings about. The game state's verdict:
+# three seeds under spouts and the portal chain are won untouched, the dry portal is lost for
+# lack of fluid once its grace of about 36 steps has run out, hot water kills the oil generator,
+# and a duck goal below the seeds saved fails the seed level.
+set(ZELVO_LEVEL_SIM_RUNS
+  "events.seed|seed|600|--events|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
+  "events.switch|switch|300|--events|step=[0-9]+ switch flip on"
+  "events.bomb|bomb|600|--events|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
+  "events.fan|fan|60|--events|step=[0-9] fan fan on\n"
+  "verdict.seeds|seeds|1200||result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n$"
+  "verdict.portal|3|600||result=won step=[0-9]+ reason=0 seeds saved=0 failed=0 total=0\n$"
+  "verdict.dry|dry|120||result=lost step=3[6-8] reason=1 seeds saved=0 failed=0 total=0\n$"
+  "verdict.hotwater|hotwater|600||result=lost step=[0-9]+ reason=3 seeds saved=0 failed=0 total=0\n$"
+  "verdict.seeds.ducks|seeds|1200|--requirements ducks:2|result=lost step=[0-9]+ reason=6 seeds saved=3 failed=0 total=3\n$")
+foreach(case ${ZELVO_LEVEL_SIM_RUNS})
   string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 level)
-  list(GET fields 1 steps)
-  list(GET fields 2 expected)
-  add_test(NAME level_sim.events.${level}
-    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-${level}.png --steps ${steps} --events)
-  set_tests_properties(level_sim.events.${level} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+  list(GET fields 0 name)
+  list(GET fields 1 level)
+  list(GET fields 2 steps)
+  list(GET fields 3 options)
+  list(GET fields 4 expected)
+  separate_arguments(options UNIX_COMMAND "${options}")
+  add_test(NAME level_sim.${name}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-${level}.png --steps ${steps} ${options})
+  set_tests_properties(level_sim.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
 endforeach()
+# Without --events no report is printed.
 add_test(NAME level_sim.events.off
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-bomb.png --steps 600)
 set_tests_properties(level_sim.events.off PROPERTIES FAIL_REGULAR_EXPRESSION "step=[0-9]+ bomb")

@@ -7,6 +7,8 @@
 // With --load-only it prints what loading made of the level's files (LoadDump.h) and stops.
 // Scripted taps, strokes and bombs (FingerScript.h) act on the level as it runs.
 // With --events the objects' reports are printed as they come (ObjectEvents.h).
+// The run ends with the game state's verdict, polled after every step as the in-game screen
+// polls it; --requirements gives the level a requirement text first.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "Containers/Callback.h"
 #include "FingerScript.h"
 #include "GameSettings.h"
+#include "GameState.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_StandardFileSystem.h"
@@ -43,7 +46,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events]\n"
+    "                 [--bomb ...] [--heat|--cool X,Y,STEP]... [--events] [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -58,6 +61,8 @@ const char* const kUsage =
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan or\n"
     "              collectible as it comes: step=N KIND NAME EVENT, e.g. \"step=70 bomb b lit\";\n"
     "              a fan's wind, reported every step it blows, is printed when it starts\n"
+    "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
+    "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
     "  --heat X,Y,STEP  before step STEP heats the live particle nearest to the centre of cell\n"
     "              (X, Y) with its pool (radius scale 1.5, every temperature), or, on ice, the ice\n"
     "              region there; prints the pool and each fluid's change\n"
@@ -81,6 +86,11 @@ const char* const kUsage =
     "screen asks, and once it is full its increments are fired out; at the end each door prints its lit "
     "lights, what it received of what it\n"
     "requires, whether it is full and whether it is finished.\n"
+    "The last line is the game state's verdict, asked after every step: won, lost or undecided,\n"
+    "the step it was first reached (-1 when undecided), the lose reason (1 no fluid left, 3/4/5\n"
+    "a generator killed by heat, cold or a refused fluid, 6 a requirement failed) and the star\n"
+    "seeds saved, failed and in all (each at most 3):\n"
+    "  result=won step=N reason=R seeds saved=S failed=F total=T\n"
     "IMAGE is a file; its meta file (same name, \".xml\") is read when present; its objects'\n"
     "definition files come from the build's content tree.\n"
     "A missing or undecodable image gives one error line and exit status 1.\n"
@@ -127,6 +137,7 @@ struct Options {
   std::string error;
   std::vector<Touch> touches;
   bool events = false;
+  std::string requirements;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -152,6 +163,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       o.png = argv[++i];
+    } else if (std::strcmp(argv[i], "--requirements") == 0 && hasValue) {
+      o.requirements = argv[++i];
     } else if (std::strcmp(argv[i], "--events") == 0) {
       o.events = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -341,6 +354,30 @@ void finishFirstPortal(Zelvo::Portal& portal) {
   portal.checkFinish();
 }
 
+// The first verdict the game state reaches, and the step after which it was reached.
+struct Verdict {
+  const char* result = "undecided";
+  long step = -1;
+
+  void poll(Zelvo::World& world, long steps) {
+    if (step >= 0 || !world.mGameState) return;
+    if (world.mGameState->isGameWon())
+      result = "won";
+    else if (world.mGameState->isGameOver())
+      result = "lost";
+    else
+      return;
+    step = steps;
+  }
+
+  void print(Zelvo::World& world) const {
+    Zelvo::GameState& state = *world.mGameState;
+    std::printf("result=%s step=%ld reason=%d seeds saved=%d failed=%d total=%d\n", result, step,
+                state.mLoseReason, state.getNumSecondaryGoalSuccesses(-1),
+                state.getNumSecondaryGoalFailures(-1), state.getNumSecondaryGoalsOfType(-1));
+  }
+};
+
 void run(Zelvo::World& world, const Options& o) {
   const float frame = 1.0f / float(o.fps);
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
@@ -353,6 +390,7 @@ void run(Zelvo::World& world, const Options& o) {
   Chemistry chemistry;
   chemistry.watch(world);
   if (o.events) ZelvoTools::ObjectEvents::watch(world, steps);
+  Verdict verdict;
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -362,7 +400,8 @@ void run(Zelvo::World& world, const Options& o) {
         if (t.step == steps) touch(world, t);
       world.update(rate);
       accumulator -= rate;
-      if (++steps % 60 == 0) report(world, steps, before, exited, chemistry);
+      verdict.poll(world, ++steps);
+      if (steps % 60 == 0) report(world, steps, before, exited, chemistry);
     }
     world.postUpdate(frame);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
@@ -373,7 +412,9 @@ void run(Zelvo::World& world, const Options& o) {
   if (!o.script.empty()) {
     std::fflush(stdout);
     ZelvoTools::writeDigReport(world, initial, std::cout);
+    std::fflush(stdout);
   }
+  verdict.print(world);
 }
 
 int simulate(const Options& o) {
@@ -393,6 +434,8 @@ int simulate(const Options& o) {
   int result = 0;
   {
     Zelvo::World world(0.8f, 90);
+    std::string requirements = o.requirements;
+    if (!requirements.empty()) world.setLevelRequirements(requirements);
     auto* count = new CountCalls();
     world.loadLevel(name, Orvane::StringHelper::changeExtension(name, ".xml"),
                     Orvane::SharedPtr<Orvane::Callback>(count));
