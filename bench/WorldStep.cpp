@@ -24,28 +24,32 @@
 
 namespace {
 
-const char* const kObjects = R"XML(<?xml version="1.0"?><Objects>
-<Object name="spout"><GridLocation value="20,6"/><Properties><Property name="Type" value="spout"/>
-  <Property name="Filename" value="/Zelvo/Objects/open_spout.hs"/></Properties></Object>
-<Object name="drain"><GridLocation value="60,20"/><Properties><Property name="Type" value="spout"/>
-  <Property name="Filename" value="/Zelvo/Objects/basic_drain.hs"/></Properties></Object>
-<Object name="seed0"><GridLocation value="10,16"/><Properties><Property name="Type" value="star"/>
-  <Property name="Filename" value="/Zelvo/Objects/star.hs"/></Properties></Object>
-<Object name="seed1"><GridLocation value="30,16"/><Properties><Property name="Type" value="star"/>
-  <Property name="Filename" value="/Zelvo/Objects/star.hs"/></Properties></Object>
-<Object name="seed2"><GridLocation value="50,70"/><Properties><Property name="Type" value="star"/>
-  <Property name="Filename" value="/Zelvo/Objects/star_steam.hs"/></Properties></Object>
-<Object name="switch"><GridLocation value="70,66"/><Properties><Property name="Type" value="switch"/>
-  <Property name="Filename" value="/Zelvo/Objects/switch_rotate.hs"/></Properties></Object>
-<Object name="fan"><GridLocation value="20,76"/><Properties><Property name="Type" value="fan"/>
-  <Property name="Filename" value="/Zelvo/Objects/vacuum_fan.hs"/></Properties></Object>
-</Objects>)XML";
+struct LevelObject {
+  const char* name;
+  const char* cell;
+  const char* type;
+  const char* file;
+};
+
+const LevelObject kObjects[] = {
+    {"spout", "20,6", "spout", "open_spout"}, {"drain", "60,20", "spout", "basic_drain"},
+    {"seed0", "10,16", "star", "star"},       {"seed1", "30,16", "star", "star"},
+    {"seed2", "50,70", "star", "star_steam"}, {"switch", "70,66", "switch", "switch_rotate"},
+    {"fan", "20,76", "fan", "vacuum_fan"},
+};
 
 // The objects' meta file, written where the file manager finds it as "/basins_objects.xml".
 std::string writeObjects() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelvo_bench_world_step";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "basins_objects.xml") << kObjects;
+  std::ofstream meta(folder / "basins_objects.xml");
+  meta << "<?xml version=\"1.0\"?><Objects>";
+  for (const LevelObject& o : kObjects)
+    meta << "<Object name=\"" << o.name << "\"><GridLocation value=\"" << o.cell
+         << "\"/><Properties><Property name=\"Type\" value=\"" << o.type
+         << "\"/><Property name=\"Filename\" value=\"/Zelvo/Objects/" << o.file
+         << ".hs\"/></Properties></Object>";
+  meta << "</Objects>";
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder.string(), 0);
   return "/basins_objects.xml";
 }
@@ -83,7 +87,8 @@ struct Basins {
 
 void runSteps(benchmark::State& state, bool objects) {
   Basins level;
-  if (!level.load(objects) || (objects && level.world->mObjects.size() != 7)) {
+  if (!level.load(objects) ||
+      (objects && level.world->mObjects.size() != sizeof(kObjects) / sizeof(kObjects[0]))) {
     state.SkipWithError("no headless GL context or no basins level");
     return;
   }

@@ -583,6 +583,7 @@ public:
     OR_IcyHot,
     OR_Fan,
     OR_FanParticle,
+    OR_BloatleVacuum,
     NUM_OBJECT_REPORTS
   };
   // What the in-game screen's collectible callback receives.
@@ -592,7 +593,8 @@ public:
     Orvane::Vector2 size;
     Orvane::Color color;
   };
-  void _installObjectCallbacks(InteractiveObject* object);
+  // By the code of the keyword that made the object: a portal spout is a spout that reports nothing.
+  void _installObjectCallbacks(InteractiveObject* object, int keywordCode);
   Orvane::SharedPtr<Orvane::Callback> _objectReportReceiver(ObjectReport report);
   void _spoutStateChangeCallback(void* record);
   void _starSeedStateChangeCallback(void* record);
@@ -602,6 +604,7 @@ public:
   void _icyHotStateChangeCallback(void* record);
   void _fanCallback(void* record);
   void _fanParticleCallback(void* record);
+  void _bloatleVacuumCallback(void* record);
   // One more seed killed in the player's statistic; the achievement comes with the twentieth.
   void _countSeedDeath();
   void _spoutSpray(const Orvane::Vector2& at);

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "EffectParticle.h"
+#include "GameState.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
+#include "Interactive/BloatleVacuum.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/Collectible.h"
 #include "Interactive/Fan.h"
@@ -89,7 +91,8 @@ Orvane::SharedPtr<Orvane::Callback> World::_objectReportReceiver(ObjectReport re
       &World::_collectibleCollected,
       &World::_icyHotStateChangeCallback,
       &World::_fanCallback,
-      &World::_fanParticleCallback};
+      &World::_fanParticleCallback,
+      &World::_bloatleVacuumCallback};
   Orvane::SharedPtr<Orvane::MemberCallback<World> >& receiver = mObjectReportReceivers[report];
   if (!receiver)
     receiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
@@ -97,10 +100,10 @@ Orvane::SharedPtr<Orvane::Callback> World::_objectReportReceiver(ObjectReport re
   return Orvane::static_pointer_cast<Orvane::Callback>(receiver);
 }
 
-void World::_installObjectCallbacks(InteractiveObject* object) {
+void World::_installObjectCallbacks(InteractiveObject* object, int keywordCode) {
   object->mVacuumStateCallback = _objectReportReceiver(OR_Fan);
   object->mVacuumActiveCallback = _objectReportReceiver(OR_FanParticle);
-  switch (object->mType) {
+  switch (keywordCode) {
     case IOT_Spout:
       static_cast<Spout*>(object)->mActivityCallback = _objectReportReceiver(OR_Spout);
       break;
@@ -114,12 +117,13 @@ void World::_installObjectCallbacks(InteractiveObject* object) {
       static_cast<Switch*>(object)->mSwitchCallback = _objectReportReceiver(OR_Switch);
       break;
     case IOT_Collectible:
-      // Only objects made as collectibles: the code alone does not say which class it is.
-      if (mCollectibles.count(object))
-        static_cast<Collectible*>(object)->mCollectedCallback = _objectReportReceiver(OR_Collectible);
+      static_cast<Collectible*>(object)->mCollectedCallback = _objectReportReceiver(OR_Collectible);
       break;
     case IOT_IcyHot:
       static_cast<IcyHot*>(object)->mCondenseCallback = _objectReportReceiver(OR_IcyHot);
+      break;
+    case IOT_BloatleVacuum:
+      static_cast<BloatleVacuum*>(object)->mTriggerCallback = _objectReportReceiver(OR_BloatleVacuum);
       break;
     case IOT_Fan:
       static_cast<Fan*>(object)->mSwitchCallback = _objectReportReceiver(OR_Fan);
@@ -134,6 +138,7 @@ void World::_spoutStateChangeCallback(void* record) {
   const auto* report = static_cast<const Spout::SpoutCallbackData*>(record);
   // Spouts report while they load; none of it is play.
   if (mPendingLoads > 0) return;
+  if (mGameState) mGameState->_notifySpoutActivity(report->spout);
   if (report->event != 1) return;
   const int t = report->fluid;
   if (t != -1 && !report->mute && inSlots(mSpoutSoundVolumes, t)) {
@@ -255,6 +260,8 @@ void World::_switchStateChangeCallback(void* record) {
         mSwitchSound->getState() == Orvane::SoundEffectInstance::SES_Playing)
       mSwitchSound->pause();
   }
+  // A switch that starts on turns on while it loads; the level's rules only hear the player's.
+  if (mGameState && mPendingLoads <= 0) mGameState->_switchChangeCallback(record);
 }
 
 void World::_collectibleCollected(void* record) {
@@ -306,6 +313,11 @@ void World::_fanCallback(void* record) {
   }
   --users;
   if (users == 0 || users < -1) state = 0.0f;
+}
+
+void World::_bloatleVacuumCallback(void* record) {
+  const auto* impact = static_cast<const BloatleVacuum::TriggerCallbackData*>(record);
+  if (mGameState) mGameState->_notifyBalloonVacuumImpact(impact->vacuum, impact->object);
 }
 
 void World::_fanParticleCallback(void* record) {

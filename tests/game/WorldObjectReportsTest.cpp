@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <set>
 #include <string>
 
+#include "GameState.h"
 #include "IO/DatabaseManager.h"
+#include "Interactive/BloatleVacuum.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/Collectible.h"
 #include "Interactive/Fan.h"
@@ -25,6 +28,27 @@ namespace {
 using Orvane::SoundEffectInstance;
 
 class WorldObjectReportsTest : public WorldObjectsTest {};
+
+TEST_F(WorldObjectReportsTest, EveryObjectGetsTheVacuumReceiversAndItsKindsOwn) {
+  level(object("spout", "10,10", spoutProps("/Zelvo/Objects/open_spout.hs")) +
+        object("out", "20,10",
+               prop("Type", "portalspout") + prop("Filename", "/Zelvo/Objects/portal_spout.hs")) +
+        object("fan", "30,10", fanProps()) +
+        object("block", "40,10", prop("Filename", "/Zelvo/Objects/block.hs")) +
+        object("bloatle", "50,10",
+               prop("Type", "bloatlevacuum") + prop("Filename", "/Zelvo/Objects/bloatlevacuum.hs")));
+  for (Zelvo::InteractiveObject* o : world().mObjects) {
+    SCOPED_TRACE(o->getName());
+    EXPECT_TRUE(o->mVacuumStateCallback);
+    EXPECT_TRUE(o->mVacuumActiveCallback);
+  }
+  EXPECT_TRUE(static_cast<Zelvo::Spout*>(find("spout"))->mActivityCallback);
+  // A portal spout pours what a door releases and reports nothing.
+  EXPECT_FALSE(static_cast<Zelvo::Spout*>(find("out"))->mActivityCallback);
+  EXPECT_TRUE(static_cast<Zelvo::Fan*>(find("fan"))->mSwitchCallback);
+  EXPECT_TRUE(static_cast<Zelvo::Fan*>(find("fan"))->mWindCallback);
+  EXPECT_TRUE(static_cast<Zelvo::BloatleVacuum*>(find("bloatle"))->mTriggerCallback);
+}
 
 struct SpoutCase {
   const char* name;
@@ -63,6 +87,8 @@ TEST_F(WorldObjectReportsTest, SpoutReportsSprayAndKeyTheLoopsByFluid) {
     }
     EXPECT_EQ(6u, w.mSpoutSoundVolumes.size());
     EXPECT_EQ(c.vacuumTimer ? 0.25f : 0.0f, w.mSpoutVacuumSoundTimer);
+    // The level's rules hear of every spout that reports once the level has loaded.
+    EXPECT_EQ(c.pending == 0 ? 1u : 0u, w.mGameState->mActiveSpouts.count("spout"));
     if (slot && c.sound) {
       // A loop still running is kept running, not started again.
       sounds()->mSoundGroups.erase(unsigned(80 + c.fluid));
@@ -232,6 +258,22 @@ TEST_F(WorldObjectReportsTest, SwitchSoundPlaysWhileAnySwitchIsOn) {
   EXPECT_EQ(SoundEffectInstance::SES_Paused, w.mSwitchSound->getState());
   report(b, Zelvo::Switch::SE_On);
   EXPECT_EQ(SoundEffectInstance::SES_Playing, w.mSwitchSound->getState());
+}
+
+TEST_F(WorldObjectReportsTest, SwitchThatStartsOnIsNotChangedByThePlayer) {
+  Zelvo::World& w =
+      level(object("flip", "20,20", switchProps("/Zelvo/Objects/switch_flip.hs") + prop("StartOn", "1")) +
+            object("other", "40,20", switchProps("/Zelvo/Objects/switch_flip.hs")));
+  auto* flip = static_cast<Zelvo::Switch*>(find("flip"));
+  ASSERT_TRUE(flip->mOn);
+  EXPECT_EQ((std::vector<Zelvo::InteractiveObject*>{flip}), w.mActiveSwitches);
+  EXPECT_TRUE(w.mGameState->mChangedSwitches.empty());
+  for (int i = 0; i < 5; ++i) w.update(rate());
+  EXPECT_TRUE(w.mGameState->mChangedSwitches.empty());
+  auto* other = static_cast<Zelvo::Switch*>(find("other"));
+  Zelvo::Switch::SwitchCallbackData data = {other, Zelvo::Switch::SE_On};
+  other->mSwitchCallback->invoke(&data);
+  EXPECT_EQ(std::set<std::string>{"other"}, w.mGameState->mChangedSwitches);
 }
 
 TEST_F(WorldObjectReportsTest, LitBombSmokesAndItsBlastClearsTheTerrain) {
