@@ -15,16 +15,18 @@
 
 namespace ZelvoBench {
 
-// "/<name>.png" of the painted test levels; false without a GL context or a loaded level.
+// "/<name>.png" of the painted test levels with the objects of metaPath ("/<name>.xml", which the
+// test levels lack, when empty); false without a GL context or a loaded level.
 inline bool loadTestLevel(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world,
-                          const std::string& name) {
+                          const std::string& name, const std::string& metaPath = std::string()) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   if (!context.create(16, 16)) return false;
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_TEST_LEVELS_DIR, 0);
   world.reset(new Zelvo::World(0.8f, 90));
-  world->loadLevel("/" + name + ".png", "/" + name + ".xml", Orvane::SharedPtr<Orvane::Callback>());
+  world->loadLevel("/" + name + ".png", metaPath.empty() ? "/" + name + ".xml" : metaPath,
+                   Orvane::SharedPtr<Orvane::Callback>());
   return world->mCells && world->mFluids && world->isLevelLoaded();
 }
 

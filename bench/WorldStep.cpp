@@ -3,11 +3,18 @@
 // their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
 // as the step removes them. Argument 6 adds six floaters riding the water and the toxic water,
 // three to a basin. Reports steps per second, pairs per step and allocations per step.
+// BM_WorldStepObjects runs the same level with level objects from the game's definitions: an open
+// spout, a drain, three star seeds, a switch and a vacuum machine.
 // Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
+// (add '--toggle-collect=Zelvo::World::_updateObjects*' with --dump-instr=no to see the object
+// pass on its own).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -19,13 +26,44 @@
 
 namespace {
 
+struct LevelObject {
+  const char* name;
+  const char* cell;
+  const char* type;
+  const char* file;
+};
+
+const LevelObject kObjects[] = {
+    {"spout", "20,6", "spout", "open_spout"}, {"drain", "60,20", "spout", "basic_drain"},
+    {"seed0", "10,16", "star", "star"},       {"seed1", "30,16", "star", "star"},
+    {"seed2", "50,70", "star", "star_steam"}, {"switch", "70,66", "switch", "switch_rotate"},
+    {"fan", "20,76", "fan", "vacuum_fan"},
+};
+
+// The objects' meta file, written where the file manager finds it as "/basins_objects.xml".
+std::string writeObjects() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelvo_bench_world_step";
+  std::filesystem::create_directories(folder);
+  std::ofstream meta(folder / "basins_objects.xml");
+  meta << "<?xml version=\"1.0\"?><Objects>";
+  for (const LevelObject& o : kObjects)
+    meta << "<Object name=\"" << o.name << "\"><GridLocation value=\"" << o.cell
+         << "\"/><Properties><Property name=\"Type\" value=\"" << o.type
+         << "\"/><Property name=\"Filename\" value=\"/Zelvo/Objects/" << o.file
+         << ".hs\"/></Properties></Object>";
+  meta << "</Objects>";
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder.string(), 0);
+  return "/basins_objects.xml";
+}
+
 struct Basins {
   ZelvoPlatform::HeadlessContext context;
   std::unique_ptr<Zelvo::World> world;
   std::vector<Orvane::Vector2> steamAt, oozeAt;
 
-  bool load(int floaters) {
-    if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
+  bool load(bool objects, int floaters) {
+    const std::string meta = objects ? writeObjects() : std::string();
+    if (!ZelvoBench::loadTestLevel(context, world, "basins", meta)) return false;
     // Just over the surfaces of the two upper basins.
     const int columns[6] = {8, 19, 30, 48, 59, 70};
     for (int i = 0; i < floaters && i < 6; ++i) {
@@ -59,9 +97,10 @@ struct Basins {
   }
 };
 
-void BM_WorldStep(benchmark::State& state) {
+void runSteps(benchmark::State& state, bool objects) {
   Basins level;
-  if (!level.load(int(state.range(0)))) {
+  if (!level.load(objects, objects ? 0 : int(state.range(0))) ||
+      (objects && level.world->mObjects.size() != sizeof(kObjects) / sizeof(kObjects[0]))) {
     state.SkipWithError("no headless GL context, no basins level or no floater");
     return;
   }
@@ -94,9 +133,21 @@ void BM_WorldStep(benchmark::State& state) {
   level.world.reset();
   level.context.release();
 }
+
+void BM_WorldStep(benchmark::State& state) {
+  runSteps(state, false);
+}
+void BM_WorldStepObjects(benchmark::State& state) {
+  runSteps(state, true);
+}
 BENCHMARK(BM_WorldStep)
     ->Arg(0)
     ->Arg(6)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldStepObjects)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(150)
     ->Repetitions(5)

@@ -87,6 +87,8 @@ World::World(float cellSize, int maxGridWidth)
 
 World::~World() {
   _unbindSoundReceivers();
+  for (auto& receiver : mObjectReportReceivers)
+    if (receiver) receiver->unbind();
   if (mImageReceiver) mImageReceiver->unbind();
   // In this order: cell grids, fluids, availability arrays and game state; block buffers and
   // visibility blocks; the objects, last first; the effect emitter and particle sets; the

@@ -88,6 +88,7 @@ class Sprite;
 namespace Zelvo {
 
 class Door;
+class Fan;
 class GameState;
 class EvilObject;
 class Floater;
@@ -566,6 +567,56 @@ public:
   bool mJustAddedParticleToGenerator = false;
   // Stored only: the world itself does not read it.
   void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
+  // Power-ups the in-game screen applies (WorldPowerups.cpp). kind: Zelvo::StarSeed::Powerup.
+  void powerup(int kind);
+  void setAcitveFillWater(bool on) { mFillWaterPowerup = on; }
+  // A magnet fan on every living seed; a seed that has one keeps it.
+  void activateMegnet();
+  // Null when the fan's definition failed: it is then never in mObjects.
+  Fan* _createFan(const Orvane::Vector2& position, int allowedFluid, int starType);
+  // Stage 7 of the step: fans follow their seeds; at most one fan of a dead seed goes per step.
+  void _applyPowerups(float dt);
+
+  // Level-object reports (WorldObjectReports.cpp): the receivers the world installs on the
+  // objects it creates. Each receives the record of its object's kind.
+  enum ObjectReport {
+    OR_Spout = 0,
+    OR_StarSeed,
+    OR_Bomb,
+    OR_Switch,
+    OR_Collectible,
+    OR_IcyHot,
+    OR_Fan,
+    OR_FanParticle,
+    OR_BloatleVacuum,
+    NUM_OBJECT_REPORTS
+  };
+  // What the in-game screen's collectible callback receives.
+  struct CollectibleCallbackData {
+    std::string id;
+    Orvane::Vector2 position;
+    Orvane::Vector2 size;
+    Orvane::Color color;
+  };
+  // By the code of the keyword that made the object: a portal spout is a spout that reports nothing.
+  void _installObjectCallbacks(InteractiveObject* object, int keywordCode);
+  Orvane::SharedPtr<Orvane::Callback> _objectReportReceiver(ObjectReport report);
+  void _spoutStateChangeCallback(void* record);
+  void _starSeedStateChangeCallback(void* record);
+  void _bombStateChangeCallback(void* record);
+  void _switchStateChangeCallback(void* record);
+  void _collectibleCollected(void* record);
+  void _icyHotStateChangeCallback(void* record);
+  void _fanCallback(void* record);
+  void _fanParticleCallback(void* record);
+  void _bloatleVacuumCallback(void* record);
+  // One more seed killed in the player's statistic; the achievement comes with the twentieth.
+  void _countSeedDeath();
+  void _spoutSpray(const Orvane::Vector2& at);
+  void _converterPuff(const Orvane::Vector2& at);
+  void _seedEffects(const Orvane::Vector2& at, int state, int gnomeType);
+  void _vacuumRibbon(InteractiveObject* object, int kind);
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReportReceivers[NUM_OBJECT_REPORTS];
 
   // The level's rules and the questions they ask of the level (WorldGameState.cpp). The state is
   // made and deleted with the world, reset on a reload, initialised when the meta file has been

@@ -286,6 +286,8 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   ++mPendingLoads;
   object->setName(name);
   object->mWorld = this;
+  const ObjectKeyword* keyword = findObjectKeyword(type);
+  _installObjectCallbacks(object, keyword ? keyword->code : int(IOT_Object));
   mObjects.push_back(object);
   if (object->mType == IOT_Portal) mPortals.push_back(static_cast<Portal*>(object));
   if (object->mType == IOT_StarSeed) {

@@ -47,7 +47,7 @@ void World::update(float dt) {
   std::vector<size_t> flagged;
   _updateObjects(dt, flagged);
   _removeFlaggedObjects(flagged);
-  // The power-ups run here once they exist.
+  _applyPowerups(dt);
   _updateEffectSets(dt);
   mExitSplashClock += dt;
   _updateAlgaeDots(dt);
@@ -107,8 +107,14 @@ void World::_forgetObject(InteractiveObject* object) {
   dropFromView(mGoalLinkedSpouts, object);
   for (auto it = mPortalParts.begin(); it != mPortalParts.end();)
     it = it->second == object ? mPortalParts.erase(it) : std::next(it);
-  for (auto it = mPowerups.begin(); it != mPowerups.end();)
-    it = it->seed == object ? mPowerups.erase(it) : std::next(it);
+  // A seed's record stays, inactive, so that the next steps still take its fan away.
+  for (powerupInfo& record : mPowerups) {
+    if (record.seed == object) {
+      record.seed = nullptr;
+      record.active = false;
+    }
+    if (record.fan == object) record.fan = nullptr;
+  }
   if (mGameState) mGameState->_forgetObject(object);
 }
 

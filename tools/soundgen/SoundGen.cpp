@@ -84,6 +84,15 @@ const Effect kEffects[] = {
     {"bomb_fuse.wav", kSquare, 0.40f, 2400, 1800, 0.25f},
     {"switch_press.wav", kSquare, 0.05f, 900, 700, 0.4f},
     {"switch_release.wav", kSquare, 0.05f, 700, 900, 0.4f},
+    // A spout starting to pour, by fluid; a star seed hatching with steam, and changing state.
+    {"spout_start_steam.wav", kSine, 0.15f, 1100, 900, 0.35f},
+    {"spout_start_water.wav", kSine, 0.15f, 500, 380, 0.45f},
+    {"spout_start_ooze.wav", kSine, 0.18f, 220, 160, 0.45f},
+    {"spout_start_toxic.wav", kSine, 0.15f, 620, 480, 0.4f},
+    {"spout_start_oil.wav", kSine, 0.18f, 300, 220, 0.45f},
+    {"spout_start_fire.wav", kSquare, 0.18f, 180, 120, 0.3f},
+    {"seed_hatch_steam.wav", kSine, 0.35f, 600, 1400, 0.5f},
+    {"seed_change.wav", kSine, 0.12f, 800, 1000, 0.4f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.
