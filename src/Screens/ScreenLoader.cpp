@@ -3,8 +3,8 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Dialogue.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_GameTransition.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 
