@@ -286,7 +286,10 @@ void Screen_Game::_placeCamera() {
     if (slider) slider->mVisible = true;
     mSliderActive = true;
   }
-  if (!mIsPlayable && slider) slider->mVisible = false;
+  if (!mIsPlayable) {
+    mSliderActive = false;
+    if (slider) slider->mVisible = false;
+  }
 }
 
 bool Screen_Game::_startLevelMusic(bool resumeWhenPlaying) {

@@ -43,7 +43,7 @@ constexpr float kWinLevel = 0.3f;
 // Every message of one id, with its keys.
 class Messages : public Orvane::MessageReceiver {
 public:
-  explicit Messages(int id) : MessageReceiver(MSG_CATEGORY_GAME), mId(id) {}
+  explicit Messages(int id) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mId(id) {}
   bool messageRx(const Orvane::Message& message) override {
     if (message.mId == mId) mLists.push_back(message.mProperties);
     return false;
@@ -64,6 +64,27 @@ protected:
     ++mFinalSteps;
     Screen_Game_ZelvoStory::_finalLoadStep();
   }
+};
+
+// Holds back one file until the test lets it go; every other request goes down the chain at once.
+class HoldOneFile : public DeferredFileHandler {
+public:
+  explicit HoldOneFile(const std::string& path) : DeferredFileHandler(true, "HOLD"), mPath(path) {}
+  void fileExists(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                  const Orvane::PropertyList& userData) override {
+    Orvane::FileManager::getInstancePtr()->_existFail(path, this, callback, userData);
+  }
+  void readFile(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                const Orvane::PropertyList& userData) override {
+    if (path == mPath) {
+      DeferredFileHandler::readFile(path, callback, userData);
+      return;
+    }
+    Orvane::FileManager::getInstancePtr()->_readFail(path, this, callback, userData);
+  }
+
+private:
+  std::string mPath;
 };
 
 Orvane::PropertyList levelList(const std::string& level) {
@@ -98,6 +119,9 @@ protected:
     GameSettings::challenge2game = false;
     GameSettings::musicOn = 1;
     mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
+    // The bench's own list lacks the level's sounds and tracks.
+    Orvane::SoundManager::teardown();
+    Orvane::SoundManager::setAudioKit(mKit.get());
     ASSERT_TRUE(
         initWith("<SoundList>"
                  "<Group id=\"130\"><Sound filename=\"/Test/won.wav\"/></Group>"
@@ -226,9 +250,9 @@ TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
 TEST_F(GameScreenTest, FinalStepRunsOnceWhicheverLoadEndsLast) {
   for (bool worldFirst : {true, false}) {
     SCOPED_TRACE(worldFirst ? "world first" : "layout first");
-    DeferredFileHandler late(true, "LATE");
-    Orvane::FileManager::getInstancePtr()->addFileHandler(5, &late);
     const std::string held = worldFirst ? "/Zelvo/Data/SN_Game.xml" : "/Zelvo/Levels/test.xml";
+    HoldOneFile late(held);
+    Orvane::FileManager::getInstancePtr()->addFileHandler(5, &late);
     late.mFiles[held] = fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + held);
     {
       CountingGame game;
@@ -238,8 +262,8 @@ TEST_F(GameScreenTest, FinalStepRunsOnceWhicheverLoadEndsLast) {
       EXPECT_EQ(game.mFinalSteps, 0);
       EXPECT_EQ(game.mLevelLoaded, worldFirst);
       EXPECT_EQ(game.mWidgetsLoaded, !worldFirst);
-      Orvane::FileManager::getInstancePtr()->removeFileHandler(&late);
       late.answerPending();
+      Orvane::FileManager::getInstancePtr()->removeFileHandler(&late);
       runUntilReady(game);
       EXPECT_EQ(game.mFinalSteps, 1);
       EXPECT_TRUE(game.finishedLoading());
@@ -309,7 +333,9 @@ TEST_F(GameScreenTest, WorldStepsAtTheFixedRate) {
     game.mIsPaused = c.paused;
     for (int i = 0; i < c.frames; ++i) game.update(c.dt, true);
     EXPECT_NEAR((game.mWorld->mElapsedTime - before) * 60.0f, float(c.steps), 1e-3f);
-    if (c.dt == 0.05f) EXPECT_NEAR(game.mPhysicsAccumulator, 0.075f - 4.0f / 60.0f, 1e-5f);
+    if (c.dt == 0.05f) {
+      EXPECT_NEAR(game.mPhysicsAccumulator, 0.075f - 4.0f / 60.0f, 1e-5f);
+    }
     game.exit();
   }
 }
@@ -330,7 +356,7 @@ TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
     Screen_Game* game = startLevel(list);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->mWorld->mGameState, nullptr);
-    Messages shown(MSG_SCREEN_SHOWN);
+    Messages shown(Zelvo::MSG_SCREEN_SHOWN);
     game->mForceWin = c.forceWin;
     game->mWorld->mGameState->mLost = true;
     float lost = 0;
@@ -358,6 +384,7 @@ TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
 TEST_F(GameScreenTest, DoubleWinSoundsOnce) {
   Screen_Game* game = startLevel(levelList(kShort));
   ASSERT_NE(game, nullptr);
+  manager()->stopMusic();
   play(0.2f);
   game->mForceWin = true;
   frame();
@@ -376,7 +403,7 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
   Screen_Game* game = startLevel(list);
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->mWorld->mIsBonusLevel);
-  Messages analytics(MSG_ANALYTICS_EVENT);
+  Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
   const Zelvo::World* first = game->mWorld;
   game->replayLevel(true);
   frame();
@@ -486,7 +513,7 @@ TEST_F(GameScreenTest, CoveredLevelStandsStill) {
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_TRUE(game->mIsPaused);
   EXPECT_EQ(game->mWorld->mElapsedTime, covered);
-  MessageLog hidden(MSG_HIDE_ADS);
+  MessageLog hidden(Zelvo::MSG_HIDE_ADS);
   Orvane::ScreenManager::popScreen(false);
   Orvane::ScreenManager::commitScreenChanges();
   frame();
