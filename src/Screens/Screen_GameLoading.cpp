@@ -22,6 +22,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/StringHelper.h"
 #include "World.h"
 #include "ZC.h"
 
@@ -60,10 +61,9 @@ std::string packBackdrop() {
 }
 
 std::string brightVariant(const std::string& name) {
-  const size_t dot = name.find_last_of('.');
-  const size_t slash = name.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + "-bright";
-  return name.substr(0, dot) + "-bright" + name.substr(dot);
+  using Orvane::StringHelper;
+  if (name.find('.') == std::string::npos) return name + "-bright";
+  return StringHelper::removeExtension(name) + "-bright" + StringHelper::getExtension(name);
 }
 
 std::string challengeTitle(int challengeId) {
@@ -95,11 +95,7 @@ int Screen_Game::levelMusicTrack(int group) {
 }
 
 std::string Screen_Game::levelBaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
+  return Orvane::StringHelper::removeExtension(Orvane::StringHelper::removePath(path));
 }
 
 void Screen_Game::loadLevel(const std::string& levelPath, const std::string& metaFile) {

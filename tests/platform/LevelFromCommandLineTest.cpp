@@ -1,5 +1,5 @@
 // `zelvo --level`: a level played from the command line shows on the frame, and an image that
-// gives no level stops the start with one line.
+// gives no level stops the start, saying so last.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,20 +11,23 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
   int status = -1;
   std::string firstErrorLine;
+  std::string lastErrorLine;
 };
 
-Run runGame(const std::string& arguments) {
+GameRun runGame(const std::string& arguments) {
   const std::string command = std::string(ZELVO_EXECUTABLE) + " " + arguments + " 2>&1 >/dev/null";
-  Run run;
+  GameRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char line[512];
-  while (std::fgets(line, sizeof(line), pipe) != nullptr)
-    if (run.firstErrorLine.empty()) run.firstErrorLine = line;
-  if (!run.firstErrorLine.empty() && run.firstErrorLine.back() == '\n') run.firstErrorLine.pop_back();
+  while (std::fgets(line, sizeof(line), pipe) != nullptr) {
+    run.lastErrorLine = line;
+    if (!run.lastErrorLine.empty() && run.lastErrorLine.back() == '\n') run.lastErrorLine.pop_back();
+    if (run.firstErrorLine.empty()) run.firstErrorLine = run.lastErrorLine;
+  }
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -41,9 +44,10 @@ double litShare(const ZelvoTest::Image& image) {
 TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string common = "--headless --frames 20 --size 160x240 --scale 1 --data-dir " + dir + "/data";
-  const Run empty = runGame(common + " --screenshot " + dir + "/title.png");
+  const GameRun empty = runGame(common + " --screenshot " + dir + "/title.png");
   ASSERT_EQ(empty.status, 0) << empty.firstErrorLine;
-  const Run level = runGame(common + " --level /Zelvo/Levels/test.png --screenshot " + dir + "/level.png");
+  const GameRun level =
+      runGame(common + " --level /Zelvo/Levels/test.png --screenshot " + dir + "/level.png");
   ASSERT_EQ(level.status, 0) << level.firstErrorLine;
   ZelvoTest::Image title;
   ZelvoTest::Image played;
@@ -52,9 +56,10 @@ TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
   EXPECT_LT(litShare(title), 0.05);
   EXPECT_GT(litShare(played), 0.5);
 
-  const Run refused = runGame(common + " --level /Zelvo/Levels/none.png");
+  const GameRun refused = runGame(common + " --level /Zelvo/Levels/none.png");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.firstErrorLine,
+  // The world's own complaints about the sound list may come first.
+  EXPECT_EQ(refused.lastErrorLine,
             "zelvo: --level /Zelvo/Levels/none.png: not a level image the game can read");
 }
 

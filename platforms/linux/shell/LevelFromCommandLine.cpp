@@ -4,6 +4,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Utilities/PropertyList.h"
+#include "Utilities/StringHelper.h"
 #include "World.h"
 
 namespace ZelvoPlatform {
@@ -11,14 +12,6 @@ namespace ZelvoPlatform {
 namespace {
 constexpr float kCellSize = 0.8f;
 constexpr int kWidestGrid = 90;
-
-// The game database names a level by its image path without the extension.
-std::string levelFileOf(const std::string& image) {
-  const size_t dot = image.find_last_of('.');
-  const size_t slash = image.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return image;
-  return image.substr(0, dot);
-}
 }  // namespace
 
 bool LevelFromCommandLine::check(const std::string& image, std::string& error) {
@@ -40,10 +33,11 @@ void LevelFromCommandLine::push(const std::string& image, const std::string& met
   GameSettings::currentLevelIsBonus = false;
   GameSettings::currentLevelIsSecret = false;
   GameSettings::packAndLevelInfoFromLevelFilename(
-      levelFileOf(image), GameSettings::currentLevelPackName, GameSettings::currentLevelPackIndex,
-      packAlbumName, GameSettings::currentLevelName, GameSettings::currentLevelIndex,
-      GameSettings::currentStoryline, GameSettings::currentLevelIsBonus, GameSettings::currentLevelIsSecret,
-      unlocked);
+      // The game database names a level by its image path without the extension.
+      Orvane::StringHelper::removeExtension(image), GameSettings::currentLevelPackName,
+      GameSettings::currentLevelPackIndex, packAlbumName, GameSettings::currentLevelName,
+      GameSettings::currentLevelIndex, GameSettings::currentStoryline, GameSettings::currentLevelIsBonus,
+      GameSettings::currentLevelIsSecret, unlocked);
   Orvane::PropertyList list;
   list.setValueForKey("Level", Orvane::Property(image));
   if (!meta.empty()) list.setValueForKey("MetaFile", Orvane::Property(meta));
