@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 1),
+  ('DatabaseVersion', 2),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -24,17 +24,17 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
     LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
     MainSkeleton) VALUES
   (0, 1000, 'LP_ZELVO_1', 0, 1, 0, 'LP_ZELVO_1_TITLE', 'LP_ZELVO_1_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_1', 'chapter_frame', 'chapter_locked', 1, 'Zelvo Chapter 1', 0, 'bg_sewer.webp', '/Zelvo/Skeletons/chapter_zelvo_1.xml'),
+    'chapter_zelvo_1', 'chapter_frame', 'chapter_locked', 1, 'Zelvo Chapter 1', 0, 'bg_sewer', '/Zelvo/Skeletons/chapter_zelvo_1.xml'),
   (1, 1000, 'LP_ZELVO_2', 0, 0, 6, 'LP_ZELVO_2_TITLE', 'LP_ZELVO_2_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_2', 'chapter_frame', 'chapter_locked', 1, 'Zelvo Chapter 2', 0, 'bg_pipes.webp', '/Zelvo/Skeletons/chapter_zelvo_2.xml'),
+    'chapter_zelvo_2', 'chapter_frame', 'chapter_locked', 1, 'Zelvo Chapter 2', 0, 'bg_pipes', '/Zelvo/Skeletons/chapter_zelvo_2.xml'),
   (2, 1001, 'LP_VROON_1', 0, 1, 0, 'LP_VROON_1_TITLE', 'LP_VROON_1_SUBTITLE', 'LP_LOCKED',
     'chapter_vroon_1', 'chapter_frame', 'chapter_locked', 1, 'Vroon Chapter 1', 0, 'bg_lair', '/Zelvo/Skeletons/chapter_vroon_1.xml'),
   (3, 1001, 'LP_VROON_2', 0, 0, 9, 'LP_VROON_2_TITLE', 'LP_VROON_2_SUBTITLE', 'LP_LOCKED',
     'chapter_vroon_2', 'chapter_frame', 'chapter_locked', 1, 'Vroon Chapter 2', 0, 'bg_factory', '/Zelvo/Skeletons/chapter_vroon_2.xml'),
   (4, 1000, 'LP_ZELVO_EXTRAS', 1, 1, 0, 'LP_ZELVO_EXTRAS_TITLE', 'LP_ZELVO_EXTRAS_SUBTITLE', 'LP_LOCKED',
-    'chapter_extras', 'chapter_frame', 'chapter_locked', 0, 'Zelvo Extras', 0, 'bg_sewer.webp', ''),
+    'chapter_extras', 'chapter_frame', 'chapter_locked', 0, 'Zelvo Extras', 0, 'bg_sewer', ''),
   (-1, 1000, 'LP_SECRET', 1, 1, 0, 'LP_SECRET_TITLE', 'LP_SECRET_SUBTITLE', 'LP_LOCKED',
-    'chapter_secret', 'chapter_frame', 'chapter_locked', 1, 'Secret Levels', 0, 'bg_sewer.webp', '');
+    'chapter_secret', 'chapter_frame', 'chapter_locked', 1, 'Secret Levels', 0, 'bg_sewer', '');
 
 -- Levels, ordered by ID inside each pack. LP_ZELVO_1 holds a bonus level between its ordinary
 -- levels and a time-limited level (Type 1) that is not available, LP_ZELVO_2 ends with a
@@ -121,7 +121,9 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_ALL_STARS_CH1', '', 0, 40, 0, 'ACH_ALL_STARS_CH1_PRE', 'ACH_ALL_STARS_CH1_DONE',
     'ACH_ALL_STARS_CH1_FB', 'ach_all_stars.png', 25, 2),
   ('ACH_FIND_DUCK', '/Zelvo/Levels/zelvo/1-2', 0, 0, 1, 'ACH_FIND_DUCK_PRE', 'ACH_FIND_DUCK_DONE',
-    'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3);
+    'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3),
+  ('ACH_KILLBELL_CHINA', '', 0, 0, 1, 'ACH_KILLBELL_CHINA_PRE', 'ACH_KILLBELL_CHINA_DONE',
+    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),
