@@ -8,29 +8,17 @@
 #include <memory>
 
 #include "Graphics/GLCalls.h"
-#include "Graphics/GraphicsGL.h"
-#include "IO/FH_StandardFileSystem.h"
-#include "IO/FileManager.h"
-#include "IO/PlatformManager.h"
 #include "LevelFrame.h"
-#include "Utilities/Logger.h"
-#include "Utilities/ScreenCoord.h"
-#include "gl/HeadlessContext.h"
+#include "PhoneScreen.h"
 
 namespace {
 
 void BM_LevelDraw(benchmark::State& state) {
   ZelvoPlatform::HeadlessContext context;
-  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-  if (!context.create(320, 480)) {
+  if (!ZelvoBench::openPhoneScreen(context)) {
     state.SkipWithError("no headless GL context");
     return;
   }
-  Orvane::GraphicsGL::resetState();
-  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
-  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
-  Orvane::GraphicsGL::setViewport(0, 0, 320, 480);
-  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
   std::unique_ptr<Zelvo::World> world(new Zelvo::World(0.8f, 90));
   ZelvoTools::assignScreenTextures(*world);
   world->loadLevel("/Zelvo/Levels/zelvo/1-1.png", "/Zelvo/Levels/zelvo/1-1.xml",

@@ -57,6 +57,7 @@ float GameSettings::totalPlayTimeInLevel_sec = 0.0f;
 
 int GameSettings::TargetFramerate = 1;
 float GameSettings::PhysicsUpdateRate = 1.0f / 60.0f;
+float GameSettings::PhysicsUpdateScaleFactor = 1.5f;
 int GameSettings::CurrentDeviceOrientation = 2;
 int GameSettings::AllowDeviceRotation = 1;
 std::string GameSettings::ContentBasePath;
@@ -178,6 +179,7 @@ int packPosition(int storyline, const std::string& packName, bool& found) {
 struct NextLevel {
   bool currentInPack = false;  // currentLevelIndex addresses a row of the pack
   bool exists = false;         // an ordinary level follows
+  int position = -1;           // the following level's position in the pack
   std::string name, filename;
   int type = 0;
   bool available = false;
@@ -197,6 +199,7 @@ NextLevel findNextLevel(const std::string& packName, int currentIndex) {
     if (position == currentIndex) next.currentInPack = true;
     if (position <= currentIndex || next.exists || it.getBoolAtIndex(5)) continue;
     next.exists = true;
+    next.position = position;
     next.name = it.getStringAtIndex(0);
     next.filename = it.getStringAtIndex(1);
     next.type = it.getIntAtIndex(2);
@@ -442,6 +445,15 @@ bool GameSettings::unlockNextLevel() {
     DatabaseManager::updateEntry(ZC::GAME_DB_ID, kLevelInfo, std::string(LI(LI_Unlocked)) + "=1",
                                  bound(LI(LI_PackName)) + " AND " + bound(LI(LI_Name)),
                                  SQLBindings{currentLevelPackName, next.name});
+  return true;
+}
+
+bool GameSettings::nextLevelInPack(std::string& name, std::string& filename, int& index) {
+  const NextLevel next = findNextLevel(currentLevelPackName, currentLevelIndex);
+  if (!next.currentInPack || !next.exists) return false;
+  name = next.name;
+  filename = next.filename;
+  index = next.position;
   return true;
 }
 

@@ -63,6 +63,8 @@ public:
 
   static int TargetFramerate;
   static float PhysicsUpdateRate;
+  // Simulated seconds per real second in a level.
+  static float PhysicsUpdateScaleFactor;
   static int CurrentDeviceOrientation;
   static int AllowDeviceRotation;
   static std::string ContentBasePath;
@@ -122,6 +124,9 @@ public:
   static void getNextLevelPath(std::string& path);
   static bool unlockNextLevel();
   static bool nextLevelUnlockable();
+  // The level unlockNextLevel unlocks: the first ordinary level after the current one, with its
+  // position in the pack. False when there is none.
+  static bool nextLevelInPack(std::string& name, std::string& filename, int& index);
 
   // ---- Stars, coins, scores and counts ---------------------------------------------------
   static int getStarCount(ZC::StorylineType storyline);

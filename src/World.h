@@ -556,6 +556,12 @@ public:
   Orvane::SharedPtr<Orvane::SoundEffectInstance> mSound710;
   Orvane::SharedPtr<Orvane::SoundEffectInstance> mSuccessSounds[3];
 
+  // Set by the in-game screen: a challenge level, and whether the top edge shows or where the
+  // level's top is taken to be instead.
+  bool mIsChallenge = false;
+  bool mShowTopEdge = true;
+  float mTopLimit = 0;
+
   // Callbacks installed by the in-game screen; either may be empty.
   Orvane::SharedPtr<Orvane::Callback> mExplosionCallback;
   Orvane::SharedPtr<Orvane::Callback> mCollectibleCallback;
@@ -682,6 +688,7 @@ public:
   static const ObjectKeyword* findObjectKeyword(const std::string& type);
   static const std::vector<ObjectKeyword>& objectKeywords();
 
+  // The callback receives a pointer to a bool: false when the image gave no grid.
   // The meta path is the image path with ".xml"; this form also reports the level's start.
   void loadLevel(const std::string& imagePath, Orvane::SharedPtr<Orvane::Callback> done);
   void loadLevel(const std::string& imagePath, const std::string& metaPath,

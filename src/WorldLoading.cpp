@@ -195,8 +195,10 @@ void World::_levelDoneLoadingCheck() {
   if (mPendingLoads != 0 || mLevelLoaded || !mLoadStarted) return;
   mLevelLoaded = true;
   loadLevelDone();
+  // The caller learns whether the image gave a level at all.
+  bool built = mGrid != nullptr;
   const Orvane::SharedPtr<Orvane::Callback> done = mLoadedCallback;
-  if (done) done->invoke(nullptr);
+  if (done) done->invoke(&built);
 }
 
 void World::loadLevelDone() {

@@ -8,6 +8,7 @@
 #include "Graphics/Particles/FluidParticle.h"
 #include "ObjectHelpers.h"
 #include "ParticleDescription.h"
+#include "Screens/Screen_Game.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
@@ -264,6 +265,8 @@ void StarSeed::_report(int state, bool particleEvent, float radius, bool cutsRoc
 }
 
 void StarSeed::_tellStar(bool hatched, bool died) {
+  // The level screen's character reacts to a death in the next frame.
+  if (died) Screen_Game::mStarseedDead = true;
   if (!mStarCallback) return;
   StarChangeData data = {this, hatched, died};
   const Orvane::SharedPtr<Orvane::Callback> callback = mStarCallback;

@@ -4,6 +4,7 @@
 #include "ScreenTypes.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_GameTransition.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 
@@ -16,6 +17,9 @@ void ScreenLoader::screenFromName(void* record) {
   switch (request->screenName) {
     case ST_Dialogue:
       request->screen = new Screen_Dialogue();
+      break;
+    case ST_Game:
+      request->screen = new Screen_Game_ZelvoStory();
       break;
     case ST_MenuBackground:
       request->screen = new Screen_MenuBackground();

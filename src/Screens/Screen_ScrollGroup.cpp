@@ -13,6 +13,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Game.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "ZC.h"
@@ -394,6 +395,7 @@ void Screen_ScrollGroup::_updateFade(float elapsedSeconds) {
     } else if (!mIsTransitionScreen && closing) {
       // Once: a second pop would take the screen beneath too.
       mFadeTimer = 0;
+      _setLevelDrawPause(false);
       Orvane::ScreenManager::popScreen(false);
       Orvane::ScreenManager::commitScreenChanges();
     }
@@ -411,6 +413,12 @@ void Screen_ScrollGroup::_updateFade(float elapsedSeconds) {
   if (fractionAfter != fractionBefore) _applyFade(fractionAfter);
 }
 
+// A level under the list need not draw while the list covers it.
+void Screen_ScrollGroup::_setLevelDrawPause(bool paused) {
+  if (Orvane::GameScreen* game = Orvane::ScreenManager::getScreenWithName(ST_Game))
+    static_cast<Screen_Game*>(game)->setIsDrawPause(paused);
+}
+
 void Screen_ScrollGroup::_openNextScreen() {
   if (mNextScreen <= 0) {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no \"NextScreen\" to open: closing\n");
@@ -418,6 +426,7 @@ void Screen_ScrollGroup::_openNextScreen() {
     return;
   }
   mPushedNext = true;
+  _setLevelDrawPause(true);
   Orvane::PropertyList keys;
   keys.setValueForKey("CurrentTabValue", Orvane::Property(mCurrentTab));
   Orvane::ScreenManager::pushScreen(static_cast<unsigned int>(mNextScreen), keys);

@@ -135,6 +135,7 @@ private:
   void _updateFade(float elapsedSeconds);
   // The in-between screen's step of the fade: pushes the list screen, or closes without one.
   void _openNextScreen();
+  void _setLevelDrawPause(bool paused);
   void _applyFade(float fraction);
   // Null (and logged once per id) when the widget is absent or of the wanted type.
   Orvane::Widget* _findTyped(int id, unsigned int type);

@@ -316,6 +316,11 @@ const Outline kMaterialPictures[] = {
     {"materials_ice.webp", 170, 215, 240},
     {"materials_rock_backdrop_p01.webp", 60, 45, 35},
     {"materials_rock_backdrop_p01-bright.webp", 95, 75, 60},
+    {"bg_sewer.webp", 50, 60, 45},
+    {"bg_sewer-bright.webp", 85, 100, 75},
+    {"bg_pipes.webp", 45, 50, 60},
+    {"bg_pipes-bright.webp", 80, 85, 100},
+    {"obj_endcap.webp", 90, 70, 50},
 };
 
 // Square one-colour WebP pictures of the given side.
@@ -476,6 +481,9 @@ const EffectFile kEffectFiles[] = {
     {"part_smoke_2.png", 150, 150, 150},
     {"bell_lightRing.png", 255, 240, 180},
     {"bell_lightStar.png", 255, 250, 200},
+    {"bell_blank.png", 110, 110, 120},
+    {"bell_full.png", 250, 210, 40},
+    {"bell_Destroyed.png", 120, 40, 30},
     {"fire_color_test.png", 255, 120, 20},
     {"part_icicle_drop_big.png", 170, 215, 255},
     {"part_icicle_drop.png", 170, 215, 255},

@@ -45,7 +45,10 @@ const char* usageText() {
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n"
          "  --device ID        the hardware model to run as (iPhone2,1, iPad2,1, ...; default the newest)\n"
          "  --seed N           the random seed (default the time)\n"
-         "  --open-url LINK    open the game with a link (zelvo://saveimage?u=ADDRESS saves a picture)\n";
+         "  --open-url LINK    open the game with a link (zelvo://saveimage?u=ADDRESS saves a picture)\n"
+         "  --level IMAGE      play that level at once (a content path such as /Zelvo/Levels/test.png);\n"
+         "                     the game ends when the level is left (Esc)\n"
+         "  --meta FILE        the level's meta file (default: the image's own, IMAGE with .xml)\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -97,6 +100,14 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     } else if (arg == "--device") {
       if (!needsValue("--device")) return false;
       options.device = value;
+      ++i;
+    } else if (arg == "--level") {
+      if (!needsValue("--level")) return false;
+      options.level = value;
+      ++i;
+    } else if (arg == "--meta") {
+      if (!needsValue("--meta")) return false;
+      options.meta = value;
       ++i;
     } else if (arg == "--seed") {
       if (!needsValue("--seed")) return false;

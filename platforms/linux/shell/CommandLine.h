@@ -21,6 +21,8 @@ struct Options {
   bool seedGiven = false;
   unsigned seed = 0;    // replaces the time as the random seed
   std::string openURL;  // a link handed to the game once it has started, as the platform would
+  std::string level;    // a level image to play at once, as the editor's test play does
+  std::string meta;     // its meta file; empty: the one beside the image
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

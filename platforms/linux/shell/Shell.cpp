@@ -11,6 +11,7 @@
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
+#include "shell/LevelFromCommandLine.h"
 #include "shell/StartupChecks.h"
 #include "shell/TitleScreenStandIn.h"
 
@@ -78,6 +79,14 @@ int Shell::run(const Options& options) {
   if (!checkStartup(options)) return 1;
   if (!openView(options)) return 1;
   launch(options);
+  if (!options.level.empty()) {
+    std::string error;
+    if (!LevelFromCommandLine::check(options.level, error)) {
+      std::fprintf(stderr, "zelvo: %s\n", error.c_str());
+      return 1;
+    }
+    LevelFromCommandLine::push(options.level, options.meta);
+  }
   return runFrames(options);
 }
 
@@ -165,7 +174,9 @@ int Shell::runFrames(const Options& options) {
   int frames = options.frames;
   if (frames < 0 && headless) frames = kDefaultHeadlessFrames;
   int drawn = 0;
-  while (!mView->quitRequested() && (frames < 0 || drawn < frames)) {
+  LevelFromCommandLine level;
+  const bool playingLevel = !options.level.empty();
+  while (!mView->quitRequested() && (frames < 0 || drawn < frames) && !(playingLevel && level.ended())) {
     mSurface->pollEvents(*mView);
     if (mRunLoop->runOnce())
       ++drawn;

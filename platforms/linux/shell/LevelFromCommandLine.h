@@ -1,0 +1,24 @@
+// `zelvo --level IMAGE [--meta FILE]`: a level played straight from the command line, the way the
+// level editor's test play starts it. The image is built once first, so a file that gives no level
+// stops the start; then the level's pack and place are looked up as the level select would set
+// them, and the level screen is pushed as coming from the editor. The run ends when it pops.
+#pragma once
+
+#include <string>
+
+namespace ZelvoPlatform {
+
+class LevelFromCommandLine {
+public:
+  // False, with the reason in error, when the image gives no level grid.
+  static bool check(const std::string& image, std::string& error);
+  // Sets the game's current-level statics and queues the level screen's push.
+  static void push(const std::string& image, const std::string& meta);
+  // True once the level screen has been on the stack and is gone again.
+  bool ended();
+
+private:
+  bool mSeen = false;
+};
+
+}  // namespace ZelvoPlatform

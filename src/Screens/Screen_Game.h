@@ -1,0 +1,260 @@
+// The screen a level is played on (513). It owns the attempt's world, the level camera and its
+// controller, and the in-level layout; it loads the level and the layout side by side, steps the
+// world at a fixed rate, hands the finger catcher's fingers to the world, notices the win and the
+// loss, and rebuilds the world behind a fade for a retry or the next level. The class is
+// abstract: the storyline subclass adds the character and plays out the won and lost states.
+//
+// One header, the definition split by concern:
+//   Screen_Game.cpp          construction, the push keys, enter and exit, teardown
+//   Screen_GameLoading.cpp   the load chain: world, layout, the final step, the level's music
+//   Screen_GameFrame.cpp     the frame, win and loss, retry and next level, covering
+//   Screen_GameInput.cpp     the cameras and the fingers given to the world, the back key
+//   Screen_GameDraw.cpp      the two draw passes and the end caps
+// Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Animation/Curve.h"
+#include "Containers/SharedPtr.h"
+#include "Graphics/Camera.h"
+#include "Graphics/CameraController.h"
+#include "Graphics/Textures/RenderTexture2D.h"
+#include "Graphics/Textures/Texture.h"
+#include "Math/Vector2.h"
+#include "ScreenManagement/MessageReceiver.h"
+#include "ScreenManagement/Transition.h"
+#include "Screens/QSScreen.h"
+
+namespace Orvane {
+class SkeletonActor;
+class Widget_FingerCatcher;
+class Widget_Label;
+}  // namespace Orvane
+
+namespace Zelvo {
+
+class World;
+
+class Screen_Game : public QSScreen, public Orvane::MessageReceiver {
+public:
+  enum WidgetId {
+    W_BonusClock = 11,
+    W_GoalIcon = 100,
+    W_CollectibleIcon = 106,
+    W_Title = 110,
+    W_Shorthand = 120,
+    W_LevelNumber = 130,
+    W_LevelNumberShadow = 131,
+    W_Pause = 200,
+    W_ChallengeBanner = 212,
+    W_FingerCatcher = 220,
+    W_CameraSlider = 230,
+    W_Tip = 290,
+    W_Hand = 291,
+    W_HandTarget = 292,
+    W_Hints = 500,
+    W_PowerUp = 501,
+    W_FreeHint = 502,
+    W_CutinLabel = 1000,
+    W_CutinCanvas = 1001,
+  };
+
+  static constexpr float WIN_DURATION = 2.75f;
+  static constexpr float LOSE_DURATION = 3.0f;
+  static constexpr float BONUS_LOSE_DURATION = 0.0f;
+  static constexpr float HOLD_GUN_MAX_DURATION = 5.0f;
+  static constexpr float WIN_ZOOM_DELAY = 0.5f;
+  static constexpr float WIN_DOOR_DELAY = 0.7f;
+  static constexpr float TITLE_DURATION = 3.0f;
+  // A world no taller than the camera by this much is not panned.
+  static constexpr float PAN_MIN_EXTRA_HEIGHT = 5.0f;
+  static constexpr float DEFAULT_CAMERA_HEIGHT = 96.0f;
+  static constexpr int BONUS_TIMER_DEFAULT = 7;
+  static constexpr float SLOW_RETRY_FADE = 0.25f;
+  static constexpr float FAST_RETRY_FADE = 0.01f;
+  static constexpr float FAST_NEXT_LEVEL_FADE = 0.001f;
+  static constexpr int FADE_TRANSITION = 1;
+
+  // Raised by a star seed's death, cleared by every unpaused frame.
+  static bool mStarseedDead;
+
+  Screen_Game();
+  ~Screen_Game() override;
+
+  void enter() override;
+  void exit() override;
+  void recreateGraphicsContext() override;
+  void beingStacked() override;
+  void regainedTop() override;
+  void update(float elapsedSeconds, bool isTopScreen) override;
+  void draw(int pass) override;
+  void loadPropertyList(const Orvane::PropertyList& list) override;
+  void backKeyPressed() override;
+  void accelerometerChanged(float, float, float) override {}
+  void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) override;
+  bool messageRx(const Orvane::Message& message) override;
+
+  // An empty meta path lets the world find the level's own.
+  void loadLevel(const std::string& levelPath, const std::string& metaFile);
+  void replayLevel(bool slow);
+  // The second flag has no effect.
+  void nextLevel(bool slow, bool);
+  bool finishedLoading() const { return mLevelLoaded && mIsReady && mLevelActive; }
+  void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
+
+  // The layout for the storyline, the challenge state and a bonus level.
+  static std::string layoutForLevel(bool bonus, bool challenge);
+  // Group and track of the level's music, the same at load, retry and pause.
+  static int levelMusicGroup(bool bonus);
+  static int levelMusicTrack(int group);
+  // Base name of a level path: no folders, no extension.
+  static std::string levelBaseName(const std::string& path);
+
+  // The attempt.
+  World* mWorld;
+  std::string mLevelPath;
+  std::string mMetaFile;
+  std::string mLevelRequirements;
+  bool mIsPlayable;
+  bool mPerformanceTest;
+  bool mCameFromEditor;
+  bool mFreeHints;
+  bool mLevelStarted;
+  bool mLevelLoaded;
+  bool mWidgetsLoaded;
+  bool mIsReady;
+  bool mLevelActive;
+  bool mShowTopEdge;
+  bool mShowBottomEdge;
+  int mBonusTimer;
+  bool mBonusCountdown;
+  // The world's load gave no level: the screen leaves.
+  bool mLevelFailed;
+  // Set once the screen has started to leave; cleared when it is on top again.
+  bool mLeaving;
+  // The fingers the world has had a down for.
+  std::vector<int> mWorldFingers;
+
+  // Camera. The world holds a pointer to mCameraPosition.
+  Orvane::Camera* mCamera;
+  Orvane::CameraController* mCameraController;
+  Orvane::Vector2 mCameraPosition;
+  Orvane::Vector2 mCameraSize;
+  Orvane::Vector2 mViewMin;
+  Orvane::Vector2 mViewMax;
+  float mTopAllowance;
+  bool mSliderActive;
+  float mFocusDelay;
+  bool mFocusQueued;
+
+  // Assets of the screen.
+  Orvane::SharedPtr<Orvane::Curve> mTitleCurve;
+  bool mTitleCurveLoaded;
+  Orvane::SharedPtr<Orvane::Curve> mChallengeCurve;
+  std::vector<Orvane::SharedPtr<Orvane::Texture> > mGoalIconsBlank;
+  std::vector<Orvane::SharedPtr<Orvane::Texture> > mGoalIconsFull;
+  std::vector<Orvane::SharedPtr<Orvane::Texture> > mGoalIconsDestroyed;
+  Orvane::SharedPtr<Orvane::Texture> mEndcapTexture;
+  Orvane::SharedPtr<Orvane::RenderTexture2D> mRenderTexture;
+  float mTitleTime;
+  bool mMusicPending;
+  bool mIsDrawPause;
+
+  // The frame.
+  float mPhysicsAccumulator;
+  bool mIsWon;
+  bool mIsLost;
+  float mEndStateTime;
+  bool mForceWin;
+  bool mPortalFull;
+  bool mIsPaused;
+  bool mCutinHoldsPause;
+  bool mVisualHintsActive;
+  Orvane::Transition* mRestartTransition;
+  bool mRestartCovered;
+  int mLevelSwitchCountdown;
+  bool mIntroPending;
+  bool mIntroDone;
+  bool mMusicFadeIn;
+  float mMusicFadeTime;
+  int mFailCount;
+  int mWinReplayCount;
+  int mRestartCount;
+  bool mFreshLevel;
+  float mPlayTime;
+  float mBonusClock;
+  int mStarsCollected;
+  int mGoalFailures;
+  float mTipTime;
+  float mTipFadeTime;
+  int mTimesRetriedDelta;
+
+  // Kept for the storyline subclass.
+  bool mFailAnimationDone;
+  bool mTalking;
+  bool mWinAnimationStarted;
+
+  // The challenge banner's slide.
+  Orvane::Vector2 mBannerStart;
+  Orvane::Vector2 mBannerEnd;
+  Orvane::Vector2 mBannerLayoutPosition;
+  bool mBannerLayoutKept;
+  float mBannerTimer;
+
+protected:
+  virtual void _loadLevelPart2(void* result);
+  virtual void _finalLoadStep();
+  virtual void _loadCharacter() {}
+  virtual Orvane::SkeletonActor* _getCharacter() { return nullptr; }
+  virtual void _updateCharacterButtonPlacement() {}
+  virtual void _focusOnCharacter(bool) {}
+  virtual void _updateCameras(float dt);
+  virtual void _gameWon();
+  virtual void _gameLost();
+  virtual void _updateIdleTimer(float) {}
+  virtual void _goGameIntro() {}
+  virtual void _updateCharacter(float) {}
+  virtual void _updateLostState() = 0;
+  virtual void _updateWonState() = 0;
+
+  void _finishedLoadingWidgets(void* result) override;
+  void _buildUI();
+  void _setupRenderTextureBuffer();
+  void _curveLoadCallback(void* params);
+  void _pauseSounds();
+  void _resumeSounds();
+  void _drawEndcaps();
+  void _drawRestartFade();
+  // Starts the level's music; false when it must be retried.
+  bool _startLevelMusic(bool resumeWhenPlaying);
+  // The fade hiding a retry or a level change; a running one is ended first.
+  void _startRestartFade(float duration);
+  // The world gone, the load started again; the layout stays.
+  void _rebuildWorld();
+  bool _updateRestartTransition(float dt);
+  void _updateWinAndLoss(float dt);
+  void _updateMusicFadeIn(float dt);
+  void _stepWorld(float dt);
+  void _updateChallengeBanner(float dt);
+  void _updateLevelSwitch();
+  void _placeCamera();
+  void _setGoalIcons();
+  void _setTitleTexts(bool baseNameForNull);
+  void _resetChallengeBanner();
+  void _deliverFingers(Orvane::Widget_FingerCatcher* catcher);
+  bool _worldHasFinger(int finger) const;
+  void _giveWorldDown(int finger, const Orvane::Vector2& position);
+  Orvane::Vector2 _screenToWorld(const Orvane::Vector2& screen) const;
+  void _leave();
+  void _setWidgetVisible(int id, bool visible);
+  void _setWidgetEnabled(int id, bool enabled);
+  Orvane::Widget_Label* _label(int id) const;
+
+private:
+  // Cleared by the destructor, so that answers arriving later reach no screen.
+  Orvane::SharedPtr<Screen_Game*> mGuard;
+};
+
+}  // namespace Zelvo

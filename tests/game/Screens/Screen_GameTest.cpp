@@ -1,0 +1,566 @@
+// The level screen on the screen bench, with the shipped game database and the build's levels:
+// how it places its camera, when its load finishes, how often it steps the world, how a loss and
+// a win end, how a retry and the next level rebuild the world, and what fingers do to the level.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "DeferredFileHandler.h"
+#include "GameMessages.h"
+#include "GameSettings.h"
+#include "GameState.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "IO/DatabaseManager.h"
+#include "IO/FileManager.h"
+#include "ScreenFixture.h"
+#include "ScreenTypes.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
+#include "SharedConstants.h"
+#include "Sound/SoundManager.h"
+#include "Utilities/ScreenCoord.h"
+#include "World.h"
+
+namespace ZelvoTest {
+
+namespace {
+
+using Zelvo::GameSettings;
+using Zelvo::Screen_Game;
+
+const char* const kShort = "/Zelvo/Levels/test.png";
+const char* const kTall = "/Zelvo/Levels/zelvo/tall.png";
+const char* const kBonusMeta = "/Zelvo/Levels/zelvo/1-bonus1.xml";
+const char* const kFirstLevel = "/Zelvo/Levels/zelvo/1-1.png";
+const char* const kSecondLevel = "/Zelvo/Levels/zelvo/1-2.png";
+constexpr float kWinLevel = 0.3f;
+
+// Every message of one id, with its keys.
+class Messages : public Orvane::MessageReceiver {
+public:
+  explicit Messages(int id) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mId(id) {}
+  bool messageRx(const Orvane::Message& message) override {
+    if (message.mId == mId) mLists.push_back(message.mProperties);
+    return false;
+  }
+  std::vector<Orvane::PropertyList> mLists;
+
+private:
+  int mId;
+};
+
+// Counts the final load steps; made off the stack, so the test drives its frames itself.
+class CountingGame : public Zelvo::Screen_Game_ZelvoStory {
+public:
+  int mFinalSteps = 0;
+
+protected:
+  void _finalLoadStep() override {
+    ++mFinalSteps;
+    Screen_Game_ZelvoStory::_finalLoadStep();
+  }
+};
+
+// Holds back one file until the test lets it go; every other request goes down the chain at once.
+class HoldOneFile : public DeferredFileHandler {
+public:
+  explicit HoldOneFile(const std::string& path) : DeferredFileHandler(true, "HOLD"), mPath(path) {}
+  void fileExists(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                  const Orvane::PropertyList& userData) override {
+    Orvane::FileManager::getInstancePtr()->_existFail(path, this, callback, userData);
+  }
+  void readFile(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
+                const Orvane::PropertyList& userData) override {
+    if (path == mPath) {
+      DeferredFileHandler::readFile(path, callback, userData);
+      return;
+    }
+    Orvane::FileManager::getInstancePtr()->_readFail(path, this, callback, userData);
+  }
+
+private:
+  std::string mPath;
+};
+
+Orvane::PropertyList levelList(const std::string& level) {
+  Orvane::PropertyList list;
+  list.setValueForKey("Level", Orvane::Property(level));
+  return list;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class GameScreenTest : public ScreenTest {
+protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
+    GameSettings::currentStoryline = ZC::SL_ZELVO;
+    GameSettings::currentLevelPackName = "LP_ZELVO_1";
+    GameSettings::currentLevelPackIndex = 0;
+    GameSettings::currentLevelIndex = 0;
+    GameSettings::currentLevelName = "Z1-1";
+    GameSettings::currentLevelIsBonus = false;
+    GameSettings::currentLevelIsChallenge = false;
+    GameSettings::currentLevelIsLOTW = false;
+    GameSettings::currentLevelChallengeID = 0;
+    GameSettings::challenge2game = false;
+    GameSettings::musicOn = 1;
+    mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
+    // The bench's own list lacks the level's sounds and tracks.
+    Orvane::SoundManager::teardown();
+    Orvane::SoundManager::setAudioKit(mKit.get());
+    ASSERT_TRUE(
+        initWith("<SoundList>"
+                 "<Group id=\"130\"><Sound filename=\"/Test/won.wav\"/></Group>"
+                 "<Music>"
+                 "<Group id=\"2\"><Track filename=\"/Music/first.ogg\"/>"
+                 "<Track filename=\"/Music/second.ogg\"/></Group>"
+                 "<Group id=\"8\"><Track filename=\"/Music/first.ogg\"/></Group>"
+                 "<Group id=\"10\"><Track filename=\"/Music/second.ogg\"/></Group>"
+                 "</Music></SoundList>"));
+  }
+
+  void TearDown() override {
+    GameSettings::currentLevelPackName.clear();
+    ScreenTest::TearDown();
+  }
+
+  // The bench's database holds only the event table; the level screen reads packs and levels.
+  void loadShippedDatabase() {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((mDir + "/game.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string sql = "DROP TABLE TimebasedEventInfo;";
+    for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"})
+      sql += fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + file);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+  }
+
+  // Pushes the level screen and runs frames until its level is ready.
+  Screen_Game* startLevel(const Orvane::PropertyList& list) {
+    push({Zelvo::ST_Game}, list);
+    Screen_Game* game = screen<Screen_Game>(Zelvo::ST_Game);
+    for (int i = 0; i < 200 && game != nullptr && !game->finishedLoading(); ++i) frame();
+    return game;
+  }
+
+  static void runUntilReady(Screen_Game& game, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < 400 && !game.finishedLoading(); ++i) game.update(dt, true);
+  }
+
+  // Where a world point shows on the screen, in pixels.
+  static Orvane::Vector2 onScreen(const Screen_Game& game, const Orvane::Vector2& p) {
+    const Orvane::Vector2 centre = game.mCamera->getPosition();
+    const Orvane::Vector2 size = game.mCamera->getSize();
+    const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+    return Orvane::Vector2((p.x - (centre.x - size.x / 2)) / size.x * screen.x,
+                           ((centre.y + size.y / 2) - p.y) / size.y * screen.y);
+  }
+
+  // The highest dirt on the level's vertical centre line that the camera shows.
+  static Orvane::Vector2 visibleDirt(Screen_Game& game) {
+    const float x = game.mCamera->getPosition().x;
+    const float top = game.mCamera->getPosition().y + game.mCamera->getSize().y / 2;
+    for (float y = top; y > top - game.mCamera->getSize().y; y -= 0.4f)
+      if (game.mWorld->getMaterialForPosition(Orvane::Vector2(x, y)) == ZC::MT_DIRT)
+        return Orvane::Vector2(x, y - 1.2f);
+    return Orvane::Vector2(x, top);
+  }
+
+  float peakHeard() {
+    float peak = 0;
+    for (float sample : play(0.1f)) peak = std::max(peak, std::fabs(sample));
+    return peak;
+  }
+};
+
+// The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
+// bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
+TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
+  struct Case {
+    const char* name;
+    Orvane::Vector2 screen;
+    float height;
+    const char* level;
+    const char* meta;
+    bool watching;
+    Orvane::Vector2 size;
+    float allowance;
+    bool bottomAligned;
+    bool slider;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"2:3, height 100", {320, 480}, 100, kShort, "", false, {66.6667f, 100}, 0, true, false},
+      {"9:16 widened", {320, 568}, 100, kShort, "", false, {64, 113.6f}, 17.6f, true, false},
+      {"3 units taller", {320, 480}, 96, kShort, "", false, {64, 96}, 0, true, false},
+      {"tall", {320, 480}, 96, kTall, "", false, {64, 96}, 0, false, true},
+      {"tall bonus", {320, 480}, 96, kTall, kBonusMeta, false, {64, 96}, 0, false, false},
+      {"tall, only watched", {320, 480}, 96, kTall, "", true, {64, 96}, 0, false, false},
+      {"height not a number", {320, 480}, nan, kShort, "", false, {64, 96}, 0, true, false},
+      {"negative height", {320, 480}, -5, kShort, "", false, {64, 96}, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Orvane::ScreenCoord::sScreenSize = c.screen;
+    Orvane::PropertyList list = levelList(c.level);
+    list.setValueForKey("CameraSize", Orvane::Property(Orvane::Vector2(10, c.height)));
+    if (*c.meta) list.setValueForKey("MetaFile", Orvane::Property(std::string(c.meta)));
+    if (c.watching) list.setValueForKey("JustWatching", Orvane::Property(1));
+    Screen_Game* game = startLevel(list);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->finishedLoading());
+    EXPECT_NEAR(game->mCamera->getSize().x, c.size.x, 0.01f);
+    EXPECT_NEAR(game->mCamera->getSize().y, c.size.y, 0.01f);
+    EXPECT_NEAR(game->mTopAllowance, c.allowance, 0.01f);
+    const Orvane::AABB& bounds = game->mWorld->mWorldBounds;
+    if (c.bottomAligned) {
+      EXPECT_NEAR(game->mCamera->getPosition().x, bounds.min.x + c.size.x / 2, 0.01f);
+      EXPECT_NEAR(game->mCamera->getPosition().y, bounds.min.y + c.size.y / 2, 0.01f);
+    }
+    Orvane::Widget* slider = game->mWidgetMgr->getWidget(Screen_Game::W_CameraSlider);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->mVisible, c.slider);
+    EXPECT_EQ(game->mSliderActive, c.slider);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
+// Level and layout load side by side; whichever answers last runs the final step, once, and a
+// retry runs it once more when only the world comes again.
+TEST_F(GameScreenTest, FinalStepRunsOnceWhicheverLoadEndsLast) {
+  for (bool worldFirst : {true, false}) {
+    SCOPED_TRACE(worldFirst ? "world first" : "layout first");
+    const std::string held = worldFirst ? "/Zelvo/Data/SN_Game.xml" : "/Zelvo/Levels/test.xml";
+    HoldOneFile late(held);
+    Orvane::FileManager::getInstancePtr()->addFileHandler(5, &late);
+    late.mFiles[held] = fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + held);
+    {
+      CountingGame game;
+      game.loadPropertyList(levelList(kShort));
+      game.enter();
+      game.update(1.0f / 60.0f, true);
+      EXPECT_EQ(game.mFinalSteps, 0);
+      EXPECT_EQ(game.mLevelLoaded, worldFirst);
+      EXPECT_EQ(game.mWidgetsLoaded, !worldFirst);
+      late.answerPending();
+      Orvane::FileManager::getInstancePtr()->removeFileHandler(&late);
+      runUntilReady(game);
+      EXPECT_EQ(game.mFinalSteps, 1);
+      EXPECT_TRUE(game.finishedLoading());
+      game.replayLevel(false);
+      for (int i = 0; i < 200 && (game.mRestartTransition != nullptr || !game.finishedLoading()); ++i)
+        game.update(1.0f / 60.0f, true);
+      EXPECT_EQ(game.mFinalSteps, 2);
+      game.exit();
+    }
+  }
+}
+
+TEST_F(GameScreenTest, LayoutFollowsBonusStorylineAndChallenge) {
+  struct Case {
+    int storyline;
+    bool bonus;
+    bool challenge;
+    bool fromChallenge;
+    const char* file;
+  };
+  const Case cases[] = {
+      {ZC::SL_ZELVO, false, false, false, "/Zelvo/Data/SN_Game.xml"},
+      {ZC::SL_VROON, false, false, false, "/Zelvo/Data/SN_Game_vroon.xml"},
+      {ZC::SL_ZELVO, false, true, false, "/Zelvo/Data/SN_Game_vroon.xml"},
+      {ZC::SL_ZELVO, false, false, true, "/Zelvo/Data/SN_Game_vroon.xml"},
+      {ZC::SL_VROON, true, false, false, "/Zelvo/Data/SN_Game_Bonus.xml"},
+      {ZC::SL_ZELVO, true, false, true, "/Zelvo/Data/SN_Game_Bonus.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameSettings::currentStoryline = c.storyline;
+    GameSettings::challenge2game = c.fromChallenge;
+    EXPECT_EQ(Screen_Game::layoutForLevel(c.bonus, c.challenge), c.file);
+  }
+  GameSettings::challenge2game = true;
+  GameSettings::currentStoryline = ZC::SL_ZELVO;
+  Screen_Game* game = startLevel(levelList(kShort));
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(GameSettings::challenge2game);
+  EXPECT_NE(game->mWidgetMgr->getWidget(Screen_Game::W_FingerCatcher), nullptr);
+}
+
+// The world runs 1.5 simulated seconds per real second in steps of 1/60, the remainder carried.
+TEST_F(GameScreenTest, WorldStepsAtTheFixedRate) {
+  struct Case {
+    const char* name;
+    float dt;
+    int frames;
+    bool paused;
+    int steps;
+  };
+  const Case cases[] = {
+      {"one frame of 0.05", 0.05f, 1, false, 4},
+      {"60 frames of 1/60", 1.0f / 60.0f, 60, false, 90},
+      {"one long first frame", 1.0f / 15.0f, 1, false, 6},
+      {"paused", 1.0f / 60.0f, 60, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingGame game;
+    game.loadPropertyList(levelList(kShort));
+    game.enter();
+    runUntilReady(game);
+    ASSERT_TRUE(game.finishedLoading());
+    const float before = game.mWorld->mElapsedTime;
+    game.mPhysicsAccumulator = 0;
+    game.mIsPaused = c.paused;
+    for (int i = 0; i < c.frames; ++i) game.update(c.dt, true);
+    EXPECT_NEAR((game.mWorld->mElapsedTime - before) * 60.0f, float(c.steps), 1e-3f);
+    if (c.dt == 0.05f) {
+      EXPECT_NEAR(game.mPhysicsAccumulator, 0.075f - 4.0f / 60.0f, 1e-5f);
+    }
+    game.exit();
+  }
+}
+
+// A loss is tried again once 3 s have passed (a bonus level at once) and the shell hears that the
+// level shows anew; a loss outranks a forced win.
+TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
+  struct Case {
+    const char* meta;
+    bool forceWin;
+    float replayAfter;
+  };
+  const Case cases[] = {{"", false, 3.0f}, {"", true, 3.0f}, {kBonusMeta, false, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.meta ? "bonus" : c.forceWin ? "forced win too" : "ordinary");
+    Orvane::PropertyList list = levelList(kShort);
+    if (*c.meta) list.setValueForKey("MetaFile", Orvane::Property(std::string(c.meta)));
+    Screen_Game* game = startLevel(list);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->mWorld->mGameState, nullptr);
+    Messages shown(Zelvo::MSG_SCREEN_SHOWN);
+    game->mForceWin = c.forceWin;
+    game->mWorld->mGameState->mLost = true;
+    float lost = 0;
+    frame();
+    EXPECT_FALSE(game->mIsWon);
+    while (game->mRestartTransition == nullptr && lost < 5.0f) {
+      EXPECT_TRUE(game->mIsLost);
+      EXPECT_TRUE(shown.mLists.empty());
+      frame();
+      lost += 1.0f / 60.0f;
+    }
+    EXPECT_NEAR(lost, c.replayAfter, 1.5f / 60.0f);
+    ASSERT_EQ(shown.mLists.size(), 1u);
+    const Orvane::PropertyList& keys = shown.mLists[0];
+    EXPECT_EQ(keys["ScreenName"].asInt(), int(Zelvo::ST_Game));
+    EXPECT_EQ(keys["GameLost"].asInt(), 1);
+    EXPECT_EQ(keys["LeveLInfo"].asInt(), 1);
+    EXPECT_FALSE(game->mIsLost);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
+TEST_F(GameScreenTest, DoubleWinSoundsOnce) {
+  Screen_Game* game = startLevel(levelList(kShort));
+  ASSERT_NE(game, nullptr);
+  manager()->stopMusic();
+  play(0.2f);
+  game->mForceWin = true;
+  frame();
+  frame();
+  EXPECT_TRUE(game->mIsWon);
+  const float peak = peakHeard();
+  EXPECT_GT(peak, kWinLevel * 0.8f);
+  EXPECT_LT(peak, kWinLevel * 1.5f);
+}
+
+// A retry fades, rebuilds the world once behind the cover, keeps the push's meta file and says
+// "retry"; asking again during the fade starts the fade again instead of leaking it.
+TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
+  Orvane::PropertyList list = levelList(kTall);
+  list.setValueForKey("MetaFile", Orvane::Property(std::string(kBonusMeta)));
+  Screen_Game* game = startLevel(list);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->mWorld->mIsBonusLevel);
+  Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
+  const Zelvo::World* first = game->mWorld;
+  game->replayLevel(true);
+  frame();
+  game->replayLevel(false);
+  EXPECT_FALSE(game->finishedLoading());
+  ASSERT_GE(analytics.mLists.size(), 2u);
+  EXPECT_EQ(analytics.mLists[0]["action"].asString(), "retry");
+  EXPECT_EQ(analytics.mLists[0]["level"].asInt(), 1);
+  int rebuilds = 0;
+  const Zelvo::World* seen = first;
+  for (int i = 0; i < 200 && (game->mRestartTransition != nullptr || !game->finishedLoading()); ++i) {
+    frame();
+    if (game->mWorld != seen) {
+      ++rebuilds;
+      seen = game->mWorld;
+    }
+  }
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_TRUE(game->finishedLoading());
+  EXPECT_TRUE(game->mWorld->mIsBonusLevel);
+}
+
+// The next level is the one the unlock walk takes, past a bonus level; with none the level stays.
+TEST_F(GameScreenTest, NextLevelSkipsBonusAndStaysWhenNoneFollows) {
+  GameSettings::currentLevelIndex = 1;
+  GameSettings::currentLevelName = "Z1-2";
+  Screen_Game* game = startLevel(levelList(kSecondLevel));
+  ASSERT_NE(game, nullptr);
+  game->nextLevel(false, false);
+  for (int i = 0; i < 200 && (game->mRestartTransition != nullptr || !game->finishedLoading()); ++i) frame();
+  EXPECT_EQ(game->mLevelPath, "/Zelvo/Levels/zelvo/1-3.png");
+  EXPECT_EQ(GameSettings::currentLevelIndex, 3);
+  EXPECT_EQ(GameSettings::currentLevelName, "Z1-3");
+  EXPECT_TRUE(game->finishedLoading());
+
+  GameSettings::currentLevelPackName = "LP_NONE";
+  game->nextLevel(false, false);
+  EXPECT_EQ(game->mLevelPath, "/Zelvo/Levels/zelvo/1-3.png");
+  EXPECT_EQ(game->mRestartTransition, nullptr);
+  EXPECT_TRUE(game->finishedLoading());
+}
+
+TEST_F(GameScreenTest, LevelMusicIsOneChoice) {
+  struct Case {
+    bool bonus;
+    bool weekly;
+    int storyline;
+    int index;
+    int group;
+    int track;
+  };
+  const Case cases[] = {
+      {true, true, ZC::SL_ZELVO, 0, 8, 0},    {false, true, ZC::SL_ZELVO, 3, 10, 0},
+      {false, false, ZC::SL_VROON, 1, 6, 0},  {false, false, ZC::SL_ZELVO, 3, 2, 1},
+      {false, false, ZC::SL_ZELVO, -1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    GameSettings::currentLevelIsLOTW = c.weekly;
+    GameSettings::currentStoryline = c.storyline;
+    GameSettings::currentLevelIndex = c.index;
+    const int group = Screen_Game::levelMusicGroup(c.bonus);
+    EXPECT_EQ(group, c.group);
+    EXPECT_EQ(Screen_Game::levelMusicTrack(group), c.track);
+  }
+  GameSettings::currentStoryline = ZC::SL_ZELVO;
+  GameSettings::currentLevelIsLOTW = true;
+  GameSettings::currentLevelIndex = 0;
+  Screen_Game* game = startLevel(levelList(kShort));
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(manager()->getCurrentMusicGroup(), 10);
+  push({kProbe});
+  EXPECT_TRUE(manager()->isMusicPaused());
+  Orvane::ScreenManager::popScreen(false);
+  Orvane::ScreenManager::commitScreenChanges();
+  frame();
+  frame();
+  EXPECT_EQ(manager()->getCurrentMusicGroup(), 10);
+  EXPECT_FALSE(manager()->isMusicPaused());
+}
+
+// A level name "NULL" shows the level file's own name, from the level list or the level path.
+TEST_F(GameScreenTest, NullTitleShowsTheFileName) {
+  GameSettings::currentLevelName = "NULL";
+  GameSettings::mLevelList = {"/Zelvo/Levels/zelvo/1-1.png"};
+  for (int index : {0, 5}) {
+    SCOPED_TRACE(index);
+    GameSettings::currentLevelIndex = index;
+    Screen_Game* game = startLevel(levelList(kShort));
+    ASSERT_NE(game, nullptr);
+    Orvane::Widget_Label* title = static_cast<Orvane::Widget_Label*>(game->mWidgetMgr->getWidget(110));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mText, index == 0 ? "1-1" : "test");
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+  GameSettings::mLevelList.clear();
+}
+
+// A screen on top freezes the level; popping it lets it run and hides the ads again.
+TEST_F(GameScreenTest, CoveredLevelStandsStill) {
+  Screen_Game* game = startLevel(levelList(kShort));
+  ASSERT_NE(game, nullptr);
+  push({kProbe});
+  const float covered = game->mWorld->mElapsedTime;
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_TRUE(game->mIsPaused);
+  EXPECT_EQ(game->mWorld->mElapsedTime, covered);
+  MessageLog hidden(Zelvo::MSG_HIDE_ADS);
+  Orvane::ScreenManager::popScreen(false);
+  Orvane::ScreenManager::commitScreenChanges();
+  frame();
+  frame();
+  EXPECT_EQ(hidden.mCount, 1);
+  EXPECT_FALSE(game->mIsPaused);
+  EXPECT_GT(game->mWorld->mElapsedTime, covered);
+}
+
+// Fingers reach the world through the catcher: a stroke digs, and so does a tap that goes down
+// and up between two frames.
+TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
+  for (bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "tap" : "stroke");
+    Screen_Game* game = startLevel(levelList(kShort));
+    ASSERT_NE(game, nullptr);
+    const Orvane::Vector2 dirt = visibleDirt(*game);
+    ASSERT_EQ(game->mWorld->getMaterialForPosition(dirt), ZC::MT_DIRT);
+    const Orvane::Vector2 at = onScreen(*game, dirt);
+    const Orvane::Vector2 frac = at / Orvane::ScreenCoord::sScreenSize;
+    if (tap) {
+      Orvane::ScreenManager::touchDown(1, frac);
+      Orvane::ScreenManager::touchUp(1, frac);
+      frame();
+      frame();
+    } else {
+      fingerDown(at + Orvane::Vector2(-6, 0));
+      fingerMove(at, at + Orvane::Vector2(-6, 0));
+      fingerMove(at + Orvane::Vector2(6, 0), at);
+      fingerUp(at + Orvane::Vector2(6, 0));
+      frame();
+    }
+    EXPECT_NE(game->mWorld->getMaterialForPosition(dirt), ZC::MT_DIRT);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
+// An image that gives no level: the world still answers, and the screen leaves by itself.
+TEST_F(GameScreenTest, UnbuildableLevelPopsTheScreen) {
+  mFiles->mFiles["/Test/broken.png"] = "not a picture";
+  mFiles->mFiles["/Test/broken.xml"] = "<Objects/>";
+  push({kProbe});
+  push({Zelvo::ST_Game}, levelList("/Test/broken.png"));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(stackNames(), std::vector<unsigned int>{kProbe});
+}
+
+}  // namespace ZelvoTest
