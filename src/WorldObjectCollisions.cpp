@@ -26,7 +26,10 @@ void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<Part
       GridCell cell(x, y);
       // Our own copy: an object may change a particle's fluid or ask the fluids for another cell,
       // and either would change the list the fluids hand out.
-      mCellParticles = mFluids->getParticleListForFluidCell(cell);
+      const std::vector<ParticleDescription>& list = mFluids->getParticleListForFluidCell(cell);
+      // Grown by doubling, so a crowded cell reallocates once rather than every time it gains one.
+      if (list.size() > mCellParticles.capacity()) mCellParticles.reserve(list.size() * 2);
+      mCellParticles.assign(list.begin(), list.end());
       for (size_t i = 0; i < mCellParticles.size(); ++i) {
         const ParticleDescription d = mCellParticles[i];
         const Orvane::Vector2 p =
