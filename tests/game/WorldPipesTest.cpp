@@ -8,6 +8,7 @@
 
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Pipe.h"
+#include "LevelMetaText.h"
 #include "WorldLevelFixture.h"
 
 namespace ZelvoTest {
@@ -19,7 +20,7 @@ const char* const kMeta = "/TestLevels/blank64.xml";
 const float kDt = 1.0f / 60.0f;
 
 std::string prop(const std::string& name, const std::string& value) {
-  return "<Property name=\"" + name + "\" value=\"" + value + "\"/>";
+  return metaProperty(name, value);
 }
 
 // A wood plug at cell 30,30 on a closed square path, in four segments.
