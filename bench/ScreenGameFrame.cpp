@@ -1,8 +1,10 @@
 // One frame of the level screen at 320 x 480 (its update with the world's fixed steps, then both
 // draw passes, finished with glFinish) on the painted "basins" level at 2,400 particles: 400 each
 // of water, toxic water, oil and burning oil, and 400 steam and 400 black ooze put back in the air
-// before every frame, untimed. Run at 1/60 s and 1/15 s frames; reports the draw calls and the
-// bytes uploaded per frame from the GL counting layer, and the allocations per frame.
+// before every frame, untimed. Water is made the level's goal fluid and the level has no portal,
+// so it is neither won nor lost and no frame measured reloads it. Run at 1/60 s and 1/15 s frames;
+// reports the draw calls and the bytes uploaded per frame from the GL counting layer, the
+// allocations per frame and the share of frames that allocated at all.
 // Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::Screen_Game::update(float, bool)' bench_ScreenGameFrame
 #include <GLES/gl.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GameState.h"
 #include "Graphics/GLCalls.h"
 #include "IO/FileManager.h"
 #include "PhoneScreen.h"
@@ -47,6 +50,7 @@ int liveParticles(const Zelvo::World& world) {
 
 void BM_ScreenGameFrame(benchmark::State& state) {
   const float dt = 1.0f / float(state.range(0));
+  const int warmUpFrames = int(state.range(1));
   ZelvoPlatform::HeadlessContext context;
   if (!ZelvoBench::openPhoneScreen(context)) {
     state.SkipWithError("no headless GL context");
@@ -65,9 +69,23 @@ void BM_ScreenGameFrame(benchmark::State& state) {
       state.SkipWithError("the basins level did not load");
       return;
     }
+    if (screen.mWorld->mGameState == nullptr) {
+      state.SkipWithError("the basins level has no game state");
+      return;
+    }
+    screen.mWorld->mGameState->mGoalFluids.insert(ZC::FT_WATER);
     Refill refill;
     refill.find(*screen.mWorld);
-    long allocations = 0;
+    // The first frames compile the driver's shaders and size the batches; a frame played later
+    // is what is measured.
+    for (int i = 0; i < warmUpFrames; ++i) {
+      refill.put(*screen.mWorld);
+      screen.update(dt, true);
+      screen.draw(0);
+      screen.draw(1);
+    }
+    glFinish();
+    long allocations = 0, allocatingFrames = 0;
     unsigned long long draws = 0, bytes = 0;
     double particles = 0;
     for (auto _ : state) {
@@ -87,6 +105,7 @@ void BM_ScreenGameFrame(benchmark::State& state) {
       bytes += Orvane::GLCalls::counts().bytesUploaded;
       Orvane::GLCalls::endCounting();
       allocations += ZelvoTools::allocationCount() - before;
+      if (ZelvoTools::allocationCount() != before) ++allocatingFrames;
       state.ResumeTiming();
     }
     const double frames = double(state.iterations());
@@ -94,13 +113,18 @@ void BM_ScreenGameFrame(benchmark::State& state) {
     state.counters["draws/frame"] = double(draws) / frames;
     state.counters["bytes/frame"] = double(bytes) / frames;
     state.counters["allocs/frame"] = double(allocations) / frames;
+    // Scratch lists grow to a new high-water mark now and then; every other frame allocates nothing.
+    state.counters["allocating frames"] = double(allocatingFrames) / frames;
     screen.exit();
   }
   context.release();
 }
+// Frame rate, then frames played unmeasured first. After 240 frames the mixing has used up about
+// half of the fluids, and the scratch lists have reached their high-water marks.
 BENCHMARK(BM_ScreenGameFrame)
-    ->Arg(60)
-    ->Arg(15)
+    ->Args({60, 5})
+    ->Args({15, 5})
+    ->Args({60, 240})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(60)
     ->Repetitions(5)

@@ -3,6 +3,7 @@
 // language check, the GL texture units, and the play-time and first-install bookkeeping.
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "Containers/Callback.h"
@@ -147,7 +148,12 @@ int GameSettings::getGLMaxTextureUnits() {
 }
 
 void GameSettings::addTotalPlayTimeInLevel(float seconds) {
-  if (totalPlayTimeInLevel_min < 0) loadPlayTimeInLevelFormDB();
+  // A fresh install stores -1; whatever the row says, counting starts at 0 and the row is read
+  // once, not every frame of the first minute.
+  if (totalPlayTimeInLevel_min < 0) {
+    loadPlayTimeInLevelFormDB();
+    totalPlayTimeInLevel_min = std::max(totalPlayTimeInLevel_min, 0);
+  }
   totalPlayTimeInLevel_sec += seconds;
   if (totalPlayTimeInLevel_sec >= 60.0f) {
     totalPlayTimeInLevel_sec -= 60.0f;

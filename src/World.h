@@ -52,6 +52,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -477,13 +478,15 @@ public:
   void _releaseTouchOwners(InteractiveObject* object);
   // The finger dig: ZC::TOUCH_RADIUS (ZC::TOUCH_RADIUS_BONUS in a bonus level), the diggable
   // materials, effects on.
-  std::vector<ZC::MaterialType> _clearMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b);
+  const std::vector<ZC::MaterialType>& _clearMaterialInCapsule(const Orvane::Vector2& a,
+                                                               const Orvane::Vector2& b);
   // Clears the listed materials whose cell centres lie strictly within radius of segment a-b;
-  // returns each cleared material once, in the order first cleared. The first flag has no effect.
-  std::vector<ZC::MaterialType> _clearMaterialInCapsule(const Orvane::Vector2& a, const Orvane::Vector2& b,
-                                                        float radius,
-                                                        const std::vector<ZC::MaterialType>& materials,
-                                                        bool unused, bool effects);
+  // returns each cleared material once, in the order first cleared (the world's list, valid until
+  // the next clear). The first flag has no effect.
+  const std::vector<ZC::MaterialType>& _clearMaterialInCapsule(const Orvane::Vector2& a,
+                                                               const Orvane::Vector2& b, float radius,
+                                                               const std::vector<ZC::MaterialType>& materials,
+                                                               bool unused, bool effects);
   // The exposed state of a collectible from its cells: 2 all empty (or none inside), 1 some, 0 none.
   int _collectibleIsRevealedCheck(InteractiveObject* collectible);
   std::vector<TouchEvent> mTouchEvents;
@@ -493,6 +496,9 @@ public:
   int mDigStrokeCount = 0;
   bool mDugDirtThisStroke = false;
   std::vector<ZC::MaterialType> mDiggableMaterials;
+  // Reused by every clear and every blast: a stroke clears each frame.
+  std::vector<ZC::MaterialType> mClearedMaterials;
+  std::vector<ZC::MaterialType> mBlastMaterials;
 
   // Explosions (WorldExplosions.cpp). A bomb explosion removes all fluid in its radius; a fluid
   // explosion removes only toxic water and oil, sets the rim alight and throws the rest outward.
@@ -829,7 +835,21 @@ public:
     PPM_TurnedRight = 4,
     PPM_WithParticle = 5
   };
-  typedef std::set<unsigned> Pool;
+  // A pool's particle slots, ascending.
+  typedef std::vector<unsigned> Pool;
+  // A pool list borrowed from the world for one search and what is done with it. Searches nest (a
+  // conversion can heat the next pool), so each depth keeps a list of its own, reused.
+  class PoolLease {
+  public:
+    explicit PoolLease(World& world);
+    ~PoolLease();
+    Pool& pool;
+
+  private:
+    World& mWorld;
+    PoolLease(const PoolLease&) = delete;
+    PoolLease& operator=(const PoolLease&) = delete;
+  };
   // One kind of decoration over a pool: images first..last of mEffectTextures, the chance per
   // pool particle, the motion, and the ranges of lifetime, spin and of start and end size as
   // multiples of the fluid particle's size.
@@ -1063,6 +1083,9 @@ private:
   std::vector<uint64_t> mPoolBits;
   std::vector<uint64_t> mPoolFrameBits;
   std::vector<PoolFrame> mPoolFrames;
+  // The leased pool lists; a deque keeps the outer ones in place while a nested search adds one.
+  std::deque<Pool> mPoolLists;
+  size_t mPoolListsInUse = 0;
   std::vector<GridCell> mMaterialPoolStack;
 
   // Fingers, digging and explosions.
@@ -1079,7 +1102,7 @@ private:
   void _startExplosion(const Orvane::Vector2& c, InteractiveObject* bomb);
   void _finishExplosion(const Orvane::Vector2& c, float r, InteractiveObject* bomb, bool explodePipes,
                         bool destroySpouts);
-  std::vector<ZC::MaterialType> _blastMaterials() const;
+  const std::vector<ZC::MaterialType>& _blastMaterials();
 
   // Kept so that the destructor can cut off sounds still on their way.
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mSoundReceivers[NUM_SOUND_RECEIVERS];

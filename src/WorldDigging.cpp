@@ -33,17 +33,17 @@ int crumbOneIn(const Orvane::Vector2& a, const Orvane::Vector2& b) {
 
 }  // namespace
 
-std::vector<ZC::MaterialType> World::_clearMaterialInCapsule(const Orvane::Vector2& a,
-                                                             const Orvane::Vector2& b) {
+const std::vector<ZC::MaterialType>& World::_clearMaterialInCapsule(const Orvane::Vector2& a,
+                                                                    const Orvane::Vector2& b) {
   const float radius = mIsBonusLevel ? ZC::TOUCH_RADIUS_BONUS : ZC::TOUCH_RADIUS;
   return _clearMaterialInCapsule(a, b, radius, mDiggableMaterials, false, true);
 }
 
-std::vector<ZC::MaterialType> World::_clearMaterialInCapsule(const Orvane::Vector2& a,
-                                                             const Orvane::Vector2& b, float radius,
-                                                             const std::vector<ZC::MaterialType>& materials,
-                                                             bool, bool effects) {
-  std::vector<ZC::MaterialType> removed;
+const std::vector<ZC::MaterialType>& World::_clearMaterialInCapsule(
+    const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
+    const std::vector<ZC::MaterialType>& materials, bool, bool effects) {
+  std::vector<ZC::MaterialType>& removed = mClearedMaterials;
+  removed.clear();
   GridCell first, last;
   if (!std::isfinite(radius) || !_cellRectAround(a, b, radius, first, last)) return removed;
   const Orvane::Vector2 u = Orvane::VectorTools::unitOrSelf(b - a);

@@ -82,7 +82,7 @@ void World::_goFluidsExplosion(const Orvane::Vector2& c, float r, float power, I
   Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(kExplosionSoundGroup, 1.0f, 1.0f);
   _startExplosion(c, bomb);
   if (reaches(r)) {
-    const std::vector<ZC::MaterialType> materials = _blastMaterials();
+    const std::vector<ZC::MaterialType>& materials = _blastMaterials();
     _clearMaterialInCapsule(c, c, r, materials, false, true);
     _burnMaterialInCapsule(c, c, r + kRimBurnReach, materials, false, true);
     _applyFluidsBombForceRemoveFluids(c, r + kFluidReach, power);
@@ -95,10 +95,14 @@ int World::explodePool(const ParticleDescription& particle, float scale) {
   const Orvane::FluidParticle* touched = _liveParticle(particle);
   if (!touched) return 0;
   const Orvane::Vector2 at = touched->mPosition;
-  Pool pool;
-  _findPool(particle, scale, false, TC_Heat, pool);
+  int size = 0;
+  {
+    PoolLease lease(*this);
+    _findPool(particle, scale, false, TC_Heat, lease.pool);
+    size = int(lease.pool.size());
+  }
   _goMixExplosion(at);
-  return int(pool.size());
+  return size;
 }
 
 void World::_goMixExplosion(const Orvane::Vector2& c) {
@@ -151,10 +155,10 @@ void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObjec
   }
 }
 
-std::vector<ZC::MaterialType> World::_blastMaterials() const {
-  std::vector<ZC::MaterialType> materials = mDiggableMaterials;
-  materials.insert(materials.end(), std::begin(kBlastExtraMaterials), std::end(kBlastExtraMaterials));
-  return materials;
+const std::vector<ZC::MaterialType>& World::_blastMaterials() {
+  mBlastMaterials.assign(mDiggableMaterials.begin(), mDiggableMaterials.end());
+  mBlastMaterials.insert(mBlastMaterials.end(), std::begin(kBlastExtraMaterials), std::end(kBlastExtraMaterials));
+  return mBlastMaterials;
 }
 
 void World::_applyBombForceRemoveFluids(const Orvane::Vector2& c, float r, float) {

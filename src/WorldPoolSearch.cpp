@@ -41,9 +41,13 @@ void World::_addParticleAndNeighbors(const ParticleDescription& seed, float scal
   for (unsigned i : pool)
     if (i < slots) mPoolBits[i >> 6] |= uint64_t(1) << (i & 63);
   if (mPoolFrameBits.size() < slots * size_t(words)) mPoolFrameBits.resize(slots * size_t(words));
+  // A pool holds each slot at most once: sized once for the set, the lists never grow mid-search.
+  pool.reserve(slots);
+  mPoolSearchOrder.reserve(slots);
+  mPoolFrames.reserve(slots);
   mPoolFrames.clear();
   const auto enter = [&](unsigned i) {
-    pool.insert(i);
+    pool.push_back(i);
     mPoolBits[i >> 6] |= uint64_t(1) << (i & 63);
     mPoolSearchOrder.push_back(i);
     mPoolBins.neighbours(i, &mPoolFrameBits[mPoolFrames.size() * size_t(words)]);
@@ -62,6 +66,7 @@ void World::_addParticleAndNeighbors(const ParticleDescription& seed, float scal
     if (!_poolParticlesMeet(set, frame.particle, i, r * r)) continue;
     if (Policy::accepts(set.mParticles[i].mTemperature)) enter(i);
   }
+  std::sort(pool.begin(), pool.end());
 }
 
 template void World::_addParticleAndNeighbors<ConsiderPoolFreezing>(const ParticleDescription&, float, Pool&,
@@ -89,6 +94,18 @@ Orvane::FluidParticle* World::_liveParticle(const ParticleDescription& particle)
   if (!set || particle.index < 0 || size_t(particle.index) >= set->mParticles.size()) return nullptr;
   Orvane::FluidParticle& p = set->mParticles[size_t(particle.index)];
   return p.mAlive ? &p : nullptr;
+}
+
+World::PoolLease::PoolLease(World& world)
+    : pool((world.mPoolListsInUse < world.mPoolLists.size() ? world.mPoolLists[world.mPoolListsInUse]
+                                                           : (world.mPoolLists.emplace_back(),
+                                                              world.mPoolLists.back()))),
+      mWorld(world) {
+  ++mWorld.mPoolListsInUse;
+}
+
+World::PoolLease::~PoolLease() {
+  --mWorld.mPoolListsInUse;
 }
 
 bool World::_findPool(const ParticleDescription& particle, float scale, bool selective, TempChange change,

@@ -56,7 +56,8 @@ void emitMeltPuff(Orvane::ParticleSet* set, const Orvane::Vector2& centre, const
 
 int World::changePoolTemperature(const ParticleDescription& particle, TempChange change, float scale,
                                  bool selective) {
-  Pool pool;
+  PoolLease lease(*this);
+  Pool& pool = lease.pool;
   if (!_findPool(particle, scale, selective, change, pool)) return 0;
   const int fluid = particle.fluid;
   if (change == TC_Heat) {
@@ -94,7 +95,8 @@ int World::changePoolTemperature(const ParticleDescription& particle, TempChange
 
 int World::changePoolWithTemperatureAndCollision(const ParticleDescription& particle, TempChange change,
                                                  float scale, bool selective) {
-  Pool pool;
+  PoolLease lease(*this);
+  Pool& pool = lease.pool;
   if (!_findPool(particle, scale, selective, change, pool)) return 0;
   if (change == TC_Heat && particle.fluid == ZC::FT_OIL) {
     _convertPoolToFluidType(particle, pool, ZC::FT_BURNINGOIL);

@@ -109,7 +109,7 @@ void World::_handleTouchUp(const TouchEvent& event) {
 }
 
 void World::_digWithFinger(int finger, const Orvane::Vector2& a, const Orvane::Vector2& b) {
-  const std::vector<ZC::MaterialType> removed = _clearMaterialInCapsule(a, b);
+  const std::vector<ZC::MaterialType>& removed = _clearMaterialInCapsule(a, b);
   if (std::find(removed.begin(), removed.end(), ZC::MT_DIRT) == removed.end()) return;
   if (mDigFingerId == -1) mDigFingerId = finger;
   mDugDirtThisStroke = true;

@@ -106,14 +106,25 @@ TEST_F(ServicesTest, PlayTimeCarriesOneMinuteAtATime) {
   EXPECT_EQ(playerEventValue("TotalPlayTimeInLevel"), 12);
 }
 
-TEST_F(ServicesTest, PlayTimeWithoutItsRowCountsFromTheFirstMinuteAndIsNotSaved) {
+TEST_F(ServicesTest, PlayTimeWithoutItsRowCountsFromZeroAndIsNotSaved) {
   EXPECT_FALSE(GameSettings::loadPlayTimeInLevelFormDB());
   for (int frame = 0; frame < 59; ++frame) GameSettings::addTotalPlayTimeInLevel(1.0f);
-  EXPECT_EQ(GameSettings::totalPlayTimeInLevel_min, -1);
-  GameSettings::addTotalPlayTimeInLevel(1.0f);
   EXPECT_EQ(GameSettings::totalPlayTimeInLevel_min, 0);
+  GameSettings::addTotalPlayTimeInLevel(1.0f);
+  EXPECT_EQ(GameSettings::totalPlayTimeInLevel_min, 1);
   EXPECT_FALSE(GameSettings::savePlayTimeInLevelInDB());
   EXPECT_EQ(intValue("SELECT COUNT(*) FROM PlayerData WHERE EventName='TotalPlayTimeInLevel'"), 0);
+}
+
+TEST_F(ServicesTest, AFreshInstallsFirstMinuteOfPlayIsKeptAndTheRowReadOnce) {
+  playerEvent("TotalPlayTimeInLevel", -1);
+  GameSettings::addTotalPlayTimeInLevel(1.0f);
+  // Later frames must not read the row again: a value written behind their back stays unseen.
+  exec("UPDATE PlayerData SET EventValue=40 WHERE EventName='TotalPlayTimeInLevel'");
+  for (int frame = 0; frame < 59; ++frame) GameSettings::addTotalPlayTimeInLevel(1.0f);
+  EXPECT_EQ(GameSettings::totalPlayTimeInLevel_min, 1);
+  EXPECT_TRUE(GameSettings::savePlayTimeInLevelInDB());
+  EXPECT_EQ(playerEventValue("TotalPlayTimeInLevel"), 1);
 }
 
 TEST_F(ServicesTest, InstallTimeZeroIsReplacedByTheCurrentMinute) {

@@ -5,6 +5,7 @@
 // particles and mixed temperatures both must give the same pool, entered in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -84,7 +85,9 @@ protected:
       World::Pool pool;
       world()._addParticleAndNeighbors<Policy>(ParticleDescription(ZC::FT_WATER, int(start)), layout.scale,
                                                pool, set);
-      EXPECT_EQ(pool, expected) << "from " << start;
+      EXPECT_EQ(std::set<unsigned>(pool.begin(), pool.end()), expected) << "from " << start;
+      EXPECT_EQ(pool.size(), expected.size()) << "each slot once";
+      EXPECT_TRUE(std::is_sorted(pool.begin(), pool.end()));
       EXPECT_EQ(world().mPoolSearchOrder, expectedOrder) << "from " << start;
     }
   }

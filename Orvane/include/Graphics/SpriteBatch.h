@@ -170,7 +170,7 @@ private:
   DrawAction* _actionForTexture(int layer, unsigned textureName);
   // The action an untextured shape goes to in the current mode.
   DrawAction* _actionForShape(int layer);
-  DrawAction* _getDrawAction();
+  DrawAction* _getDrawAction(unsigned textureName);
   DrawAction* _getDrawActionForTextureOnLayer(int layer, unsigned textureName);
   void _pushAction(int layer, DrawAction* action);
 

@@ -134,6 +134,9 @@ public:
   void subtitlePlayed(const std::string& key, float duration);
   void update(float dt);
   static void _oneShotCallback(void* data);
+  // Plays the sound at once when it is loaded; one still to load plays when it arrives.
+  void _playOneShot(int group, int index, float volume, float pitch);
+  static void _startOneShot(SoundEffectInstance* instance, float volume, float pitch);
 
   std::map<Language, std::string> mLocalizedFolders;
   std::map<unsigned int, SoundGroup> mSoundGroups;

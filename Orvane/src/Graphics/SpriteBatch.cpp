@@ -80,11 +80,18 @@ int SpriteBatch::_layered(int layer) {
   return mCurrentLayer;
 }
 
-SpriteBatch::DrawAction* SpriteBatch::_getDrawAction() {
+SpriteBatch::DrawAction* SpriteBatch::_getDrawAction(unsigned textureName) {
   if (mFreeActions.empty()) {
     mUsedActions.push_back(new DrawAction());
   } else {
-    mUsedActions.splice(mUsedActions.end(), mFreeActions, mFreeActions.begin());
+    // The action that drew this texture last frame already has room for as many vertices again.
+    std::list<DrawAction*>::iterator pick = mFreeActions.begin();
+    for (std::list<DrawAction*>::iterator it = mFreeActions.begin(); it != mFreeActions.end(); ++it)
+      if ((*it)->textureName == textureName) {
+        pick = it;
+        break;
+      }
+    mUsedActions.splice(mUsedActions.end(), mFreeActions, pick);
   }
   DrawAction* action = mUsedActions.back();
   action->verts.clear();
@@ -100,7 +107,7 @@ SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer,
   std::vector<DrawAction*>& actions = mLayers[layer];
   for (DrawAction* action : actions)
     if (action->textureName == textureName) return action;
-  DrawAction* action = _getDrawAction();
+  DrawAction* action = _getDrawAction(textureName);
   action->textureName = textureName;
   actions.push_back(action);
   return action;
@@ -108,7 +115,7 @@ SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer,
 
 SpriteBatch::DrawAction* SpriteBatch::_actionForTexture(int layer, unsigned textureName) {
   if (mBatchMode == BM_IMMEDIATE || mBatchMode == BM_IMMEDIATE_LAYERED) {
-    DrawAction* action = _getDrawAction();
+    DrawAction* action = _getDrawAction(textureName);
     action->textureName = textureName;
     _pushAction(layer, action);
     return action;

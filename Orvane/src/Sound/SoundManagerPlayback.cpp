@@ -49,31 +49,48 @@ void SoundManager::newSoundSpecific(int group, int index, SharedPtr<Callback> ca
 }
 
 int SoundManager::playSoundFromGroup(int group, float volume, float pitch) {
-  PropertyList options;
-  options["vol"] = Property(volume);
-  options["pitch"] = Property(pitch);
-  return newSoundFromGroup(group, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)),
-                           options);
+  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+  if (entry == mSoundGroups.end() || entry->second.mSounds.empty()) return -1;
+  const int index = std::rand() % static_cast<int>(entry->second.mSounds.size());
+  _playOneShot(group, index, volume, pitch);
+  return index;
 }
 
 void SoundManager::playSoundSpecific(int group, int index, float volume) {
+  _playOneShot(group, index, volume, 1.0f);
+}
+
+// The world plays one-shots by the hundred a frame while fluids mix: a loaded sound starts here
+// without the options list and callback a load needs.
+void SoundManager::_playOneShot(int group, int index, float volume, float pitch) {
+  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+  if (entry == mSoundGroups.end() || index < 0 || static_cast<size_t>(index) >= entry->second.mSounds.size())
+    return;
+  const SoundInfo& sound = entry->second.mSounds[static_cast<size_t>(index)];
+  if (sound.resource) {
+    _startOneShot(_newInstance(sound).get(), volume, pitch);
+    return;
+  }
   PropertyList options;
   options["vol"] = Property(volume);
-  newSoundSpecific(group, index, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)), options);
+  options["pitch"] = Property(pitch);
+  _loadSound(group, index, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)), options);
 }
 
 // The record's handle is the only one: a sound that does not loop plays on to its end, a looping
 // one stops as the handle goes.
 void SoundManager::_oneShotCallback(void* data) {
   GroupSoundLoadedParameters* params = static_cast<GroupSoundLoadedParameters*>(data);
-  SoundEffectInstance* instance = params->instance.get();
-  if (instance == nullptr || !instance->mResource) return;
   const Property* volume = params->options.getValueForKey("vol");
   const Property* pitch = params->options.getValueForKey("pitch");
-  const float pitchValue = pitch != nullptr ? pitch->asFloat() : 1.0f;
-  instance->play(volume != nullptr ? volume->asFloat() : 1.0f);
-  if (pitchValue != 1.0f && instance->mChannel)
-    instance->mChannel->setFrequency(pitchValue * instance->mBaseFrequency);
+  _startOneShot(params->instance.get(), volume != nullptr ? volume->asFloat() : 1.0f,
+                pitch != nullptr ? pitch->asFloat() : 1.0f);
+}
+
+void SoundManager::_startOneShot(SoundEffectInstance* instance, float volume, float pitch) {
+  if (instance == nullptr || !instance->mResource) return;
+  instance->play(volume);
+  if (pitch != 1.0f && instance->mChannel) instance->mChannel->setFrequency(pitch * instance->mBaseFrequency);
 }
 
 void SoundManager::_storeVolume(float value, float& stored, AudioChannelGroup* group) {
