@@ -12,7 +12,7 @@
 //   Screen_GameCamera.cpp    the camera clip, the slider, focus moves, conversions, the shake
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
 //   Screen_GameMessages.cpp  the buttons, the back key, the broadcast messages, the challenge offer
-// Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
+// Later concerns (results, head-up display, hints, power-ups) add sources of their own.
 #pragma once
 
 #include <string>

@@ -106,9 +106,11 @@ TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
     EXPECT_NEAR(game->mCamera->getSize().y, c.size.y, 0.01f);
     EXPECT_NEAR(game->mTopAllowance, c.allowance, 0.01f);
     const Orvane::AABB& bounds = game->mWorld->mWorldBounds;
+    // The home the camera is placed at; the clip may already have pulled a camera wider than
+    // the world in from there.
     if (c.bottomAligned) {
-      EXPECT_NEAR(game->mCamera->getPosition().x, bounds.min.x + c.size.x / 2, 0.01f);
-      EXPECT_NEAR(game->mCamera->getPosition().y, bounds.min.y + c.size.y / 2, 0.01f);
+      EXPECT_NEAR(game->mCameraPosition.x, bounds.min.x + c.size.x / 2, 0.01f);
+      EXPECT_NEAR(game->mCameraPosition.y, bounds.min.y + c.size.y / 2, 0.01f);
     }
     Orvane::Widget* slider = game->mWidgetMgr->getWidget(Screen_Game::W_CameraSlider);
     ASSERT_NE(slider, nullptr);
