@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 2),
+  ('DatabaseVersion', 3),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -123,7 +123,9 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_FIND_DUCK', '/Zelvo/Levels/zelvo/1-2', 0, 0, 1, 'ACH_FIND_DUCK_PRE', 'ACH_FIND_DUCK_DONE',
     'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3),
   ('ACH_KILLBELL_CHINA', '', 0, 0, 1, 'ACH_KILLBELL_CHINA_PRE', 'ACH_KILLBELL_CHINA_DONE',
-    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4);
+    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4),
+  ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
+    'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 5);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),
