@@ -94,6 +94,8 @@ protected:
   void serveLayout(const std::string& path, const std::string& xml) { mFiles->mFiles[path] = xml; }
   // The game database's TimebasedEventInfo, emptied.
   void clearEvents();
+  // The bench's database made the shipped one: its schema and data, as the level screens read it.
+  void loadShippedDatabase();
 
   std::vector<std::string> mLog;
   std::string mDir;
