@@ -115,7 +115,8 @@ public:
   void _flushCounters();
   // Awards the coins of the stars above the stored best; the new stars (the column is not written).
   int updateCoinsbyStar(int key, const std::string& table, const std::string& column, const int& stars,
-                        const std::string& condition, const Orvane::SQLBindings& bindings = Orvane::SQLBindings());
+                        const std::string& condition,
+                        const Orvane::SQLBindings& bindings = Orvane::SQLBindings());
   // Ends a won attempt: database, result list, analytics, results screen. Once per attempt.
   void _pushLevelResultsScreen();
   bool didPushLevelResultsScreen() const { return mResultsPushed; }

@@ -163,7 +163,8 @@ DatabaseManager::Savepoint DatabaseManager::beginSavepoint(int key) {
   savepoint.failuresAtBegin = mStatementFailures[db];
   savepoint.open = exec(db, savepoint.nested ? std::string("SAVEPOINT ") + kSavepoint : "BEGIN IMMEDIATE");
   if (!savepoint.open)
-    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin on key %d)\n", sqlite3_errmsg(db), key);
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin on key %d)\n", sqlite3_errmsg(db),
+                   key);
   return savepoint;
 }
 
