@@ -8,11 +8,13 @@
 //   Screen_Game.cpp          construction, the push keys, enter and exit, teardown
 //   Screen_GameLoading.cpp   the load chain: world, layout, the final step, the level's music
 //   Screen_GameFrame.cpp     the frame, win and loss, retry and next level, covering
-//   Screen_GameInput.cpp     the cameras and the fingers given to the world, the back key
+//   Screen_GameInput.cpp     the fingers given to the world
+//   Screen_GameCamera.cpp    the camera clip, the slider, focus moves, conversions, the shake
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
+//   Screen_GameMessages.cpp  the buttons, the back key, the broadcast messages, the challenge offer
 //   Screen_GameResults.cpp   the attempt's database writes and the level-results list
 //   Screen_GameAchievements.cpp  the achievements of a finished level
-// Later concerns (slider, head-up display, hints, power-ups) add sources of their own.
+// Later concerns (head-up display, hints, power-ups) add sources of their own.
 #pragma once
 
 #include <string>
@@ -34,6 +36,7 @@ namespace Orvane {
 class SkeletonActor;
 class Widget_FingerCatcher;
 class Widget_Label;
+class Widget_Slider;
 }  // namespace Orvane
 
 namespace Zelvo {
@@ -51,9 +54,11 @@ public:
     W_LevelNumber = 130,
     W_LevelNumberShadow = 131,
     W_Pause = 200,
+    W_Restart = 210,
     W_ChallengeBanner = 212,
     W_FingerCatcher = 220,
     W_CameraSlider = 230,
+    W_CharacterButton = 240,
     W_Tip = 290,
     W_Hand = 291,
     W_HandTarget = 292,
@@ -97,6 +102,8 @@ public:
   void backKeyPressed() override;
   void accelerometerChanged(float, float, float) override {}
   void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) override;
+  // The character button keeps quiet: the character answers a tap itself.
+  void handleFocus(Orvane::Widget* widget, Orvane::FocusEvent event) override;
   bool messageRx(const Orvane::Message& message) override;
 
   // An empty meta path lets the world find the level's own.
@@ -171,6 +178,11 @@ public:
   bool mSliderActive;
   float mFocusDelay;
   bool mFocusQueued;
+  // Widget 230 of the layout (owned by the widget manager) and where the layout put it.
+  Orvane::Widget_Slider* mCameraSlider = nullptr;
+  Orvane::Vector2 mSliderRestPosition = Orvane::Vector2(0, 0);
+  // A tutorial is showing; the hint and power-up overlays are told.
+  bool mIsTutorial = false;
 
   // Assets of the screen.
   Orvane::SharedPtr<Orvane::Curve> mTitleCurve;
@@ -279,6 +291,26 @@ protected:
   bool _worldHasFinger(int finger) const;
   void _giveWorldDown(int finger, const Orvane::Vector2& position);
   Orvane::Vector2 _screenToWorld(const Orvane::Vector2& screen) const;
+
+  // The camera and its slider.
+  void _clipCameraToWorld();
+  void _setSliderFromCamera();
+  void _setCameraFromSlider();
+  void _updateTopLimit();
+  void _glideSlider(float dt);
+  // zoom scales the home size; hold > 0 keeps a jump there that long before the return.
+  void _focusOnPosition(const Orvane::Vector2& position, float zoom, float duration, float hold, bool smooth);
+  Orvane::Vector2 _worldToScreen(const Orvane::Vector2& world) const;
+  Orvane::Vector2 _worldSizeToScreenSize(const Orvane::Vector2& size) const;
+  // The world's explosion record: its first byte says a full blast.
+  void _bombCallback(void* record);
+
+  // Buttons and messages.
+  void _showChallengeDialog();
+  void _restartPressed();
+  void _hintsPressed();
+  // The push list of the hint and power-up overlays.
+  Orvane::PropertyList _tutorialList() const;
   void _leave();
   void _setWidgetVisible(int id, bool visible);
   void _setWidgetEnabled(int id, bool enabled);

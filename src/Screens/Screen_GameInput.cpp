@@ -1,38 +1,12 @@
 #include <algorithm>
 
-#include "GameSettings.h"
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
-#include "ScreenManagement/ScreenManager.h"
-#include "ScreenSettings.h"
 #include "Screens/Screen_Game.h"
-#include "Utilities/ScreenCoord.h"
 #include "World.h"
 
 namespace Zelvo {
-
-void Screen_Game::_updateCameras(float dt) {
-  mCamera->update(dt);
-  mCameraController->update(dt);
-  const Orvane::Vector2 half = mCamera->getSize() * 0.5f;
-  mViewMin = mCamera->getPosition() - half;
-  mViewMax = mCamera->getPosition() + half;
-}
-
-Orvane::Vector2 Screen_Game::_screenToWorld(const Orvane::Vector2& s) const {
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  const Orvane::Vector2 centre = mCamera->getPosition();
-  const Orvane::Vector2 size = mCamera->getSize();
-  return Orvane::Vector2(centre.x - size.x * 0.5f + s.x / screen.x * size.x,
-                         centre.y + size.y * 0.5f - s.y / screen.y * size.y);
-}
-
-void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& /*ret*/,
-                              Orvane::Widget* widget) {
-  if (widgetId == W_FingerCatcher && widget != nullptr && widget->mWidgetType == Orvane::WT_FINGER_CATCHER)
-    _deliverFingers(static_cast<Orvane::Widget_FingerCatcher*>(widget));
-}
 
 bool Screen_Game::_worldHasFinger(int finger) const {
   return std::find(mWorldFingers.begin(), mWorldFingers.end(), finger) != mWorldFingers.end();
@@ -69,27 +43,6 @@ void Screen_Game::_deliverFingers(Orvane::Widget_FingerCatcher* catcher) {
     mWorldFingers.erase(std::remove(mWorldFingers.begin(), mWorldFingers.end(), id), mWorldFingers.end());
     catcher->lostFingerHandled(id);
   }
-}
-
-void Screen_Game::backKeyPressed() {
-  Orvane::Widget* pause = mWidgetMgr->getWidget(W_Pause);
-  if (mLeaving || (pause != nullptr && !pause->mEnabled) || mRestartTransition != nullptr) return;
-  mWidgetMgr->_clearFingers();
-  mLeaving = true;
-  if (mCameFromEditor) {
-    _leave();
-    return;
-  }
-  Orvane::PropertyList list;
-  list.setValueForKey("IsBonus", Orvane::Property(mWorld != nullptr && mWorld->mIsBonusLevel ? 1 : 0));
-  list.setValueForKey("IsSecret", Orvane::Property(GameSettings::currentLevelIsSecret ? 1 : 0));
-  list.setValueForKey("IsWeekly", Orvane::Property(GameSettings::currentLevelIsLOTW ? 1 : 0));
-  ScreenSettings::goGameMenu(list);
-}
-
-void Screen_Game::_leave() {
-  Orvane::ScreenManager::popScreen(false);
-  Orvane::ScreenManager::commitScreenChanges();
 }
 
 }  // namespace Zelvo
