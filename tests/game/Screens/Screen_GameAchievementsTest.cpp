@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "GameMessages.h"
 #include "GameResultsFixture.h"
 #include "IO/SQLValue.h"
+#include "ScreenManagement/BroadcastManager.h"
 #include "World.h"
 
 namespace ZelvoTest {
@@ -159,16 +161,27 @@ TEST_F(GameAchievementsTest, PersistenceCountsThePlaysOfTheLevelFile) {
   EXPECT_EQ(check(), Ids{"ACH_PERSISTENCE_CHINA"});
 }
 
-// The second storyline checks nothing; in the first the world's own checks come last.
+// The results screen asks with 1182: the second storyline checks nothing there, but a shared
+// result reports its achievement in either; in the first the world's own checks come last.
 TEST_F(GameAchievementsTest, OnlyTheMainStorylineChecksAndTheWorldComesLast) {
   ASSERT_NO_FATAL_FAILURE(makeReady(*mGame, "/Zelvo/Levels/twelve/0.png"));
   finishLevels(10, 1);
   mGame->mStarsCollected = 0;
   mGame->mGoalFailures = 0;
+  auto send = [this](int id) {
+    mAchievements.mIds.clear();
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
+    return mAchievements.mIds;
+  };
   GameSettings::currentStoryline = ZC::SL_VROON;
-  EXPECT_EQ(check(), Ids{});
+  EXPECT_EQ(send(Zelvo::MSG_CHECK_ACHIEVEMENTS), Ids{});
+  EXPECT_EQ(send(Zelvo::MSG_WEIBO_SENT), Ids{"ACH_SHARE_WEIBO_CHINA"});
   GameSettings::currentStoryline = ZC::SL_ZELVO;
-  EXPECT_EQ(check(), (Ids{"ACH_LP_TWELVE_CHINA", "ACH_ONLYWATER_CHINA", "ACH_EFFICIENT_CUT_CHINA"}));
+  EXPECT_EQ(send(Zelvo::MSG_CHECK_ACHIEVEMENTS),
+            (Ids{"ACH_LP_TWELVE_CHINA", "ACH_ONLYWATER_CHINA", "ACH_EFFICIENT_CUT_CHINA"}));
+  loadAchievements();
+  EXPECT_EQ(send(Zelvo::MSG_SHARE_DONE), Ids{"ACH_SHARE_WEIBO_CHINA"});
   mGame->exit();
 }
 
