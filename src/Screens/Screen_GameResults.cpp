@@ -79,6 +79,15 @@ std::string packNumber() {
   return Orvane::StringHelper::intToStr(GameSettings::currentLevelPackIndex + 1);
 }
 
+Orvane::PropertyList gameAction(const char* action, int level) {
+  Orvane::PropertyList event;
+  event.setValueForKey(KEY_METHOD, Property(ANALYTICS_GAME_ACTION));
+  event.setValueForKey(KEY_CONTEXT, Property(packNumber()));
+  event.setValueForKey(KEY_ACTION, Property(action));
+  event.setValueForKey(KEY_LEVEL, Property(level));
+  return event;
+}
+
 void analytics(const Orvane::PropertyList& event) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
@@ -261,19 +270,11 @@ Orvane::PropertyList Screen_Game::_levelResults(int prevStars, float playTime) c
 void Screen_Game::_sendResultEvents(float playTime) {
   const int level = GameSettings::currentLevelIndex + 1;
   if (!mCollectibleFound.empty()) {
-    Orvane::PropertyList found;
-    found.setValueForKey(KEY_METHOD, Property(ANALYTICS_GAME_ACTION));
-    found.setValueForKey(KEY_CONTEXT, Property(packNumber()));
-    found.setValueForKey(KEY_ACTION, Property("collectible"));
+    Orvane::PropertyList found = gameAction("collectible", level);
     found.setValueForKey(KEY_TYPE, Property(mCollectibleFound));
-    found.setValueForKey(KEY_LEVEL, Property(level));
     analytics(found);
   }
-  Orvane::PropertyList success;
-  success.setValueForKey(KEY_METHOD, Property(ANALYTICS_GAME_ACTION));
-  success.setValueForKey(KEY_CONTEXT, Property(packNumber()));
-  success.setValueForKey(KEY_ACTION, Property("success"));
-  success.setValueForKey(KEY_LEVEL, Property(level));
+  Orvane::PropertyList success = gameAction("success", level);
   success.setValueForKey(KEY_MESSAGE, Property(mStarsCollected));
   analytics(success);
   Orvane::PropertyList coins;

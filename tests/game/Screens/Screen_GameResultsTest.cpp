@@ -2,9 +2,7 @@
 // values), what the results screen is pushed with, the analytics it sends, and when the results
 // are pushed at all.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -28,23 +26,10 @@ namespace {
 
 using Zelvo::GameSettings;
 using Zelvo::Screen_Game;
+using ZelvoTest::FaultVfs;
 
 const char* const kLevel = "/Zelvo/Levels/zelvo/1-3.png";
 const char* const kRow = "FROM LevelInfo WHERE Filename = '/Zelvo/Levels/zelvo/1-3'";
-
-// Every message of one id, with its keys.
-class Messages : public Orvane::MessageReceiver {
-public:
-  explicit Messages(int id) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mId(id) {}
-  bool messageRx(const Orvane::Message& message) override {
-    if (message.mId == mId) mLists.push_back(message.mProperties);
-    return false;
-  }
-  std::vector<Orvane::PropertyList> mLists;
-
-private:
-  int mId;
-};
 
 const char* const kKey = "results test key";
 
@@ -342,7 +327,7 @@ TEST_F(GameResultsTest, AWinSendsItsFourEvents) {
   game.mStarsCollected = 3;
   game.mPlayTime = 12.5f;
   game.mCollectibleFound = "col_boot";
-  Messages events(Zelvo::MSG_ANALYTICS_EVENT);
+  MessageLog events(Zelvo::MSG_ANALYTICS_EVENT);
   ASSERT_EQ(pushResults(game).size(), 1u);
   struct Key {
     const char* name;
@@ -534,33 +519,17 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
   const std::string before = winState(pristine);
   ASSERT_EQ(before.rfind("1,2,1200,col_duck;0;0;", 0), 0u) << before;
 
-  // Events counted when it ran to the end; 0 when killed, -1 when it ended some other way.
+  // The database is opened by the child, under the counting file system.
   auto runChild = [&](int killAt) {
     fs::remove(live + "-journal");
     fs::copy_file(pristine, live, fs::copy_options::overwrite_existing);
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      ZelvoTest::FaultVfs vfs;
-      vfs.killAt = killAt;
+    return FaultVfs::runInChild(killAt, [&](FaultVfs& vfs) {
       if (!Orvane::DatabaseManager::openDatabase(live, ZC::GAME_DB_ID)) _exit(2);
       sqlite3_key(Orvane::DatabaseManager::getDatabase(ZC::GAME_DB_ID), kKey,
                   static_cast<int>(std::strlen(kKey)));
       game._pushLevelResultsScreen();
       vfs.event();
-      const int events = vfs.events;
-      _exit(write(fds[1], &events, sizeof events) == sizeof events ? 0 : 1);
-    }
-    close(fds[1]);
-    int events = -1;
-    const ssize_t got = read(fds[0], &events, sizeof events);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == sizeof events ? events : -1;
+    });
   };
   const int events = runChild(0);
   ASSERT_GT(events, 2);
