@@ -71,7 +71,7 @@ int firstInt(const char* column, const SQLBindings& row) {
 int storedStars(const SQLBindings& row) {
   DatabaseIterator it(ZC::GAME_DB_ID, LI(LI_Stars), kLevelInfo, bound(LI(LI_Filename)), "", row);
   int stars = 0;
-  while (it.next()) stars = it.getIntAtIndex(0);
+  while (it.next()) stars = std::max(0, it.getIntAtIndex(0));
   return stars;
 }
 
@@ -114,7 +114,7 @@ int Screen_Game::updateCoinsbyStar(int key, const std::string& table, const std:
   {
     DatabaseIterator it(key, column, table, condition, "", bindings);
     if (!it.next()) return 0;
-    // A negative count is not a star count: it would award stars never won.
+    // A negative count is no star count: it would award stars never won.
     stored = std::max(0, it.getIntAtIndex(0));
   }
   if (stored >= stars) return 0;

@@ -93,8 +93,8 @@ TEST_F(GameResultsTest, AWinAwardsTheNewStarsAndKeepsTheBest) {
       {"3 again", nullptr, nullptr, 3, 30.0f, 0, 3, 0, 600, 30, 0, "3", "2100"},
       {"slower than par", nullptr, "30", 1, 42.9f, 0, 3, 0, 0, -12, 0, "3", "2100"},
       {"faster than par", nullptr, nullptr, 1, 12.5f, 0, 3, 0, 360, 17, 0, "3", "2100"},
-      {"stars NULL, par text", "NULL", "'abc'", 2, 4.0f, 20, 0, 0, 0, -4, 0, "2", "2100"},
-      {"stars text, par NULL", "'x'", "NULL", 1, 4.0f, 10, 0, 0, 0, -4, 0, "1", "2100"},
+      {"stars and par text", "'x'", "'abc'", 2, 4.0f, 20, 0, 0, 0, -4, 0, "2", "2100"},
+      {"negative stars", "-4", "60", 1, 4.0f, 10, 0, 0, 1120, 56, 0, "1", "2100"},
   };
   Zelvo::Screen_Game_ZelvoStory game;
   ASSERT_NO_FATAL_FAILURE(makeReady(game, kLevel));
@@ -197,11 +197,17 @@ TEST_F(GameResultsTest, OptionalKeysFollowTheLevel) {
     ASSERT_EQ(pushes.size(), 1u);
     const Orvane::PropertyList& results = pushes[0];
     EXPECT_EQ(results.keyExists("EvilAgentName"), c.agent);
-    if (c.agent) EXPECT_EQ(results["EvilAgentName"].asString(), "AGENT_GRIMBO");
+    if (c.agent) {
+      EXPECT_EQ(results["EvilAgentName"].asString(), "AGENT_GRIMBO");
+    }
     EXPECT_EQ(results.keyExists("AttemptPackUnlock"), c.packUnlock);
-    if (c.packUnlock) EXPECT_EQ(intKey(results, "AttemptPackUnlock"), 0);
+    if (c.packUnlock) {
+      EXPECT_EQ(intKey(results, "AttemptPackUnlock"), 0);
+    }
     EXPECT_EQ(results.keyExists("CollectibleID"), *c.collectible != 0);
-    if (*c.collectible) EXPECT_EQ(results["CollectibleID"].asString(), c.collectible);
+    if (*c.collectible) {
+      EXPECT_EQ(results["CollectibleID"].asString(), c.collectible);
+    }
     EXPECT_EQ(intKey(results, "IsBonus"), c.bonus ? 1 : 0);
     EXPECT_EQ(intKey(results, "IsSecret"), c.secret ? 1 : 0);
     EXPECT_EQ(intKey(results, "IsWeekly"), 0);
@@ -229,11 +235,11 @@ TEST_F(GameResultsTest, FoundCollectiblesUnlockTheirRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
-    GameSettings::currentStoryline = c.storyline;
     GameSettings::lastCollectedObjName.clear();
     const std::string collectibles = dump("CollectibleInfo") + dump("EvilObjectInfo");
     Zelvo::Screen_Game_ZelvoStory game;
     ASSERT_NO_FATAL_FAILURE(makeReady(game, kLevel));
+    GameSettings::currentStoryline = c.storyline;
     const std::string finished = text(std::string("SELECT TimesFinished ") + kRow);
     game.mCollectibleFound = c.found;
     ASSERT_EQ(pushResults(game).size(), 1u);
@@ -299,9 +305,9 @@ TEST_F(GameResultsTest, AnEditorLevelShowsItsOverflowInTheTitle) {
     for (int i = 0; i < 400 && !game.finishedLoading(); ++i) game.update(kFrame, true);
     ASSERT_TRUE(game.finishedLoading());
     ASSERT_FALSE(game.mWorld->mPortals.empty());
-    Zelvo::Door* door = game.mWorld->mPortals.front()->mDoors.at(0);
-    ASSERT_FALSE(door->mInputs.empty());
-    door->mInputs[0].received = door->mInputs[0].required + overflow;
+    ASSERT_FALSE(game.mWorld->mPortals.front()->mDoors.empty());
+    // The door has taken `overflow` more than it asked for.
+    game.mWorld->mPortals.front()->mDoors[0]->mInputs.push_back({nullptr, 10 + overflow, 10});
     EXPECT_TRUE(pushResults(game).empty());
     const Orvane::Widget_Label* title =
         static_cast<Orvane::Widget_Label*>(game.mWidgetMgr->getWidget(Screen_Game::W_Title));
@@ -510,7 +516,8 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
   const std::string live = mDir + "/keyed.db";
   {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
     const std::string sql = "ATTACH DATABASE '" + pristine + "' AS keyed KEY '" + kKey +
                             "'; SELECT sqlcipher_export('keyed'); DETACH DATABASE keyed;";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
