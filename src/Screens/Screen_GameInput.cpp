@@ -37,8 +37,14 @@ void Screen_Game::_deliverFingers(Orvane::Widget_FingerCatcher* catcher) {
   const std::vector<int> lost(catcher->mLostFingers.begin(), catcher->mLostFingers.end());
   for (int id : lost) {
     const Orvane::Vector2 position = _screenToWorld(catcher->getLostFingerPosition(id));
-    // A tap that came and went within one frame still digs where it landed.
-    if (!_worldHasFinger(id)) _giveWorldDown(id, position);
+    const bool seen = _worldHasFinger(id);
+    // A tap that came and went within one frame still digs where it landed, unless it only
+    // hurried a scripted camera move along.
+    if (!seen && mCameraController->isAnimating()) {
+      catcher->lostFingerHandled(id);
+      continue;
+    }
+    if (!seen) _giveWorldDown(id, position);
     mWorld->handleTouchUp(id, position);
     mWorldFingers.erase(std::remove(mWorldFingers.begin(), mWorldFingers.end(), id), mWorldFingers.end());
     catcher->lostFingerHandled(id);

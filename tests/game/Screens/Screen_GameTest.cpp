@@ -12,6 +12,7 @@
 
 #include "DeferredFileHandler.h"
 #include "GameMessages.h"
+#include "GameScreenFixture.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -29,30 +30,6 @@
 namespace ZelvoTest {
 
 namespace {
-
-using Zelvo::GameSettings;
-using Zelvo::Screen_Game;
-
-const char* const kShort = "/Zelvo/Levels/test.png";
-const char* const kTall = "/Zelvo/Levels/zelvo/tall.png";
-const char* const kBonusMeta = "/Zelvo/Levels/zelvo/1-bonus1.xml";
-const char* const kFirstLevel = "/Zelvo/Levels/zelvo/1-1.png";
-const char* const kSecondLevel = "/Zelvo/Levels/zelvo/1-2.png";
-constexpr float kWinLevel = 0.3f;
-
-// Every message of one id, with its keys.
-class Messages : public Orvane::MessageReceiver {
-public:
-  explicit Messages(int id) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mId(id) {}
-  bool messageRx(const Orvane::Message& message) override {
-    if (message.mId == mId) mLists.push_back(message.mProperties);
-    return false;
-  }
-  std::vector<Orvane::PropertyList> mLists;
-
-private:
-  int mId;
-};
 
 // Counts the final load steps; made off the stack, so the test drives its frames itself.
 class CountingGame : public Zelvo::Screen_Game_ZelvoStory {
@@ -87,94 +64,7 @@ private:
   std::string mPath;
 };
 
-Orvane::PropertyList levelList(const std::string& level) {
-  Orvane::PropertyList list;
-  list.setValueForKey("Level", Orvane::Property(level));
-  return list;
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
-
-class GameScreenTest : public ScreenTest {
-protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
-    GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
-    GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 0;
-    GameSettings::currentLevelName = "Z1-1";
-    GameSettings::currentLevelIsBonus = false;
-    GameSettings::currentLevelIsChallenge = false;
-    GameSettings::currentLevelIsLOTW = false;
-    GameSettings::currentLevelChallengeID = 0;
-    GameSettings::challenge2game = false;
-    GameSettings::musicOn = 1;
-    mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
-    // The bench's own list lacks the level's sounds and tracks.
-    Orvane::SoundManager::teardown();
-    Orvane::SoundManager::setAudioKit(mKit.get());
-    ASSERT_TRUE(
-        initWith("<SoundList>"
-                 "<Group id=\"130\"><Sound filename=\"/Test/won.wav\"/></Group>"
-                 "<Music>"
-                 "<Group id=\"2\"><Track filename=\"/Music/first.ogg\"/>"
-                 "<Track filename=\"/Music/second.ogg\"/></Group>"
-                 "<Group id=\"8\"><Track filename=\"/Music/first.ogg\"/></Group>"
-                 "<Group id=\"10\"><Track filename=\"/Music/second.ogg\"/></Group>"
-                 "</Music></SoundList>"));
-  }
-
-  void TearDown() override {
-    GameSettings::currentLevelPackName.clear();
-    ScreenTest::TearDown();
-  }
-
-  // Pushes the level screen and runs frames until its level is ready.
-  Screen_Game* startLevel(const Orvane::PropertyList& list) {
-    push({Zelvo::ST_Game}, list);
-    Screen_Game* game = screen<Screen_Game>(Zelvo::ST_Game);
-    for (int i = 0; i < 200 && game != nullptr && !game->finishedLoading(); ++i) frame();
-    return game;
-  }
-
-  static void runUntilReady(Screen_Game& game, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < 400 && !game.finishedLoading(); ++i) game.update(dt, true);
-  }
-
-  // Where a world point shows on the screen, in pixels.
-  static Orvane::Vector2 onScreen(const Screen_Game& game, const Orvane::Vector2& p) {
-    const Orvane::Vector2 centre = game.mCamera->getPosition();
-    const Orvane::Vector2 size = game.mCamera->getSize();
-    const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-    return Orvane::Vector2((p.x - (centre.x - size.x / 2)) / size.x * screen.x,
-                           ((centre.y + size.y / 2) - p.y) / size.y * screen.y);
-  }
-
-  // The highest dirt on the level's vertical centre line that the camera shows.
-  static Orvane::Vector2 visibleDirt(Screen_Game& game) {
-    const float x = game.mCamera->getPosition().x;
-    const float top = game.mCamera->getPosition().y + game.mCamera->getSize().y / 2;
-    for (float y = top; y > top - game.mCamera->getSize().y; y -= 0.4f)
-      if (game.mWorld->getMaterialForPosition(Orvane::Vector2(x, y)) == ZC::MT_DIRT)
-        return Orvane::Vector2(x, y - 1.2f);
-    return Orvane::Vector2(x, top);
-  }
-
-  float peakHeard() {
-    float peak = 0;
-    for (float sample : play(0.1f)) peak = std::max(peak, std::fabs(sample));
-    return peak;
-  }
-};
 
 // The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
 // bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
@@ -216,9 +106,11 @@ TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
     EXPECT_NEAR(game->mCamera->getSize().y, c.size.y, 0.01f);
     EXPECT_NEAR(game->mTopAllowance, c.allowance, 0.01f);
     const Orvane::AABB& bounds = game->mWorld->mWorldBounds;
+    // The home the camera is placed at; the clip may already have pulled a camera wider than
+    // the world in from there.
     if (c.bottomAligned) {
-      EXPECT_NEAR(game->mCamera->getPosition().x, bounds.min.x + c.size.x / 2, 0.01f);
-      EXPECT_NEAR(game->mCamera->getPosition().y, bounds.min.y + c.size.y / 2, 0.01f);
+      EXPECT_NEAR(game->mCameraPosition.x, bounds.min.x + c.size.x / 2, 0.01f);
+      EXPECT_NEAR(game->mCameraPosition.y, bounds.min.y + c.size.y / 2, 0.01f);
     }
     Orvane::Widget* slider = game->mWidgetMgr->getWidget(Screen_Game::W_CameraSlider);
     ASSERT_NE(slider, nullptr);
