@@ -97,7 +97,6 @@ protected:
     ScreenTest::TearDown();
   }
 
-  // The bench's database holds only the event table; the level screen reads packs and levels.
   // Pushes the level screen and runs frames until its level is ready.
   Screen_Game* startLevel(const Orvane::PropertyList& list) {
     push({Zelvo::ST_Game}, list);
