@@ -110,6 +110,13 @@ Screen_Game::Screen_Game()
       mTipTime(0),
       mTipFadeTime(0),
       mTimesRetriedDelta(0),
+      mTimesPlayedDelta(0),
+      mTimesFinishedDelta(0),
+      mParTime(0),
+      mCoinsEarned(0),
+      mIsNewBestScore(false),
+      mCollectibleFound(),
+      mResultsPushed(false),
       mFailAnimationDone(false),
       mTalking(false),
       mWinAnimationStarted(false),
@@ -185,6 +192,7 @@ void Screen_Game::exit() {
   Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
   if (sound->isMusicPlaying()) sound->stopMusic();
   if (GameSettings::musicOn) sound->setMusicVolume(ZC::MUSIC_VOL);
+  _flushCounters();
   GameSettings::savePlayTimeInLevelInDB();
 }
 

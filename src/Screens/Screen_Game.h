@@ -12,7 +12,9 @@
 //   Screen_GameCamera.cpp    the camera clip, the slider, focus moves, conversions, the shake
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
 //   Screen_GameMessages.cpp  the buttons, the back key, the broadcast messages, the challenge offer
-// Later concerns (results, head-up display, hints, power-ups) add sources of their own.
+//   Screen_GameResults.cpp   the attempt's database writes and the level-results list
+//   Screen_GameAchievements.cpp  the achievements of a finished level
+// Later concerns (head-up display, hints, power-ups) add sources of their own.
 #pragma once
 
 #include <string>
@@ -24,6 +26,7 @@
 #include "Graphics/CameraController.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
+#include "IO/SQLValue.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Transition.h"
@@ -111,6 +114,24 @@ public:
   bool finishedLoading() const { return mLevelLoaded && mIsReady && mLevelActive; }
   void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
 
+  // Results of the attempt. The database writes are each one transaction: on a failure nothing of
+  // it is kept and the pending counters stay for the next flush.
+  void _updateDatabase(bool won);
+  void _updateDatabaseChallengeInfo();
+  // The pending counters of a load or an exit, without a result.
+  void _flushCounters();
+  // Awards the coins of the stars above the stored best; the new stars (the column is not written).
+  int updateCoinsbyStar(int key, const std::string& table, const std::string& column, const int& stars,
+                        const std::string& condition,
+                        const Orvane::SQLBindings& bindings = Orvane::SQLBindings());
+  // Ends a won attempt: database, result list, analytics, results screen. Once per attempt.
+  void _pushLevelResultsScreen();
+  bool didPushLevelResultsScreen() const { return mResultsPushed; }
+  // The achievements of the finished level, its pack and the progress (main storyline only).
+  void _checkAllAchievements();
+  void _checkProgressAchievements();
+  void _checkOneTimeAchievements(float);
+
   // The layout for the storyline, the challenge state and a bonus level.
   static std::string layoutForLevel(bool bonus, bool challenge);
   // Group and track of the level's music, the same at load, retry and pause.
@@ -118,6 +139,8 @@ public:
   static int levelMusicTrack(int group);
   // Base name of a level path: no folders, no extension.
   static std::string levelBaseName(const std::string& path);
+  // A level path without its extension: the Filename of the level's LevelInfo row.
+  static std::string levelFile(const std::string& path);
 
   // The attempt.
   World* mWorld;
@@ -203,6 +226,15 @@ public:
   float mTipFadeTime;
   int mTimesRetriedDelta;
 
+  // The attempt's results.
+  int mTimesPlayedDelta;
+  int mTimesFinishedDelta;
+  int mParTime;
+  int mCoinsEarned;
+  bool mIsNewBestScore;
+  std::string mCollectibleFound;
+  bool mResultsPushed;
+
   // Kept for the storyline subclass.
   bool mFailAnimationDone;
   bool mTalking;
@@ -283,6 +315,14 @@ protected:
   void _setWidgetVisible(int id, bool visible);
   void _setWidgetEnabled(int id, bool enabled);
   Orvane::Widget_Label* _label(int id) const;
+  // The LevelInfo rows of the level and their star and time writes.
+  void _writeLevelRow(bool won);
+  void _clearLevelCounters();
+  // 0 without a world or a game state.
+  int _goalOverflow() const;
+  // The list the results screens are given.
+  Orvane::PropertyList _levelResults(int prevStars, float playTime) const;
+  void _sendResultEvents(float playTime);
 
 private:
   // Cleared by the destructor, so that answers arriving later reach no screen.

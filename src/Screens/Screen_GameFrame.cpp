@@ -304,6 +304,7 @@ void Screen_Game::regainedTop() {
     mIsPaused = false;
     mVisualHintsActive = true;
   }
+  mResultsPushed = false;
   mLeaving = false;
   if (mTitleTime > 0 && !mCameraController->isAnimating()) {
     _setWidgetVisible(W_Title, true);

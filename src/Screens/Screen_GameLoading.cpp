@@ -100,6 +100,8 @@ std::string Screen_Game::levelBaseName(const std::string& path) {
 }
 
 void Screen_Game::loadLevel(const std::string& levelPath, const std::string& metaFile) {
+  ++mTimesPlayedDelta;
+  _flushCounters();
   if (!mLevelStarted) GameSettings::levelStarted();
   mLevelPath = levelPath;
   mIsWon = false;

@@ -183,6 +183,9 @@ bool Screen_Game::messageRx(const Orvane::Message& message) {
     case MSG_POWERUP_VACUUM_USED:
       if (mWorld != nullptr) mWorld->activateMegnet();
       return false;
+    case MSG_CHECK_ACHIEVEMENTS:
+      _checkAllAchievements();
+      return false;
     case MSG_WEIBO_SENT:
     case MSG_SHARE_DONE:
       Orvane::AchievementManager::getInstancePtr()->reportAchievement(kShareAchievement, 100, true);

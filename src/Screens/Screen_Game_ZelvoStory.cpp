@@ -41,6 +41,9 @@ void Screen_Game_ZelvoStory::_replayAfterLoss() {
 }
 
 void Screen_Game_ZelvoStory::_updateWonState() {
+  // Without a character no run-out ends the win: it is recorded after the bonus level's wait.
+  if (mEndStateTime > WIN_DURATION && (mWorld->mIsBonusLevel || _getCharacter() == nullptr))
+    _pushLevelResultsScreen();
   if (GameSettings::musicOn && !mWinJinglePlayed) mWorld->playSuccessSE(mStarsCollected);
   mWinJinglePlayed = true;
   if (mWorld->mIsBonusLevel) return;

@@ -1,6 +1,7 @@
 #include "FaultVfs.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -149,6 +150,32 @@ FaultVfs::~FaultVfs() {
   sqlite3_vfs_unregister(&mVfs);
   sqlite3_vfs_register(mBase, 1);
   sActive = nullptr;
+}
+
+int FaultVfs::runInChild(int killAt, const std::function<void(FaultVfs&)>& work) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    int events = 0;
+    {
+      FaultVfs vfs;
+      vfs.killAt = killAt;
+      work(vfs);
+      events = vfs.events;
+    }
+    const ssize_t written = write(fds[1], &events, sizeof events);
+    _exit(written == sizeof events ? 0 : 1);
+  }
+  close(fds[1]);
+  int events = -1;
+  const ssize_t got = read(fds[0], &events, sizeof events);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == sizeof events ? events : -1;
 }
 
 void FaultVfs::event() {

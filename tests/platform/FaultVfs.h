@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace ZelvoTest {
 
 class FaultVfs {
@@ -25,6 +27,11 @@ public:
   int journalWrites = 0;
 
   static FaultVfs* sActive;
+
+  // Runs the work in a forked child under a FaultVfs that kills it before event killAt (0:
+  // never). Returns the events counted when the child ran to the end, 0 when it was killed, -1
+  // when it ended some other way. The child never returns into the test.
+  static int runInChild(int killAt, const std::function<void(FaultVfs&)>& work);
 
 private:
   sqlite3_vfs mVfs;

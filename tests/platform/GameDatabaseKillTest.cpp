@@ -3,9 +3,6 @@
 // moment around the copy and the rename; the next start must find a readable database of the old
 // or the new version, with the player's progress where it should be.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -35,31 +32,11 @@ protected:
   // Runs the work in a child that dies at event killAt (0: never); returns the events counted
   // when it was not killed, 0 when it was, -1 when it ended some other way.
   int runChild(const Work& work, int killAt) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      int events = 0;
-      {
-        ZelvoTest::FaultVfs vfs;
-        vfs.killAt = killAt;
-        GameDatabaseOperations operations;
-        operations.mFileStageHook = [&vfs](GameDatabaseOperations::FileStage) { vfs.event(); };
-        work(operations);
-        events = vfs.events;
-      }
-      const ssize_t written = write(fds[1], &events, sizeof events);
-      _exit(written == sizeof events ? 0 : 1);
-    }
-    close(fds[1]);
-    int events = -1;
-    const ssize_t got = read(fds[0], &events, sizeof events);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == sizeof events ? events : -1;
+    return ZelvoTest::FaultVfs::runInChild(killAt, [&work](ZelvoTest::FaultVfs& vfs) {
+      GameDatabaseOperations operations;
+      operations.mFileStageHook = [&vfs](GameDatabaseOperations::FileStage) { vfs.event(); };
+      work(operations);
+    });
   }
 
   // Kills the work at every one of its events; `prepare` makes the starting files each time and

@@ -123,9 +123,36 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_FIND_DUCK', '/Zelvo/Levels/zelvo/1-2', 0, 0, 1, 'ACH_FIND_DUCK_PRE', 'ACH_FIND_DUCK_DONE',
     'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3),
   ('ACH_KILLBELL_CHINA', '', 0, 0, 1, 'ACH_KILLBELL_CHINA_PRE', 'ACH_KILLBELL_CHINA_DONE',
-    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4),
+    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4);
+
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_LP_ZELVO_1_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_1_CHINA_PRE', 'ACH_LP_ZELVO_1_CHINA_DONE',
+    'ACH_LP_ZELVO_1_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_1_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_1_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_1_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_1_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ZELVO_2_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_2_CHINA_PRE', 'ACH_LP_ZELVO_2_CHINA_DONE',
+    'ACH_LP_ZELVO_2_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_2_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_2_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_2_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_2_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ZELVO_EXTRAS_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_EXTRAS_CHINA_PRE', 'ACH_LP_ZELVO_EXTRAS_CHINA_DONE',
+    'ACH_LP_ZELVO_EXTRAS_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_EXTRAS_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_EXTRAS_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_EXTRAS_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_EXTRAS_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_SECRET_CHINA', '', 0, 0, 0, 'ACH_LP_SECRET_CHINA_PRE', 'ACH_LP_SECRET_CHINA_DONE',
+    'ACH_LP_SECRET_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_SECRET_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_SECRET_CHINA_PRE', 'ACH_TRIGNOME_LP_SECRET_CHINA_DONE',
+    'ACH_TRIGNOME_LP_SECRET_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_ONLYWATER_CHINA', '', 0, 0, 0, 'ACH_ONLYWATER_CHINA_PRE', 'ACH_ONLYWATER_CHINA_DONE',
+    'ACH_ONLYWATER_CHINA_FB', 'ach_onlywater.png', 10, 6),
+  ('ACH_TEN_FILES_CHINA', '', 0, 0, 0, 'ACH_TEN_FILES_CHINA_PRE', 'ACH_TEN_FILES_CHINA_DONE',
+    'ACH_TEN_FILES_CHINA_FB', 'ach_ten_files.png', 25, 6),
+  ('ACH_FIRST_FILE_CHINA', '', 0, 0, 0, 'ACH_FIRST_FILE_CHINA_PRE', 'ACH_FIRST_FILE_CHINA_DONE',
+    'ACH_FIRST_FILE_CHINA_FB', 'ach_first_file.png', 10, 6),
+  ('ACH_PERSISTENCE_CHINA', '', 0, 0, 0, 'ACH_PERSISTENCE_CHINA_PRE', 'ACH_PERSISTENCE_CHINA_DONE',
+    'ACH_PERSISTENCE_CHINA_FB', 'ach_persistence.png', 10, 6),
   ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
-    'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 5);
+    'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 6);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),

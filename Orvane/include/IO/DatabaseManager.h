@@ -109,6 +109,22 @@ public:
   // The lowest open key, -1 when none is open.
   static int defaultKey();
 
+  // One all-or-nothing piece of work on a connection: a transaction of its own (the write lock
+  // taken at once), or a savepoint of the transaction already open, which then decides for both.
+  struct Savepoint {
+    int key;
+    bool open;  // false: no connection under the key, or SQLite refused to begin
+    bool nested;
+    unsigned long failuresAtBegin;
+  };
+  static Savepoint beginSavepoint(int key);
+  // A statement of the manager's queries on the savepoint's connection has failed since it began
+  // (a query that finds no row is no failure).
+  static bool failedSince(const Savepoint& savepoint);
+  // Keeps the work when commit is true, undoes all of it otherwise or when the commit fails.
+  // True only when the work is kept.
+  static bool endSavepoint(const Savepoint& savepoint, bool commit);
+
   static std::map<int, sqlite3*> databaseMap;
   static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptCallbacks;
   static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptErrorCallbacks;
@@ -133,7 +149,11 @@ private:
   static int runGuarded(int key, sqlite3* db, const std::string& text,
                         const std::vector<SharedPtr<Callback> >& errorCallbacks);
 
+  static void noteFailure(sqlite3* db);
+
   static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
+  // Failed prepares, binds and steps of the manager's queries, per open connection.
+  static std::map<sqlite3*, unsigned long> mStatementFailures;
   // The request's userData of each script read under way: the file manager keeps a pointer to
   // it until the read completes.
   static std::map<std::string, PropertyList> mSqlScriptReads;

@@ -49,7 +49,9 @@ sqlite3_stmt* DatabaseIterator::queryDatabase(int key, const std::string& sql) {
 
 bool DatabaseIterator::next() {
   if (!mStatement) return false;
-  return sqlite3_step(mStatement) == SQLITE_ROW;
+  const int rc = sqlite3_step(mStatement);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) DatabaseManager::noteFailure(sqlite3_db_handle(mStatement));
+  return rc == SQLITE_ROW;
 }
 
 int DatabaseIterator::getIntAtIndex(int index) const {

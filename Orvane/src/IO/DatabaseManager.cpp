@@ -18,6 +18,7 @@ std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptCall
 std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptErrorCallbacks;
 std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > DatabaseManager::mIdleStatements;
 std::map<std::string, PropertyList> DatabaseManager::mSqlScriptReads;
+std::map<sqlite3*, unsigned long> DatabaseManager::mStatementFailures;
 
 namespace {
 
@@ -48,7 +49,7 @@ std::vector<SharedPtr<Callback> > takeCallbacks(std::multimap<std::string, Share
   return taken;
 }
 
-const char* const kScriptSavepoint = "orvane_script";
+const char* const kSavepoint = "orvane_work";
 
 // The key pragmas of SQLCipher: a script that ran one would lock the player out of the database.
 bool isKeyPragma(const char* name) {
@@ -80,28 +81,8 @@ bool inTransaction(sqlite3* db) {
   return sqlite3_get_autocommit(db) == 0;
 }
 
-// Begins the script's own transaction, or a savepoint inside the one already open.
-bool beginScript(sqlite3* db, bool nested) {
-  const std::string sql = nested ? std::string("SAVEPOINT ") + kScriptSavepoint : std::string("BEGIN");
+bool exec(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool commitScript(sqlite3* db, bool nested) {
-  const std::string sql = nested ? std::string("RELEASE ") + kScriptSavepoint : std::string("COMMIT");
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void rollBackScript(sqlite3* db, bool nested) {
-  if (!nested) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;
-  }
-  // SQLite may have ended the outer transaction itself (disk full); then there is nothing to undo.
-  if (!inTransaction(db)) return;
-  const std::string to = std::string("ROLLBACK TO ") + kScriptSavepoint;
-  const std::string release = std::string("RELEASE ") + kScriptSavepoint;
-  sqlite3_exec(db, to.c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(db, release.c_str(), nullptr, nullptr, nullptr);
 }
 
 void invokeAll(const std::vector<SharedPtr<Callback> >& callbacks, void* record) {
@@ -152,6 +133,7 @@ void DatabaseManager::closeDatabase(int key) {
   if (it == databaseMap.end()) return;
   sqlite3* db = it->second;
   databaseMap.erase(it);
+  mStatementFailures.erase(db);
   finalizeCached(db);
   // An iterator still alive keeps its statement; the connection goes once that is finalized.
   sqlite3_close_v2(db);
@@ -164,6 +146,47 @@ sqlite3* DatabaseManager::getDatabase(int key) {
 
 int DatabaseManager::defaultKey() {
   return databaseMap.empty() ? -1 : databaseMap.begin()->first;
+}
+
+// Only open connections are counted, so a closed one leaves nothing behind.
+void DatabaseManager::noteFailure(sqlite3* db) {
+  for (std::map<int, sqlite3*>::const_iterator it = databaseMap.begin(); it != databaseMap.end(); ++it) {
+    if (it->second == db) ++mStatementFailures[db];
+  }
+}
+
+DatabaseManager::Savepoint DatabaseManager::beginSavepoint(int key) {
+  Savepoint savepoint = {key, false, false, 0};
+  sqlite3* db = getDatabase(key);
+  if (!db) return savepoint;
+  savepoint.nested = inTransaction(db);
+  savepoint.failuresAtBegin = mStatementFailures[db];
+  savepoint.open = exec(db, savepoint.nested ? std::string("SAVEPOINT ") + kSavepoint : "BEGIN IMMEDIATE");
+  if (!savepoint.open)
+    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin on key %d)\n", sqlite3_errmsg(db),
+                   key);
+  return savepoint;
+}
+
+bool DatabaseManager::failedSince(const Savepoint& savepoint) {
+  sqlite3* db = getDatabase(savepoint.key);
+  return !db || mStatementFailures[db] != savepoint.failuresAtBegin;
+}
+
+bool DatabaseManager::endSavepoint(const Savepoint& savepoint, bool commit) {
+  sqlite3* db = getDatabase(savepoint.key);
+  if (!savepoint.open || !db) return false;
+  // SQLite may have ended the transaction itself (disk full, I/O error): nothing is left to keep.
+  if (!inTransaction(db)) return false;
+  const std::string release = std::string("RELEASE ") + kSavepoint;
+  if (commit && exec(db, savepoint.nested ? release : "COMMIT")) return true;
+  if (!savepoint.nested) {
+    exec(db, "ROLLBACK");
+  } else if (inTransaction(db)) {
+    exec(db, std::string("ROLLBACK TO ") + kSavepoint);
+    exec(db, release);
+  }
+  return false;
 }
 
 sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
@@ -183,6 +206,7 @@ sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
       sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
     Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
+    noteFailure(db);
     return nullptr;
   }
   if (!stmt) {
@@ -192,6 +216,7 @@ sqlite3_stmt* DatabaseManager::acquireStatement(int key, const std::string& sql,
   }
   if (!bindAll(stmt, bindings)) {
     releaseStatement(stmt);
+    noteFailure(db);
     return nullptr;
   }
   return stmt;
@@ -275,6 +300,7 @@ bool DatabaseManager::queryDatabase(int key, const std::string& sql, const SQLBi
   // A statement that returns a row counts as a failure too.
   const std::string message = sqlite3_errmsg(db);
   releaseStatement(stmt);
+  noteFailure(db);
   Logger::printf(kTag, Logger::ERROR, "Database error: %s\n", message.c_str());
   return false;
 }
@@ -537,22 +563,20 @@ int DatabaseManager::runSQLTransaction(int key, const std::string& scriptPath, c
   }
   // Inside a transaction the caller has begun, the script is a savepoint of it: the caller's
   // COMMIT or ROLLBACK decides for both.
-  const bool nested = inTransaction(db);
-  if (!beginScript(db, nested)) {
-    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot begin %s)\n", sqlite3_errmsg(db),
-                   scriptPath.c_str());
+  const Savepoint work = beginSavepoint(key);
+  if (!work.open) {
+    Logger::printf(kTag, Logger::ERROR, "Database error: cannot begin %s\n", scriptPath.c_str());
     return 1;
   }
   int errorCount = runGuarded(key, db, text, std::vector<SharedPtr<Callback> >());
-  if (errorCount == 0 && !commitScript(db, nested)) {
-    Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot commit %s)\n", sqlite3_errmsg(db),
-                   scriptPath.c_str());
-    ++errorCount;
-  }
-  if (errorCount > 0) {
+  if (!endSavepoint(work, errorCount == 0)) {
+    if (errorCount == 0) {
+      Logger::printf(kTag, Logger::ERROR, "Database error: %s (cannot commit %s)\n", sqlite3_errmsg(db),
+                     scriptPath.c_str());
+      ++errorCount;
+    }
     Logger::printf(kTag, Logger::ERROR, "Database error: %s failed; its changes are rolled back\n",
                    scriptPath.c_str());
-    rollBackScript(db, nested);
   }
   return errorCount;
 }

@@ -229,11 +229,8 @@ bool GameDatabaseOperations::runUpdateStep(const std::string& userPath, const st
   if (!DatabaseManager::openDatabase(userPath, kGameDatabase)) return false;
   vertifySqliteKey(kGameDatabase);
   sqlite3* db = DatabaseManager::getDatabase(kGameDatabase);
-  bool done = exec(db, "BEGIN IMMEDIATE");
-  if (done) {
-    done = applyUpdateStep(db, bundlePath, from) && exec(db, "COMMIT");
-    if (!done && inTransaction(db)) exec(db, "ROLLBACK");
-  }
+  const DatabaseManager::Savepoint step = DatabaseManager::beginSavepoint(kGameDatabase);
+  const bool done = step.open && DatabaseManager::endSavepoint(step, applyUpdateStep(db, bundlePath, from));
   if (!done)
     Logger::printf(kTag, Logger::ERROR, "upgrade step %d to %d of %s failed: %s; nothing of it kept\n", from,
                    from + 1, userPath.c_str(), sqlite3_errmsg(db));

@@ -335,6 +335,59 @@ TEST_F(DatabaseManagerTest, ScriptTransactionsNestInTheCallersTransaction) {
   EXPECT_EQ(9999, eventValue("TimesFailed"));
 }
 
+// A savepoint keeps its work only when asked to and only whole: on its own it is the transaction,
+// inside the caller's it undoes only itself. A query that finds no row is no failure; a statement
+// the database refuses is, and so is one on a connection SQLite has rolled back itself.
+TEST_F(DatabaseManagerTest, SavepointsKeepWholeWorkOrNone) {
+  using Orvane::DatabaseManager;
+  sqlite3* db = DatabaseManager::getDatabase(kKey);
+  struct Case {
+    const char* name;
+    bool inCallersTransaction;
+    const char* work;  // run through the manager
+    bool commit;
+    bool failed;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"kept", false, "UPDATE PlayerData SET EventValue=11 WHERE ID=1", true, false, true},
+      {"a missing row", false, "UPDATE PlayerData SET EventValue=11 WHERE ID=99", true, false, true},
+      {"refused by a check", false, "UPDATE PlayerData SET EventValue=200000 WHERE ID=1", true, true, false},
+      {"not asked to keep", false, "UPDATE PlayerData SET EventValue=11 WHERE ID=1", false, false, false},
+      {"nested, kept", true, "UPDATE PlayerData SET EventValue=11 WHERE ID=1", true, false, true},
+      {"nested, refused", true, "UPDATE Missing SET X=1", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=9999 WHERE ID=1"));
+    if (c.inCallersTransaction) {
+      ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+      ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=7 WHERE ID=3"));
+    }
+    const DatabaseManager::Savepoint work = DatabaseManager::beginSavepoint(kKey);
+    ASSERT_TRUE(work.open);
+    EXPECT_EQ(work.nested, c.inCallersTransaction);
+    ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=12 WHERE ID=2"));
+    DatabaseManager::queryDatabase(kKey, c.work);
+    EXPECT_EQ(DatabaseManager::failedSince(work), c.failed);
+    EXPECT_EQ(DatabaseManager::endSavepoint(work, c.commit && !DatabaseManager::failedSince(work)), c.kept);
+    EXPECT_EQ(sqlite3_get_autocommit(db) == 0, c.inCallersTransaction);
+    if (c.inCallersTransaction) {
+      EXPECT_EQ(eventValue("O'Brien"), 7) << "the caller's own work stays";
+      ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+    }
+    EXPECT_EQ(eventValue("FirstInstallTime"), c.kept ? 12 : -1);
+    ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "UPDATE PlayerData SET EventValue=-1 WHERE ID=2"));
+  }
+  // A transaction SQLite ended itself is not reported as kept.
+  const DatabaseManager::Savepoint ended = DatabaseManager::beginSavepoint(kKey);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr));
+  EXPECT_FALSE(DatabaseManager::endSavepoint(ended, true));
+  DatabaseManager::closeDatabase(kKey);
+  EXPECT_FALSE(DatabaseManager::beginSavepoint(kKey).open);
+  EXPECT_FALSE(DatabaseManager::endSavepoint(DatabaseManager::beginSavepoint(kKey), true));
+}
+
 class DatabaseScriptTest : public DatabaseManagerTest {
 protected:
   void SetUp() override {

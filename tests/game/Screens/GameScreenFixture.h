@@ -97,21 +97,6 @@ protected:
     ScreenTest::TearDown();
   }
 
-  // The bench's database holds only the event table; the level screen reads packs and levels.
-  void loadShippedDatabase() {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((mDir + "/game.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    std::string sql = "DROP TABLE TimebasedEventInfo;";
-    for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"})
-      sql += fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + file);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
-
   // Pushes the level screen and runs frames until its level is ready.
   Screen_Game* startLevel(const Orvane::PropertyList& list) {
     push({Zelvo::ST_Game}, list);

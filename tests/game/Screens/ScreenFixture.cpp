@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Containers/Callback.h"
 #include "GLTestSupport.h"
@@ -193,6 +195,24 @@ Image ScreenTest::drawFrame() {
 
 void ScreenTest::clearEvents() {
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "DELETE FROM TimebasedEventInfo"));
+}
+
+void ScreenTest::loadShippedDatabase() {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((mDir + "/game.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  std::string sql = "DROP TABLE TimebasedEventInfo;";
+  for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"}) {
+    std::ifstream in(std::string(ZELVO_BUILD_CONTENT_DIR) + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    sql += text.str();
+  }
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 }  // namespace ZelvoTest

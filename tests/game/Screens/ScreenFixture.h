@@ -41,15 +41,18 @@ private:
   std::vector<std::string>& mLog;
 };
 
-// Keeps the messages of one id.
+// Keeps the messages of one id, with their keys.
 class MessageLog : public Orvane::MessageReceiver {
 public:
   explicit MessageLog(int id) : MessageReceiver(16), mId(id) {}
   bool messageRx(const Orvane::Message& message) override {
-    if (message.mId == mId) ++mCount;
+    if (message.mId != mId) return false;
+    ++mCount;
+    mLists.push_back(message.mProperties);
     return false;
   }
   int mCount = 0;
+  std::vector<Orvane::PropertyList> mLists;
 
 private:
   int mId;
@@ -94,6 +97,8 @@ protected:
   void serveLayout(const std::string& path, const std::string& xml) { mFiles->mFiles[path] = xml; }
   // The game database's TimebasedEventInfo, emptied.
   void clearEvents();
+  // The bench's database made the shipped one: its schema and data, as the level screens read it.
+  void loadShippedDatabase();
 
   std::vector<std::string> mLog;
   std::string mDir;
