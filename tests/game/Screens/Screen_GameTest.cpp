@@ -12,6 +12,7 @@
 
 #include "DeferredFileHandler.h"
 #include "GameMessages.h"
+#include "GameScreenSupport.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -39,20 +40,6 @@ const char* const kBonusMeta = "/Zelvo/Levels/zelvo/1-bonus1.xml";
 const char* const kFirstLevel = "/Zelvo/Levels/zelvo/1-1.png";
 const char* const kSecondLevel = "/Zelvo/Levels/zelvo/1-2.png";
 constexpr float kWinLevel = 0.3f;
-
-// Every message of one id, with its keys.
-class Messages : public Orvane::MessageReceiver {
-public:
-  explicit Messages(int id) : MessageReceiver(Zelvo::MSG_CATEGORY_GAME), mId(id) {}
-  bool messageRx(const Orvane::Message& message) override {
-    if (message.mId == mId) mLists.push_back(message.mProperties);
-    return false;
-  }
-  std::vector<Orvane::PropertyList> mLists;
-
-private:
-  int mId;
-};
 
 // Counts the final load steps; made off the stack, so the test drives its frames itself.
 class CountingGame : public Zelvo::Screen_Game_ZelvoStory {
@@ -93,20 +80,13 @@ Orvane::PropertyList levelList(const std::string& level) {
   return list;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 class GameScreenTest : public ScreenTest {
 protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
+    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase(mDir));
     GameSettings::currentStoryline = ZC::SL_ZELVO;
     GameSettings::currentLevelPackName = "LP_ZELVO_1";
     GameSettings::currentLevelPackIndex = 0;
@@ -136,21 +116,6 @@ protected:
   void TearDown() override {
     GameSettings::currentLevelPackName.clear();
     ScreenTest::TearDown();
-  }
-
-  // The bench's database holds only the event table; the level screen reads packs and levels.
-  void loadShippedDatabase() {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((mDir + "/game.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    std::string sql = "DROP TABLE TimebasedEventInfo;";
-    for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"})
-      sql += fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + file);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
   }
 
   // Pushes the level screen and runs frames until its level is ready.
@@ -340,15 +305,16 @@ TEST_F(GameScreenTest, WorldStepsAtTheFixedRate) {
   }
 }
 
-// A loss is tried again once 3 s have passed (a bonus level at once) and the shell hears that the
-// level shows anew; a loss outranks a forced win.
+// A loss is tried again once 3 s have passed and the fail animation has ended (a bonus level at
+// once) and the shell hears that the level shows anew; a loss outranks a forced win.
 TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
   struct Case {
     const char* meta;
     bool forceWin;
     float replayAfter;
   };
-  const Case cases[] = {{"", false, 3.0f}, {"", true, 3.0f}, {kBonusMeta, false, 0.0f}};
+  // The character's fail animation of the shipped list lasts 4 s, longer than the 3 s wait.
+  const Case cases[] = {{"", false, 4.0f}, {"", true, 4.0f}, {kBonusMeta, false, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.meta ? "bonus" : c.forceWin ? "forced win too" : "ordinary");
     Orvane::PropertyList list = levelList(kShort);
