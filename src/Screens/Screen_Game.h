@@ -8,7 +8,8 @@
 //   Screen_Game.cpp          construction, the push keys, enter and exit, teardown
 //   Screen_GameLoading.cpp   the load chain: world, layout, the final step, the level's music
 //   Screen_GameFrame.cpp     the frame, win and loss, retry and next level, covering
-//   Screen_GameInput.cpp     the cameras and the fingers given to the world, the back key
+//   Screen_GameInput.cpp     the fingers given to the world
+//   Screen_GameCamera.cpp    the camera clip, the slider, focus moves, conversions, the shake
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
 // Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
 #pragma once
@@ -32,6 +33,7 @@ struct AnimationCallbackParameters;
 class SkeletonActor;
 class Widget_FingerCatcher;
 class Widget_Label;
+class Widget_Slider;
 }  // namespace Orvane
 
 namespace Zelvo {
@@ -150,6 +152,9 @@ public:
   bool mSliderActive;
   float mFocusDelay;
   bool mFocusQueued;
+  // Widget 230 of the layout (owned by the widget manager) and where the layout put it.
+  Orvane::Widget_Slider* mCameraSlider = nullptr;
+  Orvane::Vector2 mSliderRestPosition = Orvane::Vector2(0, 0);
 
   // Assets of the screen.
   Orvane::SharedPtr<Orvane::Curve> mTitleCurve;
@@ -265,6 +270,19 @@ protected:
   bool _worldHasFinger(int finger) const;
   void _giveWorldDown(int finger, const Orvane::Vector2& position);
   Orvane::Vector2 _screenToWorld(const Orvane::Vector2& screen) const;
+
+  // The camera and its slider.
+  void _clipCameraToWorld();
+  void _setSliderFromCamera();
+  void _setCameraFromSlider();
+  void _updateTopLimit();
+  void _glideSlider(float dt);
+  // zoom scales the home size; hold > 0 keeps a jump there that long before the return.
+  void _focusOnPosition(const Orvane::Vector2& position, float zoom, float duration, float hold, bool smooth);
+  Orvane::Vector2 _worldToScreen(const Orvane::Vector2& world) const;
+  Orvane::Vector2 _worldSizeToScreenSize(const Orvane::Vector2& size) const;
+  // The world's explosion record: its first byte says a full blast.
+  void _bombCallback(void* record);
   void _leave();
   void _setWidgetVisible(int id, bool visible);
   void _setWidgetEnabled(int id, bool enabled);

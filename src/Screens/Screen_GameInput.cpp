@@ -12,22 +12,6 @@
 
 namespace Zelvo {
 
-void Screen_Game::_updateCameras(float dt) {
-  mCamera->update(dt);
-  mCameraController->update(dt);
-  const Orvane::Vector2 half = mCamera->getSize() * 0.5f;
-  mViewMin = mCamera->getPosition() - half;
-  mViewMax = mCamera->getPosition() + half;
-}
-
-Orvane::Vector2 Screen_Game::_screenToWorld(const Orvane::Vector2& s) const {
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  const Orvane::Vector2 centre = mCamera->getPosition();
-  const Orvane::Vector2 size = mCamera->getSize();
-  return Orvane::Vector2(centre.x - size.x * 0.5f + s.x / screen.x * size.x,
-                         centre.y + size.y * 0.5f - s.y / screen.y * size.y);
-}
-
 void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& /*ret*/,
                               Orvane::Widget* widget) {
   if (widgetId == W_FingerCatcher && widget != nullptr && widget->mWidgetType == Orvane::WT_FINGER_CATCHER)

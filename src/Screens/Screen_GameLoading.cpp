@@ -11,6 +11,7 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
 #include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/DatabaseIterator.h"
 #include "ScreenManagement/BroadcastManager.h"
@@ -123,6 +124,8 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
   mWorld->mWaterBackgroundTexture = texture(brightVariant(backdrop));
   if (!mLevelRequirements.empty()) mWorld->setLevelRequirements(mLevelRequirements);
   if (GameSettings::currentLevelIsChallenge) mWorld->mIsChallenge = true;
+  mWorld->mExplosionCallback =
+      Orvane::GuardedMemberCallback<Screen_Game>::create(mGuard, &Screen_Game::_bombCallback);
 
   Orvane::SharedPtr<Orvane::Callback> done =
       Orvane::GuardedMemberCallback<Screen_Game>::create(mGuard, &Screen_Game::_loadLevelPart2);
@@ -144,6 +147,11 @@ void Screen_Game::_finishedLoadingWidgets(void* result) {
     Orvane::Widget* catcher = mWidgetMgr->getWidget(W_FingerCatcher);
     if (catcher != nullptr && catcher->mWidgetType == Orvane::WT_FINGER_CATCHER)
       static_cast<Orvane::Widget_FingerCatcher*>(catcher)->mCatchEntered = false;
+    Orvane::Widget* slider = mWidgetMgr->getWidget(W_CameraSlider);
+    if (slider != nullptr && slider->mWidgetType == Orvane::WT_SLIDER) {
+      mCameraSlider = static_cast<Orvane::Widget_Slider*>(slider);
+      mSliderRestPosition = slider->getLocalPosition();
+    }
     _setTitleTexts(false);
     if (Orvane::Widget* banner = mWidgetMgr->getWidget(W_ChallengeBanner)) {
       mBannerLayoutPosition = banner->getLocalPosition();
@@ -238,9 +246,7 @@ void Screen_Game::_finalLoadStep() {
   if (mIsPlayable) _startLevelMusic(true);
 
   mWorld->mShowTopEdge = mShowTopEdge;
-  if (!mShowTopEdge)
-    mWorld->mTopLimit =
-        std::max(mWorld->mWorldBounds.max.y, mCamera->getPosition().y + mCamera->getSize().y * 0.5f);
+  _updateTopLimit();
   if (mPerformanceTest) ScreenSettings::goPerformanceTest();
   _setWidgetEnabled(W_ChallengeBanner, true);
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
@@ -281,6 +287,7 @@ void Screen_Game::_placeCamera() {
   } else if (!mWorld->mIsBonusLevel) {
     if (slider) slider->mVisible = true;
     mSliderActive = true;
+    _setSliderFromCamera();
   }
   if (!mIsPlayable) {
     mSliderActive = false;
