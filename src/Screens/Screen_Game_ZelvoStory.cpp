@@ -76,8 +76,8 @@ void Screen_Game_ZelvoStory::_loadCharacter() {
   if (mCharacter == nullptr || mCharacter->getSkeleton() == nullptr) return;
   mListenedSkeleton = mCharacter->getSkeleton();
   mListenedSkeleton->getAnimationManager()->registerEventCallback(
-      this, Orvane::SharedPtr<Orvane::Callback>(
-                new Orvane::MemberCallback<Screen_Game>(this, &Screen_Game::_animationEventCallback)));
+      this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_Game_ZelvoStory>(
+                this, &Screen_Game_ZelvoStory::_animationEventCallback)));
 }
 
 void Screen_Game_ZelvoStory::_finalLoadStep() {

@@ -24,24 +24,27 @@ const char* const kFailuresRow = "TimesFailed";
 const Orvane::Color kFailFlashBright(255, 32, 32, 255);
 const Orvane::Color kFailFlashDark(128, 0, 0, 255);
 
-// The fail animation that follows the drawn gun, by lose reason; null for the other reasons.
-const char* failAfterGun(int reason) {
-  switch (reason) {
-    case GameState::LR_GeneratorKilled:
-      return "GnomeKilled";
-    case GameState::LR_GeneratorHot:
-      return "Fail_FireOil";
-    case GameState::LR_GeneratorCold:
-      return "Fail_Oil";
-    case GameState::LR_GeneratorNeutral:
-      return "Fail_Toxic";
-    default:
-      return nullptr;
-  }
-}
+const char* const kUnknownFailure = "unknown_failure";
 
-bool drawsGunToFail(int reason) {
-  return failAfterGun(reason) != nullptr;
+// A failed generator: the character draws its gun, then plays the failure's animation.
+struct GeneratorFailure {
+  int reason;
+  const char* animation;
+  const char* text;
+};
+
+const GeneratorFailure kGeneratorFailures[] = {
+    {GameState::LR_GeneratorKilled, "GnomeKilled", kUnknownFailure},
+    {GameState::LR_GeneratorHot, "Fail_FireOil", "hot_ooze"},
+    {GameState::LR_GeneratorCold, "Fail_Oil", "cold_ooze"},
+    {GameState::LR_GeneratorNeutral, "Fail_Toxic", "black_ooze"},
+};
+
+// Null for the reasons that are no generator's.
+const GeneratorFailure* generatorFailure(int reason) {
+  for (const GeneratorFailure& failure : kGeneratorFailures)
+    if (failure.reason == reason) return &failure;
+  return nullptr;
 }
 }  // namespace
 
@@ -153,7 +156,7 @@ void Screen_Game_ZelvoStory::_gameLost() {
   const int reason = _loseReason();
   bool sequencePlays = true;
   if (mCharacter) {
-    if (drawsGunToFail(reason)) {
+    if (generatorFailure(reason) != nullptr) {
       sequencePlays = _playGroup("GunOut", -1, true);
     } else {
       sequencePlays = _playGroup("Fail", -1, true);
@@ -166,7 +169,7 @@ void Screen_Game_ZelvoStory::_gameLost() {
     mFailAnimationDone = false;
     if (Portal* portal = _firstPortal()) portal->clearIncrement();
     if (!sequencePlays) {
-      if (drawsGunToFail(reason))
+      if (generatorFailure(reason) != nullptr)
         _gunOutEndedInLoss();
       else
         _failAnimationEnded();
@@ -186,22 +189,13 @@ std::string Screen_Game_ZelvoStory::_failText() const {
     generator = static_cast<const Generator*>(object);
     break;
   }
-  switch (_loseReason()) {
-    case GameState::LR_NoFluidLeft:
-      if (generator == nullptr) break;
-      if (generator->mAcceptedFluids.count(ZC::FT_WATER) != 0) return "out_of_water";
-      if (generator->mAcceptedFluids.count(ZC::FT_STEAM) != 0) return "out_of_steam";
-      break;
-    case GameState::LR_GeneratorHot:
-      return "hot_ooze";
-    case GameState::LR_GeneratorCold:
-      return "cold_ooze";
-    case GameState::LR_GeneratorNeutral:
-      return "black_ooze";
-    default:
-      break;
+  const int reason = _loseReason();
+  if (reason == GameState::LR_NoFluidLeft && generator != nullptr) {
+    if (generator->mAcceptedFluids.count(ZC::FT_WATER) != 0) return "out_of_water";
+    if (generator->mAcceptedFluids.count(ZC::FT_STEAM) != 0) return "out_of_steam";
   }
-  return "unknown_failure";
+  const GeneratorFailure* failure = generatorFailure(reason);
+  return failure != nullptr ? failure->text : kUnknownFailure;
 }
 
 void Screen_Game_ZelvoStory::_countFailure() {
@@ -229,9 +223,9 @@ void Screen_Game_ZelvoStory::_failAnimationEnded() {
 
 void Screen_Game_ZelvoStory::_gunOutEndedInLoss() {
   _failAnimationEnded();
-  const char* fail = failAfterGun(_loseReason());
-  if (fail == nullptr) return;
-  _playGroup(fail, -1, true);
+  const GeneratorFailure* failure = generatorFailure(_loseReason());
+  if (failure == nullptr) return;
+  _playGroup(failure->animation, -1, true);
   Portal* portal = _firstPortal();
   if (portal != nullptr && !portal->mDoors.empty())
     portal->mDoors.front()->flashAllLights(kFailFlashBright, kFailFlashDark, ZC::NUM_FLASHES_ON_FAIL, true);
