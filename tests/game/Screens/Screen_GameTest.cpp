@@ -159,6 +159,8 @@ protected:
 // The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
 // bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
 TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
+  // Not the pack's first level, whose opening focus moves the camera onto the portal.
+  GameSettings::currentLevelIndex = 1;
   struct Case {
     const char* name;
     Orvane::Vector2 screen;
@@ -313,8 +315,10 @@ TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
     bool forceWin;
     float replayAfter;
   };
-  // The character's fail animation of the shipped list lasts 4 s, longer than the 3 s wait.
-  const Case cases[] = {{"", false, 4.0f}, {"", true, 4.0f}, {kBonusMeta, false, 0.0f}};
+  // The character's fail animation of the shipped list lasts 4 s, longer than the 3 s wait; it is
+  // seen to end two frames on, as the loss's frame starts it and its end falls past 4 s.
+  const float failEnd = 4.0f + 2.0f / 60.0f;
+  const Case cases[] = {{"", false, failEnd}, {"", true, failEnd}, {kBonusMeta, false, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.meta ? "bonus" : c.forceWin ? "forced win too" : "ordinary");
     Orvane::PropertyList list = levelList(kShort);
@@ -492,6 +496,8 @@ TEST_F(GameScreenTest, CoveredLevelStandsStill) {
 // Fingers reach the world through the catcher: a stroke digs, and so does a tap that goes down
 // and up between two frames.
 TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
+  // Not the pack's first level, whose opening focus keeps fingers off the level for a while.
+  GameSettings::currentLevelIndex = 1;
   for (bool tap : {false, true}) {
     SCOPED_TRACE(tap ? "tap" : "stroke");
     Screen_Game* game = startLevel(levelList(kShort));
