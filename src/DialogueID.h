@@ -5,7 +5,11 @@
 namespace Zelvo {
 
 enum DialogueID : int {
+  DID_Challenge = 11,
   DID_CloudSync = 17,
+  // The tutorial's prompts that open the hint and the power-up overlays.
+  DID_TutorialHints = 23,
+  DID_TutorialPowerUp = 24,
 };
 
 }  // namespace Zelvo

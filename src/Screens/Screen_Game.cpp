@@ -200,11 +200,6 @@ void Screen_Game::_setupRenderTextureBuffer() {
                                                  Orvane::TICS_R8G8B8A8);
 }
 
-// The in-game messages and their answers arrive with later concerns of the screen.
-bool Screen_Game::messageRx(const Orvane::Message&) {
-  return false;
-}
-
 Orvane::Widget_Label* Screen_Game::_label(int id) const {
   Orvane::Widget* widget = mWidgetMgr->getWidget(id);
   if (widget == nullptr || widget->mWidgetType != Orvane::WT_LABEL) return nullptr;

@@ -11,6 +11,7 @@
 //   Screen_GameInput.cpp     the fingers given to the world
 //   Screen_GameCamera.cpp    the camera clip, the slider, focus moves, conversions, the shake
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
+//   Screen_GameMessages.cpp  the buttons, the back key, the broadcast messages, the challenge offer
 // Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
 #pragma once
 
@@ -51,10 +52,11 @@ public:
     W_LevelNumber = 130,
     W_LevelNumberShadow = 131,
     W_Pause = 200,
+    W_Restart = 210,
     W_ChallengeBanner = 212,
     W_FingerCatcher = 220,
     W_CameraSlider = 230,
-    W_Character = 240,
+    W_CharacterButton = 240,
     W_Tip = 290,
     W_Hand = 291,
     W_HandTarget = 292,
@@ -98,6 +100,8 @@ public:
   void backKeyPressed() override;
   void accelerometerChanged(float, float, float) override {}
   void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) override;
+  // The character button keeps quiet: the character answers a tap itself.
+  void handleFocus(Orvane::Widget* widget, Orvane::FocusEvent event) override;
   bool messageRx(const Orvane::Message& message) override;
 
   // An empty meta path lets the world find the level's own.
@@ -155,6 +159,8 @@ public:
   // Widget 230 of the layout (owned by the widget manager) and where the layout put it.
   Orvane::Widget_Slider* mCameraSlider = nullptr;
   Orvane::Vector2 mSliderRestPosition = Orvane::Vector2(0, 0);
+  // A tutorial is showing; the hint and power-up overlays are told.
+  bool mIsTutorial = false;
 
   // Assets of the screen.
   Orvane::SharedPtr<Orvane::Curve> mTitleCurve;
@@ -283,6 +289,13 @@ protected:
   Orvane::Vector2 _worldSizeToScreenSize(const Orvane::Vector2& size) const;
   // The world's explosion record: its first byte says a full blast.
   void _bombCallback(void* record);
+
+  // Buttons and messages.
+  void _showChallengeDialog();
+  void _restartPressed();
+  void _hintsPressed();
+  // The push list of the hint and power-up overlays.
+  Orvane::PropertyList _tutorialList() const;
   void _leave();
   void _setWidgetVisible(int id, bool visible);
   void _setWidgetEnabled(int id, bool enabled);

@@ -1,22 +1,12 @@
 #include <algorithm>
 
-#include "GameSettings.h"
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
-#include "ScreenManagement/ScreenManager.h"
-#include "ScreenSettings.h"
 #include "Screens/Screen_Game.h"
-#include "Utilities/ScreenCoord.h"
 #include "World.h"
 
 namespace Zelvo {
-
-void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& /*ret*/,
-                              Orvane::Widget* widget) {
-  if (widgetId == W_FingerCatcher && widget != nullptr && widget->mWidgetType == Orvane::WT_FINGER_CATCHER)
-    _deliverFingers(static_cast<Orvane::Widget_FingerCatcher*>(widget));
-}
 
 bool Screen_Game::_worldHasFinger(int finger) const {
   return std::find(mWorldFingers.begin(), mWorldFingers.end(), finger) != mWorldFingers.end();
@@ -47,33 +37,18 @@ void Screen_Game::_deliverFingers(Orvane::Widget_FingerCatcher* catcher) {
   const std::vector<int> lost(catcher->mLostFingers.begin(), catcher->mLostFingers.end());
   for (int id : lost) {
     const Orvane::Vector2 position = _screenToWorld(catcher->getLostFingerPosition(id));
-    // A tap that came and went within one frame still digs where it landed.
-    if (!_worldHasFinger(id)) _giveWorldDown(id, position);
+    const bool seen = _worldHasFinger(id);
+    // A tap that came and went within one frame still digs where it landed, unless it only
+    // hurried a scripted camera move along.
+    if (!seen && mCameraController->isAnimating()) {
+      catcher->lostFingerHandled(id);
+      continue;
+    }
+    if (!seen) _giveWorldDown(id, position);
     mWorld->handleTouchUp(id, position);
     mWorldFingers.erase(std::remove(mWorldFingers.begin(), mWorldFingers.end(), id), mWorldFingers.end());
     catcher->lostFingerHandled(id);
   }
-}
-
-void Screen_Game::backKeyPressed() {
-  Orvane::Widget* pause = mWidgetMgr->getWidget(W_Pause);
-  if (mLeaving || (pause != nullptr && !pause->mEnabled) || mRestartTransition != nullptr) return;
-  mWidgetMgr->_clearFingers();
-  mLeaving = true;
-  if (mCameFromEditor) {
-    _leave();
-    return;
-  }
-  Orvane::PropertyList list;
-  list.setValueForKey("IsBonus", Orvane::Property(mWorld != nullptr && mWorld->mIsBonusLevel ? 1 : 0));
-  list.setValueForKey("IsSecret", Orvane::Property(GameSettings::currentLevelIsSecret ? 1 : 0));
-  list.setValueForKey("IsWeekly", Orvane::Property(GameSettings::currentLevelIsLOTW ? 1 : 0));
-  ScreenSettings::goGameMenu(list);
-}
-
-void Screen_Game::_leave() {
-  Orvane::ScreenManager::popScreen(false);
-  Orvane::ScreenManager::commitScreenChanges();
 }
 
 }  // namespace Zelvo

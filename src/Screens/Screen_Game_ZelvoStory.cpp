@@ -158,7 +158,7 @@ void Screen_Game_ZelvoStory::_focusOnCharacter(bool instant) {
 
 void Screen_Game_ZelvoStory::_updateCharacterButtonPlacement() {
   if (!mIsReady || mCharacter == nullptr || mCharacter->getSkeleton() == nullptr) return;
-  Orvane::Widget* button = mWidgetMgr->getWidget(W_Character);
+  Orvane::Widget* button = mWidgetMgr->getWidget(W_CharacterButton);
   if (button == nullptr) return;
   button->setLocalPosition(_worldToScreen(mCharacter->getSkeleton()->getWorldPosition()));
   button->setBaseSize(_worldSizeToScreenSize(ZC::PORTAL_TOUCH_SIZE_IN_GRID_CELLS * mWorld->mCellSize));
@@ -172,7 +172,7 @@ void Screen_Game_ZelvoStory::handleEvent(int widgetId, const Orvane::Widget::Wid
   }
   const bool tappable = !mIsWon && !mIsLost && !(mTitleTime > 0) && !(mFocusDelay > 0) && !mTalking &&
                         mCharacter != nullptr && !mTapPlaying && !_isKIVWithGun();
-  if (widgetId == W_Character && ret.flag && tappable) {
+  if (widgetId == W_CharacterButton && ret.flag && tappable) {
     mTapPlaying = _playGroup("IdleTap", -1, true, Orvane::SkeletonActor::ASS_Always);
     Orvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_ACTION_CHINA", 100, true);
   }

@@ -123,7 +123,9 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_FIND_DUCK', '/Zelvo/Levels/zelvo/1-2', 0, 0, 1, 'ACH_FIND_DUCK_PRE', 'ACH_FIND_DUCK_DONE',
     'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3),
   ('ACH_KILLBELL_CHINA', '', 0, 0, 1, 'ACH_KILLBELL_CHINA_PRE', 'ACH_KILLBELL_CHINA_DONE',
-    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4);
+    'ACH_KILLBELL_CHINA_FB', 'ach_killbell.png', 10, 4),
+  ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
+    'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 5);
 
 -- The storyline character's: tapped once, and the eightieth lost level.
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,

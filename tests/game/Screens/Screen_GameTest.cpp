@@ -12,7 +12,7 @@
 
 #include "DeferredFileHandler.h"
 #include "GameMessages.h"
-#include "GameScreenSupport.h"
+#include "GameScreenFixture.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -30,16 +30,6 @@
 namespace ZelvoTest {
 
 namespace {
-
-using Zelvo::GameSettings;
-using Zelvo::Screen_Game;
-
-const char* const kShort = "/Zelvo/Levels/test.png";
-const char* const kTall = "/Zelvo/Levels/zelvo/tall.png";
-const char* const kBonusMeta = "/Zelvo/Levels/zelvo/1-bonus1.xml";
-const char* const kFirstLevel = "/Zelvo/Levels/zelvo/1-1.png";
-const char* const kSecondLevel = "/Zelvo/Levels/zelvo/1-2.png";
-constexpr float kWinLevel = 0.3f;
 
 // Counts the final load steps; made off the stack, so the test drives its frames itself.
 class CountingGame : public Zelvo::Screen_Game_ZelvoStory {
@@ -74,93 +64,11 @@ private:
   std::string mPath;
 };
 
-Orvane::PropertyList levelList(const std::string& level) {
-  Orvane::PropertyList list;
-  list.setValueForKey("Level", Orvane::Property(level));
-  return list;
-}
-
 }  // namespace
-
-class GameScreenTest : public ScreenTest {
-protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase(mDir));
-    GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
-    GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 0;
-    GameSettings::currentLevelName = "Z1-1";
-    GameSettings::currentLevelIsBonus = false;
-    GameSettings::currentLevelIsChallenge = false;
-    GameSettings::currentLevelIsLOTW = false;
-    GameSettings::currentLevelChallengeID = 0;
-    GameSettings::challenge2game = false;
-    GameSettings::musicOn = 1;
-    mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
-    // The bench's own list lacks the level's sounds and tracks.
-    Orvane::SoundManager::teardown();
-    Orvane::SoundManager::setAudioKit(mKit.get());
-    ASSERT_TRUE(
-        initWith("<SoundList>"
-                 "<Group id=\"130\"><Sound filename=\"/Test/won.wav\"/></Group>"
-                 "<Music>"
-                 "<Group id=\"2\"><Track filename=\"/Music/first.ogg\"/>"
-                 "<Track filename=\"/Music/second.ogg\"/></Group>"
-                 "<Group id=\"8\"><Track filename=\"/Music/first.ogg\"/></Group>"
-                 "<Group id=\"10\"><Track filename=\"/Music/second.ogg\"/></Group>"
-                 "</Music></SoundList>"));
-  }
-
-  void TearDown() override {
-    GameSettings::currentLevelPackName.clear();
-    ScreenTest::TearDown();
-  }
-
-  // Pushes the level screen and runs frames until its level is ready.
-  Screen_Game* startLevel(const Orvane::PropertyList& list) {
-    push({Zelvo::ST_Game}, list);
-    Screen_Game* game = screen<Screen_Game>(Zelvo::ST_Game);
-    for (int i = 0; i < 200 && game != nullptr && !game->finishedLoading(); ++i) frame();
-    return game;
-  }
-
-  static void runUntilReady(Screen_Game& game, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < 400 && !game.finishedLoading(); ++i) game.update(dt, true);
-  }
-
-  // Where a world point shows on the screen, in pixels.
-  static Orvane::Vector2 onScreen(const Screen_Game& game, const Orvane::Vector2& p) {
-    const Orvane::Vector2 centre = game.mCamera->getPosition();
-    const Orvane::Vector2 size = game.mCamera->getSize();
-    const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-    return Orvane::Vector2((p.x - (centre.x - size.x / 2)) / size.x * screen.x,
-                           ((centre.y + size.y / 2) - p.y) / size.y * screen.y);
-  }
-
-  // The highest dirt on the level's vertical centre line that the camera shows.
-  static Orvane::Vector2 visibleDirt(Screen_Game& game) {
-    const float x = game.mCamera->getPosition().x;
-    const float top = game.mCamera->getPosition().y + game.mCamera->getSize().y / 2;
-    for (float y = top; y > top - game.mCamera->getSize().y; y -= 0.4f)
-      if (game.mWorld->getMaterialForPosition(Orvane::Vector2(x, y)) == ZC::MT_DIRT)
-        return Orvane::Vector2(x, y - 1.2f);
-    return Orvane::Vector2(x, top);
-  }
-
-  float peakHeard() {
-    float peak = 0;
-    for (float sample : play(0.1f)) peak = std::max(peak, std::fabs(sample));
-    return peak;
-  }
-};
 
 // The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
 // bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
 TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
-  // Not the pack's first level, whose opening focus moves the camera onto the portal.
-  GameSettings::currentLevelIndex = 1;
   struct Case {
     const char* name;
     Orvane::Vector2 screen;
@@ -496,8 +404,6 @@ TEST_F(GameScreenTest, CoveredLevelStandsStill) {
 // Fingers reach the world through the catcher: a stroke digs, and so does a tap that goes down
 // and up between two frames.
 TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
-  // Not the pack's first level, whose opening focus keeps fingers off the level for a while.
-  GameSettings::currentLevelIndex = 1;
   for (bool tap : {false, true}) {
     SCOPED_TRACE(tap ? "tap" : "stroke");
     Screen_Game* game = startLevel(levelList(kShort));

@@ -13,12 +13,13 @@
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameMessages.h"
-#include "GameScreenSupport.h"
+#include "GameScreenFixture.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseIterator.h"
+#include "IO/DatabaseManager.h"
 #include "Interactive/Door.h"
 #include "Interactive/FireWall.h"
 #include "Interactive/Generator.h"
@@ -41,13 +42,9 @@ using Zelvo::GameSettings;
 using Zelvo::GameState;
 using Zelvo::Screen_Game_ZelvoStory;
 
-const char* const kFirstLevel = "/Zelvo/Levels/zelvo/1-1.png";
-const char* const kTall = "/Zelvo/Levels/zelvo/tall.png";
-const char* const kNoGenerator = "/Zelvo/Levels/test.png";
 const char* const kGunImage = "/Zelvo/Levels/zelvo/extras-4.png";
 const char* const kGunMeta = "/Test/gun.xml";
 const char* const kDuckMeta = "/Test/gun_duck.xml";
-const char* const kBonusMeta = "/Zelvo/Levels/zelvo/1-bonus1.xml";
 const char* const kList = "/Zelvo/Animations/KIV_InGame.xml";
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -95,33 +92,28 @@ std::string listWith(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-class StoryScreenTest : public ScreenTest {
+// Every list of a message log whose "action" is the one given.
+std::vector<Orvane::PropertyList> withAction(const Messages& log, const std::string& action) {
+  std::vector<Orvane::PropertyList> found;
+  for (const Orvane::PropertyList& list : log.mLists)
+    if (list.keyExists("action") && list["action"].asString() == action) found.push_back(list);
+  return found;
+}
+
+class StoryScreenTest : public GameScreenTest {
 protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase(mDir));
+    GameScreenTest::SetUp();
     // Each test loads the character from the list it serves.
     Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
-    GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
-    GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 1;
-    GameSettings::currentLevelName = "Z1-2";
-    GameSettings::currentLevelIsBonus = false;
-    GameSettings::currentLevelIsChallenge = false;
-    GameSettings::currentLevelIsLOTW = false;
-    GameSettings::currentLevelChallengeID = 0;
-    GameSettings::challenge2game = false;
-    GameSettings::musicOn = 1;
     mFiles->mFiles[kGunMeta] = gunLevel(false);
     mFiles->mFiles[kDuckMeta] = gunLevel(true);
     Orvane::AchievementManager::getInstancePtr()->loadAchievements(ZC::GAME_DB_ID, "Achievements");
   }
 
   void TearDown() override {
-    ScreenTest::TearDown();
+    GameScreenTest::TearDown();
     Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
-    GameSettings::currentLevelPackName.clear();
   }
 
   Screen_Game_ZelvoStory* start(const char* level, const char* meta = "") {
@@ -341,7 +333,7 @@ TEST_F(StoryScreenTest, PauseIsReported) {
   ASSERT_NE(game, nullptr);
   Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
   game->handleEvent(200, {true, 0, 0, 0, 0}, game->mWidgetMgr->getWidget(200));
-  const std::vector<Orvane::PropertyList> pauses = analytics.withAction("pause");
+  const std::vector<Orvane::PropertyList> pauses = withAction(analytics, "pause");
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_EQ(pauses[0]["method"].asString(), "game_action");
   EXPECT_EQ(pauses[0]["level"].asInt(), 2);
@@ -370,14 +362,14 @@ TEST_F(StoryScreenTest, LossIsReportedWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     SCOPED_TRACE(c.reason);
-    Screen_Game_ZelvoStory* game = start(*c.meta ? kGunImage : kNoGenerator, c.meta);
+    Screen_Game_ZelvoStory* game = start(*c.meta ? kGunImage : kShort, c.meta);
     ASSERT_NE(game, nullptr);
     Zelvo::Generator* generator = firstGenerator(*game);
     ASSERT_EQ(generator != nullptr, *c.meta != 0);
     if (generator) generator->mAcceptedFluids = c.fluids;
     Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
     lose(*game, c.reason);
-    const std::vector<Orvane::PropertyList> fails = analytics.withAction("fail");
+    const std::vector<Orvane::PropertyList> fails = withAction(analytics, "fail");
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_EQ(fails[0]["message"].asString(), c.text);
     EXPECT_EQ(fails[0]["method"].asString(), "game_action");
@@ -484,11 +476,10 @@ TEST_F(StoryScreenTest, EachLossCountsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Orvane::AchievementManager::getInstancePtr()->resetAchievementProgress();
-    if (c.before < 0)
-      runSql(mDir, "DELETE FROM PlayerData WHERE EventName = 'TimesFailed';");
-    else
-      runSql(mDir, "UPDATE PlayerData SET EventValue = " + std::to_string(c.before) +
-                       " WHERE EventName = 'TimesFailed';");
+    const std::string set =
+        c.before < 0 ? "EventName = 'Renamed'" : "EventValue = " + std::to_string(c.before);
+    ASSERT_TRUE(
+        Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, "PlayerData", set, "EventName = 'TimesFailed'"));
     Screen_Game_ZelvoStory* game = start(kGunImage, c.meta);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->mCharacter != nullptr, c.meta == kGunMeta);
