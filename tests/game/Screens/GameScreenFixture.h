@@ -69,9 +69,8 @@ protected:
     GameSettings::currentStoryline = ZC::SL_ZELVO;
     GameSettings::currentLevelPackName = "LP_ZELVO_1";
     GameSettings::currentLevelPackIndex = 0;
-    // Not the pack's first level, which opens with a look at the portal; a test asks for it.
-    GameSettings::currentLevelIndex = 1;
-    GameSettings::currentLevelName = "Z1-2";
+    GameSettings::currentLevelIndex = 0;
+    GameSettings::currentLevelName = "Z1-1";
     GameSettings::currentLevelIsBonus = false;
     GameSettings::currentLevelIsChallenge = false;
     GameSettings::currentLevelIsLOTW = false;

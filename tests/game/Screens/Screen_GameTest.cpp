@@ -69,6 +69,8 @@ private:
 // The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
 // bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
 TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
+  // Not the pack's first level, whose opening focus moves the camera onto the portal.
+  GameSettings::currentLevelIndex = 1;
   struct Case {
     const char* name;
     Orvane::Vector2 screen;
@@ -404,6 +406,8 @@ TEST_F(GameScreenTest, CoveredLevelStandsStill) {
 // Fingers reach the world through the catcher: a stroke digs, and so does a tap that goes down
 // and up between two frames.
 TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
+  // Not the pack's first level, whose opening focus keeps fingers off the level for a while.
+  GameSettings::currentLevelIndex = 1;
   for (bool tap : {false, true}) {
     SCOPED_TRACE(tap ? "tap" : "stroke");
     Screen_Game* game = startLevel(levelList(kShort));

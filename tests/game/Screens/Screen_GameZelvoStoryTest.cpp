@@ -57,18 +57,16 @@ std::string property(const char* name, const char* value) {
   return std::string("<Property name=\"") + name + "\" value=\"" + value + "\"/>";
 }
 
-// One portal whose door a generator feeds, its release spout and a fire wall.
+// One portal whose door a generator would feed, its release spout and a fire wall. No relay feeds
+// the generator: only a test queues fluid in the door.
 std::string gunLevel(bool withCollectible) {
   std::string xml = "<Objects>";
   xml += object("portal", "45,80",
                 property("Type", "portal") + property("Filename", "/Zelvo/Objects/portal.hs"));
-  // Water that never reaches the relay: the level stays winnable without feeding the door.
+  // Water, so that the level is not lost for want of it.
   xml += object("source", "15,8",
                 property("Type", "spout") + property("Filename", "/Zelvo/Objects/open_spout.hs") +
                     property("FluidType", "water") + property("NumberParticles", "300"));
-  xml += object("relay", "45,30",
-                property("Type", "spout") + property("Filename", "/Zelvo/Objects/relay_spout.hs") +
-                    property("ConnectedGenerator0", "generator"));
   xml += object("generator", "45,42",
                 property("Type", "generator") + property("Filename", "/Zelvo/Objects/generator.hs") +
                     property("ConnectedDoor0", "PORTAL_DOOR_0"));
@@ -104,6 +102,9 @@ class StoryScreenTest : public GameScreenTest {
 protected:
   void SetUp() override {
     GameScreenTest::SetUp();
+    // Not the pack's first level, unless a test asks for its opening focus.
+    GameSettings::currentLevelIndex = 1;
+    GameSettings::currentLevelName = "Z1-2";
     // Each test loads the character from the list it serves.
     Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
     mFiles->mFiles[kGunMeta] = gunLevel(false);
@@ -208,7 +209,9 @@ TEST_F(StoryScreenTest, OpeningFocusOnlyOnAFreshFirstLevel) {
       run(hold - 0.2f);
       EXPECT_NEAR(game->mCamera->getSize().x, home.x * ZC::MUDLO_FOCUS_ZOOM_FACTOR, 0.01f);
       run(2.5f + 0.3f);
-      if (c.level == kFirstLevel) EXPECT_NEAR(game->mCamera->getSize().x, home.x, 0.01f);
+      if (c.level == kFirstLevel) {
+        EXPECT_NEAR(game->mCamera->getSize().x, home.x, 0.01f);
+      }
     } else {
       EXPECT_FALSE(game->mCameraController->isAnimating());
     }
