@@ -35,10 +35,6 @@ public:
   using Screen_Game::_updateCameras;
   using Screen_Game::_worldSizeToScreenSize;
   using Screen_Game::_worldToScreen;
-
-protected:
-  // The tests script their own moves: a loss of the level must not bring the character's in.
-  void _focusOnCharacter(bool) override {}
 };
 
 }  // namespace
