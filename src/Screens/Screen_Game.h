@@ -33,6 +33,7 @@
 #include "Screens/QSScreen.h"
 
 namespace Orvane {
+struct AnimationCallbackParameters;
 class SkeletonActor;
 class Widget_FingerCatcher;
 class Widget_Label;
@@ -239,6 +240,14 @@ public:
   bool mFailAnimationDone;
   bool mTalking;
   bool mWinAnimationStarted;
+  // Skeleton animation names the character chose, recognised again when they end.
+  std::string mIntroAnimation;
+  std::string mFailAnimation;
+  std::string mRunOutAnimation;
+
+  // The level's collectible marker.
+  bool mCollectibleFound = false;
+  float mCollectibleTime = 0;
 
   // The challenge banner's slide.
   Orvane::Vector2 mBannerStart;
@@ -262,6 +271,14 @@ protected:
   virtual void _updateCharacter(float) {}
   virtual void _updateLostState() = 0;
   virtual void _updateWonState() = 0;
+  virtual void _handleAnimationEvent(Orvane::AnimationCallbackParameters*) {}
+
+  // The character's animation events, handed to _handleAnimationEvent.
+  void _animationEventCallback(void* params) {
+    _handleAnimationEvent(static_cast<Orvane::AnimationCallbackParameters*>(params));
+  }
+  // A "game_action" analytics event of the level being played.
+  static Orvane::PropertyList _gameActionEvent(const char* action);
 
   void _finishedLoadingWidgets(void* result) override;
   void _buildUI();

@@ -231,13 +231,17 @@ void Screen_Game::replayLevel(bool slow) {
   mTipTime = 0;
   _startRestartFade(slow ? SLOW_RETRY_FADE : FAST_RETRY_FADE);
   mLevelStarted = true;
+  broadcast(MSG_ANALYTICS_EVENT, _gameActionEvent("retry"));
+}
+
+Orvane::PropertyList Screen_Game::_gameActionEvent(const char* action) {
   Orvane::PropertyList event;
   event.setValueForKey(KEY_METHOD, Orvane::Property(std::string(ANALYTICS_GAME_ACTION)));
   event.setValueForKey(
       KEY_CONTEXT, Orvane::Property(Orvane::StringHelper::intToStr(GameSettings::currentLevelPackIndex + 1)));
-  event.setValueForKey(KEY_ACTION, Orvane::Property(std::string("retry")));
+  event.setValueForKey(KEY_ACTION, Orvane::Property(std::string(action)));
   event.setValueForKey(KEY_LEVEL, Orvane::Property(GameSettings::currentLevelIndex + 1));
-  broadcast(MSG_ANALYTICS_EVENT, event);
+  return event;
 }
 
 void Screen_Game::nextLevel(bool slow, bool) {

@@ -154,6 +154,14 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
     'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 6);
 
+-- The storyline character's: tapped once, and the eightieth lost level.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_ACTION_CHINA', '', 0, 0, 1, 'ACH_ACTION_CHINA_PRE', 'ACH_ACTION_CHINA_DONE',
+    'ACH_ACTION_CHINA_FB', 'ach_action.png', 5, 5),
+  ('ACH_FAIL80_CHINA', '', 0, 0, 1, 'ACH_FAIL80_CHINA_PRE', 'ACH_FAIL80_CHINA_DONE',
+    'ACH_FAIL80_CHINA_FB', 'ach_fail80.png', 10, 6);
+
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),
   (2, 'vroon_reply_01', 'Vroon', 'LevelIntro', 'Start', 'talk', NULL, 1, 'LP_ZELVO_1', 0),

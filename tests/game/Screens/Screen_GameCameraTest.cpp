@@ -41,6 +41,12 @@ public:
 
 class GameCameraTest : public GameScreenTest {
 protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    // Not the pack's first level, whose opening focus moves the camera before the test does.
+    GameSettings::currentLevelIndex = 1;
+  }
+
   // Loads the level off the stack and runs it until ready.
   void load(CameraGame& game, const char* level) {
     game.loadPropertyList(levelList(level));

@@ -69,6 +69,8 @@ private:
 // The camera: the push's height at the screen's aspect, widened to a wider world, parked at the
 // bottom of a level too short to pan, and the slider only where a playable ordinary level pans.
 TEST_F(GameScreenTest, CameraFollowsScreenLevelAndPushKeys) {
+  // Not the pack's first level, whose opening focus moves the camera onto the portal.
+  GameSettings::currentLevelIndex = 1;
   struct Case {
     const char* name;
     Orvane::Vector2 screen;
@@ -217,15 +219,18 @@ TEST_F(GameScreenTest, WorldStepsAtTheFixedRate) {
   }
 }
 
-// A loss is tried again once 3 s have passed (a bonus level at once) and the shell hears that the
-// level shows anew; a loss outranks a forced win.
+// A loss is tried again once 3 s have passed and the fail animation has ended (a bonus level at
+// once) and the shell hears that the level shows anew; a loss outranks a forced win.
 TEST_F(GameScreenTest, LostLevelIsReplayedAfterItsWait) {
   struct Case {
     const char* meta;
     bool forceWin;
     float replayAfter;
   };
-  const Case cases[] = {{"", false, 3.0f}, {"", true, 3.0f}, {kBonusMeta, false, 0.0f}};
+  // The character's fail animation of the shipped list lasts 4 s, longer than the 3 s wait; it is
+  // seen to end two frames on, as the loss's frame starts it and its end falls past 4 s.
+  const float failEnd = 4.0f + 2.0f / 60.0f;
+  const Case cases[] = {{"", false, failEnd}, {"", true, failEnd}, {kBonusMeta, false, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.meta ? "bonus" : c.forceWin ? "forced win too" : "ordinary");
     Orvane::PropertyList list = levelList(kShort);
@@ -403,6 +408,8 @@ TEST_F(GameScreenTest, CoveredLevelStandsStill) {
 // Fingers reach the world through the catcher: a stroke digs, and so does a tap that goes down
 // and up between two frames.
 TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
+  // Not the pack's first level, whose opening focus keeps fingers off the level for a while.
+  GameSettings::currentLevelIndex = 1;
   for (bool tap : {false, true}) {
     SCOPED_TRACE(tap ? "tap" : "stroke");
     Screen_Game* game = startLevel(levelList(kShort));
