@@ -245,8 +245,7 @@ public:
   std::string mFailAnimation;
   std::string mRunOutAnimation;
 
-  // The level's collectible marker.
-  bool mCollectibleFound = false;
+  // The level's collectible marker: how long the found one's flight still runs.
   float mCollectibleTime = 0;
 
   // The challenge banner's slide.

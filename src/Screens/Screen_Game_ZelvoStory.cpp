@@ -83,7 +83,7 @@ void Screen_Game_ZelvoStory::_loadCharacter() {
 void Screen_Game_ZelvoStory::_finalLoadStep() {
   mWinJinglePlayed = false;
   Screen_Game::_finalLoadStep();
-  mCollectibleFound = false;
+  mCollectibleFound.clear();
   mCollectibleTime = 0;
   _placeCollectibleMarker();
   mTapPlaying = false;

@@ -77,8 +77,6 @@ private:
   void _failAnimationEnded();
   void _gunOutEndedInLoss();
   void _startWinAnimation();
-  // The won attempt is over once the character has run out.
-  void _runOutFinished();
   // The player's failures, one more for each loss.
   static void _countFailure();
   // "ACH_FAIL80_CHINA" for a count exactly at the mark, or also past it.

@@ -87,11 +87,8 @@ void Screen_Game_ZelvoStory::_animateZelvo(bool in, AnimateZelvoHeadPreference) 
     mRunOutAnimation = mCharacter->getCurrentArmatureName();
     return;
   }
-  _runOutFinished();
+  _pushLevelResultsScreen();
 }
-
-// What follows the run-out (the result screen) belongs to the results code.
-void Screen_Game_ZelvoStory::_runOutFinished() {}
 
 void Screen_Game_ZelvoStory::_goGameIntro() {
   if (mCharacter == nullptr) return;
@@ -263,7 +260,7 @@ void Screen_Game_ZelvoStory::_handleAnimationEvent(Orvane::AnimationCallbackPara
     mIntroPending = true;
     mIntroDone = true;
   } else if (!mRunOutAnimation.empty() && name == mRunOutAnimation) {
-    _runOutFinished();
+    _pushLevelResultsScreen();
   }
 }
 

@@ -322,6 +322,9 @@ TEST_F(GameCameraTest, TouchHurriesOnlyAnUnguardedMove) {
     SCOPED_TRACE(c.name);
     CameraGame game;
     ASSERT_NO_FATAL_FAILURE(load(game, kShort));
+    // The short level runs dry and its loss would move the camera onto the portal; only watched,
+    // it is never lost.
+    game.mIsPlayable = false;
     const Orvane::Vector2 dirt = visibleDirt(game);
     ASSERT_EQ(game.mWorld->getMaterialForPosition(dirt), ZC::MT_DIRT);
     const Orvane::Vector2 target = game.mCamera->getPosition() + Orvane::Vector2(0, 1);

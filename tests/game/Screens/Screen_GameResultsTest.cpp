@@ -17,6 +17,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Interactive/Door.h"
 #include "Interactive/Portal.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
 #include "Utilities/Logger.h"
 #include "World.h"
 
@@ -466,6 +467,8 @@ TEST_F(GameResultsTest, AWinPushesItsResultsOncePerAttempt) {
   game->mLevelPath = kLevel;
   const std::string finished = std::string("SELECT TimesFinished ") + kRow;
   ASSERT_EQ(text(finished), "0");
+  // As in a level of another storyline: no character runs out to end the win.
+  static_cast<Zelvo::Screen_Game_ZelvoStory*>(game)->mCharacter = nullptr;
 
   game->mForceWin = true;
   float waited = 0;

@@ -28,4 +28,11 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     'ACH_PERSISTENCE_CHINA_FB', 'ach_persistence.png', 10, 6),
   ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
     'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 6);
+-- The storyline character's: tapped once, and the eightieth lost level.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_ACTION_CHINA', '', 0, 0, 1, 'ACH_ACTION_CHINA_PRE', 'ACH_ACTION_CHINA_DONE',
+    'ACH_ACTION_CHINA_FB', 'ach_action.png', 5, 5),
+  ('ACH_FAIL80_CHINA', '', 0, 0, 1, 'ACH_FAIL80_CHINA_PRE', 'ACH_FAIL80_CHINA_DONE',
+    'ACH_FAIL80_CHINA_FB', 'ach_fail80.png', 10, 6);
 UPDATE Settings SET Value = 3 WHERE Name = 'DatabaseVersion';
