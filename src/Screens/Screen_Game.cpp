@@ -110,6 +110,20 @@ Screen_Game::Screen_Game()
       mTipTime(0),
       mTipFadeTime(0),
       mTimesRetriedDelta(0),
+      mCollectibleFound(),
+      mCollectibleTime(0),
+      mCollectibleScreenPosition(0, 0),
+      mCollectibleScreenSize(0, 0),
+      mCollectibleIconSize(0, 0),
+      mBonusBounceClock(0),
+      mBonusLabelScale(1),
+      mHurryMusicPending(false),
+      mTipCycles(0),
+      mTipLabelColor(Orvane::Color::White),
+      mTipFrom(0, 0),
+      mTipTo(0, 0),
+      mParTime(0),
+      mCutinActors(),
       mFailAnimationDone(false),
       mTalking(false),
       mWinAnimationStarted(false),
@@ -127,6 +141,7 @@ Screen_Game::~Screen_Game() {
   *mGuard = nullptr;
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mTitleCurve);
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mChallengeCurve);
+  _removeSkeletons();
   delete mRestartTransition;
   delete mWorld;
   delete mCameraController;

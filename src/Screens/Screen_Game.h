@@ -10,6 +10,8 @@
 //   Screen_GameFrame.cpp     the frame, win and loss, retry and next level, covering
 //   Screen_GameInput.cpp     the cameras and the fingers given to the world, the back key
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
+//   Screen_GameHud.cpp       the title, bells, collectible flight, bonus clock, first-level tip
+//   Screen_GamePhoto.cpp     the level captured into the render texture
 // Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
 #pragma once
 
@@ -20,6 +22,7 @@
 #include "Containers/SharedPtr.h"
 #include "Graphics/Camera.h"
 #include "Graphics/CameraController.h"
+#include "Graphics/Color.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
 #include "Math/Vector2.h"
@@ -28,6 +31,7 @@
 #include "Screens/QSScreen.h"
 
 namespace Orvane {
+struct AnimationCallbackParameters;
 class SkeletonActor;
 class Widget_FingerCatcher;
 class Widget_Label;
@@ -42,6 +46,7 @@ public:
   enum WidgetId {
     W_BonusClock = 11,
     W_GoalIcon = 100,
+    W_CollectibleFlash = 105,
     W_CollectibleIcon = 106,
     W_Title = 110,
     W_Shorthand = 120,
@@ -103,6 +108,8 @@ public:
   void nextLevel(bool slow, bool);
   bool finishedLoading() const { return mLevelLoaded && mIsReady && mLevelActive; }
   void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
+  // Draws the level into the render texture, then that picture over the camera's view.
+  void takePhoto();
 
   // The layout for the storyline, the challenge state and a bonus level.
   static std::string layoutForLevel(bool bonus, bool challenge);
@@ -111,6 +118,10 @@ public:
   static int levelMusicTrack(int group);
   // Base name of a level path: no folders, no extension.
   static std::string levelBaseName(const std::string& path);
+  // The clock label's text for whole seconds left: "m:ss", never below "0:00".
+  static std::string formatBonusClock(int secondsLeft);
+  // The level's "BonusTimer", the default when absent or not a whole number.
+  static int bonusTimerSetting(const Orvane::PropertyList& levelProperties);
 
   // The attempt.
   World* mWorld;
@@ -191,6 +202,27 @@ public:
   float mTipFadeTime;
   int mTimesRetriedDelta;
 
+  // The head-up display.
+  std::string mCollectibleFound;
+  float mCollectibleTime;
+  Orvane::Vector2 mCollectibleScreenPosition;
+  // Height negative, as the icon is drawn.
+  Orvane::Vector2 mCollectibleScreenSize;
+  Orvane::Vector2 mCollectibleIconSize;
+  float mBonusBounceClock;
+  float mBonusLabelScale;
+  bool mHurryMusicPending;
+  int mTipCycles;
+  Orvane::Color mTipLabelColor;
+  Orvane::Vector2 mTipFrom;
+  Orvane::Vector2 mTipTo;
+  // The level's par time in seconds; a bonus level's is its timer.
+  int mParTime;
+  // Character manager ids of the cut-in actors, by slot 1 to 4, and the actors the screen holds.
+  static constexpr int CUTIN_SLOTS = 4;
+  static constexpr int CUTIN_ACTOR_IDS[CUTIN_SLOTS] = {5, 7, 6, 8};
+  Orvane::SkeletonActor* mCutinActors[CUTIN_SLOTS];
+
   // Kept for the storyline subclass.
   bool mFailAnimationDone;
   bool mTalking;
@@ -218,6 +250,9 @@ protected:
   virtual void _updateCharacter(float) {}
   virtual void _updateLostState() = 0;
   virtual void _updateWonState() = 0;
+  virtual void _updateTitleWidgets(float dt);
+  virtual void _updateSpecialAnimations(float dt);
+  virtual void _handleAnimationEvent(Orvane::AnimationCallbackParameters* params);
 
   void _finishedLoadingWidgets(void* result) override;
   void _buildUI();
@@ -226,6 +261,27 @@ protected:
   void _pauseSounds();
   void _resumeSounds();
   void _drawEndcaps();
+  // The level under the camera with its end caps, into the screen's batch (pass 0 and the photo).
+  void _drawLevel(bool toRenderTexture);
+  void _drawCutinActors();
+  void _drawPhotoFinish();
+  void _updateStarCounter();
+  // Receives World::CollectibleCallbackData.
+  void _collectibleCallback(void* record);
+  void _updateCollectibleAnimation(float dt);
+  void _updateBonusTimer(float dt);
+  void _endBonusLevel();
+  // Slots 1 to 4; others do nothing.
+  void _removeOneSkeleton(int slot);
+  void _removeSkeletons();
+  // Slot 1 is only updated; an actor of slots 2 to 4 let go by its handler is removed.
+  void _updateCutinActors(float dt);
+  void _voiceEventCallback(void*) {}
+  // Layout values the display animates from, kept when the layout has loaded.
+  void _keepHudLayout();
+  // The first-level tip, shown at load on the levels that teach digging.
+  void _startTip();
+  Orvane::Vector2 _worldToScreen(const Orvane::Vector2& world) const;
   void _drawRestartFade();
   // Starts the level's music; false when it must be retried.
   bool _startLevelMusic(bool resumeWhenPlaying);

@@ -28,6 +28,14 @@ Orvane::Vector2 Screen_Game::_screenToWorld(const Orvane::Vector2& s) const {
                          centre.y + size.y * 0.5f - s.y / screen.y * size.y);
 }
 
+Orvane::Vector2 Screen_Game::_worldToScreen(const Orvane::Vector2& p) const {
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  const Orvane::Vector2 centre = mCamera->getPosition();
+  const Orvane::Vector2 size = mCamera->getSize();
+  return Orvane::Vector2((p.x - (centre.x - size.x * 0.5f)) / size.x * screen.x,
+                         ((centre.y + size.y * 0.5f) - p.y) / size.y * screen.y);
+}
+
 void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& /*ret*/,
                               Orvane::Widget* widget) {
   if (widgetId == W_FingerCatcher && widget != nullptr && widget->mWidgetType == Orvane::WT_FINGER_CATCHER)
