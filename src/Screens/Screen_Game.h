@@ -12,7 +12,7 @@
 //   Screen_GameDraw.cpp      the two draw passes and the end caps
 //   Screen_GameHud.cpp       the title, bells, collectible flight, bonus clock, first-level tip
 //   Screen_GamePhoto.cpp     the level captured into the render texture
-// Later concerns (slider, results, head-up display, hints, power-ups) add sources of their own.
+// Later concerns (slider, results, hints, power-ups) add sources of their own.
 #pragma once
 
 #include <string>
