@@ -117,6 +117,18 @@ Screen_Game::Screen_Game()
       mIsNewBestScore(false),
       mCollectibleFound(),
       mResultsPushed(false),
+      mCollectibleTime(0),
+      mCollectibleScreenPosition(0, 0),
+      mCollectibleScreenSize(0, 0),
+      mCollectibleIconSize(0, 0),
+      mBonusBounceClock(0),
+      mBonusLabelScale(1),
+      mHurryMusicPending(false),
+      mTipCycles(0),
+      mTipLabelColor(Orvane::Color::White),
+      mTipFrom(0, 0),
+      mTipTo(0, 0),
+      mCutinActors(),
       mFailAnimationDone(false),
       mTalking(false),
       mWinAnimationStarted(false),
@@ -134,6 +146,7 @@ Screen_Game::~Screen_Game() {
   *mGuard = nullptr;
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mTitleCurve);
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mChallengeCurve);
+  _removeSkeletons();
   delete mRestartTransition;
   delete mWorld;
   delete mCameraController;

@@ -14,7 +14,9 @@
 //   Screen_GameMessages.cpp  the buttons, the back key, the broadcast messages, the challenge offer
 //   Screen_GameResults.cpp   the attempt's database writes and the level-results list
 //   Screen_GameAchievements.cpp  the achievements of a finished level
-// Later concerns (head-up display, hints, power-ups) add sources of their own.
+//   Screen_GameHud.cpp       the title, bells, collectible flight, bonus clock, first-level tip
+//   Screen_GamePhoto.cpp     the level captured into the render texture
+// Later concerns (hints, power-ups) add sources of their own.
 #pragma once
 
 #include <string>
@@ -24,6 +26,7 @@
 #include "Containers/SharedPtr.h"
 #include "Graphics/Camera.h"
 #include "Graphics/CameraController.h"
+#include "Graphics/Color.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
 #include "IO/SQLValue.h"
@@ -49,6 +52,7 @@ public:
   enum WidgetId {
     W_BonusClock = 11,
     W_GoalIcon = 100,
+    W_CollectibleFlash = 105,
     W_CollectibleIcon = 106,
     W_Title = 110,
     W_Shorthand = 120,
@@ -114,6 +118,8 @@ public:
   void nextLevel(bool slow, bool);
   bool finishedLoading() const { return mLevelLoaded && mIsReady && mLevelActive; }
   void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
+  // Draws the level into the render texture, then that picture over the camera's view.
+  void takePhoto();
 
   // Results of the attempt. The database writes are each one transaction: on a failure nothing of
   // it is kept and the pending counters stay for the next flush.
@@ -142,6 +148,10 @@ public:
   static std::string levelBaseName(const std::string& path);
   // A level path without its extension: the Filename of the level's LevelInfo row.
   static std::string levelFile(const std::string& path);
+  // The clock label's text for whole seconds left: "m:ss", never below "0:00".
+  static std::string formatBonusClock(int secondsLeft);
+  // The level's "BonusTimer", the default when absent or not a whole number.
+  static int bonusTimerSetting(const Orvane::PropertyList& levelProperties);
 
   // The attempt.
   World* mWorld;
@@ -230,11 +240,29 @@ public:
   // The attempt's results.
   int mTimesPlayedDelta;
   int mTimesFinishedDelta;
+  // The level's par time in seconds; a bonus level's is its timer.
   int mParTime;
   int mCoinsEarned;
   bool mIsNewBestScore;
   std::string mCollectibleFound;
   bool mResultsPushed;
+  // The head-up display.
+  float mCollectibleTime;
+  Orvane::Vector2 mCollectibleScreenPosition;
+  // Height negative, as the icon is drawn.
+  Orvane::Vector2 mCollectibleScreenSize;
+  Orvane::Vector2 mCollectibleIconSize;
+  float mBonusBounceClock;
+  float mBonusLabelScale;
+  bool mHurryMusicPending;
+  int mTipCycles;
+  Orvane::Color mTipLabelColor;
+  Orvane::Vector2 mTipFrom;
+  Orvane::Vector2 mTipTo;
+  // Character manager ids of the cut-in actors, by slot 1 to 4, and the actors the screen holds.
+  static constexpr int CUTIN_SLOTS = 4;
+  static constexpr int CUTIN_ACTOR_IDS[CUTIN_SLOTS] = {5, 7, 6, 8};
+  Orvane::SkeletonActor* mCutinActors[CUTIN_SLOTS];
 
   // Kept for the storyline subclass.
   bool mFailAnimationDone;
@@ -245,8 +273,6 @@ public:
   std::string mFailAnimation;
   std::string mRunOutAnimation;
 
-  // The level's collectible marker: how long the found one's flight still runs.
-  float mCollectibleTime = 0;
 
   // The challenge banner's slide.
   Orvane::Vector2 mBannerStart;
@@ -270,7 +296,9 @@ protected:
   virtual void _updateCharacter(float) {}
   virtual void _updateLostState() = 0;
   virtual void _updateWonState() = 0;
-  virtual void _handleAnimationEvent(Orvane::AnimationCallbackParameters*) {}
+  virtual void _updateTitleWidgets(float dt);
+  virtual void _updateSpecialAnimations(float dt);
+  virtual void _handleAnimationEvent(Orvane::AnimationCallbackParameters* params);
 
   // The character's animation events, handed to _handleAnimationEvent.
   void _animationEventCallback(void* params) {
@@ -286,6 +314,26 @@ protected:
   void _pauseSounds();
   void _resumeSounds();
   void _drawEndcaps();
+  // The level under the camera with its end caps, into the screen's batch (pass 0 and the photo).
+  void _drawLevel(bool toRenderTexture);
+  void _drawCutinActors();
+  void _drawPhotoFinish();
+  void _updateStarCounter();
+  // Receives World::CollectibleCallbackData.
+  void _collectibleCallback(void* record);
+  void _updateCollectibleAnimation(float dt);
+  void _updateBonusTimer(float dt);
+  void _endBonusLevel();
+  // Slots 1 to 4; others do nothing.
+  void _removeOneSkeleton(int slot);
+  void _removeSkeletons();
+  // Slot 1 is only updated; an actor of slots 2 to 4 let go by its handler is removed.
+  void _updateCutinActors(float dt);
+  void _voiceEventCallback(void*) {}
+  // Layout values the display animates from, kept when the layout has loaded.
+  void _keepHudLayout();
+  // The first-level tip, shown at load on the levels that teach digging.
+  void _startTip();
   void _drawRestartFade();
   // Starts the level's music; false when it must be retried.
   bool _startLevelMusic(bool resumeWhenPlaying);

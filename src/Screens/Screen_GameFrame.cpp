@@ -58,14 +58,20 @@ void Screen_Game::update(float dt, bool /*isTopScreen*/) {
 
   if (!mIsPaused) {
     _updateCameras(dt);
+    _updateTitleWidgets(dt);
+    _updateStarCounter();
+    _updateCollectibleAnimation(dt);
     _updateCharacterButtonPlacement();
+    _updateSpecialAnimations(dt);
     _updateIdleTimer(dt);
+    _updateBonusTimer(dt);
     _updateCharacter(dt);
     GameSettings::didExplode = false;
     mStarseedDead = false;
     _updateChallengeBanner(dt);
     if (!mRestartTransition && mIsPlayable) _updateWinAndLoss(dt);
-    if (!(mWorld->mGameState && mWorld->mGameState->isGameWon())) {
+    // A forced win stops the clock as a game-state win does.
+    if (!mIsWon && !(mWorld->mGameState && mWorld->mGameState->isGameWon())) {
       mPlayTime += dt;
       GameSettings::addTotalPlayTimeInLevel(dt);
     }
@@ -74,6 +80,7 @@ void Screen_Game::update(float dt, bool /*isTopScreen*/) {
     _updateLevelSwitch();
   }
   mWidgetMgr->update(dt);
+  _updateCutinActors(dt);
 }
 
 // True when the frame ends here.
@@ -115,9 +122,13 @@ void Screen_Game::_updateWinAndLoss(float dt) {
     }
     portal->checkFinish();
   }
-  // The loss is asked first, so a loss and a win in one frame end as a loss.
+  // The loss is asked first, so a loss and a win in one frame end as a loss. A bonus level's forced
+  // win is its end, which is always a win: it comes before the loss, or the level would replay.
   bool decided = false;
-  if (GameState* state = mWorld->mGameState) {
+  if (mForceWin && mWorld->mIsBonusLevel) {
+    _gameWon();
+    decided = true;
+  } else if (GameState* state = mWorld->mGameState) {
     if (state->isGameOver()) {
       _gameLost();
       decided = true;

@@ -113,6 +113,7 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
   mFocusDelay = 0;
   mFocusQueued = false;
   mPortalFull = false;
+  mTipCycles = 0;
   mWinAnimationStarted = false;
   mLevelFailed = false;
 
@@ -120,6 +121,8 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
   delete mWorld;
   mWorld = new World(kCellSize, World::maxGridWidthForScreen(screen.x, screen.y, false));
   mWorld->mCameraBasePos = &mCameraPosition;
+  mWorld->mCollectibleCallback =
+      Orvane::GuardedMemberCallback<Screen_Game>::create(mGuard, &Screen_Game::_collectibleCallback);
   for (const char* name : kMaterialTextures) mWorld->mMaterialTextures.push_back(texture(name));
   const std::string backdrop = packBackdrop();
   mWorld->mBackdropTexture = texture(backdrop);
@@ -160,6 +163,7 @@ void Screen_Game::_finishedLoadingWidgets(void* result) {
       mBannerLayoutKept = true;
     }
     _resetChallengeBanner();
+    _keepHudLayout();
   } else {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no layout: the level runs without its widgets\n");
   }
@@ -212,7 +216,7 @@ void Screen_Game::_loadLevelPart2(void* result) {
   const Orvane::PropertyList& properties = mWorld->mLevelProperties;
   mShowTopEdge = properties.keyExists("ShowTopEdge") && properties["ShowTopEdge"].asInt() == 1;
   mShowBottomEdge = !properties.keyExists("ShowBottomEdge") || properties["ShowBottomEdge"].asInt() == 1;
-  mBonusTimer = properties.keyExists("BonusTimer") ? properties["BonusTimer"].asInt() : BONUS_TIMER_DEFAULT;
+  mBonusTimer = bonusTimerSetting(properties);
   mBonusCountdown = mWorld->mIsBonusLevel;
   mLevelLoaded = true;
   if (!mWidgetsLoaded) return;
@@ -245,6 +249,7 @@ void Screen_Game::_finalLoadStep() {
   }
   _setGoalIcons();
   _placeCamera();
+  _startTip();
   if (mIsPlayable) _startLevelMusic(true);
 
   mWorld->mShowTopEdge = mShowTopEdge;

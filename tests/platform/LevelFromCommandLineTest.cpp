@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "GLTestSupport.h"
@@ -41,6 +42,17 @@ double litShare(const ZelvoTest::Image& image) {
   return double(lit) / double(image.width * image.height);
 }
 
+struct Rgb {
+  int r, g, b;
+};
+
+// Every channel within tolerance of the colour.
+bool near(const ZelvoTest::Image& image, int x, int y, const Rgb& c, int tolerance) {
+  const uint8_t* p = image.at(x, y);
+  return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance &&
+         std::abs(p[2] - c.b) <= tolerance;
+}
+
 TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string common = "--headless --frames 20 --size 160x240 --scale 1 --data-dir " + dir + "/data";
@@ -61,6 +73,37 @@ TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
   // The world's own complaints about the sound list may come first.
   EXPECT_EQ(refused.lastErrorLine,
             "zelvo: --level /Zelvo/Levels/none.png: not a level image the game can read");
+}
+
+// The head-up display over a short level: the end cap fills the view above the terrain, the bells
+// stand on it, and the dirt lies below.
+TEST(LevelFromCommandLine, HeadUpDisplayOverAShortLevel) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const GameRun run =
+      runGame("--headless --frames 60 --size 320x480 --scale 1 --data-dir " + dir +
+              "/hud-data --level /Zelvo/Levels/hud_test.png --screenshot " + dir + "/hud.png");
+  ASSERT_EQ(run.status, 0) << run.firstErrorLine;
+  ZelvoTest::Image shot;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(dir + "/hud.png", shot));
+  ASSERT_EQ(shot.width, 320);
+  const Rgb cap = {90, 70, 50};
+  const Rgb dirt = {150, 100, 55};
+  struct Region {
+    const char* name;
+    int x, y;
+    Rgb color;
+    bool same;
+  };
+  const Region regions[] = {
+      {"cap left of the bells", 120, 30, cap, true}, {"cap under the bells", 224, 60, cap, true},
+      {"first bell", 198, 24, cap, false},           {"second bell", 224, 24, cap, false},
+      {"third bell", 250, 24, cap, false},           {"dirt", 160, 330, dirt, true},
+  };
+  for (const Region& r : regions) {
+    SCOPED_TRACE(r.name);
+    const uint8_t* p = shot.at(r.x, r.y);
+    EXPECT_EQ(near(shot, r.x, r.y, r.color, 30), r.same) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+  }
 }
 
 }  // namespace

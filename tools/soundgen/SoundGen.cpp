@@ -108,6 +108,9 @@ struct Track {
 const Track kTracks[] = {
     {"Music/theme_a.ogg", 0.25f, {0, 4, 7, 12, 7, 4, 0, -100, 5, 9, 12, 17, 12, 9, 5, -100}},
     {"Music/theme_b.ogg", 0.3f, {12, 10, 8, 7, 5, 3, 2, 0, 3, 7, 10, 15, 14, 12, 10, -100}},
+    // The first theme at double speed: a bonus level's last ten seconds, and at times the menus'
+    // (it shares their group).
+    {"Music/hurry.ogg", 0.125f, {0, 4, 7, 12, 7, 4, 0, -100, 5, 9, 12, 17, 12, 9, 5, -100}},
 };
 
 float oscillator(Wave wave, float phase) {

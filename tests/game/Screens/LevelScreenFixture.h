@@ -1,0 +1,85 @@
+// The level screen off the stack on the screen bench, with the build's head-up display levels,
+// and a subclass that opens the display's and the drawing's steps so a test can call them one
+// at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameSettings.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "ScreenFixture.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
+#include "Utilities/PropertyList.h"
+#include "World.h"
+
+namespace ZelvoTest {
+
+// A collectible in open air, three seeds under spouts, shorter than the camera; and a bonus level.
+constexpr const char* kHudLevel = "/Zelvo/Levels/hud_test.png";
+constexpr const char* kBonusLevel = "/Zelvo/Levels/hud_bonus.png";
+
+class OpenLevelScreen : public Zelvo::Screen_Game_ZelvoStory {
+public:
+  using Screen_Game::_collectibleCallback;
+  using Screen_Game::_drawEndcaps;
+  using Screen_Game::_handleAnimationEvent;
+  using Screen_Game::_removeOneSkeleton;
+  using Screen_Game::_updateBonusTimer;
+  using Screen_Game::_updateCollectibleAnimation;
+  using Screen_Game::_updateCutinActors;
+  using Screen_Game::_updateSpecialAnimations;
+  using Screen_Game::_updateStarCounter;
+  using Screen_Game::_updateTitleWidgets;
+
+  Orvane::Widget_Label* label(int id) const { return _label(id); }
+  Orvane::SpriteBatch& batch() { return mSpriteBatch; }
+};
+
+class LevelScreenTest : public ScreenTest {
+protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Zelvo::GameSettings::currentStoryline = ZC::SL_ZELVO;
+    Zelvo::GameSettings::currentLevelPackIndex = 0;
+    Zelvo::GameSettings::currentLevelIndex = 0;
+    Zelvo::GameSettings::currentLevelName = "Z1-1";
+    Zelvo::GameSettings::currentLevelIsBonus = false;
+    Zelvo::GameSettings::currentLevelIsChallenge = false;
+    Zelvo::GameSettings::currentLevelChallengeID = 0;
+  }
+  void TearDown() override {
+    mGame.reset();
+    Zelvo::GameSettings::currentLevelIsBonus = false;
+    ScreenTest::TearDown();
+  }
+
+  // A level screen, ready to play; the one before it goes first.
+  OpenLevelScreen& start(const char* level) {
+    mGame.reset();
+    mGame.reset(new OpenLevelScreen());
+    Orvane::PropertyList list;
+    list.setValueForKey("Level", Orvane::Property(std::string(level)));
+    mGame->loadPropertyList(list);
+    mGame->enter();
+    for (int i = 0; i < 400 && !mGame->finishedLoading(); ++i) mGame->update(1.0f / 60.0f, true);
+    EXPECT_TRUE(mGame->finishedLoading());
+    return *mGame;
+  }
+
+  // The bonus level with its title already gone.
+  OpenLevelScreen& startBonus() {
+    Zelvo::GameSettings::currentLevelIsBonus = true;
+    OpenLevelScreen& game = start(kBonusLevel);
+    EXPECT_TRUE(game.mWorld->mIsBonusLevel);
+    game.mTitleTime = 0;
+    return game;
+  }
+
+  static int alpha(const Orvane::Color& c) { return c.a; }
+
+  std::unique_ptr<OpenLevelScreen> mGame;
+};
+
+}  // namespace ZelvoTest
