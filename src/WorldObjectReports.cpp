@@ -18,6 +18,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "Interactive/WaterBalloon.h"
 #include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/AchievementManager.h"
@@ -92,7 +93,8 @@ Orvane::SharedPtr<Orvane::Callback> World::_objectReportReceiver(ObjectReport re
       &World::_icyHotStateChangeCallback,
       &World::_fanCallback,
       &World::_fanParticleCallback,
-      &World::_bloatleVacuumCallback};
+      &World::_bloatleVacuumCallback,
+      &World::_waterBalloonCallback};
   Orvane::SharedPtr<Orvane::MemberCallback<World> >& receiver = mObjectReportReceivers[report];
   if (!receiver)
     receiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
@@ -124,6 +126,9 @@ void World::_installObjectCallbacks(InteractiveObject* object, int keywordCode) 
       break;
     case IOT_BloatleVacuum:
       static_cast<BloatleVacuum*>(object)->mTriggerCallback = _objectReportReceiver(OR_BloatleVacuum);
+      break;
+    case IOT_WaterBalloon:
+      static_cast<WaterBalloon*>(object)->mCallback = _objectReportReceiver(OR_WaterBalloon);
       break;
     case IOT_Fan:
       static_cast<Fan*>(object)->mSwitchCallback = _objectReportReceiver(OR_Fan);
