@@ -621,7 +621,8 @@ public:
   void _bloatleVacuumCallback(void* record);
   // One more seed killed in the player's statistic; the achievement comes with the twentieth.
   void _countSeedDeath();
-  void _spoutSpray(const Orvane::Vector2& at);
+  // One spray drop at a spout's mouth; also a balloon's on a filling spout.
+  void _spoutSpray(const Orvane::Vector2& at, int texture);
   void _converterPuff(const Orvane::Vector2& at);
   void _seedEffects(const Orvane::Vector2& at, int state, int gnomeType);
   void _vacuumRibbon(InteractiveObject* object, int kind);
@@ -631,7 +632,6 @@ public:
   void _linkBalloons(const std::multimap<std::string, std::string>& links,
                      const std::map<std::string, InteractiveObject*>& byName);
   void _balloonSplash(const Orvane::Vector2& at, float spread);
-  void _balloonSpoutDrop(const Orvane::Vector2& at);
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReportReceivers[NUM_OBJECT_REPORTS];
 
   // The level's rules and the questions they ask of the level (WorldGameState.cpp). The state is

@@ -47,7 +47,7 @@ void World::_waterBalloonCallback(void* record) {
   WaterBalloon* balloon = report->balloon;
   if (report->reason == WaterBalloon::WBR_ParticlesAddedOnSpout) {
     if (balloon->mAttachedSpout && std::rand() % 2 == 0)
-      _balloonSpoutDrop(balloon->mAttachedSpout->getWorldPosition());
+      _spoutSpray(balloon->mAttachedSpout->getWorldPosition(), kSplashTexture);
     return;
   }
   if (!WaterBalloon::isBurst(report->reason)) return;
@@ -88,20 +88,6 @@ void World::_balloonSplash(const Orvane::Vector2& at, float spread) {
     splash.omega = EffectParticle::angularSpeed(30, 60);
     splash.emit(mEffectParticles);
   }
-}
-
-void World::_balloonSpoutDrop(const Orvane::Vector2& at) {
-  EffectParticle drop;
-  drop.texture = kSplashTexture;
-  drop.position = at;
-  const float dx = rnd(-0.1f, 0.1f);
-  drop.previous = at + Orvane::Vector2(dx, rnd(-0.1f, 0.1f));
-  drop.angle = EffectParticle::randomAngle();
-  const float s = rnd(0.75f, 1.25f);
-  drop.size = Orvane::Vector2(s, s);
-  drop.lifetime = rnd(0.75f, 1.25f);
-  drop.omega = EffectParticle::angularSpeed(30, 60);
-  drop.emit(mEffectParticles);
 }
 
 }  // namespace Zelvo

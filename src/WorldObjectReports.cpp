@@ -150,16 +150,16 @@ void World::_spoutStateChangeCallback(void* record) {
     if (!(mSpoutSoundVolumes[size_t(t)] > 0.0f)) _playOnce(kSpoutSoundBase + t);
     mSpoutSoundVolumes[size_t(t)] = kSpoutSoundTime;
   }
-  _spoutSpray(report->position);
+  _spoutSpray(report->position, kSprayTexture + std::rand() % kSprayVariants);
   const FluidConverter* converter = report->converter;
   if (converter && (converter->mFluidTypes.empty() || converter->getCurrentFluid() == ZC::FT_WATER))
     _converterPuff(converter->getWorldPosition());
   if (report->hasVacuum && !report->mute && t != ZC::FT_STEAM) mSpoutVacuumSoundTimer = kSpoutVacuumSoundTime;
 }
 
-void World::_spoutSpray(const Orvane::Vector2& at) {
+void World::_spoutSpray(const Orvane::Vector2& at, int texture) {
   EffectParticle spray;
-  spray.texture = kSprayTexture + std::rand() % kSprayVariants;
+  spray.texture = texture;
   spray.position = at;
   spray.previous = at + jitter(0.1f);
   spray.angle = EffectParticle::randomAngle();

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
-#include <utility>
 
 #include "Fluids.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
+#include "Math/VectorTools.h"
 #include "ObjectHelpers.h"
 #include "ParticleDescription.h"
 #include "SeaweedStrand.h"
@@ -39,27 +39,15 @@ const float kGridShare = 0.95f;
 const float kWaterLift = 5.0f;
 const float kReleaseSlowFactor = 0.1f;
 const int kReleaseSlowSteps = 8;
-const float kUnitEpsilon = 1e-8f;
-
-Orvane::Vector2 unitOrSelf(const Orvane::Vector2& v) {
-  const float length = v.length();
-  return length > kUnitEpsilon ? v / length : v;
-}
 
 Orvane::Vector2 perp(const Orvane::Vector2& d) {
   return Orvane::Vector2(-d.y, d.x);
 }
 
-Orvane::Vector2 rotate(const Orvane::Vector2& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return Orvane::Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
-
 // Into (-pi, pi] by whole turns.
 float wrapAngle(float a) {
-  while (a > kPi) a -= 2 * kPi;
-  while (a <= -kPi) a += 2 * kPi;
-  return a;
+  a = std::remainder(a, 2 * kPi);
+  return a <= -kPi ? a + 2 * kPi : a;
 }
 
 // A count as "%i" reads it; false for text that is no whole number. Past the int range it is
@@ -237,9 +225,10 @@ unsigned WaterBalloon::addFluidParticles(ZC::FluidType type, unsigned n) {
   _updateScale();
   if (mCallback) {
     // Kept between calls: a spout filling the balloon allocates nothing per particle.
-    mAddedReport = {this, mAttachedSpout ? WBR_ParticlesAddedOnSpout : WBR_ParticlesAdded,
-                    std::move(mAddedReport.fluids), type};
+    mAddedReport.balloon = this;
+    mAddedReport.reason = mAttachedSpout ? WBR_ParticlesAddedOnSpout : WBR_ParticlesAdded;
     mAddedReport.fluids.assign(k, type);
+    mAddedReport.added = type;
     mCallback->invoke(&mAddedReport);
   }
   if (mContents.size() == size_t(mMaxParticles) && mAttachedSpout) _detachFromSpout();
@@ -407,7 +396,7 @@ void WaterBalloon::_placeMouth(const Orvane::Vector2& anchor) {
   if (!mouth) return;
   const Orvane::Vector2 scale = getWorldScale();
   const float angle = getWorldAngle();
-  mouth->setLocalPosition(rotate((anchor - getWorldPosition()) / scale, -angle));
+  mouth->setLocalPosition(Orvane::VectorTools::rotate((anchor - getWorldPosition()) / scale, -angle));
   if (!mScalingDown) {
     const float factor = mAttachedSpout ? mMouthSpriteAttachScaleFactor : 1.0f;
     mouth->setLocalScale(mMouthBaseScale * mMinScale * factor / scale);
@@ -488,20 +477,17 @@ void WaterBalloon::_drawAttachMouth(Orvane::SpriteBatch* batch, DrawLayer) {
   if (!batch || !mouth || !mAttachedSpout || !mPointMasses ||
       size_t(mAttachVertIndex) >= mPointMasses->mParticles.size())
     return;
-  const Orvane::SharedPtr<Orvane::SpriteAnimation>& animation = mouth->getCurrentAnimation();
-  if (!animation || animation->getFrames().empty() || !animation->getAtlasTexture()) return;
-  Orvane::Vector2 position, size;
-  float angle = 0;
   Orvane::Rect frame;
-  animation->projectCurrentFrame(Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), position, angle, size,
-                                 frame, false);
+  const Orvane::SpriteAnimation* animation = _currentFrame(mouth, frame);
+  if (!animation) return;
   const Orvane::Vector2 c = getWorldPosition();
   const Orvane::Vector2 a = mPointMasses->mParticles[size_t(mAttachVertIndex)].mPosition;
   const Orvane::Vector2 p = c + (a - c) * 0.4f;
   const Orvane::Vector2 m1 = mAttachedSpout->getWorldMouthPosition(0.2f);
   const Orvane::Vector2 m2 = mAttachedSpout->getWorldMouthPosition(-0.7f);
-  const Orvane::Vector2 d1 = unitOrSelf(m1 - p), d2 = unitOrSelf(m2 - m1);
-  const Orvane::Vector2 d3 = unitOrSelf(d1 * 0.1f + d2 * 0.9f);
+  const Orvane::Vector2 d1 = Orvane::VectorTools::unitOrSelf(m1 - p),
+                        d2 = Orvane::VectorTools::unitOrSelf(m2 - m1);
+  const Orvane::Vector2 d3 = Orvane::VectorTools::unitOrSelf(d1 * 0.1f + d2 * 0.9f);
   const Orvane::Vector2 positions[6] = {p + perp(d1) * 2.0f,  p - perp(d1) * 2.0f,  m1 + perp(d3) * 2.0f,
                                         m1 - perp(d3) * 2.0f, m2 + perp(d2) * 2.0f, m2 - perp(d2) * 2.0f};
   const float x = frame.upperLeft.x, y = frame.upperLeft.y, w = frame.size.x, h = frame.size.y;
