@@ -2,10 +2,10 @@
 // on the painted "basins" level: 400 particles each of water, toxic water, oil and burning oil in
 // their basins, and 400 steam and 400 black ooze put back in the air before every step, untimed,
 // as the step removes them. Argument 6 adds six floaters riding the water and the toxic water,
-// three to a basin. Reports steps per second, pairs per step and allocations per step.
-// BM_WorldStepObjects runs the same level with level objects from the game's definitions: an open
-// spout, a drain, three star seeds, a switch and a vacuum machine.
-// Callgrind: valgrind --tool=callgrind --collect-atstart=no
+// three to a basin; BM_WorldStepBalloons puts six water balloons of 30 particles there instead. Reports steps
+// per second, pairs per step and allocations per step. BM_WorldStepObjects runs the same level with level
+// objects from the game's definitions: an open spout, a drain, three star seeds, a switch and a vacuum
+// machine. Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
 // (add '--toggle-collect=Zelvo::World::_updateObjects*' with --dump-instr=no to see the object
 // pass on its own).
@@ -21,6 +21,7 @@
 #include "BenchLevel.h"
 #include "GameSettings.h"
 #include "Interactive/Floater.h"
+#include "Interactive/WaterBalloon.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
 
@@ -61,17 +62,21 @@ struct Basins {
   std::unique_ptr<Zelvo::World> world;
   std::vector<Orvane::Vector2> steamAt, oozeAt;
 
-  bool load(bool objects, int floaters) {
+  bool load(bool objects, int floaters, bool balloons = false) {
     const std::string meta = objects ? writeObjects() : std::string();
     if (!ZelvoBench::loadTestLevel(context, world, "basins", meta)) return false;
     // Just over the surfaces of the two upper basins.
     const int columns[6] = {8, 19, 30, 48, 59, 70};
     for (int i = 0; i < floaters && i < 6; ++i) {
-      auto* f = new Zelvo::Floater(world->mGrid->getCellPos(Zelvo::GridCell(columns[i], 21)), 0,
-                                   Orvane::Vector2(0.8f, 0.8f));
+      const Orvane::Vector2 at = world->mGrid->getCellPos(Zelvo::GridCell(columns[i], 21));
+      Zelvo::Floater* f = balloons ? new Zelvo::WaterBalloon(at, 0, Orvane::Vector2(0.8f, 0.8f))
+                                   : new Zelvo::Floater(at, 0, Orvane::Vector2(0.8f, 0.8f));
       f->mWorld = world.get();
       world->mObjects.push_back(f);
-      f->init("/Zelvo/Objects/floater.hs", Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
+      Orvane::PropertyList list;
+      if (balloons) list["InitialParticles"] = Orvane::Property("water 30");
+      f->init(balloons ? "/Zelvo/Objects/waterballoon.hs" : "/Zelvo/Objects/floater.hs", list,
+              Orvane::SharedPtr<Orvane::Callback>());
       if (!f->hasBody()) return false;
     }
     // The air of the upper basins takes the steam, that of the lower ones the ooze.
@@ -97,9 +102,9 @@ struct Basins {
   }
 };
 
-void runSteps(benchmark::State& state, bool objects) {
+void runSteps(benchmark::State& state, bool objects, bool balloons = false) {
   Basins level;
-  if (!level.load(objects, objects ? 0 : int(state.range(0))) ||
+  if (!level.load(objects, objects ? 0 : int(state.range(0)), balloons) ||
       (objects && level.world->mObjects.size() != sizeof(kObjects) / sizeof(kObjects[0]))) {
     state.SkipWithError("no headless GL context, no basins level or no floater");
     return;
@@ -140,8 +145,17 @@ void BM_WorldStep(benchmark::State& state) {
 void BM_WorldStepObjects(benchmark::State& state) {
   runSteps(state, true);
 }
+void BM_WorldStepBalloons(benchmark::State& state) {
+  runSteps(state, false, true);
+}
 BENCHMARK(BM_WorldStep)
     ->Arg(0)
+    ->Arg(6)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldStepBalloons)
     ->Arg(6)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(150)

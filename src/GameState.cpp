@@ -12,6 +12,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "Interactive/WaterBalloon.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
 
@@ -430,7 +431,15 @@ void GameState::_notifyTouch() {
 // The goal spouts report their intake here; it changes no rule.
 void GameState::_addParticleCallback(void*) {}
 
-// A balloon reaching a vacuum changes no rule.
-void GameState::_notifyBalloonVacuumImpact(BloatleVacuum*, InteractiveObject*) {}
+void GameState::_notifyBalloonCallback(void* record) {
+  const auto* report = static_cast<const WaterBalloon::WaterBalloonCallbackData*>(record);
+  if (WaterBalloon::isBurst(report->reason) && report->balloon)
+    mBalloonReasons[report->balloon->getName()] = report->reason;
+}
+
+// It changes no rule.
+void GameState::_notifyBalloonVacuumImpact(BloatleVacuum*, InteractiveObject* object) {
+  if (object && object->mType == IOT_WaterBalloon) static_cast<WaterBalloon*>(object)->goScaleDown(0.5f, 0.2f);
+}
 
 }  // namespace Zelvo

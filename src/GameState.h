@@ -92,6 +92,9 @@ public:
   void _notifyMadeIce();
   void _notifyTouch();
   void _addParticleCallback(void* record);
+  // Receives WaterBalloon::WaterBalloonCallbackData; the bursts are recorded by balloon name.
+  void _notifyBalloonCallback(void* record);
+  // A water balloon that meets the vacuum shrinks away.
   void _notifyBalloonVacuumImpact(BloatleVacuum* vacuum, InteractiveObject* object);
 
   // An object leaving the level: a portal stops being a goal; a seed's goal keeps its result.

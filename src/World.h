@@ -99,6 +99,8 @@ class Portal;
 class AlgaeHider;
 class Spout;
 class StarSeed;
+class TemperatureBall;
+class WaterBalloon;
 
 // Strip-walk region policies: whether a cell of material `cell` belongs to the region of a pass
 // over material `pass`. The walk is one template; only this test differs.
@@ -601,6 +603,7 @@ public:
     OR_Fan,
     OR_FanParticle,
     OR_BloatleVacuum,
+    OR_WaterBalloon,
     NUM_OBJECT_REPORTS
   };
   // What the in-game screen's collectible callback receives.
@@ -624,10 +627,17 @@ public:
   void _bloatleVacuumCallback(void* record);
   // One more seed killed in the player's statistic; the achievement comes with the twentieth.
   void _countSeedDeath();
-  void _spoutSpray(const Orvane::Vector2& at);
+  // One spray drop at a spout's mouth; also a balloon's on a filling spout.
+  void _spoutSpray(const Orvane::Vector2& at, int texture);
   void _converterPuff(const Orvane::Vector2& at);
   void _seedEffects(const Orvane::Vector2& at, int state, int gnomeType);
   void _vacuumRibbon(InteractiveObject* object, int kind);
+  // Water balloons (WorldBalloons.cpp). Receives WaterBalloon::WaterBalloonCallbackData: a burst
+  // sounds by its size, splashes and releases the content by its cause.
+  void _waterBalloonCallback(void* record);
+  void _linkBalloons(const std::multimap<std::string, std::string>& links,
+                     const std::map<std::string, InteractiveObject*>& byName);
+  void _balloonSplash(const Orvane::Vector2& at, float spread);
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mObjectReportReceivers[NUM_OBJECT_REPORTS];
 
   // The level's rules and the questions they ask of the level (WorldGameState.cpp). The state is
@@ -655,6 +665,8 @@ public:
   // Spouts of that setting (1 hot, 2 cold): a touch spout 1; one about to pour black ooze 1,
   // or 999 when it is an endless open spout.
   int _temperatureSpoutCount(int setting);
+  // Temperature balls that are cold (1) or hot (0).
+  int _temperatureBallCount(int cold);
   // Every slot of black ooze whose temperature has that sign (-1 cold, +1 hot).
   int _blackOozeCount(int sign);
 
@@ -776,7 +788,8 @@ public:
   static bool _isSoftBody(const InteractiveObject* object);
   void _resolveSoftBodies();
   void _softBodyVsTerrain(Floater* body);
-  void _softBodyPointVsCell(Floater* body, Orvane::BaseParticle& point);
+  // True when the point lies in coal, which is no contact: a balloon pops there.
+  bool _softBodyPointVsCell(Floater* body, Orvane::BaseParticle& point);
   // The algae face a body meets, written into the cell as its collision segment.
   void _algaeSegment(Floater* body, const GridCell& c, Orvane::Vector2& a, Orvane::Vector2& b);
   void _softBodyVsCellsUnderBox(Floater* body);

@@ -7,6 +7,7 @@
 #include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Pipe.h"
+#include "Interactive/WaterBalloon.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"
 #include "World.h"
@@ -149,6 +150,8 @@ void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObjec
   // kinds; a spout needs only the base.
   for (InteractiveObject* o : mObjects) {
     if (o == bomb) continue;
+    if (o->mType == IOT_WaterBalloon && c.distance(o->getWorldPosition()) < r)
+      static_cast<WaterBalloon*>(o)->doPop(WaterBalloon::WBR_Explosion);
     if (o->mType == IOT_Pipe && explodePipes) _explodePipeEnds(static_cast<Pipe*>(o), c, r);
     if (o->mType == IOT_Spout && destroySpouts && c.distance(o->getWorldPosition()) <= r)
       o->mFlaggedForRemoval = true;

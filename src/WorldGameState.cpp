@@ -8,6 +8,8 @@
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
+#include "Interactive/TemperatureBall.h"
+#include "Interactive/WaterBalloon.h"
 #include "Utilities/AchievementManager.h"
 #include "World.h"
 
@@ -85,8 +87,8 @@ bool World::canProduce(int fluid) {
       if (f.hasParticles && f.particles) live += f.particles->mLiveCount;
     if (live > 0) return true;
   }
-  // Water balloons holding the fluid join here with their kind.
   return std::any_of(mObjects.begin(), mObjects.end(), [fluid](const InteractiveObject* o) {
+    if (o->mType == IOT_WaterBalloon) return static_cast<const WaterBalloon*>(o)->containsFluidType(fluid);
     return o->mType == IOT_Generator && static_cast<const Generator*>(o)->nextFluidInQueue() == fluid;
   });
 }
@@ -119,14 +121,21 @@ int World::_temperatureSpoutCount(int setting) {
   return n;
 }
 
-// Hot and cold balls and temperature rays add their terms here with their kinds.
+int World::_temperatureBallCount(int cold) {
+  return int(std::count_if(mObjects.begin(), mObjects.end(), [cold](const InteractiveObject* o) {
+    return o->mType == IOT_TemperatureBall && static_cast<const TemperatureBall*>(o)->mIsCold == cold;
+  }));
+}
+
+// Temperature rays add their terms here with their kind.
 int World::coolingElementCount() {
-  return int(mIcicles.size()) + _blackOozeCount(-1) + _temperatureSpoutCount(kColdSpout) +
-         int(mFrozenParticleCells.size());
+  return int(mIcicles.size()) + _temperatureBallCount(1) + _blackOozeCount(-1) +
+         _temperatureSpoutCount(kColdSpout) + int(mFrozenParticleCells.size());
 }
 
 int World::heatingElementCount() {
-  return int(mCoalDots.size()) + _blackOozeCount(+1) + _temperatureSpoutCount(kHotSpout);
+  return int(mCoalDots.size()) + _temperatureBallCount(0) + _blackOozeCount(+1) +
+         _temperatureSpoutCount(kHotSpout);
 }
 
 // Only sludge and turf rays count; they come with their kind.

@@ -26,6 +26,8 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "Interactive/TemperatureBall.h"
+#include "Interactive/WaterBalloon.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -137,6 +139,8 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"evilobject", IOT_EvilObject, &makeAtCellScale<EvilObject>},
       {"fireray", IOT_FireRay, &World::_makeFireRay},
       {"firewall", IOT_FireWall, &World::_makeFireWall},
+      {"waterballoon", IOT_WaterBalloon, &makeAtCellScale<WaterBalloon>},
+      {"temperatureball", IOT_TemperatureBall, &makeAtCellScale<TemperatureBall>},
   };
   return rows;
 }
@@ -199,6 +203,7 @@ void World::_readMetaDocument(xmlNode* root, MetaTables& tables) {
   _linkSpouts(tables);
   _placeCharacters();
   _linkSwitchesAndFans(tables);
+  _linkBalloons(tables.balloonLinks, tables.byName);
   _linkConverters(tables);
   _linkGenerators(tables);
   _keepPortalParts(tables);

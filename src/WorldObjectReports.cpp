@@ -18,6 +18,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "Interactive/WaterBalloon.h"
 #include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/AchievementManager.h"
@@ -92,7 +93,8 @@ Orvane::SharedPtr<Orvane::Callback> World::_objectReportReceiver(ObjectReport re
       &World::_icyHotStateChangeCallback,
       &World::_fanCallback,
       &World::_fanParticleCallback,
-      &World::_bloatleVacuumCallback};
+      &World::_bloatleVacuumCallback,
+      &World::_waterBalloonCallback};
   Orvane::SharedPtr<Orvane::MemberCallback<World> >& receiver = mObjectReportReceivers[report];
   if (!receiver)
     receiver = Orvane::SharedPtr<Orvane::MemberCallback<World> >(
@@ -125,6 +127,9 @@ void World::_installObjectCallbacks(InteractiveObject* object, int keywordCode) 
     case IOT_BloatleVacuum:
       static_cast<BloatleVacuum*>(object)->mTriggerCallback = _objectReportReceiver(OR_BloatleVacuum);
       break;
+    case IOT_WaterBalloon:
+      static_cast<WaterBalloon*>(object)->mCallback = _objectReportReceiver(OR_WaterBalloon);
+      break;
     case IOT_Fan:
       static_cast<Fan*>(object)->mSwitchCallback = _objectReportReceiver(OR_Fan);
       static_cast<Fan*>(object)->mWindCallback = _objectReportReceiver(OR_FanParticle);
@@ -145,16 +150,16 @@ void World::_spoutStateChangeCallback(void* record) {
     if (!(mSpoutSoundVolumes[size_t(t)] > 0.0f)) _playOnce(kSpoutSoundBase + t);
     mSpoutSoundVolumes[size_t(t)] = kSpoutSoundTime;
   }
-  _spoutSpray(report->position);
+  _spoutSpray(report->position, kSprayTexture + std::rand() % kSprayVariants);
   const FluidConverter* converter = report->converter;
   if (converter && (converter->mFluidTypes.empty() || converter->getCurrentFluid() == ZC::FT_WATER))
     _converterPuff(converter->getWorldPosition());
   if (report->hasVacuum && !report->mute && t != ZC::FT_STEAM) mSpoutVacuumSoundTimer = kSpoutVacuumSoundTime;
 }
 
-void World::_spoutSpray(const Orvane::Vector2& at) {
+void World::_spoutSpray(const Orvane::Vector2& at, int texture) {
   EffectParticle spray;
-  spray.texture = kSprayTexture + std::rand() % kSprayVariants;
+  spray.texture = texture;
   spray.position = at;
   spray.previous = at + jitter(0.1f);
   spray.angle = EffectParticle::randomAngle();

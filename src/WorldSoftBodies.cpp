@@ -9,6 +9,8 @@
 #include "Interactive/Floater.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Switch.h"
+#include "Interactive/TemperatureBall.h"
+#include "Interactive/WaterBalloon.h"
 #include "Math/VectorTools.h"
 #include "World.h"
 
@@ -31,6 +33,13 @@ void pressMomentary(InteractiveObject* o, const Orvane::Vector2& at) {
   if (o->mType != IOT_Switch) return;
   auto* s = static_cast<Switch*>(o);
   if (s->mSwitchType == Switch::ST_Momentary) s->triggerMomentary(at);
+}
+
+// A balloon touching an object that pops balloons pops, and the contact goes no further.
+bool popsBalloon(Floater* f, const InteractiveObject* o) {
+  if (f->mType != IOT_WaterBalloon || !o->mPopsBalloons) return false;
+  static_cast<WaterBalloon*>(f)->doPop(WaterBalloon::WBR_PopsBalloons);
+  return true;
 }
 
 void armBomb(InteractiveObject* o) {
@@ -112,18 +121,23 @@ void World::_softBodyVsTerrain(Floater* body) {
     return;
   }
   if (!body->hasBody()) return;
+  bool coal = false;
   for (Orvane::Particle& point : body->mPointMasses->mParticles)
-    if (mWorldBounds.contains(point.mPosition)) _softBodyPointVsCell(body, point);
+    if (mWorldBounds.contains(point.mPosition)) coal = _softBodyPointVsCell(body, point) || coal;
+  if (coal && body->mType == IOT_WaterBalloon) static_cast<WaterBalloon*>(body)->doPop(WaterBalloon::WBR_Coal);
   _softBodyVsCellsUnderBox(body);
 }
 
-void World::_softBodyPointVsCell(Floater* body, Orvane::BaseParticle& p) {
+bool World::_softBodyPointVsCell(Floater* body, Orvane::BaseParticle& p) {
   const GridCell c = mGrid->getCellForPos(p.mPosition);
   const MaterialInfo& info = _cell(c);
   const bool algae = info.material == ZC::MT_ALGAE;
+  const bool coal = info.material == ZC::MT_COAL;
+  if (!algae && !coal && info.collisionStatus != CS_Surface && info.collisionStatus != CS_Solid) return false;
+  if (body->mType == IOT_TemperatureBall)
+    static_cast<TemperatureBall*>(body)->hasCollidedWithMaterial(c, ZC::MaterialType(info.material));
   // Coal is no contact; what touching it does belongs to the kinds it affects.
-  if (info.material == ZC::MT_COAL) return;
-  if (!algae && info.collisionStatus != CS_Surface && info.collisionStatus != CS_Solid) return;
+  if (coal) return true;
   Orvane::Vector2 a = info.segmentStart, b = info.segmentEnd;
   if (algae) {
     _algaeSegment(body, c, a, b);
@@ -134,7 +148,7 @@ void World::_softBodyPointVsCell(Floater* body, Orvane::BaseParticle& p) {
     if (there.collisionStatus == CS_Open) {
       p.mPosition = p.mPreviousPosition = q;
       body->_updateGlobalShape(false);
-      return;
+      return false;
     }
     if (there.collisionStatus == CS_Surface) {
       a = there.segmentStart;
@@ -147,6 +161,7 @@ void World::_softBodyPointVsCell(Floater* body, Orvane::BaseParticle& p) {
   }
   _contactStep(p, a, b, kTerrainBounceKeep, kTerrainBounceKeep);
   body->_updateGlobalShape(false);
+  return false;
 }
 
 void World::_algaeSegment(Floater* body, const GridCell& c, Orvane::Vector2& a, Orvane::Vector2& b) {
@@ -199,6 +214,7 @@ void World::_handleFloaterVsObjectCollision(Floater* f, InteractiveObject* o) {
   for (Orvane::Particle& p : f->mPointMasses->mParticles) {
     int s = -1;
     if (!box.contains(p.mPosition) || !o->contains(p.mPosition, s)) continue;
+    if (popsBalloon(f, o)) return;
     armBomb(o);
     Orvane::Vector2 q, n;
     o->getClosestPointOnShape(p.mPosition, s, q, n);
@@ -220,6 +236,7 @@ void World::_handleFloaterVsObjectCollision(Floater* f, InteractiveObject* o) {
     for (size_t i = 0; i < o->mGlobalShapes[k].size(); ++i) {
       const Orvane::Vector2 v = o->mGlobalShapes[k][i];
       if (!f->mAABB.contains(v) || !f->shapeContains(v, 0)) continue;
+      if (popsBalloon(f, o)) return;
       armBomb(o);
       const Orvane::Vector2 m = o->getShapePointNormal(unsigned(k), unsigned(i));
       float best = kNoEdge;

@@ -365,16 +365,23 @@ void Floater::_draw(Orvane::SpriteBatch* batch, DrawLayer layer, bool debug, flo
   InteractiveObject::draw(batch, layer, debug, lineWidth);
 }
 
+const Orvane::SpriteAnimation* Floater::_currentFrame(const Orvane::Sprite* sprite, Orvane::Rect& frame) {
+  if (!sprite) return nullptr;
+  const Orvane::SharedPtr<Orvane::SpriteAnimation>& animation = sprite->getCurrentAnimation();
+  if (!animation || animation->getFrames().empty() || !animation->getAtlasTexture()) return nullptr;
+  Orvane::Vector2 position, size;
+  float angle = 0;
+  animation->projectCurrentFrame(Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), position, angle, size,
+                                 frame, false);
+  return animation.get();
+}
+
 void Floater::_drawSprite(Orvane::SpriteBatch* batch, int spriteIndex, int batchLayer) {
   const Orvane::Sprite* sprite = _foregroundSprite(spriteIndex);
   if (!batch || !sprite || mVertIndices.empty()) return;
-  const Orvane::SharedPtr<Orvane::SpriteAnimation>& animation = sprite->getCurrentAnimation();
-  if (!animation || animation->getFrames().empty() || !animation->getAtlasTexture()) return;
-  Orvane::Vector2 position, size;
-  float angle = 0;
   Orvane::Rect frame;
-  animation->projectCurrentFrame(Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), position, angle, size,
-                                 frame, false);
+  const Orvane::SpriteAnimation* animation = _currentFrame(sprite, frame);
+  if (!animation) return;
   const size_t live = mPointMasses ? size_t(mPointMasses->mLiveCount) : 0;
   const Orvane::Vector2 here = getWorldPosition();
   for (size_t j = 0; j < mVertIndices.size(); ++j) {

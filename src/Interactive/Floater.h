@@ -44,6 +44,9 @@ public:
   // Every point mass moves by v this step, whatever it did before.
   void addImpulse(Orvane::Vector2 v);
   void _drawSprite(Orvane::SpriteBatch* batch, int spriteIndex, int batchLayer);
+  // The sprite's current animation and that frame's rectangle in its atlas; null when it shows
+  // no frame.
+  static const Orvane::SpriteAnimation* _currentFrame(const Orvane::Sprite* sprite, Orvane::Rect& frame);
   void _derivePositionAndAngle();
   void _updateSpringDs();
 

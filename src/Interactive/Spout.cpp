@@ -14,6 +14,7 @@
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
+#include "WaterBalloon.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -335,9 +336,20 @@ void Spout::_emit(float dt) {
   const bool emits =
       mSpoutType == SPT_OpenSpout || mSpoutType == SPT_TouchSpout || mSpoutType == SPT_PortalSpout;
   for (int taken = 0; taken < n && !mParticleQueue.empty(); ++taken) {
-    if (emits && !_emitParticle(mParticleQueue.front(), dt)) return;
+    // A particle that can go nowhere stays queued and ends the step.
+    if (emits && !(mBalloon ? _fillBalloon(mParticleQueue.front()) : _emitParticle(mParticleQueue.front(), dt)))
+      return;
     if (!mInfinite) mParticleQueue.pop_front();
   }
+}
+
+// The balloon takes the particle instead of the level; a full one takes nothing.
+bool Spout::_fillBalloon(const QueuedParticle& entry) {
+  const int fluid = emittedFluid(entry.fluid);
+  if (fluid < 0 || fluid >= ZC::NUM_FLUID_TYPES || mBalloon->addFluidParticles(ZC::FluidType(fluid), 1) == 0)
+    return false;
+  _report(getWorldMouthPosition(0), fluid, entry.temperature);
+  return true;
 }
 
 bool Spout::_emitParticle(const QueuedParticle& entry, float dt) {

@@ -21,6 +21,7 @@ namespace Zelvo {
 
 class FluidConverter;
 class Generator;
+class WaterBalloon;
 
 class Spout : public InteractiveObject {
 public:
@@ -133,8 +134,8 @@ public:
   ObjectHelpers::ProbabilityRanges mShareRanges;
   int mValveIndex = -1;
   FluidConverter* mConverter = nullptr;
-  // Set by the water balloon that hangs on this spout; the base type until that kind exists.
-  InteractiveObject* mBalloon = nullptr;
+  // Set by the water balloon that hangs on this spout; while set, it takes what the spout pours.
+  WaterBalloon* mBalloon = nullptr;
   bool mInfinite = false;
   bool mCutHole = true;
   bool mGoal = false;
@@ -160,6 +161,7 @@ private:
   void _rebuildSpoutFluids(bool* table, int type);
   void _emit(float dt);
   bool _emitParticle(const QueuedParticle& entry, float dt);
+  bool _fillBalloon(const QueuedParticle& entry);
   float _randomSpread(float range) const;
   float _sprinklerOffset();
   void _makeRoom(const Orvane::Vector2& p, const Orvane::Vector2& direction);

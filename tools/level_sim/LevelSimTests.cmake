@@ -117,3 +117,22 @@ add_test(NAME level_sim.bodies.water
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-floater-water.png --steps 600 --bodies)
 set_tests_properties(level_sim.bodies.water PROPERTIES
   PASS_REGULAR_EXPRESSION "t=10s body float x=[-0-9.]+ y=[-0-9.]+ angle=[-0-9.]+ buoyancy=[0-9.]*[1-9][0-9.]* in_solid=0 removed=0")
+# Water balloons and temperature balls with --events: the spout fills its balloon to 50 and pours
+# the rest into the level once it lets go; both balloons burst on the coal ceiling; one bursts on
+# a block that pops balloons; the cold ball freezes the water, the hot one melts the ice.
+add_test(NAME level_sim.balloons.spout
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balloon-spout.png --steps 300 --events)
+set_tests_properties(level_sim.balloons.spout PROPERTIES
+  PASS_REGULAR_EXPRESSION "balloon balloon added_on_spout particles=1 held=6.*balloon balloon detached particles=0 held=50.*spout source type=0 emitted=15 queued=0")
+add_test(NAME level_sim.balloons.coal
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balloon-coal.png --steps 600 --events)
+set_tests_properties(level_sim.balloons.coal PROPERTIES
+  PASS_REGULAR_EXPRESSION "balloon left coal particles=20 held=20.*balloon right coal particles=22 held=22")
+add_test(NAME level_sim.balloons.objects
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balloon-objects.png --steps 600 --events)
+set_tests_properties(level_sim.balloons.objects PROPERTIES
+  PASS_REGULAR_EXPRESSION "balloon popped popsballoons particles=15 held=15")
+add_test(NAME level_sim.balls
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balls.png --steps 120 --events --bodies)
+set_tests_properties(level_sim.balls PROPERTIES
+  PASS_REGULAR_EXPRESSION "ball cold freeze.*ball hot melt.*t=1s body cold removed=1\nt=1s body hot removed=1")

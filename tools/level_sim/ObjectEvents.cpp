@@ -8,6 +8,8 @@
 #include "Interactive/IcyHot.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
+#include "Interactive/TemperatureBall.h"
+#include "Interactive/WaterBalloon.h"
 #include "World.h"
 
 namespace ZelvoTools {
@@ -64,6 +66,20 @@ void collected(const void*) {
   std::printf("collected");
 }
 
+void balloonReason(const void* data) {
+  static const char* const kReasons[] = {
+      "finger", "overstretched", "nosender", "added",    "added_on_spout", "detached", "explosion",
+      "coal",   "popsballoons",  "hotbeam",  "coldbeam", "sludgebeam",     "turfbeam"};
+  const auto* d = static_cast<const Zelvo::WaterBalloon::WaterBalloonCallbackData*>(data);
+  printState(kReasons, d->reason);
+  std::printf(" particles=%zu held=%zu", d->fluids.size(), d->balloon->mContents.size());
+}
+
+void ballAction(const void* data) {
+  static const char* const kActions[] = {"condense", "freeze", "boil", "melt"};
+  printState(kActions, static_cast<const Zelvo::TemperatureBall::ActionData*>(data)->action);
+}
+
 }  // namespace
 
 ObjectEvents::ObjectEvents(const long& step, const char* kind, const char* name, Describe describe,
@@ -114,6 +130,12 @@ void ObjectEvents::watch(Zelvo::World& world, const long& step) {
       case Zelvo::IOT_Collectible:
         wrap(static_cast<Zelvo::Collectible*>(object)->mCollectedCallback, step, "collectible", name,
              &collected);
+        break;
+      case Zelvo::IOT_WaterBalloon:
+        wrap(static_cast<Zelvo::WaterBalloon*>(object)->mCallback, step, "balloon", name, &balloonReason);
+        break;
+      case Zelvo::IOT_TemperatureBall:
+        wrap(static_cast<Zelvo::TemperatureBall*>(object)->mActionCallback, step, "ball", name, &ballAction);
         break;
       default:
         break;

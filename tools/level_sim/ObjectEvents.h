@@ -1,5 +1,5 @@
-// Prints the reports of the level's seeds, switches, bombs, hot and cold emitters, fans and
-// collectibles as they happen, one line each: "step=N KIND NAME EVENT". Each report callback an
+// Prints the reports of the level's seeds, switches, bombs, hot and cold emitters, fans,
+// collectibles, water balloons (the reason) and temperature balls (what they did) as they happen, one line each: "step=N KIND NAME EVENT". Each report callback an
 // object has is wrapped, and the report is passed on to it, so the run goes on as it would.
 #pragma once
 

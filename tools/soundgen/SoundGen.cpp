@@ -96,6 +96,13 @@ const Effect kEffects[] = {
     {"spout_start_fire.wav", kSquare, 0.18f, 180, 120, 0.3f},
     {"seed_hatch_steam.wav", kSine, 0.35f, 600, 1400, 0.5f},
     {"seed_change.wav", kSine, 0.12f, 800, 1000, 0.4f},
+    // A water balloon bursting by its size, and the steam it held.
+    {"balloon_pop_small.wav", kSquare, 0.08f, 700, 300, 0.4f},
+    {"balloon_pop_medium.wav", kSquare, 0.12f, 500, 200, 0.45f},
+    {"balloon_pop_large.wav", kSquare, 0.18f, 350, 120, 0.5f},
+    {"balloon_steam_small.wav", kSine, 0.20f, 1500, 1300, 0.25f},
+    {"balloon_steam_medium.wav", kSine, 0.30f, 1400, 1100, 0.3f},
+    {"balloon_steam_large.wav", kSine, 0.45f, 1300, 900, 0.35f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.

@@ -7,6 +7,7 @@
 
 #include "Interactive/FluidConverter.h"
 #include "Interactive/Spout.h"
+#include "Interactive/WaterBalloon.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 
@@ -176,8 +177,7 @@ TEST_F(SpoutDrainTest, DestroyedLinksLeaveGapsAndNullPointers) {
   const float shares[3] = {0.3f, 0.3f, 0.4f};
   for (int i = 0; i < 3; ++i) relay.addConnectedSpout(out[i], shares[i]);
   Zelvo::FluidConverter converter(Vector2(), 0, Vector2(1, 1));
-  Zelvo::InteractiveObject balloon(Vector2(), 0, Vector2(1, 1), true, false);
-  balloon.mType = Zelvo::IOT_WaterBalloon;
+  Zelvo::WaterBalloon balloon(Vector2(), 0, Vector2(1, 1));
   relay.mConverter = &converter;
   relay.mBalloon = &balloon;
 
