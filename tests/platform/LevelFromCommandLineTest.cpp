@@ -80,7 +80,7 @@ TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
 TEST(LevelFromCommandLine, HeadUpDisplayOverAShortLevel) {
   const std::string dir = ZelvoTest::testOutputDir();
   const GameRun run =
-      runGame("--headless --frames 60 --size 320x480 --scale 1 --data-dir " + dir +
+      runGame("--headless --frames 60 --size 320x480 --scale 1 --seed 7 --data-dir " + dir +
               "/hud-data --level /Zelvo/Levels/hud_test.png --screenshot " + dir + "/hud.png");
   ASSERT_EQ(run.status, 0) << run.firstErrorLine;
   ZelvoTest::Image shot;
@@ -95,7 +95,8 @@ TEST(LevelFromCommandLine, HeadUpDisplayOverAShortLevel) {
     bool same;
   };
   const Region regions[] = {
-      {"cap left of the bells", 120, 30, cap, true}, {"cap under the bells", 224, 60, cap, true},
+      // Clear of the spout's falling water.
+      {"cap left of the bells", 75, 60, cap, true},  {"cap under the bells", 240, 72, cap, true},
       {"first bell", 198, 24, cap, false},           {"second bell", 224, 24, cap, false},
       {"third bell", 250, 24, cap, false},           {"dirt", 160, 330, dirt, true},
   };
@@ -104,6 +105,13 @@ TEST(LevelFromCommandLine, HeadUpDisplayOverAShortLevel) {
     const uint8_t* p = shot.at(r.x, r.y);
     EXPECT_EQ(near(shot, r.x, r.y, r.color, 30), r.same) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
+  // The title, the level's base name in white letters, lies across the middle of the screen; the
+  // dirt behind it has no white.
+  int white = 0, band = 0;
+  for (int y = 170; y < 215; ++y)
+    for (int x = 40; x < 280; ++x, ++band)
+      if (near(shot, x, y, {255, 255, 255}, 30)) ++white;
+  EXPECT_GT(white, band / 20) << "title letters";
 }
 
 }  // namespace

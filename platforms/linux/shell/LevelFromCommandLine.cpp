@@ -38,6 +38,9 @@ void LevelFromCommandLine::push(const std::string& image, const std::string& met
       GameSettings::currentLevelPackIndex, packAlbumName, GameSettings::currentLevelName,
       GameSettings::currentLevelIndex, GameSettings::currentStoryline, GameSettings::currentLevelIsBonus,
       GameSettings::currentLevelIsSecret, unlocked);
+  // The menus that build the game's fonts and fill the fluids' textures are not on this path.
+  GameSettings::reloadGameFonts();
+  GameSettings::loadFluidTextures();
   Orvane::PropertyList list;
   list.setValueForKey("Level", Orvane::Property(image));
   if (!meta.empty()) list.setValueForKey("MetaFile", Orvane::Property(meta));

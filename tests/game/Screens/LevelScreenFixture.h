@@ -35,6 +35,13 @@ public:
 
   Orvane::Widget_Label* label(int id) const { return _label(id); }
   Orvane::SpriteBatch& batch() { return mSpriteBatch; }
+  // The base screen's handler, which the storyline's own replaces.
+  void baseAnimationEvent(Orvane::AnimationCallbackParameters* params) { Screen_Game::_handleAnimationEvent(params); }
+
+protected:
+  // The display is watched without the character's camera moves, which hold the title back on a
+  // pack's first level.
+  void _focusOnCharacter(bool) override {}
 };
 
 class LevelScreenTest : public ScreenTest {

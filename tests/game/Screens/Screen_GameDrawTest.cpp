@@ -139,7 +139,7 @@ TEST_F(DrawTest, CutinSlotsAndTheDefaultHandler) {
   }
   fill();
   Orvane::AnimationCallbackParameters event = {nullptr, -1, Orvane::AET_Finished};
-  game._handleAnimationEvent(&event);
+  game.baseAnimationEvent(&event);
   EXPECT_NE(characters->getSkeletonActorWithID(8), nullptr) << "not deleted inside its own event";
   game._updateCutinActors(1.0f / 60.0f);
   EXPECT_EQ(characters->getSkeletonActorWithID(8), nullptr);

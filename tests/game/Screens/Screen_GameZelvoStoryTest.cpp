@@ -200,7 +200,8 @@ TEST_F(StoryScreenTest, OpeningFocusOnlyOnAFreshFirstLevel) {
     Screen_Game_ZelvoStory* game = start(c.level);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->mCharacter, nullptr);
-    EXPECT_NEAR(game->mFocusDelay, c.delay, 1e-4f);
+    // The frame that finished the loading has already counted the delay down once.
+    EXPECT_NEAR(game->mFocusDelay, c.delay > 0 ? c.delay - kFrame : 0.0f, 1e-4f);
     const Orvane::Vector2 home = game->mCameraSize;
     if (c.delay > 0) {
       const float hold = c.delay - 2.25f;
