@@ -51,7 +51,8 @@ enum MaterialType : int {
   MT_PORTAL = 7,
 };
 
-// Power-up kinds; the Type column of PowerUpInfo holds these numbers.
+// Power-up kinds; the ID column of PowerUpInfo holds these numbers (its Type is 0 for the hint,
+// 1 for the others).
 enum PropsType : int {
   PT_HITS = 1,
   PT_METALLIC = 2,

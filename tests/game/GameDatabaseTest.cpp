@@ -107,6 +107,9 @@ TEST_F(GameDatabaseTest, ShippedDatabaseMatchesTheNameTables) {
   for (const char* event : ZC::PlayerDataEventNames)
     EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PlayerData", "EventName=?", {event}), 1)
         << event;
+  // The hint is the one Type 0 row; the power-up readers select Type 1.
+  EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PowerUpInfo", "Type=0 AND ID=1"), 1);
+  EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PowerUpInfo", "Type=1 AND ID IN (2, 3, 4)"), 3);
 }
 
 TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {

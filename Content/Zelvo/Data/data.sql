@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 3),
+  ('DatabaseVersion', 4),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -78,10 +78,10 @@ INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequir
   (3, 0, 0, '/Zelvo/Levels/vroon/1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC');
 
 INSERT INTO PowerUpInfo (ID, Type, IconTexture, NameText, DiscribeText, CoinTexture, CostNum, Unlock) VALUES
-  (1, 1, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
-  (2, 2, 'powerup_metallic_icon', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small', 30, 0),
-  (3, 3, 'powerup_prefill_icon', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small', 40, 0),
-  (4, 4, 'powerup_immunity_icon', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small', 50, 0);
+  (1, 0, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
+  (2, 1, 'powerup_metallic_icon', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small', 30, 0),
+  (3, 1, 'powerup_prefill_icon', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small', 40, 0),
+  (4, 1, 'powerup_immunity_icon', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small', 50, 0);
 
 INSERT INTO PlayerData (ID, EventName, EventValue, EventStringValue) VALUES
   (1, 'PoisonWaterLosses', 0, ''),
