@@ -262,7 +262,7 @@ bool TemperatureRay::_reflectOffMirror(Mirror* mirror, const Orvane::Vector2& hi
   mTraceStart = mBeamPoints.back();
   mReflected = true;
   mTraceDir = d - normal * (2.0f * d.dot(normal));
-  const bool stop = d.dot(mTraceDir) < kHeadOn || reflections > kMaxReflections - 1;
+  const bool stop = d.dot(mTraceDir) < kHeadOn || reflections >= kMaxReflections;
   ++reflections;
   return !stop;
 }
