@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Fluids.h"
 #include "ParticleDescription.h"
@@ -66,6 +68,16 @@ Orvane::FluidParticle* particleAt(Fluids* fluids, const ParticleDescription& d) 
 
 void playGroupSound(int group) {
   Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+}
+
+float approximateSqrt(float squared) {
+  int32_t bits;
+  std::memcpy(&bits, &squared, sizeof(bits));
+  const int32_t one = 0x3F800000;
+  const int32_t root = one + ((bits - one) >> 1);
+  float out;
+  std::memcpy(&out, &root, sizeof(out));
+  return out;
 }
 
 }  // namespace ObjectHelpers

@@ -42,5 +42,8 @@ Orvane::FluidParticle* particleAt(Fluids* fluids, const ParticleDescription& d);
 
 void playGroupSound(int group);
 
+// The square root the rays rank particles by: halves the exponent in the float's bit pattern.
+float approximateSqrt(float squared);
+
 }  // namespace ObjectHelpers
 }  // namespace Zelvo
