@@ -345,6 +345,8 @@ public:
   bool mKeepsExpandedShapes = false;
   std::map<std::string, InteractiveObject*> mChildren;
   std::vector<Pipe*> mPipes;
+  // The last bar shape a matter beam added; -1 when none. No base operation reads it.
+  int mOutlineIndex = -1;
 
   // Definition file path -> the callback waiting for its default properties.
   static std::map<std::string, Orvane::SharedPtr<Orvane::Callback> > mPropertiesCallbacks;

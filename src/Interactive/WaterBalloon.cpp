@@ -289,18 +289,18 @@ void WaterBalloon::doPop(WaterBalloonCallbackReason reason) {
 }
 
 // A matter beam leaves it whole.
-void WaterBalloon::hitByTemperatureRay(int kind) {
+void WaterBalloon::hitByTemperatureRay(TemperatureRay::TemperatureType kind) {
   switch (kind) {
-    case 0:
+    case TemperatureRay::TT_Cold:
       doPop(WBR_ColdBeam);
       break;
-    case 1:
+    case TemperatureRay::TT_Hot:
       doPop(WBR_HotBeam);
       break;
-    case 3:
+    case TemperatureRay::TT_Sludge:
       doPop(WBR_SludgeBeam);
       break;
-    case 4:
+    case TemperatureRay::TT_Turf:
       doPop(WBR_TurfBeam);
       break;
     default:

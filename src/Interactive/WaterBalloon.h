@@ -11,6 +11,7 @@
 
 #include "Floater.h"
 #include "ParticleDescription.h"
+#include "TemperatureRay.h"
 
 namespace Zelvo {
 
@@ -75,7 +76,7 @@ public:
   // for a balloon already flagged.
   void doPop(WaterBalloonCallbackReason reason);
   // kind: a temperature beam's kind, 0 cold, 1 hot, 2 matter, 3 sludge, 4 turf.
-  void hitByTemperatureRay(int kind);
+  void hitByTemperatureRay(TemperatureRay::TemperatureType kind);
   void pop(Fluids* fluids);
   // The last water particle made; index -1 when none was.
   ParticleDescription convertToWater(Fluids* fluids);

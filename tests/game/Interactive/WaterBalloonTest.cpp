@@ -315,16 +315,16 @@ TEST_F(WaterBalloonTest, ConvertingToMaterialFillsTheEmptyCellsInTheNeckRadiusAn
 }
 
 struct BeamCase {
-  int kind;
+  TemperatureRay::TemperatureType kind;
   int reason;  // -1: none
 };
 
 TEST_F(WaterBalloonTest, BeamsPopByTheirKindAndMatterLeavesItWhole) {
-  const BeamCase cases[] = {{0, WaterBalloon::WBR_ColdBeam},
-                            {1, WaterBalloon::WBR_HotBeam},
-                            {2, -1},
-                            {3, WaterBalloon::WBR_SludgeBeam},
-                            {4, WaterBalloon::WBR_TurfBeam}};
+  const BeamCase cases[] = {{TemperatureRay::TT_Cold, WaterBalloon::WBR_ColdBeam},
+                            {TemperatureRay::TT_Hot, WaterBalloon::WBR_HotBeam},
+                            {TemperatureRay::TT_Matter, -1},
+                            {TemperatureRay::TT_Sludge, WaterBalloon::WBR_SludgeBeam},
+                            {TemperatureRay::TT_Turf, WaterBalloon::WBR_TurfBeam}};
   for (const BeamCase& k : cases) {
     SCOPED_TRACE(k.kind);
     WaterBalloon& b = balloon();
