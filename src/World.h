@@ -28,6 +28,8 @@
 //   WorldObjectCollisions.cpp    fluid particles inside level objects, then the soft bodies
 //   WorldSoftBodies.cpp      soft bodies against the terrain, other objects and each other
 //   WorldRaycastObjects.cpp  the object part of raycast
+//   WorldRays.cpp            temperature rays: rows, on/off reports, crossing rechecks, counts,
+//                            matter beams parting pools
 //   WorldTouches.cpp         the finger queue, finger owners and the owner search
 //   WorldDigging.cpp         the dig capsule, its crumbs and chips, the collectible reveal test
 //   WorldExplosions.cpp      bomb and fluid explosions, the mix-explosion strength
@@ -320,8 +322,10 @@ public:
                const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
 
   // The object part of raycast: the nearest object edge crossed, into results. True on a hit.
+  // With oneSidedMatter, a matter beam's bars are passed from inside (its second polygon on).
   bool _raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2& end,
-                       const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results);
+                       const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results,
+                       bool oneSidedMatter);
   // The object pass of the fixed step: every object's update in list order; the positions of the
   // objects that flagged themselves for removal go to flagged (emptied first).
   void _updateObjects(float dt, std::vector<size_t>& flagged);
@@ -917,6 +921,26 @@ public:
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mFireRayReceiver;
   std::set<std::pair<int, InteractiveObject*> > mLitRays;
 
+  // Temperature rays, mirrors and stoppers (WorldRays.cpp). Lit temperature rays share
+  // mLaserSoundFlags and mLitRays with the fire rays.
+  static InteractiveObject* _makeTemperatureRay(World& world, const Orvane::Vector2& position, float angle);
+  // Receives InteractiveObject::ActiveStateCallbackData.
+  void _temperatureRayStateChangeCallback(void* record);
+  // Reruns every ray's crossing test, in list order, until a whole pass changes no beam.
+  void _recheckRayCrossings();
+  static bool _isMatterBeam(const InteractiveObject* object);
+  bool _hasMatterBeam() const;
+  // The rays of a kind in an element count: one per lit ray and 999 per touch ray that is off;
+  // with touchAlways every touch ray counts 999, lit or not.
+  int _temperatureRayCount(int kind, bool touchAlways) const;
+  // What a matter beam between two pool particles does to the pair: nothing (no beam is the nearest
+  // hit), lets b join without being searched from (both lie on one side of the beam's edge line),
+  // or parts them (and b, lying on the beam, may have been removed from the fluid).
+  enum PoolBeamSide { PBS_Open = 0, PBS_SameSide, PBS_Parted };
+  PoolBeamSide _poolBeamBetween(int fluid, const Orvane::FluidParticleSet& set, unsigned a, unsigned b);
+  static constexpr int kMaxRayRecheckPasses = 1000;
+  Orvane::SharedPtr<Orvane::MemberCallback<World> > mTemperatureRayReceiver;
+
   // Fluid mixing: one behaviour per reacting pair, all heard by the one callback, which receives
   // a std::vector<Fluids::FluidCollisionRecord>.
   void _setupFluidCollisions();
@@ -1079,7 +1103,11 @@ private:
   // False, with pool left empty, when the particle does not live.
   bool _findPool(const ParticleDescription& particle, float scale, bool selective, TempChange change,
                  Pool& pool);
-  bool _poolParticlesMeet(const Orvane::FluidParticleSet& set, unsigned a, unsigned b, float r2);
+  // Whether b joins a's pool: PM_Join, PM_Beside (it joins when the search ends but is not searched
+  // from: a matter beam lies between) or PM_Apart.
+  enum PoolMeeting { PM_Apart = 0, PM_Join, PM_Beside };
+  PoolMeeting _poolParticlesMeet(int fluid, const Orvane::FluidParticleSet& set, unsigned a, unsigned b,
+                                 float r2);
   void _setPoolTemperature(const ParticleDescription& seed, const Pool& pool, float t);
   void _steamPuff(const Orvane::Vector2& at);
   void _meltIceCell(const GridCell& cell);
@@ -1096,6 +1124,10 @@ private:
   std::vector<uint64_t> mPoolBits;
   std::vector<uint64_t> mPoolFrameBits;
   std::vector<PoolFrame> mPoolFrames;
+  // Candidates met across a matter beam, entered when the search ends; the beam test runs only
+  // while the level holds a matter ray.
+  std::vector<unsigned> mPoolBeyondBeam;
+  bool mPoolBeamsPossible = false;
   // The leased pool lists; a deque keeps the outer ones in place while a nested search adds one.
   std::deque<Pool> mPoolLists;
   size_t mPoolListsInUse = 0;

@@ -9,6 +9,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/TemperatureBall.h"
+#include "Interactive/TemperatureRay.h"
 #include "Interactive/WaterBalloon.h"
 #include "Utilities/AchievementManager.h"
 #include "World.h"
@@ -127,24 +128,26 @@ int World::_temperatureBallCount(int cold) {
   }));
 }
 
-// Temperature rays add their terms here with their kind.
+// A touch ray that is off counts as endless: the player can always switch it on.
 int World::coolingElementCount() {
-  return int(mIcicles.size()) + _temperatureBallCount(1) + _blackOozeCount(-1) +
+  return int(mIcicles.size()) + _temperatureBallCount(1) +
+         _temperatureRayCount(TemperatureRay::TT_Cold, false) + _blackOozeCount(-1) +
          _temperatureSpoutCount(kColdSpout) + int(mFrozenParticleCells.size());
 }
 
 int World::heatingElementCount() {
-  return int(mCoalDots.size()) + _temperatureBallCount(0) + _blackOozeCount(+1) +
+  return int(mCoalDots.size()) + _temperatureBallCount(0) +
+         _temperatureRayCount(TemperatureRay::TT_Hot, false) + _blackOozeCount(+1) +
          _temperatureSpoutCount(kHotSpout);
 }
 
-// Only sludge and turf rays count; they come with their kind.
 int World::sludgingElementCount() {
-  return 0;
+  return _temperatureRayCount(TemperatureRay::TT_Sludge, false);
 }
 
+// A turf touch ray counts as endless also while it is lit.
 int World::wateringElementCount() {
-  return 0;
+  return _temperatureRayCount(TemperatureRay::TT_Turf, true);
 }
 
 std::string World::getWorldlocationTag() {

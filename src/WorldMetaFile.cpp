@@ -10,9 +10,9 @@
 #include "IO/XML.h"
 #include "Interactive/AlgaeHider.h"
 #include "Interactive/BloatleVacuum.h"
-#include "Interactive/Door.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/Collectible.h"
+#include "Interactive/Door.h"
 #include "Interactive/EvilObject.h"
 #include "Interactive/Fan.h"
 #include "Interactive/Floater.h"
@@ -21,6 +21,8 @@
 #include "Interactive/Grate.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Mirror.h"
+#include "Interactive/MirrorStopper.h"
 #include "Interactive/Pipe.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
@@ -141,6 +143,9 @@ const std::vector<World::ObjectKeyword>& World::objectKeywords() {
       {"firewall", IOT_FireWall, &World::_makeFireWall},
       {"waterballoon", IOT_WaterBalloon, &makeAtCellScale<WaterBalloon>},
       {"temperatureball", IOT_TemperatureBall, &makeAtCellScale<TemperatureBall>},
+      {"temperatureray", IOT_TemperatureRay, &World::_makeTemperatureRay},
+      {"mirror", IOT_Mirror, &makeAtCellScale<Mirror>},
+      {"mirror_stopper", IOT_MirrorStopper, &makeAtCellScale<MirrorStopper>},
   };
   return rows;
 }

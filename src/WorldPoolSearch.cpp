@@ -46,6 +46,8 @@ void World::_addParticleAndNeighbors(const ParticleDescription& seed, float scal
   mPoolSearchOrder.reserve(slots);
   mPoolFrames.reserve(slots);
   mPoolFrames.clear();
+  mPoolBeyondBeam.clear();
+  mPoolBeamsPossible = _hasMatterBeam();
   const auto enter = [&](unsigned i) {
     pool.push_back(i);
     mPoolBits[i >> 6] |= uint64_t(1) << (i & 63);
@@ -63,8 +65,15 @@ void World::_addParticleAndNeighbors(const ParticleDescription& seed, float scal
       continue;
     }
     frame.next = i + 1;
-    if (!_poolParticlesMeet(set, frame.particle, i, r * r)) continue;
-    if (Policy::accepts(set.mParticles[i].mTemperature)) enter(i);
+    const PoolMeeting meeting = _poolParticlesMeet(seed.fluid, set, frame.particle, i, r * r);
+    if (meeting == PM_Beside) mPoolBeyondBeam.push_back(i);
+    if (meeting == PM_Join && Policy::accepts(set.mParticles[i].mTemperature)) enter(i);
+  }
+  // A particle put aside may have been found on a beam from another pool member since.
+  for (unsigned i : mPoolBeyondBeam) {
+    if (!set.mParticles[i].mAlive || (mPoolBits[i >> 6] >> (i & 63) & 1)) continue;
+    pool.push_back(i);
+    mPoolBits[i >> 6] |= uint64_t(1) << (i & 63);
   }
   std::sort(pool.begin(), pool.end());
 }
@@ -76,17 +85,29 @@ template void World::_addParticleAndNeighbors<ConsiderPoolBoiling>(const Particl
 template void World::_addParticleAndNeighbors<ConsiderPoolAny>(const ParticleDescription&, float, Pool&,
                                                                Orvane::FluidParticleSet&);
 
-bool World::_poolParticlesMeet(const Orvane::FluidParticleSet& set, unsigned a, unsigned b, float r2) {
-  if (!mPoolBins.mayMeet(a, b)) return false;
+World::PoolMeeting World::_poolParticlesMeet(int fluid, const Orvane::FluidParticleSet& set, unsigned a,
+                                             unsigned b, float r2) {
+  if (!mPoolBins.mayMeet(a, b)) return PM_Apart;
   const Orvane::FluidParticle& p = set.mParticles[a];
   const Orvane::FluidParticle& q = set.mParticles[b];
+  // A particle removed on a beam earlier in this search is still binned.
+  if (!q.mAlive) return PM_Apart;
   const float d2 = Orvane::VectorTools::distanceBetweenLineSegmentsSquared(p.mPosition, p.mPreviousPosition,
                                                                            q.mPosition, q.mPreviousPosition);
-  if (!(d2 < r2)) return false;
-  // Close neighbours always join; farther ones only with open space between them. Of the level
-  // objects only a matter beam would part them, and no level holds one yet.
+  if (!(d2 < r2)) return PM_Apart;
+  // Close neighbours always join; farther ones only with open space between them.
   const float near = 2.0f * mCellSize;
-  return !(d2 > near * near) || getMaterialForPosition((p.mPosition + q.mPosition) * 0.5f) == ZC::MT_EMPTY;
+  if (d2 > near * near && getMaterialForPosition((p.mPosition + q.mPosition) * 0.5f) != ZC::MT_EMPTY)
+    return PM_Apart;
+  if (!mPoolBeamsPossible) return PM_Join;
+  switch (_poolBeamBetween(fluid, set, a, b)) {
+    case PBS_Open:
+      return PM_Join;
+    case PBS_SameSide:
+      return PM_Beside;
+    default:
+      return PM_Apart;
+  }
 }
 
 Orvane::FluidParticle* World::_liveParticle(const ParticleDescription& particle) {

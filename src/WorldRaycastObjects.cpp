@@ -1,5 +1,6 @@
 // The object half of the world's raycast: level objects in list order, each offered to the filter
-// first, the nearest crossed edge wins.
+// first, the nearest crossed edge wins. A matter beam traced with the one-sided flag passes through
+// the bars of other matter beams where it meets them from inside.
 #include "Interactive/InteractiveObject.h"
 #include "World.h"
 
@@ -17,7 +18,8 @@ bool segmentMeetsBox(const Orvane::AABB& box, const Orvane::Vector2& a, const Or
 }  // namespace
 
 bool World::_raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2& end,
-                            const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results) {
+                            const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results,
+                            bool oneSidedMatter) {
   bool hit = false;
   for (InteractiveObject* object : mObjects) {
     if (!object) continue;
@@ -30,6 +32,10 @@ bool World::_raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2&
     float t = 0;
     Orvane::Vector2 point, perpendicular;
     if (!object->rayIntersect(start, end, t, point, perpendicular, true) || !(t < results.distance)) continue;
+    int shape = -1;
+    if (oneSidedMatter && _isMatterBeam(object) && object->contains(point + perpendicular * 0.0001f, shape) &&
+        shape >= 1)
+      continue;
     results.hitObject = object;
     results.hitPoint = point;
     results.hitPerpendicular = perpendicular;

@@ -252,8 +252,8 @@ void World::_handleFloaterVsObjectCollision(Floater* f, InteractiveObject* o) {
         closest = point;
         normal = edgeNormal;
       }
-      // No edge faces the corner: nothing to push.
-      if (edge < 0) continue;
+      // No edge faces the corner: nothing to push. A matter beam's corners push no edge either.
+      if (edge < 0 || _isMatterBeam(o)) continue;
       Orvane::Particle& a = points[size_t(edge)];
       Orvane::Particle& b = points[(size_t(edge) + 1) % count];
       const Orvane::Vector2 w =

@@ -6,6 +6,7 @@
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Portal.h"
 #include "Interactive/Spout.h"
+#include "Interactive/TemperatureRay.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -73,10 +74,15 @@ void World::postUpdate(float dt) {
 
 void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
   flagged.clear();
+  bool crossingsChanged = false;
   for (size_t i = 0; i < mObjects.size(); ++i) {
-    mObjects[i]->update(dt);
-    if (mObjects[i]->mFlaggedForRemoval) flagged.push_back(i);
+    InteractiveObject* object = mObjects[i];
+    object->update(dt);
+    if (object->mFlaggedForRemoval) flagged.push_back(i);
+    if (!crossingsChanged && object->mType == IOT_TemperatureRay)
+      crossingsChanged = static_cast<TemperatureRay*>(object)->worldRecheckForCorruptions();
   }
+  if (crossingsChanged) _recheckRayCrossings();
 }
 
 void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {

@@ -102,6 +102,13 @@ add_test(NAME level_sim.fire_rays
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-fireray.png --steps 420 --fire --events)
 set_tests_properties(level_sim.fire_rays PROPERTIES
   PASS_REGULAR_EXPRESSION "step=[0-9]+ seed seed dead.*fire ray jet_dirt lit=1 units=[0-9]+ max=30 impact=[0-9.]+ a=dirt b=dirt seed=0.*fire ray jet_cycling lit=0 units=0 .*fire ray jet_cycling lit=1")
+# Rays: the cold beam passes the stopper and turns to sludge where it crosses the sludge beam;
+# the hot beam turns to sludge across it and reflects off the mirror; the turf ray, tapped on,
+# pops the balloon and fires.
+add_test(NAME level_sim.rays
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-rays.png --steps 120 --rays --events --tap 5,33@30)
+set_tests_properties(level_sim.rays PROPERTIES
+  PASS_REGULAR_EXPRESSION "ray sludge kind=3 on=1 switches=0 crossings=0 .*ray cold kind=0 on=1 switches=0 crossings=1 points=[-0-9.,]+:0 [-0-9.,]+:3 [-0-9.,]+:3\n.*ray hot kind=1 on=1 switches=0 crossings=1 points=[-0-9.,]+:1 [-0-9.,]+:3 [-0-9.,]+:3 [-0-9.,]+:3\n.*ray turf kind=4 on=0 switches=2 ")
 add_test(NAME level_sim.fire_wall
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-firewall.png --steps 240 --fire
           --stroke 18,10,22,10,10@30)

@@ -13,6 +13,7 @@
 // The level's pipes and motor tracks are listed as the run starts, and their bursts as they come
 // (PipeReport.h).
 // With --fire the fire rays' jets and the fire walls' flames follow each report (FireReport.h).
+// With --rays the temperature rays' beams, switches and crossings follow each report (RaysReport.h).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "Containers/Callback.h"
 #include "FingerScript.h"
 #include "FireReport.h"
+#include "RaysReport.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GraphicsGL.h"
@@ -53,7 +55,7 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--bodies]\n"
+    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] [--bodies]\n"
     "                 [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
@@ -78,6 +80,10 @@ const char* const kUsage =
     "              fire ray NAME lit=0|1 units=N max=N impact=D|- a=MATERIAL|- b=MATERIAL|- seed=0|1\n"
     "              (a and b: the cells the jet's two side rays met; seed: a star seed in the jet)\n"
     "              fire wall NAME lit=0|1 flames=N water=N (water: the water particles it boiled)\n"
+    "  --rays      after each line (and at the end) prints every temperature ray:\n"
+    "              ray NAME kind=K on=0|1 switches=N crossings=N points=X,Y:K ...\n"
+    "              (K: 0 cold, 1 hot, 2 matter, 3 sludge, 4 turf; switches: its on/off reports since\n"
+    "              loading; crossings: the sludge crossing points in its beam)\n"
     "  --bodies    after every 60 steps prints each soft body: \"t=Ns body NAME x=X y=Y angle=A\n"
     "              buoyancy=B in_solid=K removed=0\" (the fluid contact its last step was lifted\n"
     "              by, its point masses inside solid terrain), or \"removed=1\" once it is gone\n"
@@ -163,6 +169,7 @@ struct Options {
   bool events = false;
   std::string requirements;
   bool fire = false;
+  bool rays = false;
   bool bodies = false;
 };
 
@@ -195,6 +202,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.events = true;
     } else if (std::strcmp(argv[i], "--fire") == 0) {
       o.fire = true;
+    } else if (std::strcmp(argv[i], "--rays") == 0) {
+      o.rays = true;
     } else if (std::strcmp(argv[i], "--bodies") == 0) {
       o.bodies = true;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -425,6 +434,8 @@ void run(Zelvo::World& world, const Options& o) {
   pipes.list(world);
   ZelvoTools::SoftBodies bodies;
   if (o.bodies) bodies.watch(world);
+  ZelvoTools::RaysReport rays;
+  if (o.rays) rays.watch(world);
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -439,6 +450,7 @@ void run(Zelvo::World& world, const Options& o) {
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
+      if (o.rays) rays.print(world);
       if (o.bodies) bodies.print(world, steps);
     }
     world.postUpdate(frame);
@@ -446,6 +458,7 @@ void run(Zelvo::World& world, const Options& o) {
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
   if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
+  if (o.rays && steps % 60 != 0) rays.print(world);
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty()) {

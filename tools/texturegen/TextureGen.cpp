@@ -654,6 +654,16 @@ bool writePipeTextures(const std::string& out) {
          writePNG(out + "pipe_marker.png", elbowRing(255, 255, 255));
 }
 
+// Temperature beams: a shaded band across the beam, one colour per kind, and the emitter's glow.
+bool writeBeamTextures(const std::string& out) {
+  return writeWebP(out + "part_freeze_texture.webp", pipeBand(64, 16, 150, 210, 255)) &&
+         writeWebP(out + "part_heat_texture.webp", pipeBand(64, 16, 255, 120, 40)) &&
+         writeWebP(out + "part_matter_texture.webp", pipeBand(64, 16, 170, 170, 190)) &&
+         writeWebP(out + "part_sludge_texture.webp", pipeBand(64, 16, 120, 140, 40)) &&
+         writeWebP(out + "part_turf_texture.webp", pipeBand(64, 16, 120, 90, 50)) &&
+         writeWebP(out + "ray_heat_glow.webp", tintedBlob(255, 180, 80));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -674,7 +684,7 @@ int main(int argc, char** argv) {
       writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-      writeSeedTextures(out) && writePipeTextures(out) &&
+      writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

@@ -315,16 +315,16 @@ TEST_F(WaterBalloonTest, ConvertingToMaterialFillsTheEmptyCellsInTheNeckRadiusAn
 }
 
 struct BeamCase {
-  TemperatureRay::TemperatureType kind;
+  Zelvo::TemperatureRay::TemperatureType kind;
   int reason;  // -1: none
 };
 
 TEST_F(WaterBalloonTest, BeamsPopByTheirKindAndMatterLeavesItWhole) {
-  const BeamCase cases[] = {{TemperatureRay::TT_Cold, WaterBalloon::WBR_ColdBeam},
-                            {TemperatureRay::TT_Hot, WaterBalloon::WBR_HotBeam},
-                            {TemperatureRay::TT_Matter, -1},
-                            {TemperatureRay::TT_Sludge, WaterBalloon::WBR_SludgeBeam},
-                            {TemperatureRay::TT_Turf, WaterBalloon::WBR_TurfBeam}};
+  const BeamCase cases[] = {{Zelvo::TemperatureRay::TT_Cold, WaterBalloon::WBR_ColdBeam},
+                            {Zelvo::TemperatureRay::TT_Hot, WaterBalloon::WBR_HotBeam},
+                            {Zelvo::TemperatureRay::TT_Matter, -1},
+                            {Zelvo::TemperatureRay::TT_Sludge, WaterBalloon::WBR_SludgeBeam},
+                            {Zelvo::TemperatureRay::TT_Turf, WaterBalloon::WBR_TurfBeam}};
   for (const BeamCase& k : cases) {
     SCOPED_TRACE(k.kind);
     WaterBalloon& b = balloon();

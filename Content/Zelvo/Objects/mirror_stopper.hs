@@ -1,0 +1,15 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A mirror stopper: a 2 x 2 frame that holds fluids back but lets temperature beams through. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-1 -1"/>
+      <Point pos="-1 1"/>
+      <Point pos="1 1"/>
+      <Point pos="1 -1"/>
+    </Shape>
+  </Shapes>
+  <Sprites>
+    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 0" angle="0" gridSize="2 2"/>
+  </Sprites>
+</InteractiveObject>
