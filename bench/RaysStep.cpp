@@ -99,19 +99,12 @@ void runFrames(benchmark::State& state, bool rays) {
   context.release();
 }
 
-void BM_RaysFrame(benchmark::State& state) {
-  runFrames(state, true);
-}
-BENCHMARK(BM_RaysFrame)
+BENCHMARK_CAPTURE(runFrames, BM_RaysFrame, true)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(100)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-void BM_NoRaysFrame(benchmark::State& state) {
-  runFrames(state, false);
-}
-BENCHMARK(BM_NoRaysFrame)
+BENCHMARK_CAPTURE(runFrames, BM_NoRaysFrame, false)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(100)
     ->Repetitions(5)

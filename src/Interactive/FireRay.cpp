@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "Fluids.h"
 #include "Graphics/SpriteBatch.h"
@@ -31,17 +29,6 @@ const Orvane::Vector2 kFirstFlameSize(12.74f, -7.35f);
 const float kImpactScaleX = 18.75f;
 const float kImpactScaleY = 12.0f;
 const float kImpactFrameShare = 0.75f;
-
-// The square root the jet's fluid test ranks particles by: halves the exponent in the bit pattern.
-float approximateSqrt(float squared) {
-  int32_t bits;
-  std::memcpy(&bits, &squared, sizeof(bits));
-  const int32_t one = 0x3F800000;
-  const int32_t root = one + ((bits - one) >> 1);
-  float out;
-  std::memcpy(&out, &root, sizeof(out));
-  return out;
-}
 
 // The jet as the fluid check sees it. Most particles lie outside its box widened by the reach,
 // where none can be within reach, so they are passed over before the segment distance.
@@ -355,7 +342,7 @@ void FireRay::_checkFluids() {
       const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
       if (!p.mAlive || !jet.reaches(p.mPosition)) continue;
       const Orvane::Vector2 offset = p.mPosition - mRayStart;
-      const float q = approximateSqrt(offset.x * offset.x + offset.y * offset.y);
+      const float q = ObjectHelpers::approximateSqrt(offset.x * offset.x + offset.y * offset.y);
       if (taken && !(q < best)) continue;
       taken = true;
       best = q;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Fluids.h"
 #include "InteractiveObject.h"
@@ -89,6 +91,16 @@ void bounceOffShape(const InteractiveObject& object, Fluids* fluids, const Parti
   const Orvane::Vector2 along(-normal.y, normal.x);
   const float T = bounced.dot(along), N = bounced.dot(normal);
   p->mPreviousPosition = p->mPosition - (along * T + normal * (kBounceAcross * N));
+}
+
+float approximateSqrt(float squared) {
+  int32_t bits;
+  std::memcpy(&bits, &squared, sizeof(bits));
+  const int32_t one = 0x3F800000;
+  const int32_t root = one + ((bits - one) >> 1);
+  float out;
+  std::memcpy(&out, &root, sizeof(out));
+  return out;
 }
 
 }  // namespace ObjectHelpers

@@ -51,5 +51,8 @@ void playGroupSound(int group);
 void bounceOffShape(const InteractiveObject& object, Fluids* fluids, const ParticleDescription& particle,
                     int k, bool flipOthers);
 
+// The square root the rays rank particles by: halves the exponent in the float's bit pattern.
+float approximateSqrt(float squared);
+
 }  // namespace ObjectHelpers
 }  // namespace Zelvo

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "Bomb.h"
 #include "Fluids.h"
@@ -40,17 +38,6 @@ const char* const kBeamTextures[TemperatureRay::NUM_TEMPERATURE_TYPES] = {
     "/Zelvo/Textures/part_freeze_texture.webp", "/Zelvo/Textures/part_heat_texture.webp",
     "/Zelvo/Textures/part_matter_texture.webp", "/Zelvo/Textures/part_sludge_texture.webp",
     "/Zelvo/Textures/part_turf_texture.webp"};
-
-// The square root the mirror scan ranks particles by: halves the exponent in the bit pattern.
-float approximateSqrt(float squared) {
-  int32_t bits;
-  std::memcpy(&bits, &squared, sizeof(bits));
-  const int32_t one = 0x3F800000;
-  const int32_t root = one + ((bits - one) >> 1);
-  float out;
-  std::memcpy(&out, &root, sizeof(out));
-  return out;
-}
 
 bool validKind(int kind) {
   return kind >= 0 && kind < TemperatureRay::NUM_TEMPERATURE_TYPES;
@@ -305,7 +292,7 @@ bool TemperatureRay::_stopAtParticles() {
       float t = 0;
       if (std::fabs(Orvane::VectorTools::distToLineSegment(a, b, u, across, length, x, t)) > mRadius)
         continue;
-      const float q = approximateSqrt((x - mTraceStart).lengthSquared());
+      const float q = ObjectHelpers::approximateSqrt((x - mTraceStart).lengthSquared());
       if (best >= 0 && !(q < best)) continue;
       best = q;
     }

@@ -145,49 +145,69 @@ void addBar(TemperatureRay& r, const std::vector<Vector2>& bar) {
   r.mOutlineIndex = 1;
 }
 
-TEST_F(WorldRayStepTest, AMatterBeamsRaysPassOtherBarsFromInsideOnlyWithTheFlag) {
-  TemperatureRay& bar = ray(props({{"TemperatureType", "matter"}}), Vector2(10, 10), "bar");
-  // Local to the emitter at (10, 10): a bar from x 15 to 25 around y 20.
-  addBar(bar, box(5, 8, 15, 12));
-  const Vector2 inside(20, 20), outside(20, 30);
-  const Orvane::SharedPtr<Orvane::Callback> none;
-  World::RaycastResults r;
-  EXPECT_FALSE(world().raycast(inside, outside, 0, none, {}, r, true));
-  ASSERT_TRUE(world().raycast(inside, outside, 0, none, {}, r, false));
-  EXPECT_EQ(&bar, r.hitObject);
-  // From outside the bar is met either way.
-  ASSERT_TRUE(world().raycast(Vector2(20, 40), outside - Vector2(0, 15), 0, none, {}, r, true));
-  EXPECT_EQ(&bar, r.hitObject);
-  // Another kind of beam has no one-sided bars.
-  bar.mTemperatureType = TemperatureRay::TT_Cold;
-  ASSERT_TRUE(world().raycast(inside, outside, 0, none, {}, r, true));
-  EXPECT_EQ(&bar, r.hitObject);
+struct OneSidedCase {
+  const char* name;
+  const char* kind;
+  bool flag;
+  Vector2 from, to;
+  bool hit;
+};
+
+// Bars wind the other way from the emitter, so their edges' perpendiculars point in: a matter
+// beam traced with the flag passes through them, not through an emitter.
+TEST_F(WorldRayStepTest, WithTheFlagRaysPassTheBarsOfMatterBeamsButNotTheirEmitters) {
+  const OneSidedCase cases[] = {
+      {"matter bar, flag", "matter", true, Vector2(20, 5), Vector2(20, 35), false},
+      {"matter bar, from inside", "matter", true, Vector2(20, 20), Vector2(20, 35), false},
+      {"matter bar, no flag", "matter", false, Vector2(20, 5), Vector2(20, 35), true},
+      {"cold bar, flag", "cold", true, Vector2(20, 5), Vector2(20, 35), true},
+      {"matter emitter, flag", "matter", true, Vector2(5, 10), Vector2(15, 10), true},
+  };
+  for (const OneSidedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    TemperatureRay& bar = ray(props({{"TemperatureType", c.kind}}), Vector2(10, 10), "bar");
+    std::vector<Vector2> outline = box(5, 8, 15, 12);
+    std::reverse(outline.begin(), outline.end());
+    addBar(bar, outline);
+    World::RaycastResults r;
+    EXPECT_EQ(c.hit, world().raycast(c.from, c.to, 0, Orvane::SharedPtr<Orvane::Callback>(), {}, r, c.flag));
+    EXPECT_EQ(c.hit ? &bar : nullptr, r.hitObject);
+  }
 }
 
+// Either winding: a bar wound like the emitter puts the particles just beyond it aside first, and
+// the one on its far edge is then found on the beam from a particle farther back.
 TEST_F(WorldRayStepTest, AMatterBarSplitsAPoolAndTakesTheParticleOnItsFarEdge) {
-  const float y = 25;
-  std::vector<Zelvo::ParticleDescription> row;
-  for (float x : {10.f, 11.f, 12.f, 13.f, 14.f, 15.f, 16.f, 17.f, 18.f, 19.f, 20.5f,
-                  21.f, 22.f, 23.f, 24.f, 25.f, 26.f, 27.f, 28.f, 29.f, 30.f})
-    row.push_back(add(ZC::FT_WATER, Vector2(x, y)));
-  World::Pool whole;
-  ASSERT_TRUE(world()._findPool(row[0], 1.5f, false, World::TC_Heat, whole));
-  EXPECT_EQ(row.size(), whole.size());
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "wound as drawn" : "wound as the emitter");
+    fresh();
+    const float y = 25;
+    std::vector<Zelvo::ParticleDescription> row;
+    for (float x : {10.f, 11.f, 12.f, 13.f, 14.f, 15.f, 16.f, 17.f, 18.f, 19.f, 20.5f,
+                    21.f, 22.f, 23.f, 24.f, 25.f, 26.f, 27.f, 28.f, 29.f, 30.f})
+      row.push_back(add(ZC::FT_WATER, Vector2(x, y)));
+    Orvane::FluidParticleSet& set = *world().mFluids->getParticlesForFluid(ZC::FT_WATER);
+    World::Pool whole;
+    world()._addParticleAndNeighbors<Zelvo::ConsiderPoolAny>(row[0], 1.5f, whole, set);
+    EXPECT_EQ(row.size(), whole.size());
 
-  // A bar from x 19.5 to 20.5 across the row.
-  TemperatureRay& bar = ray(props({{"TemperatureType", "matter"}}), Vector2(20, 5), "bar");
-  addBar(bar, box(-0.5f, 10, 0.5f, 30));
-  World::Pool split;
-  ASSERT_TRUE(world()._findPool(row[0], 1.5f, false, World::TC_Heat, split));
-  const auto member = [&](size_t k) {
-    return std::find(split.begin(), split.end(), unsigned(row[k].index)) != split.end();
-  };
-  for (size_t k = 0; k < 10; ++k) EXPECT_TRUE(member(k)) << k;
-  // The particle on the far edge is gone, and out of the pool it was put aside for.
-  EXPECT_FALSE(slot(row[10]).mAlive);
-  EXPECT_FALSE(member(10));
-  // Beyond the bar only particles met from beside it join; none from 24 on.
-  for (size_t k = 14; k < row.size(); ++k) EXPECT_FALSE(member(k)) << k;
+    // A bar from x 19.5 to 20.5 across the row.
+    TemperatureRay& bar = ray(props({{"TemperatureType", "matter"}}), Vector2(20, 5), "bar");
+    std::vector<Vector2> outline = box(-0.5f, 10, 0.5f, 30);
+    if (reversed) std::reverse(outline.begin(), outline.end());
+    addBar(bar, outline);
+    World::Pool split;
+    world()._addParticleAndNeighbors<Zelvo::ConsiderPoolAny>(row[0], 1.5f, split, set);
+    const auto member = [&](size_t k) {
+      return std::find(split.begin(), split.end(), unsigned(row[k].index)) != split.end();
+    };
+    for (size_t k = 0; k < 10; ++k) EXPECT_TRUE(member(k)) << k;
+    EXPECT_FALSE(slot(row[10]).mAlive);
+    EXPECT_FALSE(member(10));
+    // Beyond the bar only particles met from beside it may join; none from 24 on.
+    for (size_t k = 14; k < row.size(); ++k) EXPECT_FALSE(member(k)) << k;
+  }
 }
 
 struct PushCase {

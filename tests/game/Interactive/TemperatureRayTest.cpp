@@ -88,7 +88,9 @@ TEST_F(TemperatureRayTest, ParallelMirrorsHoldA45DegreeBeamForTwelveLegs) {
     EXPECT_GT(leg.x, 0) << i;
     // Up, down, up...: every leg after the first crosses the whole gap less twice the radius.
     EXPECT_EQ(i % 2 == 1, leg.y > 0) << i;
-    if (i > 1) EXPECT_NEAR(4.0f - 0.8f * std::sqrt(2.0f), std::fabs(leg.y), 1e-3f) << i;
+    if (i > 1) {
+      EXPECT_NEAR(4.0f - 0.8f * std::sqrt(2.0f), std::fabs(leg.y), 1e-3f) << i;
+    }
   }
 }
 
@@ -186,7 +188,8 @@ TEST_F(TemperatureRayTest, ALitBombFiresTheRayNextFrameWithItsOffSoundTwice) {
   EXPECT_EQ(0, soundsPlayed());
   r.preUpdate(rate());
   EXPECT_FALSE(r.mIsOn);
-  EXPECT_FLOAT_EQ(0.5f, r.mCooldown);
+  // The cooldown starts at 0.5 s and runs from the frame that fired.
+  EXPECT_FLOAT_EQ(0.5f - rate(), r.mCooldown);
   EXPECT_EQ(2, soundsPlayed());
   // The beam it fired with stays for the switch-off animation.
   EXPECT_EQ(2u, r.mBeamPoints.size());
