@@ -17,8 +17,9 @@ const Orvane::Color kGlowColor(0.7f, 0.7f, 0.7f, 0.7f);
 
 typedef std::vector<std::vector<Orvane::Vector2> > ShapeList;
 
-bool isFinite(const Orvane::Vector2& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y);
+// A ray scaled to nothing has no local frame to hold a bar: the node maps every point to its origin.
+bool hasLocalFrame(const Orvane::Vector2& scale) {
+  return std::fabs(scale.x) > 1e-5f && std::fabs(scale.y) > 1e-5f;
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ void TemperatureRay::_drawBeam(Orvane::SpriteBatch* batch) {
   batch->start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   const float r = BeamGeometry::drawnRadius(mRadius, mCooldown, mCooldownDuration);
   const BeamGeometry::StripLook look = {mWidthScale, mTextureStretch, mTextureRepeat, mTextureCellScale.x};
-  const bool bars = mTemperatureType == TT_Matter && (mIsOn || mReflected);
+  const bool bars = mTemperatureType == TT_Matter && (mIsOn || mReflected) && hasLocalFrame(getWorldScale());
   // The profile is set when the definition has loaded; a ray drawn before that has no strip.
   const bool profiled = mBeamProfile.size() == size_t(BeamGeometry::kProfilePoints);
   for (size_t i = 0; i + 1 < mBeamPoints.size(); ++i) {
@@ -68,11 +69,7 @@ void TemperatureRay::_removeBars() {
 
 void TemperatureRay::_addBar(size_t segment, float halfWidth) {
   BeamGeometry::buildBar(mBeamPoints, segment, halfWidth, mReflected, mMatterOutline);
-  for (Orvane::Vector2& p : mMatterOutline) {
-    p = inverseTransformPoint(p);
-    // A ray scaled to nothing has no local frame to hold a bar.
-    if (!isFinite(p)) return;
-  }
+  for (Orvane::Vector2& p : mMatterOutline) p = inverseTransformPoint(p);
   for (ShapeList* list : {&mShapes, &mGlobalShapes, &mExpandedShapes}) {
     if (mSpareBars.empty()) {
       list->push_back(mMatterOutline);

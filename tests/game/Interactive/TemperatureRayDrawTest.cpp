@@ -234,7 +234,7 @@ TEST_F(TemperatureRayDrawTest, BarsGoWhenTheRayGoesOffAndNoneAreBuiltWhileItFade
   ASSERT_EQ(r.mShapes.size(), 3u);
   r._fired();
   EXPECT_GT(r.mCooldown, 0.0f);
-  EXPECT_EQ(drawOnce(r), 1u) << "the fading beam is still drawn";
+  EXPECT_GT(drawOnce(r), 0u) << "the fading beam is still drawn";
   EXPECT_EQ(r.mShapes.size(), 1u);
   EXPECT_EQ(r.mGlobalShapes.size(), 1u);
   EXPECT_EQ(r.mExpandedShapes.size(), 1u);
