@@ -7,24 +7,17 @@
 
 #include <memory>
 
+#include "DrawnLevel.h"
 #include "Graphics/GLCalls.h"
-#include "LevelFrame.h"
-#include "PhoneScreen.h"
 
 namespace {
 
 void BM_LevelDraw(benchmark::State& state) {
   ZelvoPlatform::HeadlessContext context;
-  if (!ZelvoBench::openPhoneScreen(context)) {
-    state.SkipWithError("no headless GL context");
-    return;
-  }
-  std::unique_ptr<Zelvo::World> world(new Zelvo::World(0.8f, 90));
-  ZelvoTools::assignScreenTextures(*world);
-  world->loadLevel("/Zelvo/Levels/zelvo/1-1.png", "/Zelvo/Levels/zelvo/1-1.xml",
-                   Orvane::SharedPtr<Orvane::Callback>());
-  if (!world->isLevelLoaded()) {
-    state.SkipWithError("level did not load");
+  std::unique_ptr<Zelvo::World> world;
+  const char* error = nullptr;
+  if (!ZelvoBench::openDrawnLevel(context, world, "zelvo/1-1", error)) {
+    state.SkipWithError(error);
     return;
   }
   Orvane::SpriteBatch batch;

@@ -15,6 +15,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
+#include "BenchObjects.h"
 #include "GameSettings.h"
 #include "Interactive/Mirror.h"
 #include "Interactive/TemperatureRay.h"
@@ -24,22 +25,9 @@
 
 namespace {
 
-std::vector<Orvane::Vector2> box(float x0, float y0, float x1, float y1) {
-  return {Orvane::Vector2(x0, y0), Orvane::Vector2(x0, y1), Orvane::Vector2(x1, y1), Orvane::Vector2(x1, y0)};
-}
-
-template <class Kind>
-Kind& place(Zelvo::World& world, Kind* object) {
-  object->mWorld = &world;
-  world.mObjects.push_back(object);
-  return *object;
-}
-
-Orvane::PropertyList keys(std::initializer_list<std::pair<const char*, const char*> > pairs) {
-  Orvane::PropertyList list;
-  for (const auto& pair : pairs) list[pair.first] = Orvane::Property(std::string(pair.second));
-  return list;
-}
+using ZelvoBench::box;
+using ZelvoBench::keys;
+using ZelvoBench::place;
 
 // Two mirrors 4 apart, reflecting towards each other, and a cold beam at 45 degrees between them.
 void addTrappedBeam(Zelvo::World& world, const Orvane::Vector2& at) {

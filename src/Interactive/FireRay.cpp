@@ -29,8 +29,6 @@ const Orvane::Vector2 kFirstFlameSize(12.74f, -7.35f);
 const float kImpactScaleX = 18.75f;
 const float kImpactScaleY = 12.0f;
 const float kImpactFrameShare = 0.75f;
-const float kPushOut = 0.01f;
-const float kBounceAcross = 0.05f;
 
 // The jet as the fluid check sees it. Most particles lie outside its box widened by the reach,
 // where none can be within reach, so they are passed over before the segment distance.
@@ -369,22 +367,9 @@ void FireRay::particleHasCollided(Fluids* fluids, const ParticleDescription& par
   _handleCollision(fluids, particle, shapeIndex);
 }
 
-// Pushed out of the emitter (into shape 1's inside), keeping its speed along the edge and a
-// twentieth of its speed across it.
+// Pushed out of the emitter (into shape 1's inside).
 void FireRay::_handleCollision(Fluids* fluids, const ParticleDescription& particle, int shapeIndex) {
-  Orvane::FluidParticle* p = ObjectHelpers::particleAt(fluids, particle);
-  if (!p) return;
-  const Orvane::Vector2 v = p->mPosition - p->mPreviousPosition;
-  Orvane::Vector2 closest, normal;
-  getClosestPointOnShape(p->mPosition, shapeIndex, closest, normal);
-  p->mPosition = closest + normal * (shapeIndex == 0 ? kPushOut : -kPushOut);
-  const float r = v.dot(normal);
-  if (!(r < 0.0f)) return;
-  fluids->mVelocityScales.push_back(Fluids::VelocityScale{particle, 0.5f, 1});
-  const Orvane::Vector2 bounced = v - normal * (2.0f * r);
-  const Orvane::Vector2 along(-normal.y, normal.x);
-  const float T = bounced.dot(along), N = bounced.dot(normal);
-  p->mPreviousPosition = p->mPosition - (along * T + normal * (kBounceAcross * N));
+  ObjectHelpers::bounceOffShape(*this, fluids, particle, shapeIndex, false);
 }
 
 void FireRay::_playWantedAnimation() {

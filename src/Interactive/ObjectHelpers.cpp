@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Fluids.h"
+#include "InteractiveObject.h"
 #include "ParticleDescription.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
@@ -68,6 +69,28 @@ Orvane::FluidParticle* particleAt(Fluids* fluids, const ParticleDescription& d) 
 
 void playGroupSound(int group) {
   Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+}
+
+void bounceOffShape(const InteractiveObject& object, Fluids* fluids, const ParticleDescription& particle,
+                    int k, bool flipOthers) {
+  const float kPushOut = 0.01f;
+  const float kBounceAcross = 0.05f;
+  Orvane::FluidParticle* p = particleAt(fluids, particle);
+  // The index may name a shape rebuilt since the contact test found it.
+  if (!p || k < 0 || size_t(k) >= object.mGlobalShapes.size() || object.mGlobalShapes[size_t(k)].empty())
+    return;
+  const Orvane::Vector2 v = p->mPosition - p->mPreviousPosition;
+  Orvane::Vector2 closest, normal;
+  object.getClosestPointOnShape(p->mPosition, k, closest, normal);
+  p->mPosition = closest + normal * (k == 0 ? kPushOut : -kPushOut);
+  if (k != 0 && flipOthers) normal = -normal;
+  const float r = v.dot(normal);
+  if (!(r < 0.0f)) return;
+  fluids->mVelocityScales.push_back(Fluids::VelocityScale{particle, 0.5f, 1});
+  const Orvane::Vector2 bounced = v - normal * (2.0f * r);
+  const Orvane::Vector2 along(-normal.y, normal.x);
+  const float T = bounced.dot(along), N = bounced.dot(normal);
+  p->mPreviousPosition = p->mPosition - (along * T + normal * (kBounceAcross * N));
 }
 
 float approximateSqrt(float squared) {

@@ -16,6 +16,7 @@ struct FluidParticle;
 namespace Zelvo {
 
 class Fluids;
+class InteractiveObject;
 struct ParticleDescription;
 
 namespace ObjectHelpers {
@@ -41,6 +42,14 @@ bool indexInRange(int index, size_t count, const char* key, const std::string& o
 Orvane::FluidParticle* particleAt(Fluids* fluids, const ParticleDescription& d);
 
 void playGroupSound(int group);
+
+// The ray emitters' response to a particle inside shape k of object: it is put 0.01 outside the
+// nearest edge (along the edge's perpendicular for shape 0, against it for the others); moving in,
+// it keeps its speed along the edge, turns back a twentieth of its speed across it and is slowed
+// once by half. flipOthers turns the perpendicular of shapes other than 0 around for the approach
+// test and the bounce, for shapes wound so that it points inward.
+void bounceOffShape(const InteractiveObject& object, Fluids* fluids, const ParticleDescription& particle,
+                    int k, bool flipOthers);
 
 // The square root the rays rank particles by: halves the exponent in the float's bit pattern.
 float approximateSqrt(float squared);

@@ -384,6 +384,7 @@ bool TemperatureRay::_touchIsOnBeam(const Orvane::Vector2& position) {
 
 void TemperatureRay::_initFinished() {
   InteractiveObject::_initFinished();
+  _checkEmitterShape();
   if (mWorld && mWorld->mGrid)
     mTextureCellScale = Orvane::Vector2(mWorld->mGrid->mAbsCellWidth, mWorld->mGrid->mAbsCellHeight);
   mBeamProfile = {{-1.0f, 0.1f}, {-0.707f, 0.707f}, {0.0f, 1.0f},

@@ -113,6 +113,24 @@ private:
   Orvane::SharedPtr<Orvane::Callback> mRaycastFilter;
   // Kept between frames so tracing allocates nothing.
   std::vector<ZC::MaterialType> mNoIgnoredMaterials;
+
+  // TemperatureRayDraw.cpp: the beam's strips, the matter bars and the particle response.
+public:
+  void draw(Orvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth) override;
+  void particleHasCollided(Fluids* fluids, const ParticleDescription& particle, int shapeIndex,
+                           bool& removeParticle) override;
+  void _handleCollision(Fluids* fluids, const ParticleDescription& particle, int shapeIndex);
+
+private:
+  void _drawBeam(Orvane::SpriteBatch* batch);
+  // Down to shape 0, the emitter's own polygon.
+  void _removeBars();
+  void _addBar(size_t segment, float halfWidth);
+  // A matter ray without an emitter shape would take its first bar for one: its load fails.
+  void _checkEmitterShape();
+
+  // The storage of removed bars, reused by the next ones.
+  std::vector<std::vector<Orvane::Vector2> > mSpareBars;
 };
 
 }  // namespace Zelvo

@@ -143,3 +143,8 @@ add_test(NAME level_sim.balls
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balls.png --steps 120 --events --bodies)
 set_tests_properties(level_sim.balls PROPERTIES
   PASS_REGULAR_EXPRESSION "ball cold freeze.*ball hot melt.*t=1s body cold removed=1\nt=1s body hot removed=1")
+# Matter bars: water stays on the flat one, the bent beam gets three mitred bars, the hot beam fires.
+add_test(NAME level_sim.matter
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-matter.png --steps 120 --rays)
+set_tests_properties(level_sim.matter PROPERTIES
+  PASS_REGULAR_EXPRESSION "t=2s steps=120 steam=0 water=54 .*ray hot kind=1 on=0 switches=1.*bar flat shape=1 points=-22.44,6.24 -22.44,2.56 23.10,2.56 23.10,6.24\nbar bent shape=1 points=3.36,-14.44 7.04,-14.44 7.04,-3.61 3.36,0.07\nbar bent shape=2 points=3.36,0.07 7.04,-3.61 14.56,-3.61 18.24,0.07\nbar bent shape=3")

@@ -27,13 +27,14 @@
 #include <utility>
 #include <vector>
 
+#include "BarOutlines.h"
 #include "Containers/Callback.h"
 #include "FingerScript.h"
 #include "FireReport.h"
-#include "RaysReport.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GraphicsGL.h"
+#include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
@@ -44,6 +45,7 @@
 #include "LoadDump.h"
 #include "ObjectEvents.h"
 #include "PipeReport.h"
+#include "RaysReport.h"
 #include "SoftBodies.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -55,7 +57,8 @@ namespace {
 
 const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
-    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] [--bodies]\n"
+    "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
+    "[--bodies]\n"
     "                 [--requirements TEXT]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
@@ -83,7 +86,8 @@ const char* const kUsage =
     "  --rays      after each line (and at the end) prints every temperature ray:\n"
     "              ray NAME kind=K on=0|1 switches=N crossings=N points=X,Y:K ...\n"
     "              (K: 0 cold, 1 hot, 2 matter, 3 sludge, 4 turf; switches: its on/off reports since\n"
-    "              loading; crossings: the sludge crossing points in its beam)\n"
+    "              loading; crossings: the sludge crossing points in its beam), then each matter\n"
+    "              bar: bar NAME shape=K points=X,Y ... (world units; the rays are drawn every frame)\n"
     "  --bodies    after every 60 steps prints each soft body: \"t=Ns body NAME x=X y=Y angle=A\n"
     "              buoyancy=B in_solid=K removed=0\" (the fluid contact its last step was lifted\n"
     "              by, its point masses inside solid terrain), or \"removed=1\" once it is gone\n"
@@ -436,6 +440,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.bodies) bodies.watch(world);
   ZelvoTools::RaysReport rays;
   if (o.rays) rays.watch(world);
+  Orvane::SpriteBatch batch;
   while (steps < o.steps) {
     script.beforeFrame(world, steps);
     world.preUpdate(frame);
@@ -451,14 +456,17 @@ void run(Zelvo::World& world, const Options& o) {
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
       if (o.rays) rays.print(world);
+      if (o.rays) ZelvoTools::printBars(world);
       if (o.bodies) bodies.print(world, steps);
     }
     world.postUpdate(frame);
+    ZelvoTools::drawRays(world, batch);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
   if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
   if (o.rays && steps % 60 != 0) rays.print(world);
+  if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty()) {
