@@ -54,7 +54,9 @@ const float kStarts[Screen_Game::CUTIN_SLOTS] = {0.3f, 0.45f, 0.6f, 0.75f};
 // The strongest kind of a group starts first.
 const ZC::PropsType kStartOrder[] = {ZC::PT_IMMUNITY, ZC::PT_PREFILL, ZC::PT_METALLIC, ZC::PT_HITS};
 
-Orvane::Vector2 screenCentre() { return Orvane::ScreenCoord::sScreenSize * 0.5f; }
+Orvane::Vector2 screenCentre() {
+  return Orvane::ScreenCoord::sScreenSize * 0.5f;
+}
 
 bool finished(void* params) {
   return params != nullptr &&
@@ -66,7 +68,8 @@ void Screen_Game::_initCutinPos() {
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   for (int n = 0; n < CUTIN_SLOTS; ++n) {
     mCutinSlots[n].clear();
-    for (int i = 0; i <= n; ++i) mCutinSlots[n].push_back(Orvane::Vector2(screen.x * 0.5f, screen.y * kPlaces[n][i]));
+    for (int i = 0; i <= n; ++i)
+      mCutinSlots[n].push_back(Orvane::Vector2(screen.x * 0.5f, screen.y * kPlaces[n][i]));
   }
 }
 
@@ -131,8 +134,8 @@ void Screen_Game::_replayHintCutin() {
     _finishCutin(ZC::PT_HITS);
 }
 
-bool Screen_Game::_playCutin(ZC::PropsType kind, const char* skeleton, const char* list, const char* animation,
-                             const Orvane::Vector2& position) {
+bool Screen_Game::_playCutin(ZC::PropsType kind, const char* skeleton, const char* list,
+                             const char* animation, const Orvane::Vector2& position) {
   typedef void (Screen_Game::*Handler)(void*);
   static const Handler kHandlers[PROPS_KINDS] = {
       nullptr, &Screen_Game::_animationPowerupCallback1, &Screen_Game::_animationPowerupCallback2,
@@ -148,7 +151,8 @@ bool Screen_Game::_playCutin(ZC::PropsType kind, const char* skeleton, const cha
   }
   const float scale = Orvane::ScreenCoord::sScreenSize.x / kDesignWidth * zoom;
   if (!actor->init(position, "", Orvane::Vector2(scale, scale), true) || actor->getSkeleton() == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cut-in %d: no skeleton from %s\n", int(kind), skeleton);
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cut-in %d: no skeleton from %s\n", int(kind),
+                           skeleton);
     return false;
   }
   actor->setAngle(0);

@@ -42,14 +42,18 @@ const UnlockTip kUnlockTips[] = {
     {1, 0, ZC::PT_IMMUNITY, 3},
 };
 
-std::string whereColumn(const char* column) { return std::string(column) + " = ?"; }
+std::string whereColumn(const char* column) {
+  return std::string(column) + " = ?";
+}
 }  // namespace
 
 void Screen_Game::setPropsHasUseAtIndex(int kind) {
   if (kind >= 0 && kind < PROPS_KINDS) mPropsHasUse[kind] = true;
 }
 
-bool Screen_Game::isPropsHasUseAtIndex(int kind) const { return isCutinKind(kind) && mPropsHasUse[kind]; }
+bool Screen_Game::isPropsHasUseAtIndex(int kind) const {
+  return isCutinKind(kind) && mPropsHasUse[kind];
+}
 
 bool Screen_Game::isPropsUnlockedAtIndex(int kind) const {
   return kind >= ZC::PT_METALLIC && kind <= ZC::PT_IMMUNITY && mPropsUnlocked[kind];
@@ -75,10 +79,9 @@ void Screen_Game::_unlockPowerup() {
 
 void Screen_Game::_updatePowerupUnlock() {
   for (int kind = ZC::PT_METALLIC; kind <= ZC::PT_IMMUNITY; ++kind)
-    Orvane::DatabaseManager::updateEntryWithLargestValue(ZC::GAME_DB_ID, kPowerUpTable, ZC::PowerUpInfoColumns[7],
-                                                         mPropsUnlocked[kind] ? 1 : 0,
-                                                         whereColumn(ZC::PowerUpInfoColumns[0]),
-                                                         Orvane::SQLBindings{kind});
+    Orvane::DatabaseManager::updateEntryWithLargestValue(
+        ZC::GAME_DB_ID, kPowerUpTable, ZC::PowerUpInfoColumns[7], mPropsUnlocked[kind] ? 1 : 0,
+        whereColumn(ZC::PowerUpInfoColumns[0]), Orvane::SQLBindings{kind});
 }
 
 void Screen_Game::_powerupTitleDecisions() {
@@ -90,7 +93,8 @@ void Screen_Game::_powerupTitleDecisions() {
     if (row.next() && row.getIntAtIndex(0) != kAllStars) _showIsGoToPowerDialog();
   }
   for (const UnlockTip& tip : kUnlockTips) {
-    if (GameSettings::currentLevelPackIndex != tip.pack || GameSettings::currentLevelIndex != tip.level) continue;
+    if (GameSettings::currentLevelPackIndex != tip.pack || GameSettings::currentLevelIndex != tip.level)
+      continue;
     // Only on the first play of the level.
     if (Orvane::DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, kLevelTable, ZC::LevelInfoColumns[6],
                                                      byFilename, level) != 1)
