@@ -16,9 +16,12 @@
 //   Screen_GameAchievements.cpp  the achievements of a finished level
 //   Screen_GameHud.cpp       the title, bells, collectible flight, bonus clock, first-level tip
 //   Screen_GamePhoto.cpp     the level captured into the render texture
-// Later concerns (hints, power-ups) add sources of their own.
+//   Screen_GamePowerups.cpp  the bought and unlocked power-ups, their title-time tips and dialogue
+//   Screen_GameCutins.cpp    the cut-ins that play what was bought, their schedule and their ends
+// Later concerns (hints) add sources of their own.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Transition.h"
 #include "Screens/QSScreen.h"
+#include "ZC.h"
 
 namespace Orvane {
 struct AnimationCallbackParameters;
@@ -62,6 +66,7 @@ public:
     W_Restart = 210,
     W_ChallengeBanner = 212,
     W_FingerCatcher = 220,
+    W_Blocker = 221,
     W_CameraSlider = 230,
     W_CharacterButton = 240,
     W_Tip = 290,
@@ -120,6 +125,15 @@ public:
   void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
   // Draws the level into the render texture, then that picture over the camera's view.
   void takePhoto();
+
+  // Power-ups, by ZC::PropsType. The overlays mark what was bought, then hand the kinds over in the
+  // order they were bought; other values are ignored.
+  void setPropsHasUseAtIndex(int kind);
+  bool isPropsHasUseAtIndex(int kind) const;
+  bool isPropsUnlockedAtIndex(int kind) const;
+  void showCutinAnimaiton(std::vector<ZC::PropsType> kinds);
+  // The hints are owned: the free-hint button replaces the hint button.
+  void showFreeButton();
 
   // Results of the attempt. The database writes are each one transaction: on a failure nothing of
   // it is kept and the pending counters stay for the next flush.
@@ -264,6 +278,22 @@ public:
   static constexpr int CUTIN_ACTOR_IDS[CUTIN_SLOTS] = {5, 7, 6, 8};
   Orvane::SkeletonActor* mCutinActors[CUTIN_SLOTS];
 
+  // Power-ups and their cut-ins; a kind is its slot. Index 0 is kept so a kind indexes directly.
+  static constexpr int PROPS_KINDS = 5;
+  static bool isCutinKind(int kind) { return kind >= ZC::PT_HITS && kind <= ZC::PT_IMMUNITY; }
+  bool mPropsHasUse[PROPS_KINDS];
+  bool mPropsUnlocked[PROPS_KINDS];
+  std::vector<ZC::PropsType> mCutinKinds;
+  // Screen positions for a group of 1 to 4 kinds, in buying order.
+  std::vector<Orvane::Vector2> mCutinSlots[CUTIN_SLOTS];
+  std::map<std::string, Orvane::Vector2> mCutinPositions;
+  bool mCutinHasKind[PROPS_KINDS];
+  bool mCutinStarted[PROPS_KINDS];
+  bool mCutinSize[CUTIN_SLOTS];
+  int mCutinStep;
+  float mCutinTimers[CUTIN_SLOTS];
+  bool mHintCutinShown;
+
   // Kept for the storyline subclass.
   bool mFailAnimationDone;
   bool mTalking;
@@ -368,6 +398,34 @@ protected:
   Orvane::Vector2 _worldSizeToScreenSize(const Orvane::Vector2& size) const;
   // The world's explosion record: its first byte says a full blast.
   void _bombCallback(void* record);
+
+  // Power-ups and cut-ins.
+  void _initCutinPos();
+  void _setCutinInfo(int count);
+  void _updateCutin(float dt);
+  void _initPowerupAnimation();
+  // Each kind's animation events; only "finished" acts.
+  void _animationPowerupCallback1(void* params);
+  void _animationPowerupCallback2(void* params);
+  void _animationPowerupCallback3(void* params);
+  void _animationPowerupCallback4(void* params);
+  void _replayHintCutin();
+  void _unlockPowerup();
+  void _updatePowerupUnlock();
+  void _showIsGoToPowerDialog();
+  // The go-to-power-ups dialogue and the unlock tips, on the title's first frame.
+  void _powerupTitleDecisions();
+  // Called by the restart button and the final load step.
+  void _resetCutinState();
+  // A kind's cut-in is over (or could not play): its effect, and the group's end when it was last.
+  void _finishCutin(ZC::PropsType kind);
+  // Plays the kind's cut-in on its actor; false when the actor could not be placed or played.
+  bool _playCutin(ZC::PropsType kind, const char* skeleton, const char* list, const char* animation,
+                  const Orvane::Vector2& position);
+  // The level frozen under the blocker while a cut-in plays, and given back.
+  void _holdForCutin(bool hold);
+  // Pause, restart, hints and power-ups; the free-hint button stands in for the hints once owned.
+  void _setPlayButtonsEnabled(bool enabled);
 
   // Buttons and messages.
   void _showChallengeDialog();

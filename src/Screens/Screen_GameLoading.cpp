@@ -138,6 +138,7 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
     mWorld->loadLevel(levelPath, metaFile, done);
   else
     mWorld->loadLevel(levelPath, done);
+  _unlockPowerup();
 }
 
 void Screen_Game::_buildUI() {
@@ -224,6 +225,10 @@ void Screen_Game::_loadLevelPart2(void* result) {
   _setWidgetEnabled(W_Pause, true);
   _setWidgetEnabled(W_Hints, true);
   _setWidgetEnabled(W_PowerUp, true);
+  if (!mFreeHints) return;
+  setPropsHasUseAtIndex(ZC::PT_HITS);
+  _setWidgetEnabled(W_Hints, false);
+  showFreeButton();
 }
 
 void Screen_Game::_finalLoadStep() {
@@ -259,6 +264,7 @@ void Screen_Game::_finalLoadStep() {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_LEVEL_READY, Orvane::PropertyList()));
   mCutinHoldsPause = false;
+  _resetCutinState();
 }
 
 void Screen_Game::_setGoalIcons() {

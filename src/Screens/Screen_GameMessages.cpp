@@ -78,7 +78,11 @@ void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRe
       if (pressed) ScreenSettings::goPowerUp(_tutorialList());
       break;
     case W_FreeHint:
-      if (pressed && mIsTutorial) ScreenSettings::goHints(_tutorialList());
+      if (!pressed) break;
+      if (mIsTutorial)
+        ScreenSettings::goHints(_tutorialList());
+      else
+        _replayHintCutin();
       break;
     default:
       break;
@@ -107,7 +111,12 @@ void Screen_Game::_hintsPressed() {
 
 void Screen_Game::_restartPressed() {
   mCutinHoldsPause = false;
+  _resetCutinState();
   if (mRestartTransition != nullptr) return;
+  if (mPropsHasUse[ZC::PT_HITS]) {
+    mFreeHints = true;
+    showFreeButton();
+  }
   mWidgetMgr->_clearFingers();
   replayLevel(true);
   ++mRestartCount;

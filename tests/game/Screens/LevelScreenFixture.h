@@ -32,6 +32,15 @@ public:
   using Screen_Game::_updateSpecialAnimations;
   using Screen_Game::_updateStarCounter;
   using Screen_Game::_updateTitleWidgets;
+  // Power-ups and cut-ins.
+  using Screen_Game::_animationPowerupCallback1;
+  using Screen_Game::_animationPowerupCallback2;
+  using Screen_Game::_animationPowerupCallback3;
+  using Screen_Game::_animationPowerupCallback4;
+  using Screen_Game::_replayHintCutin;
+  using Screen_Game::_restartPressed;
+  using Screen_Game::_unlockPowerup;
+  using Screen_Game::_updateCutin;
 
   Orvane::Widget_Label* label(int id) const { return _label(id); }
   Orvane::SpriteBatch& batch() { return mSpriteBatch; }
