@@ -54,7 +54,10 @@ void Screen_Game::update(float dt, bool /*isTopScreen*/) {
     mIntroPending = false;
   }
   if (mMusicPending) _startLevelMusic(false);
+  _goTutorial();
   if (mRestartTransition && _updateRestartTransition(dt)) return;
+  _updateHandAnimation(dt);
+  if (mVisualHintsActive) _updateVisualHints(dt);
 
   if (!mIsPaused) {
     _updateCameras(dt);
@@ -202,6 +205,7 @@ void Screen_Game::_gameWon() {
   if (!mCameFromEditor)
     for (int id : {int(W_Pause), int(W_Hints), int(W_PowerUp), int(W_ChallengeBanner)})
       _setWidgetEnabled(id, false);
+  if (!mCameFromEditor && _hintsOwned()) _setWidgetEnabled(W_FreeHint, false);
   mFailCount = 0;
 }
 
@@ -214,6 +218,7 @@ void Screen_Game::_gameLost() {
   mIsLost = true;
   mFailAnimationDone = true;
   mTalking = false;
+  _deActivateVisualHints();
 }
 
 void Screen_Game::_startRestartFade(float duration) {

@@ -75,10 +75,14 @@ void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRe
       if (pressed) _hintsPressed();
       break;
     case W_PowerUp:
-      if (pressed) ScreenSettings::goPowerUp(_tutorialList());
+      if (!pressed) break;
+      ScreenSettings::goPowerUp(_tutorialList());
+      _backTutorial();
       break;
     case W_FreeHint:
-      if (pressed && mIsTutorial) ScreenSettings::goHints(_tutorialList());
+      if (!pressed || !mIsTutorial) break;
+      ScreenSettings::goHints(_tutorialList());
+      _backTutorial();
       break;
     default:
       break;
@@ -103,6 +107,7 @@ void Screen_Game::_hintsPressed() {
   event.setValueForKey(KEY_FROM_LOCATION, Orvane::Property(std::string("screen_game")));
   broadcast(MSG_ANALYTICS_EVENT, event);
   ScreenSettings::goHints(_tutorialList());
+  _backTutorial();
 }
 
 void Screen_Game::_restartPressed() {
