@@ -150,7 +150,7 @@ void Screen_Game::checkHintFileExists(std::string level) {
 void Screen_Game::checkHintsFileExistsCallback(void* params) {
   mHintsLoaded = false;
   const auto* check = static_cast<Orvane::FileManager::FileExistsCallbackParameters*>(params);
-  if (check != nullptr && check->exists) loadHintsFile(check->actualPath);
+  if (check != nullptr && check->exists) loadHintsFile(check->path);
 }
 
 void Screen_Game::loadHintsFile(std::string file) {

@@ -136,3 +136,15 @@ add_test(NAME level_sim.balls
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-balls.png --steps 120 --events --bodies)
 set_tests_properties(level_sim.balls PROPERTIES
   PASS_REGULAR_EXPRESSION "ball cold freeze.*ball hot melt.*t=1s body cold removed=1\nt=1s body hot removed=1")
+# The shipped hint files are real solutions: their strokes, played as fingers, win their levels.
+# A hint file that cannot be read is refused with one line.
+foreach(level 1-4 1-5)
+  add_test(NAME level_sim.hints.${level}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/${level}.png --steps 3600
+            --hints ${CMAKE_SOURCE_DIR}/Content/Zelvo/Hints/${level}_hints.xml)
+  set_tests_properties(level_sim.hints.${level} PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
+endforeach()
+add_test(NAME level_sim.refuses.hints
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
+          "-DARGS=--steps 10 --hints ${ZELVO_TEST_OUTPUT_DIR}/no-such-hints.xml" -DRC=2
+          -P ${ZELVO_LEVEL_SIM_CHECK})

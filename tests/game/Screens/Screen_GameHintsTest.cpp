@@ -6,6 +6,8 @@
 #include <GLES/gl.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "Screens/Screen_Dialogue.h"
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
+#include "Utilities/ScreenCoord.h"
 #include "World.h"
 #include "gl/Image.h"
 
@@ -68,6 +71,13 @@ Stamp stamp(int frame, float px, float py, float qx, float qy) {
 void expectNear(const Orvane::Vector2& actual, float x, float y, const std::string& what) {
   EXPECT_NEAR(actual.x, x, 1e-4f) << what;
   EXPECT_NEAR(actual.y, y, 1e-4f) << what;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 int widgetCount(const Orvane::WidgetManager& manager) {
@@ -114,6 +124,8 @@ class HintsTest : public LevelScreenTest {
 protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
+    // Not a level that teaches digging: its tip would show the hand.
+    Zelvo::GameSettings::currentLevelIndex = 5;
     sActive = this;
     static bool added = false;
     if (!added) {
@@ -392,17 +404,16 @@ TEST_F(HintsTest, TheStrokeDrawsItsTwoColours) {
   // 8 pixels a world unit; the stroke runs level through the centre, row 48.
   game.mCamera->setPosition(Orvane::Vector2(12, 10));
   game.mCamera->setSize(Orvane::Vector2(8, 12));
-  const Stroke s = stroke({stamp(0, 8, 10, 12, 10), stamp(1, 12, 10, 16, 10)});
+  game.mStrokes.assign(1, stroke({stamp(0, 8, 10, 12, 10), stamp(1, 12, 10, 16, 10)}));
+  game.mStrokeShown.assign(1, false);
+  game._activateVisualHints();
+  game.mStrokeTime = 0.1f;
   glViewport(0, 0, kWidth, kHeight);
   Orvane::GraphicsGL::getState().mViewport[2] = kWidth;
   Orvane::GraphicsGL::getState().mViewport[3] = kHeight;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  Orvane::GLCalls::beginCounting(true);
-  game._drawStroke(s, 0, -1);
-  const unsigned draws = Orvane::GLCalls::counts().drawCalls;
-  Orvane::GLCalls::endCounting();
-  EXPECT_EQ(draws, 2u) << "one draw a pass";
+  game.draw(1);
   const ZelvoPlatform::Image image = ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
   struct Probe {
     const char* name;
@@ -425,6 +436,12 @@ TEST_F(HintsTest, TheStrokeDrawsItsTwoColours) {
   GLint mode = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
   EXPECT_EQ(mode, GL_MODULATE);
+
+  Orvane::GLCalls::beginCounting(false);
+  game._drawStroke(game.mStrokes[0], 0, -1);
+  const unsigned draws = Orvane::GLCalls::counts().drawCalls;
+  Orvane::GLCalls::endCounting();
+  EXPECT_EQ(draws, 2u) << "one draw a pass";
 }
 
 // Without the label templates there are no labels, but the stroke still draws.
@@ -586,7 +603,7 @@ TEST_F(HintsTest, TheTitlePromptsForHints) {
     MessageLog analytics(Zelvo::MSG_ANALYTICS_EVENT);
     game.mTitleTime = Screen_Game::TITLE_DURATION;
     game._updateTitleWidgets(1.0f / 60);
-    Orvane::ScreenManager::commitScreenChanges();
+    settle();
     // The bench makes real dialogues; the hint book is recorded.
     const auto* dialogue = screen<Zelvo::Screen_Dialogue>(Zelvo::ST_Dialogue);
     const bool book = !mPushes.empty();
