@@ -99,6 +99,10 @@ void BM_HintStrokeFrame(benchmark::State& state) {
   }
   context.release();
 }
-BENCHMARK(BM_HintStrokeFrame)->Unit(benchmark::kMicrosecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HintStrokeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

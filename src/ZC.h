@@ -205,3 +205,10 @@ FluidType stringToFluidType(const std::string& name);
 std::string storyLineToStr(StorylineType storyline);
 
 }  // namespace ZC
+
+namespace Zelvo {
+
+// The game's global zoom of screen-space pictures drawn over a level (the cut-ins).
+constexpr float zoom = 0.82f;
+
+}  // namespace Zelvo

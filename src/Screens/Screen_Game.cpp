@@ -129,6 +129,17 @@ Screen_Game::Screen_Game()
       mTipFrom(0, 0),
       mTipTo(0, 0),
       mCutinActors(),
+      mPropsHasUse(),
+      mPropsUnlocked(),
+      mCutinKinds(),
+      mCutinSlots(),
+      mCutinPositions(),
+      mCutinHasKind(),
+      mCutinStarted(),
+      mCutinSize(),
+      mCutinStep(1),
+      mCutinTimers(),
+      mHintCutinShown(false),
       mFailAnimationDone(false),
       mTalking(false),
       mWinAnimationStarted(false),
@@ -140,6 +151,7 @@ Screen_Game::Screen_Game()
       mGuard(new Screen_Game*(this)) {
   mWidgetMgr->mMultiTouch = true;
   mWorldFingers.reserve(kFingerSlots);
+  _initCutinPos();
 }
 
 Screen_Game::~Screen_Game() {
@@ -190,6 +202,7 @@ void Screen_Game::enter() {
   loadBells(mGoalIconsDestroyed, kBellDestroyed);
   mEndcapTexture = texture(kEndcap);
   _buildUI();
+  mCutinKinds.clear();
   _setupRenderTextureBuffer();
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_HIDE_ADS, Orvane::PropertyList()));

@@ -18,9 +18,11 @@
 //   Screen_GamePhoto.cpp     the level captured into the render texture
 //   Screen_GameHints.cpp     the hint file, the replay of its strokes and their drawing
 //   Screen_GameTutorial.cpp  the button tutorials and the title-time hint prompt
-// Later concerns (power-ups) add sources of their own.
+//   Screen_GamePowerups.cpp  the bought and unlocked power-ups, their title-time tips and dialogue
+//   Screen_GameCutins.cpp    the cut-ins that play what was bought, their schedule and their ends
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,14 @@ public:
   static void strokeGeometry(const StrokeInfo& stroke, float halfWidth, float time,
                              std::vector<Orvane::Vector2>& verts, std::vector<Orvane::Vector2>& dots);
   void showTutorial(ZC::TutorialType type);
+  // Power-ups, by ZC::PropsType. The overlays mark what was bought, then hand the kinds over in the
+  // order they were bought; other values are ignored.
+  void setPropsHasUseAtIndex(int kind);
+  bool isPropsHasUseAtIndex(int kind) const;
+  bool isPropsUnlockedAtIndex(int kind) const;
+  void showCutinAnimaiton(std::vector<ZC::PropsType> kinds);
+  // The hints are owned: the free-hint button replaces the hint button.
+  void showFreeButton();
 
   // Results of the attempt. The database writes are each one transaction: on a failure nothing of
   // it is kept and the pending counters stay for the next flush.
@@ -309,6 +319,22 @@ public:
   static constexpr int CUTIN_ACTOR_IDS[CUTIN_SLOTS] = {5, 7, 6, 8};
   Orvane::SkeletonActor* mCutinActors[CUTIN_SLOTS];
 
+  // Power-ups and their cut-ins; a kind is its slot. Index 0 is kept so a kind indexes directly.
+  static constexpr int PROPS_KINDS = 5;
+  static bool isCutinKind(int kind) { return kind >= ZC::PT_HITS && kind <= ZC::PT_IMMUNITY; }
+  bool mPropsHasUse[PROPS_KINDS];
+  bool mPropsUnlocked[PROPS_KINDS];
+  std::vector<ZC::PropsType> mCutinKinds;
+  // Screen positions for a group of 1 to 4 kinds, in buying order.
+  std::vector<Orvane::Vector2> mCutinSlots[CUTIN_SLOTS];
+  std::map<std::string, Orvane::Vector2> mCutinPositions;
+  bool mCutinHasKind[PROPS_KINDS];
+  bool mCutinStarted[PROPS_KINDS];
+  bool mCutinSize[CUTIN_SLOTS];
+  int mCutinStep;
+  float mCutinTimers[CUTIN_SLOTS];
+  bool mHintCutinShown;
+
   // Kept for the storyline subclass.
   bool mFailAnimationDone;
   bool mTalking;
@@ -317,7 +343,6 @@ public:
   std::string mIntroAnimation;
   std::string mFailAnimation;
   std::string mRunOutAnimation;
-
 
   // Hints and the button tutorials.
   std::vector<StrokeInfo> mStrokes;
@@ -434,6 +459,34 @@ protected:
   // The world's explosion record: its first byte says a full blast.
   void _bombCallback(void* record);
 
+  // Power-ups and cut-ins.
+  void _initCutinPos();
+  void _setCutinInfo(int count);
+  void _updateCutin(float dt);
+  void _initPowerupAnimation();
+  // Each kind's animation events; only "finished" acts.
+  void _animationPowerupCallback1(void* params);
+  void _animationPowerupCallback2(void* params);
+  void _animationPowerupCallback3(void* params);
+  void _animationPowerupCallback4(void* params);
+  void _replayHintCutin();
+  void _unlockPowerup();
+  void _updatePowerupUnlock();
+  void _showIsGoToPowerDialog();
+  // The go-to-power-ups dialogue and the unlock tips, on the title's first frame.
+  void _powerupTitleDecisions();
+  // Called by the restart button and the final load step.
+  void _resetCutinState();
+  // A kind's cut-in is over (or could not play): its effect, and the group's end when it was last.
+  void _finishCutin(ZC::PropsType kind);
+  // Plays the kind's cut-in on its actor; false when the actor could not be placed or played.
+  bool _playCutin(ZC::PropsType kind, const char* skeleton, const char* list, const char* animation,
+                  const Orvane::Vector2& position);
+  // The level frozen under the blocker while a cut-in plays, and given back.
+  void _holdForCutin(bool hold);
+  // Pause, restart, hints and power-ups; the free-hint button stands in for the hints once owned.
+  void _setPlayButtonsEnabled(bool enabled);
+
   // Buttons and messages.
   void _showChallengeDialog();
   void _restartPressed();
@@ -468,14 +521,10 @@ protected:
   void _updateHandAnimation(float dt);
   void _backTutorial();
   void _showIsGoToHintsDialog();
+  // The offer after repeated tries: its analytics event, then the dialogue of that id and type.
+  void _showGoToDialog(const char* method, int id, int type, const char* body);
   // The hint book or the go-to-hints dialogue, on the title's first frame.
   void _titleHintDecision();
-  // Buttons the replay and the tutorials take away and give back.
-  void _setPlayButtonsEnabled(bool enabled);
-  // The hints were bought for this try: the free-hint button stands in for the hint button.
-  bool _hintsOwned() const;
-  // With owned hints: 500 hidden and disabled, 502 shown, enabled or not.
-  void _showFreeHintButton(bool enabled);
 
 private:
   // Cleared by the destructor, so that answers arriving later reach no screen.

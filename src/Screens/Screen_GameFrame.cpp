@@ -84,6 +84,7 @@ void Screen_Game::update(float dt, bool /*isTopScreen*/) {
   }
   mWidgetMgr->update(dt);
   _updateCutinActors(dt);
+  _updateCutin(dt);
 }
 
 // True when the frame ends here.
@@ -205,7 +206,7 @@ void Screen_Game::_gameWon() {
   if (!mCameFromEditor)
     for (int id : {int(W_Pause), int(W_Hints), int(W_PowerUp), int(W_ChallengeBanner)})
       _setWidgetEnabled(id, false);
-  if (!mCameFromEditor && _hintsOwned()) _setWidgetEnabled(W_FreeHint, false);
+  if (!mCameFromEditor && mPropsHasUse[ZC::PT_HITS]) _setWidgetEnabled(W_FreeHint, false);
   mFailCount = 0;
 }
 
@@ -218,6 +219,7 @@ void Screen_Game::_gameLost() {
   mIsLost = true;
   mFailAnimationDone = true;
   mTalking = false;
+  mCutinKinds.clear();
   _deActivateVisualHints();
 }
 
@@ -235,6 +237,9 @@ void Screen_Game::_startRestartFade(float duration) {
 }
 
 void Screen_Game::replayLevel(bool slow) {
+  // Hints bought in this visit stay owned in the next try; the other power-ups are bought again.
+  const bool hintsOwned = mPropsHasUse[ZC::PT_HITS];
+  for (bool& bought : mPropsHasUse) bought = false;
   mLevelActive = false;
   mFreshLevel = false;
   ++mTimesRetriedDelta;
@@ -248,6 +253,7 @@ void Screen_Game::replayLevel(bool slow) {
   _startRestartFade(slow ? SLOW_RETRY_FADE : FAST_RETRY_FADE);
   mLevelStarted = true;
   broadcast(MSG_ANALYTICS_EVENT, _gameActionEvent("retry"));
+  if (hintsOwned) mFreeHints = true;
 }
 
 Orvane::PropertyList Screen_Game::_gameActionEvent(const char* action) {
@@ -301,6 +307,7 @@ void Screen_Game::nextLevel(bool slow, bool) {
   mVisualHintsActive = true;
   mSliderActive = false;
   _setWidgetVisible(W_Title, false);
+  for (bool& bought : mPropsHasUse) bought = false;
 }
 
 void Screen_Game::beingStacked() {

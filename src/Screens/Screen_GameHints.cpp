@@ -43,7 +43,8 @@ struct StrokePass {
   float halfWidth;
   Orvane::Color color;
 };
-const StrokePass kPasses[] = {{0.7f, Orvane::Color(251, 241, 1, 255)}, {0.3f, Orvane::Color(137, 199, 91, 255)}};
+const StrokePass kPasses[] = {{0.7f, Orvane::Color(251, 241, 1, 255)},
+                              {0.3f, Orvane::Color(137, 199, 91, 255)}};
 
 // The attribute's text; empty when missing.
 std::string attribute(xmlNode* element, const char* name) {
@@ -195,7 +196,6 @@ void Screen_Game::_activateVisualHints() {
   _setWidgetVisible(W_Blocker, true);
   _setWidgetVisible(W_FingerCatcher, false);
   _setPlayButtonsEnabled(false);
-  if (_hintsOwned()) _showFreeHintButton(false);
   mIsPaused = true;
 }
 
@@ -208,24 +208,7 @@ void Screen_Game::_deActivateVisualHints() {
   _setWidgetVisible(W_Blocker, false);
   _setWidgetVisible(W_FingerCatcher, true);
   _setPlayButtonsEnabled(true);
-  if (_hintsOwned()) _showFreeHintButton(true);
   mIsPaused = false;
-}
-
-// Owned hints come into a try through the retry's carry-over.
-bool Screen_Game::_hintsOwned() const {
-  return mFreeHints;
-}
-
-void Screen_Game::_setPlayButtonsEnabled(bool enabled) {
-  for (int id : {int(W_Restart), int(W_Pause), int(W_Hints), int(W_PowerUp)}) _setWidgetEnabled(id, enabled);
-}
-
-void Screen_Game::_showFreeHintButton(bool enabled) {
-  _setWidgetEnabled(W_Hints, false);
-  _setWidgetVisible(W_Hints, false);
-  _setWidgetVisible(W_FreeHint, true);
-  _setWidgetEnabled(W_FreeHint, enabled);
 }
 
 void Screen_Game::_updateVisualHints(float dt) {
@@ -266,8 +249,8 @@ void Screen_Game::_showStrokeLabels(unsigned int i) {
     marker = ScreenSettings::copyAndFormatLabel(marker, W_StrokeMarker + int(i), 0, none, "", "", false,
                                                 false, false);
     number = ScreenSettings::copyAndFormatLabel(number, W_StrokeNumber + int(i), 0, none,
-                                                Orvane::StringHelper::intToStr(int(i) + 1), "", false,
-                                                false, false);
+                                                Orvane::StringHelper::intToStr(int(i) + 1), "", false, false,
+                                                false);
     mStrokeLabels.push_back(marker);
     mStrokeLabels.push_back(number);
     mWidgetMgr->addWidget(marker, 0);
@@ -331,9 +314,10 @@ void Screen_Game::_drawStroke(const StrokeInfo& stroke, int /*index*/, float tim
     Orvane::GraphicsGL::setTextureEnvironmentColor(pass.color.r / 255.0f, pass.color.g / 255.0f,
                                                    pass.color.b / 255.0f, 1.0f);
     for (size_t v = 0; v + kStripVerts <= mStrokeVerts.size(); v += kStripVerts)
-      mSpriteBatch.drawVerts(kStripLayer, mWhiteTexture, kStripVerts, true, &mStrokeVerts[v], mStrokeUVs.data(),
-                             mStrokeColors.data(), Orvane::VCBM_BLEND);
-    for (const Orvane::Vector2& dot : mStrokeDots) mSpriteBatch.drawCircleColored(dot, kDotRadius, pass.color);
+      mSpriteBatch.drawVerts(kStripLayer, mWhiteTexture, kStripVerts, true, &mStrokeVerts[v],
+                             mStrokeUVs.data(), mStrokeColors.data(), Orvane::VCBM_BLEND);
+    for (const Orvane::Vector2& dot : mStrokeDots)
+      mSpriteBatch.drawCircleColored(dot, kDotRadius, pass.color);
     mSpriteBatch.flush();
   }
   Orvane::GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);

@@ -113,6 +113,7 @@ void Screen_Game::_updateTitleWidgets(float dt) {
     _setWidgetVisible(W_LevelNumber, false);
     _setWidgetVisible(W_LevelNumberShadow, false);
     _titleHintDecision();
+    _powerupTitleDecisions();
   }
   mTitleTime -= dt;
   const float a = (mTitleTime > kTitleFadeInEnd ? TITLE_DURATION - mTitleTime : mTitleTime) * kFadeRate;

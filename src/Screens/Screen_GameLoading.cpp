@@ -140,6 +140,7 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
     mWorld->loadLevel(levelPath, metaFile, done);
   else
     mWorld->loadLevel(levelPath, done);
+  _unlockPowerup();
 }
 
 void Screen_Game::_buildUI() {
@@ -227,7 +228,10 @@ void Screen_Game::_loadLevelPart2(void* result) {
   _setWidgetEnabled(W_Pause, true);
   _setWidgetEnabled(W_Hints, true);
   _setWidgetEnabled(W_PowerUp, true);
-  if (mFreeHints) _showFreeHintButton(true);
+  if (!mFreeHints) return;
+  setPropsHasUseAtIndex(ZC::PT_HITS);
+  _setWidgetEnabled(W_Hints, false);
+  showFreeButton();
 }
 
 void Screen_Game::_finalLoadStep() {
@@ -263,6 +267,7 @@ void Screen_Game::_finalLoadStep() {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_LEVEL_READY, Orvane::PropertyList()));
   mCutinHoldsPause = false;
+  _resetCutinState();
 }
 
 void Screen_Game::_setGoalIcons() {

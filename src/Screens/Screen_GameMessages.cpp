@@ -80,7 +80,11 @@ void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRe
       _backTutorial();
       break;
     case W_FreeHint:
-      if (!pressed || !mIsTutorial) break;
+      if (!pressed) break;
+      if (!mIsTutorial) {
+        _replayHintCutin();
+        break;
+      }
       ScreenSettings::goHints(_tutorialList());
       _backTutorial();
       break;
@@ -112,7 +116,12 @@ void Screen_Game::_hintsPressed() {
 
 void Screen_Game::_restartPressed() {
   mCutinHoldsPause = false;
+  _resetCutinState();
   if (mRestartTransition != nullptr) return;
+  if (mPropsHasUse[ZC::PT_HITS]) {
+    mFreeHints = true;
+    showFreeButton();
+  }
   mWidgetMgr->_clearFingers();
   replayLevel(true);
   ++mRestartCount;

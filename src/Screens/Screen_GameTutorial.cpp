@@ -70,7 +70,8 @@ void Screen_Game::_goTutorial() {
 }
 
 void Screen_Game::_updateHandAnimation(float dt) {
-  if (!mIsTutorial || !pointsAtButton(mTutorialType) || mHandWidget == nullptr || !mHandWidget->mVisible) return;
+  if (!mIsTutorial || !pointsAtButton(mTutorialType) || mHandWidget == nullptr || !mHandWidget->mVisible)
+    return;
   mHandPhase += float(mHandDirection) * dt * kHandRate;
   const float s = mHandPhase * kHandStroke;
   float p = 0;
@@ -95,17 +96,21 @@ void Screen_Game::_backTutorial() {
 }
 
 void Screen_Game::_showIsGoToHintsDialog() {
+  _showGoToDialog("is_need_hits", DID_TutorialHints, DT_UseHints, "HINTS_LOST_THREETIME");
+}
+
+void Screen_Game::_showGoToDialog(const char* method, int id, int type, const char* body) {
   Orvane::PropertyList event;
-  event.setValueForKey(KEY_METHOD, Orvane::Property(std::string("is_need_hits")));
+  event.setValueForKey(KEY_METHOD, Orvane::Property(std::string(method)));
   event.setValueForKey(KEY_BUTTON_PRESSED, Orvane::Property(std::string("NONE")));
   event.setValueForKey(KEY_FROM_LOCATION, Orvane::Property(std::string("screen_game")));
   Orvane::BroadcastManager::getInstancePtr()->messageTx(
       Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
   Orvane::PropertyList list;
-  list.setValueForKey("ID", Orvane::Property(static_cast<int>(DID_TutorialHints)));
-  list.setValueForKey("DialogueType", Orvane::Property(static_cast<int>(DT_UseHints)));
+  list.setValueForKey("ID", Orvane::Property(id));
+  list.setValueForKey("DialogueType", Orvane::Property(type));
   list.setValueForKey("Header", Orvane::Property(std::string()));
-  list.setValueForKey("Body", Orvane::Property(Orvane::TextManager::getString("HINTS_LOST_THREETIME")));
+  list.setValueForKey("Body", Orvane::Property(Orvane::TextManager::getString(body)));
   Orvane::ScreenManager::pushScreen(ST_Dialogue, list);
   Orvane::ScreenManager::commitScreenChanges();
 }
@@ -120,8 +125,9 @@ void Screen_Game::_titleHintDecision() {
     _showIsGoToHintsDialog();
     return;
   }
-  Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, "Settings", std::string(ZC::SettingsColumns[1]) + " = ?",
-                                       settingCondition(), Orvane::SQLBindings{1, kHintsTutorialSetting});
+  Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, "Settings",
+                                       std::string(ZC::SettingsColumns[1]) + " = ?", settingCondition(),
+                                       Orvane::SQLBindings{1, kHintsTutorialSetting});
   Orvane::PropertyList list;
   list.setValueForKey("TipType", Orvane::Property(static_cast<int>(ZC::TT_HINTS)));
   ScreenSettings::goHitBookShow(list);

@@ -31,7 +31,8 @@ void HintPlayer::beforeFrame(Zelvo::World& world, long frame) const {
     for (const Zelvo::Screen_Game::FingerStamp& sample : samples)
       if (frame == long(sample.frameStamp) + 1)
         world.handleTouchMoved(finger, sample.currentPosition, sample.previousPosition);
-    if (frame == long(samples.back().frameStamp) + 2) world.handleTouchUp(finger, samples.back().currentPosition);
+    if (frame == long(samples.back().frameStamp) + 2)
+      world.handleTouchUp(finger, samples.back().currentPosition);
   }
 }
 

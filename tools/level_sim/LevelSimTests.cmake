@@ -138,7 +138,7 @@ set_tests_properties(level_sim.balls PROPERTIES
   PASS_REGULAR_EXPRESSION "ball cold freeze.*ball hot melt.*t=1s body cold removed=1\nt=1s body hot removed=1")
 # The shipped hint files are real solutions: their strokes, played as fingers, win their levels.
 # A hint file that cannot be read is refused with one line.
-foreach(level 1-4 1-5)
+foreach(level 1-1 2-3)
   add_test(NAME level_sim.hints.${level}
     COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/${level}.png --steps 3600
             --hints ${CMAKE_SOURCE_DIR}/Content/Zelvo/Hints/${level}_hints.xml)

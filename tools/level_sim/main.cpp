@@ -28,12 +28,12 @@
 
 #include "Containers/Callback.h"
 #include "FingerScript.h"
-#include "HintPlayer.h"
 #include "FireReport.h"
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "HintPlayer.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"

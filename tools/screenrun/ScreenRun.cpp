@@ -9,18 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "Animation/SkeletalAnimation/Skeleton.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Containers/MemberCallback.h"
+#include "GameMessages.h"
 #include "GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "ListDemoScreen.h"
+#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/GameScreen.h"
+#include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "ScreenTypes.h"
 #include "Screens/Notification.h"
 #include "Screens/NotificationSingleton.h"
 #include "Screens/ScreenLoader.h"
+#include "Screens/Screen_Game.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
@@ -34,7 +41,7 @@ const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
-    "                       [--list TABSxROWS]\n"
+    "                       [--list TABSxROWS] [--buy KINDS] [--hints]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -50,6 +57,14 @@ const char* const kUsage =
     "--list makes screen 990 a tabbed list of TABS tabs of ROWS rows on the list layout\n"
     "(--list 3x12 --push 525 --props NextScreen=990,BonusLevelType=1 opens it over the\n"
     "in-between screen on its second tab).\n"
+    "--buy hands the power-up kinds KINDS (comma separated, in buying order) to the level screen\n"
+    "(513) once its level is ready, as an overlay does as it closes: each kind marked bought, the\n"
+    "magnet's and the immunity's messages sent, then the cut-ins asked for (--push 513 --props\n"
+    "Level=/Zelvo/Levels/hud_test.png --buy 3,2). Each cut-in's start (with its place on the\n"
+    "screen) and finish is printed with the seconds since the purchase.\n"
+    "--hints buys the hints once the level title has gone (--buy 1 at that moment): the hint\n"
+    "cut-in plays, then the level's hint strokes are replayed; each stroke's start (\"replay\n"
+    "stroke I of N\") and the replay's end are printed as well, and --png shows the last frame.\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -71,6 +86,8 @@ struct Options {
   bool busy = false;
   int listTabs = -1;
   int listRows = 0;
+  std::vector<unsigned int> buy;
+  bool hints = false;
 };
 
 // Whole non-negative numbers only.
@@ -159,6 +176,11 @@ int parse(int argc, char** argv, Options& options) {
       ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
            options.listTabs <= 49 && options.listRows >= 0 &&
            options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
+    } else if (arg == "--buy" && hasValue) {
+      ok = parseIds(argv[++i], options.buy);
+    } else if (arg == "--hints") {
+      options.hints = true;
+      options.buy.assign(1, ZC::PT_HITS);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -251,6 +273,82 @@ void pushScreens(const Options& options) {
                                                Orvane::PropertyList());
 }
 
+// The purchase of --buy and the cut-ins it starts, watched frame by frame.
+class PurchaseWatch {
+public:
+  // afterTitle: the purchase waits until the level title has gone.
+  PurchaseWatch(const std::vector<unsigned int>& kinds, bool afterTitle)
+      : mKinds(kinds), mAfterTitle(afterTitle) {}
+
+  void afterFrame() {
+    if (mKinds.empty()) return;
+    Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Game);
+    if (screen == nullptr) return;
+    Zelvo::Screen_Game* game = static_cast<Zelvo::Screen_Game*>(screen);
+    if (mFrames < 0) {
+      if (game->finishedLoading() && (!mAfterTitle || game->mTitleTime <= 0)) _buy(*game);
+      return;
+    }
+    ++mFrames;
+    _watchReplay(*game);
+    for (int kind = ZC::PT_HITS; kind <= ZC::PT_IMMUNITY; ++kind) {
+      const bool started = game->mCutinStarted[kind];
+      if (started == mStarted[kind]) continue;
+      mStarted[kind] = started;
+      const float t = mFrames / 60.0f;
+      const Orvane::SkeletonActor* actor = game->mCutinActors[kind - 1];
+      if (started && actor != nullptr && actor->getSkeleton() != nullptr) {
+        const Orvane::Vector2 place = actor->getSkeleton()->getLocalPosition();
+        std::printf("%.3f start %d at %.0f,%.0f\n", t, kind, place.x, place.y);
+      } else {
+        std::printf("%.3f %s %d\n", t, started ? "start" : "finish", kind);
+      }
+    }
+  }
+
+private:
+  static void _send(int id) {
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
+  }
+
+  void _buy(Zelvo::Screen_Game& game) {
+    std::vector<ZC::PropsType> kinds;
+    for (unsigned int kind : mKinds) {
+      game.setPropsHasUseAtIndex(int(kind));
+      kinds.push_back(static_cast<ZC::PropsType>(kind));
+    }
+    for (unsigned int kind : mKinds) {
+      if (kind == ZC::PT_METALLIC) _send(Zelvo::MSG_POWERUP_VACUUM_USED);
+      if (kind == ZC::PT_IMMUNITY) _send(Zelvo::MSG_POWERUP_ABSORBER_USED);
+    }
+    game.showCutinAnimaiton(kinds);
+    std::printf("bought:");
+    for (unsigned int kind : mKinds) std::printf(" %u", kind);
+    std::printf("\n");
+    mFrames = 0;
+  }
+
+  void _watchReplay(const Zelvo::Screen_Game& game) {
+    const bool running = game.mHintReplayRunning;
+    if (running == mReplaying && (!running || game.mCurrentStroke == mStroke)) return;
+    mReplaying = running;
+    mStroke = game.mCurrentStroke;
+    const float t = mFrames / 60.0f;
+    if (!running)
+      std::printf("%.3f replay done\n", t);
+    else if (mStroke < game.mStrokes.size())
+      std::printf("%.3f replay stroke %u of %zu\n", t, mStroke + 1, game.mStrokes.size());
+  }
+
+  std::vector<unsigned int> mKinds;
+  bool mAfterTitle;
+  bool mReplaying = false;
+  unsigned int mStroke = 0;
+  int mFrames = -1;
+  bool mStarted[Zelvo::Screen_Game::PROPS_KINDS] = {};
+};
+
 void drawFrame(const Options& options) {
   Orvane::ScreenManager::update(1.0f / 60.0f);
   glViewport(0, 0, options.width, options.height);
@@ -306,7 +404,11 @@ int main(int argc, char** argv) {
             new Orvane::MemberCallback<ListDemoLoader>(&listLoader, &ListDemoLoader::load)),
         40);
   pushScreens(options);
-  for (int frame = 0; frame < options.frames; ++frame) drawFrame(options);
+  PurchaseWatch purchase(options.buy, options.hints);
+  for (int frame = 0; frame < options.frames; ++frame) {
+    drawFrame(options);
+    purchase.afterFrame();
+  }
   const int status = report(options);
   // The stack deletes its transitions as they end and its screens when popped, while the content
   // is still there.

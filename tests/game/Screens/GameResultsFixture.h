@@ -23,11 +23,12 @@
 
 namespace ZelvoTest {
 
-// Stands in for the results screen: keeps what it was pushed with.
+// Stands in for the results screen (or another): keeps what it was pushed with.
 class ResultsScreen : public ProbeScreen {
 public:
-  ResultsScreen(std::vector<std::string>& log, std::vector<Orvane::PropertyList>& pushes)
-      : ProbeScreen(Zelvo::ST_Victory, log), mPushes(pushes) {}
+  ResultsScreen(std::vector<std::string>& log, std::vector<Orvane::PropertyList>& pushes,
+                unsigned int name = Zelvo::ST_Victory)
+      : ProbeScreen(name, log), mPushes(pushes) {}
   void loadPropertyList(const Orvane::PropertyList& list) override { mPushes.push_back(list); }
 
 private:

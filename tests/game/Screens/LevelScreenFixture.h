@@ -32,6 +32,27 @@ public:
   using Screen_Game::_updateSpecialAnimations;
   using Screen_Game::_updateStarCounter;
   using Screen_Game::_updateTitleWidgets;
+  // Power-ups and cut-ins.
+  using Screen_Game::_animationPowerupCallback1;
+  using Screen_Game::_animationPowerupCallback2;
+  using Screen_Game::_animationPowerupCallback3;
+  using Screen_Game::_animationPowerupCallback4;
+  using Screen_Game::_replayHintCutin;
+  using Screen_Game::_restartPressed;
+  using Screen_Game::_unlockPowerup;
+  using Screen_Game::_updateCutin;
+  // Hints and the button tutorials.
+  using Screen_Game::_activateVisualHints;
+  using Screen_Game::_backTutorial;
+  using Screen_Game::_checkGoalReached;
+  using Screen_Game::_deActivateVisualHints;
+  using Screen_Game::_drawStroke;
+  using Screen_Game::_gameLost;
+  using Screen_Game::_gameWon;
+  using Screen_Game::_goTutorial;
+  using Screen_Game::_showHintImageAnim;
+  using Screen_Game::_updateHandAnimation;
+  using Screen_Game::_updateVisualHints;
 
   Orvane::Widget_Label* label(int id) const { return _label(id); }
   Orvane::SpriteBatch& batch() { return mSpriteBatch; }

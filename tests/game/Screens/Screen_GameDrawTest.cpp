@@ -148,6 +148,40 @@ TEST_F(DrawTest, CutinSlotsAndTheDefaultHandler) {
   for (int id : ids) EXPECT_EQ(characters->getSkeletonActorWithID(id), nullptr) << id;
 }
 
+// The cut-in actors stand in screen space: the interface pass draws them, the level pass never
+// does, and a level pass in between does not stop the next interface pass from drawing them.
+TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
+  OpenLevelScreen& game = start(kHudLevel);
+  game.setPropsHasUseAtIndex(ZC::PT_IMMUNITY);
+  game.showCutinAnimaiton({ZC::PT_IMMUNITY});
+  for (int i = 0; i < 40 && game.mCutinActors[3] == nullptr; ++i) game.update(1.0f / 60.0f, true);
+  Orvane::SkeletonActor* actor = game.mCutinActors[3];
+  ASSERT_NE(actor, nullptr);
+  // Into the animation, where the band has grown to its size.
+  for (int i = 0; i < 20; ++i) game.update(1.0f / 60.0f, true);
+  ASSERT_EQ(game.mCutinActors[3], actor);
+  auto withoutActor = [&](int pass) {
+    game.mCutinActors[3] = nullptr;
+    const Image image = drawPass(pass);
+    game.mCutinActors[3] = actor;
+    return image;
+  };
+  ImageCompareOptions exact;
+  exact.channelTolerance = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Image level = drawPass(0);
+    EXPECT_TRUE(imagesMatch(level, withoutActor(0), exact, "cutin-level-pass"));
+    const Image interface = drawPass(1);
+    const Image bare = withoutActor(1);
+    // Rows are bottom-up; the cut-in sits at the centre.
+    const uint8_t* with = interface.at(kWidth / 2, kHeight / 2);
+    const uint8_t* without = bare.at(kWidth / 2, kHeight / 2);
+    EXPECT_FALSE(with[0] == without[0] && with[1] == without[1] && with[2] == without[2])
+        << int(with[0]) << " " << int(with[1]) << " " << int(with[2]);
+  }
+}
+
 // The photo is the level pass's picture, at any screen scale, and the caller's framebuffer,
 // viewport, blending and model-view come back as they were.
 TEST_F(DrawTest, PhotoReproducesTheLevelAndRestoresTheState) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimationTypes.h"
 #include "DialogueID.h"
 #include "GameMessages.h"
 #include "Graphics/GLCalls.h"
@@ -102,22 +103,6 @@ private:
   std::vector<Push>& mPushes;
 };
 
-class HintScreen : public OpenLevelScreen {
-public:
-  using Screen_Game::_activateVisualHints;
-  using Screen_Game::_backTutorial;
-  using Screen_Game::_checkGoalReached;
-  using Screen_Game::_deActivateVisualHints;
-  using Screen_Game::_drawStroke;
-  using Screen_Game::_gameLost;
-  using Screen_Game::_gameWon;
-  using Screen_Game::_goTutorial;
-  using Screen_Game::_showHintImageAnim;
-  using Screen_Game::_updateHandAnimation;
-  using Screen_Game::_updateVisualHints;
-  Orvane::Widget* widget(int id) const { return mWidgetMgr->getWidget(id); }
-};
-
 }  // namespace
 
 class HintsTest : public LevelScreenTest {
@@ -135,7 +120,6 @@ protected:
     }
   }
   void TearDown() override {
-    mHints.reset();
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     sActive = nullptr;
@@ -147,40 +131,34 @@ protected:
     if (sActive == nullptr) return;
     for (unsigned int name : {unsigned(Zelvo::ST_HintBookShowOverlay), unsigned(Zelvo::ST_HintsOverlay),
                               unsigned(Zelvo::ST_PowerUpOverlay)})
-      if (request->screenName == name) request->screen = new RecordingScreen(name, sActive->mLog, sActive->mPushes);
+      if (request->screenName == name)
+        request->screen = new RecordingScreen(name, sActive->mLog, sActive->mPushes);
   }
 
   // The HUD level with `file` as its hint file (none when empty), ready, its title gone.
-  HintScreen& startWith(const std::string& file) {
+  OpenLevelScreen& startWith(const std::string& file) {
     if (!file.empty()) mFiles->mFiles[kHintFile] = file;
-    mHints.reset(new HintScreen());
-    Orvane::PropertyList list;
-    list.setValueForKey("Level", Orvane::Property(std::string(kHudLevel)));
-    mHints->loadPropertyList(list);
-    mHints->enter();
-    for (int i = 0; i < 400 && !mHints->finishedLoading(); ++i) mHints->update(1.0f / 60.0f, true);
-    EXPECT_TRUE(mHints->finishedLoading());
-    mHints->mTitleTime = 0;
-    return *mHints;
+    OpenLevelScreen& game = start(kHudLevel);
+    game.mTitleTime = 0;
+    return game;
   }
 
   // Two strokes near the camera's centre: one sample, then two.
-  HintScreen& startTwoStrokes() {
-    return startWith(strokes("<Stroke>" + touch(0, "10 10", "12 10") + "</Stroke><Stroke>" + touch(3, "10 12", "11 12") +
-                             touch(4, "11 12", "12 12") + "</Stroke>"));
+  OpenLevelScreen& startTwoStrokes() {
+    return startWith(strokes("<Stroke>" + touch(0, "10 10", "12 10") + "</Stroke><Stroke>" +
+                             touch(3, "10 12", "11 12") + touch(4, "11 12", "12 12") + "</Stroke>"));
   }
 
   bool enabled(int id) const {
-    Orvane::Widget* w = mHints->widget(id);
+    Orvane::Widget* w = mGame->mWidgetMgr->getWidget(id);
     return w != nullptr && w->mEnabled;
   }
   bool visible(int id) const {
-    Orvane::Widget* w = mHints->widget(id);
+    Orvane::Widget* w = mGame->mWidgetMgr->getWidget(id);
     return w != nullptr && w->mVisible;
   }
 
   static HintsTest* sActive;
-  std::unique_ptr<HintScreen> mHints;
   std::vector<Push> mPushes;
 };
 HintsTest* HintsTest::sActive = nullptr;
@@ -201,14 +179,17 @@ TEST_F(HintsTest, TheReaderKeepsWhatItCanUse) {
     size_t firstSamples;
   };
   const Case cases[] = {
-      {"plain", strokes("<Stroke>" + touch(4, "1 2", "3 4") + touch(9, "3 4", "5 6") + "</Stroke>"), true, 1, 2},
+      {"plain", strokes("<Stroke>" + touch(4, "1 2", "3 4") + touch(9, "3 4", "5 6") + "</Stroke>"), true, 1,
+       2},
       {"other root", "<Objects><Stroke>" + touch(1, "1 1", "2 2") + "</Stroke></Objects>", false, 0, 0},
       {"not XML", "Strokes Stroke Touch", false, 0, 0},
       {"cut short", "<Strokes><Stroke><Touch FrameStamp=\"1\"", false, 0, 0},
       {"missing attributes", strokes("<Stroke><Touch/></Stroke>"), true, 1, 1},
-      {"empty stroke dropped", strokes("<Stroke/><Stroke><Note/></Stroke><Stroke>" + touch(1, "1 1", "2 2") + "</Stroke>"),
+      {"empty stroke dropped",
+       strokes("<Stroke/><Stroke><Note/></Stroke><Stroke>" + touch(1, "1 1", "2 2") + "</Stroke>"), true, 1,
+       1},
+      {"foreign children", strokes("<Other/><Stroke><Note/>" + touch(1, "1 1", "2 2") + "<Touchy/></Stroke>"),
        true, 1, 1},
-      {"foreign children", strokes("<Other/><Stroke><Note/>" + touch(1, "1 1", "2 2") + "<Touchy/></Stroke>"), true, 1, 1},
       {"no strokes", strokes(""), true, 0, 0},
       {"100 strokes", strokes(hundred), true, 99, 1},
       {"2701 samples", strokes(longStroke), true, 1, 2700},
@@ -233,10 +214,13 @@ TEST_F(HintsTest, TheReaderKeepsWhatItCanUse) {
   const Values values[] = {
       {"read", touch(7, "1.5 -2", "3 4.25"), 7, 1.5f, -2, 3, 4.25f},
       {"missing", "<Touch/>", 0, 0, 0, 0, 0},
-      {"unreadable", "<Touch FrameStamp=\"x\" PreviousPosition=\"a b\" CurrentPosition=\"\"/>", 0, 0, 0, 0, 0},
-      {"non-finite", "<Touch FrameStamp=\"99999999999\" PreviousPosition=\"nan 2\" CurrentPosition=\"3 inf\"/>", 0, 0,
-       2, 3, 0},
-      {"half a vector", "<Touch FrameStamp=\"3\" PreviousPosition=\"5\" CurrentPosition=\"6 7\"/>", 3, 5, 0, 6, 7},
+      {"unreadable", "<Touch FrameStamp=\"x\" PreviousPosition=\"a b\" CurrentPosition=\"\"/>", 0, 0, 0, 0,
+       0},
+      {"non-finite",
+       "<Touch FrameStamp=\"99999999999\" PreviousPosition=\"nan 2\" CurrentPosition=\"3 inf\"/>", 0, 0, 2, 3,
+       0},
+      {"half a vector", "<Touch FrameStamp=\"3\" PreviousPosition=\"5\" CurrentPosition=\"6 7\"/>", 3, 5, 0,
+       6, 7},
   };
   for (const Values& v : values) {
     std::vector<Stroke> out;
@@ -258,8 +242,9 @@ TEST_F(HintsTest, TheLevelLoadReadsItsHintFile) {
     size_t strokes;
   };
   const Case cases[] = {
-      {"two strokes", strokes("<Stroke>" + touch(0, "1 1", "2 2") + "</Stroke><Stroke>" + touch(1, "1 1", "2 2") +
-                              "</Stroke>"),
+      {"two strokes",
+       strokes("<Stroke>" + touch(0, "1 1", "2 2") + "</Stroke><Stroke>" + touch(1, "1 1", "2 2") +
+               "</Stroke>"),
        true, 2},
       {"none", "", false, 0},
       {"no strokes", strokes("<Stroke/>"), false, 0},
@@ -267,7 +252,7 @@ TEST_F(HintsTest, TheLevelLoadReadsItsHintFile) {
   };
   for (const Case& c : cases) {
     mFiles->mFiles.erase(kHintFile);
-    HintScreen& game = startWith(c.file);
+    OpenLevelScreen& game = startWith(c.file);
     EXPECT_EQ(game.mHintsLoaded, c.loaded) << c.name;
     EXPECT_EQ(game.mStrokes.size(), c.strokes) << c.name;
     EXPECT_EQ(game.mStrokeShown.size(), c.strokes) << c.name;
@@ -279,7 +264,7 @@ TEST_F(HintsTest, TheLevelLoadReadsItsHintFile) {
 // One sample lasts 1/45 + 0.5 s; the last stroke's labels stay until the frame after its time ran
 // out, and the frame after that ends the replay and gives the buttons back.
 TEST_F(HintsTest, TheReplayWalksTheStrokesAndEnds) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   EXPECT_FLOAT_EQ(Screen_Game::strokeDuration(game.mStrokes[0]), 1.0f / 45 + 0.5f);
   EXPECT_FLOAT_EQ(Screen_Game::strokeDuration(game.mStrokes[1]), 2.0f / 45 + 0.5f);
   game._activateVisualHints();
@@ -321,7 +306,7 @@ TEST_F(HintsTest, TheReplayWalksTheStrokesAndEnds) {
 
 // A second replay shows the same labels, placed from where the camera is now.
 TEST_F(HintsTest, ASecondReplayReusesAndReplacesItsLabels) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game._activateVisualHints();
   game._updateVisualHints(0.1f);
   ASSERT_EQ(game.mStrokeLabels.size(), 2u);
@@ -345,7 +330,7 @@ TEST_F(HintsTest, ASecondReplayReusesAndReplacesItsLabels) {
 
 // The first sample's point, 10 pixels up, from the camera's centre and view size.
 TEST_F(HintsTest, LabelsStandAboveTheStrokesStart) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game.mCamera->setPosition(Orvane::Vector2(12, 10));
   game.mCamera->setSize(Orvane::Vector2(8, 12));
   game._activateVisualHints();
@@ -369,12 +354,22 @@ TEST_F(HintsTest, AStrokesStripsAndDots) {
   const float mx = -r / std::sqrt(r * r + (1 + r) * (1 + r));
   const float my = (1 + r) / std::sqrt(r * r + (1 + r) * (1 + r));
   const float expected[12][2] = {
-      {0, -1},           {0, 1},           {1.5f, -0.5f},          {1.5f, 1.5f},
-      {1.5f, -0.5f},     {1.5f, 1.5f},     {2.5f + r, 1.5f - r},   {2.5f - r, 1.5f + r},
-      {2.5f + r, 1.5f - r}, {2.5f - r, 1.5f + r}, {4 - 0.2f * mx, 2 - 0.2f * my}, {4 + 0.2f * mx, 2 + 0.2f * my},
+      {0, -1},
+      {0, 1},
+      {1.5f, -0.5f},
+      {1.5f, 1.5f},
+      {1.5f, -0.5f},
+      {1.5f, 1.5f},
+      {2.5f + r, 1.5f - r},
+      {2.5f - r, 1.5f + r},
+      {2.5f + r, 1.5f - r},
+      {2.5f - r, 1.5f + r},
+      {4 - 0.2f * mx, 2 - 0.2f * my},
+      {4 + 0.2f * mx, 2 + 0.2f * my},
   };
   ASSERT_EQ(verts.size(), 12u);
-  for (size_t i = 0; i < 12; ++i) expectNear(verts[i], expected[i][0], expected[i][1], "vertex " + std::to_string(i));
+  for (size_t i = 0; i < 12; ++i)
+    expectNear(verts[i], expected[i][0], expected[i][1], "vertex " + std::to_string(i));
   ASSERT_EQ(dots.size(), 1u) << "a gap of 5 frames gets a dot, one of 4 none";
   expectNear(dots[0], 2, 2, "dot");
 
@@ -382,7 +377,8 @@ TEST_F(HintsTest, AStrokesStripsAndDots) {
     float time;
     size_t verts;
   };
-  for (const Reveal& c : {Reveal{0, 4}, Reveal{0.5f / 45, 4}, Reveal{1.5f / 45, 8}, Reveal{2.5f / 45, 12}, Reveal{1, 12}}) {
+  for (const Reveal& c :
+       {Reveal{0, 4}, Reveal{0.5f / 45, 4}, Reveal{1.5f / 45, 8}, Reveal{2.5f / 45, 12}, Reveal{1, 12}}) {
     Screen_Game::strokeGeometry(s, 1.0f, c.time, verts, dots);
     EXPECT_EQ(verts.size(), c.verts) << "at " << c.time;
   }
@@ -400,7 +396,7 @@ TEST_F(HintsTest, AStrokesStripsAndDots) {
 // Drawn for real: the wide band, the narrow core, each pass's strips in one draw, and the texture
 // environment back to modulation in the cache and in GL.
 TEST_F(HintsTest, TheStrokeDrawsItsTwoColours) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   // 8 pixels a world unit; the stroke runs level through the centre, row 48.
   game.mCamera->setPosition(Orvane::Vector2(12, 10));
   game.mCamera->setSize(Orvane::Vector2(8, 12));
@@ -454,7 +450,7 @@ TEST_F(HintsTest, MissingTemplatesOnlyLoseTheLabels) {
     layout.erase(start, layout.find("/>", at) + 2 - start);
   }
   serveLayout("/Zelvo/Data/SN_Game.xml", layout);
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game._activateVisualHints();
   game._updateVisualHints(0.1f);
   EXPECT_TRUE(game.mStrokeLabels.empty());
@@ -483,7 +479,7 @@ TEST_F(HintsTest, TheGoalOrTheLossEndsTheReplay) {
       {"level lost during the replay", true, false, true, false, true},
   };
   for (const Case& c : cases) {
-    HintScreen& game = startTwoStrokes();
+    OpenLevelScreen& game = startTwoStrokes();
     ASSERT_FALSE(game.mWorld->mPortals.empty()) << c.name;
     ASSERT_FALSE(game.mWorld->mPortals.front()->mDoors.empty()) << c.name;
     if (c.replay) game._activateVisualHints();
@@ -499,12 +495,12 @@ TEST_F(HintsTest, TheGoalOrTheLossEndsTheReplay) {
 
 // The hand moves onto its button in 0.25 s and back in 1/12 s, with a cosine ease.
 TEST_F(HintsTest, TheHandTapsItsButton) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game.showTutorial(ZC::TT_HINTS);
   game.update(1.0f / 60, true);
   ASSERT_NE(game.mHandWidget, nullptr);
   ASSERT_TRUE(game.mHandWidget->mVisible);
-  const Orvane::Widget* button = game.widget(Screen_Game::W_Hints);
+  const Orvane::Widget* button = game.mWidgetMgr->getWidget(Screen_Game::W_Hints);
   expectNear(game.mTipFrom, button->getLocalPosition().x + game.mHandWidget->getSize().x / 2,
              button->getLocalPosition().y + game.mHandWidget->getSize().y / 2, "on the button");
   expectNear(game.mTipTo, game.mTipFrom.x - 5, game.mTipFrom.y - 5, "lifted");
@@ -534,10 +530,13 @@ TEST_F(HintsTest, ButtonTutorials) {
     bool tutorial;
     int button;
   };
-  const Case cases[] = {{ZC::TT_POWERUPS, false, 0}, {ZC::TT_MAGNET, true, 501}, {ZC::TT_PREFILL, false, 0},
-                        {ZC::TT_IMMUNITY, false, 0}, {ZC::TT_HINTS, true, 500}};
+  const Case cases[] = {{ZC::TT_POWERUPS, false, 0},
+                        {ZC::TT_MAGNET, true, 501},
+                        {ZC::TT_PREFILL, false, 0},
+                        {ZC::TT_IMMUNITY, false, 0},
+                        {ZC::TT_HINTS, true, 500}};
   for (const Case& c : cases) {
-    HintScreen& game = startTwoStrokes();
+    OpenLevelScreen& game = startTwoStrokes();
     game.mTitleTime = 1;
     const std::string layoutCaption = game.label(Screen_Game::W_TutorialCaption)->mText;
     game.showTutorial(c.type);
@@ -552,7 +551,7 @@ TEST_F(HintsTest, ButtonTutorials) {
     EXPECT_EQ(visible(Screen_Game::W_FingerCatcher), !c.tutorial) << c.type;
     if (!c.tutorial) continue;
     for (int id : {200, 210, 500, 501}) EXPECT_EQ(enabled(id), id == c.button) << c.type << " " << id;
-    EXPECT_EQ(game.widget(c.button)->getLayer(), 11);
+    EXPECT_EQ(game.mWidgetMgr->getWidget(c.button)->getLayer(), 11);
     EXPECT_EQ(game.label(Screen_Game::W_TutorialCaption)->mText,
               c.type == ZC::TT_HINTS ? Orvane::TextManager::getString("HINTS_FIRST_TAP") : layoutCaption);
     game._backTutorial();
@@ -592,11 +591,13 @@ TEST_F(HintsTest, TheTitlePromptsForHints) {
     return row.next() ? row.getIntAtIndex(0) : -1;
   };
   for (const Case& c : cases) {
-    Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "DELETE FROM Settings WHERE Name = 'UsedHintsTutorial'");
+    Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                           "DELETE FROM Settings WHERE Name = 'UsedHintsTutorial'");
     if (c.setting >= 0)
-      Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "INSERT INTO Settings (Name, Value) VALUES (?, ?)",
+      Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                             "INSERT INTO Settings (Name, Value) VALUES (?, ?)",
                                              Orvane::SQLBindings{"UsedHintsTutorial", c.setting});
-    HintScreen& game = startTwoStrokes();
+    OpenLevelScreen& game = startTwoStrokes();
     game.mWorld->mIsBonusLevel = c.bonus;
     game.mFailCount = c.fails;
     mPushes.clear();
@@ -632,7 +633,7 @@ TEST_F(HintsTest, TheTitlePromptsForHints) {
 
 // Saying no to a dialogue starts both counts again.
 TEST_F(HintsTest, NoToTheDialogueResetsTheCounts) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game.mFailCount = 3;
   game.mWinReplayCount = 2;
   Orvane::PropertyList answer;
@@ -645,7 +646,7 @@ TEST_F(HintsTest, NoToTheDialogueResetsTheCounts) {
 
 // Before a hint cut-in the replay stops and the title goes at once.
 TEST_F(HintsTest, TheCutinsImageStopsTheReplayAndTheTitle) {
-  HintScreen& game = startTwoStrokes();
+  OpenLevelScreen& game = startTwoStrokes();
   game._activateVisualHints();
   game.mTitleTime = 2;
   game.label(Screen_Game::W_Title)->mVisible = true;
@@ -653,6 +654,41 @@ TEST_F(HintsTest, TheCutinsImageStopsTheReplayAndTheTitle) {
   EXPECT_FALSE(game.mHintReplayRunning);
   EXPECT_EQ(game.mTitleTime, 0);
   EXPECT_FALSE(visible(Screen_Game::W_Title));
+}
+
+// The hint cut-in's end starts the replay over the frozen level; without strokes the level plays
+// on. The replay cut-in of the free-hint button starts it again.
+TEST_F(HintsTest, TheHintCutinHandsOverToTheReplay) {
+  struct Case {
+    const char* name;
+    bool strokes;
+  };
+  for (const Case& c : {Case{"with strokes", true}, Case{"without a hint file", false}}) {
+    mFiles->mFiles.erase(kHintFile);
+    OpenLevelScreen& game = c.strokes ? startTwoStrokes() : startWith("");
+    game.setPropsHasUseAtIndex(ZC::PT_HITS);
+    game.showFreeButton();
+    game.showCutinAnimaiton({ZC::PT_HITS});
+    for (int i = 0; i < 60 && !game.mCutinStarted[ZC::PT_HITS]; ++i) game._updateCutin(1.0f / 60);
+    ASSERT_TRUE(game.mCutinStarted[ZC::PT_HITS]) << c.name;
+    Orvane::AnimationCallbackParameters done = {nullptr, -1, Orvane::AET_Finished};
+    game._animationPowerupCallback1(&done);
+    EXPECT_EQ(game.mHintReplayRunning, c.strokes) << c.name;
+    EXPECT_EQ(game.mIsPaused, c.strokes) << c.name;
+    EXPECT_FALSE(game.mCutinHoldsPause) << c.name;
+    EXPECT_EQ(visible(Screen_Game::W_Blocker), c.strokes) << c.name;
+    EXPECT_TRUE(visible(Screen_Game::W_FreeHint)) << c.name;
+    EXPECT_NE(enabled(Screen_Game::W_FreeHint), c.strokes) << c.name;
+    if (!c.strokes) continue;
+    while (game.mHintReplayRunning) game._updateVisualHints(0.3f);
+    EXPECT_TRUE(enabled(Screen_Game::W_FreeHint));
+    EXPECT_FALSE(visible(Screen_Game::W_Hints));
+    game._replayHintCutin();
+    ASSERT_TRUE(game.mCutinStarted[ZC::PT_HITS]);
+    game._animationPowerupCallback1(&done);
+    EXPECT_TRUE(game.mHintReplayRunning);
+    EXPECT_EQ(game.mCurrentStroke, 0u);
+  }
 }
 
 }  // namespace ZelvoTest
