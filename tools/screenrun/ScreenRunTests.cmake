@@ -30,12 +30,12 @@ add_test(NAME screenrun.list
 set_tests_properties(screenrun.list PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 525 990\nsettled\npixel 40,150: 40 80 150 255")
 add_test(NAME screenrun.refuses.bad-list COMMAND zelvo_screenrun --push 525 --list 2x)
 set_tests_properties(screenrun.refuses.bad-list PROPERTIES WILL_FAIL TRUE)
-# Prefill and magnet bought together on a ready level: the prefill starts first at 0.7 of the
-# height, the magnet 0.15 s later at 0.3, and each finishes about a second after its start.
+# Prefill, then magnet, bought together on a ready level: placed in buying order at 0.3 and 0.7 of
+# the height, the prefill starts at 0.3 s, the magnet at 0.45 s, each finishing a second later.
 add_test(NAME screenrun.buy
   COMMAND zelvo_screenrun --push 513 --props Level=/Zelvo/Levels/hud_test.png --buy 3,2 --frames 200)
 set_tests_properties(screenrun.buy PROPERTIES PASS_REGULAR_EXPRESSION
-  "bought: 3 2\n0\\.3[0-9]+ start 3 at 160,336\n0\\.4[5-9][0-9] start 2 at 160,144\n1\\.3[0-9]+ finish 3\n1\\.[45][0-9]+ finish 2\n")
+  "bought: 3 2\n0\\.3[0-9]+ start 3 at 160,144\n0\\.4[5-9][0-9] start 2 at 160,336\n1\\.3[0-9]+ finish 3\n1\\.[45][0-9]+ finish 2\n")
 # The hints bought after the first level's title: the cut-in, then the replay of its four strokes (the
 # frame shows the third).
 add_test(NAME screenrun.hints

@@ -123,9 +123,12 @@ void ScreenTest::TearDown() {
   auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
   for (auto it = paths.begin(); it != paths.end();)
     it = it->second == mDir || it->second == ZELVO_BUILD_CONTENT_DIR ? paths.erase(it) : std::next(it);
-  // The cached textures name objects of this test's context: the next test reads them again.
-  Orvane::TextureManager::getManager()->memoryWarning(true);
-  Orvane::TextureManager::getManager()->mTextures.clear();
+  // The cached textures name objects of this test's context: the next test reads them again. The
+  // atlases go with their regions; kept as loaded, they would answer the next test without regions.
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->memoryWarning(true);
+  while (!textures->mLoadedAtlases.empty()) textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
+  textures->mTextures.clear();
   Orvane::ScreenCoord::sScreenSize = mScreenSize;
   Zelvo::GameSettings::currentStoryline = mStoryline;
   mContext.release();

@@ -67,7 +67,8 @@ protected:
     for (const char* name : kSkeletons)
       mFiles->mFiles[std::string("/Zelvo/Skeletons/") + name + ".skeleton"] =
           std::string("<Skeleton name=\"") + name + "\" animations=\"" + moves +
-          "\"><Bone name=\"band\"><Sprite name=\"back\" relativePath=\"/Zelvo/Sprites/cutin_banner.xml\"/>"
+          "\"><Bone name=\"band\"><Sprite name=\"back\" relativePath=\"/Zelvo/Sprites/cutin_banner.xml\""
+          " localLayer=\"1\"/>"
           "</Bone></Skeleton>";
   }
 
@@ -344,8 +345,9 @@ TEST_F(CutinTest, FreeHintReplaysTheHintCutin) {
   }
 }
 
-// A prefill whose skeleton or list cannot be read, or whose list lacks its animation, ends at
-// once with one error line: the seeds are filled and the level is not left frozen.
+// A prefill whose skeleton or list cannot be read, or whose list lacks its animation, ends in the
+// frame it would have started, with one error line: the seeds are filled and the level is never
+// frozen.
 TEST_F(CutinTest, ACutinThatCannotPlayEndsAtOnce) {
   struct Case {
     const char* name;
@@ -366,18 +368,18 @@ TEST_F(CutinTest, ACutinThatCannotPlayEndsAtOnce) {
     mFiles->mFiles[c.path] = c.content;
     buy(game, kinds({3}));
     testing::internal::CaptureStderr();
-    const std::vector<Event> events = run(game, 0.5f);
+    // run() also checks that the blocker never shows and the level never stops.
+    EXPECT_TRUE(run(game, 0.3f - kFrame).empty());
+    EXPECT_FALSE(game.mWorld->mFillWaterPowerup);
+    EXPECT_TRUE(run(game, 2 * kFrame).empty());
     const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(game.mWorld->mFillWaterPowerup);
+    EXPECT_TRUE(seedsPrefilled(game));
+    EXPECT_TRUE(game.mCutinKinds.empty());
     size_t lines = 0;
     for (size_t at = log.find("cut-in 3"); at != std::string::npos; at = log.find("cut-in 3", at + 1))
       ++lines;
     EXPECT_EQ(lines, 1u) << log;
-    ASSERT_EQ(starts(events).size(), 1u);
-    const Event* end = endOf(events, 3);
-    ASSERT_NE(end, nullptr);
-    EXPECT_FLOAT_EQ(end->time, starts(events)[0].time);
-    EXPECT_TRUE(game.mWorld->mFillWaterPowerup);
-    EXPECT_TRUE(seedsPrefilled(game));
     mFiles->mFiles.erase(c.path);
   }
 }

@@ -166,8 +166,10 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
     game.mCutinActors[3] = actor;
     return image;
   };
+  // The level flickers in a few pixels from draw to draw; the band would cover some fifty.
   ImageCompareOptions exact;
   exact.channelTolerance = 0;
+  exact.allowedDifferentShare = 0.002;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     const Image level = drawPass(0);

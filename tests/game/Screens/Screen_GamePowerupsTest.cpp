@@ -43,6 +43,7 @@ protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
+    exec("CREATE TABLE PowerUpShipped AS SELECT * FROM PowerUpInfo");
     static bool loaderAdded = false;
     if (!loaderAdded) {
       Orvane::ScreenManager::addScreenLoader(
@@ -130,10 +131,6 @@ TEST_F(PowerupTest, UnlocksReadAtLoad) {
     std::vector<std::string> sql;
     bool unlocked[5];
   };
-  const char* const kLoose =
-      "CREATE TABLE PowerUpInfo (ID INTEGER, Type INTEGER, IconTexture TEXT, NameText TEXT, DiscribeText "
-      "TEXT,"
-      " CoinTexture TEXT, CostNum INTEGER, Unlock)";
   const Case cases[] = {
       {"as shipped", {}, {false, false, false, false, false}},
       {"magnet and immunity",
@@ -141,15 +138,17 @@ TEST_F(PowerupTest, UnlocksReadAtLoad) {
        {false, false, true, false, true}},
       {"the hint's row", {"UPDATE PowerUpInfo SET Unlock = 1"}, {false, false, true, true, true}},
       {"NULL, text and 2",
-       {"DROP TABLE PowerUpInfo", kLoose,
-        "INSERT INTO PowerUpInfo (ID, Type, Unlock) VALUES (2, 1, NULL), (3, 1, 'yes'), (4, 1, 2), (7, 1, 1),"
-        " (-1, 1, 1)"},
+       {"UPDATE PowerUpInfo SET Unlock = NULL WHERE ID = 2",
+        "UPDATE PowerUpInfo SET Unlock = 'yes' WHERE ID = 3",
+        "UPDATE PowerUpInfo SET Unlock = 2 WHERE ID = 4",
+        "INSERT INTO PowerUpInfo (ID, Type, Unlock) VALUES (7, 1, 1), (-1, 1, 1)"},
        {false, false, false, false, false}},
       {"no rows", {"DELETE FROM PowerUpInfo"}, {false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
+    exec("DROP TABLE PowerUpInfo");
+    exec("CREATE TABLE PowerUpInfo AS SELECT * FROM PowerUpShipped");
     for (const std::string& sql : c.sql) exec(sql);
     OpenLevelScreen& game = start(kHudLevel);
     for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(game.mPropsUnlocked[kind], c.unlocked[kind]) << kind;
@@ -227,9 +226,9 @@ TEST_F(PowerupTest, UnlockTipOnTheIntroducingLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
-    // Unlocked earlier, but not known to this screen: the write-back must keep it.
+    exec("UPDATE PowerUpInfo SET Unlock = 0");
     OpenLevelScreen& game = start(kHudLevel);
+    // Unlocked earlier, but not known to this screen: the write-back must keep it.
     exec("UPDATE PowerUpInfo SET Unlock = 1 WHERE ID = 4");
     levelRow(c.key, 0, c.timesPlayed);
     game.mLevelPath = std::string(c.key) + ".png";
@@ -243,7 +242,9 @@ TEST_F(PowerupTest, UnlockTipOnTheIntroducingLevel) {
       EXPECT_EQ(storedUnlock(kind), unlocked ? 1 : 0) << kind;
       EXPECT_EQ(game.isPropsUnlockedAtIndex(kind), c.tip != 0 && kind == c.tip + 1) << kind;
     }
-    if (c.tip != 0) EXPECT_EQ(mHintBooks[0]["TipType"].asInt(), c.tip);
+    if (c.tip != 0) {
+      EXPECT_EQ(mHintBooks[0]["TipType"].asInt(), c.tip);
+    }
   }
 }
 

@@ -403,7 +403,10 @@ void TextureManager::_loadAtlasGotTexture(void* params) {
       continue;
     }
     SharedPtr<Subtexture> region = createSubtexture(regions[i].texName, atlas, regions[i].data);
-    if (mTextures.find(regions[i].texName) == mTextures.end())
+    // A picture read on its own before its atlas gives way to the region, as sprites draw only
+    // regions of their atlas; whoever holds the picture keeps it. Another atlas's region stays.
+    std::map<std::string, SharedPtr<Texture> >::iterator cached = mTextures.find(regions[i].texName);
+    if (cached == mTextures.end() || cached->second->mType != TT_SUBTEXTURE)
       mTextures[regions[i].texName] = static_pointer_cast<Texture>(region);
     // The atlas image is read when one of its regions is first requested.
     region->releaseParent();

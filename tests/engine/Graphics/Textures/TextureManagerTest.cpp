@@ -392,6 +392,35 @@ TEST_F(TextureManagerTest, MalformedAtlasDescriptionsAreRefusedNotFatal) {
   EXPECT_TRUE(cached(dir() + "ok.png"));
 }
 
+// A picture asked for on its own before its atlas arrives is replaced in the cache by the atlas's
+// region (what was handed out stays usable); a region of another atlas is not taken over.
+TEST_F(TextureManagerTest, AtlasRegionReplacesAPictureReadBeforeIt) {
+  const std::string early = dir() + "early.png";
+  mFiles->mFiles[early] = encodePNG(gradient(2, 2));
+  SharedPtr<Texture> picture = get(early);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->mType, TT_TEXTURE_2D);
+  for (const char* image : {"first.png", "second.png"})
+    mFiles->mFiles[dir() + image] = encodePNG(gradient(4, 4));
+  mFiles->mFiles[dir() + "first.imagelist"] = "<ImageList imgSize=\"4 4\" file=\"" + dir() +
+                                              "first.png\" textureBasePath=\"" + dir() +
+                                              "\"><Image name=\"shared.png\" rect=\"0 0 2 2\"/></ImageList>";
+  mFiles->mFiles[dir() + "second.imagelist"] = "<ImageList imgSize=\"4 4\" file=\"" + dir() +
+                                               "second.png\" textureBasePath=\"" + dir() +
+                                               "\"><Image name=\"early.png\" rect=\"0 0 2 2\"/><Image "
+                                               "name=\"shared.png\" rect=\"2 2 2 2\"/></ImageList>";
+  manager()->loadTextureAtlas(dir() + "first.imagelist", mRecorder.atlas());
+  manager()->loadTextureAtlas(dir() + "second.imagelist", mRecorder.atlas());
+  ASSERT_EQ(mRecorder.atlases.size(), 2u);
+  const Texture* region = manager()->mTextures[early].get();
+  ASSERT_EQ(region->mType, TT_SUBTEXTURE);
+  EXPECT_EQ(static_cast<const Subtexture*>(region)->mParentFileName, dir() + "second.png");
+  const Texture* shared = manager()->mTextures[dir() + "shared.png"].get();
+  ASSERT_EQ(shared->mType, TT_SUBTEXTURE);
+  EXPECT_EQ(static_cast<const Subtexture*>(shared)->mParentFileName, dir() + "first.png");
+  EXPECT_EQ(picture->mType, TT_TEXTURE_2D);
+}
+
 TEST_F(TextureManagerTest, ReloadFromDiskReplacesTheCachedObject) {
   const std::string name = dir() + "fresh.png";
   mFiles->mFiles[name] = encodePNG(gradient(2, 2));
