@@ -60,6 +60,15 @@ enum PropsType : int {
   PT_IMMUNITY = 4,
 };
 
+// The hint book's tips, by its TipType; 1 and 4 also point the hand at a button in the level.
+enum TutorialType : int {
+  TT_POWERUPS = 0,
+  TT_MAGNET = 1,
+  TT_PREFILL = 2,
+  TT_IMMUNITY = 3,
+  TT_HINTS = 4,
+};
+
 struct FluidDescription {
   int type;
   Orvane::SharedPtr<Orvane::Texture> texture1;

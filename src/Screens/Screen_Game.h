@@ -16,9 +16,10 @@
 //   Screen_GameAchievements.cpp  the achievements of a finished level
 //   Screen_GameHud.cpp       the title, bells, collectible flight, bonus clock, first-level tip
 //   Screen_GamePhoto.cpp     the level captured into the render texture
+//   Screen_GameHints.cpp     the hint file, the replay of its strokes and their drawing
+//   Screen_GameTutorial.cpp  the button tutorials and the title-time hint prompt
 //   Screen_GamePowerups.cpp  the bought and unlocked power-ups, their title-time tips and dialogue
 //   Screen_GameCutins.cpp    the cut-ins that play what was bought, their schedule and their ends
-// Later concerns (hints) add sources of their own.
 #pragma once
 
 #include <map>
@@ -67,16 +68,22 @@ public:
     W_ChallengeBanner = 212,
     W_FingerCatcher = 220,
     W_Blocker = 221,
+    W_TutorialBlocker = 222,
     W_CameraSlider = 230,
     W_CharacterButton = 240,
     W_Tip = 290,
     W_Hand = 291,
     W_HandTarget = 292,
+    W_TutorialCaption = 293,
     W_Hints = 500,
     W_PowerUp = 501,
     W_FreeHint = 502,
     W_CutinLabel = 1000,
     W_CutinCanvas = 1001,
+    W_StrokeMarkerTemplate = 1002,
+    W_StrokeMarker = 1003,
+    W_StrokeNumberTemplate = 1102,
+    W_StrokeNumber = 1103,
   };
 
   static constexpr float WIN_DURATION = 2.75f;
@@ -94,6 +101,23 @@ public:
   static constexpr float FAST_RETRY_FADE = 0.01f;
   static constexpr float FAST_NEXT_LEVEL_FADE = 0.001f;
   static constexpr int FADE_TRANSITION = 1;
+  static constexpr Orvane::Color VISUAL_HINTS_COLOR = Orvane::Color(0, 0, 0, 204);
+  // Markers 1003 + i must stay below the number template 1102.
+  static constexpr size_t MAX_HINT_STROKES = 99;
+  static constexpr size_t MAX_HINT_SAMPLES = 2700;
+  static constexpr float HINT_SAMPLES_PER_SECOND = 45.0f;
+  static constexpr float HINT_STROKE_HOLD = 0.5f;
+
+  // One recorded finger sample of a hint stroke, in world units.
+  struct FingerStamp {
+    int frameStamp = 0;
+    Orvane::Vector2 previousPosition = Orvane::Vector2(0, 0);
+    Orvane::Vector2 currentPosition = Orvane::Vector2(0, 0);
+  };
+  struct StrokeInfo {
+    bool mValid = true;
+    std::vector<FingerStamp> samples;
+  };
 
   // Raised by a star seed's death, cleared by every unpaused frame.
   static bool mStarseedDead;
@@ -126,6 +150,23 @@ public:
   // Draws the level into the render texture, then that picture over the camera's view.
   void takePhoto();
 
+  // Hints: the level's stroke file and its replay.
+  void checkHintFileExists(std::string level);
+  void checkHintsFileExistsCallback(void* params);
+  void loadHintsFile(std::string file);
+  void loadHintsFileCallback(void* params);
+  // "/Zelvo/Hints/<base>_hints.xml".
+  static std::string hintFilePath(const std::string& levelPath);
+  // The kept strokes of a hint file; false, with `strokes` untouched, when it is not XML with the
+  // root "Strokes".
+  static bool parseHintStrokes(char* buffer, unsigned long length, std::vector<StrokeInfo>& strokes);
+  // A stroke's replay length in seconds.
+  static float strokeDuration(const StrokeInfo& stroke);
+  // The strips of a stroke revealed at `time` (all of it when negative), four vertices a sample,
+  // and the centres of its pause dots. The vectors are refilled, so reused ones do not allocate.
+  static void strokeGeometry(const StrokeInfo& stroke, float halfWidth, float time,
+                             std::vector<Orvane::Vector2>& verts, std::vector<Orvane::Vector2>& dots);
+  void showTutorial(ZC::TutorialType type);
   // Power-ups, by ZC::PropsType. The overlays mark what was bought, then hand the kinds over in the
   // order they were bought; other values are ignored.
   void setPropsHasUseAtIndex(int kind);
@@ -303,6 +344,25 @@ public:
   std::string mFailAnimation;
   std::string mRunOutAnimation;
 
+  // Hints and the button tutorials.
+  std::vector<StrokeInfo> mStrokes;
+  bool mHintsLoaded = false;
+  bool mHintReplayRunning = false;
+  unsigned int mCurrentStroke = static_cast<unsigned int>(-1);
+  float mStrokeTime = 0;
+  bool mStrokeStarted = false;
+  std::vector<bool> mStrokeShown;
+  std::vector<Orvane::Widget_Label*> mStrokeLabels;
+  bool mGoalReachedSeen = false;
+  int mTutorialType = 0;
+  Orvane::Widget_Label* mHandWidget = nullptr;
+  float mHandPhase = 0;
+  int mHandDirection = 1;
+  Orvane::SharedPtr<Orvane::Texture> mWhiteTexture;
+  std::vector<Orvane::Vector2> mStrokeVerts;
+  std::vector<Orvane::Vector2> mStrokeUVs;
+  std::vector<Orvane::Color> mStrokeColors;
+  std::vector<Orvane::Vector2> mStrokeDots;
 
   // The challenge banner's slide.
   Orvane::Vector2 mBannerStart;
@@ -445,6 +505,26 @@ protected:
   // The list the results screens are given.
   Orvane::PropertyList _levelResults(int prevStars, float playTime) const;
   void _sendResultEvents(float playTime);
+
+  // The replay and the button tutorials.
+  void _resetHints();
+  void _activateVisualHints();
+  void _deActivateVisualHints();
+  void _updateVisualHints(float dt);
+  void _drawStroke(const StrokeInfo& stroke, int index, float time);
+  // Pass 1's part while the replay runs, and the end-of-draw portal check.
+  void _drawVisualHints();
+  void _checkGoalReached();
+  void _showStrokeLabels(unsigned int stroke);
+  void _showHintImageAnim();
+  void _goTutorial();
+  void _updateHandAnimation(float dt);
+  void _backTutorial();
+  void _showIsGoToHintsDialog();
+  // The offer after repeated tries: its analytics event, then the dialogue of that id and type.
+  void _showGoToDialog(const char* method, int id, int type, const char* body);
+  // The hint book or the go-to-hints dialogue, on the title's first frame.
+  void _titleHintDecision();
 
 private:
   // Cleared by the destructor, so that answers arriving later reach no screen.

@@ -1,6 +1,8 @@
 // The cut-ins that play what was bought over the frozen level: their places, the staggered starts
 // of a group bought together, and their ends. A group ends when the last of its kinds has finished,
 // so a kind that starts late still plays and still takes effect.
+#include <algorithm>
+
 #include "Animation/AnimationManager.h"
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
@@ -115,7 +117,10 @@ void Screen_Game::_updateCutin(float dt) {
 void Screen_Game::_initPowerupAnimation() {
   for (ZC::PropsType kind : kStartOrder) {
     if (!mCutinHasKind[kind] || mCutinStarted[kind]) continue;
-    if (kind == ZC::PT_HITS) mHintCutinShown = true;
+    if (kind == ZC::PT_HITS) {
+      _showHintImageAnim();
+      mHintCutinShown = true;
+    }
     mCutinStarted[kind] = true;
     _holdForCutin(true);
     const CutinKind& cutin = kCutins[kind];
@@ -128,6 +133,7 @@ void Screen_Game::_initPowerupAnimation() {
 
 void Screen_Game::_replayHintCutin() {
   if (!mHintCutinShown) return;
+  _showHintImageAnim();
   mCutinStarted[ZC::PT_HITS] = true;
   _holdForCutin(true);
   if (!_playCutin(ZC::PT_HITS, kReplaySkeleton, kReplayList, kReplayAnimation, screenCentre()))
@@ -197,8 +203,12 @@ void Screen_Game::_finishCutin(ZC::PropsType kind) {
   }
   for (int other = ZC::PT_HITS; other <= ZC::PT_IMMUNITY; ++other)
     if (mCutinHasKind[other] || mCutinStarted[other]) return;
+  // The hint cut-in hands the frozen level to the stroke replay (which does nothing without strokes).
+  const bool replay = kind == ZC::PT_HITS ||
+                      std::find(mCutinKinds.begin(), mCutinKinds.end(), ZC::PT_HITS) != mCutinKinds.end();
   _resetCutinState();
   _holdForCutin(false);
+  if (replay) _activateVisualHints();
 }
 
 void Screen_Game::_resetCutinState() {

@@ -35,6 +35,7 @@ void Screen_Game::draw(int pass) {
     if (mIsPlayable) {
       ScreenProjection::apply(Orvane::ScreenCoord::sScreenSize.x, Orvane::ScreenCoord::sScreenSize.y);
       if (!mPerformanceTest) mWidgetMgr->drawLayerRange(mSpriteBatch, -1, kLastInterfaceLayer);
+      _drawVisualHints();
     }
     // The fade draws at once; the widgets queued above it appear over it when the batch flushes.
     _drawRestartFade();
@@ -42,6 +43,7 @@ void Screen_Game::draw(int pass) {
   mSpriteBatch.flush();
   // The cut-in actors stand in screen space: under the level's projection they would be drawn twice.
   if (pass == DP_Interface) _drawCutinActors();
+  _checkGoalReached();
 }
 
 void Screen_Game::_drawLevel(bool toRenderTexture) {

@@ -54,7 +54,10 @@ void Screen_Game::update(float dt, bool /*isTopScreen*/) {
     mIntroPending = false;
   }
   if (mMusicPending) _startLevelMusic(false);
+  _goTutorial();
   if (mRestartTransition && _updateRestartTransition(dt)) return;
+  _updateHandAnimation(dt);
+  if (mVisualHintsActive) _updateVisualHints(dt);
 
   if (!mIsPaused) {
     _updateCameras(dt);
@@ -217,6 +220,7 @@ void Screen_Game::_gameLost() {
   mFailAnimationDone = true;
   mTalking = false;
   mCutinKinds.clear();
+  _deActivateVisualHints();
 }
 
 void Screen_Game::_startRestartFade(float duration) {

@@ -112,6 +112,7 @@ void Screen_Game::_updateTitleWidgets(float dt) {
     _setWidgetVisible(W_Shorthand, true);
     _setWidgetVisible(W_LevelNumber, false);
     _setWidgetVisible(W_LevelNumberShadow, false);
+    _titleHintDecision();
     _powerupTitleDecisions();
   }
   mTitleTime -= dt;

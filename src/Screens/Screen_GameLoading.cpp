@@ -116,6 +116,8 @@ void Screen_Game::loadLevel(const std::string& levelPath, const std::string& met
   mTipCycles = 0;
   mWinAnimationStarted = false;
   mLevelFailed = false;
+  _resetHints();
+  checkHintFileExists(levelPath);
 
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   delete mWorld;
@@ -165,6 +167,7 @@ void Screen_Game::_finishedLoadingWidgets(void* result) {
     }
     _resetChallengeBanner();
     _keepHudLayout();
+    mHandWidget = _label(W_Hand);
   } else {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no layout: the level runs without its widgets\n");
   }

@@ -75,14 +75,18 @@ void Screen_Game::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRe
       if (pressed) _hintsPressed();
       break;
     case W_PowerUp:
-      if (pressed) ScreenSettings::goPowerUp(_tutorialList());
+      if (!pressed) break;
+      ScreenSettings::goPowerUp(_tutorialList());
+      _backTutorial();
       break;
     case W_FreeHint:
       if (!pressed) break;
-      if (mIsTutorial)
-        ScreenSettings::goHints(_tutorialList());
-      else
+      if (!mIsTutorial) {
         _replayHintCutin();
+        break;
+      }
+      ScreenSettings::goHints(_tutorialList());
+      _backTutorial();
       break;
     default:
       break;
@@ -107,6 +111,7 @@ void Screen_Game::_hintsPressed() {
   event.setValueForKey(KEY_FROM_LOCATION, Orvane::Property(std::string("screen_game")));
   broadcast(MSG_ANALYTICS_EVENT, event);
   ScreenSettings::goHints(_tutorialList());
+  _backTutorial();
 }
 
 void Screen_Game::_restartPressed() {

@@ -108,19 +108,7 @@ void Screen_Game::_powerupTitleDecisions() {
 }
 
 void Screen_Game::_showIsGoToPowerDialog() {
-  Orvane::PropertyList event;
-  event.setValueForKey(KEY_METHOD, Orvane::Property(std::string("is_need_power")));
-  event.setValueForKey(KEY_BUTTON_PRESSED, Orvane::Property(std::string("NONE")));
-  event.setValueForKey(KEY_FROM_LOCATION, Orvane::Property(std::string("screen_game")));
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(
-      Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
-  Orvane::PropertyList list;
-  list.setValueForKey("ID", Orvane::Property(static_cast<int>(DID_TutorialPowerUp)));
-  list.setValueForKey("DialogueType", Orvane::Property(static_cast<int>(DT_UsePowerup)));
-  list.setValueForKey("Header", Orvane::Property(std::string()));
-  list.setValueForKey("Body", Orvane::Property(Orvane::TextManager::getString("POWERUP_LOST_THREETIME")));
-  Orvane::ScreenManager::pushScreen(ST_Dialogue, list);
-  Orvane::ScreenManager::commitScreenChanges();
+  _showGoToDialog("is_need_power", DID_TutorialPowerUp, DT_UsePowerup, "POWERUP_LOST_THREETIME");
 }
 
 }  // namespace Zelvo

@@ -148,3 +148,15 @@ add_test(NAME level_sim.matter
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-matter.png --steps 120 --rays)
 set_tests_properties(level_sim.matter PROPERTIES
   PASS_REGULAR_EXPRESSION "t=2s steps=120 steam=0 water=54 .*ray hot kind=1 on=0 switches=1.*bar flat shape=1 points=-22.44,6.24 -22.44,2.56 23.10,2.56 23.10,6.24\nbar bent shape=1 points=3.36,-14.44 7.04,-14.44 7.04,-3.61 3.36,0.07\nbar bent shape=2 points=3.36,0.07 7.04,-3.61 14.56,-3.61 18.24,0.07\nbar bent shape=3")
+# The shipped hint files are real solutions: their strokes, played as fingers, win their levels.
+# A hint file that cannot be read is refused with one line.
+foreach(level 1-1 2-3)
+  add_test(NAME level_sim.hints.${level}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/${level}.png --steps 3600
+            --hints ${CMAKE_SOURCE_DIR}/Content/Zelvo/Hints/${level}_hints.xml)
+  set_tests_properties(level_sim.hints.${level} PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
+endforeach()
+add_test(NAME level_sim.refuses.hints
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
+          "-DARGS=--steps 10 --hints ${ZELVO_TEST_OUTPUT_DIR}/no-such-hints.xml" -DRC=2
+          -P ${ZELVO_LEVEL_SIM_CHECK})

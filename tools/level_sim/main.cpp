@@ -36,6 +36,7 @@
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "HintPlayer.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
@@ -59,7 +60,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--requirements TEXT]\n"
+    "                 [--requirements TEXT] [--hints FILE]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -109,6 +110,11 @@ const char* const kUsage =
     "              material and the strokes counted:\n"
     "              dug dirt=N wood=N rock=N ice=N algae=N coal=N portal=N strokes=N\n"
     "              A malformed number gives one error line and exit status 2.\n"
+    "  --hints FILE  plays the strokes of a level's hint file as fingers: each stroke is a finger\n"
+    "              put down at its first sample's previous position in display frame FrameStamp\n"
+    "              and moved through its samples one frame after their FrameStamp, then lifted;\n"
+    "              the verdict line says whether they win the level. A file that is not a hint\n"
+    "              file (root \"Strokes\") gives one error line and exit status 2.\n"
     "As the run starts it lists the level's pipes and the tracks under objects on motor paths:\n"
     "  pipe NAME [track of=OBJECT] type=segmented|smooth sprites=N markers=N shapes=N length=L\n"
     "and, as they come, each burst and each pipe that goes:\n"
@@ -175,6 +181,7 @@ struct Options {
   bool fire = false;
   bool rays = false;
   bool bodies = false;
+  ZelvoTools::HintPlayer hints;
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
@@ -210,6 +217,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.rays = true;
     } else if (std::strcmp(argv[i], "--bodies") == 0) {
       o.bodies = true;
+    } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
+      if (!o.hints.load(argv[++i], o.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
       if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
@@ -441,8 +450,9 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::RaysReport rays;
   if (o.rays) rays.watch(world);
   Orvane::SpriteBatch batch;
-  while (steps < o.steps) {
+  for (long frames = 0; steps < o.steps; ++frames) {
     script.beforeFrame(world, steps);
+    o.hints.beforeFrame(world, frames);
     world.preUpdate(frame);
     accumulator += frame * 1.5f;
     while (accumulator >= rate && steps < o.steps) {
@@ -469,7 +479,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
   reportSpouts(world);
   reportDoors(world);
-  if (!o.script.empty()) {
+  if (!o.script.empty() || !o.hints.empty()) {
     std::fflush(stdout);
     ZelvoTools::writeDigReport(world, initial, std::cout);
     std::fflush(stdout);

@@ -41,7 +41,7 @@ const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
-    "                       [--list TABSxROWS] [--buy KINDS]\n"
+    "                       [--list TABSxROWS] [--buy KINDS] [--hints]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -62,6 +62,9 @@ const char* const kUsage =
     "magnet's and the immunity's messages sent, then the cut-ins asked for (--push 513 --props\n"
     "Level=/Zelvo/Levels/hud_test.png --buy 3,2). Each cut-in's start (with its place on the\n"
     "screen) and finish is printed with the seconds since the purchase.\n"
+    "--hints buys the hints once the level title has gone (--buy 1 at that moment): the hint\n"
+    "cut-in plays, then the level's hint strokes are replayed; each stroke's start (\"replay\n"
+    "stroke I of N\") and the replay's end are printed as well, and --png shows the last frame.\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -84,6 +87,7 @@ struct Options {
   int listTabs = -1;
   int listRows = 0;
   std::vector<unsigned int> buy;
+  bool hints = false;
 };
 
 // Whole non-negative numbers only.
@@ -174,6 +178,9 @@ int parse(int argc, char** argv, Options& options) {
            options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
     } else if (arg == "--buy" && hasValue) {
       ok = parseIds(argv[++i], options.buy);
+    } else if (arg == "--hints") {
+      options.hints = true;
+      options.buy.assign(1, ZC::PT_HITS);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -269,7 +276,9 @@ void pushScreens(const Options& options) {
 // The purchase of --buy and the cut-ins it starts, watched frame by frame.
 class PurchaseWatch {
 public:
-  explicit PurchaseWatch(const std::vector<unsigned int>& kinds) : mKinds(kinds) {}
+  // afterTitle: the purchase waits until the level title has gone.
+  PurchaseWatch(const std::vector<unsigned int>& kinds, bool afterTitle)
+      : mKinds(kinds), mAfterTitle(afterTitle) {}
 
   void afterFrame() {
     if (mKinds.empty()) return;
@@ -277,10 +286,11 @@ public:
     if (screen == nullptr) return;
     Zelvo::Screen_Game* game = static_cast<Zelvo::Screen_Game*>(screen);
     if (mFrames < 0) {
-      if (game->finishedLoading()) _buy(*game);
+      if (game->finishedLoading() && (!mAfterTitle || game->mTitleTime <= 0)) _buy(*game);
       return;
     }
     ++mFrames;
+    _watchReplay(*game);
     for (int kind = ZC::PT_HITS; kind <= ZC::PT_IMMUNITY; ++kind) {
       const bool started = game->mCutinStarted[kind];
       if (started == mStarted[kind]) continue;
@@ -319,7 +329,22 @@ private:
     mFrames = 0;
   }
 
+  void _watchReplay(const Zelvo::Screen_Game& game) {
+    const bool running = game.mHintReplayRunning;
+    if (running == mReplaying && (!running || game.mCurrentStroke == mStroke)) return;
+    mReplaying = running;
+    mStroke = game.mCurrentStroke;
+    const float t = mFrames / 60.0f;
+    if (!running)
+      std::printf("%.3f replay done\n", t);
+    else if (mStroke < game.mStrokes.size())
+      std::printf("%.3f replay stroke %u of %zu\n", t, mStroke + 1, game.mStrokes.size());
+  }
+
   std::vector<unsigned int> mKinds;
+  bool mAfterTitle;
+  bool mReplaying = false;
+  unsigned int mStroke = 0;
   int mFrames = -1;
   bool mStarted[Zelvo::Screen_Game::PROPS_KINDS] = {};
 };
@@ -379,7 +404,7 @@ int main(int argc, char** argv) {
             new Orvane::MemberCallback<ListDemoLoader>(&listLoader, &ListDemoLoader::load)),
         40);
   pushScreens(options);
-  PurchaseWatch purchase(options.buy);
+  PurchaseWatch purchase(options.buy, options.hints);
   for (int frame = 0; frame < options.frames; ++frame) {
     drawFrame(options);
     purchase.afterFrame();

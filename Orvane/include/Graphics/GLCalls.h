@@ -16,7 +16,7 @@ public:
     unsigned textureBinds = 0;   // glBindTexture
     unsigned framebufferBinds = 0;
     unsigned blendFuncs = 0;      // glBlendFunc
-    unsigned texEnvs = 0;         // glTexEnvi
+    unsigned texEnvs = 0;         // glTexEnvi, glTexEnvfv
     unsigned capabilities = 0;    // glEnable / glDisable
     unsigned clientStates = 0;    // glEnableClientState / glDisableClientState
     unsigned activeTextures = 0;  // glActiveTexture (with its glClientActiveTexture)
@@ -51,6 +51,9 @@ public:
   }
   static void texEnvi(GLenum name, GLint value) {
     if (counted(sCounts.texEnvs)) glTexEnvi(GL_TEXTURE_ENV, name, value);
+  }
+  static void texEnvfv(GLenum name, const GLfloat* values) {
+    if (counted(sCounts.texEnvs)) glTexEnvfv(GL_TEXTURE_ENV, name, values);
   }
   static void enable(GLenum cap) {
     if (counted(sCounts.capabilities)) glEnable(cap);

@@ -15,6 +15,8 @@ struct State {
     bool mTexCoordArrayEnabled = false;
     unsigned mBoundTexture = 0;
     VertexColorBlendMode mEnvMode = VCBM_MODULATE;
+    // GL_TEXTURE_ENV_COLOR, GL's default until set.
+    float mEnvColor[4] = {0, 0, 0, 0};
   };
 
   bool mVertexArrayEnabled = false;
@@ -53,6 +55,8 @@ void disableTextureClientState();
 void enableColorClientState();
 void disableColorClientState();
 void setTextureEnvironmentMode(VertexColorBlendMode mode);
+// The active unit's environment colour, which VCBM_BLEND mixes in; channels 0 to 1.
+void setTextureEnvironmentColor(float r, float g, float b, float a);
 // Points the vertex, texture-coordinate and colour arrays at PositionTextureColorVert records from
 // base on (client memory, or offsets into the bound buffer) and enables the three.
 void pointVertexArrays(const void* base);

@@ -1,5 +1,6 @@
 #include "Graphics/GraphicsGL.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -179,15 +180,23 @@ void disableColorClientState() {
 }
 
 void setTextureEnvironmentMode(VertexColorBlendMode mode) {
-  // Only the additive mode differs; anything else is modulation and cached as such.
-  const VertexColorBlendMode effective = mode == VCBM_ADD ? VCBM_ADD : VCBM_MODULATE;
+  // Unknown modes are modulation and cached as such.
+  const VertexColorBlendMode effective = mode == VCBM_ADD || mode == VCBM_BLEND ? mode : VCBM_MODULATE;
   State::Texture& unit = activeUnit();
   if (unit.mEnvMode == effective) return;
   unit.mEnvMode = effective;
   if (effective == VCBM_ADD)
     applyAdditiveEnvironment();
   else
-    GLCalls::texEnvi(GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    GLCalls::texEnvi(GL_TEXTURE_ENV_MODE, effective == VCBM_BLEND ? GL_BLEND : GL_MODULATE);
+}
+
+void setTextureEnvironmentColor(float r, float g, float b, float a) {
+  float* cached = activeUnit().mEnvColor;
+  if (cached[0] == r && cached[1] == g && cached[2] == b && cached[3] == a) return;
+  const GLfloat color[4] = {r, g, b, a};
+  std::copy(color, color + 4, cached);
+  GLCalls::texEnvfv(GL_TEXTURE_ENV_COLOR, color);
 }
 
 void pointVertexArrays(const void* base) {

@@ -41,6 +41,18 @@ public:
   using Screen_Game::_restartPressed;
   using Screen_Game::_unlockPowerup;
   using Screen_Game::_updateCutin;
+  // Hints and the button tutorials.
+  using Screen_Game::_activateVisualHints;
+  using Screen_Game::_backTutorial;
+  using Screen_Game::_checkGoalReached;
+  using Screen_Game::_deActivateVisualHints;
+  using Screen_Game::_drawStroke;
+  using Screen_Game::_gameLost;
+  using Screen_Game::_gameWon;
+  using Screen_Game::_goTutorial;
+  using Screen_Game::_showHintImageAnim;
+  using Screen_Game::_updateHandAnimation;
+  using Screen_Game::_updateVisualHints;
 
   Orvane::Widget_Label* label(int id) const { return _label(id); }
   Orvane::SpriteBatch& batch() { return mSpriteBatch; }
