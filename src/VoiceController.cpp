@@ -67,15 +67,18 @@ void VoiceController::update(float dt) {
 void VoiceController::playLine(const std::string& filename) {
   const std::string columns = std::string(ZC::VoiceInfoColumns[1]) + "," + ZC::VoiceInfoColumns[6] + "," +
                               ZC::VoiceInfoColumns[9] + "," + ZC::VoiceInfoColumns[2];
-  Orvane::DatabaseIterator line(ZC::GAME_DB_ID, columns, mTableName, std::string(ZC::VoiceInfoColumns[1]) + "=?",
-                                "", Orvane::SQLBindings{filename});
+  Orvane::DatabaseIterator line(ZC::GAME_DB_ID, columns, mTableName,
+                                std::string(ZC::VoiceInfoColumns[1]) + "=?", "",
+                                Orvane::SQLBindings{filename});
   if (!line.next() || line.isNullAtIndex(LC_Filename)) return;
   Orvane::PropertyList request;
   request.setValueForKey(kRequestKey, Orvane::Property(mRequest));
-  const std::string next = line.isNullAtIndex(LC_NextLine) ? std::string() : line.getStringAtIndex(LC_NextLine);
+  const std::string next =
+      line.isNullAtIndex(LC_NextLine) ? std::string() : line.getStringAtIndex(LC_NextLine);
   if (!next.empty()) {
     request.setValueForKey(kNextLineKey, Orvane::Property(next));
-    request.setValueForKey(kNextLineDelayKey, Orvane::Property(pauseOf(line.getFloatAtIndex(LC_NextLineDelay))));
+    request.setValueForKey(kNextLineDelayKey,
+                           Orvane::Property(pauseOf(line.getFloatAtIndex(LC_NextLineDelay))));
   }
   mCharacter = line.isNullAtIndex(LC_Character) ? std::string() : line.getStringAtIndex(LC_Character);
   const std::string path = kVoiceFolder + line.getStringAtIndex(LC_Filename) + ".wav";
@@ -101,8 +104,8 @@ void VoiceController::_gotSoundFile(void* record) {
   if (next == nullptr) return;
   mNextLine = next->asString();
   const Orvane::Property* delay = loaded->options.getValueForKey(kNextLineDelayKey);
-  mNextLineCountdown = (delay != nullptr ? pauseOf(delay->asFloat()) : kDefaultNextLineDelay) +
-                       mCurrentVoice->getDuration();
+  mNextLineCountdown =
+      (delay != nullptr ? pauseOf(delay->asFloat()) : kDefaultNextLineDelay) + mCurrentVoice->getDuration();
 }
 
 void VoiceController::stopVoices() {

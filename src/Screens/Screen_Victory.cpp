@@ -171,7 +171,8 @@ Orvane::SkeletonActor* Screen_Victory::_character() const {
 
 // Only a skeleton still held by the manager can be told; a deleted one took the entry with it.
 void Screen_Victory::_stopListening() {
-  Orvane::SkeletonActor* actor = Orvane::CharacterManager::getInstancePtr()->getSkeletonActorWithID(kCharacterId);
+  Orvane::SkeletonActor* actor =
+      Orvane::CharacterManager::getInstancePtr()->getSkeletonActorWithID(kCharacterId);
   if (actor != nullptr && actor->getSkeleton() != nullptr)
     actor->getSkeleton()->getAnimationManager()->unregisterEventCallback(this);
 }
@@ -200,8 +201,8 @@ void Screen_Victory::enter() {
     mHasCharacter = actor != nullptr && actor->getSkeleton() != nullptr;
     if (mHasCharacter)
       actor->getSkeleton()->getAnimationManager()->registerEventCallback(
-          this, Orvane::SharedPtr<Orvane::Callback>(
-                    new Orvane::MemberCallback<Screen_Victory>(this, &Screen_Victory::_animationEventCallback)));
+          this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_Victory>(
+                    this, &Screen_Victory::_animationEventCallback)));
     // Without its run-in the character never finishes a move that would ask for the check.
     if (!mHasCharacter || actor->getGroupBits().count("V_RunIn") == 0) {
       Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "the character has no skeleton or no \"V_RunIn\"\n");
@@ -230,7 +231,8 @@ void Screen_Victory::exit() {
 void Screen_Victory::_startMusic() {
   mMusicRetry = false;
   Orvane::DatabaseIterator setting(ZC::GAME_DB_ID, ZC::SettingsColumns[1], "Settings",
-                                   std::string(ZC::SettingsColumns[0]) + "=?", "", Orvane::SQLBindings{"MusicOn"});
+                                   std::string(ZC::SettingsColumns[0]) + "=?", "",
+                                   Orvane::SQLBindings{"MusicOn"});
   if (!setting.next() || !setting.getBoolAtIndex(0)) return;
   int group = -1;
   if (GameSettings::currentStoryline == ZC::SL_ZELVO) group = 9;
@@ -324,7 +326,8 @@ void Screen_Victory::_setUpTexts() {
   if (!shortTextLanguage()) return;
   for (int id : {140, 141, 142, 143, 150, 151, 152, 153}) {
     Widget* widget = mWidgetMgr->getWidget(id);
-    if (widget != nullptr) widget->setBaseSize(Orvane::Vector2(widget->mBaseSize.x, widget->mBaseSize.y * 0.675f));
+    if (widget != nullptr)
+      widget->setBaseSize(Orvane::Vector2(widget->mBaseSize.x, widget->mBaseSize.y * 0.675f));
   }
 }
 
@@ -388,7 +391,8 @@ void Screen_Victory::_buildRecords() {
       record.delay = base + 0.4f;
       record.duration = 0.3f;
       if (id >= W_TimeScore && id <= W_TotalScore && widget->mWidgetType == Orvane::WT_LABEL)
-        static_cast<Orvane::Widget_Label*>(widget)->setText(Orvane::StringHelper::intToStr(scores[id - W_TimeScore]));
+        static_cast<Orvane::Widget_Label*>(widget)->setText(
+            Orvane::StringHelper::intToStr(scores[id - W_TimeScore]));
     } else if (id == W_Share || id == W_CollectibleFrame) {
       widget->mFade = 0;
       record.kinds = {AT_SlideInFadeIn};
@@ -464,8 +468,8 @@ void Screen_Victory::_animationEventCallback(void* params) {
   }
   Orvane::SkeletonActor* actor = _character();
   if (actor == nullptr) return;
-  if (actor->isCurrentAnimationMemberOfGroup("V_SimpleRun") || actor->isCurrentAnimationMemberOfGroup("V_Tap") ||
-      actor->isCurrentAnimationMemberOfGroup("V_RunIn"))
+  if (actor->isCurrentAnimationMemberOfGroup("V_SimpleRun") ||
+      actor->isCurrentAnimationMemberOfGroup("V_Tap") || actor->isCurrentAnimationMemberOfGroup("V_RunIn"))
     actor->playAnimationFromGroup("V_SimpleRun", Orvane::APM_PlayOnce, -1, false);
 }
 
@@ -561,9 +565,9 @@ void Screen_Victory::backKeyPressed() {
     ScreenSettings::goMainMenu(false);
     return;
   }
-  Orvane::DatabaseIterator pack(ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
-                                Orvane::SQLBindings{GameSettings::currentStoryline,
-                                                    GameSettings::currentLevelPackName});
+  Orvane::DatabaseIterator pack(
+      ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
+      Orvane::SQLBindings{GameSettings::currentStoryline, GameSettings::currentLevelPackName});
   if (!pack.next()) return;
   if (pack.getBoolAtIndex(0))
     ScreenSettings::goLevelSelect(false);

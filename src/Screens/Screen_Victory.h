@@ -33,8 +33,14 @@ public:
 
   struct AnimationInformation {
     AnimationInformation()
-        : timer(0), delay(0), duration(1.25f), animatingIn(true), offset(0.5f, 0), peak(0),
-          colour(0, 0, 0, 255), popEffectsFired(false) {}
+        : timer(0),
+          delay(0),
+          duration(1.25f),
+          animatingIn(true),
+          offset(0.5f, 0),
+          peak(0),
+          colour(0, 0, 0, 255),
+          popEffectsFired(false) {}
     float timer;
     float delay;
     float duration;

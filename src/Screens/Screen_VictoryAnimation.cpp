@@ -42,7 +42,8 @@ float progress(float timer, float duration) {
 }
 
 bool tablet() {
-  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) != 0;
+  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) !=
+         0;
 }
 
 bool effectsAllowed() {
@@ -126,7 +127,8 @@ void Screen_Victory::_applyKinds(Widget* widget, AnimationInformation& record, f
     switch (kind) {
       case AT_SlideIn:
       case AT_SlideInFadeIn:
-        widget->setLocalPosition(record.home + Vector2(record.offset.x * half.x, record.offset.y * half.y) * k);
+        widget->setLocalPosition(record.home +
+                                 Vector2(record.offset.x * half.x, record.offset.y * half.y) * k);
         if (kind == AT_SlideInFadeIn) widget->mFade = 1 - k;
         break;
       case AT_Pop: {
@@ -143,8 +145,11 @@ void Screen_Victory::_applyKinds(Widget* widget, AnimationInformation& record, f
           auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
           button->mColor = tint;
           const Orvane::Color& saved = record.colour;
-          auto channel = [f](unsigned char c) { return static_cast<unsigned char>(c + static_cast<int>(f * -c)); };
-          button->mTextColor = Orvane::Color(channel(saved.r), channel(saved.g), channel(saved.b), channel(saved.a));
+          auto channel = [f](unsigned char c) {
+            return static_cast<unsigned char>(c + static_cast<int>(f * -c));
+          };
+          button->mTextColor =
+              Orvane::Color(channel(saved.r), channel(saved.g), channel(saved.b), channel(saved.a));
         } else if (widget->mWidgetType == Orvane::WT_LABEL) {
           auto* label = static_cast<Orvane::Widget_Label*>(widget);
           if (label->mBGTexture) label->mBGColor = tint;
@@ -184,9 +189,11 @@ void Screen_Victory::_sparkles(const Vector2& at) {
   for (int k = 0; k < kSparkles; ++k) {
     const float r = big ? (k % 2 == 0 ? 2.5f : 3.0f) : (k % 2 == 0 ? 1.0f : 1.5f);
     const Vector2 previous = at - Vector2(std::cos(k * 1.0472f), std::sin(k * 1.0472f)) * r;
-    const float life = big ? 1.2f + (std::rand() % 10001) * 0.00002f : 0.6f + (std::rand() % 10001) * 0.00001f;
+    const float life =
+        big ? 1.2f + (std::rand() % 10001) * 0.00002f : 0.6f + (std::rand() % 10001) * 0.00001f;
     int index = -1;
-    if (!mParticles->addParticle(1.0f, at, previous, 180.0f, size, Vector2(), Vector2(), life, 0, 1, false, index))
+    if (!mParticles->addParticle(1.0f, at, previous, 180.0f, size, Vector2(), Vector2(), life, 0, 1, false,
+                                 index))
       return;
     mParticles->mParticles[index].mFadeTime = 0;
   }
@@ -196,8 +203,8 @@ void Screen_Victory::_ring(const Vector2& at) {
   if (mParticles == nullptr) return;
   const Vector2 end = tablet() ? Vector2(200, 200) : Vector2(80, 80);
   int index = -1;
-  if (mParticles->addParticle(1.0f, at, at, 180.0f, Vector2(50, 50), Vector2(), Vector2(), 0.6f, 0, 0, false, end,
-                              false, index))
+  if (mParticles->addParticle(1.0f, at, at, 180.0f, Vector2(50, 50), Vector2(), Vector2(), 0.6f, 0, 0, false,
+                              end, false, index))
     mParticles->mParticles[index].mFadeTime = 0.2f;
 }
 

@@ -46,9 +46,10 @@ protected:
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     controller()->releaseVoices();
     exec("DELETE FROM VoiceInfo");
-    exec("INSERT INTO VoiceInfo (ID, Filename, Character, NextLine, NextLineDelay) VALUES "
-         "(1, 'a', 'Zelvo', 'b', 0.5), (2, 'b', 'Vroon', NULL, 0), (3, 'c', 'Zelvo', 'nobody', 0.5), "
-         "(4, 'd', 'Zelvo', 'missing', 0.25), (5, 'missing', 'Zelvo', NULL, 0)");
+    exec(
+        "INSERT INTO VoiceInfo (ID, Filename, Character, NextLine, NextLineDelay) VALUES "
+        "(1, 'a', 'Zelvo', 'b', 0.5), (2, 'b', 'Vroon', NULL, 0), (3, 'c', 'Zelvo', 'nobody', 0.5), "
+        "(4, 'd', 'Zelvo', 'missing', 0.25), (5, 'missing', 'Zelvo', NULL, 0)");
     for (const char* name : {"a", "b", "c", "d"}) serveVoice(name, 2.0f);
   }
   void TearDown() override {
@@ -64,8 +65,8 @@ protected:
     mFiles->mFiles["/Zelvo/Audio/VO/" + name + ".wav"] = squareWav(seconds, 0.5f);
   }
   size_t asked(const std::string& name) const {
-    return static_cast<size_t>(std::count(mFiles->mAsked.begin(), mFiles->mAsked.end(),
-                                          "/Zelvo/Audio/VO/" + name + ".wav"));
+    return static_cast<size_t>(
+        std::count(mFiles->mAsked.begin(), mFiles->mAsked.end(), "/Zelvo/Audio/VO/" + name + ".wav"));
   }
   // Steps until the line is asked for; the step count, or -1 within the limit.
   int stepsUntilAsked(const std::string& name, int limit = 80, int pauseFrom = -1, int pausedSteps = 0) {
@@ -78,8 +79,8 @@ protected:
     return -1;
   }
   void listen(Listener& listener) {
-    controller()->setWillPlayListener(
-        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Listener>(&listener, &Listener::willPlay)));
+    controller()->setWillPlayListener(Orvane::SharedPtr<Orvane::Callback>(
+        new Orvane::MemberCallback<Listener>(&listener, &Listener::willPlay)));
     controller()->setStateListener(Orvane::SharedPtr<Orvane::Callback>(
         new Orvane::MemberCallback<Listener>(&listener, &Listener::stateChanged)));
   }

@@ -25,6 +25,7 @@
 #include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "VoiceRun.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -35,6 +36,7 @@ const char* const kUsage =
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
     "                       [--list TABSxROWS]\n"
+    "       zelvo_screenrun --voice NAME [--frames N] [--content DIR]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -51,7 +53,11 @@ const char* const kUsage =
     "(--list 3x12 --push 525 --props NextScreen=990,BonusLevelType=1 opens it over the\n"
     "in-between screen on its second tab).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
-    "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
+    "interface atlas, English texts and fonts are loaded from it. There is no sound.\n"
+    "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
+    "audio kit and a game database made from the content's SQL: it asks for the VoiceInfo line\n"
+    "whose Filename is NAME and prints, with the time, each line of its chain as it starts and\n"
+    "each state change of the playing line.\n";
 
 struct Options {
   std::vector<unsigned int> screens;
@@ -71,6 +77,7 @@ struct Options {
   bool busy = false;
   int listTabs = -1;
   int listRows = 0;
+  std::string voice;
 };
 
 // Whole non-negative numbers only.
@@ -159,6 +166,9 @@ int parse(int argc, char** argv, Options& options) {
       ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
            options.listTabs <= 49 && options.listRows >= 0 &&
            options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
+    } else if (arg == "--voice" && hasValue) {
+      options.voice = argv[++i];
+      ok = !options.voice.empty();
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -169,7 +179,7 @@ int parse(int argc, char** argv, Options& options) {
       return 2;
     }
   }
-  if (options.screens.empty()) {
+  if (options.screens.empty() && options.voice.empty()) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
@@ -288,6 +298,10 @@ int main(int argc, char** argv) {
   const int parsed = parse(argc, argv, options);
   if (parsed != 0) return parsed < 0 ? 0 : parsed;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  if (!options.voice.empty()) {
+    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(options.content, 1);
+    return ZelvoTools::runVoice(options.content, options.voice, options.frames);
+  }
   // A 160 dpi screen.
   Orvane::ScreenCoord::setMetrics(Orvane::Vector2(options.width, options.height), 160 / 25.4f);
   ZelvoPlatform::HeadlessContext context;

@@ -8,6 +8,7 @@
 #include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
+#include "VoiceController.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
