@@ -126,20 +126,20 @@ TEST_F(VoiceControllerTest, AHeldStartPlaysLateAndKeepsThePauseAfterTheLine) {
 TEST_F(VoiceControllerTest, TheChainEndsWithoutASuccessorRowFileOrName) {
   struct Case {
     const char* first;
-    const char* second;  // what the chain would ask for next
-    bool firstPlays;
+    const char* next;  // what the chain names next
+    size_t nextAsked;  // times its file is asked for: none without a row
   };
-  for (const Case& c : {Case{"c", "nobody", true}, Case{"d", "missing", true}, Case{"b", "", true}}) {
+  for (const Case& c : {Case{"c", "nobody", 0}, Case{"d", "missing", 1}, Case{"b", "", 0}}) {
     SCOPED_TRACE(c.first);
     controller()->releaseVoices();
     mFiles->mAsked.clear();
     controller()->playLine(c.first);
-    EXPECT_EQ(static_cast<bool>(controller()->mCurrentVoice), c.firstPlays);
+    ASSERT_TRUE(controller()->mCurrentVoice);
     const Orvane::SharedPtr<Orvane::SoundEffectInstance> first = controller()->mCurrentVoice;
     for (int i = 0; i < 60; ++i) controller()->update(kStep);
-    EXPECT_EQ(controller()->mNextLineCountdown <= 0, true);
+    EXPECT_LE(controller()->mNextLineCountdown, 0.0f);
     EXPECT_EQ(controller()->mCurrentVoice.get(), first.get()) << "no line replaced it";
-    if (*c.second != '\0') EXPECT_LE(asked(c.second), 1u);
+    EXPECT_EQ(asked(c.next), c.nextAsked);
   }
 }
 

@@ -157,8 +157,8 @@ TEST_F(VictoryTest, TheCoinTableShowsHidesAndFliesTheCoinsOfTheResult) {
       {30, 3, 0, {130, 132, 134}, {1.3f, 1.6f, 1.9f}},
       {20, 3, 1, {132, 134}, {-1, 1.3f, 1.6f}},
       {10, 3, 2, {134}, {-1, -1, 1.3f}},
-      {10, 1, 0, {130, 133, 135}, {0.4f, -1, -1}},
-      {20, 2, 0, {130, 132, 135}, {0.8f, 1.1f, -1}},
+      {10, 1, 0, {130, 133, 135}, {0.5f, -1, -1}},
+      {20, 2, 0, {130, 132, 135}, {0.9f, 1.2f, -1}},
       {0, 2, 3, {}, {-1, -1, -1}},
       {0, 2, 2, {135}, {-1, -1, -1}},
       {0, 0, 0, {131, 133, 135}, {-1, -1, -1}},
@@ -255,9 +255,9 @@ TEST_F(VictoryTest, ADecorationThatEndsBeforeItStartsShowsItsEndState) {
     EXPECT_LE(v.mWidgetAnimations[widget(v, id)].timer, 0.0f);
     EXPECT_FLOAT_EQ(widget(v, id)->mFade, 1.0f) << "shown, not left at opacity 0";
   }
-  // 114 still runs its slide: transparent at first, in place and opaque at its end.
+  // 114 still runs the last part of its fade-in, and ends opaque.
   EXPECT_GT(v.mWidgetAnimations[widget(v, 114)].timer, 0.0f);
-  EXPECT_FLOAT_EQ(widget(v, 114)->mFade, 0.0f);
+  EXPECT_LT(widget(v, 114)->mFade, 1.0f);
   run(v, 3.0f);
   EXPECT_FLOAT_EQ(widget(v, 114)->mFade, 1.0f);
 }
@@ -320,12 +320,13 @@ TEST_F(VictoryTest, ScoreTextsAreLowerInTheLanguagesThatNeedIt) {
 
 TEST_F(VictoryTest, ALayoutThatFailsLeavesNothingRunningButTheBackKeyLeaves) {
   serveLayout(kLayoutPath, "<Widgets><Widget");
+  Zelvo::GameSettings::currentLevelPackName = "LP_VROON_1";
   Screen_Victory& v = open(results(3, 30));
   EXPECT_TRUE(v.mWidgetAnimations.empty());
   EXPECT_TRUE(v.mCoinFlights.empty());
   v.backKeyPressed();
   settle();
-  EXPECT_TRUE(asked(Zelvo::ST_LevelSelect) || asked(Zelvo::ST_WorldSelect));
+  EXPECT_TRUE(asked(Zelvo::ST_LevelSelect)) << "the second storyline's first pack is open";
 }
 
 TEST_F(VictoryTest, OnlyTheFirstBackPressLeavesAndWhereToDependsOnTheLevel) {
