@@ -450,12 +450,15 @@ TEST_F(VictoryTest, TheCharacterDeletedWhileTheScreenRunsIsNeverReachedAgain) {
   v.mDrawCharacter = false;
   Orvane::SkeletonActor* next = Orvane::CharacterManager::getInstancePtr()->createSkeletonActorWithID(0);
   ASSERT_NE(next, nullptr);
+  next->loadSkeletonWithAnimationDescriptions("KIV", "/Zelvo/Skeletons/KIV_InGame.skeleton",
+                                              "/Zelvo/Animations/KIV_InGame.xml");
+  ASSERT_NE(next->getSkeleton(), nullptr);
   next->setPosition(Orvane::Vector2(-50, -50));
   v.handleEvent(300, ret, widget(v, 300));
   run(v, 0.5f);
   drawFrame();
-  EXPECT_EQ(next->getLocalPosition().x, -50.0f);
-  EXPECT_EQ(next->getLocalPosition().y, -50.0f);
+  EXPECT_EQ(next->getSkeleton()->getLocalPosition().x, -50.0f);
+  EXPECT_EQ(next->getSkeleton()->getLocalPosition().y, -50.0f);
 }
 
 TEST_F(VictoryTest, TheResultsMusicStartsOnceAndIsRetriedWhenItCannot) {
