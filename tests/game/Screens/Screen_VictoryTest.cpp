@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
