@@ -231,6 +231,7 @@ void Screen_Victory::_updateLeave(float dt) {
   }
 }
 
+// Each part is a batch of its own: the character stands between the widget layers.
 void Screen_Victory::draw(int pass) {
   if (pass == 0) return;
   mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
@@ -238,12 +239,15 @@ void Screen_Victory::draw(int pass) {
   mWidgetMgr->drawLayerRange(mSpriteBatch, 0, kBeneathCharacterLayers);
   mSpriteBatch.flush();
   if (Orvane::SkeletonActor* actor = _character()) {
+    mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     actor->draw(&mSpriteBatch, true, false);
     mSpriteBatch.flush();
   }
+  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   mWidgetMgr->drawLayerRange(mSpriteBatch, kBeneathCharacterLayers + 1, -1);
   mSpriteBatch.flush();
   if (mParticles == nullptr) return;
+  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   mParticles->drawParticles(mSpriteBatch, mParticleTextures, Orvane::Color::White, 1);
   mSpriteBatch.flush();
 }

@@ -147,7 +147,7 @@ TEST_F(VoiceControllerTest, AStoredPauseThatIsNoPauseCountsZero) {
   struct Case {
     const char* delay;
   };
-  for (const Case& c : {Case{"NULL"}, Case{"-3"}, Case{"'nan'"}, Case{"0"}}) {
+  for (const Case& c : {Case{"-9e999"}, Case{"-3"}, Case{"'nan'"}, Case{"0"}}) {
     SCOPED_TRACE(c.delay);
     exec(std::string("UPDATE VoiceInfo SET NextLineDelay = ") + c.delay + " WHERE ID = 1");
     controller()->releaseVoices();
