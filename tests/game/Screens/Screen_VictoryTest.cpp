@@ -516,6 +516,54 @@ TEST_F(VictoryTest, TheResultsMusicStartsOnceAndIsRetriedWhenItCannot) {
   EXPECT_EQ(said, 1u) << log;
 }
 
+// Next level: on when the next level can be opened (the level screen then loads it), else a
+// menu; the last level of a pack also opens the story entry after the pack once loaded.
+TEST_F(VictoryTest, NextLevelLeavesOrGoesToTheMenuThatFollows) {
+  struct Case {
+    const char* name;
+    int levelIndex;
+    bool weekly;  // never unlocks a next level
+    bool leaving;
+    unsigned int menu;  // 0: none
+    const char* storyUnlocked;
+  };
+  const std::vector<Case> cases = {
+      {"next level opens", 0, false, true, 0, "0"},
+      {"not unlockable", 0, true, false, Zelvo::ST_LevelSelect, "0"},
+      {"last of the pack", 2, true, false, Zelvo::ST_WorldSelect, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(
+        Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "UPDATE IntroStoryInfo SET Unlocked = 0"));
+    Zelvo::GameSettings::currentLevelPackName = "LP_VROON_1";
+    Zelvo::GameSettings::currentLevelIndex = c.levelIndex;
+    Zelvo::GameSettings::currentLevelIsLOTW = c.weekly;
+    Zelvo::GameSettings::currentLevelIsChallenge = true;
+    MessageLog shown(Zelvo::MSG_SCREEN_SHOWN);
+    Screen_Victory& v = open(results(2, 0));
+    mLoads.clear();
+    Orvane::Widget::WidgetActionRet ret = {};
+    v.handleEvent(302, ret, widget(v, 302));
+    EXPECT_EQ(v.mLeaving, c.leaving);
+    EXPECT_FLOAT_EQ(v.mLeaveTimer, 1.5f);
+    ASSERT_EQ(shown.mLists.size(), 2u);
+    EXPECT_EQ(shown.mLists[1].getValueForKey("GameWin")->asInt(), 1);
+    EXPECT_EQ(shown.mLists[1].getValueForKey("LeveLInfo")->asInt(), 1);
+    EXPECT_EQ(Zelvo::GameSettings::currentLevelIsChallenge, !c.leaving) << "cleared only when leaving";
+    settle();
+    if (c.menu != 0) EXPECT_EQ(std::count(mLoads.begin(), mLoads.end(), c.menu), 1);
+    if (c.menu == 0) EXPECT_TRUE(mLoads.empty());
+    Orvane::DatabaseIterator story(ZC::GAME_DB_ID, "SELECT Unlocked FROM IntroStoryInfo WHERE ID = 2");
+    ASSERT_TRUE(story.next());
+    EXPECT_EQ(story.getStringAtIndex(0), c.storyUnlocked);
+    Zelvo::GameSettings::currentLevelIsLOTW = false;
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
 // The level screen below, loaded from a real level, for the leaving sequence.
 class VictoryOverLevelTest : public VictoryTest {
 protected:
