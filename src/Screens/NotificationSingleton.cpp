@@ -29,6 +29,7 @@
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "VoiceController.h"
 
 namespace Zelvo {
 
@@ -268,6 +269,7 @@ void NotificationSingleton::_forgetCurrent() {
 void NotificationSingleton::update(void* frameTime) {
   const float dt = frameTime != nullptr ? *static_cast<float*>(frameTime) : 0;
   _updateBanners(dt);
+  VoiceController::getInstancePtr()->update(dt);
   const float step = dt > 0 ? std::min(dt, kLongestStep) : 0;
   mBusyTime += step;
   mVODownloadTime += step;

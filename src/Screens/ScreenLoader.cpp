@@ -7,6 +7,7 @@
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
+#include "Screens/Screen_Victory.h"
 
 namespace Zelvo {
 
@@ -29,6 +30,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_ScrollGroup:
       request->screen = new Screen_ScrollGroup(ST_ScrollGroup);
+      break;
+    case ST_Victory:
+      request->screen = new Screen_Victory();
       break;
     default:
       break;

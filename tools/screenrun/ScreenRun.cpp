@@ -32,6 +32,7 @@
 #include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "VoiceRun.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -42,6 +43,7 @@ const char* const kUsage =
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
     "                       [--list TABSxROWS] [--buy KINDS] [--hints]\n"
+    "       zelvo_screenrun --voice NAME [--frames N] [--content DIR]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -66,7 +68,11 @@ const char* const kUsage =
     "cut-in plays, then the level's hint strokes are replayed; each stroke's start (\"replay\n"
     "stroke I of N\") and the replay's end are printed as well, and --png shows the last frame.\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
-    "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
+    "interface atlas, English texts and fonts are loaded from it. There is no sound.\n"
+    "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
+    "audio kit and a game database made from the content's SQL: it asks for the VoiceInfo line\n"
+    "whose Filename is NAME and prints, with the time, each line of its chain as it starts and\n"
+    "each state change of the playing line.\n";
 
 struct Options {
   std::vector<unsigned int> screens;
@@ -88,6 +94,7 @@ struct Options {
   int listRows = 0;
   std::vector<unsigned int> buy;
   bool hints = false;
+  std::string voice;
 };
 
 // Whole non-negative numbers only.
@@ -181,6 +188,9 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--hints") {
       options.hints = true;
       options.buy.assign(1, ZC::PT_HITS);
+    } else if (arg == "--voice" && hasValue) {
+      options.voice = argv[++i];
+      ok = !options.voice.empty();
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -191,7 +201,7 @@ int parse(int argc, char** argv, Options& options) {
       return 2;
     }
   }
-  if (options.screens.empty()) {
+  if (options.screens.empty() && options.voice.empty()) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
@@ -386,6 +396,10 @@ int main(int argc, char** argv) {
   const int parsed = parse(argc, argv, options);
   if (parsed != 0) return parsed < 0 ? 0 : parsed;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  if (!options.voice.empty()) {
+    Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(options.content, 1);
+    return ZelvoTools::runVoice(options.content, options.voice, options.frames);
+  }
   // A 160 dpi screen.
   Orvane::ScreenCoord::setMetrics(Orvane::Vector2(options.width, options.height), 160 / 25.4f);
   ZelvoPlatform::HeadlessContext context;

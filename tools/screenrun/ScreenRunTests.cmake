@@ -47,3 +47,13 @@ set_tests_properties(screenrun.hints PROPERTIES PASS_REGULAR_EXPRESSION
 set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue screenrun.list
   screenrun.buy screenrun.hints
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The results screen above a level: three stars and thirty coins, a second into its sequence.
+add_test(NAME screenrun.victory
+  COMMAND zelvo_screenrun --push 513,523 --props Stars=3,Coins=30 --frames 90
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-523.png)
+set_tests_properties(screenrun.victory PROPERTIES PASS_REGULAR_EXPRESSION "stack: 513 523\n")
+# A chain of two voice lines: the second asked for after the first line and its half second.
+add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --frames 180)
+set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
+  "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
+set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

@@ -112,6 +112,18 @@ const Effect kEffects[] = {
     {"balloon_steam_small.wav", kSine, 0.20f, 1500, 1300, 0.25f},
     {"balloon_steam_medium.wav", kSine, 0.30f, 1400, 1100, 0.3f},
     {"balloon_steam_large.wav", kSine, 0.45f, 1300, 900, 0.35f},
+    // The results screen: a star popping in, one per star, and a coin reaching the counter.
+    {"victory_star_1.wav", kSine, 0.20f, 660, 990, 0.55f},
+    {"victory_star_2.wav", kSine, 0.20f, 740, 1110, 0.55f},
+    {"victory_star_3.wav", kSine, 0.20f, 880, 1320, 0.55f},
+    {"victory_coin_1.wav", kSquare, 0.10f, 1500, 1900, 0.35f},
+    {"victory_coin_2.wav", kSquare, 0.10f, 1600, 2000, 0.35f},
+    {"victory_coin_3.wav", kSquare, 0.10f, 1700, 2100, 0.35f},
+    // Voice lines of the VoiceInfo table: a murmur for each speaker in place of a recording.
+    {"VO/zelvo_intro_01.wav", kSine, 1.20f, 220, 180, 0.5f},
+    {"VO/vroon_reply_01.wav", kSine, 0.90f, 140, 170, 0.5f},
+    {"VO/zelvo_win_01.wav", kSine, 1.00f, 200, 300, 0.5f},
+    {"VO/vroon_intro_01.wav", kSine, 1.10f, 150, 130, 0.5f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.
@@ -186,7 +198,7 @@ bool write(const std::string& path, int format, const std::vector<float>& sample
 const char* const kUsage =
     "usage: soundgen OUTPUT_DIR\n"
     "Writes the game's synthesised sounds into OUTPUT_DIR: mono 22050 Hz effects as 16-bit WAV\n"
-    "and the music tracks as Ogg Vorbis (OUTPUT_DIR/Music must exist).\n";
+    "and the music tracks as Ogg Vorbis (OUTPUT_DIR/Music and OUTPUT_DIR/VO must exist).\n";
 
 }  // namespace
 

@@ -488,6 +488,11 @@ const EffectFile kEffectFiles[] = {
     {"part_icicle_drop_big.png", 170, 215, 255},
     {"part_icicle_drop.png", 170, 215, 255},
     {"part_icicle_glint.png", 255, 255, 255},
+    // The collectibles' icons, as the results screen shows the one found.
+    {"collectible_duck_icon.png", 250, 220, 60},
+    {"collectible_boot_icon.png", 150, 100, 60},
+    {"collectible_clock_icon.png", 200, 200, 220},
+    {"collectible_gear_icon.png", 160, 160, 170},
 };
 
 Picture tintedBlob(int r, int g, int b) {

@@ -8,6 +8,7 @@
 #include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
+#include "VoiceController.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
@@ -226,6 +227,8 @@ Shell::~Shell() {
   if (mAppDelegate) emptyScreenStack();
   // Its banners and lines hold textures, fonts and receivers of the engine's managers.
   Zelvo::NotificationSingleton::releaseInstance();
+  // The voice and its listeners hold sound instances and callbacks into what goes below.
+  Zelvo::VoiceController::getInstancePtr()->releaseVoices();
   // The view controller goes before the view and the surface it borrows, and before the
   // transfers whose completions would call it.
   mAppDelegate.reset();

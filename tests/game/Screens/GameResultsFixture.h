@@ -69,18 +69,10 @@ protected:
     GameSettings::challenge2game = false;
     GameSettings::currentAgentName = "AGENT_GRIMBO";
     GameSettings::lastCollectedObjName.clear();
-    static bool loaderAdded = false;
-    if (!loaderAdded) {
-      Orvane::ScreenManager::addScreenLoader(
-          Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&loadResultsScreen)), 1);
-      loaderAdded = true;
-    }
-    sActive = this;
     loadAchievements();
   }
 
   void TearDown() override {
-    sActive = nullptr;
     Zelvo::GameSettings::currentLevelPackName.clear();
     Zelvo::GameSettings::currentLevelIsChallenge = false;
     ScreenTest::TearDown();
@@ -146,13 +138,10 @@ protected:
   std::vector<Orvane::PropertyList> mPushes;
   AchievementLog mAchievements;
 
-private:
-  static void loadResultsScreen(void* record) {
-    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-    if (sActive == nullptr || request->screenName != Zelvo::ST_Victory) return;
-    request->screen = new ResultsScreen(sActive->mLog, sActive->mPushes);
+  // The results screen is this bench's recorder.
+  Orvane::GameScreen* standIn(unsigned int name) override {
+    return name == Zelvo::ST_Victory ? new ResultsScreen(mLog, mPushes) : nullptr;
   }
-  static inline GameResultsTest* sActive = nullptr;
 };
 
 }  // namespace ZelvoTest

@@ -49,6 +49,8 @@ void ScreenTest::loadScreen(void* record) {
     request->screen = new ProbeScreen(request->screenName, sActive->mLog);
     return;
   }
+  request->screen = sActive->standIn(request->screenName);
+  if (request->screen != nullptr) return;
   static Zelvo::ScreenLoader loader;
   loader.screenFromName(record);
 }

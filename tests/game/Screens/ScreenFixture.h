@@ -95,6 +95,8 @@ protected:
   Image drawFrame();
   // Serves a layout file from memory in place of the content tree's.
   void serveLayout(const std::string& path, const std::string& xml) { mFiles->mFiles[path] = xml; }
+  // A test's own screen for a name the game makes too, asked for before the game's loader.
+  virtual Orvane::GameScreen* standIn(unsigned int /*name*/) { return nullptr; }
   // The game database's TimebasedEventInfo, emptied.
   void clearEvents();
   // The bench's database made the shipped one: its schema and data, as the level screens read it.

@@ -24,7 +24,8 @@ std::unique_ptr<Orvane::GameScreen> load(unsigned int id) {
 class ScreenLoaderTest : public ScreenTest {};
 
 TEST_F(ScreenLoaderTest, MakesEachScreenThatExistsUnderItsOwnId) {
-  for (unsigned int id : {Zelvo::ST_MenuBackground, Zelvo::ST_GameTransition, Zelvo::ST_ScrollGroup}) {
+  for (unsigned int id :
+       {Zelvo::ST_MenuBackground, Zelvo::ST_GameTransition, Zelvo::ST_ScrollGroup, Zelvo::ST_Victory}) {
     SCOPED_TRACE(id);
     std::unique_ptr<Orvane::GameScreen> screen = load(id);
     ASSERT_NE(screen, nullptr);

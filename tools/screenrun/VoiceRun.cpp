@@ -1,0 +1,120 @@
+#include "VoiceRun.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Containers/MemberCallback.h"
+#include "IO/DatabaseManager.h"
+#include "SharedConstants.h"
+#include "Sound/SoundManager.h"
+#include "VoiceController.h"
+#include "audio/LoopbackAudioKit.h"
+
+namespace ZelvoTools {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const char* const kStates[] = {"playing", "paused", "stopped"};
+
+// The listeners print with the clock of the run.
+struct VoicePrinter {
+  void willPlay(void* record) {
+    auto* line = static_cast<Zelvo::VoiceController::ListenerParameters*>(record);
+    // The chain's next name is still the line arriving now; the first line is the one asked for.
+    const Zelvo::VoiceController* voice = Zelvo::VoiceController::getInstancePtr();
+    const std::string& name = voice->mNextLine.empty() ? first : voice->mNextLine;
+    std::printf("%.3f start %s (%s, %.2f s)\n", time, name.c_str(), line->character.c_str(),
+                line->voice->getDuration());
+  }
+  void stateChanged(void* record) {
+    auto* line = static_cast<Zelvo::VoiceController::ListenerParameters*>(record);
+    const int state = line->voice->getState();
+    std::printf("%.3f state %s\n", time, state >= 0 && state <= 2 ? kStates[state] : "unknown");
+  }
+  std::string first;
+  float time = 0;
+};
+
+bool readText(const std::string& path, std::string& text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// The shipped schema and rows in a scratch file, as the game reads its database.
+bool makeDatabase(const std::string& content, std::string& path) {
+  char name[] = "/tmp/zelvo_voiceXXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return false;
+  close(fd);
+  path = name;
+  std::string schema, data;
+  if (!readText(content + "/Zelvo/Data/schema.sql", schema) ||
+      !readText(content + "/Zelvo/Data/data.sql", data))
+    return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  const bool made = sqlite3_exec(db, (schema + data).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return made && Orvane::DatabaseManager::openDatabase(path, ZC::GAME_DB_ID);
+}
+
+}  // namespace
+
+int runVoice(const std::string& content, const std::string& line, int frames) {
+  std::string database;
+  if (!makeDatabase(content, database)) {
+    std::fprintf(stderr, "zelvo_screenrun: no game database from %s/Zelvo/Data\n", content.c_str());
+    if (!database.empty()) std::remove(database.c_str());
+    return 1;
+  }
+  ZelvoPlatform::LoopbackAudioKit kit;
+  Orvane::SoundManager::setAudioKit(&kit);
+  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
+  std::string soundList = "/Zelvo/Audio/sounds.xml";
+  int status = 0;
+  if (!sound->init(soundList, 16000)) {
+    std::fprintf(stderr, "zelvo_screenrun: the sound list did not load\n");
+    status = 1;
+  } else {
+    sound->setVoiceVolume(1.0f);
+    VoicePrinter printer;
+    printer.first = line;
+    Zelvo::VoiceController* voice = Zelvo::VoiceController::getInstancePtr();
+    voice->setWillPlayListener(Orvane::SharedPtr<Orvane::Callback>(
+        new Orvane::MemberCallback<VoicePrinter>(&printer, &VoicePrinter::willPlay)));
+    voice->setStateListener(Orvane::SharedPtr<Orvane::Callback>(
+        new Orvane::MemberCallback<VoicePrinter>(&printer, &VoicePrinter::stateChanged)));
+    voice->playLine(line);
+    if (!voice->mCurrentVoice) std::printf("0.000 no line %s\n", line.c_str());
+    for (int frame = 0; frame < frames; ++frame) {
+      kit.render(static_cast<int>(kit.sampleRate() * kFrame));
+      sound->update(kFrame);
+      printer.time += kFrame;
+      voice->update(kFrame);
+    }
+    std::printf("%.3f end, next line %s\n", printer.time,
+                voice->mNextLine.empty() ? "none" : voice->mNextLine.c_str());
+    voice->releaseVoices();
+  }
+  Orvane::SoundManager::teardown();
+  Orvane::SoundManager::setAudioKit(nullptr);
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+  std::remove(database.c_str());
+  return status;
+}
+
+}  // namespace ZelvoTools
