@@ -34,6 +34,7 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Transition.h"
 #include "Screens/QSScreen.h"
+#include "ZC.h"
 
 namespace Orvane {
 struct AnimationCallbackParameters;
@@ -120,6 +121,19 @@ public:
   void setIsDrawPause(bool paused) { mIsDrawPause = paused; }
   // Draws the level into the render texture, then that picture over the camera's view.
   void takePhoto();
+
+  // The kinds bought for this try and the unlocked power-ups (kinds 0 to 4).
+  void setPropsHasUseAtIndex(int kind);
+  bool isPropsHasUseAtIndex(int kind) const;
+  bool isPropsUnlockedAtIndex(int kind) const;
+  void showCutinAnimaiton(std::vector<ZC::PropsType> kinds);
+  void showFreeButton();
+  void showTutorial(ZC::TutorialType type);
+  static constexpr int PROPS_KINDS = 5;
+  bool mPropsHasUse[PROPS_KINDS] = {};
+  bool mPropsUnlocked[PROPS_KINDS] = {};
+  std::vector<ZC::PropsType> mCutinKinds;
+  int mTutorialType = -1;
 
   // Results of the attempt. The database writes are each one transaction: on a failure nothing of
   // it is kept and the pending counters stay for the next flush.
