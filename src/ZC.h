@@ -60,15 +60,6 @@ enum PropsType : int {
   PT_IMMUNITY = 4,
 };
 
-// The tips of the hint book and the tutorials they start.
-enum TutorialType : int {
-  TT_POWERUP_PAGE = 0,
-  TT_MAGNET = 1,
-  TT_PREFILL = 2,
-  TT_IMMUNITY = 3,
-  TT_HINTS = 4,
-};
-
 struct FluidDescription {
   int type;
   Orvane::SharedPtr<Orvane::Texture> texture1;

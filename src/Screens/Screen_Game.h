@@ -128,7 +128,7 @@ public:
   bool isPropsUnlockedAtIndex(int kind) const;
   void showCutinAnimaiton(std::vector<ZC::PropsType> kinds);
   void showFreeButton();
-  void showTutorial(ZC::TutorialType type);
+  void showTutorial(int type);
   static constexpr int PROPS_KINDS = 5;
   bool mPropsHasUse[PROPS_KINDS] = {};
   bool mPropsUnlocked[PROPS_KINDS] = {};

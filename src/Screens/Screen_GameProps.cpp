@@ -26,7 +26,7 @@ void Screen_Game::showFreeButton() {
   _setWidgetEnabled(W_FreeHint, true);
 }
 
-void Screen_Game::showTutorial(ZC::TutorialType type) {
+void Screen_Game::showTutorial(int type) {
   mTutorialType = type;
 }
 

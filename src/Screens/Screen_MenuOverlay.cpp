@@ -40,17 +40,16 @@ void resumeMusicIfPaused() {
   if (sound->isMusicPaused()) sound->resumeMusic();
 }
 
-// The first "%s" of the text replaced by the title; the text is never used as a format.
-std::string fillTitle(const std::string& text, const std::string& title) {
-  const std::size_t at = text.find("%s");
-  if (at == std::string::npos) return text;
-  return text.substr(0, at) + title + text.substr(at + 2);
-}
-
 bool isVroonBonus() {
   return GameSettings::currentLevelIsBonus && GameSettings::currentLevelPackName == kVroonBonusPack;
 }
 }  // namespace
+
+std::string Screen_MenuOverlay::fillTitle(const std::string& text, const std::string& title) {
+  const std::size_t at = text.find("%s");
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + title + text.substr(at + 2);
+}
 
 Screen_MenuOverlay::Screen_MenuOverlay() : Screen_Overlay(ST_MenuOverlay, kStyle), mIsBonus(false), mIsSecret(false) {}
 
@@ -291,7 +290,7 @@ void Screen_MenuOverlay::_nextPressed() {
   if (GameSettings::onLastLevelInPack()) {
     const int pack = GameSettings::currentLevelPackIndex;
     ScreenSettings::goPayoff(pack, ST_WorldSelect, ST_WorldSelect);
-    _unlockStoryEntriesAfter(pack);
+    unlockStoryEntriesAfter(pack);
     return;
   }
   Orvane::SoundManager::getInstancePtr()->stopMusic();
@@ -300,8 +299,7 @@ void Screen_MenuOverlay::_nextPressed() {
   broadcast(MSG_HIDE_ADS, Orvane::PropertyList());
 }
 
-// The storyline chooser's entries that follow pack p: 2p + 2, and 2p + 3 while p < packs - 2.
-void Screen_MenuOverlay::_unlockStoryEntriesAfter(int pack) {
+void Screen_MenuOverlay::unlockStoryEntriesAfter(int pack) {
   const int packs = Orvane::DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "LevelPackInfo", "");
   const int last = pack < packs - 2 ? 2 * pack + 3 : 2 * pack + 2;
   for (int id = 2 * pack + 2; id <= last; ++id)

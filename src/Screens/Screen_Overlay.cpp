@@ -393,7 +393,7 @@ void Screen_Overlay::_showFreeButton() {
 }
 
 void Screen_Overlay::_showTutorial(int tipType) {
-  if (Screen_Game* game = _game()) game->showTutorial(static_cast<ZC::TutorialType>(tipType));
+  if (Screen_Game* game = _game()) game->showTutorial(tipType);
 }
 
 }  // namespace Zelvo

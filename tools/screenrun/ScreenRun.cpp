@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "IO/DatabaseManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "ListDemoScreen.h"
@@ -21,6 +24,7 @@
 #include "Screens/Notification.h"
 #include "Screens/NotificationSingleton.h"
 #include "Screens/ScreenLoader.h"
+#include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
@@ -34,7 +38,7 @@ const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
-    "                       [--list TABSxROWS]\n"
+    "                       [--list TABSxROWS] [--gamedb]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
     "IDS (screen-type ids, comma separated, bottom first) headless and commits them at once, or\n"
@@ -50,6 +54,9 @@ const char* const kUsage =
     "--list makes screen 990 a tabbed list of TABS tabs of ROWS rows on the list layout\n"
     "(--list 3x12 --push 525 --props NextScreen=990,BonusLevelType=1 opens it over the\n"
     "in-between screen on its second tab).\n"
+    "--gamedb opens a game database made in memory from the content's schema and data, as the\n"
+    "level and the screens over it read it (--gamedb --push 513,520 --props\n"
+    "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n";
 
@@ -71,6 +78,7 @@ struct Options {
   bool busy = false;
   int listTabs = -1;
   int listRows = 0;
+  bool gameDatabase = false;
 };
 
 // Whole non-negative numbers only.
@@ -155,6 +163,8 @@ int parse(int argc, char** argv, Options& options) {
       options.notifyText = argv[++i];
     } else if (arg == "--busy") {
       options.busy = true;
+    } else if (arg == "--gamedb") {
+      options.gameDatabase = true;
     } else if (arg == "--list" && hasValue) {
       ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
            options.listTabs <= 49 && options.listRows >= 0 &&
@@ -241,6 +251,24 @@ void printOverlay(const Options& options) {
   std::printf("busy: %s\n", overlay->mBusy ? "on" : "off");
 }
 
+// The game database of the screens over a level, made in memory from the content's schema and
+// data, so that nothing a screen writes outlives the run.
+bool openGameDatabase(const Options& options) {
+  if (!options.gameDatabase) return true;
+  if (!Orvane::DatabaseManager::openDatabase(":memory:", ZC::GAME_DB_ID)) return false;
+  for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"}) {
+    std::ifstream in(options.content + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || Orvane::DatabaseManager::runSQLTransaction(ZC::GAME_DB_ID, file, text.str()) != 0) {
+      std::fprintf(stderr, "zelvo_screenrun: cannot make the game database from %s%s\n", options.content.c_str(),
+                   file);
+      return false;
+    }
+  }
+  return true;
+}
+
 void pushScreens(const Options& options) {
   Zelvo::GameSettings::currentStoryline = options.storyline;
   for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id, options.props);
@@ -298,6 +326,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
+  if (!openGameDatabase(options)) return 1;
   setUpOverlay(options);
   ListDemoLoader listLoader = {options.listTabs, options.listRows};
   if (options.listTabs >= 0)
@@ -316,6 +345,7 @@ int main(int argc, char** argv) {
   Orvane::ScreenManager::commitScreenChanges();
   for (int i = 0; i < 2; ++i) Orvane::ScreenManager::update(0);
   Zelvo::NotificationSingleton::releaseInstance();
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
   Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
   context.release();
   return status;
