@@ -89,9 +89,9 @@ protected:
     overlay->backKeyPressed();
     settle();
   }
-  // The no-money dialogue shrinks away before it pops.
+  // The dialogue's ok button; it shrinks away before it pops.
   static void closeDialogue() {
-    Orvane::ScreenManager::peekTop()->backKeyPressed();
+    press(Orvane::ScreenManager::peekTop(), 320);
     for (int i = 0; i < 60; ++i) frame();
     settle();
   }

@@ -296,7 +296,7 @@ TEST_F(LevelOverlayTest, AWidgetOfAnotherTypeCountsAsAbsentAndPushKeysTakeTheirD
   list.setValueForKey("isTutorial", Orvane::Property(std::string("yes")));
   auto* overlay = open<Zelvo::Screen_HintsOverlay>(Zelvo::ST_HintsOverlay, list);
   EXPECT_FALSE(overlay->mIsTutorial);
-  EXPECT_EQ(caption(overlay, 2001), "layout");
+  EXPECT_EQ(caption(overlay, 2001), Orvane::TextManager::getString("layout"));
   press(overlay, Zelvo::Screen_HintsOverlay::W_Use);
   EXPECT_EQ(GameSettings::getCoins(), 80);
   back(overlay);
