@@ -5,6 +5,10 @@
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
+#include "Screens/Screen_HintBookShowOverlay.h"
+#include "Screens/Screen_HintsOverlay.h"
+#include "Screens/Screen_MenuOverlay.h"
+#include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
@@ -33,6 +37,18 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Victory:
       request->screen = new Screen_Victory();
+      break;
+    case ST_MenuOverlay:
+      request->screen = new Screen_MenuOverlay();
+      break;
+    case ST_PowerUpOverlay:
+      request->screen = new Screen_PowerUpOverlay();
+      break;
+    case ST_HintBookShowOverlay:
+      request->screen = new Screen_HintBookShowOverlay();
+      break;
+    case ST_HintsOverlay:
+      request->screen = new Screen_HintsOverlay();
       break;
     default:
       break;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "IO/DatabaseManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "ListDemoScreen.h"
@@ -28,6 +31,7 @@
 #include "Screens/NotificationSingleton.h"
 #include "Screens/ScreenLoader.h"
 #include "Screens/Screen_Game.h"
+#include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/Logger.h"
@@ -36,13 +40,32 @@
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
+namespace ZelvoTools {
+
+bool openContentGameDatabase(const std::string& content) {
+  if (!Orvane::DatabaseManager::openDatabase(":memory:", ZC::GAME_DB_ID)) return false;
+  for (const char* file : {"/Zelvo/Data/schema.sql", "/Zelvo/Data/data.sql"}) {
+    std::ifstream in(content + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || Orvane::DatabaseManager::runSQLTransaction(ZC::GAME_DB_ID, file, text.str()) != 0) {
+      std::fprintf(stderr, "zelvo_screenrun: cannot make the game database from %s%s\n", content.c_str(), file);
+      Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ZelvoTools
+
 namespace {
 
 const char* const kUsage =
     "usage: zelvo_screenrun --push IDS [--transition ID] [--storyline N] [--frames N] [--size WxH]\n"
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
-    "                       [--list TABSxROWS] [--buy KINDS] [--hints]\n"
+    "                       [--list TABSxROWS] [--buy KINDS] [--hints] [--gamedb]\n"
     "       zelvo_screenrun --voice NAME [--frames N] [--content DIR]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
@@ -67,6 +90,9 @@ const char* const kUsage =
     "--hints buys the hints once the level title has gone (--buy 1 at that moment): the hint\n"
     "cut-in plays, then the level's hint strokes are replayed; each stroke's start (\"replay\n"
     "stroke I of N\") and the replay's end are printed as well, and --png shows the last frame.\n"
+    "--gamedb opens a game database made in memory from the content's schema and data, as the\n"
+    "level and the screens over it read it (--gamedb --push 513,520 --props\n"
+    "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n"
     "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
@@ -95,6 +121,7 @@ struct Options {
   std::vector<unsigned int> buy;
   bool hints = false;
   std::string voice;
+  bool gameDatabase = false;
 };
 
 // Whole non-negative numbers only.
@@ -179,6 +206,8 @@ int parse(int argc, char** argv, Options& options) {
       options.notifyText = argv[++i];
     } else if (arg == "--busy") {
       options.busy = true;
+    } else if (arg == "--gamedb") {
+      options.gameDatabase = true;
     } else if (arg == "--list" && hasValue) {
       ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
            options.listTabs <= 49 && options.listRows >= 0 &&
@@ -271,6 +300,10 @@ void printOverlay(const Options& options) {
   else
     std::printf("banner: %s %s\n", overlay->mCurrentType.c_str(), kStates[banner->mState & 3]);
   std::printf("busy: %s\n", overlay->mBusy ? "on" : "off");
+}
+
+bool openGameDatabase(const Options& options) {
+  return !options.gameDatabase || ZelvoTools::openContentGameDatabase(options.content);
 }
 
 void pushScreens(const Options& options) {
@@ -410,6 +443,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
+  if (!openGameDatabase(options)) return 1;
   setUpOverlay(options);
   ListDemoLoader listLoader = {options.listTabs, options.listRows};
   if (options.listTabs >= 0)
@@ -432,6 +466,7 @@ int main(int argc, char** argv) {
   Orvane::ScreenManager::commitScreenChanges();
   for (int i = 0; i < 2; ++i) Orvane::ScreenManager::update(0);
   Zelvo::NotificationSingleton::releaseInstance();
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
   Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
   context.release();
   return status;

@@ -1,12 +1,7 @@
 #include "VoiceRun.h"
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Containers/MemberCallback.h"
@@ -42,45 +37,10 @@ struct VoicePrinter {
   float time = 0;
 };
 
-bool readText(const std::string& path, std::string& text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return true;
-}
-
-// The shipped schema and rows in a scratch file, as the game reads its database.
-bool makeDatabase(const std::string& content, std::string& path) {
-  char name[] = "/tmp/zelvo_voiceXXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return false;
-  close(fd);
-  path = name;
-  std::string schema, data;
-  if (!readText(content + "/Zelvo/Data/schema.sql", schema) ||
-      !readText(content + "/Zelvo/Data/data.sql", data))
-    return false;
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  const bool made = sqlite3_exec(db, (schema + data).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return made && Orvane::DatabaseManager::openDatabase(path, ZC::GAME_DB_ID);
-}
-
 }  // namespace
 
 int runVoice(const std::string& content, const std::string& line, int frames) {
-  std::string database;
-  if (!makeDatabase(content, database)) {
-    std::fprintf(stderr, "zelvo_screenrun: no game database from %s/Zelvo/Data\n", content.c_str());
-    if (!database.empty()) std::remove(database.c_str());
-    return 1;
-  }
+  if (!openContentGameDatabase(content)) return 1;
   ZelvoPlatform::LoopbackAudioKit kit;
   Orvane::SoundManager::setAudioKit(&kit);
   Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
@@ -113,7 +73,6 @@ int runVoice(const std::string& content, const std::string& line, int frames) {
   Orvane::SoundManager::teardown();
   Orvane::SoundManager::setAudioKit(nullptr);
   Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
-  std::remove(database.c_str());
   return status;
 }
 

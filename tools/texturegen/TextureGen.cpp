@@ -414,8 +414,17 @@ const ComicPanel kComicPanels[] = {
     {"comic_panel_3.png", 50, 160, 70, 20, 20, 20},
 };
 
-bool writeComicPanels(const std::string& out) {
-  for (const ComicPanel& c : kComicPanels) {
+// The hint book's pictures, one per tip, told apart the same way.
+const ComicPanel kTutorialPictures[] = {
+    {"UI_Powerup_Tut_Pic_Vacuum.png", 70, 90, 160, 200, 200, 220},
+    {"UI_Powerup_Tut_Pic_Dropper.png", 40, 150, 200, 250, 250, 250},
+    {"UI_Powerup_Tut_Pic_Absorber.png", 160, 70, 160, 250, 230, 120},
+    {"UI_Powerup_Tut_Pic_hint.png", 220, 180, 40, 40, 40, 40},
+};
+
+template <size_t N>
+bool writeBandedPictures(const std::string& out, const ComicPanel (&list)[N]) {
+  for (const ComicPanel& c : list) {
     Picture p(64, 96);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
@@ -493,6 +502,12 @@ const EffectFile kEffectFiles[] = {
     {"collectible_boot_icon.png", 150, 100, 60},
     {"collectible_clock_icon.png", 200, 200, 220},
     {"collectible_gear_icon.png", 160, 160, 170},
+    // The power-ups' icons and the coin of their costs.
+    {"powerup_hits_icon.png", 250, 220, 60},
+    {"powerup_metallic_icon.png", 150, 160, 190},
+    {"powerup_prefill_icon.png", 60, 150, 250},
+    {"powerup_immunity_icon.png", 120, 220, 120},
+    {"coin_small.png", 255, 200, 30},
 };
 
 Picture tintedBlob(int r, int g, int b) {
@@ -686,7 +701,8 @@ int main(int argc, char** argv) {
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
-      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeComicPanels(out) &&
+      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeBandedPictures(out, kComicPanels) &&
+      writeBandedPictures(out, kTutorialPictures) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&

@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 4),
+  ('DatabaseVersion', 5),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),

@@ -187,3 +187,11 @@ CREATE TABLE IntroStoryInfo (
   ID INTEGER PRIMARY KEY,
   Unlocked INTEGER NOT NULL DEFAULT 0
 );
+
+-- Coins taken for kinds not yet handed to the running try: refunded unless the hand-over ends.
+-- Local to this device: the cloud copy never carries it.
+CREATE TABLE PendingPurchases (
+  ID INTEGER PRIMARY KEY,
+  Kind INTEGER NOT NULL,
+  Cost INTEGER NOT NULL
+);

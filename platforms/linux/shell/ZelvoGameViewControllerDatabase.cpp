@@ -1,6 +1,7 @@
 // The message bridge's game database rows: the main menu counts the upgrade steps, runs them one
 // message at a time, then has the user database opened for the game; the settings reset it.
 #include "GameMessages.h"
+#include "Screens/Screen_Overlay.h"
 #include "Utilities/Logger.h"
 #include "shell/ZelvoGameViewController.h"
 
@@ -33,7 +34,8 @@ void ZelvoGameViewController::runDatabaseUpdateStep(const Orvane::Message&) {
 
 void ZelvoGameViewController::verifyDatabaseKey(const Orvane::Message&) {
   if (!haveFolders(mLibraryFolder, mContentFolder)) return;
-  verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder));
+  // Coins a kill left between a sale and its hand-over go back to the player.
+  if (verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder))) Zelvo::Screen_Overlay::refundPendingPurchases();
 }
 
 void ZelvoGameViewController::resetDatabase(const Orvane::Message&) {

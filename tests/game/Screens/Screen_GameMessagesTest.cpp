@@ -71,7 +71,7 @@ protected:
     sActive = this;
     static bool added = false;
     if (!added) {
-      // After the bench's own loader, which refuses the overlays.
+      // Ahead of the bench's own loader, which makes the real overlays.
       Orvane::ScreenManager::addScreenLoader(
           Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&recordScreen)), 1);
       added = true;
