@@ -10,7 +10,10 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "Utilities/Logger.h"
+#include "Fluids.h"
+#include "Grid.h"
 #include "World.h"
+#include "ZC.h"
 #include "gl/HeadlessContext.h"
 
 namespace ZelvoBench {
@@ -28,6 +31,17 @@ inline bool loadTestLevel(ZelvoPlatform::HeadlessContext& context, std::unique_p
   world->loadLevel("/" + name + ".png", metaPath.empty() ? "/" + name + ".xml" : metaPath,
                    Orvane::SharedPtr<Orvane::Callback>());
   return world->mCells && world->mFluids && world->isLevelLoaded();
+}
+
+// The painted "basins" level with 2,400 particles: its four basins of water, oil, toxic water and
+// burning oil, and 400 each of steam and ooze in the air above them.
+inline bool loadBasinsLevel(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world) {
+  if (!loadTestLevel(context, world, "basins")) return false;
+  for (int fluid : {ZC::FT_STEAM, ZC::FT_BLACKOOZE})
+    for (int i = 0; i < 400; ++i)
+      world->mFluids->addParticle(fluid, 1.0f,
+                                  world->mGrid->getCellPos(Zelvo::GridCell(3 + (i % 37) * 2, 4 + i / 37)), 0.0f);
+  return true;
 }
 
 // A rebuild's cleanup may flag neighbours, which then get every stage too.

@@ -1,6 +1,7 @@
-// What matter bars cost a level. The "extras-matter" level topped up to 2,400 particles (400 of
-// each fluid in its open middle), with one more matter beam trapped between two mirrors so that
-// it is reflected 11 times and has 12 bars. BM_MatterStep times the world's fixed step alone;
+// What matter bars cost a level. BM_MatterStep runs the painted "basins" level with its 2,400
+// particles (the extras-matter level's fluids mix and burn away within a second) and a matter
+// beam trapped between two mirrors above the basins so that it is reflected 11 times and has 12
+// bars; it times the world's fixed step alone;
 // each frame's preUpdate, postUpdate and the rays' three draw calls (which rebuild the bars) run
 // untimed around it, as the in-game screen runs them. BM_MatterFrameDraws draws whole frames of
 // the level as the level renderer does and reports GL draw calls per frame. Both report
@@ -69,7 +70,7 @@ int liveParticles(const Zelvo::World& world) {
   return n;
 }
 
-// Every fluid up to 400, on the open cells of the level's middle rows.
+// Every fluid up to 400, on the open cells of the level's middle rows, for the frame's drawing.
 void topUp(Zelvo::World& world) {
   int cell = 0;
   for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
@@ -92,13 +93,12 @@ void frame(Zelvo::World& world, Orvane::SpriteBatch& batch, float rate) {
 void BM_MatterStep(benchmark::State& state) {
   ZelvoPlatform::HeadlessContext context;
   std::unique_ptr<Zelvo::World> world;
-  if (!ZelvoBench::loadTestLevel(context, world, "Zelvo/Levels/zelvo/extras-matter")) {
-    state.SkipWithError("no headless GL context or no matter level");
+  if (!ZelvoBench::loadBasinsLevel(context, world)) {
+    state.SkipWithError("no headless GL context or no basins level");
     return;
   }
-  topUp(*world);
   const Zelvo::TemperatureRay& trapped =
-      addTrappedMatterBeam(*world, world->mGrid->getCellPos(Zelvo::GridCell(6, 4)) + Orvane::Vector2(0, -1));
+      addTrappedMatterBeam(*world, world->mGrid->getCellPos(Zelvo::GridCell(2, 0)) + Orvane::Vector2(0, 10));
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
   Orvane::SpriteBatch batch;
   for (int i = 0; i < 60; ++i) frame(*world, batch, rate);

@@ -46,12 +46,7 @@ void addTrappedBeam(Zelvo::World& world, const Orvane::Vector2& at) {
 }
 
 bool loadBasins(ZelvoPlatform::HeadlessContext& context, std::unique_ptr<Zelvo::World>& world, bool rays) {
-  if (!ZelvoBench::loadTestLevel(context, world, "basins")) return false;
-  Zelvo::Fluids& fluids = *world->mFluids;
-  for (int fluid : {ZC::FT_STEAM, ZC::FT_BLACKOOZE})
-    for (int i = 0; i < 400; ++i)
-      fluids.addParticle(fluid, 1.0f, world->mGrid->getCellPos(Zelvo::GridCell(3 + (i % 37) * 2, 4 + i / 37)),
-                         0.0f);
+  if (!ZelvoBench::loadBasinsLevel(context, world)) return false;
   if (!rays) return true;
   const Orvane::Vector2 top = world->mGrid->getCellPos(Zelvo::GridCell(2, 0));
   addTrappedBeam(*world, top + Orvane::Vector2(0, 6));

@@ -93,7 +93,7 @@ protected:
         EXPECT_EQ(declared.size(), expected.size());
       }
     }
-    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "name", "sqlite_master", "type='table'"), 15);
+    EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "name", "sqlite_master", "type='table'"), 16);
   }
 };
 

@@ -99,7 +99,7 @@ TEST_F(GraphicsGLTest, TextureStateIsCachedPerUnit) {
   glDeleteTextures(2, names);
 }
 
-TEST_F(GraphicsGLTest, AdditiveEnvironmentIsElevenCallsOnceAndOtherModesModulate) {
+TEST_F(GraphicsGLTest, AdditiveEnvironmentIsElevenCallsOnceBlendIsOneAndUnknownModesModulate) {
   GLCalls::beginCounting();
   GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_ADD);
   GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_ADD);
@@ -116,9 +116,16 @@ TEST_F(GraphicsGLTest, AdditiveEnvironmentIsElevenCallsOnceAndOtherModesModulate
   EXPECT_EQ(GLCalls::counts().texEnvs, 11u);
 
   GraphicsGL::setActiveTexture(0);
-  GraphicsGL::setTextureEnvironmentMode(static_cast<Orvane::VertexColorBlendMode>(2));
+  GraphicsGL::setTextureEnvironmentMode(static_cast<Orvane::VertexColorBlendMode>(3));
   GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);
   EXPECT_EQ(GLCalls::counts().texEnvs, 12u);
+  EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+
+  GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_BLEND);
+  GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_BLEND);
+  EXPECT_EQ(GLCalls::counts().texEnvs, 13u);
+  EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_BLEND);
+  GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);
   EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
 }
 
