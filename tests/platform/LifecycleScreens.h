@@ -24,6 +24,7 @@ public:
 
 class PlainScreen : public Orvane::GameScreen {
 public:
+  explicit PlainScreen(unsigned name) : GameScreen(name) {}
   void enter() override {}
   void exit() override {}
   void beingStacked() override {}
@@ -44,8 +45,7 @@ inline void lifecycleScreenLoader(void* data) {
   if (params->screenName == 513)
     params->screen = new IdleLevel();
   else
-    params->screen = new PlainScreen();
-  params->screen->mName = params->screenName;
+    params->screen = new PlainScreen(params->screenName);
 }
 
 // Registers the loader once per process; a test process runs one test.

@@ -13,6 +13,7 @@
 
 #include "GameSettings.h"
 #include "Graphics/GraphicsGL.h"
+#include "HeadlessViewRig.h"
 #include "LifecycleScreens.h"
 #include "MessageBridgeFixture.h"
 #include "Sound/AudioChannelGroup.h"
@@ -383,53 +384,40 @@ TEST_F(MusicMuteTest, ReturningPausesAndMutesByTheOtherAudioAndTheTopScreen) {
 class ResumeFramebufferTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZelvoPlatform::DeviceHelpers::setDevice("", 32, 48, 1);
-    mSurface = ZelvoPlatform::makeHeadlessView();
-    ZelvoPlatform::ViewConfig config;
-    config.widthPoints = 32;
-    config.heightPoints = 48;
-    config.scale = 1;
-    ASSERT_TRUE(mSurface->create(config)) << mSurface->error();
-    Orvane::GraphicsGL::resetState();
-    mView = std::make_unique<ZelvoPlatform::EAGLView>(32, 48);
-    mView->setContext(mSurface.get());
+    ASSERT_TRUE(mRig.open(32, 48)) << mRig.surface->error();
     Orvane::ScreenManager::mPostDrawCallback =
         Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&ResumeFramebufferTest::fill));
   }
   void TearDown() override {
     Orvane::ScreenManager::mPostDrawCallback = Orvane::SharedPtr<Orvane::Callback>();
-    mView.reset();
-    ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
   }
   static void fill(void*) {
     glClearColor(sColour[0], sColour[1], sColour[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  ZelvoPlatform::Image readView() {
-    mView->setFramebuffer();
-    return ZelvoPlatform::readFramebuffer(0, 0, mView->framebufferWidth, mView->framebufferHeight);
-  }
   static float sColour[3];
-  std::unique_ptr<ZelvoPlatform::GLView> mSurface;
-  std::unique_ptr<ZelvoPlatform::EAGLView> mView;
+  ZelvoTest::HeadlessViewRig mRig;
 };
 float ResumeFramebufferTest::sColour[3] = {1, 0, 0};
 
 TEST_F(ResumeFramebufferTest, TheFirstFrameAfterAReturnReachesTheRebuiltFramebuffer) {
   ZelvoPlatform::ZelvoGameViewController controller{ZelvoPlatform::ZelvoGameViewController::Services()};
-  controller.view = mView.get();
+  ZelvoPlatform::EAGLView* view = mRig.view.get();
+  controller.view = view;
   controller.drawFrame();
-  const unsigned before = mView->defaultFramebuffer;
+  const unsigned before = view->defaultFramebuffer;
   ASSERT_NE(before, 0u);
-  EXPECT_EQ(readView().at(3, 3)[0], 255);
+  EXPECT_EQ(mRig.read().at(3, 3)[0], 255);
   controller.suspended();
   controller.backFromSuspension();
-  EXPECT_EQ(mView->defaultFramebuffer, 0u) << "the return lets the next frame rebuild it";
+  EXPECT_EQ(view->defaultFramebuffer, 0u) << "the return lets the next frame rebuild it";
+  // Whatever name GL gives the new one, the cache binds it: it remembers no framebuffer.
+  EXPECT_EQ(Orvane::GraphicsGL::getState().mFramebuffer, -1);
   sColour[0] = 0;
   sColour[1] = 1;
   controller.drawFrame();
-  EXPECT_EQ(mView->defaultFramebuffer, before) << "GL hands out the same name again";
-  const ZelvoPlatform::Image image = readView();
+  EXPECT_NE(view->defaultFramebuffer, 0u);
+  const ZelvoPlatform::Image image = mRig.read();
   EXPECT_EQ(image.at(3, 3)[0], 0);
   EXPECT_EQ(image.at(3, 3)[1], 255);
 }

@@ -18,6 +18,7 @@
 #include "FrameBlocks.h"
 #include "GameSettings.h"
 #include "Graphics/GraphicsGL.h"
+#include "HeadlessViewRig.h"
 #include "MessageBridgeFixture.h"
 #include "SoundTestSupport.h"
 #include "gl/Image.h"
@@ -61,7 +62,6 @@ struct MovieRig {
     controller.view = &view;
     Zelvo::GameSettings::ContentBasePath = ZELVO_BUILD_CONTENT_DIR;
   }
-  ~MovieRig() { controller.view = nullptr; }
 
   void send(int id, const Orvane::PropertyList& list) {
     Orvane::BroadcastManager::getInstancePtr()->messageTx(
@@ -112,7 +112,9 @@ protected:
     Zelvo::GameSettings::mAtIntroStroy = false;
     Zelvo::GameSettings::currentLevelPackIndex = 0;
   }
+  // The run loop outlives the view controller, as in the game.
   void TearDown() override {
+    mViewController.reset();
     mRig.reset();
     MessageBridgeTest::TearDown();
   }
@@ -426,8 +428,8 @@ protected:
     mRig = std::make_unique<MovieRig>(*mController);
   }
   void TearDown() override {
-    mRig.reset();
     mController.reset();
+    mRig.reset();
     SoundTest::TearDown();
   }
   float levelOfHalfASecond() {
@@ -516,34 +518,21 @@ class MovieViewGLTest : public MovieBridgeTest {
 protected:
   void SetUp() override {
     MovieBridgeTest::SetUp();
-    ZelvoPlatform::DeviceHelpers::setDevice("", 160, 240, 1);
-    mSurface = ZelvoPlatform::makeHeadlessView();
-    ZelvoPlatform::ViewConfig config;
-    config.widthPoints = 160;
-    config.heightPoints = 240;
-    config.scale = 1;
-    ASSERT_TRUE(mSurface->create(config)) << mSurface->error();
-    Orvane::GraphicsGL::resetState();
-    mView = std::make_unique<ZelvoPlatform::EAGLView>(160, 240);
-    mView->setContext(mSurface.get());
-    mViewController->view = mView.get();
+    ASSERT_TRUE(mGL.open(160, 240)) << mGL.surface->error();
+    mViewController->view = mGL.view.get();
   }
   void TearDown() override {
     mViewController->view = nullptr;
     mViewController->movieContainerView.reset();
-    mView.reset();
-    ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
     MovieBridgeTest::TearDown();
   }
   // One frame of the game's loop, a fifteenth of a second after the last.
   ZelvoPlatform::Image frameDrawn() {
     mRig->clock.advanceSeconds(1.0 / 15.0);
     mViewController->drawFrame();
-    mView->setFramebuffer();
-    return ZelvoPlatform::readFramebuffer(0, 0, mView->framebufferWidth, mView->framebufferHeight);
+    return mGL.read();
   }
-  std::unique_ptr<ZelvoPlatform::GLView> mSurface;
-  std::unique_ptr<ZelvoPlatform::EAGLView> mView;
+  ZelvoTest::HeadlessViewRig mGL;
 };
 
 TEST_F(MovieViewGLTest, TheFrameLoopDrawsTheMovieOverTheGameClippedToItsFrame) {

@@ -94,6 +94,8 @@ bool writePackets(AVFormatContext* format, Stream& s, AVFrame* frame) {
   AVPacket* packet = av_packet_alloc();
   int result = 0;
   while ((result = avcodec_receive_packet(s.codec, packet)) == 0) {
+    // Without a duration the last picture falls outside the file's edit list.
+    if (packet->duration == 0 && s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
     av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
     packet->stream_index = s.stream->index;
     if (av_interleaved_write_frame(format, packet) < 0) result = -1;
@@ -179,6 +181,7 @@ int encodeContent(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  av_log_set_level(AV_LOG_ERROR);
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
