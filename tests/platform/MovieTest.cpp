@@ -353,6 +353,24 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
+  const std::string dir = ::testing::TempDir() + "movies-gone";
+  std::filesystem::create_directories(dir + "/Zelvo/Movies");
+  std::filesystem::copy_file(std::string(ZELVO_BUILD_CONTENT_DIR) + kIntro, dir + kIntro,
+                             std::filesystem::copy_options::overwrite_existing);
+  Zelvo::GameSettings::ContentBasePath = dir;
+  mRig->play(kIntro);
+  ASSERT_TRUE(mRig->loadNewItem());
+  std::filesystem::remove_all(dir);
+  ::testing::internal::CaptureStderr();
+  mRig->tick(0.5f);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countOf(errors, "ERROR"), 1u) << errors;
+  EXPECT_NE(errors.find("Introstory.mp4"), std::string::npos) << errors;
+  EXPECT_EQ(countLines(mLog, "screen 1174"), 1u);
+  EXPECT_FALSE(mRig->shown());
+}
+
 TEST_F(MovieBridgeTest, ShrinkingTakesTheHeightOffTheBottomWithinTheView) {
   struct Case {
     const char* height;  // null: no ShrinkHeight

@@ -132,7 +132,16 @@ void VC::playMovieAsset(const std::shared_ptr<MovieAsset>& asset, const std::vec
 }
 
 void VC::observeValueForKeyPath(int status) {
-  if (!movieShouldBeRestarted || status != MoviePlayerItem::StatusReadyToPlay) return;
+  if (!movieShouldBeRestarted) return;
+  // An item that fails to open is as unplayable as its asset: the video screen is told.
+  if (status == MoviePlayerItem::StatusFailed) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot play the movie %s: %s\n",
+                           mPlayerItem->asset().path().c_str(), mPlayerItem->decoder().error().c_str());
+    movieShouldBeRestarted = false;
+    answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
+    return;
+  }
+  if (status != MoviePlayerItem::StatusReadyToPlay) return;
   movieContainerView->player()->play();
   movieShouldBeRestarted = false;
   movieContainerView->hidden = false;
