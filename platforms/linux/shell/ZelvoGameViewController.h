@@ -371,6 +371,7 @@ private:
   GameMovieView& movieView();
   void dropMovieLoad();
   void movieLoaded(const std::shared_ptr<MovieAsset>& asset);
+  void movieUnplayable(const std::string& path, const std::string& reason);
   void imageDownloaded(const std::string& address, bool ok, const std::string& error,
                        std::vector<uint8_t>& body);
   CapturedImage capture(bool bgra, bool flipY, bool mirror);

@@ -103,15 +103,19 @@ void VC::movieLoaded(const std::shared_ptr<MovieAsset>& asset) {
 }
 
 // An unplayable movie is told once, so the video screen goes on; nothing is counted for it.
+void VC::movieUnplayable(const std::string& path, const std::string& reason) {
+  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot play the movie %s: %s\n", path.c_str(),
+                         reason.c_str());
+  movieShouldBeRestarted = false;
+  answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
+}
+
 void VC::playMovieAsset(const std::shared_ptr<MovieAsset>& asset, const std::vector<std::string>& keys) {
   bool loaded = true;
   for (const std::string& key : keys)
     loaded = loaded && asset->statusOfValue(key) == MovieAsset::StatusLoaded;
   if (!loaded || !asset->playable()) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot play the movie %s: %s\n",
-                           asset->path().c_str(), asset->error().c_str());
-    movieShouldBeRestarted = false;
-    answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
+    movieUnplayable(asset->path(), asset->error());
     return;
   }
   if (mPlayerItem) {
@@ -135,10 +139,7 @@ void VC::observeValueForKeyPath(int status) {
   if (!movieShouldBeRestarted) return;
   // An item that fails to open is as unplayable as its asset: the video screen is told.
   if (status == MoviePlayerItem::StatusFailed) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot play the movie %s: %s\n",
-                           mPlayerItem->asset().path().c_str(), mPlayerItem->decoder().error().c_str());
-    movieShouldBeRestarted = false;
-    answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
+    movieUnplayable(mPlayerItem->asset().path(), mPlayerItem->decoder().error());
     return;
   }
   if (status != MoviePlayerItem::StatusReadyToPlay) return;
