@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "movie/MovieDecoder.h"
+#include "ffmpeg/FFmpegMovieDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char path[] = "/tmp/zelvo-movie-fuzz-XXXXXX";
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fwrite(data, 1, size, file);
   fclose(file);
-  ZelvoPlatform::MovieDecoder decoder;
+  ZelvoPlatform::FFmpegMovieDecoder decoder;
   if (decoder.open(path)) {
     for (double t = 0; t < 1.0 && decoder.advanceTo(t); t += 0.1) {
     }

@@ -92,8 +92,8 @@ struct MovieRig {
   bool shown() const { return controller.movieContainerView && !controller.movieContainerView->hidden; }
   int frameNumber() const {
     const MoviePlayer* p = player();
-    if (p == nullptr || p->frame().empty()) return -1;
-    return ZelvoMovieGen::readFrameNumber(p->frame().data(), p->frameWidth(), p->frameHeight(), false);
+    if (p == nullptr || p->frame() == nullptr) return -1;
+    return ZelvoMovieGen::readFrameNumber(p->frame(), p->frameWidth(), p->frameHeight(), false);
   }
   double time() const { return player() != nullptr ? player()->currentTime().seconds() : -1; }
 

@@ -52,9 +52,9 @@ GameMovieView::Placement GameMovieView::place(const Frame& frame, int pictureWid
 
 void GameMovieView::draw(int viewHeightPoints, float scale) {
   if (hidden || !mPlayer || Orvane::GLFunctions::drawTexi == nullptr) return;
-  const std::vector<uint8_t>& picture = mPlayer->frame();
+  const uint8_t* picture = mPlayer->frame();
   const int width = mPlayer->frameWidth(), height = mPlayer->frameHeight();
-  if (picture.size() != static_cast<size_t>(width) * height * 4 || picture.empty()) return;
+  if (picture == nullptr) return;
   namespace GL = Orvane::GraphicsGL;
   GL::setActiveTexture(1);
   GL::setTextureEnabled(false);
@@ -67,11 +67,11 @@ void GameMovieView::draw(int viewHeightPoints, float scale) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture);
     mTextureWidth = width;
     mTextureHeight = height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture);
   }
   const Placement at = place(frame, width, height, mFillMode, viewHeightPoints, scale);
   // The picture's rows run top down: the crop runs up from its last row.

@@ -1,37 +1,40 @@
-// One open movie file: its video track decoded frame by frame into RGBA and its first audio
-// track decoded whole into mono samples. Only MP4 files read from the file system are opened,
-// and a picture larger than kMaxSide on a side is refused before anything is allocated for it.
+// One open movie file, decoded by the movie decoder module (libzelvo_movie.so beside the
+// executable). The module is opened the first time a decoder opens a file; when it cannot be
+// opened, or is of another version, no file opens and error() says why.
 // Not thread-safe: one thread uses a decoder at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
+#include "movie/MovieDecoderApi.h"
 
 namespace ZelvoPlatform {
 
 class MovieDecoder {
 public:
-  static const int kMaxSide = 2048;
+  static const char* const kModuleName;
 
-  MovieDecoder() = default;
+  MovieDecoder() : mModulePath(modulePath()) {}
+  // A decoder of the module at the path (tests and tools).
+  explicit MovieDecoder(std::string module) : mModulePath(std::move(module)) {}
   ~MovieDecoder();
   MovieDecoder(const MovieDecoder&) = delete;
   MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+  // The module's file in the folder of the running executable; empty when that is unknown.
+  static std::string modulePath();
 
   // False with the reason in error() when the file is no movie this decoder plays.
   bool open(const std::string& path);
   const std::string& error() const { return mError; }
 
-  int width() const { return mWidth; }
-  int height() const { return mHeight; }
-  double duration() const { return mDuration; }
+  int width() const;
+  int height() const;
+  double duration() const;
   // The stream ids of the audio tracks.
   const std::vector<int>& audioTrackIds() const { return mAudioTracks; }
 
@@ -39,42 +42,24 @@ public:
   bool advanceTo(double seconds);
   // Exact: afterwards the frame that shows at the time is the current one.
   bool seek(double seconds);
-  // The current frame, top row first; empty before the first frame.
-  const std::vector<uint8_t>& rgba() const { return mRGBA; }
-  double frameTime() const { return mFrameTime; }
-  bool ended() const { return mEnded; }
+  // The current frame of width() x height() RGBA pixels, top row first; null before the first.
+  const uint8_t* rgba() const;
+  double frameTime() const;
+  bool ended() const;
 
   // The first audio track as mono floats at the rate; false when there is none or it fails.
   bool decodeAudio(int sampleRate, std::vector<float>& samples);
 
 private:
-  bool fail(const std::string& reason);
-  bool openVideoCodec();
-  // Reads packets until the video decoder gives a frame; false at the end.
-  bool decodeNextFrame();
-  void convertFrame();
-  void close();
+  bool loadModule();
+  bool unplayable(const std::string& reason);
 
-  std::string mPath;
+  std::string mModulePath;
+  void* mModule = nullptr;
+  const ZelvoMovieDecoderApi* mApi = nullptr;
+  ZelvoMovieDecoder* mDecoder = nullptr;
   std::string mError;
-  AVFormatContext* mFormat = nullptr;
-  AVCodecContext* mVideo = nullptr;
-  AVFrame* mFrame = nullptr;
-  AVPacket* mPacket = nullptr;
-  SwsContext* mScaler = nullptr;
-  int mVideoStream = -1;
-  int mWidth = 0;
-  int mHeight = 0;
-  double mDuration = 0;
-  double mTimeBase = 0;
   std::vector<int> mAudioTracks;
-  std::vector<uint8_t> mRGBA;
-  double mFrameTime = -1;
-  // The next decoded frame, waiting for its time.
-  bool mHavePending = false;
-  double mPendingTime = 0;
-  bool mEnded = false;
-  bool mDrained = false;
 };
 
 }  // namespace ZelvoPlatform

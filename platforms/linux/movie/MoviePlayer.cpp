@@ -12,8 +12,6 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const std::vector<uint8_t> kNoFrame;
-
 void put32(std::vector<char>& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
@@ -103,8 +101,8 @@ void MoviePlayer::tick(float seconds) {
   }
 }
 
-const std::vector<uint8_t>& MoviePlayer::frame() const {
-  return mItem ? mItem->decoder().rgba() : kNoFrame;
+const uint8_t* MoviePlayer::frame() const {
+  return mItem ? mItem->decoder().rgba() : nullptr;
 }
 
 int MoviePlayer::frameWidth() const {

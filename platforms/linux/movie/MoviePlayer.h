@@ -38,8 +38,9 @@ public:
   void seekToTime(const MediaTime& time, std::function<void(bool finished)> completion);
 
   void tick(float seconds);
-  // The frame that shows now, top row first; empty before the item is ready.
-  const std::vector<uint8_t>& frame() const;
+  // The frame that shows now, frameWidth() x frameHeight() RGBA pixels, top row first; null
+  // before the item is ready.
+  const uint8_t* frame() const;
   int frameWidth() const;
   int frameHeight() const;
 
