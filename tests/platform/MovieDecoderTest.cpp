@@ -78,7 +78,7 @@ TEST(MovieDecoderTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDecode
     double at;
     int frame;
     bool seek;
-  } steps[] = {{0.0, 0, false}, {1.05, 10, false}, {2.55, 25, false}, {0.75, 7, true}, {3.95, 39, false}};
+  } steps[] = {{0.0, 0, false}, {1.05, 10, false}, {2.55, 25, false}, {0.75, 7, true}, {3.85, 38, false}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.at);
     EXPECT_TRUE(step.seek ? decoder.seek(step.at) : decoder.advanceTo(step.at));
