@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ffmpeg/FFmpegMovieDecoder.h"
+#include "movie/ffmpeg/FFmpegMovieDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char path[] = "/tmp/zelvo-movie-fuzz-XXXXXX";

@@ -1,23 +1,16 @@
-// A movie decoder module built against a newer table than the game's.
+// A movie decoder module built against a newer table than the game's; the game must not call
+// into it, so its functions are left empty.
 #include "movie/MovieDecoderApi.h"
 
 namespace {
 
-const ZelvoMovieDecoderApi kApi = {ZELVO_MOVIE_DECODER_API_VERSION + 1,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr};
+ZelvoMovieDecoderApi newerTable() {
+  ZelvoMovieDecoderApi api{};
+  api.version = ZELVO_MOVIE_DECODER_API_VERSION + 1;
+  return api;
+}
+
+const ZelvoMovieDecoderApi kApi = newerTable();
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "ffmpeg/FFmpegMovieDecoder.h"
+#include "movie/ffmpeg/FFmpegMovieDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,8 +1,8 @@
 // The module's one export: the table over FFmpegMovieDecoder.
 #include <new>
 
-#include "ffmpeg/FFmpegMovieDecoder.h"
 #include "movie/MovieDecoderApi.h"
+#include "movie/ffmpeg/FFmpegMovieDecoder.h"
 
 using ZelvoPlatform::FFmpegMovieDecoder;
 
