@@ -58,6 +58,10 @@ public:
   }
   void getRemotePlayerData() override { mLog.push_back("getRemotePlayerData"); }
   void clearCloudData() override { mLog.push_back("clearCloudData"); }
+  void updateLocalPlayerDataAndSendToCloud() override {
+    mLog.push_back("updateLocalPlayerDataAndSendToCloud");
+  }
+  void unregisteriCloudNotifications() override { mLog.push_back("unregisteriCloudNotifications"); }
 
 private:
   CallLog& mLog;

@@ -5,6 +5,8 @@
 // (the surface that holds it) is borrowed.
 #pragma once
 
+#include <functional>
+
 #include "shell/GLView.h"
 #include "shell/TouchIds.h"
 
@@ -34,6 +36,12 @@ public:
   void touchesCancelled(const TouchPoint* touches, size_t count) override;
   void backKey() override;
   void quit() override { mQuitRequested = true; }
+  void lifecycleEvent(LifecycleEvent event) override {
+    if (lifecycleListener) lifecycleListener(event);
+  }
+  void displayOrientation(int orientation) override {
+    if (orientationListener) orientationListener(orientation);
+  }
 
   bool quitRequested() const { return mQuitRequested; }
   int boundsWidth() const { return mWidthPoints; }
@@ -45,6 +53,8 @@ public:
   unsigned depthRenderbuffer = 0;
   int framebufferWidth = 0;
   int framebufferHeight = 0;
+  std::function<void(LifecycleEvent)> lifecycleListener;
+  std::function<void(int)> orientationListener;
 
 private:
   void makeColorStorage();

@@ -20,6 +20,16 @@ struct TouchPoint {
   float previousY;
 };
 
+// What the platform says of the application's state, in the order it usually comes.
+enum class LifecycleEvent {
+  ResignActive,
+  EnterBackground,
+  EnterForeground,
+  BecomeActive,
+  Terminate,
+  MemoryWarning
+};
+
 // Receives the platform's input. A set of touches comes as a pointer and a count.
 class InputSink {
 public:
@@ -31,6 +41,9 @@ public:
   virtual void touchesCancelled(const TouchPoint* touches, size_t count) = 0;
   virtual void backKey() = 0;
   virtual void quit() = 0;
+  virtual void lifecycleEvent(LifecycleEvent /*event*/) {}
+  // The display turned: 1 portrait, 2 upside down, 3 landscape right, 4 landscape left.
+  virtual void displayOrientation(int /*orientation*/) {}
 };
 
 struct ViewConfig {

@@ -5,6 +5,7 @@
 #include "Graphics/GLFunctions.h"
 #include "gl/ViewLimits.h"
 #include "shell/GLView.h"
+#include "shell/SdlLifecycleEvents.h"
 #include "shell/TouchIds.h"
 
 namespace ZelvoPlatform {
@@ -117,19 +118,25 @@ private:
   }
 
   void dispatch(const SDL_Event& event, InputSink& sink) {
+    LifecycleEvent lifecycle;
+    if (SdlLifecycleEvents::lifecycleEvent(event, lifecycle)) {
+      // Fingers on a window that lost focus never lift there; the resign ends them.
+      if (lifecycle == LifecycleEvent::ResignActive) mMouseDown = false;
+      sink.lifecycleEvent(lifecycle);
+      return;
+    }
+    int orientation = 0;
+    if (event.type == SDL_DISPLAYEVENT && event.display.event == SDL_DISPLAYEVENT_ORIENTATION &&
+        SdlLifecycleEvents::interfaceOrientation(static_cast<int>(event.display.data1), orientation)) {
+      sink.displayOrientation(orientation);
+      return;
+    }
     switch (event.type) {
       case SDL_QUIT:
         sink.quit();
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) sink.backKey();
-        break;
-      case SDL_WINDOWEVENT:
-        // Fingers on a window that lost focus never lift there.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          mMouseDown = false;
-          sink.touchesCancelled(nullptr, 0);
-        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/NotificationSingleton.h"
@@ -13,6 +15,7 @@
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
 #include "shell/LevelFromCommandLine.h"
+#include "shell/SdlLifecycleEvents.h"
 #include "shell/StartupChecks.h"
 #include "shell/TitleScreenStandIn.h"
 
@@ -166,8 +169,29 @@ void Shell::launch(const Options& options) {
   controller->viewDidLoad(mAppDelegate.get());
   controller->viewWillAppear(false);
   controller->viewDidAppear(false);
+  watchLifecycle();
   if (!options.openURL.empty()) mAppDelegate->handleOpenURL(options.openURL);
   mLastCloudPoll = mClock->ticks();
+}
+
+// The window's events reach the delegate; a window also reads the display's turns and the
+// accelerometer. The launch ends with the first activation, as on the phone.
+void Shell::watchLifecycle() {
+  ZelvoGameViewController* controller = mAppDelegate->viewController.get();
+  controller->addHeadPhoneListener(&mAudioRoute);
+  ZelvoGameAppDelegate* delegate = mAppDelegate.get();
+  mView->lifecycleListener = [delegate](LifecycleEvent event) { delegate->handleLifecycleEvent(event); };
+  mView->orientationListener = [controller](int orientation) {
+    controller->displayOrientationChanged(
+        static_cast<ZelvoGameViewController::InterfaceOrientation>(orientation));
+  };
+  if (!mSurface->isHeadless()) {
+    int orientation = 0;
+    if (SdlLifecycleEvents::interfaceOrientation(static_cast<int>(SDL_GetDisplayOrientation(0)), orientation))
+      mView->displayOrientation(orientation);
+    mAccelerometer.open();
+  }
+  delegate->handleLifecycleEvent(LifecycleEvent::BecomeActive);
 }
 
 int Shell::runFrames(const Options& options) {
@@ -184,9 +208,12 @@ int Shell::runFrames(const Options& options) {
     else if (headless)
       break;  // nothing will ever draw
     pollCloudStore();
+    double x = 0, y = 0, z = 0;
+    if (mAccelerometer.read(x, y, z)) mAppDelegate->viewController->accelerometerDidAccelerate(x, y, z);
   }
   ZelvoGameViewController* controller = mAppDelegate->viewController.get();
   controller->viewWillDisappear(false);
+  mAppDelegate->handleLifecycleEvent(LifecycleEvent::Terminate);
   if (options.screenshot.empty()) return 0;
   if (frames < 0 || drawn == frames) return writeScreenshot(options.screenshot) ? 0 : 1;
   std::fprintf(stderr, "zelvo: closed after %d of %d frames: no screenshot written to %s\n", drawn, frames,

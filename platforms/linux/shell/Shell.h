@@ -12,6 +12,8 @@
 #include "cloud/FileKeyValueStore.h"
 #include "services/LinuxPlatformServices.h"
 #include "services/LinuxSocialNetworkClient.h"
+#include "shell/Accelerometer.h"
+#include "shell/AudioRoute.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolderLock.h"
 #include "shell/EAGLView.h"
@@ -44,6 +46,7 @@ private:
   int runFrames(const Options& options);
   void pollCloudStore();
   void emptyScreenStack();
+  void watchLifecycle();
   bool writeScreenshot(const std::string& path);
 
   DataFolderLock mDataFolderLock;  // first member: released last
@@ -60,6 +63,8 @@ private:
   std::unique_ptr<SdlAlertPresenter> mAlerts;
   std::unique_ptr<UserDefaults> mUserDefaults;
   std::unique_ptr<EAGLView> mView;
+  SpeakerAudioRoute mAudioRoute;
+  Accelerometer mAccelerometer;
   std::unique_ptr<ZelvoGameAppDelegate> mAppDelegate;  // after what its view controller borrows
   std::string mDataDir;
   std::string mContentDir;

@@ -9,6 +9,7 @@
 
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
+#include "shell/GLView.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameViewController.h"
 
@@ -35,6 +36,15 @@ public:
   void resetRootViewController() { mRootViewController = viewController.get(); }
   ZelvoGameViewController* rootViewController() const { return mRootViewController; }
   UserDefaults& userDefaults() { return mDefaults; }
+
+  // The lifecycle (ZelvoGameAppDelegateLifecycle.cpp). An event repeated without the one that
+  // leaves its state is dropped with a line; one out of the usual order runs, with a line.
+  void handleLifecycleEvent(LifecycleEvent event);
+  void applicationWillResignActive();
+  void applicationDidEnterBackground();
+  void applicationWillEnterForeground();
+  void applicationDidBecomeActive();
+  void applicationWillTerminate();
 
   // Links that open the application.
   bool handleOpenURL(const std::string& link);
@@ -64,6 +74,9 @@ private:
   LaunchServices mLaunch;
   std::thread mAudienceThread;
   ZelvoGameViewController* mRootViewController = nullptr;
+  // Inactive until the first activation.
+  enum AppState { AS_Active, AS_Inactive, AS_Background, AS_Terminated };
+  AppState mAppState = AS_Inactive;
 };
 
 }  // namespace ZelvoPlatform

@@ -5,11 +5,16 @@
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
+#include "movie/GameMovieView.h"
+#include "movie/MovieAsset.h"
+#include "movie/MoviePlayerItem.h"
 #include "services/PushClient.h"
 #include "services/ReachabilityClient.h"
+#include "shell/AudioRoute.h"
 #include "shell/DisplayLink.h"
 #include "shell/FacebookManager.h"
 #include "shell/GameCenterManager.h"
+#include "shell/RunLoop.h"
 
 namespace ZelvoPlatform {
 
@@ -48,9 +53,11 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_HIDE_ADS, "MSG_HIDE_ADS", H_Yes, &VC::hideAdsRequest, "ads"},
     {Zelvo::MSG_SYNC_PLAYER_DATA, "MSG_SYNC_PLAYER_DATA", H_Yes, &VC::syncPlayerData, "cloud"},
     {Zelvo::MSG_LEVEL_READY, "MSG_LEVEL_READY", H_Yes, nullptr, "without action"},
-    {Zelvo::MSG_INIT_CONTENT_DOWNLOADS, "MSG_INIT_CONTENT_DOWNLOADS", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_INIT_CONTENT_DOWNLOADS, "MSG_INIT_CONTENT_DOWNLOADS", H_Yes, &VC::initContentDownloads,
+     "downloads"},
     {Zelvo::MSG_CHECK_CONTENT_CATALOG, "MSG_CHECK_CONTENT_CATALOG", H_Yes, nullptr, "downloads"},
-    {Zelvo::MSG_QUERY_DOWNLOAD_AVAILABLE, "MSG_QUERY_DOWNLOAD_AVAILABLE", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_QUERY_DOWNLOAD_AVAILABLE, "MSG_QUERY_DOWNLOAD_AVAILABLE", H_Yes, &VC::queryDownloadAvailable,
+     "downloads"},
     {Zelvo::MSG_OFFER_CONTENT_DOWNLOAD, "MSG_OFFER_CONTENT_DOWNLOAD", H_Yes, nullptr, "downloads"},
     {Zelvo::MSG_QUERY_DEMO_DOWNLOADED, "MSG_QUERY_DEMO_DOWNLOADED", H_Yes, nullptr, "downloads"},
     {Zelvo::MSG_DOWNLOAD_DEMO_ASSET, "MSG_DOWNLOAD_DEMO_ASSET", H_No, nullptr, "downloads"},
@@ -74,7 +81,7 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_FACEBOOK_PUBLISH_RESULT, "MSG_FACEBOOK_PUBLISH_RESULT", H_Yes, nullptr, "social"},
     {Zelvo::MSG_RESERVED_1109, "MSG_RESERVED_1109", H_Yes, nullptr, "without action"},
     {Zelvo::MSG_RESERVED_1110, "MSG_RESERVED_1110", H_Yes, nullptr, "without action"},
-    {Zelvo::MSG_MAP_LOCALIZED_VOICE, "MSG_MAP_LOCALIZED_VOICE", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_MAP_LOCALIZED_VOICE, "MSG_MAP_LOCALIZED_VOICE", H_Yes, &VC::mapLocalizedVoice, "downloads"},
     {Zelvo::MSG_CLEAR_CLOUD_DATA, "MSG_CLEAR_CLOUD_DATA", H_No, &VC::clearCloudDataRequest, "cloud"},
     {Zelvo::MSG_QUERY_AD_HEIGHT, "MSG_QUERY_AD_HEIGHT", H_Yes, &VC::queryAdHeight, "ads"},
     {Zelvo::MSG_PING, "MSG_PING", H_Yes, &VC::ping, "system"},
@@ -88,10 +95,10 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_START_DISCOUNT_STORE_DOWNLOADS, "MSG_START_DISCOUNT_STORE_DOWNLOADS", H_Yes, nullptr,
      "downloads"},
     {Zelvo::MSG_FORCE_FACEBOOK_LOGIN_STATE, "MSG_FORCE_FACEBOOK_LOGIN_STATE", H_No, nullptr, "social"},
-    {Zelvo::MSG_PLAY_MOVIE, "MSG_PLAY_MOVIE", H_No, nullptr, "movies"},
-    {Zelvo::MSG_STOP_MOVIE, "MSG_STOP_MOVIE", H_No, nullptr, "movies"},
-    {Zelvo::MSG_SHRINK_MOVIE, "MSG_SHRINK_MOVIE", H_No, nullptr, "movies"},
-    {Zelvo::MSG_RESUME_MOVIE, "MSG_RESUME_MOVIE", H_No, nullptr, "movies"},
+    {Zelvo::MSG_PLAY_MOVIE, "MSG_PLAY_MOVIE", H_No, &VC::playMovie, "movies"},
+    {Zelvo::MSG_STOP_MOVIE, "MSG_STOP_MOVIE", H_No, &VC::stopMovie, "movies"},
+    {Zelvo::MSG_SHRINK_MOVIE, "MSG_SHRINK_MOVIE", H_No, &VC::shrinkMovie, "movies"},
+    {Zelvo::MSG_RESUME_MOVIE, "MSG_RESUME_MOVIE", H_No, &VC::resumeMovieRequest, "movies"},
     {Zelvo::MSG_SHOW_ADS, "MSG_SHOW_ADS", H_Yes, &VC::showAdsRequest, "ads"},
     {Zelvo::MSG_CENTER_AD_VIEW, "MSG_CENTER_AD_VIEW", H_No, &VC::centerAdView, "ads"},
 };
@@ -112,6 +119,9 @@ void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
 
 ZelvoGameViewController::~ZelvoGameViewController() {
   stopAnimation();
+  if (audioRoute != nullptr) audioRoute->setChangeListener(nullptr);
+  if (mMovieLoadPoller) mStartup.runLoop->removeTurnSource(mMovieLoadPoller.get());
+  if (mLoadingAsset) mLoadingAsset->cancelLoading();
   if (mScreenLoaderCallback) mScreenLoaderCallback->unbind();
   if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
@@ -165,6 +175,14 @@ void ZelvoGameViewController::getRemotePlayerData() {
 
 void ZelvoGameViewController::clearCloudData() {
   if (mServices.cloudSync != nullptr) mServices.cloudSync->clearCloudData();
+}
+
+void ZelvoGameViewController::updateLocalPlayerDataAndSendToCloud() {
+  if (mServices.cloudSync != nullptr) mServices.cloudSync->updateLocalPlayerDataAndSendToCloud();
+}
+
+void ZelvoGameViewController::unregisteriCloudNotifications() {
+  if (mServices.cloudSync != nullptr) mServices.cloudSync->unregisteriCloudNotifications();
 }
 
 void ZelvoGameViewController::didFailToRegisterForRemoteNotificationsCallback(void* error) {

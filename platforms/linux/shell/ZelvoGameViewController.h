@@ -16,6 +16,7 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "ScreenManagement/Message.h"
 #include "Screens/ScreenLoader.h"
+#include "movie/MediaTime.h"
 #include "services/AdPlacement.h"
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
@@ -34,6 +35,11 @@ class CloudSync;
 namespace ZelvoPlatform {
 
 class AdClient;
+class AudioRoute;
+class GameMovieView;
+class MovieAsset;
+class MoviePlayerItem;
+class TurnSource;
 class AlertPresenter;
 class AnalyticsClient;
 class HttpTransfers;
@@ -165,6 +171,8 @@ public:
   virtual void initLocalPlayerData();
   virtual void getRemotePlayerData();
   virtual void clearCloudData();
+  virtual void updateLocalPlayerDataAndSendToCloud();
+  virtual void unregisteriCloudNotifications();
 
   void didFailToRegisterForRemoteNotificationsCallback(void* error);
   void didReceiveRemoteNotificationInGame(const PushClient::Notification& /*notification*/) {}
@@ -189,6 +197,8 @@ public:
   int reachabilityStatus = 0;
   bool initialReachabilityChecked = false;
   bool shouldRequestZEPTCatalog = false;
+  // The main catalog lists content that is not installed (the content downloads set it).
+  bool hasAssetsToDownload = false;
 
   // Ad placements (ZelvoGameViewControllerAds.cpp).
   void createBurstlyBanners();
@@ -237,6 +247,53 @@ public:
   void goInAppUrl(const std::string& address, bool append);
   std::string getLocalizationString(const std::string& text) const;
 
+  // Lifecycle, orientation and sensors (ZelvoGameViewControllerLifecycle.cpp).
+  void suspended();
+  void backFromSuspension();
+  void regainedForeground();
+  void delayMusicResume();
+  void didReceiveMemoryWarning();
+  // The route is borrowed and tells its changes until the view controller goes.
+  void addHeadPhoneListener(AudioRoute* route);
+  void audioRouteChanged(const std::string& route);
+  const std::string& getPreAudioRouteState() const { return preAudioRouteState; }
+  void setPreAudioRouteState(const std::string& route) { preAudioRouteState = route; }
+  // A reading in g with the phone's signs.
+  void accelerometerDidAccelerate(double x, double y, double z);
+  enum InterfaceOrientation {
+    IO_Portrait = 1,
+    IO_PortraitUpsideDown = 2,
+    IO_LandscapeRight = 3,
+    IO_LandscapeLeft = 4
+  };
+  bool shouldAutorotate() const;
+  bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
+  // One bit per accepted orientation, 1 << orientation.
+  unsigned supportedInterfaceOrientations();
+  // The display turned: the interface follows when the rules accept it.
+  void displayOrientationChanged(InterfaceOrientation orientation);
+
+  // Movie playback and the bridge's movie rows (ZelvoGameViewControllerMovies.cpp).
+  void playMovieAsset(const std::shared_ptr<MovieAsset>& asset, const std::vector<std::string>& keys);
+  // The item's status reports.
+  void observeValueForKeyPath(int status);
+  void playerItemDidReachEnd();
+  void resumeMovie();
+  void setMovieTime();
+  void setRestartMovie(bool restart) { movieShouldBeRestarted = restart; }
+  // One step of the movie's clock, and its picture over the frame; called by drawFrame.
+  void updateMovie(float seconds);
+  void drawMovie();
+
+  std::unique_ptr<GameMovieView> movieContainerView;
+  std::shared_ptr<MoviePlayerItem> mPlayerItem;
+  bool movieShouldBeRestarted = false;
+  MediaTime movieTimeWhenSuspended;
+
+  bool mIsSuspended = false;
+  std::string preAudioRouteState;
+  InterfaceOrientation interfaceOrientation = IO_Portrait;
+
   std::shared_ptr<const std::vector<uint8_t>> screenShotBuffer;
 
   bool hasRegisteredForPush = false;
@@ -260,6 +317,7 @@ public:
   bool dropboxInitComplete = false;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> orvtexHandler;
   std::unique_ptr<Zelvo::ScreenLoader> screenLoader;
+  AudioRoute* audioRoute = nullptr;
 
 private:
   static const DispatchRow kDispatchTable[];
@@ -301,6 +359,19 @@ private:
   void queryTimeUntil(const Orvane::Message& message);
   void showAdsRequest(const Orvane::Message& message);
   void centerAdView(const Orvane::Message& message);
+  void playMovie(const Orvane::Message& message);
+  void stopMovie(const Orvane::Message& message);
+  void shrinkMovie(const Orvane::Message& message);
+  void resumeMovieRequest(const Orvane::Message& message);
+  void initContentDownloads(const Orvane::Message& message);
+  void queryDownloadAvailable(const Orvane::Message& message);
+  void mapLocalizedVoice(const Orvane::Message& message);
+  void suspendMovie();
+  bool movieViewShown() const;
+  GameMovieView& movieView();
+  void dropMovieLoad();
+  void movieLoaded(const std::shared_ptr<MovieAsset>& asset);
+  void movieUnplayable(const std::string& path, const std::string& reason);
   void imageDownloaded(const std::string& address, bool ok, const std::string& error,
                        std::vector<uint8_t>& body);
   CapturedImage capture(bool bgra, bool flipY, bool mirror);
@@ -321,6 +392,11 @@ private:
   void loadDownloadedTables(const std::string& folder);
   void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
 
+  // The asset whose values are loading, polled on the run loop's turns.
+  std::shared_ptr<MovieAsset> mLoadingAsset;
+  std::unique_ptr<TurnSource> mMovieLoadPoller;
+  // Counts play and stop requests: a seek of an earlier request starts nothing.
+  unsigned mMovieRequest = 0;
   Services mServices;
   StartupSettings mStartup;
   int mAnimationFrameInterval = 1;

@@ -73,6 +73,8 @@ void ZelvoGameViewController::drawFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Orvane::ScreenManager::draw(Orvane::DM_All);
+  updateMovie(dt);
+  drawMovie();
   Orvane::SoundManager::getInstancePtr()->update(dt);
   if (view != nullptr) view->presentFramebuffer();
 }

@@ -1,0 +1,200 @@
+#include "movie/ffmpeg/FFmpegMovieDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace ZelvoPlatform {
+
+namespace {
+
+// Longer sound than any cut-scene has is not decoded into memory.
+const double kMaxAudioSeconds = 600.0;
+
+// MP4 only, from a local file only: no playlist, no other protocol a file name could name.
+int openMP4(const std::string& path, AVFormatContext** format) {
+  av_log_set_level(AV_LOG_QUIET);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  *format = avformat_alloc_context();
+  if (*format == nullptr) return AVERROR(ENOMEM);
+  int result = avformat_open_input(format, path.c_str(), av_find_input_format("mp4"), &options);
+  av_dict_free(&options);
+  if (result >= 0) result = avformat_find_stream_info(*format, nullptr);
+  return result;
+}
+
+AVCodecContext* openDecoder(const AVStream* stream) {
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (codec == nullptr) return nullptr;
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  if (context == nullptr) return nullptr;
+  if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+      avcodec_open2(context, codec, nullptr) < 0)
+    avcodec_free_context(&context);
+  return context;
+}
+
+}  // namespace
+
+FFmpegMovieDecoder::~FFmpegMovieDecoder() {
+  close();
+}
+
+void FFmpegMovieDecoder::close() {
+  sws_freeContext(mScaler);
+  mScaler = nullptr;
+  av_packet_free(&mPacket);
+  av_frame_free(&mFrame);
+  avcodec_free_context(&mVideo);
+  avformat_close_input(&mFormat);
+}
+
+bool FFmpegMovieDecoder::fail(const std::string& reason) {
+  mError = reason;
+  close();
+  return false;
+}
+
+bool FFmpegMovieDecoder::open(const std::string& path) {
+  close();
+  mPath = path;
+  if (openMP4(path, &mFormat) < 0) return fail("not a readable MP4 movie");
+  mAudioTracks.clear();
+  for (unsigned i = 0; i < mFormat->nb_streams; ++i) {
+    const AVCodecParameters* parameters = mFormat->streams[i]->codecpar;
+    if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && mVideoStream < 0) mVideoStream = static_cast<int>(i);
+    if (parameters->codec_type == AVMEDIA_TYPE_AUDIO) mAudioTracks.push_back(static_cast<int>(i));
+  }
+  if (mVideoStream < 0) return fail("no video track");
+  const AVStream* stream = mFormat->streams[mVideoStream];
+  mWidth = stream->codecpar->width;
+  mHeight = stream->codecpar->height;
+  if (mWidth < 1 || mHeight < 1 || mWidth > kMaxSide || mHeight > kMaxSide)
+    return fail("picture of " + std::to_string(mWidth) + "x" + std::to_string(mHeight) + " pixels");
+  mTimeBase = av_q2d(stream->time_base);
+  mDuration = mFormat->duration > 0 ? static_cast<double>(mFormat->duration) / AV_TIME_BASE
+                                    : static_cast<double>(stream->duration) * mTimeBase;
+  return openVideoCodec();
+}
+
+bool FFmpegMovieDecoder::openVideoCodec() {
+  mVideo = openDecoder(mFormat->streams[mVideoStream]);
+  if (mVideo == nullptr) return fail("no decoder for its video");
+  if (mVideo->width != mWidth || mVideo->height != mHeight)
+    return fail("video size differs from its track's");
+  mFrame = av_frame_alloc();
+  mPacket = av_packet_alloc();
+  if (mFrame == nullptr || mPacket == nullptr) return fail("out of memory");
+  return true;
+}
+
+bool FFmpegMovieDecoder::decodeNextFrame() {
+  for (;;) {
+    const int received = avcodec_receive_frame(mVideo, mFrame);
+    if (received == 0) return true;
+    if (received != AVERROR(EAGAIN) || mDrained) return false;
+    if (av_read_frame(mFormat, mPacket) < 0) {
+      avcodec_send_packet(mVideo, nullptr);
+      mDrained = true;
+      continue;
+    }
+    if (mPacket->stream_index == mVideoStream) avcodec_send_packet(mVideo, mPacket);
+    av_packet_unref(mPacket);
+  }
+}
+
+void FFmpegMovieDecoder::convertFrame() {
+  if (mFrame->width != mWidth || mFrame->height != mHeight) return;  // a broken frame keeps the last
+  mScaler = sws_getCachedContext(mScaler, mWidth, mHeight, static_cast<AVPixelFormat>(mFrame->format), mWidth,
+                                 mHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (mScaler == nullptr) return;
+  mRGBA.resize(static_cast<size_t>(mWidth) * mHeight * 4);
+  uint8_t* planes[4] = {mRGBA.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {mWidth * 4, 0, 0, 0};
+  sws_scale(mScaler, mFrame->data, mFrame->linesize, 0, mHeight, planes, strides);
+}
+
+bool FFmpegMovieDecoder::advanceTo(double seconds) {
+  if (mVideo == nullptr) return false;
+  for (;;) {
+    if (!mHavePending) {
+      if (!decodeNextFrame()) {
+        mEnded = true;
+        return false;
+      }
+      mHavePending = true;
+      mPendingTime = static_cast<double>(mFrame->best_effort_timestamp) * mTimeBase;
+    }
+    if (mPendingTime > seconds && mFrameTime >= 0) return true;
+    convertFrame();
+    mFrameTime = mPendingTime;
+    mHavePending = false;
+  }
+}
+
+bool FFmpegMovieDecoder::seek(double seconds) {
+  if (mVideo == nullptr) return false;
+  const int64_t target = static_cast<int64_t>(seconds / mTimeBase);
+  if (av_seek_frame(mFormat, mVideoStream, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  avcodec_flush_buffers(mVideo);
+  mDrained = mHavePending = mEnded = false;
+  mFrameTime = -1;
+  advanceTo(seconds);
+  return true;
+}
+
+bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples) {
+  samples.clear();
+  if (mAudioTracks.empty() || mPath.empty()) return false;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* audio = nullptr;
+  SwrContext* resampler = nullptr;
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  const int track = mAudioTracks[0];
+  bool ok = openMP4(mPath, &format) >= 0 && track < static_cast<int>(format->nb_streams) &&
+            (audio = openDecoder(format->streams[track])) != nullptr && frame != nullptr && packet != nullptr;
+  AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+  ok = ok &&
+       swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &audio->ch_layout,
+                           audio->sample_fmt, audio->sample_rate, 0, nullptr) >= 0 &&
+       swr_init(resampler) >= 0;
+  const size_t maxSamples = static_cast<size_t>(kMaxAudioSeconds * sampleRate);
+  bool drained = false;
+  while (ok && samples.size() < maxSamples) {
+    const int received = avcodec_receive_frame(audio, frame);
+    if (received == 0) {
+      const int room = swr_get_out_samples(resampler, frame->nb_samples);
+      if (room < 0) break;
+      const size_t at = samples.size();
+      samples.resize(at + static_cast<size_t>(room));
+      uint8_t* out = reinterpret_cast<uint8_t*>(samples.data() + at);
+      const int made = swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data),
+                                   frame->nb_samples);
+      samples.resize(at + static_cast<size_t>(made > 0 ? made : 0));
+      continue;
+    }
+    if (received != AVERROR(EAGAIN) || drained) break;
+    if (av_read_frame(format, packet) < 0) {
+      avcodec_send_packet(audio, nullptr);
+      drained = true;
+      continue;
+    }
+    if (packet->stream_index == track) avcodec_send_packet(audio, packet);
+    av_packet_unref(packet);
+  }
+  swr_free(&resampler);
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&audio);
+  avformat_close_input(&format);
+  return ok && !samples.empty();
+}
+
+}  // namespace ZelvoPlatform

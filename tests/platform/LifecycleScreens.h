@@ -1,0 +1,72 @@
+// Screens for the lifecycle tests: a level that never loads (only its results flag matters), and
+// a plain screen under any id that keeps the property list it was pushed with and the readings
+// it was given. A loader makes them for 513 and for every other id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ScreenManagement/GameScreen.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Screens/Screen_Game_ZelvoStory.h"
+#include "Utilities/PropertyList.h"
+
+namespace ZelvoTest {
+
+class IdleLevel : public Zelvo::Screen_Game_ZelvoStory {
+public:
+  void enter() override {}
+  void exit() override {}
+  void beingStacked() override {}
+  void update(float, bool) override {}
+  void draw(int) override {}
+};
+
+class PlainScreen : public Orvane::GameScreen {
+public:
+  explicit PlainScreen(unsigned name) : GameScreen(name) {}
+  void enter() override {}
+  void exit() override {}
+  void beingStacked() override {}
+  void update(float, bool) override {}
+  void draw(int) override {}
+  void touchDown(int, Orvane::Vector2) override {}
+  void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
+  void touchUp(int, Orvane::Vector2) override {}
+  void loadPropertyList(const Orvane::PropertyList& list) override { mPushedWith = list; }
+  void accelerometerChanged(float x, float y, float z) override { mReadings.push_back({x, y, z}); }
+
+  Orvane::PropertyList mPushedWith;
+  std::vector<std::vector<float>> mReadings;
+};
+
+inline void lifecycleScreenLoader(void* data) {
+  auto* params = static_cast<Orvane::ScreenLoaderParameters*>(data);
+  if (params->screenName == 513)
+    params->screen = new IdleLevel();
+  else
+    params->screen = new PlainScreen(params->screenName);
+}
+
+// Registers the loader once per process; a test process runs one test.
+inline void installLifecycleScreens() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Orvane::ScreenManager::addScreenLoader(
+      Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&lifecycleScreenLoader)), 0);
+}
+
+inline void pushAndApply(unsigned id, const Orvane::PropertyList& list = Orvane::PropertyList()) {
+  Orvane::ScreenManager::pushScreen(id, list);
+  Orvane::ScreenManager::commitScreenChanges();
+  Orvane::ScreenManager::update(0);
+}
+
+inline void emptyStack() {
+  Orvane::ScreenManager::popAllScreens();
+  Orvane::ScreenManager::commitScreenChanges();
+  Orvane::ScreenManager::update(0);
+}
+
+}  // namespace ZelvoTest

@@ -1,0 +1,103 @@
+// The game's side of the movie decoder module: found beside the executable, opened at the first
+// movie, and refused (the movie unplayable, never a crash) when it is missing or of another kind.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameBlocks.h"
+#include "movie/MovieDecoder.h"
+
+namespace {
+
+using ZelvoPlatform::MovieDecoder;
+
+const std::string kIntro = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/Introstory.mp4";
+
+std::string executableFolder() {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  const std::string path(exe, length > 0 ? static_cast<size_t>(length) : 0);
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+TEST(MovieDecoderTest, RefusedModulesLeaveEveryMovieUnplayable) {
+  struct Case {
+    const char* named;
+    std::string module;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", executableFolder() + "no-such-module.so", "no-such-module.so"},
+      {"not a library", std::string(ZELVO_TEST_DATA_DIR) + "/../CMakeLists.txt", "CMakeLists.txt"},
+      {"no table", ZELVO_MOVIE_MODULE_NO_ENTRY, "has no zelvo_movie_decoder_api"},
+      {"another version", ZELVO_MOVIE_MODULE_WRONG_VERSION, "is of version 2, not 1"},
+      {"no folder", "", "folder is unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    MovieDecoder decoder(c.module);
+    // Twice: a refused module is not used the second time either.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_FALSE(decoder.open(kIntro));
+      EXPECT_EQ(decoder.error().rfind("no movie decoder: ", 0), 0u) << decoder.error();
+      EXPECT_NE(decoder.error().find(c.reason), std::string::npos) << decoder.error();
+    }
+    EXPECT_EQ(decoder.width(), 0);
+    EXPECT_EQ(decoder.height(), 0);
+    EXPECT_TRUE(decoder.audioTrackIds().empty());
+    EXPECT_FALSE(decoder.advanceTo(1.0));
+    EXPECT_FALSE(decoder.seek(1.0));
+    EXPECT_EQ(decoder.rgba(), nullptr);
+    EXPECT_TRUE(decoder.ended());
+    std::vector<float> sound(3, 1.0f);
+    EXPECT_FALSE(decoder.decodeAudio(8000, sound));
+    EXPECT_TRUE(sound.empty());
+  }
+}
+
+TEST(MovieDecoderTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDecodesIt) {
+  const std::string module = MovieDecoder::modulePath();
+  EXPECT_EQ(module, executableFolder() + MovieDecoder::kModuleName);
+  if (dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr)
+    GTEST_SKIP() << "an earlier test in this process opened the module";
+  MovieDecoder decoder;
+  EXPECT_EQ(dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "opened before any movie";
+  ASSERT_TRUE(decoder.open(kIntro)) << decoder.error();
+  void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr);
+  if (loaded != nullptr) dlclose(loaded);
+
+  EXPECT_NEAR(decoder.duration(), 4.0, 0.05);
+  EXPECT_FALSE(decoder.audioTrackIds().empty());
+  // Frame n shows n in its blocks, ten frames a second.
+  const struct {
+    double at;
+    int frame;
+    bool seek;
+  } steps[] = {{0.0, 0, false}, {1.05, 10, false}, {2.55, 25, false}, {0.75, 7, true}, {3.85, 38, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.at);
+    EXPECT_TRUE(step.seek ? decoder.seek(step.at) : decoder.advanceTo(step.at));
+    ASSERT_NE(decoder.rgba(), nullptr);
+    EXPECT_EQ(ZelvoMovieGen::readFrameNumber(decoder.rgba(), decoder.width(), decoder.height(), false),
+              step.frame);
+  }
+  EXPECT_FALSE(decoder.advanceTo(5.0));
+  EXPECT_TRUE(decoder.ended());
+  std::vector<float> sound;
+  ASSERT_TRUE(decoder.decodeAudio(8000, sound));
+  EXPECT_NEAR(static_cast<double>(sound.size()) / 8000, 4.0, 0.1);
+
+  // A second decoder finds the module already open and plays on its own.
+  MovieDecoder second;
+  ASSERT_TRUE(second.open(kIntro)) << second.error();
+  EXPECT_EQ(second.width(), decoder.width());
+  EXPECT_FALSE(second.open(std::string(ZELVO_TEST_DATA_DIR) + "/../CMakeLists.txt"));
+  EXPECT_EQ(second.error(), "not a readable MP4 movie");
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Developer program: encodes test and content movies (MPEG-4 video, AAC sound) whose pictures
+// carry their frame numbers in blocks and whose sound is a steady tone.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+#include "FrameBlocks.h"
+
+namespace {
+
+struct Settings {
+  std::string out;
+  double seconds = 4.0;
+  int fps = 10;
+  int width = 160;
+  int height = 240;
+  bool video = true;
+  bool audio = true;
+  double toneHz = 440.0;
+};
+
+const int kSampleRate = 22050;
+
+void usage(FILE* to) {
+  std::fprintf(to,
+               "usage: moviegen --out FILE [--seconds S] [--fps N] [--size WxH] [--tone HZ] [--no-audio]\n"
+               "                [--no-video]\n"
+               "       moviegen --content DIR\n"
+               "Encodes an MP4 movie (MPEG-4 video, AAC mono sound at %d Hz) whose frame n shows n as a 4x4\n"
+               "grid of white (set) and black (clear) blocks, bit 0 top left, and whose sound is a sine\n"
+               "tone. --content writes the game's three cut-scene movies under DIR/Zelvo/Movies.\n",
+               kSampleRate);
+}
+
+struct Stream {
+  AVStream* stream = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVFrame* frame = nullptr;
+  int64_t next = 0;
+};
+
+bool addStream(AVFormatContext* format, Stream& out, AVCodecID id, const Settings& settings) {
+  const AVCodec* codec = avcodec_find_encoder(id);
+  if (codec == nullptr) return false;
+  out.stream = avformat_new_stream(format, nullptr);
+  out.codec = avcodec_alloc_context3(codec);
+  if (out.stream == nullptr || out.codec == nullptr) return false;
+  if (id == AV_CODEC_ID_MPEG4) {
+    out.codec->width = settings.width;
+    out.codec->height = settings.height;
+    out.codec->time_base = AVRational{1, settings.fps};
+    out.codec->framerate = AVRational{settings.fps, 1};
+    out.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    out.codec->gop_size = settings.fps;
+    out.codec->bit_rate = 400000;
+  } else {
+    out.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    out.codec->sample_rate = kSampleRate;
+    const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    av_channel_layout_copy(&out.codec->ch_layout, &mono);
+    out.codec->bit_rate = 64000;
+    out.codec->time_base = AVRational{1, kSampleRate};
+  }
+  if (format->oformat->flags & AVFMT_GLOBALHEADER) out.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (avcodec_open2(out.codec, codec, nullptr) < 0) return false;
+  if (avcodec_parameters_from_context(out.stream->codecpar, out.codec) < 0) return false;
+  out.stream->time_base = out.codec->time_base;
+  out.frame = av_frame_alloc();
+  if (out.frame == nullptr) return false;
+  if (id == AV_CODEC_ID_MPEG4) {
+    out.frame->format = out.codec->pix_fmt;
+    out.frame->width = settings.width;
+    out.frame->height = settings.height;
+  } else {
+    out.frame->format = out.codec->sample_fmt;
+    out.frame->sample_rate = kSampleRate;
+    out.frame->nb_samples = out.codec->frame_size;
+    av_channel_layout_copy(&out.frame->ch_layout, &out.codec->ch_layout);
+  }
+  return av_frame_get_buffer(out.frame, 0) >= 0;
+}
+
+bool writePackets(AVFormatContext* format, Stream& s, AVFrame* frame) {
+  if (avcodec_send_frame(s.codec, frame) < 0) return false;
+  AVPacket* packet = av_packet_alloc();
+  int result = 0;
+  while ((result = avcodec_receive_packet(s.codec, packet)) == 0) {
+    // Without a duration the last picture falls outside the file's edit list.
+    if (packet->duration == 0 && s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
+    av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
+    packet->stream_index = s.stream->index;
+    if (av_interleaved_write_frame(format, packet) < 0) result = -1;
+    av_packet_unref(packet);
+    if (result < 0) break;
+  }
+  av_packet_free(&packet);
+  return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
+}
+
+bool videoFrame(AVFormatContext* format, Stream& s) {
+  if (av_frame_make_writable(s.frame) < 0) return false;
+  AVFrame* f = s.frame;
+  ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height, f->linesize[0]);
+  for (int plane = 1; plane < 3; ++plane)
+    for (int y = 0; y < f->height / 2; ++y)
+      std::memset(f->data[plane] + y * f->linesize[plane], 128, f->width / 2);
+  f->pts = s.next++;
+  return writePackets(format, s, f);
+}
+
+bool audioFrame(AVFormatContext* format, Stream& s, double toneHz) {
+  if (av_frame_make_writable(s.frame) < 0) return false;
+  float* samples = reinterpret_cast<float*>(s.frame->data[0]);
+  for (int i = 0; i < s.frame->nb_samples; ++i)
+    samples[i] = 0.5f * static_cast<float>(
+                            std::sin(2 * M_PI * toneHz * static_cast<double>(s.next + i) / kSampleRate));
+  s.frame->pts = s.next;
+  s.next += s.frame->nb_samples;
+  return writePackets(format, s, s.frame);
+}
+
+void release(Stream& s) {
+  av_frame_free(&s.frame);
+  avcodec_free_context(&s.codec);
+}
+
+bool encode(const Settings& settings) {
+  AVFormatContext* format = nullptr;
+  if (avformat_alloc_output_context2(&format, nullptr, "mp4", settings.out.c_str()) < 0) return false;
+  Stream video, audio;
+  bool ok = (!settings.video || addStream(format, video, AV_CODEC_ID_MPEG4, settings)) &&
+            (!settings.audio || addStream(format, audio, AV_CODEC_ID_AAC, settings)) &&
+            avio_open(&format->pb, settings.out.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+            avformat_write_header(format, nullptr) >= 0;
+  const int64_t frames = static_cast<int64_t>(std::llround(settings.seconds * settings.fps));
+  const int64_t samples = static_cast<int64_t>(std::llround(settings.seconds * kSampleRate));
+  while (ok && ((settings.video && video.next < frames) || (settings.audio && audio.next < samples))) {
+    // The stream that is behind in time goes next, so the file interleaves.
+    const bool videoNext =
+        settings.video && video.next < frames &&
+        (!settings.audio || audio.next >= samples || video.next * kSampleRate <= audio.next * settings.fps);
+    ok = videoNext ? videoFrame(format, video) : audioFrame(format, audio, settings.toneHz);
+  }
+  if (ok && settings.video) ok = writePackets(format, video, nullptr);
+  if (ok && settings.audio) ok = writePackets(format, audio, nullptr);
+  if (ok) ok = av_write_trailer(format) >= 0;
+  release(video);
+  release(audio);
+  if (format->pb != nullptr) avio_closep(&format->pb);
+  avformat_free_context(format);
+  return ok;
+}
+
+bool parseSize(const char* text, int& width, int& height) {
+  return std::sscanf(text, "%dx%d", &width, &height) == 2 && width >= 16 && height >= 16 && width % 2 == 0 &&
+         height % 2 == 0 && width <= 2048 && height <= 2048;
+}
+
+int encodeContent(const std::string& dir) {
+  const char* const names[] = {"Introstory.mp4", "1_pack_intro.mp4", "1_pack_outro.mp4"};
+  for (const char* name : names) {
+    Settings settings;
+    settings.out = dir + "/Zelvo/Movies/" + name;
+    if (!encode(settings)) {
+      std::fprintf(stderr, "moviegen: cannot write %s\n", settings.out.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  av_log_set_level(AV_LOG_ERROR);
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help") {
+      usage(stdout);
+      return 0;
+    } else if (arg == "--content" && hasValue) {
+      return encodeContent(argv[++i]);
+    } else if (arg == "--out" && hasValue) {
+      settings.out = argv[++i];
+    } else if (arg == "--seconds" && hasValue) {
+      settings.seconds = std::atof(argv[++i]);
+    } else if (arg == "--fps" && hasValue) {
+      settings.fps = std::atoi(argv[++i]);
+    } else if (arg == "--tone" && hasValue) {
+      settings.toneHz = std::atof(argv[++i]);
+    } else if (arg == "--size" && hasValue) {
+      if (!parseSize(argv[++i], settings.width, settings.height)) {
+        std::fprintf(stderr, "moviegen: --size wants even WxH from 16 to 2048\n");
+        return 2;
+      }
+    } else if (arg == "--no-audio") {
+      settings.audio = false;
+    } else if (arg == "--no-video") {
+      settings.video = false;
+    } else {
+      usage(stderr);
+      return 2;
+    }
+  }
+  if (settings.out.empty() || (!settings.audio && !settings.video) || !(settings.seconds > 0) ||
+      settings.seconds > 600 || settings.fps < 1 || settings.fps > 60) {
+    usage(stderr);
+    return 2;
+  }
+  if (!encode(settings)) {
+    std::fprintf(stderr, "moviegen: cannot write %s\n", settings.out.c_str());
+    return 1;
+  }
+  return 0;
+}
