@@ -91,6 +91,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   Orvane::GraphicsGL::checkForError();
   _setupRenderTextureBuffer();
   mRefractionVertices.reserve(size_t(REFRACTION_ROWS) * size_t(2 * (REFRACTION_COLUMNS + 1) + 2));
+  // A slow-down entry per particle bouncing off an object in one step, at most.
+  mVelocityScales.reserve(size_t(std::max(capacity, 0)));
   _initParticles();
 }
 
