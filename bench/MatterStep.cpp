@@ -1,15 +1,14 @@
 // What matter bars cost a level. BM_MatterStep runs the painted "basins" level with its 2,400
 // particles (the extras-matter level's fluids mix and burn away within a second) and a matter
 // beam trapped between two mirrors above the basins so that it is reflected 11 times and has 12
-// bars; it times the world's fixed step alone;
-// each frame's preUpdate, postUpdate and the rays' three draw calls (which rebuild the bars) run
+// bars; it times the world's fixed step alone; each frame's preUpdate, postUpdate and the rays' three draw calls (which rebuild the bars) run
 // untimed around it, as the in-game screen runs them. BM_MatterFrameDraws draws whole frames of
 // the level as the level renderer does and reports GL draw calls per frame. Both report
 // allocations.
 // Callgrind, instructions per particle per step:
 //   valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=Zelvo::World::update(float)'
 //     bench_MatterStep --benchmark_filter=MatterStep
-//   and divide by the particles times the steps (warm-up steps included in the toggle).
+//   and divide by updates x particles/update x 5 (the repetitions; warm-up included).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -101,7 +100,13 @@ void BM_MatterStep(benchmark::State& state) {
       addTrappedMatterBeam(*world, world->mGrid->getCellPos(Zelvo::GridCell(2, 0)) + Orvane::Vector2(0, 10));
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
   Orvane::SpriteBatch batch;
-  for (int i = 0; i < 60; ++i) frame(*world, batch, rate);
+  // Callgrind's toggle takes every update, warm-up included: the counters say how many and over
+  // how many particles, so that its total divides exactly.
+  double allParticles = 0;
+  for (int i = 0; i < 60; ++i) {
+    allParticles += liveParticles(*world);
+    frame(*world, batch, rate);
+  }
   long allocations = 0;
   double particles = 0;
   for (auto _ : state) {
@@ -119,6 +124,8 @@ void BM_MatterStep(benchmark::State& state) {
   }
   const double steps = double(state.iterations());
   state.counters["particles/step"] = particles / steps;
+  state.counters["updates"] = 60 + steps;
+  state.counters["particles/update"] = (allParticles + particles) / (60 + steps);
   state.counters["allocs/step"] = double(allocations) / steps;
   state.counters["bars"] = double(trapped.mShapes.size() - 1);
   world.reset();
