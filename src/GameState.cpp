@@ -1,8 +1,6 @@
 #include "GameState.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "GameSettings.h"
@@ -26,11 +24,9 @@ constexpr int kStarGoalsToDecide = 3;
 // Requirement texts come with downloaded levels: a number that is missing, unreadable or out of
 // range reads as 0 instead of being left to sscanf.
 int readInt(const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
-  if (end == text.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return 0;
-  return int(value);
+  int value = 0;
+  size_t used = 0;
+  return Orvane::StringHelper::parseInt(text, value, 0, &used) ? value : 0;
 }
 
 float readFloat(const std::string& text) {

@@ -2,8 +2,6 @@
 
 #include <GLES/gl.h>
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +55,9 @@ std::string attribute(xmlNode* element, const char* name) {
 
 // A whole number, 0 when unreadable or out of range.
 int readInt(const std::string& text) {
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return 0;
-  return int(value);
+  int value = 0;
+  size_t used = 0;
+  return Orvane::StringHelper::parseInt(text, value, 10, &used) ? value : 0;
 }
 
 // "x y"; a component that is missing, unreadable or not finite reads 0.

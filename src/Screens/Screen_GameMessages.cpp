@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "DialogueID.h"
@@ -17,6 +14,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
+#include "Utilities/StringHelper.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -32,14 +30,7 @@ constexpr int kPlainDialogue = 0;
 bool dialogueId(const Orvane::Message& message, int& id) {
   const Orvane::Property* value = message.mProperties.getValueForKey("ID");
   if (value == nullptr) return false;
-  const std::string& text = value->asString();
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-  id = int(parsed);
-  return true;
+  return Orvane::StringHelper::parseInt(value->asString(), id);
 }
 
 void broadcast(int id, const Orvane::PropertyList& list) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "GameMessages.h"
 #include "GameSettings.h"
@@ -23,6 +22,7 @@
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
+#include "Utilities/StringHelper.h"
 
 namespace Zelvo {
 
@@ -192,14 +192,13 @@ bool Screen_Overlay::_handleCommonEvent(int widgetId, int closeId, int tutorialC
 }
 
 int Screen_Overlay::parseCost(const std::string& text, int kind, const char* tag) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == nullptr || *end != '\0' || value < 0 || value > static_cast<long>(ZC::maxCoins)) {
+  int value = 0;
+  if (!Orvane::StringHelper::parseInt(text, value) || value < 0 || value > static_cast<long>(ZC::maxCoins)) {
     Orvane::Logger::printf(tag, Orvane::Logger::ERROR, "kind %d has no usable cost \"%s\": not sold\n", kind,
                            text.c_str());
     return kUnknownCost;
   }
-  return static_cast<int>(value);
+  return value;
 }
 
 int Screen_Overlay::pendingCoins() {

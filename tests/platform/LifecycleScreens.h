@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Utilities/PropertyList.h"
+#include "shell/BlankScreen.h"
 
 namespace ZelvoTest {
 
@@ -22,17 +22,9 @@ public:
   void draw(int) override {}
 };
 
-class PlainScreen : public Orvane::GameScreen {
+class PlainScreen : public ZelvoPlatform::BlankScreen {
 public:
-  explicit PlainScreen(unsigned name) : GameScreen(name) {}
-  void enter() override {}
-  void exit() override {}
-  void beingStacked() override {}
-  void update(float, bool) override {}
-  void draw(int) override {}
-  void touchDown(int, Orvane::Vector2) override {}
-  void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
-  void touchUp(int, Orvane::Vector2) override {}
+  explicit PlainScreen(unsigned name) : BlankScreen(name) {}
   void loadPropertyList(const Orvane::PropertyList& list) override { mPushedWith = list; }
   void accelerometerChanged(float x, float y, float z) override { mReadings.push_back({x, y, z}); }
 

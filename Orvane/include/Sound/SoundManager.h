@@ -175,6 +175,10 @@ private:
   std::string _localizedPath(const std::string& fileName) const;
   AudioChannelGroup* _groupFor(const SoundInfo& info) const;
   SharedPtr<SoundEffectInstance> _newInstance(const SoundInfo& info) const;
+  // The group's sound at index, or null when either does not exist.
+  const SoundInfo* _soundAt(int group, int index) const;
+  // A random index into the group, -1 when it has no sound.
+  int _randomIndex(int group) const;
   void _answerGroupRequests(int group, int index);
   bool _streamMusicAtPath(const std::string& path, int group, int track);
   void _storeVolume(float value, float& stored, AudioChannelGroup* group);

@@ -25,20 +25,30 @@ SharedPtr<SoundEffectInstance> SoundManager::_newInstance(const SoundInfo& info)
       new SoundEffectInstance(info.resource, _groupFor(info), info.baseVolume, info.subtitleKey));
 }
 
-int SoundManager::newSoundFromGroup(int group, SharedPtr<Callback> callback, const PropertyList& options) {
-  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+const SoundManager::SoundInfo* SoundManager::_soundAt(int group, int index) const {
+  std::map<unsigned int, SoundGroup>::const_iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+  if (entry == mSoundGroups.end() || index < 0 || static_cast<size_t>(index) >= entry->second.mSounds.size())
+    return nullptr;
+  return &entry->second.mSounds[static_cast<size_t>(index)];
+}
+
+int SoundManager::_randomIndex(int group) const {
+  std::map<unsigned int, SoundGroup>::const_iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
   if (entry == mSoundGroups.end() || entry->second.mSounds.empty()) return -1;
-  const int index = std::rand() % static_cast<int>(entry->second.mSounds.size());
-  newSoundSpecific(group, index, callback, options);
+  return std::rand() % static_cast<int>(entry->second.mSounds.size());
+}
+
+int SoundManager::newSoundFromGroup(int group, SharedPtr<Callback> callback, const PropertyList& options) {
+  const int index = _randomIndex(group);
+  if (index >= 0) newSoundSpecific(group, index, callback, options);
   return index;
 }
 
 void SoundManager::newSoundSpecific(int group, int index, SharedPtr<Callback> callback,
                                     const PropertyList& options) {
-  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
-  if (entry == mSoundGroups.end() || index < 0 || static_cast<size_t>(index) >= entry->second.mSounds.size())
-    return;
-  const SoundInfo& sound = entry->second.mSounds[static_cast<size_t>(index)];
+  const SoundInfo* found = _soundAt(group, index);
+  if (found == nullptr) return;
+  const SoundInfo& sound = *found;
   if (!sound.resource) {
     _loadSound(group, index, callback, options);
     return;
@@ -49,10 +59,8 @@ void SoundManager::newSoundSpecific(int group, int index, SharedPtr<Callback> ca
 }
 
 int SoundManager::playSoundFromGroup(int group, float volume, float pitch) {
-  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
-  if (entry == mSoundGroups.end() || entry->second.mSounds.empty()) return -1;
-  const int index = std::rand() % static_cast<int>(entry->second.mSounds.size());
-  _playOneShot(group, index, volume, pitch);
+  const int index = _randomIndex(group);
+  if (index >= 0) _playOneShot(group, index, volume, pitch);
   return index;
 }
 
@@ -63,12 +71,10 @@ void SoundManager::playSoundSpecific(int group, int index, float volume) {
 // The world plays one-shots by the hundred a frame while fluids mix: a loaded sound starts here
 // without the options list and callback a load needs.
 void SoundManager::_playOneShot(int group, int index, float volume, float pitch) {
-  std::map<unsigned int, SoundGroup>::iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
-  if (entry == mSoundGroups.end() || index < 0 || static_cast<size_t>(index) >= entry->second.mSounds.size())
-    return;
-  const SoundInfo& sound = entry->second.mSounds[static_cast<size_t>(index)];
-  if (sound.resource) {
-    _startOneShot(_newInstance(sound).get(), volume, pitch);
+  const SoundInfo* sound = _soundAt(group, index);
+  if (sound == nullptr) return;
+  if (sound->resource) {
+    _startOneShot(_newInstance(*sound).get(), volume, pitch);
     return;
   }
   PropertyList options;

@@ -1,6 +1,9 @@
 #include "Utilities/StringHelper.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 
 #include "Utilities/PropertyList.h"
@@ -26,6 +29,18 @@ std::string StringHelper::uIntToStr(unsigned int value) {
 
 std::string StringHelper::longToStr(long value) {
   return formatNumber("%li", value);
+}
+
+bool StringHelper::parseInt(const std::string& text, int& value, int base, size_t* consumed) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(start, &end, base);
+  if (end == start || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+  if (consumed == nullptr && *end != '\0') return false;
+  if (consumed != nullptr) *consumed = static_cast<size_t>(end - start);
+  value = static_cast<int>(number);
+  return true;
 }
 
 std::string StringHelper::floatToStr(float value, int) {

@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Utilities/StringHelper.h"
+
 namespace ZelvoPlatform {
 namespace {
 
 bool parseInt(const char* text, int minimum, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < minimum || value > 100000) return false;
-  out = static_cast<int>(value);
+  int value = 0;
+  if (!Orvane::StringHelper::parseInt(text, value) || value < minimum || value > 100000) return false;
+  out = value;
   return true;
 }
 

@@ -1,9 +1,9 @@
 #include "shell/MessageArguments.h"
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
+
+#include "Utilities/StringHelper.h"
 
 namespace ZelvoPlatform {
 
@@ -26,12 +26,10 @@ bool onlySpaceFrom(const char* end) {
 bool MessageArguments::intForKey(const Orvane::PropertyList& list, const std::string& key, int& value) {
   const char* text = textOf(list, key);
   if (text == nullptr) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || !onlySpaceFrom(end) || errno == ERANGE || number < INT_MIN || number > INT_MAX)
-    return false;
-  value = static_cast<int>(number);
+  int number = 0;
+  size_t used = 0;
+  if (!Orvane::StringHelper::parseInt(text, number, 10, &used) || !onlySpaceFrom(text + used)) return false;
+  value = number;
   return true;
 }
 

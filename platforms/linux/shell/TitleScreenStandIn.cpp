@@ -5,7 +5,7 @@
 
 namespace ZelvoPlatform {
 
-TitleScreenStandIn::TitleScreenStandIn() : GameScreen(Zelvo::ST_IntroTitle) {}
+TitleScreenStandIn::TitleScreenStandIn() : BlankScreen(Zelvo::ST_IntroTitle) {}
 
 void TitleScreenStandIn::screenFromName(void* parameters) {
   auto* record = static_cast<Orvane::ScreenLoaderParameters*>(parameters);

@@ -3,26 +3,17 @@
 // game's, so the game's own title screen replaces it as soon as the game makes one.
 #pragma once
 
-#include "ScreenManagement/GameScreen.h"
+#include "shell/BlankScreen.h"
 
 namespace ZelvoPlatform {
 
-class TitleScreenStandIn : public Orvane::GameScreen {
+class TitleScreenStandIn : public BlankScreen {
 public:
   static constexpr unsigned int kLoaderPriority = 90;
 
   TitleScreenStandIn();
   // A screen loader callback: fills the record's screen for the title's id only.
   static void screenFromName(void* parameters);
-
-  void enter() override {}
-  void exit() override {}
-  void beingStacked() override {}
-  void update(float, bool) override {}
-  void draw(int) override {}
-  void touchDown(int, Orvane::Vector2) override {}
-  void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
-  void touchUp(int, Orvane::Vector2) override {}
 };
 
 }  // namespace ZelvoPlatform

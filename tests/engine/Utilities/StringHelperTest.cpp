@@ -22,6 +22,42 @@ TEST(StringHelper, NumberFormatting) {
   EXPECT_EQ(StringHelper::floatToStr(3.4e38f).size(), 48u);
 }
 
+TEST(StringHelper, ParseInt) {
+  struct Case {
+    const char* text;
+    int base;
+    bool prefixOnly;  // pass consumed, so text may follow the number
+    bool ok;
+    int value;
+    size_t used;
+  };
+  const Case cases[] = {
+      {"42", 10, false, true, 42, 2},
+      {"-7", 10, false, true, -7, 2},
+      {"42x", 10, false, false, 0, 0},
+      {"42x", 10, true, true, 42, 2},
+      {"", 10, false, false, 0, 0},
+      {"x", 10, true, false, 0, 0},
+      {"2147483647", 10, false, true, 2147483647, 10},
+      {"2147483648", 10, false, false, 0, 0},
+      {"-2147483649", 10, true, false, 0, 0},
+      {"99999999999999999999", 10, true, false, 0, 0},
+      {"0x10", 0, false, true, 16, 4},
+      {"010", 0, false, true, 8, 3},
+      {"010", 10, false, true, 10, 3},
+      {" 5", 10, false, true, 5, 2},
+      {"5 ", 10, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int value = -99;
+    size_t used = 0;
+    EXPECT_EQ(StringHelper::parseInt(c.text, value, c.base, c.prefixOnly ? &used : nullptr), c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : -99);  // untouched on failure
+    if (c.ok && c.prefixOnly) EXPECT_EQ(used, c.used);
+  }
+}
+
 TEST(StringHelper, FormatString) {
   PropertyList gold;
   gold["s"] = Orvane::Property("Gold");

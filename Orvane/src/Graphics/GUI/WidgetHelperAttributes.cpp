@@ -1,8 +1,6 @@
 // The value forms of layout attributes and the readers of the widget types. Every reader is lenient:
 // absent or unreadable values fall back to the form's default instead of failing the layout.
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "IO/XML.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/StringHelper.h"
 
 namespace Orvane {
 
@@ -73,12 +72,10 @@ bool WidgetHelper::_hasAttribute(xmlNode* element, const char* attribute) {
 int WidgetHelper::_parseInt(xmlNode* element, const char* attribute) {
   if (!_hasAttribute(element, attribute)) return -1;
   const std::string text = attributeText(element, attribute);
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
   // Too large for an int reads like a value that is no number.
-  if (end == text.c_str() || errno == ERANGE || value > INT_MAX || value < INT_MIN) return 0;
-  return static_cast<int>(value);
+  int value = 0;
+  size_t used = 0;
+  return StringHelper::parseInt(text, value, 10, &used) ? value : 0;
 }
 
 float WidgetHelper::_parseFloat(xmlNode* element, const char* attribute) {
