@@ -160,3 +160,17 @@ add_test(NAME level_sim.refuses.hints
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
           "-DARGS=--steps 10 --hints ${ZELVO_TEST_OUTPUT_DIR}/no-such-hints.xml" -DRC=2
           -P ${ZELVO_LEVEL_SIM_CHECK})
+# A level that nobody touches is neither won nor lost: its goal's fluid is there and can reach the
+# portal's door once the player digs.
+foreach(level zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2 zelvo/2-3
+              vroon/1-1 vroon/1-2 vroon/1-3 vroon/1-bonus1 vroon/2-1 vroon/2-tutorial secret/s-1)
+  string(REPLACE "/" "-" name ${level})
+  add_test(NAME level_sim.untouched.${name}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png --steps 600)
+  set_tests_properties(level_sim.untouched.${name} PROPERTIES PASS_REGULAR_EXPRESSION "result=undecided step=-1")
+endforeach()
+# Digging round the boulder of the second level leads its water to the relay and wins.
+add_test(NAME level_sim.dug.zelvo-1-2
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/1-2.png --steps 3000
+          --stroke 45,21,28,50,30 --stroke 28,50,28,75,30@60 --stroke 28,75,45,100,30@120)
+set_tests_properties(level_sim.dug.zelvo-1-2 PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
