@@ -5,8 +5,10 @@
 #include "EffectParticle.h"
 #include "GameSettings.h"
 #include "GameState.h"
+#include "Interactive/Bomb.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Pipe.h"
+#include "Interactive/StarSeed.h"
 #include "Interactive/WaterBalloon.h"
 #include "Math/VectorTools.h"
 #include "Sound/SoundManager.h"
@@ -146,15 +148,37 @@ void World::_finishExplosion(const Orvane::Vector2& c, float r, InteractiveObjec
   if (mGameState) mGameState->_notifyExplosion(c, bomb);
   mRockMaskDirty = true;
   if (!reaches(r)) return;
-  // Bombs, hot and cold emitters, star seeds, water balloons and pipes answer here with their
-  // kinds; a spout needs only the base.
+  // Flagged objects go at the end of the step; bombs armed here explode in later steps, so a
+  // chain spreads step by step rather than recursively.
   for (InteractiveObject* o : mObjects) {
     if (o == bomb) continue;
-    if (o->mType == IOT_WaterBalloon && c.distance(o->getWorldPosition()) < r)
-      static_cast<WaterBalloon*>(o)->doPop(WaterBalloon::WBR_Explosion);
-    if (o->mType == IOT_Pipe && explodePipes) _explodePipeEnds(static_cast<Pipe*>(o), c, r);
-    if (o->mType == IOT_Spout && destroySpouts && c.distance(o->getWorldPosition()) <= r)
-      o->mFlaggedForRemoval = true;
+    const float d = c.distance(o->getWorldPosition());
+    switch (o->mType) {
+      case IOT_Bomb:
+        if (d < r + static_cast<Bomb*>(o)->mBlastRadius) static_cast<Bomb*>(o)->setToExplode(true);
+        break;
+      case IOT_IcyHot:
+        if (d < r && !o->mFlaggedForRemoval) {
+          o->mFlaggedForRemoval = true;
+          mIcicles.erase(std::remove(mIcicles.begin(), mIcicles.end(), o), mIcicles.end());
+        }
+        break;
+      case IOT_StarSeed:
+        if (d < r + ZC::RUBBER_DUCKY_CUT_RADIUS * mCellSize && !o->mFlaggedForRemoval)
+          static_cast<StarSeed*>(o)->killMe();
+        break;
+      case IOT_WaterBalloon:
+        if (d < r && !o->mFlaggedForRemoval) static_cast<WaterBalloon*>(o)->doPop(WaterBalloon::WBR_Explosion);
+        break;
+      case IOT_Pipe:
+        if (explodePipes) _explodePipeEnds(static_cast<Pipe*>(o), c, r);
+        break;
+      case IOT_Spout:
+        if (destroySpouts && d <= r) o->mFlaggedForRemoval = true;
+        break;
+      default:
+        break;
+    }
   }
 }
 

@@ -7,6 +7,9 @@
 #include <limits>
 
 #include "GameSettings.h"
+#include "Interactive/Bomb.h"
+#include "Interactive/IcyHot.h"
+#include "Interactive/StarSeed.h"
 #include "WorldStepFixture.h"
 
 using Orvane::Vector2;
@@ -174,6 +177,62 @@ TEST_F(WorldExplosionsTest, DestroySpoutsFlagsSpoutsUpToTheRadius) {
     world().update(rate());
   }
   EXPECT_TRUE(world().mObjects.empty());
+}
+
+// Bombs reach as far as the blast plus their own blast radius, star seeds four cells beyond the
+// blast, emitters only inside it.
+TEST_F(WorldExplosionsTest, BlastArmsBombsKillsSeedsAndTakesEmittersInItsReach) {
+  const float cell = world().mCellSize;
+  struct Case {
+    const char* name;
+    int type;
+    float distance;
+    float blastRadius;  // the bomb's own
+    bool hit;
+  };
+  const Case cases[] = {
+      {"bomb whose own radius spans the gap", Zelvo::IOT_Bomb, 20.0f, 15.0f, true},
+      {"bomb whose own radius falls short", Zelvo::IOT_Bomb, 20.0f, 9.0f, false},
+      {"bomb exactly at the sum", Zelvo::IOT_Bomb, 20.0f, 10.0f, false},
+      {"emitter inside", Zelvo::IOT_IcyHot, 9.99f, 0, true},
+      {"emitter at exactly r", Zelvo::IOT_IcyHot, 10.0f, 0, false},
+      {"seed just within four cells beyond", Zelvo::IOT_StarSeed, 10.0f + 4 * cell - 0.01f, 0, true},
+      {"seed beyond four cells", Zelvo::IOT_StarSeed, 10.0f + 4 * cell + 0.01f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector2 at = mCentre + Vector2(c.distance, 0);
+    Zelvo::InteractiveObject* o = nullptr;
+    if (c.type == Zelvo::IOT_Bomb) {
+      auto* bomb = new Zelvo::Bomb(at, 0, Vector2(1, 1));
+      bomb->mBlastRadius = c.blastRadius;
+      o = bomb;
+    } else if (c.type == Zelvo::IOT_IcyHot) {
+      o = new Zelvo::IcyHot(at, 0, Vector2(1, 1), world().mFluids);
+      world().mIcicles.push_back(o);
+    } else {
+      o = new Zelvo::StarSeed(at, 0, Vector2(1, 1), Zelvo::SS_Filling);
+    }
+    o->mType = c.type;
+    o->mWorld = &world();
+    world().mObjects.push_back(o);
+
+    world().goExplosion(mCentre, 10.0f, 1000.0f, false, false);
+    if (c.type == Zelvo::IOT_Bomb) {
+      EXPECT_EQ(c.hit, static_cast<Zelvo::Bomb*>(o)->mState == Zelvo::Bomb::BS_Lit);
+      EXPECT_FALSE(o->mFlaggedForRemoval) << "an armed bomb explodes later, by itself";
+    } else if (c.type == Zelvo::IOT_IcyHot) {
+      EXPECT_EQ(c.hit, o->mFlaggedForRemoval);
+      EXPECT_EQ(c.hit, world().mIcicles.empty()) << "a taken emitter leaves the icicles";
+    } else {
+      EXPECT_EQ(c.hit, static_cast<Zelvo::StarSeed*>(o)->mState == Zelvo::SS_Dead);
+      EXPECT_EQ(c.hit, o->mFlaggedForRemoval);
+    }
+    o->mFlaggedForRemoval = true;
+    world().update(rate());
+    ASSERT_TRUE(world().mObjects.empty());
+    world().mIcicles.clear();
+  }
 }
 
 TEST_F(WorldExplosionsTest, ExplodingBombIsSparedAndLeavesTheLitList) {
