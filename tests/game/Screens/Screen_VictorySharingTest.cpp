@@ -128,9 +128,8 @@ TEST_F(VictorySharingTest, OnlyAllowedPublishingQueuesAndAsksTheNetwork) {
     Screen_Victory& v = won(choice, 3, true, {kShared});
     const bool allowed = choice == 1;
     EXPECT_EQ(network.mCount, allowed ? 1 : 0);
-    EXPECT_EQ(queue(v),
-              allowed ? std::vector<std::string>{levelAction(), achievementAction(kShared, rowidOf(kShared))}
-                      : std::vector<std::string>{});
+    const std::vector<std::string> expected = {levelAction(), achievementAction(kShared, rowidOf(kShared))};
+    EXPECT_EQ(queue(v), allowed ? expected : std::vector<std::string>());
     EXPECT_EQ(achievements()->mCompletedAchievementsToPublishToFacebook.empty(), allowed);
     EXPECT_EQ(v.mFacebookActionIndex, -2);
     leave();
@@ -298,7 +297,7 @@ TEST_F(VictorySharingTest, AFirstLikeAsksAndOnlyTheAnswerStoresTheChoice) {
     EXPECT_TRUE(v.messageRx(answer(yes)));
     EXPECT_EQ(GameSettings::getAllowFacebookPublishing(), yes ? 1 : 0);
     EXPECT_EQ(network.mCount, yes ? 1 : 0);
-    EXPECT_EQ(queue(v), yes ? std::vector<std::string>{levelAction()} : std::vector<std::string>{});
+    EXPECT_EQ(queue(v), yes ? std::vector<std::string>(1, levelAction()) : std::vector<std::string>());
     run(v, 0.05f);
     EXPECT_FALSE(asked(Zelvo::ST_SettingsProfile));
     run(v, 0.1f);
