@@ -7,6 +7,8 @@ namespace Zelvo {
 enum DialogueID : int {
   DID_Challenge = 11,
   DID_CloudSync = 17,
+  // Whether results may be published to the social network, asked after the first like.
+  DID_FacebookPublish = 19,
   // The tutorial's prompts that open the hint and the power-up overlays.
   DID_TutorialHints = 23,
   DID_TutorialPowerUp = 24,

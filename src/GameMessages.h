@@ -228,6 +228,7 @@ constexpr const char* KEY_OBJECT_TYPE = "ObjectType";                  // string
 constexpr const char* KEY_OBJECT_TITLE = "ObjectTitle";                // string
 constexpr const char* KEY_ALBUM_NAME = "AlbumName";                    // string
 constexpr const char* KEY_PHOTO_CAPTION = "PhotoCaption";              // int
+constexpr const char* KEY_LOCALE = "Locale";                           // string, a queued action's language
 // Movies
 constexpr const char* KEY_MOVIE_URL = "MovieURL";          // string, under the content folder
 constexpr const char* KEY_RECT = "Rect";                   // not read by the shell

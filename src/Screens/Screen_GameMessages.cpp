@@ -11,8 +11,8 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Game.h"
+#include "ShareText.h"
 #include "Text/TextManager.h"
-#include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -21,7 +21,6 @@ namespace Zelvo {
 
 namespace {
 const char* const kTag = "Screen_Game";
-const char* const kShareAchievement = "ACH_SHARE_WEIBO_CHINA";
 // Five frames let the dialogue's fade finish before the level is swapped.
 constexpr int kLevelSwitchFrames = 5;
 constexpr int kPlainDialogue = 0;
@@ -193,7 +192,7 @@ bool Screen_Game::messageRx(const Orvane::Message& message) {
       return false;
     case MSG_WEIBO_SENT:
     case MSG_SHARE_DONE:
-      Orvane::AchievementManager::getInstancePtr()->reportAchievement(kShareAchievement, 100, true);
+      ShareText::reportShared();
       return false;
     default:
       return false;

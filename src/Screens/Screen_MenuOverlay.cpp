@@ -13,6 +13,7 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "ShareText.h"
 #include "SharedConstants.h"
 #include "Screens/Screen_Game.h"
 #include "Sound/SoundManager.h"
@@ -44,12 +45,6 @@ bool isVroonBonus() {
   return GameSettings::currentLevelIsBonus && GameSettings::currentLevelPackName == kVroonBonusPack;
 }
 }  // namespace
-
-std::string Screen_MenuOverlay::fillTitle(const std::string& text, const std::string& title) {
-  const std::size_t at = text.find("%s");
-  if (at == std::string::npos) return text;
-  return text.substr(0, at) + title + text.substr(at + 2);
-}
 
 Screen_MenuOverlay::Screen_MenuOverlay() : Screen_Overlay(ST_MenuOverlay, kStyle), mIsBonus(false), mIsSecret(false) {}
 
@@ -272,9 +267,7 @@ void Screen_MenuOverlay::_sharePressed() {
   if (Screen_Game* game = _game()) game->takePhoto();
   Orvane::PropertyList share;
   share.setValueForKey(KEY_TITLE, Orvane::Property(Orvane::TextManager::getString("WEIBO_SHARE")));
-  share.setValueForKey(KEY_SHARE_MESSAGE,
-                       Orvane::Property(fillTitle(Orvane::TextManager::getString("WEIBO_CONTENT"),
-                                                  Orvane::TextManager::getString(GameSettings::currentLevelName))));
+  share.setValueForKey(KEY_SHARE_MESSAGE, Orvane::Property(ShareText::weiboContent()));
   broadcast(MSG_WEIBO_SHARE, share);
 }
 

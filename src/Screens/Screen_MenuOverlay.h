@@ -68,8 +68,6 @@ public:
   std::string titleText() const;
   // The slide's eased offset at a time left, from home (0) to the start (1).
   static float slideEase(float timeLeft, float duration, bool forward);
-  // The first "%s" of text replaced by title; the text is never used as a format.
-  static std::string fillTitle(const std::string& text, const std::string& title);
   // The storyline chooser's entries that follow pack p: 2p + 2, and 2p + 3 while p < packs - 2.
   static void unlockStoryEntriesAfter(int pack);
 

@@ -69,10 +69,6 @@ enum WidgetIds {
   W_Chapters = 304
 };
 
-void send(int id, const Orvane::PropertyList& list = Orvane::PropertyList()) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
-}
-
 int flagOf(const Orvane::PropertyList& list, const char* key) {
   const Property* value = list.getValueForKey(key);
   return value != nullptr ? value->asInt() : 0;
@@ -135,7 +131,12 @@ Screen_Victory::Screen_Victory()
       mParticles(nullptr),
       mHasCharacter(false),
       mBackKeyUsed(false),
-      mMusicFailureLogged(false) {}
+      mMusicFailureLogged(false),
+      mFacebookActionIndex(-2),
+      mNotLoggedIn(false),
+      mUserLikes(false),
+      mLikeCount(0),
+      mProfileTimer(0) {}
 
 Screen_Victory::~Screen_Victory() {
   _stopListening();
@@ -182,6 +183,10 @@ bool Screen_Victory::_playCharacterGroup(const char* group, bool crossFade) {
   return actor != nullptr && actor->playAnimationFromGroup(group, Orvane::APM_PlayOnce, -1, crossFade);
 }
 
+void Screen_Victory::_send(int id, const Orvane::PropertyList& list) {
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
+}
+
 Screen_Game* Screen_Victory::_gameScreen() {
   return static_cast<Screen_Game*>(Orvane::ScreenManager::getScreenWithName(ST_Game));
 }
@@ -190,7 +195,7 @@ void Screen_Victory::enter() {
   mAchievementsChecked = false;
   const bool zelvo = GameSettings::currentStoryline == ZC::SL_ZELVO;
   if (zelvo && mIsBonus) {
-    send(MSG_CHECK_ACHIEVEMENTS);
+    _send(MSG_CHECK_ACHIEVEMENTS);
   } else if (zelvo) {
     Orvane::CharacterManager* characters = Orvane::CharacterManager::getInstancePtr();
     Orvane::SkeletonActor* actor = characters->getSkeletonActorWithID(kCharacterId);
@@ -207,15 +212,15 @@ void Screen_Victory::enter() {
     if (!mHasCharacter || actor->getGroupBits().count("V_RunIn") == 0) {
       Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "the character has no skeleton or no \"V_RunIn\"\n");
       mAchievementsChecked = true;
-      send(MSG_CHECK_ACHIEVEMENTS);
+      _send(MSG_CHECK_ACHIEVEMENTS);
     }
   }
   _buildUI();
   Orvane::PropertyList shown;
   shown.setValueForKey(KEY_SCREEN_NAME, Property(static_cast<int>(ST_Victory)));
-  send(MSG_SCREEN_SHOWN, shown);
+  _send(MSG_SCREEN_SHOWN, shown);
   _startMusic();
-  send(MSG_QUERY_FACEBOOK_LOGIN);
+  _send(MSG_QUERY_FACEBOOK_LOGIN);
   Orvane::SoundManager::getInstancePtr()->setAllPaused(false);
   delete mParticles;
   mParticles = new Orvane::ParticleSet(kParticleSlots);
@@ -280,6 +285,7 @@ void Screen_Victory::_finishedLoadingWidgets(void* result) {
   _setUpCollectible();
   _buildRecords();
   _armRecords();
+  _publishLevelResultsToFacebook();
   if (GameSettings::onLastLevelInPack()) _unlockFollowingStories();
 }
 
@@ -464,7 +470,7 @@ void Screen_Victory::_animationEventCallback(void* params) {
   mTapPlaying = false;
   if (!mAchievementsChecked) {
     mAchievementsChecked = true;
-    send(MSG_CHECK_ACHIEVEMENTS);
+    _send(MSG_CHECK_ACHIEVEMENTS);
   }
   Orvane::SkeletonActor* actor = _character();
   if (actor == nullptr) return;
@@ -492,6 +498,9 @@ void Screen_Victory::_animateWidgetsOut() {
 void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
   if (mLeaving) return;
   switch (widgetId) {
+    case W_Share:
+      _shareToMicroblog();
+      break;
     case W_Character:
       if (mTapPlaying) break;
       mTapPlaying = true;
@@ -516,7 +525,7 @@ void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActio
       shown.setValueForKey(KEY_SCREEN_NAME, Property(static_cast<int>(ST_Victory)));
       shown.setValueForKey("GameWin", Property(1));
       shown.setValueForKey("LeveLInfo", Property(1));
-      send(MSG_SCREEN_SHOWN, shown);
+      _send(MSG_SCREEN_SHOWN, shown);
       if (GameSettings::nextLevelUnlockable()) {
         mLeaving = true;
         mReplayChosen = false;
@@ -548,10 +557,6 @@ void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActio
 void Screen_Victory::handleFocus(Orvane::Widget* widget, Orvane::FocusEvent event) {
   if (widget != nullptr && widget->getWidgetNameAsInt() == W_Character) return;
   QSScreen::handleFocus(widget, event);
-}
-
-bool Screen_Victory::messageRx(const Orvane::Message&) {
-  return false;
 }
 
 void Screen_Victory::backKeyPressed() {

@@ -18,6 +18,7 @@
 #include "Math/Vector2.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "Screens/QSScreen.h"
+#include "Utilities/PropertyList.h"
 
 namespace Orvane {
 class SkeletonActor;
@@ -123,6 +124,17 @@ public:
   bool mHasCharacter;
   bool mBackKeyUsed;
   bool mMusicFailureLogged;
+  // Social-network publishing of the result (Screen_VictorySharing.cpp).
+  std::vector<Orvane::PropertyList> mFacebookActions;
+  int mFacebookActionIndex;  // -2 idle, -1 starting, else the action under way
+  bool mNotLoggedIn;
+  bool mUserLikes;
+  int mLikeCount;  // without the player's own like
+  float mProfileTimer;
+
+  void _publishLevelResultsToFacebook();
+  void _doFacebookActions();
+  void _publishNextFacebookAction();
 
 protected:
   void _finishedLoadingWidgets(void* result) override;
@@ -135,6 +147,7 @@ private:
   void _stopListening();
   bool _playCharacterGroup(const char* group, bool crossFade);
   static Screen_Game* _gameScreen();
+  static void _send(int id, const Orvane::PropertyList& list = Orvane::PropertyList());
 
   // Set-up of the loaded layout (Screen_Victory.cpp).
   void _setUpStars();
@@ -156,6 +169,19 @@ private:
   void _sparkles(const Orvane::Vector2& at);
   void _ring(const Orvane::Vector2& at);
   void _updateLeave(float dt);
+
+  // Sharing (Screen_VictorySharing.cpp).
+  void _queueFacebookAction(const char* actionType, const char* objectType, const std::string& title,
+                            const std::string& album, int caption);
+  void _discardFacebookActions();
+  bool _networkStatus(const Orvane::Message& message);
+  void _loginState(const Orvane::Message& message);
+  void _likes(const Orvane::Message& message);
+  void _likeResult(const Orvane::Message& message);
+  bool _publishPromptAnswered(const Orvane::Message& message, bool yes);
+  void _shareToMicroblog();
+  void _showShareButton(bool shown);
+  void _updateProfileTimer(float dt);
 };
 
 }  // namespace Zelvo

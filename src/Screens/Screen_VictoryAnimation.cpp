@@ -64,6 +64,7 @@ void Screen_Victory::update(float dt, bool) {
     if (const Widget* anchor = mWidgetMgr->getWidget(30)) actor->setPosition(anchor->getLocalPosition());
   }
   _updateLeave(dt);
+  _updateProfileTimer(dt);
   if (mMusicRetry) _startMusic();
 }
 

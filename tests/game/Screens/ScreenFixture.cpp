@@ -78,7 +78,7 @@ void ScreenTest::SetUp() {
   static bool loaderAdded = false;
   if (!loaderAdded) {
     Orvane::ScreenManager::addScreenLoader(
-        Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&loadScreen)), 10);
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&loadScreen)), 0);
     loaderAdded = true;
   }
   sActive = this;

@@ -111,28 +111,18 @@ protected:
     LevelScreenTest::SetUp();
     // Not a level that teaches digging: its tip would show the hand.
     Zelvo::GameSettings::currentLevelIndex = 5;
-    sActive = this;
-    static bool added = false;
-    if (!added) {
-      Orvane::ScreenManager::addScreenLoader(
-          Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&recordScreen)), 2);
-      added = true;
-    }
   }
   void TearDown() override {
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
-    sActive = nullptr;
     LevelScreenTest::TearDown();
   }
 
-  static void recordScreen(void* record) {
-    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-    if (sActive == nullptr) return;
-    for (unsigned int name : {unsigned(Zelvo::ST_HintBookShowOverlay), unsigned(Zelvo::ST_HintsOverlay),
-                              unsigned(Zelvo::ST_PowerUpOverlay)})
-      if (request->screenName == name)
-        request->screen = new RecordingScreen(name, sActive->mLog, sActive->mPushes);
+  Orvane::GameScreen* standIn(unsigned int name) override {
+    for (unsigned int recorded : {unsigned(Zelvo::ST_HintBookShowOverlay), unsigned(Zelvo::ST_HintsOverlay),
+                                  unsigned(Zelvo::ST_PowerUpOverlay)})
+      if (name == recorded) return new RecordingScreen(name, mLog, mPushes);
+    return nullptr;
   }
 
   // The HUD level with `file` as its hint file (none when empty), ready, its title gone.
@@ -158,10 +148,8 @@ protected:
     return w != nullptr && w->mVisible;
   }
 
-  static HintsTest* sActive;
   std::vector<Push> mPushes;
 };
-HintsTest* HintsTest::sActive = nullptr;
 
 // Only a "Strokes" root is read; strokes without touches, other elements and unreadable or
 // non-finite numbers give way, and the caps hold.

@@ -68,31 +68,21 @@ class GameMessagesTest : public GameScreenTest {
 protected:
   void SetUp() override {
     GameScreenTest::SetUp();
-    sActive = this;
-    static bool added = false;
-    if (!added) {
-      // Ahead of the bench's own loader, which makes the real overlays.
-      Orvane::ScreenManager::addScreenLoader(
-          Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&recordScreen)), 1);
-      added = true;
-    }
     GameSettings::currentLevelIsSecret = false;
   }
   void TearDown() override {
     GameScreenTest::TearDown();
-    sActive = nullptr;
     GameSettings::currentLevelIsSecret = false;
     GameSettings::currentLevelIsLOTW = false;
     GameSettings::currentLevelIsChallenge = false;
     GameSettings::currentLevelChallengeID = 0;
   }
 
-  static void recordScreen(void* record) {
-    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-    if (sActive == nullptr) return;
-    for (unsigned int name : kRecorded)
-      if (request->screenName == name)
-        request->screen = new RecordedScreen(name, sActive->mLog, sActive->mPushes, sActive->mOrder);
+  // The overlays are recorders here, in place of the real ones the bench would make.
+  Orvane::GameScreen* standIn(unsigned int name) override {
+    for (unsigned int recorded : kRecorded)
+      if (name == recorded) return new RecordedScreen(name, mLog, mPushes, mOrder);
+    return nullptr;
   }
 
   // A finger down and up on the middle of a widget.
@@ -120,11 +110,9 @@ protected:
     return Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, list);
   }
 
-  static GameMessagesTest* sActive;
   std::vector<Push> mPushes;
   std::vector<std::string> mOrder;
 };
-GameMessagesTest* GameMessagesTest::sActive = nullptr;
 
 // The pause button opens the pause menu with the level's kind, as ints.
 TEST_F(GameMessagesTest, PausePushesTheMenuWithTheLevelsKind) {

@@ -44,16 +44,8 @@ protected:
     LevelScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     exec("CREATE TABLE PowerUpShipped AS SELECT * FROM PowerUpInfo");
-    static bool loaderAdded = false;
-    if (!loaderAdded) {
-      Orvane::ScreenManager::addScreenLoader(
-          Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&loadHintBook)), 1);
-      loaderAdded = true;
-    }
-    sActive = this;
   }
   void TearDown() override {
-    sActive = nullptr;
     Zelvo::GameSettings::currentLevelPackIndex = 0;
     Zelvo::GameSettings::currentLevelIndex = 0;
     LevelScreenTest::TearDown();
@@ -98,12 +90,10 @@ protected:
   std::vector<Orvane::PropertyList> mHintBooks;
 
 private:
-  static void loadHintBook(void* record) {
-    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-    if (sActive == nullptr || request->screenName != Zelvo::ST_HintBookShowOverlay) return;
-    request->screen = new ResultsScreen(sActive->mLog, sActive->mHintBooks, Zelvo::ST_HintBookShowOverlay);
+  // The hint book records what it was opened with.
+  Orvane::GameScreen* standIn(unsigned int name) override {
+    return name == Zelvo::ST_HintBookShowOverlay ? new ResultsScreen(mLog, mHintBooks, name) : nullptr;
   }
-  static inline PowerupTest* sActive = nullptr;
 };
 
 // A kind is bought for 1 to 4 only; 0 takes the flag but reads as not bought; unlocks read for the

@@ -225,8 +225,6 @@ TEST_F(MenuOverlayTest, ShareFillsTheTitleIntoTheText) {
   EXPECT_NE(text.find(Orvane::TextManager::getString(GameSettings::currentLevelName)), std::string::npos) << text;
   EXPECT_EQ(text.find("%s"), std::string::npos) << text;
   EXPECT_EQ(shares.mLists[0][Zelvo::KEY_TITLE].asString(), Orvane::TextManager::getString("WEIBO_SHARE"));
-  EXPECT_EQ(Screen_MenuOverlay::fillTitle("%d%% of %s and %s", "Z%n"), "%d%% of Z%n and %s");
-  EXPECT_EQ(Screen_MenuOverlay::fillTitle("no place", "Z"), "no place");
 }
 
 }  // namespace ZelvoTest
