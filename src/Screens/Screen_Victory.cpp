@@ -1,5 +1,7 @@
 #include "Screens/Screen_Victory.h"
 
+#include "Screens/Screen_MenuOverlay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Game.h"
+#include "Screens/Screen_MenuOverlay.h"
 #include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
@@ -286,7 +289,8 @@ void Screen_Victory::_finishedLoadingWidgets(void* result) {
   _buildRecords();
   _armRecords();
   _publishLevelResultsToFacebook();
-  if (GameSettings::onLastLevelInPack()) _unlockFollowingStories();
+  if (GameSettings::onLastLevelInPack())
+    Screen_MenuOverlay::unlockStoryEntriesAfter(GameSettings::currentLevelPackIndex);
 }
 
 void Screen_Victory::_setUpStars() {
@@ -446,22 +450,6 @@ void Screen_Victory::_armRecords() {
   }
   for (auto& entry : mSettleAnimations)
     entry.second.timer = entry.second.delay + entry.second.duration + kArmSlack;
-}
-
-void Screen_Victory::_unlockFollowingStories() {
-  const int pack = GameSettings::currentLevelPackIndex;
-  const std::string set = std::string(ZC::IntroStoryInfoColumns[1]) + "=1";
-  const std::string where = std::string(ZC::IntroStoryInfoColumns[0]) + "=?";
-  Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, "IntroStoryInfo", set, where,
-                                       Orvane::SQLBindings{2 * pack + 2});
-  int packs = 0;
-  {
-    Orvane::DatabaseIterator count(ZC::GAME_DB_ID, "COUNT(*)", "LevelPackInfo");
-    if (count.next()) packs = count.getIntAtIndex(0);
-  }
-  if (pack < packs - 2)
-    Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, "IntroStoryInfo", set, where,
-                                         Orvane::SQLBindings{2 * pack + 3});
 }
 
 void Screen_Victory::_animationEventCallback(void* params) {

@@ -157,7 +157,6 @@ private:
   void _setUpCollectible();
   void _buildRecords();
   void _armRecords();
-  void _unlockFollowingStories();
   void _sendOut();
 
   // The timed sequence (Screen_VictoryAnimation.cpp).

@@ -54,7 +54,9 @@ TEST(StringHelper, ParseInt) {
     size_t used = 0;
     EXPECT_EQ(StringHelper::parseInt(c.text, value, c.base, c.prefixOnly ? &used : nullptr), c.ok);
     EXPECT_EQ(value, c.ok ? c.value : -99);  // untouched on failure
-    if (c.ok && c.prefixOnly) EXPECT_EQ(used, c.used);
+    if (c.ok && c.prefixOnly) {
+      EXPECT_EQ(used, c.used);
+    }
   }
 }
 

@@ -190,7 +190,9 @@ TEST_F(HintsTest, TheReaderKeepsWhatItCanUse) {
       continue;
     }
     ASSERT_EQ(out.size(), c.strokes) << c.name;
-    if (c.strokes > 0) EXPECT_EQ(out.front().samples.size(), c.firstSamples) << c.name;
+    if (c.strokes > 0) {
+      EXPECT_EQ(out.front().samples.size(), c.firstSamples) << c.name;
+    }
   }
 
   struct Values {
