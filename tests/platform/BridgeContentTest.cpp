@@ -85,7 +85,9 @@ TEST_F(BridgeContentTest, PreparingDownloadsMakesTheFolderAndSearchesItsContent)
     send(Zelvo::MSG_INIT_CONTENT_DOWNLOADS);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(fs::is_directory(folder), c.folderAfter);
-    if (c.before == AFolder) EXPECT_TRUE(fs::is_directory(folder / "kept"));
+    if (c.before == AFolder) {
+      EXPECT_TRUE(fs::is_directory(folder / "kept"));
+    }
     EXPECT_EQ(searched((folder / "Content").string()), c.searchedAfter);
     EXPECT_EQ(nextCheck(), c.nextCheckAfter);
     EXPECT_EQ(errors.find("ERROR") != std::string::npos, c.error) << errors;

@@ -233,7 +233,9 @@ TEST_F(MovieBridgeTest, StopsAndNewerRequestsCancelLoadsAndSeeksStillPending) {
     mRig->tick(0.5f);
     EXPECT_FALSE(mRig->shown());
     EXPECT_FALSE(mViewController->movieShouldBeRestarted);
-    if (mRig->player() != nullptr) EXPECT_EQ(mRig->player()->rate(), 0.0f);
+    if (mRig->player() != nullptr) {
+      EXPECT_EQ(mRig->player()->rate(), 0.0f);
+    }
     EXPECT_EQ(countLines(mLog, "screen 1174"), 0u);
   }
 }

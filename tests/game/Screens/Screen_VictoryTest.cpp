@@ -437,8 +437,12 @@ TEST_F(VictoryTest, NextLevelLeavesOrGoesToTheMenuThatFollows) {
     EXPECT_EQ(shown.mLists[1].getValueForKey("LeveLInfo")->asInt(), 1);
     EXPECT_EQ(Zelvo::GameSettings::currentLevelIsChallenge, !c.leaving) << "cleared only when leaving";
     settle();
-    if (c.menu != 0) EXPECT_EQ(std::count(mLoads.begin(), mLoads.end(), c.menu), 1);
-    if (c.menu == 0) EXPECT_TRUE(mLoads.empty());
+    if (c.menu != 0) {
+      EXPECT_EQ(std::count(mLoads.begin(), mLoads.end(), c.menu), 1);
+    }
+    if (c.menu == 0) {
+      EXPECT_TRUE(mLoads.empty());
+    }
     Orvane::DatabaseIterator story(ZC::GAME_DB_ID, "SELECT Unlocked FROM IntroStoryInfo WHERE ID = 2");
     ASSERT_TRUE(story.next());
     EXPECT_EQ(story.getStringAtIndex(0), c.storyUnlocked);
