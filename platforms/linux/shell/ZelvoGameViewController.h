@@ -27,6 +27,7 @@
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/ZelvoGameMessageForwarder.h"
+#include "views/ViewWindow.h"
 
 namespace Zelvo {
 class CloudSync;
@@ -306,6 +307,8 @@ public:
 
   GLView* context = nullptr;
   EAGLView* view = nullptr;
+  // The shell's own views over the game view (the post dialog); made with the view.
+  std::unique_ptr<ViewWindow> keyWindow;
   ZelvoGameAppDelegate* appDelegate = nullptr;
   bool animating = false;
   std::unique_ptr<DisplayLink> displayLink;
