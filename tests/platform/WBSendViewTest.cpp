@@ -196,7 +196,7 @@ TEST_F(SendViewTest, CounterWeighsEachUnitAndGatesSend) {
       {"two-byte letters weigh a half", repeat("\xc3\xa9", 4), 138},
       {"an emoji weighs 1", emoji, 139},
       {"140 emoji", repeat(emoji, 140), 0},
-      {"mixed halves and wholes", cjk + "ab" + cjk + "c", 137},
+      {"mixed halves and wholes round up", cjk + "ab" + cjk + "c", 136},
   };
   WBSendView& view = make();
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameSettings.h"
+#include "Graphics/FontManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
@@ -318,7 +319,7 @@ private:
   std::shared_ptr<WBSendView> mView;
 };
 
-// The content the dialog reads: the texts, the texture pack and the loose shell art.
+// The content the dialog reads: the texts, the texture pack with the shell art, the views' font.
 std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> openContent(const std::string& content) {
   Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
   files->mDefaultHandler->addBasePath(content, 1);
@@ -327,6 +328,9 @@ std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> openContent(const std::st
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
   Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  fonts->mBasePath = "/Zelvo/Fonts/";
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
   return pack;
 }
 
