@@ -33,7 +33,8 @@ using ZelvoPlatform::WBSendView;
 const char* const kUsage =
     "usage: zelvo_sendview [--device phone|phone568|tablet] [--orientation N] [--picture PNG]\n"
     "                      [--text FORMAT] [--level KEY] [--type TEXT] [--press BUTTON]\n"
-    "                      [--hide-keyboard] [--rotate N] [--png OUT] [--content DIR]\n"
+    "                      [--hide-keyboard] [--rotate N] [--png OUT] [--probe X,Y]\n"
+    "                      [--content DIR]\n"
     "\n"
     "Shows the microblog post dialog headless as the view controller does: animated, in the key\n"
     "window of the device's screen (phone 320x480, phone568 320x568, tablet 768x1024 points, a\n"
@@ -48,7 +49,8 @@ const char* const kUsage =
     "  --rotate N       the status bar turns to N and the device tells of it\n"
     "Prints each control's frame (x y width height, and its turn in radians when it has one), the\n"
     "count left with its colour, Send's state and what the dialog did (posts of the recording\n"
-    "microblog client, alerts, the delegate's calls). --png writes the window.\n"
+    "microblog client, alerts, the delegate's calls). --png writes the window, --probe prints\n"
+    "one of its pixels (x, y in points from the top left).\n"
     "The content tree defaults to the build's; its texts, texture pack and shell art are read.\n";
 
 struct Step {
@@ -76,6 +78,8 @@ struct Options {
   std::string level = "LP_ZELVO_1_TITLE";
   std::vector<Step> steps;
   std::string png;
+  bool probe = false;
+  int probeX = 0, probeY = 0;
   std::string content = ZELVO_DEFAULT_CONTENT_DIR;
 };
 
@@ -128,6 +132,12 @@ int parse(int argc, char** argv, Options& options) {
       options.steps.push_back({Step::S_Rotate, std::to_string(orientation)});
     } else if (arg == "--png" && hasValue) {
       options.png = argv[++i];
+    } else if (arg == "--probe" && hasValue) {
+      char tail = 0;
+      options.probe = std::sscanf(argv[++i], "%d,%d%c", &options.probeX, &options.probeY, &tail) == 2 &&
+                      options.probeX >= 0 && options.probeY >= 0 && options.probeX < 768 &&
+                      options.probeY < 1024;
+      ok = options.probe;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -282,14 +292,19 @@ public:
     for (const std::string& line : mLog) std::printf("%s\n", line.c_str());
   }
 
-  bool writePNG(const std::string& path) {
+  // The probed pixel and the PNG; false when the PNG could not be written.
+  bool drawWindow() {
     glViewport(0, 0, mOptions.device->width, mOptions.device->height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     mWindow.draw();
     const ZelvoPlatform::Image frame =
         ZelvoPlatform::readFramebuffer(0, 0, mOptions.device->width, mOptions.device->height);
-    return ZelvoPlatform::writePNG(path, frame);
+    if (mOptions.probe && mOptions.probeX < frame.width && mOptions.probeY < frame.height) {
+      const uint8_t* p = frame.at(mOptions.probeX, mOptions.probeY);
+      std::printf("pixel %d,%d: %d %d %d\n", mOptions.probeX, mOptions.probeY, p[0], p[1], p[2]);
+    }
+    return mOptions.png.empty() || ZelvoPlatform::writePNG(mOptions.png, frame);
   }
 
 private:
@@ -357,7 +372,7 @@ int main(int argc, char** argv) {
     }
     for (const Step& step : options.steps) bench.play(step);
     bench.print();
-    if (!options.png.empty() && !bench.writePNG(options.png)) {
+    if (!bench.drawWindow()) {
       std::fprintf(stderr, "zelvo_sendview: cannot write %s\n", options.png.c_str());
       status = 1;
     }

@@ -29,3 +29,8 @@ add_test(NAME sendview.refuses.bad-device COMMAND zelvo_sendview --device watch)
 set_tests_properties(sendview.refuses.bad-device PROPERTIES WILL_FAIL TRUE)
 add_test(NAME sendview.refuses.bad-orientation COMMAND zelvo_sendview --rotate 5)
 set_tests_properties(sendview.refuses.bad-orientation PROPERTIES WILL_FAIL TRUE)
+# Drawn: the send button's art where its frame is, and the picture over everything once enlarged.
+add_test(NAME sendview.draws-send COMMAND zelvo_sendview --probe 245,266)
+set_tests_properties(sendview.draws-send PROPERTIES PASS_REGULAR_EXPRESSION "pixel 245,266: 247 140 33\n")
+add_test(NAME sendview.draws-enlarged COMMAND zelvo_sendview --press image --probe 245,266)
+set_tests_properties(sendview.draws-enlarged PROPERTIES PASS_REGULAR_EXPRESSION "pixel 245,266: 107 73 50\n")
