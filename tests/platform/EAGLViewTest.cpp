@@ -17,6 +17,9 @@
 #include "shell/EAGLView.h"
 #include "shell/GLView.h"
 #include "shell/TouchIds.h"
+#include "views/Button.h"
+#include "views/TextView.h"
+#include "views/ViewWindow.h"
 
 namespace {
 
@@ -170,6 +173,36 @@ TEST_F(EAGLViewTouchTest, ACancelLiftsEveryFingerWhereItLastWas) {
   EXPECT_EQ(mLog, (std::vector<std::string>{"down 1 0.100000,0.100000", "down 2 0.000000,0.000000",
                                             "moved 2 0.500000,0.500000", "up 1 0.100000,0.100000",
                                             "up 2 0.500000,0.500000"}));
+}
+
+TEST_F(EAGLViewTouchTest, TheKeyWindowsViewsTakeTheirFingersAndTypingBeforeTheGame) {
+  ZelvoPlatform::ViewWindow window({0, 0, 320, 480});
+  auto button = std::make_shared<ZelvoPlatform::Button>();
+  button->setFrame({0, 0, 100, 100});
+  int pressed = 0;
+  button->addTarget(ZelvoPlatform::Button::E_TouchUpInside,
+                    [&pressed](ZelvoPlatform::Button&) { ++pressed; });
+  auto text = std::make_shared<ZelvoPlatform::TextView>();
+  text->setFrame({0, 200, 320, 100});
+  window.addSubview(button);
+  window.addSubview(text);
+  mView.keyWindow = &window;
+
+  const TouchPoint onButton{5, 1, 50, 50, 0, 0};
+  const TouchPoint onGame{5, 2, 160, 400, 0, 0};
+  mView.touchesBegan(&onButton, 1);
+  mView.touchesBegan(&onGame, 1);
+  mView.touchesEnded(&onButton, 1);
+  mView.touchesEnded(&onGame, 1);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(mLog, (std::vector<std::string>{"down 1 0.500000,0.833333", "up 1 0.500000,0.833333"}));
+
+  mView.textInput("typed");  // nobody has the keyboard yet
+  text->becomeFirstResponder();
+  mView.textInput("ab");
+  mView.backspace();
+  EXPECT_EQ(text->text(), "a");
+  mView.keyWindow = nullptr;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shell/SdlLifecycleEvents.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
+#include "views/ViewWindow.h"
 
 namespace {
 
@@ -239,6 +240,21 @@ TEST_F(LifecycleTest, ReadingsReachTheTopScreenWithXNegatedUpsideDown) {
   const std::vector<std::vector<float>> expected = {
       {0.25f, -0.5f, -0.75f}, {-0.25f, -0.5f, -0.75f}, {-0.25f, -0.5f, -0.75f}};
   EXPECT_EQ(screen->mReadings, expected);
+  ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
+}
+
+TEST_F(LifecycleTest, EveryTurnOfTheDisplayIsPostedToTheKeyWindowAfterTheInterfaceFollowed) {
+  ZelvoPlatform::DeviceHelpers::setDevice("", 768, 1024, 1);  // a tablet turns upside down
+  Zelvo::GameSettings::AllowDeviceRotation = 1;
+  controller->keyWindow =
+      std::make_unique<ZelvoPlatform::ViewWindow>(ZelvoPlatform::ViewRect{0, 0, 768, 1024});
+  std::vector<int> seen;
+  controller->keyWindow->addObserver(ZelvoPlatform::ViewWindow::N_DeviceOrientationDidChange,
+                                     [&] { seen.push_back(controller->interfaceOrientation); });
+  controller->displayOrientationChanged(ZelvoGameViewController::IO_PortraitUpsideDown);
+  controller->displayOrientationChanged(ZelvoGameViewController::IO_LandscapeLeft);  // refused, still told
+  EXPECT_EQ(seen, (std::vector<int>{ZelvoGameViewController::IO_PortraitUpsideDown,
+                                    ZelvoGameViewController::IO_PortraitUpsideDown}));
   ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "Utilities/Logger.h"
 #include "shell/DeviceHelpers.h"
+#include "views/ViewWindow.h"
 
 namespace ZelvoPlatform {
 
@@ -135,6 +136,7 @@ Orvane::Vector2 fraction(float x, float y, int width, int height) {
 }  // namespace
 
 void EAGLView::touchesBegan(const TouchPoint* touches, size_t count) {
+  if (keyWindow != nullptr && keyWindow->touchesBegan(touches, count)) return;
   for (size_t i = 0; i < count; ++i) {
     TouchIds::Finger* finger = mTouchIds.begin(touches[i].device, touches[i].finger);
     if (finger == nullptr) continue;
@@ -146,6 +148,7 @@ void EAGLView::touchesBegan(const TouchPoint* touches, size_t count) {
 }
 
 void EAGLView::touchesMoved(const TouchPoint* touches, size_t count) {
+  if (keyWindow != nullptr && keyWindow->touchesMoved(touches, count)) return;
   for (size_t i = 0; i < count; ++i) {
     TouchIds::Finger* finger = mTouchIds.find(touches[i].device, touches[i].finger);
     if (finger == nullptr) continue;
@@ -158,6 +161,7 @@ void EAGLView::touchesMoved(const TouchPoint* touches, size_t count) {
 }
 
 void EAGLView::touchesEnded(const TouchPoint* touches, size_t count) {
+  if (keyWindow != nullptr && keyWindow->touchesEnded(touches, count)) return;
   for (size_t i = 0; i < count; ++i) {
     TouchIds::Finger* finger = mTouchIds.find(touches[i].device, touches[i].finger);
     if (finger == nullptr) continue;
@@ -167,7 +171,8 @@ void EAGLView::touchesEnded(const TouchPoint* touches, size_t count) {
   }
 }
 
-void EAGLView::touchesCancelled(const TouchPoint*, size_t) {
+void EAGLView::touchesCancelled(const TouchPoint* touches, size_t count) {
+  if (keyWindow != nullptr) keyWindow->touchesCancelled(touches, count);
   for (size_t i = 0; i < TouchIds::kCapacity; ++i) {
     TouchIds::Finger& finger = mTouchIds.slot(i);
     if (!finger.down) continue;
@@ -178,6 +183,14 @@ void EAGLView::touchesCancelled(const TouchPoint*, size_t) {
 
 void EAGLView::backKey() {
   Orvane::ScreenManager::mBackKeyPressed = true;
+}
+
+void EAGLView::textInput(const std::string& utf8) {
+  if (keyWindow != nullptr) keyWindow->textInput(utf8);
+}
+
+void EAGLView::backspace() {
+  if (keyWindow != nullptr) keyWindow->backspace();
 }
 
 }  // namespace ZelvoPlatform

@@ -12,6 +12,8 @@
 
 namespace ZelvoPlatform {
 
+class ViewWindow;
+
 class EAGLView : public InputSink {
 public:
   // The view's size in points; its content scale is DeviceHelpers::screenScale().
@@ -42,6 +44,8 @@ public:
   void displayOrientation(int orientation) override {
     if (orientationListener) orientationListener(orientation);
   }
+  void textInput(const std::string& utf8) override;
+  void backspace() override;
 
   bool quitRequested() const { return mQuitRequested; }
   int boundsWidth() const { return mWidthPoints; }
@@ -55,6 +59,8 @@ public:
   int framebufferHeight = 0;
   std::function<void(LifecycleEvent)> lifecycleListener;
   std::function<void(int)> orientationListener;
+  // The shell's views over the game (borrowed): fingers and typing reach them first.
+  ViewWindow* keyWindow = nullptr;
 
 private:
   void makeColorStorage();

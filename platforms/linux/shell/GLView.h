@@ -44,6 +44,9 @@ public:
   virtual void lifecycleEvent(LifecycleEvent /*event*/) {}
   // The display turned: 1 portrait, 2 upside down, 3 landscape right, 4 landscape left.
   virtual void displayOrientation(int /*orientation*/) {}
+  // Typed text (UTF-8) while the platform's text input is on, and the key that takes a character back.
+  virtual void textInput(const std::string& /*utf8*/) {}
+  virtual void backspace() {}
 };
 
 struct ViewConfig {

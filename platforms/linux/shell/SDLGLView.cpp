@@ -137,6 +137,10 @@ private:
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) sink.backKey();
+        if (event.key.keysym.sym == SDLK_BACKSPACE) sink.backspace();
+        break;
+      case SDL_TEXTINPUT:
+        sink.textInput(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

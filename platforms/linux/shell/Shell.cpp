@@ -188,6 +188,11 @@ void Shell::watchLifecycle() {
         static_cast<ZelvoGameViewController::InterfaceOrientation>(orientation));
   };
   if (!mSurface->isHeadless()) {
+    // SDL types into nothing until a text view takes the keyboard.
+    if (controller->keyWindow) {
+      controller->keyWindow->textInputHook = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
+    }
+    SDL_StopTextInput();
     int orientation = 0;
     if (SdlLifecycleEvents::interfaceOrientation(static_cast<int>(SDL_GetDisplayOrientation(0)), orientation))
       mView->displayOrientation(orientation);

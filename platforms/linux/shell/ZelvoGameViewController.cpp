@@ -12,6 +12,7 @@
 #include "services/ReachabilityClient.h"
 #include "shell/AudioRoute.h"
 #include "shell/DisplayLink.h"
+#include "shell/EAGLView.h"
 #include "shell/FacebookManager.h"
 #include "shell/GameCenterManager.h"
 #include "shell/RunLoop.h"
@@ -126,6 +127,7 @@ void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
 
 ZelvoGameViewController::~ZelvoGameViewController() {
   stopAnimation();
+  if (view != nullptr) view->keyWindow = nullptr;
   if (audioRoute != nullptr) audioRoute->setChangeListener(nullptr);
   if (mMovieLoadPoller) mStartup.runLoop->removeTurnSource(mMovieLoadPoller.get());
   if (mLoadingAsset) mLoadingAsset->cancelLoading();

@@ -28,6 +28,7 @@
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/ZelvoGameMessageForwarder.h"
+#include "views/ViewWindow.h"
 
 namespace Zelvo {
 class CloudSync;
@@ -333,6 +334,8 @@ public:
 
   GLView* context = nullptr;
   EAGLView* view = nullptr;
+  // The shell's own views over the game view (the post dialog); made with the view.
+  std::unique_ptr<ViewWindow> keyWindow;
   ZelvoGameAppDelegate* appDelegate = nullptr;
   bool animating = false;
   std::unique_ptr<DisplayLink> displayLink;

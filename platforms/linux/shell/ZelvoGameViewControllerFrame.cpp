@@ -75,6 +75,10 @@ void ZelvoGameViewController::drawFrame() {
   Orvane::ScreenManager::draw(Orvane::DM_All);
   updateMovie(dt);
   drawMovie();
+  if (keyWindow) {
+    keyWindow->tick(dt);
+    keyWindow->draw();
+  }
   Orvane::SoundManager::getInstancePtr()->update(dt);
   if (view != nullptr) view->presentFramebuffer();
 }

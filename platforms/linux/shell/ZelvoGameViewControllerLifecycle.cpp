@@ -154,6 +154,7 @@ unsigned VC::supportedInterfaceOrientations() {
 void VC::displayOrientationChanged(InterfaceOrientation orientation) {
   if (shouldAutorotate() && shouldAutorotateToInterfaceOrientation(orientation))
     interfaceOrientation = orientation;
+  if (keyWindow) keyWindow->post(ViewWindow::N_DeviceOrientationDidChange);
 }
 
 }  // namespace ZelvoPlatform

@@ -77,6 +77,9 @@ void ZelvoGameViewController::awakeFromNib(GLView* glContext, EAGLView* glView) 
   if (view != nullptr) {
     view->setContext(context);
     view->setFramebuffer();
+    keyWindow = std::make_unique<ViewWindow>(
+        ViewRect{0, 0, static_cast<float>(view->boundsWidth()), static_cast<float>(view->boundsHeight())});
+    view->keyWindow = keyWindow.get();
   }
   animating = false;
   mAnimationFrameInterval = 1;

@@ -48,6 +48,9 @@ public:
   void touch(TouchPhase phase, ViewPoint inWindow) override;
   void drawContent(ViewWindow& window, float alpha) const override;
 
+protected:
+  bool takesFingers() const override { return mEnabled; }
+
 private:
   struct StateLook {
     std::string title;

@@ -36,7 +36,14 @@ public:
   void drawContent(ViewWindow& window, float alpha) const override;
 
 private:
+  void changed();
+
   std::string mText;
+  // The text as last drawn, broken into lines.
+  mutable std::string mWrapped;
+  mutable std::string mWrappedSource;
+  mutable float mWrappedWidth = -1;
+  mutable float mWrappedSize = -1;
 };
 
 }  // namespace ZelvoPlatform

@@ -70,6 +70,11 @@ public:
   // Points of this view's frame to the window's and back, through every ancestor's transform.
   ViewPoint convertToWindow(ViewPoint local) const;
   ViewPoint convertFromWindow(ViewPoint inWindow) const;
+  // The frame in the view's own points: (0, 0) its top-left corner.
+  ViewRect bounds() const { return {0, 0, mFrame.width, mFrame.height}; }
+  bool containsWindowPoint(ViewPoint inWindow) const {
+    return bounds().contains(convertFromWindow(inWindow));
+  }
   // The deepest visible, touchable view under a point of the window (this one or a subview), or null.
   View* hitTest(ViewPoint inWindow);
 
@@ -86,11 +91,35 @@ public:
   void finishAnimations();
   bool isAnimating() const;
 
-  // One step of this subtree's animations.
+  // One step of this subtree's animations; completions run after the whole subtree has stepped.
   void tick(double seconds);
+
+  // What is on screen while an animation runs; the plain accessors give where it is going.
+  ViewRect presentedFrame() const;
+  ViewTransform presentedTransform() const;
+  float presentedAlpha() const;
+  ViewColor presentedBackgroundColor() const;
+
+protected:
+  // False for views that let fingers fall to their parent (a disabled button).
+  virtual bool takesFingers() const { return true; }
 
 private:
   struct PropertyAnimation;
+  struct AnimationGroup;
+  typedef std::vector<std::shared_ptr<AnimationGroup>> DueCompletions;
+
+  ViewPoint toParent(ViewPoint local) const;
+  ViewPoint fromParent(ViewPoint inParent) const;
+  View* hitTestInParent(ViewPoint inParent);
+  bool isInSubtreeOf(const View* root) const;
+  void advance(double seconds, DueCompletions& due);
+  void dropAnimations();
+  static void runCompletions(DueCompletions& due);
+  void startAnimation(int property, const float from[4], double seconds, AnimationCurve curve,
+                      const std::shared_ptr<AnimationGroup>& group);
+  void model(int property, float out[4]) const;
+  void presented(int property, float out[4]) const;
 
   ViewRect mFrame;
   ViewTransform mTransform;
