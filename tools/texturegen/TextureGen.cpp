@@ -4,8 +4,7 @@
 // descriptions, a frame that ships only as a "-HD" picture, the terrain's material outline textures
 // and pictures, the level backdrop, the fluids' bubbles, the panels of the picture story, the menu
 // tiles, the gadget transition's orb pieces, the overlay's busy indicator and voice-over bar, and
-// a star seed's fill tile and light ring.
-#include <stb/stb_image_write.h>
+// a star seed's fill tile and light ring; and the shell's own interface art in "Shell/".
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -15,25 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "Picture.h"
+#include "ShellArt.h"
+
 namespace {
 
-struct Picture {
-  int width;
-  int height;
-  std::vector<uint8_t> rgba;
-  Picture(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-  void set(int x, int y, int r, int g, int b, int a) {
-    uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-    p[0] = uint8_t(r);
-    p[1] = uint8_t(g);
-    p[2] = uint8_t(b);
-    p[3] = uint8_t(a);
-  }
-};
-
-bool writePNG(const std::string& path, const Picture& p) {
-  return stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) != 0;
-}
+using ZelvoTools::Picture;
+using ZelvoTools::writePNG;
 
 // Lossless, keeping the colour under transparent pixels (premultiplication happens at load).
 bool writeWebP(const std::string& path, const Picture& p) {
@@ -706,6 +693,7 @@ int main(int argc, char** argv) {
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
+      ZelvoTools::writeShellArt(out + "Shell") &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
