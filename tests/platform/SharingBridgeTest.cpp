@@ -24,6 +24,8 @@
 #include "shell/HostClock.h"
 #include "shell/RunLoop.h"
 #include "shell/SdlAlertPresenter.h"
+#include "shell/WBSendView.h"
+#include "views/ViewWindow.h"
 
 namespace ZelvoTest {
 namespace {
@@ -58,8 +60,10 @@ protected:
     installLifecycleScreens();
     prepareController();
     auto& texts = Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
-    for (const char* key : {"WEIBO_LOGIN_SUCCESS", "WEIBO_LOGIN_WRONG", "WEIBO_LOGOUT", "WEIBO_LOST", "OK"})
+    for (const char* key : {"WEIBO_LOGIN_SUCCESS", "WEIBO_LOGIN_WRONG", "WEIBO_LOGOUT", "WEIBO_LOST", "OK",
+                            "WEIBO_SEND_SUCCESS", "WEIBO_SEND_FALL"})
       texts[key] = std::string("text of ") + key;
+    texts["WEIBO_CONTENT"] = "I finished %s!";
     fill(200, 40, 10);
     mLog.clear();
   }
@@ -92,6 +96,19 @@ protected:
     mViewController->setStartupSettings(startup);
     mViewController->view = mView.get();
     mViewController->bootingUp = false;
+    mViewController->keyWindow =
+        std::make_unique<ZelvoPlatform::ViewWindow>(ZelvoPlatform::ViewRect{0, 0, 320, 480});
+  }
+
+  // The post dialog in the key window, or null.
+  ZelvoPlatform::WBSendView* sendView() const {
+    const auto& views = mViewController->keyWindow->subviews();
+    if (views.empty() || views.back() == mViewController->weiboRootView) return nullptr;
+    return static_cast<ZelvoPlatform::WBSendView*>(views.back().get());
+  }
+  // Runs the views' animations to their ends.
+  void settleViews() {
+    for (int i = 0; i < 10; ++i) mViewController->keyWindow->tick(0.1);
   }
 
   void fill(int red, int green, int blue) {
@@ -270,6 +287,89 @@ TEST_F(SharingBridgeTest, ASuccessfulLoginAlertsWithItsTagAndCountsTheLogin) {
       (CallLog{"alert text of WEIBO_LOGIN_SUCCESS | text of WEIBO_LOGIN_SUCCESS | text of OK | tag 51001",
                "logAnalyticsEvent game_action action=login context=Weibo method=game_action type=Weibo"}));
   EXPECT_EQ(dialogueBody(), "");
+}
+
+TEST_F(SharingBridgeTest, OnlyTheLoginAlertsDismissalOpensThePostDialog) {
+  send(Zelvo::MSG_SAVE_SCREENSHOT);
+  mViewController->alertDismissed(51000);
+  EXPECT_EQ(sendView(), nullptr);
+  engine().completeLogin();
+  EXPECT_EQ(sendView(), nullptr);
+  ASSERT_TRUE(mAlerts.dismissNewest());
+  ZelvoPlatform::WBSendView* shown = sendView();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->delegate, mViewController.get());
+  EXPECT_EQ(shown->contentScaleFactor, 6);
+  EXPECT_EQ(shown->contentImage.pixels, mViewController->screenShotBuffer);
+  EXPECT_EQ(shown->contentTextView->text().compare(0, 11, "I finished "), 0);
+  // Its own client sees the login of the view controller's.
+  ASSERT_EQ(mMicroblog.clients().size(), 2u);
+  EXPECT_TRUE(shown->engine->isLoggedIn());
+}
+
+// Logged in, the dialog opens at once; the root view over the game takes no fingers.
+TEST_F(SharingBridgeTest, LoggedInThePostDialogOpensAtOnceAndTheGameKeepsItsFingers) {
+  mMicroblog.mLoggedIn = true;
+  send(Zelvo::MSG_WEIBO_SHARE);
+  EXPECT_NE(sendView(), nullptr);
+  EXPECT_EQ(mLog.end()[-1], "screen 1148");
+  EXPECT_EQ(mLog.end()[-2], "mb2 setRedirectURI https://example.invalid/back");
+  sendView()->hide(false);
+  ASSERT_EQ(sendView(), nullptr);
+  const ZelvoPlatform::TouchPoint finger{1, 1, 100, 100, 100, 100};
+  EXPECT_FALSE(mViewController->keyWindow->touchesBegan(&finger, 1));
+
+  mMicroblog.mExpired = true;
+  mLog.clear();
+  send(Zelvo::MSG_WEIBO_SHARE);
+  EXPECT_EQ(sendView(), nullptr);
+  EXPECT_EQ(mLog, (CallLog{"mb1 logIn", "screen 1148"}));
+}
+
+TEST_F(SharingBridgeTest, ThePostsOutcomeClosesTheDialogAndOnlyASentPostIsAnnounced) {
+  struct Case {
+    const char* outcome;
+    std::function<void(RecordingMicroblogClient&)> report;
+    const char* body;  // "": no dialogue
+    bool announced;
+  };
+  const Case cases[] = {
+      {"sent", [](RecordingMicroblogClient& c) { c.completePost(); }, "text of WEIBO_SEND_SUCCESS", true},
+      {"failed", [](RecordingMicroblogClient& c) { c.failPost("offline"); }, "text of WEIBO_SEND_FALL",
+       false},
+      {"not authorised", [](RecordingMicroblogClient& c) { c.refuseAsNotAuthorized(); }, "", false},
+      {"expired", [](RecordingMicroblogClient& c) { c.expireAuthorization(); }, "", false},
+  };
+  mMicroblog.mLoggedIn = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    emptyStack();
+    send(Zelvo::MSG_SAVE_SCREENSHOT);
+    ASSERT_NE(sendView(), nullptr);
+    mLog.clear();
+    c.report(*mMicroblog.lastClient());
+    EXPECT_EQ(mLog, c.announced ? CallLog{"screen 1150"} : CallLog{});
+    EXPECT_EQ(dialogueBody(), c.body);
+    settleViews();
+    EXPECT_EQ(sendView(), nullptr);
+  }
+}
+
+// The dialog keeps its own share of the capture's pixels, whatever the controller lets go.
+TEST_F(SharingBridgeTest, ThePostDialogsPictureOutlivesAMemoryWarningAndTheNextCapture) {
+  mMicroblog.mLoggedIn = true;
+  send(Zelvo::MSG_SAVE_SCREENSHOT);
+  ASSERT_NE(sendView(), nullptr);
+  const std::shared_ptr<ZelvoPlatform::View> first = mViewController->keyWindow->subviews().back();
+  const CapturedImage& shown = static_cast<ZelvoPlatform::WBSendView&>(*first).contentImage;
+  ASSERT_FALSE(shown.empty());
+  const std::vector<uint8_t> pixels = *shown.pixels;
+  mViewController->didReceiveMemoryWarning();
+  EXPECT_EQ(mViewController->screenShotBuffer, nullptr);
+  fill(0, 90, 250);
+  send(Zelvo::MSG_SAVE_SCREENSHOT);
+  EXPECT_NE(*mViewController->screenShot.pixels, pixels);
+  EXPECT_EQ(*shown.pixels, pixels);
 }
 
 // Headless nobody reads an alert: it counts as dismissed on the next turn, with its tag.

@@ -27,6 +27,7 @@
 #include "shell/FacebookManagerDelegateProtocol.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
+#include "shell/WBSendViewDelegate.h"
 #include "shell/ZelvoGameMessageForwarder.h"
 #include "views/ViewWindow.h"
 
@@ -66,7 +67,8 @@ class TweetSheetPresenter;
 
 class ZelvoGameViewController : public GameDatabaseOperations,
                                 public FacebookManagerDelegateProtocol,
-                                public MicroblogClientDelegate {
+                                public MicroblogClientDelegate,
+                                public WBSendViewDelegate {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -251,10 +253,15 @@ public:
   // The last capture; its pixels are screenShotBuffer's, shared with whoever shows it.
   CapturedImage screenShot;
   std::unique_ptr<MicroblogClient> weiboEngine;
+  // The client's own screens go over it; it lets fingers through to the game.
+  std::shared_ptr<View> weiboRootView;
 
   // The microblog's login flow and the post dialog (ZelvoGameViewControllerMicroblog.cpp).
   static const int kWeiboLoginSuccessAlertTag = 51001;
   void showDialogWithContent(const std::string& text, int dialogueId);
+  // The post dialog over the game, with screenShot; needs the key window.
+  void weiboSendViewShow();
+  void alertDismissed(int tag);
   void engineDidReceiveUserID(MicroblogClient* client, const std::string& userID,
                               const std::string& password) override;
   void engineAlreadyLoggedIn(MicroblogClient* client) override;
@@ -262,6 +269,10 @@ public:
   void engineDidFailToLogIn(MicroblogClient* client, const std::string& error) override;
   void engineDidLogOut(MicroblogClient* client) override;
   void engineAuthorizeExpired(MicroblogClient* client) override;
+  void sendViewDidFinishSending(WBSendView& sendView) override;
+  void sendViewDidFailWithError(WBSendView& sendView, const std::string& error) override;
+  void sendViewNotAuthorized(WBSendView& sendView) override;
+  void sendViewAuthorizeExpired(WBSendView& sendView) override;
   // The desktop's activity indicator: on while the password login runs.
   bool indicatorAnimating = false;
 

@@ -1,10 +1,14 @@
-// The view controller as the microblog client's delegate: the login flow's alerts, dialogues and
-// analytics; and the game's one-button dialogue the flow shows.
+// The view controller as the microblog client's delegate (the login flow's alerts, dialogues and
+// analytics) and as the post dialog's (its outcome); the post dialog itself and the game's
+// one-button dialogue the flow shows.
 #include "GameMessages.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Text/TextManager.h"
+#include "Utilities/Logger.h"
 #include "services/AlertPresenter.h"
+#include "shell/DeviceHelpers.h"
+#include "shell/WBSendView.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
@@ -13,7 +17,9 @@ typedef ZelvoGameViewController VC;
 
 namespace {
 
+const char* const kTag = "ZDL";
 const int kOneButtonDialogue = 1;
+const float kSendViewContentScale = 6;
 
 }  // namespace
 
@@ -44,7 +50,7 @@ void VC::engineDidLogIn(MicroblogClient* /*client*/) {
   if (mServices.alerts != nullptr) {
     const std::string success = Orvane::TextManager::getString("WEIBO_LOGIN_SUCCESS");
     mServices.alerts->showAlert(success, success, Orvane::TextManager::getString("OK"),
-                                kWeiboLoginSuccessAlertTag, nullptr);
+                                kWeiboLoginSuccessAlertTag, [this](int tag) { alertDismissed(tag); });
   }
   Orvane::PropertyList event;
   event.setValueForKey(Zelvo::KEY_METHOD, Orvane::Property("game_action"));
@@ -65,6 +71,54 @@ void VC::engineDidLogOut(MicroblogClient* /*client*/) {
 
 void VC::engineAuthorizeExpired(MicroblogClient* /*client*/) {
   showDialogWithContent(Orvane::TextManager::getString("WEIBO_LOST"), 0);
+}
+
+void VC::alertDismissed(int tag) {
+  if (tag == kWeiboLoginSuccessAlertTag) weiboSendViewShow();
+}
+
+// The desktop has no status bar: the application frame and the screen are the whole window.
+void VC::weiboSendViewShow() {
+  if (keyWindow == nullptr) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no window for the post dialog\n");
+    return;
+  }
+  const ServiceSettings& settings = mServices.settings;
+  WBSendView::Context place;
+  place.service = mServices.microblog;
+  place.redirectURI = settings.microblogRedirect;
+  place.alerts = mServices.alerts;
+  place.keyWindow = keyWindow.get();
+  place.windows = {keyWindow.get()};
+  place.applicationFrame = keyWindow->frame();
+  place.screenHeight = keyWindow->frame().height;
+  place.deviceModel = DeviceHelpers::isIpad() ? "iPad" : "iPhone";
+  place.statusBarOrientation = [this]() { return static_cast<int>(interfaceOrientation); };
+  const std::shared_ptr<WBSendView> sendView =
+      WBSendView::create(place, settings.microblogAppKey, settings.microblogAppSecret,
+                         Orvane::TextManager::getString("WEIBO_CONTENT"), &screenShot);
+  sendView->contentScaleFactor = kSendViewContentScale;
+  sendView->delegate = this;
+  sendView->show(true);
+}
+
+void VC::sendViewDidFinishSending(WBSendView& sendView) {
+  sendView.hide(true);
+  showDialogWithContent(Orvane::TextManager::getString("WEIBO_SEND_SUCCESS"), 0);
+  answer(Zelvo::MSG_WEIBO_SENT, Orvane::PropertyList());
+}
+
+void VC::sendViewDidFailWithError(WBSendView& sendView, const std::string& /*error*/) {
+  sendView.hide(true);
+  showDialogWithContent(Orvane::TextManager::getString("WEIBO_SEND_FALL"), 0);
+}
+
+void VC::sendViewNotAuthorized(WBSendView& sendView) {
+  sendView.hide(true);
+}
+
+void VC::sendViewAuthorizeExpired(WBSendView& sendView) {
+  sendView.hide(true);
 }
 
 }  // namespace ZelvoPlatform

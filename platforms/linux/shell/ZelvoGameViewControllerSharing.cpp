@@ -1,6 +1,7 @@
 // The bridge's sharing rows: the tweet sheet (none on the desktop), and the microblog post with a
 // screen capture: the capture replaces the last one, goes to the documents folder as a PNG, and
-// the microblog's client is made on first use.
+// the microblog's client is made on first use, its root view over the game letting fingers
+// through, since the desktop's client shows no screens of its own.
 #include <filesystem>
 #include <system_error>
 
@@ -88,6 +89,12 @@ void VC::createWeiboEngine() {
   if (weiboEngine != nullptr || mServices.microblog == nullptr) return;
   const ServiceSettings& settings = mServices.settings;
   weiboEngine = mServices.microblog->createClient(settings.microblogAppKey, settings.microblogAppSecret);
+  if (keyWindow != nullptr) {
+    weiboRootView = std::make_shared<View>(keyWindow->frame());
+    weiboRootView->userInteractionEnabled = false;
+    keyWindow->addSubview(weiboRootView);
+  }
+  weiboEngine->setRootView(weiboRootView.get());
   weiboEngine->setDelegate(this);
   weiboEngine->setRedirectURI(settings.microblogRedirect);
   weiboEngine->setIsUserExclusive(false);
@@ -98,7 +105,10 @@ void VC::shareToMicroblog(bool viaFlipY) {
   writeScreenShotFile();
   createWeiboEngine();
   if (weiboEngine == nullptr) return;
-  weiboEngine->logIn();
+  if (weiboEngine->isLoggedIn() && !weiboEngine->isAuthorizeExpired())
+    weiboSendViewShow();
+  else
+    weiboEngine->logIn();
 }
 
 void VC::saveScreenshot(const Orvane::Message& /*message*/) {
