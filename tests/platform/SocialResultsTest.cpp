@@ -27,6 +27,13 @@ bool logHas(const CallLog& log, const std::string& line) {
   return std::find(log.begin(), log.end(), line) != log.end();
 }
 
+const char* const kAlbums = R"([{"object_id":"100","name":"Pack 1"},{"object_id":"200","name":"Pack 2"}])";
+const char* const kPhotos = R"([
+  {"object_id":"2017","caption":"Pack 2 17","album_object_id":"200","like_info":{"like_count":1,"user_likes":false}},
+  {"object_id":"2007","caption":"Pack 2 07 ","album_object_id":"200","like_info":{"like_count":4,"user_likes":true}},
+  {"object_id":"2010","caption":"Pack 2 10","album_object_id":"200","like_info":{"like_count":0,"user_likes":false}},
+  {"object_id":"2008","caption":"Pack 2 08","album_object_id":"200","like_info":{"like_count":0,"user_likes":false}}])";
+
 class SocialResultsTest : public MessageBridgeTest {
 protected:
   SocialResultsTest() : mClient(mLog) {}
@@ -55,7 +62,24 @@ protected:
     MessageBridgeTest::TearDown();
   }
 
+  void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
+    services.settings.socialPageId = "42";
+    services.settings.sharePictureUrl = "https://pictures.example/share.png";
+    services.settings.storePageUrl = "https://store.example/zelvo";
+  }
+
   FacebookManager& manager() { return *mViewController->facebookManager; }
+  // The kind of the last request and its log line; -1 and "" when this step asked nothing.
+  std::pair<int, std::string> lastRequest(ZelvoPlatform::SocialNetworkClient::RequestId before) const {
+    if (mClient.mLastRequest == before) return {-1, ""};
+    const auto& inFlight = mViewController->facebookManager->requestsInFlight();
+    const auto found = inFlight.find(mClient.mLastRequest);
+    return {found == inFlight.end() ? -1 : found->second, mLog.empty() ? "" : mLog.back()};
+  }
+  void cacheAlbumsAndPhotos() {
+    PackageLevelHandler::getInstance()->saveLevelPackages(json::parse(kAlbums));
+    for (const json& row : json::parse(kPhotos)) PackageLevelHandler::getInstance()->saveLevel(row);
+  }
   void answerLast(const char* rows) { mClient.deliver(mClient.mLastRequest, json::parse(rows)); }
   void pendLike(const char* package, const char* level) {
     mViewController->hasPendingLike = true;
@@ -73,13 +97,6 @@ protected:
   ZelvoPlatform::RecordingSocialNetworkClient mClient;
   std::string mFolder;
 };
-
-const char* const kAlbums = R"([{"object_id":"100","name":"Pack 1"},{"object_id":"200","name":"Pack 2"}])";
-const char* const kPhotos = R"([
-  {"object_id":"2017","caption":"Pack 2 17","album_object_id":"200","like_info":{"like_count":1,"user_likes":false}},
-  {"object_id":"2007","caption":"Pack 2 07 ","album_object_id":"200","like_info":{"like_count":4,"user_likes":true}},
-  {"object_id":"2010","caption":"Pack 2 10","album_object_id":"200","like_info":{"like_count":0,"user_likes":false}},
-  {"object_id":"2008","caption":"Pack 2 08","album_object_id":"200","like_info":{"like_count":0,"user_likes":false}}])";
 
 TEST_F(SocialResultsTest, ALikeGoesThroughAlbumsAndPhotosToTheLevelsPhoto) {
   struct Case {
@@ -204,6 +221,136 @@ TEST_F(SocialResultsTest, OnTheDesktopLoginFailsRequestsAreRefusedAndLogoutSucce
   runLoop.runTurnWork();
   EXPECT_EQ(mLog, (CallLog{"screen 1072 isLoggedIn=0", "screen 1072 isLoggedIn=0"}));
   mViewController->facebookManager.reset();
+}
+
+// The bridge's lookups: an unknown package asks for the maker's albums, an unknown level for its
+// package's photos, a known one for its likes or its like; a like that must wait is remembered.
+TEST_F(SocialResultsTest, LookupRowsAskForWhatTheCacheLacks) {
+  cacheAlbumsAndPhotos();
+  using Kind = FacebookManager::RequestKind;
+  struct Case {
+    int id;
+    const char* pack;  // null: key missing
+    const char* level;
+    int kind;               // -1: nothing asked
+    const char* asked;      // a part of the request's line
+    const char* pendingID;  // null: no like remembered
+  };
+  const Case cases[] = {
+      {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, "Pack 9", nullptr, Kind::RK_Albums, "owner='42'", nullptr},
+      {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, "pack 2", nullptr, -1, "", nullptr},
+      {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, "Pack 1", nullptr, Kind::RK_Photos, "album_object_id='100'",
+       nullptr},
+      {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, nullptr, "7", -1, "", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "Pack 9", "7", Kind::RK_Albums, "owner='42'", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "Pack 2", "7", Kind::RK_LikeInfo, "object_id='2007'", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "Pack 2", "9", Kind::RK_Photos, "album_object_id='200'", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "Pack 2", nullptr, -1, "", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_ALBUMS, "Pack 2", "7", -1, "", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_ALBUMS, "Pack 2", "9", Kind::RK_Photos, "album_object_id='200'", nullptr},
+      {Zelvo::MSG_FACEBOOK_FETCH_ALBUMS, "Pack 9", "7", Kind::RK_Albums, "owner='42'", nullptr},
+      {Zelvo::MSG_FACEBOOK_LIKE_ITEM, "Pack 2", "7", Kind::RK_Like, "2007/likes", nullptr},
+      {Zelvo::MSG_FACEBOOK_LIKE_ITEM, "Pack 9", "7", Kind::RK_Albums, "owner='42'", "7"},
+      {Zelvo::MSG_FACEBOOK_LIKE_ITEM, "Pack 2", "9", Kind::RK_Photos, "album_object_id='200'", "9"},
+      {Zelvo::MSG_FACEBOOK_LIKE_ITEM, nullptr, "7", -1, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + (c.pack ? c.pack : "-") + " " + (c.level ? c.level : "-"));
+    mViewController->hasPendingLike = false;
+    mLog.clear();
+    Orvane::PropertyList list;
+    if (c.pack != nullptr) list.setValueForKey(Zelvo::KEY_LEVEL_PACK_ID, Orvane::Property(c.pack));
+    if (c.level != nullptr) list.setValueForKey(Zelvo::KEY_LEVEL_ID, Orvane::Property(c.level));
+    const auto before = mClient.mLastRequest;
+    send(c.id, list);
+    const std::pair<int, std::string> asked = lastRequest(before);
+    EXPECT_EQ(asked.first, c.kind);
+    EXPECT_NE(asked.second.find(c.asked), std::string::npos) << asked.second;
+    EXPECT_EQ(mLog.size(), c.kind < 0 ? 0u : 1u);  // handled: no screen saw it
+    EXPECT_EQ(mViewController->hasPendingLike, c.pendingID != nullptr);
+    if (c.pendingID != nullptr) {
+      EXPECT_EQ(mViewController->pendingLevelID, c.pendingID);
+      EXPECT_EQ(mViewController->pendingLevelPackID, c.pack);
+    }
+  }
+}
+
+TEST_F(SocialResultsTest, ASecondLikeReplacesTheOneThatWaits) {
+  send(Zelvo::MSG_FACEBOOK_LIKE_ITEM, props({{"LevelPackID", "Pack 1"}, {"LevelID", "3"}}));
+  send(Zelvo::MSG_FACEBOOK_LIKE_ITEM, props({{"LevelPackID", "Pack 2"}, {"LevelID", "7"}}));
+  EXPECT_EQ(mViewController->pendingLevelPackID, "Pack 2");
+  EXPECT_EQ(mViewController->pendingLevelID, "7");
+  answerLast(kAlbums);
+  answerLast(kPhotos);
+  EXPECT_EQ(mLog.back(), "sn graph 2007/likes POST");
+  EXPECT_FALSE(mViewController->hasPendingLike);
+}
+
+TEST_F(SocialResultsTest, AnActionIsRememberedOnlyWithEveryKeyAndItsPhotoNumberIsSoughtInTwoDigits) {
+  const Orvane::PropertyList full = props({{"ActionType", "complete"},
+                                           {"ObjectType", "level"},
+                                           {"ObjectTitle", "Level 3"},
+                                           {"AlbumName", "Pack 1"},
+                                           {"PhotoCaption", "3"}});
+  for (const auto& entry : full) {
+    SCOPED_TRACE("without " + entry.first);
+    Orvane::PropertyList partial = full;
+    partial.removeValueForKey(entry.first);
+    const auto before = mClient.mLastRequest;
+    send(Zelvo::MSG_FACEBOOK_PUBLISH_RESULT, partial);
+    EXPECT_FALSE(mViewController->hasPendingActionToPublish);
+    EXPECT_EQ(mClient.mLastRequest, before);
+  }
+  send(Zelvo::MSG_FACEBOOK_PUBLISH_RESULT, full);
+  EXPECT_TRUE(mViewController->hasPendingActionToPublish);
+  EXPECT_EQ(mViewController->pendingFacebookActionType, "complete");
+  EXPECT_EQ(mViewController->pendingFacebookObjectType, "level");
+  EXPECT_EQ(mViewController->pendingFacebookObjectTitle, "Level 3");
+  EXPECT_EQ(mViewController->pendingFacebookPhotoIndex, 3);
+  EXPECT_EQ(mClient.mLastParameters.at("query"),
+            "SELECT object_id, name FROM album WHERE owner='42' AND name='Pack 1'");
+  answerLast(R"([{"object_id":"300","name":"Pack 1"}])");
+  EXPECT_NE(mClient.mLastParameters.at("query").find("strpos(caption,'03')>=0"), std::string::npos);
+}
+
+// 1071 and 1073 answer now; logged out, 1073's answer waits for the login.
+TEST_F(SocialResultsTest, LoginRowsAnswerAtOnceOrAfterTheLogin) {
+  send(Zelvo::MSG_QUERY_FACEBOOK_LOGIN);
+  send(Zelvo::MSG_FACEBOOK_LOGIN);
+  EXPECT_EQ(mLog, (CallLog{"screen 1072 isLoggedIn=0", "sn authorize publish_stream user_photos"}));
+  mClient.completeLogin("t", mClient.mNow + 60);
+  EXPECT_EQ(mLog.back(), "screen 1072 isLoggedIn=1");
+  mLog.clear();
+  send(Zelvo::MSG_FACEBOOK_LOGIN);
+  send(Zelvo::MSG_QUERY_FACEBOOK_LOGIN);
+  EXPECT_EQ(mLog, (CallLog{"screen 1072 isLoggedIn=1", "screen 1072 isLoggedIn=1"}));
+}
+
+TEST_F(SocialResultsTest, LogoutFeedDialogAndTheForcedAnswerFollowTheLoginState) {
+  send(Zelvo::MSG_FACEBOOK_LOGOUT);
+  send(Zelvo::MSG_FACEBOOK_SHARE_DIALOG, props({{"Message", "Three stars!"}}));
+  send(Zelvo::MSG_FORCE_FACEBOOK_LOGIN_STATE);
+  send(Zelvo::MSG_QUERY_FACEBOOK_AVAILABLE);
+  EXPECT_EQ(mLog, (CallLog{"screen 1076 Message=Three stars!", "screen 1072 isLoggedIn=1", "screen 1165",
+                           "screen 1070 isAvailable=1", "screen 1069"}));
+
+  Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage]["TITLE"] = "Zelvo";
+  cacheAlbumsAndPhotos();
+  manager().setMIsLoggedIn(true);
+  mLog.clear();
+  send(Zelvo::MSG_FACEBOOK_SHARE_DIALOG, props({{"Message", "Three stars!"}, {"Title", "unread"}}));
+  EXPECT_EQ(mLog, (CallLog{"sn dialog feed caption=Three stars! link=https://store.example/zelvo name=Zelvo "
+                           "picture=https://pictures.example/share.png",
+                           "screen 1076 Message=Three stars! Title=unread"}));
+  mLog.clear();
+  send(Zelvo::MSG_FACEBOOK_LOGOUT);
+  EXPECT_EQ(mLog, CallLog{"sn logout"});
+  const PackageLevelHandler::ManagedObjectContext* context = nullptr;
+  const ZelvoPlatform::Level* level =
+      PackageLevelHandler::getInstance()->getLevelObjectWithLevelId("2007", &context, nullptr);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->userLikes, "0");
+  Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage].erase("TITLE");
 }
 
 }  // namespace

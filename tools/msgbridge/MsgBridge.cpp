@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BurstlyMessageReceiver.h"
 #include "GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
+#include "ScreenManagement/ScreenManager.h"
 #include "Screens/Screen_MainMenu.h"
+#include "SharingRig.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/BundleInfo.h"
@@ -20,7 +23,6 @@
 #include "services/FixedReachability.h"
 #include "services/NetworkManagerReachability.h"
 #include "services/RecordingAdClient.h"
-#include "services/RecordingAlertPresenter.h"
 #include "services/RecordingAnalytics.h"
 #include "services/RecordingGameCenter.h"
 #include "services/RecordingLinkOpener.h"
@@ -45,7 +47,9 @@ const char* const kUsage =
     "that reached the screens (\"screen ID key=value ...\") and whether the bridge handled the request.\n"
     "No cloud store and no game database are attached: cloud rows only show their flag. The ad\n"
     "placements are made as at start-up and the ad receiver is registered, so 1041 shows its\n"
-    "decision (the main menu counts as loaded).\n"
+    "decision (the main menu counts as loaded). The social rows meet a recording social network and\n"
+    "microblog; a post captures a small headless frame, its file goes to a temporary folder, and the\n"
+    "post dialog goes into a key window; the end says whether the dialog is up.\n"
     "\n"
     "options:\n"
     "  --table               print the dispatch table: id, name, handled, family, served\n"
@@ -63,6 +67,13 @@ const char* const kUsage =
     "                        and answer the message's network questions from it\n"
     "  --bus ADDRESS         the D-Bus address NetworkManager is on (default: the system bus, or\n"
     "                        DBUS_SYSTEM_BUS_ADDRESS when set)\n"
+    "  --facebook-logged-in  the social network is logged in\n"
+    "  --microblog-logged-in the microblog is logged in\n"
+    "  --tweet-sheet         the platform has a tweet sheet (the desktop has none)\n"
+    "  --then STEP           after the message, in order (repeatable): login, login-fails,\n"
+    "                        logout, expire (the microblog client's outcomes), dismiss (the newest\n"
+    "                        alert), not-authorised, post, post-fails (the post dialog's client),\n"
+    "                        memory-warning, close-tweet\n"
     "  --help                this text\n";
 
 // NetworkManager answers on a later turn of the bus; a bus that says nothing for this long is
@@ -117,6 +128,8 @@ struct Setup {
   ZelvoPlatform::RecordingGameCenter* gameCenter;
   ZelvoPlatform::FixedDevice* device;
   ZelvoGameViewController::Services* services;
+  ZelvoTools::SharingRig* sharing;
+  std::vector<std::string> steps = std::vector<std::string>();
   bool withServices = true;
   std::string openURL = std::string();
   bool net = false;
@@ -154,6 +167,14 @@ int parseOptions(int argc, char** argv, Setup& setup) {
       setup.device->mSystemVersion = argv[++i];
     } else if (option == "--vendor-id" && hasValue) {
       setup.device->mIdentifier = argv[++i];
+    } else if (option == "--facebook-logged-in") {
+      setup.sharing->mFacebookLoggedIn = true;
+    } else if (option == "--microblog-logged-in") {
+      setup.sharing->setMicroblogLoggedIn(true);
+    } else if (option == "--tweet-sheet") {
+      setup.sharing->mTweetSheet = true;
+    } else if (option == "--then" && hasValue) {
+      setup.steps.push_back(argv[++i]);
     } else if (option == "--net") {
       setup.net = true;
     } else if (option == "--bus" && hasValue) {
@@ -216,7 +237,8 @@ int main(int argc, char** argv) {
   ZelvoPlatform::BundleInfo bundle = ZelvoPlatform::BundleInfo::fromBuild();
   ZelvoGameViewController::Services services;
   services.links = ZelvoPlatform::NamedLinks::fromBuild();
-  Setup setup{&links, &reachability, &gameCenter, &device, &services};
+  ZelvoTools::SharingRig sharing(log);
+  Setup setup{&links, &reachability, &gameCenter, &device, &services, &sharing};
   const int first = parseOptions(argc, argv, setup);
   int id = 0;
   if (first < 0) return 2;
@@ -249,15 +271,15 @@ int main(int argc, char** argv) {
   }
   ZelvoPlatform::RecordingAdClient ads(log);
   ZelvoPlatform::RecordingPhotoAlbum album(log);
-  ZelvoPlatform::RecordingAlertPresenter alerts(log);
   ZelvoPlatform::HttpTransfers transfers;
   services.adClient = &ads;
   services.album = &album;
-  services.alerts = &alerts;
+  sharing.addServices(services);
   services.transfers = &transfers;
   ZelvoGameViewController viewController(services);
   viewController.createMessageForwarder();
   viewController.createBurstlyBanners();
+  if (!sharing.attach(viewController)) return 1;
   Zelvo::Screen_MainMenu::mFirstLoadWidgets = false;
   Zelvo::BurstlyMessageReceiver::getInstance();
   ScreenRecorder screen(log);
@@ -272,7 +294,16 @@ int main(int argc, char** argv) {
   if (messageGiven)
     Orvane::BroadcastManager::getInstancePtr()->messageTx(
         Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, properties));
+  const bool requestSeen = screen.mRequestSeen;
+  Orvane::ScreenManager::update(0);
+  for (const std::string& step : setup.steps) {
+    if (!sharing.runStep(step)) {
+      std::fprintf(stderr, "zelvo_msgbridge: unknown step %s\n", step.c_str());
+      return 2;
+    }
+  }
   for (const std::string& line : log) std::printf("%s\n", line.c_str());
-  if (messageGiven) std::printf("handled: %s\n", screen.mRequestSeen ? "no" : "yes");
+  if (messageGiven) std::printf("handled: %s\n", requestSeen ? "no" : "yes");
+  sharing.report();
   return 0;
 }

@@ -1,15 +1,19 @@
 // The desktop's own stand-ins for the platform services the message bridge calls: links through
 // xdg-open, a push client that always fails, the device, the build's bundle information, ads and
 // outside service clients that send nothing, the photo album in the pictures folder, no Game
-// Center, and the network's reachability from NetworkManager.
+// Center, no microblog (made once the run loop is), and the network's reachability from
+// NetworkManager.
 // Owned by the shell; the bridge borrows them.
 #pragma once
+
+#include <memory>
 
 #include "services/BundleInfo.h"
 #include "services/LinuxDevice.h"
 #include "services/LinuxGameCenterService.h"
 #include "services/LinuxPushClient.h"
 #include "services/LocalAdClient.h"
+#include "services/LocalMicroblogService.h"
 #include "services/LocalServiceClients.h"
 #include "services/NetworkManagerReachability.h"
 #include "services/XdgLinkOpener.h"
@@ -29,7 +33,8 @@ public:
   LocalServiceClients mServiceClients;
   XdgPhotoAlbum mPhotoAlbum;
   LinuxGameCenterService mGameCenter;
-  NetworkManagerReachability mReachability;  // the system bus; polled by the run loop once started
+  std::unique_ptr<LocalMicroblogService> mMicroblog;  // answers on the run loop's turns
+  NetworkManagerReachability mReachability;           // the system bus; polled by the run loop once started
 };
 
 }  // namespace ZelvoPlatform

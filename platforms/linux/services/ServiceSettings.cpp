@@ -29,6 +29,12 @@ ServiceSettings ServiceSettings::fromBuild() {
   s.socialAppSecret = ZELVO_SERVICE_SOCIAL_APP_SECRET;
   s.socialAppNamespace = ZELVO_SERVICE_SOCIAL_APP_NAMESPACE;
   s.socialObjectPageHost = ZELVO_SERVICE_SOCIAL_OBJECT_PAGE_HOST;
+  s.sharePictureUrl = ZELVO_SERVICE_URL_SHARE_PICTURE;
+  s.storePageUrl = ZELVO_SERVICE_URL_STORE_PAGE;
+  s.socialPageId = ZELVO_SERVICE_SOCIAL_PAGE_ID;
+  s.microblogAppKey = ZELVO_SERVICE_MICROBLOG_APP_KEY;
+  s.microblogAppSecret = ZELVO_SERVICE_MICROBLOG_APP_SECRET;
+  s.microblogRedirect = ZELVO_SERVICE_MICROBLOG_REDIRECT;
   return s;
 }
 

@@ -31,6 +31,14 @@ struct ServiceSettings {
   std::string socialAppSecret;
   std::string socialAppNamespace;
   std::string socialObjectPageHost;
+  // The feed dialog's picture and link, and the maker's page that owns the level albums.
+  std::string sharePictureUrl;
+  std::string storePageUrl;
+  std::string socialPageId;
+  // The microblog application: a 10-digit key, a 32-hex-digit secret, its registered redirect.
+  std::string microblogAppKey;
+  std::string microblogAppSecret;
+  std::string microblogRedirect;
 
   static ServiceSettings fromBuild();
 };

@@ -1,5 +1,6 @@
-// Alerts on the desktop: SDL's message box over the window. Headless there is nobody to read
-// one: it is logged and cancelled on the next run loop turn.
+// Alerts on the desktop: SDL's message box over the window, which waits for its button. Headless
+// there is nobody to read one: it is logged and cancelled on the next run loop turn. Either way
+// the dismissal is told on the next turn.
 #pragma once
 
 #include "services/AlertPresenter.h"
@@ -12,7 +13,9 @@ class SdlAlertPresenter : public AlertPresenter {
 public:
   SdlAlertPresenter(RunLoop& runLoop, bool headless) : mRunLoop(runLoop), mHeadless(headless) {}
 
-  void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+  using AlertPresenter::showAlert;
+  void showAlert(const std::string& title, const std::string& message, const std::string& button, int tag,
+                 Dismissed dismissed) override;
 
 private:
   RunLoop& mRunLoop;

@@ -117,6 +117,7 @@ void Shell::launch(const Options& options) {
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
   mSocialNetwork = std::make_unique<LinuxSocialNetworkClient>(*mRunLoop);
+  mPlatformServices.mMicroblog = std::make_unique<LocalMicroblogService>(*mRunLoop);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
   mUserDefaults = std::make_unique<UserDefaults>(mDataDir + "/" + UserDefaults::kFileName);
 
@@ -135,6 +136,7 @@ void Shell::launch(const Options& options) {
   services.settings = ServiceSettings::fromBuild();
   services.gameCenter = &mPlatformServices.mGameCenter;
   services.socialNetwork = mSocialNetwork.get();
+  services.microblog = mPlatformServices.mMicroblog.get();
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;

@@ -63,23 +63,28 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_QUERY_DEMO_DOWNLOADED, "MSG_QUERY_DEMO_DOWNLOADED", H_Yes, nullptr, "downloads"},
     {Zelvo::MSG_DOWNLOAD_DEMO_ASSET, "MSG_DOWNLOAD_DEMO_ASSET", H_No, nullptr, "downloads"},
     {Zelvo::MSG_STOP_DOWNLOADS, "MSG_STOP_DOWNLOADS", H_Yes, nullptr, "downloads"},
-    {Zelvo::MSG_QUERY_TWITTER_AVAILABLE, "MSG_QUERY_TWITTER_AVAILABLE", H_No, nullptr, "social"},
-    {Zelvo::MSG_POST_TWEET, "MSG_POST_TWEET", H_No, nullptr, "social"},
-    {Zelvo::MSG_QUERY_FACEBOOK_AVAILABLE, "MSG_QUERY_FACEBOOK_AVAILABLE", H_No, nullptr, "social"},
-    {Zelvo::MSG_QUERY_FACEBOOK_LOGIN, "MSG_QUERY_FACEBOOK_LOGIN", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_LOGIN, "MSG_FACEBOOK_LOGIN", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_LOGOUT, "MSG_FACEBOOK_LOGOUT", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_SHARE_DIALOG, "MSG_FACEBOOK_SHARE_DIALOG", H_No, nullptr, "social"},
+    {Zelvo::MSG_QUERY_TWITTER_AVAILABLE, "MSG_QUERY_TWITTER_AVAILABLE", H_No, &VC::queryTwitterAvailable,
+     "social"},
+    {Zelvo::MSG_POST_TWEET, "MSG_POST_TWEET", H_No, &VC::postTweet, "social"},
+    {Zelvo::MSG_QUERY_FACEBOOK_AVAILABLE, "MSG_QUERY_FACEBOOK_AVAILABLE", H_No, &VC::queryFacebookAvailable,
+     "social"},
+    {Zelvo::MSG_QUERY_FACEBOOK_LOGIN, "MSG_QUERY_FACEBOOK_LOGIN", H_Yes, &VC::queryFacebookLogin, "social"},
+    {Zelvo::MSG_FACEBOOK_LOGIN, "MSG_FACEBOOK_LOGIN", H_Yes, &VC::facebookLogin, "social"},
+    {Zelvo::MSG_FACEBOOK_LOGOUT, "MSG_FACEBOOK_LOGOUT", H_Yes, &VC::facebookLogout, "social"},
+    {Zelvo::MSG_FACEBOOK_SHARE_DIALOG, "MSG_FACEBOOK_SHARE_DIALOG", H_No, &VC::facebookShareDialog, "social"},
     {Zelvo::MSG_LANGUAGE_CHANGED, "MSG_LANGUAGE_CHANGED", H_Yes, &VC::languageChanged, "system"},
     {Zelvo::MSG_OPEN_IN_APP_URL, "MSG_OPEN_IN_APP_URL", H_Yes, &VC::openInAppURL, "developer"},
     {Zelvo::MSG_PULL_CLOUD_PLAYER_DATA, "MSG_PULL_CLOUD_PLAYER_DATA", H_No, &VC::pullCloudPlayerData,
      "cloud"},
     {Zelvo::MSG_QUERY_CLOUD_AVAILABLE, "MSG_QUERY_CLOUD_AVAILABLE", H_Yes, &VC::queryCloudAvailable, "cloud"},
-    {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, "MSG_FACEBOOK_QUERY_PACKAGE", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "MSG_FACEBOOK_FETCH_LIKES", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_FETCH_ALBUMS, "MSG_FACEBOOK_FETCH_ALBUMS", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_LIKE_ITEM, "MSG_FACEBOOK_LIKE_ITEM", H_Yes, nullptr, "social"},
-    {Zelvo::MSG_FACEBOOK_PUBLISH_RESULT, "MSG_FACEBOOK_PUBLISH_RESULT", H_Yes, nullptr, "social"},
+    {Zelvo::MSG_FACEBOOK_QUERY_PACKAGE, "MSG_FACEBOOK_QUERY_PACKAGE", H_Yes, &VC::facebookQueryPackage,
+     "social"},
+    {Zelvo::MSG_FACEBOOK_FETCH_LIKES, "MSG_FACEBOOK_FETCH_LIKES", H_Yes, &VC::facebookFetchLikes, "social"},
+    {Zelvo::MSG_FACEBOOK_FETCH_ALBUMS, "MSG_FACEBOOK_FETCH_ALBUMS", H_Yes, &VC::facebookFetchAlbums,
+     "social"},
+    {Zelvo::MSG_FACEBOOK_LIKE_ITEM, "MSG_FACEBOOK_LIKE_ITEM", H_Yes, &VC::facebookLikeItem, "social"},
+    {Zelvo::MSG_FACEBOOK_PUBLISH_RESULT, "MSG_FACEBOOK_PUBLISH_RESULT", H_Yes, &VC::facebookPublishAction,
+     "social"},
     {Zelvo::MSG_RESERVED_1109, "MSG_RESERVED_1109", H_Yes, nullptr, "without action"},
     {Zelvo::MSG_RESERVED_1110, "MSG_RESERVED_1110", H_Yes, nullptr, "without action"},
     {Zelvo::MSG_MAP_LOCALIZED_VOICE, "MSG_MAP_LOCALIZED_VOICE", H_Yes, &VC::mapLocalizedVoice, "downloads"},
@@ -88,14 +93,15 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_PING, "MSG_PING", H_Yes, &VC::ping, "system"},
     {Zelvo::MSG_PING_REPLY, "MSG_PING_REPLY", H_Yes, nullptr, "without action"},
     {Zelvo::MSG_STOP_VOICE_DOWNLOADS, "MSG_STOP_VOICE_DOWNLOADS", H_Yes, nullptr, "downloads"},
-    {Zelvo::MSG_SAVE_SCREENSHOT, "MSG_SAVE_SCREENSHOT", H_No, nullptr, "social"},
-    {Zelvo::MSG_WEIBO_SHARE, "MSG_WEIBO_SHARE", H_No, nullptr, "social"},
+    {Zelvo::MSG_SAVE_SCREENSHOT, "MSG_SAVE_SCREENSHOT", H_No, &VC::saveScreenshot, "social"},
+    {Zelvo::MSG_WEIBO_SHARE, "MSG_WEIBO_SHARE", H_No, &VC::weiboShare, "social"},
     {Zelvo::MSG_START_LEVEL_OF_WEEK_DOWNLOADS, "MSG_START_LEVEL_OF_WEEK_DOWNLOADS", H_Yes, nullptr,
      "downloads"},
     {Zelvo::MSG_QUERY_TIME_UNTIL, "MSG_QUERY_TIME_UNTIL", H_Yes, &VC::queryTimeUntil, "downloads"},
     {Zelvo::MSG_START_DISCOUNT_STORE_DOWNLOADS, "MSG_START_DISCOUNT_STORE_DOWNLOADS", H_Yes, nullptr,
      "downloads"},
-    {Zelvo::MSG_FORCE_FACEBOOK_LOGIN_STATE, "MSG_FORCE_FACEBOOK_LOGIN_STATE", H_No, nullptr, "social"},
+    {Zelvo::MSG_FORCE_FACEBOOK_LOGIN_STATE, "MSG_FORCE_FACEBOOK_LOGIN_STATE", H_No,
+     &VC::forceFacebookLoginState, "social"},
     {Zelvo::MSG_PLAY_MOVIE, "MSG_PLAY_MOVIE", H_No, &VC::playMovie, "movies"},
     {Zelvo::MSG_STOP_MOVIE, "MSG_STOP_MOVIE", H_No, &VC::stopMovie, "movies"},
     {Zelvo::MSG_SHRINK_MOVIE, "MSG_SHRINK_MOVIE", H_No, &VC::shrinkMovie, "movies"},
@@ -111,6 +117,7 @@ ZelvoGameViewController::ZelvoGameViewController(const Services& services)
       mPushFailure(
           new Orvane::MemberCallback<VC>(this, &VC::didFailToRegisterForRemoteNotificationsCallback)) {
   setCloudSync(services.cloudSync);
+  twitterAvailable = services.tweetSheets != nullptr;
 }
 
 void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
@@ -130,6 +137,7 @@ ZelvoGameViewController::~ZelvoGameViewController() {
   mPushFailure->unbind();
   if (mWatchingReachability) mServices.reachability->setChangeObserver(nullptr);
   facebookManager.reset();
+  weiboEngine.reset();
   gameCenterManager = nullptr;
   ownGameCenterManager.reset();
 }

@@ -18,6 +18,7 @@
 #include "Screens/ScreenLoader.h"
 #include "movie/MediaTime.h"
 #include "services/AdPlacement.h"
+#include "services/MicroblogClient.h"
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
 #include "shell/CapturedImage.h"
@@ -26,6 +27,7 @@
 #include "shell/FacebookManagerDelegateProtocol.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
+#include "shell/WBSendViewDelegate.h"
 #include "shell/ZelvoGameMessageForwarder.h"
 #include "views/ViewWindow.h"
 
@@ -61,8 +63,12 @@ class SocialNetworkClient;
 class LinkOpener;
 class PushClient;
 class ReachabilityClient;
+class TweetSheetPresenter;
 
-class ZelvoGameViewController : public GameDatabaseOperations, public FacebookManagerDelegateProtocol {
+class ZelvoGameViewController : public GameDatabaseOperations,
+                                public FacebookManagerDelegateProtocol,
+                                public MicroblogClientDelegate,
+                                public WBSendViewDelegate {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -76,6 +82,10 @@ public:
     GameCenterService* gameCenter = nullptr;
     // The social-network manager is made over it at start-up.
     SocialNetworkClient* socialNetwork = nullptr;
+    // The microblog's clients are made over it on the first share.
+    MicroblogService* microblog = nullptr;
+    // The platform's tweet sheet; none on the desktop, and then twitterAvailable is NO.
+    TweetSheetPresenter* tweetSheets = nullptr;
     AnalyticsClient* analytics = nullptr;
     ReachabilityClient* reachability = nullptr;
     Zelvo::CloudSync* cloudSync = nullptr;
@@ -238,6 +248,34 @@ public:
   int pendingFacebookPhotoIndex = 0;
   std::unique_ptr<FacebookManager> facebookManager;
 
+  // The tweet sheet, the capture and the microblog (ZelvoGameViewControllerSharing.cpp).
+  bool twitterAvailable = false;
+  // The last capture; its pixels are screenShotBuffer's, shared with whoever shows it.
+  CapturedImage screenShot;
+  std::unique_ptr<MicroblogClient> weiboEngine;
+  // The client's own screens go over it; it lets fingers through to the game.
+  std::shared_ptr<View> weiboRootView;
+
+  // The microblog's login flow and the post dialog (ZelvoGameViewControllerMicroblog.cpp).
+  static const int kWeiboLoginSuccessAlertTag = 51001;
+  void showDialogWithContent(const std::string& text, int dialogueId);
+  // The post dialog over the game, with screenShot; needs the key window.
+  void weiboSendViewShow();
+  void alertDismissed(int tag);
+  void engineDidReceiveUserID(MicroblogClient* client, const std::string& userID,
+                              const std::string& password) override;
+  void engineAlreadyLoggedIn(MicroblogClient* client) override;
+  void engineDidLogIn(MicroblogClient* client) override;
+  void engineDidFailToLogIn(MicroblogClient* client, const std::string& error) override;
+  void engineDidLogOut(MicroblogClient* client) override;
+  void engineAuthorizeExpired(MicroblogClient* client) override;
+  void sendViewDidFinishSending(WBSendView& sendView) override;
+  void sendViewDidFailWithError(WBSendView& sendView, const std::string& error) override;
+  void sendViewNotAuthorized(WBSendView& sendView) override;
+  void sendViewAuthorizeExpired(WBSendView& sendView) override;
+  // The desktop's activity indicator: on while the password login runs.
+  bool indicatorAnimating = false;
+
   // Developer and utility services (ZelvoGameViewControllerDeveloper.cpp).
   CapturedImage getUIImageFromScreen();
   CapturedImage getUIImageFromScreen(bool mirror, bool flipY);
@@ -369,6 +407,32 @@ private:
   void initContentDownloads(const Orvane::Message& message);
   void queryDownloadAvailable(const Orvane::Message& message);
   void mapLocalizedVoice(const Orvane::Message& message);
+  void queryTwitterAvailable(const Orvane::Message& message);
+  void postTweet(const Orvane::Message& message);
+  void queryFacebookAvailable(const Orvane::Message& message);
+  void queryFacebookLogin(const Orvane::Message& message);
+  void facebookLogin(const Orvane::Message& message);
+  void facebookLogout(const Orvane::Message& message);
+  void facebookShareDialog(const Orvane::Message& message);
+  void facebookQueryPackage(const Orvane::Message& message);
+  void facebookFetchLikes(const Orvane::Message& message);
+  void facebookFetchAlbums(const Orvane::Message& message);
+  void facebookLikeItem(const Orvane::Message& message);
+  void facebookPublishAction(const Orvane::Message& message);
+  void saveScreenshot(const Orvane::Message& message);
+  void weiboShare(const Orvane::Message& message);
+  void forceFacebookLoginState(const Orvane::Message& message);
+  void answerAvailability(int id, bool available);
+  void answerLoginState(bool loggedIn);
+  // What 1100, 1101 and 1103 do once the level is known or not.
+  enum LevelLookup { LL_FetchLikes, LL_CacheOnly, LL_Like };
+  void lookUpLevel(const Orvane::Message& message, LevelLookup purpose);
+  void rememberLike(const std::string& levelID, const std::string& levelPackID);
+  // viaFlipY: the 1148 capture, through getUIImageFromScreen(NO, YES).
+  void replaceScreenShot(bool viaFlipY);
+  void writeScreenShotFile();
+  void shareToMicroblog(bool viaFlipY);
+  void createWeiboEngine();
   void suspendMovie();
   bool movieViewShown() const;
   GameMovieView& movieView();
@@ -387,6 +451,7 @@ private:
   void createGameCenterManager();
   void createFacebookManager();
   void broadcastLoginState();
+  bool facebookLoggedIn() const;
   void albumsArrived(const nlohmann::json& rows);
   void photosArrived(const nlohmann::json& rows);
   void albumForActionArrived(const nlohmann::json& rows);

@@ -100,7 +100,10 @@ void VC::regainedForeground() {
 void VC::didReceiveMemoryWarning() {
   Orvane::TextureManager::getManager()->memoryWarning(true);
   Orvane::SoundManager::getInstancePtr()->optimize(true);
-  if (!Zelvo::GameSettings::isTakingScreenShot) screenShotBuffer.reset();
+  if (Zelvo::GameSettings::isTakingScreenShot) return;
+  // Whoever still shows the capture (the post dialog) keeps its own share of the pixels.
+  screenShot = CapturedImage();
+  screenShotBuffer.reset();
 }
 
 void VC::addHeadPhoneListener(AudioRoute* route) {

@@ -1,5 +1,7 @@
-// The view controller as the social-network manager's delegate: the login state to the game, the
-// results into the level-likes cache, and the pending like and action the bridge starts.
+// The social network's rows of the bridge (availability, login, feed dialog, the album, photo and
+// like lookups, the published action) and the view controller as the social-network manager's
+// delegate: the login state to the game, the results into the level-likes cache, and the pending
+// like and action the rows start.
 #include <cstdlib>
 
 #include "GameMessages.h"
@@ -21,11 +23,145 @@ int levelNumber(const std::string& text) {
 
 }  // namespace
 
-void VC::broadcastLoginState() {
+bool VC::facebookLoggedIn() const {
+  return facebookManager != nullptr && facebookManager->IsLoggedIn();
+}
+
+void VC::answerLoginState(bool loggedIn) {
   Orvane::PropertyList list;
-  const bool loggedIn = facebookManager != nullptr && facebookManager->IsLoggedIn();
   list.setValueForKey(Zelvo::KEY_IS_LOGGED_IN, Orvane::Property(loggedIn ? 1 : 0));
   answer(Zelvo::MSG_FACEBOOK_LOGIN_STATE, list);
+}
+
+void VC::broadcastLoginState() {
+  answerLoginState(facebookLoggedIn());
+}
+
+void VC::answerAvailability(int id, bool available) {
+  Orvane::PropertyList list;
+  list.setValueForKey(Zelvo::KEY_IS_AVAILABLE, Orvane::Property(available ? 1 : 0));
+  answer(id, list);
+}
+
+void VC::queryFacebookAvailable(const Orvane::Message& /*message*/) {
+  answerAvailability(Zelvo::MSG_FACEBOOK_AVAILABILITY, true);
+}
+
+void VC::queryFacebookLogin(const Orvane::Message& /*message*/) {
+  broadcastLoginState();
+}
+
+// Logged out, the login's callbacks answer; without a manager nobody would, so the answer is no.
+void VC::facebookLogin(const Orvane::Message& /*message*/) {
+  if (facebookManager == nullptr) {
+    answerLoginState(false);
+    return;
+  }
+  if (facebookManager->IsLoggedIn()) {
+    answerLoginState(true);
+    return;
+  }
+  facebookManager->loginWithPermissions({"publish_stream", "user_photos"});
+}
+
+void VC::facebookLogout(const Orvane::Message& /*message*/) {
+  if (!facebookLoggedIn()) return;
+  facebookManager->logout();
+  PackageLevelHandler::getInstance()->resetUserLikes();
+}
+
+// The message's "Title" is not part of the feed dialog.
+void VC::facebookShareDialog(const Orvane::Message& message) {
+  if (!facebookLoggedIn()) return;
+  const Orvane::Property* caption = message.mProperties.getValueForKey(Zelvo::KEY_SHARE_MESSAGE);
+  SocialNetworkClient::Parameters parameters;
+  parameters["picture"] = mServices.settings.sharePictureUrl;
+  parameters["link"] = mServices.settings.storePageUrl;
+  parameters["caption"] = caption != nullptr ? caption->asString() : std::string();
+  parameters["name"] = Orvane::TextManager::getString("TITLE");
+  facebookManager->createDialogOfType(FacebookManager::DK_Feed, &parameters);
+}
+
+void VC::facebookQueryPackage(const Orvane::Message& message) {
+  const Orvane::Property* pack = message.mProperties.getValueForKey(Zelvo::KEY_LEVEL_PACK_ID);
+  if (pack == nullptr || facebookManager == nullptr) return;
+  const PackageLevelHandler* cache = PackageLevelHandler::getInstance();
+  const PackageLevelHandler::ManagedObjectContext* context = nullptr;
+  const std::optional<std::string> package =
+      cache->getLevelPackageIDWithIdOrName(pack->asString(), &context, nullptr);
+  if (!package)
+    facebookManager->fetchAlbums(mServices.settings.socialPageId);
+  else if (!cache->existLevelsWithLevelPackageId(*package, &context, nullptr))
+    facebookManager->fetchPhotos(*package);
+}
+
+void VC::rememberLike(const std::string& levelID, const std::string& levelPackID) {
+  hasPendingLike = true;
+  pendingLevelID = levelID;
+  pendingLevelPackID = levelPackID;
+}
+
+// An unknown package fetches the maker's albums, an unknown level the package's photos; a like
+// waits for them.
+void VC::lookUpLevel(const Orvane::Message& message, LevelLookup purpose) {
+  const Orvane::Property* pack = message.mProperties.getValueForKey(Zelvo::KEY_LEVEL_PACK_ID);
+  const Orvane::Property* level = message.mProperties.getValueForKey(Zelvo::KEY_LEVEL_ID);
+  if (pack == nullptr || level == nullptr || facebookManager == nullptr) return;
+  const PackageLevelHandler* cache = PackageLevelHandler::getInstance();
+  const PackageLevelHandler::ManagedObjectContext* context = nullptr;
+  const std::optional<std::string> package =
+      cache->getLevelPackageIDWithIdOrName(pack->asString(), &context, nullptr);
+  if (!package) {
+    if (purpose == LL_Like) rememberLike(level->asString(), pack->asString());
+    facebookManager->fetchAlbums(mServices.settings.socialPageId);
+    return;
+  }
+  const std::string name = PackageLevelHandler::levelNameForNumber(levelNumber(level->asString()));
+  std::optional<std::string> levelId;
+  if (cache->getLevelObjectWithLevelName(name, *package, &context, nullptr) != nullptr)
+    levelId = cache->getLevelIDWithLevelName(name, *package, &context, nullptr);
+  if (!levelId) {
+    if (purpose == LL_Like) rememberLike(level->asString(), pack->asString());
+    facebookManager->fetchPhotos(*package);
+  } else if (purpose == LL_FetchLikes) {
+    facebookManager->getLikesForItem(*levelId);
+  } else if (purpose == LL_Like) {
+    facebookManager->likeItem(*levelId);
+  }
+}
+
+void VC::facebookFetchLikes(const Orvane::Message& message) {
+  lookUpLevel(message, LL_FetchLikes);
+}
+
+void VC::facebookFetchAlbums(const Orvane::Message& message) {
+  lookUpLevel(message, LL_CacheOnly);
+}
+
+void VC::facebookLikeItem(const Orvane::Message& message) {
+  lookUpLevel(message, LL_Like);
+}
+
+void VC::facebookPublishAction(const Orvane::Message& message) {
+  const Orvane::PropertyList& list = message.mProperties;
+  const Orvane::Property* actionType = list.getValueForKey(Zelvo::KEY_ACTION_TYPE);
+  const Orvane::Property* objectType = list.getValueForKey(Zelvo::KEY_OBJECT_TYPE);
+  const Orvane::Property* objectTitle = list.getValueForKey(Zelvo::KEY_OBJECT_TITLE);
+  const Orvane::Property* albumName = list.getValueForKey(Zelvo::KEY_ALBUM_NAME);
+  const Orvane::Property* photoCaption = list.getValueForKey(Zelvo::KEY_PHOTO_CAPTION);
+  if (actionType == nullptr || objectType == nullptr || objectTitle == nullptr || albumName == nullptr ||
+      photoCaption == nullptr || facebookManager == nullptr)
+    return;
+  pendingFacebookActionType = actionType->asString();
+  pendingFacebookObjectType = objectType->asString();
+  pendingFacebookObjectTitle = objectTitle->asString();
+  pendingFacebookPhotoIndex = photoCaption->asInt();
+  hasPendingActionToPublish = true;
+  facebookManager->fetchAlbumByName(albumName->asString(), mServices.settings.socialPageId);
+}
+
+void VC::forceFacebookLoginState(const Orvane::Message& /*message*/) {
+  answerLoginState(true);
 }
 
 void VC::loginSuccess() {
