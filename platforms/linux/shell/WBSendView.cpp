@@ -3,7 +3,7 @@
 #include "shell/WBSendView.h"
 
 #include "GameSettings.h"
-#include "Screens/Screen_MenuOverlay.h"
+#include "ShareText.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -164,7 +164,7 @@ ViewRect WBSendView::thumbnailSize(int width, int height) {
 }
 
 std::string WBSendView::prefilledText(const std::string& format, const std::string& levelName) {
-  std::string text = Zelvo::Screen_MenuOverlay::fillTitle(format, levelName);
+  std::string text = Zelvo::ShareText::fillTitle(format, levelName);
   if (text.size() <= kMaxTextBytes) return text;
   size_t cut = 0;
   while (cut + sequenceBytes(text, cut) <= kMaxTextBytes) cut += sequenceBytes(text, cut);
