@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "PackageLevelManager/PackageLevelHandler.h"
-#include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
 #include "services/RecordingMicroblogClient.h"
+#include "shell/BlankScreen.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/FacebookManager.h"
 #include "shell/WBSendView.h"
@@ -29,17 +29,9 @@ const int kFrameWidth = 32;
 const int kFrameHeight = 48;
 
 // Whatever the bridge pushes: logs its name and list once it is loaded.
-class LoggedScreen : public Orvane::GameScreen {
+class LoggedScreen : public ZelvoPlatform::BlankScreen {
 public:
-  LoggedScreen(unsigned name, CallLog& log) : GameScreen(name), mLog(log) {}
-  void enter() override {}
-  void exit() override {}
-  void beingStacked() override {}
-  void update(float, bool) override {}
-  void draw(int) override {}
-  void touchDown(int, Orvane::Vector2) override {}
-  void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
-  void touchUp(int, Orvane::Vector2) override {}
+  LoggedScreen(unsigned name, CallLog& log) : BlankScreen(name), mLog(log) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
     std::string line = "pushed " + std::to_string(mName);
     for (const auto& entry : list) line += " " + entry.first + "=" + entry.second.asString();
