@@ -6,6 +6,7 @@
 // a device-dependent size, give a range of widgets one text scale, and clone template widgets.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Math/Vector2.h"
@@ -13,6 +14,7 @@
 #include "Utilities/PropertyList.h"
 
 namespace Orvane {
+class Curve;
 class WidgetManager;
 class Widget_Label;
 class Widget_PushButton;
@@ -95,6 +97,12 @@ public:
                                                         const std::string& texture,
                                                         const std::string& highlightTexture,
                                                         bool requireCaption, bool localize);
+  // Tapped buttons squash to (1 + d, 1 - d) for ZC::JIGGLE_DURATION, d = (c - 1) x
+  // ZC::JIGGLE_CURVE_FACTOR with c the bounce curve at 1 - remaining / duration (1 without a
+  // curve). `jiggles` maps widget ids to seconds left; a jiggle starts by setting its entry to
+  // ZC::JIGGLE_DURATION. Widgets that are gone are skipped.
+  static void updateJiggles(std::map<int, float>& jiggles, float elapsedSeconds,
+                            Orvane::WidgetManager* manager, const Orvane::Curve* curve);
 
 private:
   enum Commit { C_Plain, C_Fade };

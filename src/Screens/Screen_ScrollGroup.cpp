@@ -356,7 +356,7 @@ void Screen_ScrollGroup::_readyTransition() {
 void Screen_ScrollGroup::update(float elapsedSeconds, bool isTopScreen) {
   mClock += elapsedSeconds;
   mWidgetMgr->update(elapsedSeconds);
-  _updateJiggles(elapsedSeconds);
+  ScreenSettings::updateJiggles(mJiggles, elapsedSeconds, mWidgetMgr, mCurveLoaded ? mCurve.get() : nullptr);
   // Back on top without having left: the next screen never came, or went without a back key.
   if (mIsTransitionScreen && mPushedNext && isTopScreen && !mClosing) {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
@@ -364,20 +364,6 @@ void Screen_ScrollGroup::update(float elapsedSeconds, bool isTopScreen) {
     backKeyPressed();
   }
   _updateFade(elapsedSeconds);
-}
-
-// The scale is set, not added to: added, a row would grow by about 1 every frame.
-void Screen_ScrollGroup::_updateJiggles(float elapsedSeconds) {
-  for (auto& jiggle : mJiggles) {
-    if (jiggle.second <= 0) continue;
-    jiggle.second = std::max(0.0f, jiggle.second - elapsedSeconds);
-    Orvane::Widget* widget = mWidgetMgr->getWidget(jiggle.first);
-    if (widget == nullptr) continue;
-    const float t = std::min(1.0f, std::max(0.0f, jiggle.second / ZC::JIGGLE_DURATION));
-    const float e = mCurveLoaded ? mCurve->evaluate(1 - t) : 1.0f;
-    const float k = ZC::JIGGLE_CURVE_FACTOR * (e - 1);
-    widget->applyScaleOffset(Orvane::Vector2(1 + k, 1 - k) - widget->getLocalScale());
-  }
 }
 
 void Screen_ScrollGroup::_updateFade(float elapsedSeconds) {

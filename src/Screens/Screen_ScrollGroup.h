@@ -131,7 +131,6 @@ private:
   void _layOutFrame(Orvane::Widget* area);
   void _createTabs(int tabCount, Orvane::Widget* area);
   void _finalizeTab(int tab, Orvane::Widget* area, const std::map<Orvane::Widget*, int>& rows);
-  void _updateJiggles(float elapsedSeconds);
   void _updateFade(float elapsedSeconds);
   // The in-between screen's step of the fade: pushes the list screen, or closes without one.
   void _openNextScreen();

@@ -1,0 +1,25 @@
+#include <algorithm>
+
+#include "Animation/Curve.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "ScreenSettings.h"
+#include "ZC.h"
+
+namespace Zelvo {
+
+// The scale is set, not added to: added, a button would grow by about 1 every frame.
+void ScreenSettings::updateJiggles(std::map<int, float>& jiggles, float elapsedSeconds,
+                                   Orvane::WidgetManager* manager, const Orvane::Curve* curve) {
+  for (auto& jiggle : jiggles) {
+    if (jiggle.second <= 0) continue;
+    jiggle.second = std::max(0.0f, jiggle.second - elapsedSeconds);
+    Orvane::Widget* widget = manager ? manager->getWidget(jiggle.first) : nullptr;
+    if (widget == nullptr) continue;
+    const float t = std::min(1.0f, std::max(0.0f, jiggle.second / ZC::JIGGLE_DURATION));
+    const float e = curve ? curve->evaluate(1 - t) : 1.0f;
+    const float k = ZC::JIGGLE_CURVE_FACTOR * (e - 1);
+    widget->applyScaleOffset(Orvane::Vector2(1 + k, 1 - k) - widget->getLocalScale());
+  }
+}
+
+}  // namespace Zelvo
