@@ -110,9 +110,7 @@ const float Screen_Victory::INTRO_DURATION = ZC::DEFAULT_TRANSITION_FADE_LENGTH;
 const Orvane::Vector2 Screen_Victory::TUBE_TILE_SPEED = Orvane::Vector2(0.0045f, 0);
 
 Screen_Victory::Screen_Victory()
-    : QSScreen(ST_Victory),
-      MessageReceiver(MSG_CATEGORY_GAME),
-      mStars(0),
+    : Screen_Results(ST_Victory),
       mCoins(0),
       mPrevStars(0),
       mScoreStars(0),
@@ -120,12 +118,10 @@ Screen_Victory::Screen_Victory()
       mScoreOverflow(0),
       mIsBonus(false),
       mIsWeekly(false),
-      mIsFirstTrignome(false),
       mHasCollectible(false),
       mTapPlaying(false),
       mDrawCharacter(true),
       mReplayChosen(false),
-      mLeaving(false),
       mLeaveTimer(0),
       mIntroTimer(INTRO_DURATION),
       mElapsed(0),
@@ -134,12 +130,7 @@ Screen_Victory::Screen_Victory()
       mParticles(nullptr),
       mHasCharacter(false),
       mBackKeyUsed(false),
-      mMusicFailureLogged(false),
-      mFacebookActionIndex(-2),
-      mNotLoggedIn(false),
-      mUserLikes(false),
-      mLikeCount(0),
-      mProfileTimer(0) {}
+      mMusicFailureLogged(false) {}
 
 Screen_Victory::~Screen_Victory() {
   _stopListening();
@@ -184,10 +175,6 @@ void Screen_Victory::_stopListening() {
 bool Screen_Victory::_playCharacterGroup(const char* group, bool crossFade) {
   Orvane::SkeletonActor* actor = _character();
   return actor != nullptr && actor->playAnimationFromGroup(group, Orvane::APM_PlayOnce, -1, crossFade);
-}
-
-void Screen_Victory::_send(int id, const Orvane::PropertyList& list) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
 }
 
 Screen_Game* Screen_Victory::_gameScreen() {

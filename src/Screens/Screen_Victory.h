@@ -16,8 +16,7 @@
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Textures/Texture.h"
 #include "Math/Vector2.h"
-#include "ScreenManagement/MessageReceiver.h"
-#include "Screens/QSScreen.h"
+#include "Screens/Screen_Results.h"
 #include "Utilities/PropertyList.h"
 
 namespace Orvane {
@@ -28,7 +27,7 @@ namespace Zelvo {
 
 class Screen_Game;
 
-class Screen_Victory : public QSScreen, public Orvane::MessageReceiver {
+class Screen_Victory : public Screen_Results {
 public:
   enum AnimationType { AT_SlideIn = 0, AT_Pop = 1, AT_FadeOut = 2, AT_SlideInFadeIn = 5, AT_FadeIn = 6 };
 
@@ -95,7 +94,6 @@ public:
   void _animationEventCallback(void* params);
   void _animateWidgetsOut();
 
-  int mStars;
   int mCoins;
   int mPrevStars;
   int mScoreStars;
@@ -103,7 +101,6 @@ public:
   int mScoreOverflow;
   bool mIsBonus;
   bool mIsWeekly;
-  bool mIsFirstTrignome;
   std::string mCollectibleID;
   bool mHasCollectible;
   std::map<Orvane::Widget*, AnimationInformation> mWidgetAnimations;
@@ -112,7 +109,6 @@ public:
   bool mTapPlaying;
   bool mDrawCharacter;
   bool mReplayChosen;
-  bool mLeaving;
   float mLeaveTimer;
   float mIntroTimer;
   float mElapsed;
@@ -124,20 +120,10 @@ public:
   bool mHasCharacter;
   bool mBackKeyUsed;
   bool mMusicFailureLogged;
-  // Social-network publishing of the result (Screen_VictorySharing.cpp).
-  std::vector<Orvane::PropertyList> mFacebookActions;
-  int mFacebookActionIndex;  // -2 idle, -1 starting, else the action under way
-  bool mNotLoggedIn;
-  bool mUserLikes;
-  int mLikeCount;  // without the player's own like
-  float mProfileTimer;
-
-  void _publishLevelResultsToFacebook();
-  void _doFacebookActions();
-  void _publishNextFacebookAction();
 
 protected:
   void _finishedLoadingWidgets(void* result) override;
+  void _likeFailed() override;
 
 private:
   void _buildUI();
@@ -147,7 +133,6 @@ private:
   void _stopListening();
   bool _playCharacterGroup(const char* group, bool crossFade);
   static Screen_Game* _gameScreen();
-  static void _send(int id, const Orvane::PropertyList& list = Orvane::PropertyList());
 
   // Set-up of the loaded layout (Screen_Victory.cpp).
   void _setUpStars();
@@ -169,18 +154,9 @@ private:
   void _ring(const Orvane::Vector2& at);
   void _updateLeave(float dt);
 
-  // Sharing (Screen_VictorySharing.cpp).
-  void _queueFacebookAction(const char* actionType, const char* objectType, const std::string& title,
-                            const std::string& album, int caption);
-  void _discardFacebookActions();
-  bool _networkStatus(const Orvane::Message& message);
-  void _loginState(const Orvane::Message& message);
-  void _likes(const Orvane::Message& message);
-  void _likeResult(const Orvane::Message& message);
-  bool _publishPromptAnswered(const Orvane::Message& message, bool yes);
+  // The microblog button (Screen_VictorySharing.cpp).
   void _shareToMicroblog();
   void _showShareButton(bool shown);
-  void _updateProfileTimer(float dt);
 };
 
 }  // namespace Zelvo

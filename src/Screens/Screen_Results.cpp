@@ -1,0 +1,196 @@
+#include "Screens/Screen_Results.h"
+
+#include "DialogueID.h"
+#include "GameMessages.h"
+#include "GameSettings.h"
+#include "IO/DatabaseIterator.h"
+#include "ScreenManagement/BroadcastManager.h"
+#include "ScreenManagement/Message.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "ScreenSettings.h"
+#include "ScreenTypes.h"
+#include "SharedConstants.h"
+#include "Text/TextManager.h"
+#include "Utilities/AchievementManager.h"
+#include "Utilities/Logger.h"
+
+namespace Zelvo {
+
+namespace {
+
+using Orvane::Property;
+
+const char* const kTag = "ZDL";
+constexpr int kIdle = -2;
+constexpr int kStarting = -1;
+constexpr float kProfileDelay = 0.1f;
+
+int intOf(const Orvane::Message& message, const char* key) {
+  const Property* value = message.mProperties.getValueForKey(key);
+  return value != nullptr ? value->asInt() : 0;
+}
+
+// The photo of an achievement is found by its row number; -1 when the table has no such row.
+int achievementCaption(const std::string& id) {
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "rowid", "Achievements", "ID=?", "", Orvane::SQLBindings{id});
+  return row.next() ? row.getIntAtIndex(0) : -1;
+}
+
+}  // namespace
+
+Screen_Results::Screen_Results(unsigned int screenId)
+    : QSScreen(screenId),
+      MessageReceiver(MSG_CATEGORY_GAME),
+      mStars(0),
+      mIsFirstTrignome(false),
+      mLeaving(false),
+      mFacebookActionIndex(kIdle),
+      mNotLoggedIn(false),
+      mUserLikes(false),
+      mLikeCount(0),
+      mProfileTimer(0) {}
+
+void Screen_Results::_send(int id, const Orvane::PropertyList& list) {
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
+}
+
+void Screen_Results::_publishLevelResultsToFacebook() {
+  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "_publishLevelResultsToFacebook()\n");
+  if (GameSettings::getAllowFacebookPublishing() != 1) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "Facebook publishing NOT allowed by the user\n");
+    return;
+  }
+  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "Facebook publishing is allowed by the user\n");
+  _queueOwnFacebookActions();
+  if (mStars == 3 && mIsFirstTrignome)
+    _queueFacebookAction("tri_gnome", "level", Orvane::TextManager::getString(GameSettings::currentLevelName),
+                         GameSettings::currentLevelPackFacebookName, GameSettings::currentLevelIndex + 1);
+  Orvane::AchievementManager* achievements = Orvane::AchievementManager::getInstancePtr();
+  for (const Orvane::Achievement* done : achievements->mCompletedAchievementsToPublishToFacebook) {
+    if (done == nullptr) continue;
+    _queueFacebookAction("succeed_in", "achievement",
+                         Orvane::TextManager::getString(done->facebookDescription), "Zelvo Achievements",
+                         achievementCaption(done->id));
+  }
+  achievements->clearCompletedAchievementsToPublishToFacebook();
+  _send(MSG_QUERY_NETWORK);
+}
+
+void Screen_Results::_queueFacebookAction(const char* actionType, const char* objectType,
+                                          const std::string& title, const std::string& album, int caption) {
+  Orvane::PropertyList action;
+  action.setValueForKey(KEY_ACTION_TYPE, Property(std::string(actionType)));
+  action.setValueForKey(KEY_OBJECT_TYPE, Property(std::string(objectType)));
+  action.setValueForKey(KEY_OBJECT_TITLE, Property(title));
+  action.setValueForKey(KEY_ALBUM_NAME, Property(album));
+  action.setValueForKey(KEY_PHOTO_CAPTION, Property(caption));
+  action.setValueForKey(KEY_LOCALE,
+                        Property(Orvane::TextManager::getISOLanguageCountryCodeForCurrentLanguage()));
+  mFacebookActions.push_back(action);
+}
+
+void Screen_Results::_doFacebookActions() {
+  if (mFacebookActions.empty() || mFacebookActionIndex != kIdle) return;
+  mFacebookActionIndex = kStarting;
+  _publishNextFacebookAction();
+}
+
+// The shell is not handed the action at the index; its answer 1106 moves the index on.
+void Screen_Results::_publishNextFacebookAction() {
+  if (mFacebookActionIndex == kIdle) return;
+  ++mFacebookActionIndex;
+  if (mFacebookActionIndex >= static_cast<int>(mFacebookActions.size())) _discardFacebookActions();
+}
+
+// Idle again, so that a later build of the queue is worked through too.
+void Screen_Results::_discardFacebookActions() {
+  mFacebookActions.clear();
+  mFacebookActionIndex = kIdle;
+}
+
+bool Screen_Results::messageRx(const Orvane::Message& message) {
+  switch (message.mId) {
+    case MSG_DIALOGUE_YES:
+      return _publishPromptAnswered(message, true);
+    case MSG_DIALOGUE_NO:
+      return _publishPromptAnswered(message, false);
+    case MSG_NETWORK_STATUS:
+      return _networkStatus(message);
+    case MSG_FACEBOOK_LOGIN_STATE:
+      _loginState(message);
+      return false;
+    case MSG_FACEBOOK_LIKES:
+      _likes(message);
+      return true;
+    case MSG_FACEBOOK_LIKE_RESULT:
+      _likeResult(message);
+      return false;
+    case MSG_FACEBOOK_ACTION_DONE:
+      _publishNextFacebookAction();
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The player's choice is stored only here, once asked: yes publishes, no offers the profile
+// settings where it can be changed.
+bool Screen_Results::_publishPromptAnswered(const Orvane::Message& message, bool yes) {
+  if (intOf(message, KEY_DIALOGUE_ID) != DID_FacebookPublish) return false;
+  GameSettings::setAllowFacebookPublishing(yes ? 1 : 0);
+  if (yes)
+    _publishLevelResultsToFacebook();
+  else
+    mProfileTimer = kProfileDelay;
+  return true;
+}
+
+bool Screen_Results::_networkStatus(const Orvane::Message& message) {
+  if (mFacebookActions.empty()) return false;
+  if (intOf(message, KEY_IS_CONNECTED) == 1) {
+    if (!mNotLoggedIn) _doFacebookActions();
+    return false;
+  }
+  _discardFacebookActions();
+  return true;
+}
+
+void Screen_Results::_loginState(const Orvane::Message& message) {
+  const int loggedIn = intOf(message, KEY_IS_LOGGED_IN);
+  if (!mFacebookActions.empty() && loggedIn > 0) _doFacebookActions();
+  mNotLoggedIn = loggedIn < 1;
+}
+
+void Screen_Results::_likes(const Orvane::Message& message) {
+  mUserLikes = intOf(message, KEY_USER_LIKES) == 1;
+  const int count = intOf(message, KEY_NUMBER_LIKES) - (mUserLikes ? 1 : 0);
+  const bool counted = count >= 0 && !mLeaving;
+  if (counted) mLikeCount = count;
+  _likesArrived(counted);
+}
+
+// A like result without its key says nothing either way.
+void Screen_Results::_likeResult(const Orvane::Message& message) {
+  const Property* success = message.mProperties.getValueForKey(KEY_LIKE_SUCCESSFUL);
+  if (success == nullptr) return;
+  if (success->asInt() != 1) {
+    _likeFailed();
+    return;
+  }
+  _likeSucceeded();
+  if (GameSettings::getAllowFacebookPublishing() != -1) return;
+  Orvane::PropertyList prompt;
+  prompt.setValueForKey(KEY_DIALOGUE_ID, Property(static_cast<int>(DID_FacebookPublish)));
+  prompt.setValueForKey("Header", Property(Orvane::TextManager::getString("FB_POST_PROMPT_TITLE")));
+  prompt.setValueForKey("Body", Property(Orvane::TextManager::getString("FB_POST_PROMPT_BODY")));
+  Orvane::ScreenManager::pushScreen(ST_Dialogue, prompt);
+  Orvane::ScreenManager::commitScreenChanges();
+}
+
+void Screen_Results::_updateProfileTimer(float dt) {
+  if (mProfileTimer <= 0) return;
+  mProfileTimer -= dt;
+  if (mProfileTimer <= 0) ScreenSettings::goSettingsProfile(true);
+}
+
+}  // namespace Zelvo
