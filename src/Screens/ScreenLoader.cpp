@@ -10,6 +10,7 @@
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
+#include "Screens/Screen_Popup.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
 
@@ -37,6 +38,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Victory:
       request->screen = new Screen_Victory();
+      break;
+    case ST_Popup:
+      request->screen = new Screen_Popup();
       break;
     case ST_MenuOverlay:
       request->screen = new Screen_MenuOverlay();

@@ -3,16 +3,20 @@
 #include "DialogueID.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "Graphics/GUI/WidgetManager.h"
 #include "IO/DatabaseIterator.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Game.h"
 #include "SharedConstants.h"
+#include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
+#include "ZC.h"
 
 namespace Zelvo {
 
@@ -38,7 +42,7 @@ int achievementCaption(const std::string& id) {
 
 }  // namespace
 
-Screen_Results::Screen_Results(unsigned int screenId)
+Screen_Results::Screen_Results(unsigned int screenId, int zelvoMusicGroup)
     : QSScreen(screenId),
       MessageReceiver(MSG_CATEGORY_GAME),
       mStars(0),
@@ -48,7 +52,14 @@ Screen_Results::Screen_Results(unsigned int screenId)
       mNotLoggedIn(false),
       mUserLikes(false),
       mLikeCount(0),
-      mProfileTimer(0) {}
+      mProfileTimer(0),
+      mMusicRetry(false),
+      mMusicFailureLogged(false),
+      mZelvoMusicGroup(zelvoMusicGroup),
+      mReplayChosen(false),
+      mLeaveTimer(0),
+      mIntroTimer(ZC::DEFAULT_TRANSITION_FADE_LENGTH),
+      mDrawCharacter(true) {}
 
 void Screen_Results::_send(int id, const Orvane::PropertyList& list) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
@@ -191,6 +202,95 @@ void Screen_Results::_updateProfileTimer(float dt) {
   if (mProfileTimer <= 0) return;
   mProfileTimer -= dt;
   if (mProfileTimer <= 0) ScreenSettings::goSettingsProfile(true);
+}
+
+void Screen_Results::_updateLeave(float dt) {
+  Screen_Game* game = _gameScreen();
+  if (mLeaveTimer > 0) {
+    mLeaveTimer -= dt;
+    if (mLeaveTimer <= 0 && mLeaving) {
+      mDrawCharacter = false;
+      if (game != nullptr && mReplayChosen)
+        game->replayLevel(false);
+      else if (game != nullptr)
+        game->nextLevel(false, false);
+    }
+  }
+  if (mIntroTimer > 0) {
+    mIntroTimer -= dt;
+    if (mIntroTimer <= 0 && game != nullptr) game->setIsDrawPause(true);
+  }
+  if (mLeaving && mLeaveTimer <= 0 && game != nullptr && game->finishedLoading()) {
+    mLeaving = false;
+    game->setIsDrawPause(false);
+    ScreenSettings::goGame(Orvane::PropertyList());
+  }
+}
+
+void Screen_Results::_shrinkScoreTexts() {
+  switch (Orvane::TextManager::mCurrentLanguage) {
+    case Orvane::JAPANESE:
+    case Orvane::KOREAN:
+    case Orvane::CHINESE_SIMPLIFIED:
+    case Orvane::CHINESE_TRADITIONAL:
+    case Orvane::CZECH:
+      break;
+    default:
+      return;
+  }
+  for (int id : {140, 141, 142, 143, 150, 151, 152, 153}) {
+    Orvane::Widget* widget = mWidgetMgr->getWidget(id);
+    if (widget != nullptr)
+      widget->setBaseSize(Orvane::Vector2(widget->mBaseSize.x, widget->mBaseSize.y * 0.675f));
+  }
+}
+
+void Screen_Results::_startMusic() {
+  mMusicRetry = false;
+  Orvane::DatabaseIterator setting(ZC::GAME_DB_ID, ZC::SettingsColumns[1], "Settings",
+                                   std::string(ZC::SettingsColumns[0]) + "=?", "",
+                                   Orvane::SQLBindings{"MusicOn"});
+  if (!setting.next() || !setting.getBoolAtIndex(0)) return;
+  int group = -1;
+  if (GameSettings::currentStoryline == ZC::SL_ZELVO) group = mZelvoMusicGroup;
+  if (GameSettings::currentStoryline == ZC::SL_VROON) group = 5;
+  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
+  if (group < 0 || sound->getCurrentMusicGroup() == group) return;
+  sound->setMusicVolume(ZC::MUSIC_VOL);
+  mMusicRetry = !sound->playMusicFromGroup(group, false);
+  if (!mMusicRetry || mMusicFailureLogged) return;
+  mMusicFailureLogged = true;
+  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "results music %d did not start; trying every frame\n",
+                         group);
+}
+
+void Screen_Results::_goBackToPack() {
+  Orvane::DatabaseIterator pack(
+      ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
+      Orvane::SQLBindings{GameSettings::currentStoryline, GameSettings::currentLevelPackName});
+  if (!pack.next()) return;
+  if (pack.getBoolAtIndex(0))
+    ScreenSettings::goLevelSelect(false);
+  else
+    ScreenSettings::goChapterSelect(false, Orvane::PropertyList());
+}
+
+void Screen_Results::_clearChallenge() {
+  GameSettings::currentLevelIsChallenge = false;
+  GameSettings::currentLevelChallengeID = -1;
+}
+
+Screen_Game* Screen_Results::_gameScreen() {
+  return static_cast<Screen_Game*>(Orvane::ScreenManager::getScreenWithName(ST_Game));
+}
+
+int Screen_Results::_flagOf(const Orvane::PropertyList& list, const char* key) {
+  const Property* value = list.getValueForKey(key);
+  return value != nullptr ? value->asInt() : 0;
+}
+
+void Screen_Results::_readInt(const Orvane::PropertyList& list, const char* key, int& out) {
+  if (const Property* value = list.getValueForKey(key)) out = value->asInt();
 }
 
 }  // namespace Zelvo

@@ -14,6 +14,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Game.h"
+#include "Screens/Screen_Popup.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "ZC.h"
@@ -399,10 +400,15 @@ void Screen_ScrollGroup::_updateFade(float elapsedSeconds) {
   if (fractionAfter != fractionBefore) _applyFade(fractionAfter);
 }
 
-// A level under the list need not draw while the list covers it.
+// A level under the list need not draw while the list covers it, nor a result popup update or
+// draw.
 void Screen_ScrollGroup::_setLevelDrawPause(bool paused) {
   if (Orvane::GameScreen* game = Orvane::ScreenManager::getScreenWithName(ST_Game))
     static_cast<Screen_Game*>(game)->setIsDrawPause(paused);
+  if (Orvane::GameScreen* popup = Orvane::ScreenManager::getScreenWithName(ST_Popup)) {
+    static_cast<Screen_Popup*>(popup)->mDrawEnabled = !paused;
+    static_cast<Screen_Popup*>(popup)->mUpdateEnabled = !paused;
+  }
 }
 
 void Screen_ScrollGroup::_openNextScreen() {

@@ -51,6 +51,7 @@ constexpr int kCharacterId = 0;
 constexpr unsigned kParticleSlots = 50;
 constexpr float kArmSlack = 0.3f;
 constexpr float kLeaveDelay = 1.5f;
+constexpr int kMusicGroup = 9;
 
 enum WidgetIds {
   W_Character = 30,
@@ -72,36 +73,9 @@ enum WidgetIds {
   W_Chapters = 304
 };
 
-int flagOf(const Orvane::PropertyList& list, const char* key) {
-  const Property* value = list.getValueForKey(key);
-  return value != nullptr ? value->asInt() : 0;
-}
-
-void readInt(const Orvane::PropertyList& list, const char* key, int& out) {
-  if (const Property* value = list.getValueForKey(key)) out = value->asInt();
-}
-
 Orvane::SharedPtr<Orvane::Texture> texture(const std::string& path) {
   return Orvane::TextureManager::getManager()->getTexture(path, Orvane::SharedPtr<Orvane::Callback>(),
                                                           Orvane::FileManager::PP_TryPlatformTags, false);
-}
-
-bool shortTextLanguage() {
-  switch (Orvane::TextManager::mCurrentLanguage) {
-    case Orvane::JAPANESE:
-    case Orvane::KOREAN:
-    case Orvane::CHINESE_SIMPLIFIED:
-    case Orvane::CHINESE_TRADITIONAL:
-    case Orvane::CZECH:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void clearChallenge() {
-  GameSettings::currentLevelIsChallenge = false;
-  GameSettings::currentLevelChallengeID = -1;
 }
 
 }  // namespace
@@ -110,7 +84,7 @@ const float Screen_Victory::INTRO_DURATION = ZC::DEFAULT_TRANSITION_FADE_LENGTH;
 const Orvane::Vector2 Screen_Victory::TUBE_TILE_SPEED = Orvane::Vector2(0.0045f, 0);
 
 Screen_Victory::Screen_Victory()
-    : Screen_Results(ST_Victory),
+    : Screen_Results(ST_Victory, kMusicGroup),
       mCoins(0),
       mPrevStars(0),
       mScoreStars(0),
@@ -120,17 +94,11 @@ Screen_Victory::Screen_Victory()
       mIsWeekly(false),
       mHasCollectible(false),
       mTapPlaying(false),
-      mDrawCharacter(true),
-      mReplayChosen(false),
-      mLeaveTimer(0),
-      mIntroTimer(INTRO_DURATION),
       mElapsed(0),
-      mMusicRetry(false),
       mAchievementsChecked(false),
       mParticles(nullptr),
       mHasCharacter(false),
-      mBackKeyUsed(false),
-      mMusicFailureLogged(false) {}
+      mBackKeyUsed(false) {}
 
 Screen_Victory::~Screen_Victory() {
   _stopListening();
@@ -138,18 +106,18 @@ Screen_Victory::~Screen_Victory() {
 }
 
 void Screen_Victory::loadPropertyList(const Orvane::PropertyList& list) {
-  readInt(list, "PrevStars", mPrevStars);
-  readInt(list, "Stars", mStars);
-  readInt(list, "Coins", mCoins);
-  readInt(list, "ScoreStars", mScoreStars);
-  readInt(list, "ScoreTime", mScoreTime);
-  readInt(list, "ScoreOverflow", mScoreOverflow);
+  _readInt(list, "PrevStars", mPrevStars);
+  _readInt(list, "Stars", mStars);
+  _readInt(list, "Coins", mCoins);
+  _readInt(list, "ScoreStars", mScoreStars);
+  _readInt(list, "ScoreTime", mScoreTime);
+  _readInt(list, "ScoreOverflow", mScoreOverflow);
   // Outside the three stars there are no widgets to show them with.
   mStars = std::min(std::max(mStars, 0), 3);
   mPrevStars = std::min(std::max(mPrevStars, 0), 3);
-  mIsBonus = flagOf(list, "IsBonus") == 1;
-  mIsWeekly = flagOf(list, "IsWeekly") == 1;
-  mIsFirstTrignome = flagOf(list, "IsFirstTrignome") == 1;
+  mIsBonus = _flagOf(list, "IsBonus") == 1;
+  mIsWeekly = _flagOf(list, "IsWeekly") == 1;
+  mIsFirstTrignome = _flagOf(list, "IsFirstTrignome") == 1;
   if (const Property* collectible = list.getValueForKey("CollectibleID")) {
     mCollectibleID = collectible->asString();
     mHasCollectible = true;
@@ -175,10 +143,6 @@ void Screen_Victory::_stopListening() {
 bool Screen_Victory::_playCharacterGroup(const char* group, bool crossFade) {
   Orvane::SkeletonActor* actor = _character();
   return actor != nullptr && actor->playAnimationFromGroup(group, Orvane::APM_PlayOnce, -1, crossFade);
-}
-
-Screen_Game* Screen_Victory::_gameScreen() {
-  return static_cast<Screen_Game*>(Orvane::ScreenManager::getScreenWithName(ST_Game));
 }
 
 void Screen_Victory::enter() {
@@ -223,25 +187,6 @@ void Screen_Victory::exit() {
   mParticles = nullptr;
 }
 
-void Screen_Victory::_startMusic() {
-  mMusicRetry = false;
-  Orvane::DatabaseIterator setting(ZC::GAME_DB_ID, ZC::SettingsColumns[1], "Settings",
-                                   std::string(ZC::SettingsColumns[0]) + "=?", "",
-                                   Orvane::SQLBindings{"MusicOn"});
-  if (!setting.next() || !setting.getBoolAtIndex(0)) return;
-  int group = -1;
-  if (GameSettings::currentStoryline == ZC::SL_ZELVO) group = 9;
-  if (GameSettings::currentStoryline == ZC::SL_VROON) group = 5;
-  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
-  if (group < 0 || sound->getCurrentMusicGroup() == group) return;
-  sound->setMusicVolume(ZC::MUSIC_VOL);
-  mMusicRetry = !sound->playMusicFromGroup(group, false);
-  if (!mMusicRetry || mMusicFailureLogged) return;
-  mMusicFailureLogged = true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "results music %d did not start; trying every frame\n",
-                         group);
-}
-
 void Screen_Victory::_buildUI() {
   const char* layout = kLayout;
   if (GameSettings::currentStoryline == ZC::SL_ZELVO) {
@@ -262,7 +207,7 @@ void Screen_Victory::_finishedLoadingWidgets(void* result) {
   }
   _setUpStars();
   _setUpCoins();
-  _setUpTexts();
+  _shrinkScoreTexts();
   const float tiles[] = {1.2f, 0.8f, 1.0f};
   for (int id = 10; id <= 12; ++id) {
     Widget* widget = mWidgetMgr->getWidget(id);
@@ -316,15 +261,6 @@ void Screen_Victory::_setUpCoins() {
     flight.timer = flight.delay + flight.duration + kArmSlack;
     flight.coin = coin;
     flight.home = coin->getLocalPosition();
-  }
-}
-
-void Screen_Victory::_setUpTexts() {
-  if (!shortTextLanguage()) return;
-  for (int id : {140, 141, 142, 143, 150, 151, 152, 153}) {
-    Widget* widget = mWidgetMgr->getWidget(id);
-    if (widget != nullptr)
-      widget->setBaseSize(Orvane::Vector2(widget->mBaseSize.x, widget->mBaseSize.y * 0.675f));
   }
 }
 
@@ -489,7 +425,7 @@ void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActio
       break;
     case W_Back:
       _animateWidgetsOut();
-      clearChallenge();
+      _clearChallenge();
       if (GameSettings::currentLevelIsLOTW)
         ScreenSettings::goChapterSelect(false, Orvane::PropertyList());
       else
@@ -504,7 +440,7 @@ void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActio
       if (GameSettings::nextLevelUnlockable()) {
         mLeaving = true;
         mReplayChosen = false;
-        clearChallenge();
+        _clearChallenge();
         _playCharacterGroup("V_RunOut", true);
       } else if (GameSettings::onLastLevelInPack()) {
         ScreenSettings::goChapterSelect(false, Orvane::PropertyList());
@@ -516,12 +452,12 @@ void Screen_Victory::handleEvent(int widgetId, const Orvane::Widget::WidgetActio
     }
     case W_Hub:
       _animateWidgetsOut();
-      clearChallenge();
+      _clearChallenge();
       ScreenSettings::goHub(false, Orvane::PropertyList());
       break;
     case W_Chapters:
       _animateWidgetsOut();
-      clearChallenge();
+      _clearChallenge();
       ScreenSettings::goChapterSelect(false, Orvane::PropertyList());
       break;
     default:
@@ -545,14 +481,7 @@ void Screen_Victory::backKeyPressed() {
     ScreenSettings::goMainMenu(false);
     return;
   }
-  Orvane::DatabaseIterator pack(
-      ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
-      Orvane::SQLBindings{GameSettings::currentStoryline, GameSettings::currentLevelPackName});
-  if (!pack.next()) return;
-  if (pack.getBoolAtIndex(0))
-    ScreenSettings::goLevelSelect(false);
-  else
-    ScreenSettings::goChapterSelect(false, Orvane::PropertyList());
+  _goBackToPack();
 }
 
 }  // namespace Zelvo

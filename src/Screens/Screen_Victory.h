@@ -107,19 +107,13 @@ public:
   std::map<Orvane::Widget*, GoldAnimationInformation> mCoinFlights;
   std::map<Orvane::Widget*, FuckingAnimationInformation> mSettleAnimations;
   bool mTapPlaying;
-  bool mDrawCharacter;
-  bool mReplayChosen;
-  float mLeaveTimer;
-  float mIntroTimer;
   float mElapsed;
-  bool mMusicRetry;
   bool mAchievementsChecked;
   Orvane::ParticleSet* mParticles;
   std::vector<Orvane::SharedPtr<Orvane::Texture> > mParticleTextures;
   // The screen had a character at enter; whether actor 0 still exists is asked at each use.
   bool mHasCharacter;
   bool mBackKeyUsed;
-  bool mMusicFailureLogged;
 
 protected:
   void _finishedLoadingWidgets(void* result) override;
@@ -127,17 +121,14 @@ protected:
 
 private:
   void _buildUI();
-  void _startMusic();
   // Actor 0 while this screen shows it, else null.
   Orvane::SkeletonActor* _character() const;
   void _stopListening();
   bool _playCharacterGroup(const char* group, bool crossFade);
-  static Screen_Game* _gameScreen();
 
   // Set-up of the loaded layout (Screen_Victory.cpp).
   void _setUpStars();
   void _setUpCoins();
-  void _setUpTexts();
   void _setUpCharacter();
   void _setUpCollectible();
   void _buildRecords();
@@ -152,7 +143,6 @@ private:
   void _popEffects(Orvane::Widget* widget, AnimationInformation& record);
   void _sparkles(const Orvane::Vector2& at);
   void _ring(const Orvane::Vector2& at);
-  void _updateLeave(float dt);
 
   // The microblog button (Screen_VictorySharing.cpp).
   void _shareToMicroblog();

@@ -209,29 +209,6 @@ void Screen_Victory::_ring(const Vector2& at) {
     mParticles->mParticles[index].mFadeTime = 0.2f;
 }
 
-void Screen_Victory::_updateLeave(float dt) {
-  Screen_Game* game = _gameScreen();
-  if (mLeaveTimer > 0) {
-    mLeaveTimer -= dt;
-    if (mLeaveTimer <= 0 && mLeaving) {
-      mDrawCharacter = false;
-      if (game != nullptr && mReplayChosen)
-        game->replayLevel(false);
-      else if (game != nullptr)
-        game->nextLevel(false, false);
-    }
-  }
-  if (mIntroTimer > 0) {
-    mIntroTimer -= dt;
-    if (mIntroTimer <= 0 && game != nullptr) game->setIsDrawPause(true);
-  }
-  if (mLeaving && mLeaveTimer <= 0 && game != nullptr && game->finishedLoading()) {
-    mLeaving = false;
-    game->setIsDrawPause(false);
-    ScreenSettings::goGame(Orvane::PropertyList());
-  }
-}
-
 // Each part is a batch of its own: the character stands between the widget layers.
 void Screen_Victory::draw(int pass) {
   if (pass == 0) return;
