@@ -51,6 +51,7 @@ Orvane::Sprite* Screen_LevelSelect::_makeGift(int index, Orvane::Widget_PushButt
   Orvane::Sprite* gift = new Orvane::Sprite("gift" + std::to_string(index), button->getWorldPosition(), 0,
                                             Orvane::Vector2(1, 1), 0);
   gift->setLayer(0);
+  gift->setScreenSpace(true);
   gift->loadFromXML(mCalendarLevelIconSprites[index % 3], Orvane::SharedPtr<Orvane::Callback>());
   button->setLocalScale(Orvane::Vector2(1, 1));
   return gift;

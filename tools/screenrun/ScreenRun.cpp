@@ -135,14 +135,6 @@ struct Options {
   int tapFrame = -1;
 };
 
-// "NAME,INDEX" with a name and a whole number.
-bool parsePack(const std::string& text, std::string& name, int& index) {
-  const size_t comma = text.rfind(',');
-  if (comma == std::string::npos || comma == 0) return false;
-  name = text.substr(0, comma);
-  return parseNumber(text.substr(comma + 1), index);
-}
-
 // Whole non-negative numbers only.
 bool parseNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -186,6 +178,14 @@ bool parseProps(const std::string& text, Orvane::PropertyList& props) {
     start = comma + 1;
   }
   return !text.empty();
+}
+
+// "NAME,INDEX" with a name and a whole number.
+bool parsePack(const std::string& text, std::string& name, int& index) {
+  const size_t comma = text.rfind(',');
+  if (comma == std::string::npos || comma == 0) return false;
+  name = text.substr(0, comma);
+  return parseNumber(text.substr(comma + 1), index);
 }
 
 bool parsePair(const char* text, const char* format, int& a, int& b) {

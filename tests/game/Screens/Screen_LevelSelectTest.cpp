@@ -145,12 +145,14 @@ protected:
     return it.next() ? it.getIntAtIndex(0) : -1;
   }
 
+  // A finger down and up on the widget, and a frame for the screens it pushed.
   void tap(Screen_LevelSelect* select, int id) {
     Orvane::Widget* widget = select->mWidgetMgr->getWidget(id);
     ASSERT_NE(widget, nullptr) << id;
     const Orvane::Vector2 at = widget->getWorldPosition();
     fingerDown(at);
     fingerUp(at);
+    frame();
   }
 
   bool onStack(unsigned int name) {
@@ -322,10 +324,10 @@ TEST_F(LevelSelectTest, AnOpenLevelStartsALockedOneJigglesAndStaysPut) {
   EXPECT_TRUE(select->mButtonJiggles.empty());
 
   tap(select, 301);
+  EXPECT_EQ(select->mSelectedLevelFile, "/Test/second");
   settle();
   ASSERT_TRUE(onStack(Zelvo::ST_Game));
   EXPECT_EQ(mPushes[Zelvo::ST_Game]["Level"].asString(), "/Test/second.png");
-  EXPECT_EQ(select->mSelectedLevelFile, "/Test/second");
 }
 
 TEST_F(LevelSelectTest, DatedLevelsNotOpenShowTheirOpeningDate) {
@@ -383,19 +385,17 @@ TEST_F(LevelSelectTest, OpeningBoxesOpenOneAfterTheOtherOnceAndGrowTheirButtons)
   std::vector<std::vector<bool> > activity;
   for (int i = 0; i < 600 && !select->mOpeningGifts.empty(); ++i) {
     frame();
-    if (activity.empty() || activity.back() != select->mOpeningActive)
-      activity.push_back(select->mOpeningActive);
+    const std::vector<bool>& state = select->mOpeningActive;
+    if (!state.empty() && (activity.empty() || activity.back() != state)) activity.push_back(state);
   }
   EXPECT_TRUE(select->mOpeningGifts.empty());
   EXPECT_EQ(select->mOpeningIndex, 3);
-  // Each box starts fading only once the one before has finished opening.
-  const std::vector<std::vector<bool> > expected = {
-      {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}};
-  for (const auto& step : expected) {
-    bool seen = false;
-    for (const auto& state : activity) seen = seen || state == step;
-    EXPECT_TRUE(seen);
-  }
+  // Each box starts fading once the one before has played "open", and fades for one second while
+  // the next ones open; the sequence ends with the last box's fade.
+  const std::vector<std::vector<bool> > expected = {{false, false, false}, {true, false, false},
+                                                    {true, true, false},   {true, true, true},
+                                                    {false, true, true},   {false, false, true}};
+  EXPECT_EQ(activity, expected);
   for (int id : {301, 302, 303}) {
     EXPECT_GT(button(select, id)->mBaseSize.x, 0.0f) << id;
     EXPECT_EQ(select->mButtonGifts.count(button(select, id)), 0u);
@@ -591,6 +591,28 @@ TEST_F(LevelSelectTest, MessagesItTakesAndTheShareItSends) {
     EXPECT_EQ(shares.mLists[0]["Title"].asString(), Orvane::TextManager::getString("FACEBOOK_SHARE_TITLE"));
   }
   GameSettings::currentLevelName = level;
+}
+
+TEST_F(LevelSelectTest, DrawsOpenAndLockedLevelsInTheirOwnLooks) {
+  addRows({{"open", 0, 1, 0, kNoDate, kNoDate, 0}, {"locked", 0, 0, 0, kNoDate, kNoDate, 0}});
+  Screen_LevelSelect* select = open();
+  ASSERT_NE(select, nullptr);
+  const Image image = drawFrame();
+  struct Case {
+    int widgetId;
+    int r, g, b;
+  };
+  // The faces of the generated level tiles: green when open, grey when locked.
+  const Case cases[] = {{300, 70, 160, 90}, {301, 120, 120, 130}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widgetId);
+    Orvane::Widget* widget = select->mWidgetMgr->getWidget(c.widgetId);
+    const Orvane::Vector2 at = widget->getWorldPosition() - widget->getSize() * 0.3f;
+    const uint8_t* p = image.at(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(p[0], c.r, 24);
+    EXPECT_NEAR(p[1], c.g, 24);
+    EXPECT_NEAR(p[2], c.b, 24);
+  }
 }
 
 }  // namespace
