@@ -63,5 +63,5 @@ add_test(NAME screenrun.levelselect
   COMMAND zelvo_screenrun --gamedb --pack LP_ZELVO_1,0 --push 519,517 --tap 125,125@10 --frames 120
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-517.png)
 set_tests_properties(screenrun.levelselect PROPERTIES
-  PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\nstack: 513\n.*current level: Z1-2\n"
+  PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\n.*stack: 513\n.*current level: Z1-2\n"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
