@@ -103,6 +103,8 @@ public:
   // ZC::JIGGLE_DURATION. Widgets that are gone are skipped.
   static void updateJiggles(std::map<int, float>& jiggles, float elapsedSeconds,
                             Orvane::WidgetManager* manager, const Orvane::Curve* curve);
+  // One jiggle's step: counts remaining down by elapsedSeconds (not below 0) and returns d.
+  static float jiggleSquash(float& remaining, float elapsedSeconds, const Orvane::Curve* curve);
 
 private:
   enum Commit { C_Plain, C_Fade };

@@ -12,14 +12,18 @@ void ScreenSettings::updateJiggles(std::map<int, float>& jiggles, float elapsedS
                                    Orvane::WidgetManager* manager, const Orvane::Curve* curve) {
   for (auto& jiggle : jiggles) {
     if (jiggle.second <= 0) continue;
-    jiggle.second = std::max(0.0f, jiggle.second - elapsedSeconds);
+    const float k = jiggleSquash(jiggle.second, elapsedSeconds, curve);
     Orvane::Widget* widget = manager ? manager->getWidget(jiggle.first) : nullptr;
     if (widget == nullptr) continue;
-    const float t = std::min(1.0f, std::max(0.0f, jiggle.second / ZC::JIGGLE_DURATION));
-    const float e = curve ? curve->evaluate(1 - t) : 1.0f;
-    const float k = ZC::JIGGLE_CURVE_FACTOR * (e - 1);
     widget->applyScaleOffset(Orvane::Vector2(1 + k, 1 - k) - widget->getLocalScale());
   }
+}
+
+float ScreenSettings::jiggleSquash(float& remaining, float elapsedSeconds, const Orvane::Curve* curve) {
+  remaining = std::max(0.0f, remaining - elapsedSeconds);
+  const float t = std::min(1.0f, std::max(0.0f, remaining / ZC::JIGGLE_DURATION));
+  const float e = curve ? curve->evaluate(1 - t) : 1.0f;
+  return ZC::JIGGLE_CURVE_FACTOR * (e - 1);
 }
 
 }  // namespace Zelvo

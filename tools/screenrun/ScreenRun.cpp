@@ -49,7 +49,8 @@ bool openContentGameDatabase(const std::string& content) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in || Orvane::DatabaseManager::runSQLTransaction(ZC::GAME_DB_ID, file, text.str()) != 0) {
-      std::fprintf(stderr, "zelvo_screenrun: cannot make the game database from %s%s\n", content.c_str(), file);
+      std::fprintf(stderr, "zelvo_screenrun: cannot make the game database from %s%s\n", content.c_str(),
+                   file);
       Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
       return false;
     }
@@ -66,6 +67,7 @@ const char* const kUsage =
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
     "                       [--list TABSxROWS] [--buy KINDS] [--hints] [--gamedb]\n"
+    "                       [--pack NAME,INDEX] [--tap X,Y@FRAME]\n"
     "       zelvo_screenrun --voice NAME [--frames N] [--content DIR]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
@@ -95,6 +97,10 @@ const char* const kUsage =
     "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n"
+    "--pack makes NAME (at position INDEX of its storyline) the current chapter before the pushes,\n"
+    "as the chapter select does before it opens the level select. --tap puts a finger down at X,Y\n"
+    "(screen pixels from the top left) before frame FRAME and lifts it before the next one\n"
+    "(--gamedb --pack LP_ZELVO_1,0 --push 519,517 --tap 125,125@20 starts the chapter's second level).\n"
     "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
     "audio kit and a game database made from the content's SQL: it asks for the VoiceInfo line\n"
     "whose Filename is NAME and prints, with the time, each line of its chain as it starts and\n"
@@ -122,6 +128,11 @@ struct Options {
   bool hints = false;
   std::string voice;
   bool gameDatabase = false;
+  std::string pack;
+  int packIndex = -1;
+  int tapX = -1;
+  int tapY = -1;
+  int tapFrame = -1;
 };
 
 // Whole non-negative numbers only.
@@ -167,6 +178,14 @@ bool parseProps(const std::string& text, Orvane::PropertyList& props) {
     start = comma + 1;
   }
   return !text.empty();
+}
+
+// "NAME,INDEX" with a name and a whole number.
+bool parsePack(const std::string& text, std::string& name, int& index) {
+  const size_t comma = text.rfind(',');
+  if (comma == std::string::npos || comma == 0) return false;
+  name = text.substr(0, comma);
+  return parseNumber(text.substr(comma + 1), index);
 }
 
 bool parsePair(const char* text, const char* format, int& a, int& b) {
@@ -220,6 +239,13 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--voice" && hasValue) {
       options.voice = argv[++i];
       ok = !options.voice.empty();
+    } else if (arg == "--pack" && hasValue) {
+      ok = parsePack(argv[++i], options.pack, options.packIndex);
+    } else if (arg == "--tap" && hasValue) {
+      char tail = 0;
+      ok =
+          std::sscanf(argv[++i], "%d,%d@%d%c", &options.tapX, &options.tapY, &options.tapFrame, &tail) == 3 &&
+          options.tapX >= 0 && options.tapY >= 0 && options.tapFrame >= 0;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -308,6 +334,10 @@ bool openGameDatabase(const Options& options) {
 
 void pushScreens(const Options& options) {
   Zelvo::GameSettings::currentStoryline = options.storyline;
+  if (!options.pack.empty()) {
+    Zelvo::GameSettings::currentLevelPackName = options.pack;
+    Zelvo::GameSettings::currentLevelPackIndex = options.packIndex;
+  }
   for (unsigned int id : options.screens) Orvane::ScreenManager::pushScreen(id, options.props);
   if (options.transition < 0)
     Orvane::ScreenManager::commitScreenChanges();
@@ -411,6 +441,8 @@ void printStack() {
 int report(const Options& options) {
   printStack();
   printOverlay(options);
+  if (!options.pack.empty())
+    std::printf("current level: %s\n", Zelvo::GameSettings::currentLevelName.c_str());
   const ZelvoPlatform::Image frame = ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height);
   if (options.probe) {
     const uint8_t* p = frame.at(options.probeX, options.probeY);
@@ -453,7 +485,13 @@ int main(int argc, char** argv) {
         40);
   pushScreens(options);
   PurchaseWatch purchase(options.buy, options.hints);
+  const Orvane::Vector2 tapAt(options.tapX / float(options.width), options.tapY / float(options.height));
   for (int frame = 0; frame < options.frames; ++frame) {
+    if (frame == options.tapFrame) {
+      Orvane::ScreenManager::touchDown(0, tapAt);
+      std::printf("tap %d,%d at frame %d\n", options.tapX, options.tapY, frame);
+    }
+    if (frame == options.tapFrame + 1) Orvane::ScreenManager::touchUp(0, tapAt);
     drawFrame(options);
     purchase.afterFrame();
   }

@@ -57,3 +57,11 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The road from a chapter into a level: the level select of the first chapter over the backdrop,
+# its second level button tapped, and that level started behind the fade.
+add_test(NAME screenrun.levelselect
+  COMMAND zelvo_screenrun --gamedb --pack LP_ZELVO_1,0 --push 519,517 --tap 125,125@10 --frames 120
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-517.png)
+set_tests_properties(screenrun.levelselect PROPERTIES
+  PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\n.*stack: 513\n.*current level: Z1-2\n"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
