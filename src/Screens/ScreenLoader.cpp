@@ -12,6 +12,10 @@
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
+#include "Screens/Screen_ComicStrip.h"
+#include "Screens/Screen_PuppetShow.h"
+#include "Screens/Screen_Story.h"
+#include "Screens/Screen_Video.h"
 
 namespace Zelvo {
 
@@ -49,6 +53,18 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_Video:
+      request->screen = new Screen_Video();
+      break;
+    case ST_Story:
+      request->screen = new Screen_Story();
+      break;
+    case ST_ComicStrip:
+      request->screen = new Screen_ComicStrip();
+      break;
+    case ST_PuppetShow:
+      request->screen = new Screen_PuppetShow();
       break;
     default:
       break;
