@@ -46,7 +46,8 @@ bool textAttribute(xmlNode* node, const char* name, std::string& out) {
 bool floatAttribute(xmlNode* node, const char* name, float& out) {
   std::string text;
   float value = 0;
-  if (!textAttribute(node, name, text) || std::sscanf(text.c_str(), "%f", &value) != 1 || !std::isfinite(value))
+  if (!textAttribute(node, name, text) || std::sscanf(text.c_str(), "%f", &value) != 1 ||
+      !std::isfinite(value))
     return false;
   out = value;
   return true;
@@ -55,8 +56,8 @@ bool floatAttribute(xmlNode* node, const char* name, float& out) {
 bool vectorAttribute(xmlNode* node, const char* name, Orvane::Vector2& out) {
   std::string text;
   float x = 0, y = 0;
-  if (!textAttribute(node, name, text) || std::sscanf(text.c_str(), "%f %f", &x, &y) != 2 || !std::isfinite(x) ||
-      !std::isfinite(y))
+  if (!textAttribute(node, name, text) || std::sscanf(text.c_str(), "%f %f", &x, &y) != 2 ||
+      !std::isfinite(x) || !std::isfinite(y))
     return false;
   out = Orvane::Vector2(x, y);
   return true;
@@ -71,8 +72,8 @@ bool intAttribute(xmlNode* node, const char* name, int& out) {
 }
 
 void skipped(const xmlNode* node, const char* why) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "%s skipped: %s\n", reinterpret_cast<const char*>(node->name),
-                         why);
+  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "%s skipped: %s\n",
+                         reinterpret_cast<const char*>(node->name), why);
 }
 
 std::string lowerCase(std::string text) {
@@ -83,7 +84,8 @@ std::string lowerCase(std::string text) {
 // The entries of a timeline in (previous, now], equal times in the order they were read.
 template <typename T, typename F>
 void forWindow(const std::multimap<float, T>& timeline, float previous, float now, F fire) {
-  for (auto it = timeline.upper_bound(previous); it != timeline.end() && it->first <= now; ++it) fire(it->second);
+  for (auto it = timeline.upper_bound(previous); it != timeline.end() && it->first <= now; ++it)
+    fire(it->second);
 }
 
 int clampByte(int value) {
@@ -276,7 +278,8 @@ void ParallaxPuppetShow::_readElement(xmlNode* element) {
   } else if (textAttribute(element, "spriteImage", file)) {
     Orvane::SharedPtr<Orvane::Texture> texture = Orvane::TextureManager::getManager()->getTexture(
         file, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false);
-    Orvane::Vector2 size = texture ? Orvane::Vector2(texture->mSize.x, -texture->mSize.y) : Orvane::Vector2(0, 0);
+    Orvane::Vector2 size =
+        texture ? Orvane::Vector2(texture->mSize.x, -texture->mSize.y) : Orvane::Vector2(0, 0);
     vectorAttribute(element, "size", size);
     auto* sprite = new Orvane::Sprite(name, texture, pos, size, angle, "IDLE", 0);
     sprite->setLocalScale(scale);
@@ -291,7 +294,8 @@ void ParallaxPuppetShow::_skeletonLoaded(void* params) {
   if (loaded->skeleton != nullptr) {
     const std::string name = loaded->skeleton->getName();
     auto it = mElements.lower_bound(name);
-    while (it != mElements.end() && it->first == name && (it->second.object != nullptr || it->second.type != ET_Skeleton))
+    while (it != mElements.end() && it->first == name &&
+           (it->second.object != nullptr || it->second.type != ET_Skeleton))
       ++it;
     if (it != mElements.end() && it->first == name)
       it->second.object = loaded->skeleton;
@@ -447,7 +451,8 @@ void ParallaxPuppetShow::_doneLoading() {
   const int offset = deepest < 0 ? static_cast<int>(-deepest) : 0;
   for (auto& entry : mElements) {
     ShowElement& show = entry.second;
-    if (show.object != nullptr) show.object->setLayer(show.layerBias + static_cast<int>((show.depth + offset) * 100));
+    if (show.object != nullptr)
+      show.object->setLayer(show.layerBias + static_cast<int>((show.depth + offset) * 100));
   }
   mLoaded = true;
   if (!mStartRequested) return;
@@ -465,7 +470,8 @@ void ParallaxPuppetShow::start() {
 void ParallaxPuppetShow::_startNow() {
   mPlaying = true;
   mTime = 0;
-  if (mCameraAnimations != nullptr) mCameraAnimations->playAnimation(kCameraAnimation, Orvane::APM_PlayOnce, 0);
+  if (mCameraAnimations != nullptr)
+    mCameraAnimations->playAnimation(kCameraAnimation, Orvane::APM_PlayOnce, 0);
   if (mSoundtrack) mSoundtrack->play(1.0f);
 }
 

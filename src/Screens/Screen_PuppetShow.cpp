@@ -140,7 +140,8 @@ void Screen_PuppetShow::_leave() {
   GameSettings::mAtIntroStroy = false;
 }
 
-void Screen_PuppetShow::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget*) {
+void Screen_PuppetShow::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                    Orvane::Widget*) {
   if (widgetId == W_Restart) {
     Orvane::PropertyList keys;
     keys.setValueForKey("PuppetShowFile", Orvane::Property(kIntroShow));

@@ -79,7 +79,8 @@ void Screen_Story::_buildScroller() {
     Orvane::Widget* widget = mWidgetMgr->getWidget(id);
     if (widget == nullptr) continue;
     content->addWidget(widget);
-    bottom = std::max(bottom, widget->getWorldPosition().y + widget->mBaseSize.y * widget->getWorldScale().y * 0.5f);
+    bottom = std::max(bottom,
+                      widget->getWorldPosition().y + widget->mBaseSize.y * widget->getWorldScale().y * 0.5f);
   }
   bottom += 0.25f * screen.y;
   content->setLocalPosition(Orvane::Vector2(0.5f * screen.x, (top + bottom) * 0.5f));
@@ -107,7 +108,8 @@ void Screen_Story::handleEvent(int widgetId, const Orvane::Widget::WidgetActionR
   }
   int key = -1;
   if (widgetId >= W_SceneButton && widgetId < W_SceneButton + 1000) key = widgetId;
-  if (widgetId >= W_SceneExtra && widgetId < W_SceneExtra + 1000) key = widgetId - (W_SceneExtra - W_SceneButton);
+  if (widgetId >= W_SceneExtra && widgetId < W_SceneExtra + 1000)
+    key = widgetId - (W_SceneExtra - W_SceneButton);
   const auto entry = mSceneButtons.find(key);
   if (entry == mSceneButtons.end() || !entry->second.unlocked) return;
   playScene(entry->second.sceneId);

@@ -56,7 +56,8 @@ Screen_Video::Screen_Video()
 
 void Screen_Video::loadPropertyList(const Orvane::PropertyList& list) {
   if (const Orvane::Property* url = list.getValueForKey("MovieURL")) mMovieURL = url->asString();
-  if (const Orvane::Property* level = list.getValueForKey("NextLevelName")) mNextLevelName = level->asString();
+  if (const Orvane::Property* level = list.getValueForKey("NextLevelName"))
+    mNextLevelName = level->asString();
   if (const Orvane::Property* pack = list.getValueForKey("PackIndex")) mPackIndex = pack->asInt();
   if (const Orvane::Property* next = list.getValueForKey("NextScreen")) mNextScreen = next->asInt();
 }
@@ -74,10 +75,12 @@ void Screen_Video::_buildUI() {
   const Orvane::Vector2 centre = size * 0.5f;
   auto* canvas = new Orvane::Widget_Canvas(W_Canvas, centre, size);
   auto* backdrop = new Orvane::Widget_Label(W_Backdrop, centre, size, texture("/Zelvo/Textures/black.webp"));
-  auto* prompt = new Orvane::Widget_Label(
-      W_Prompt, Orvane::Vector2(0.5f * size.x, 0.96f * size.y), Orvane::Vector2(0.95f * size.x, kPromptBand * size.y),
-      texture("/Zelvo/Textures/transparent_black.webp"), Orvane::TextManager::getString("CINEMATIC_SKIP_PROMPT"),
-      "normal", 0.05f, 0.05f, 0.2f, 0.2f, Orvane::Widget_Label::VA_CENTRE, Orvane::Widget_Label::HA_CENTRE);
+  auto* prompt = new Orvane::Widget_Label(W_Prompt, Orvane::Vector2(0.5f * size.x, 0.96f * size.y),
+                                          Orvane::Vector2(0.95f * size.x, kPromptBand * size.y),
+                                          texture("/Zelvo/Textures/transparent_black.webp"),
+                                          Orvane::TextManager::getString("CINEMATIC_SKIP_PROMPT"), "normal",
+                                          0.05f, 0.05f, 0.2f, 0.2f, Orvane::Widget_Label::VA_CENTRE,
+                                          Orvane::Widget_Label::HA_CENTRE);
   prompt->mTextColor = Orvane::Color(255, 255, 255, 255);
   prompt->setLayer(6);
   mShrinkTarget = kPromptBand * size.y;
@@ -92,8 +95,9 @@ void Screen_Video::playMovie(std::string url) {
   const Orvane::Vector2 size = Orvane::ScreenCoord::sScreenSize;
   Orvane::PropertyList keys;
   keys.setValueForKey(KEY_MOVIE_URL, Orvane::Property(url));
-  keys.setValueForKey(KEY_RECT, Orvane::Property(Orvane::Rect(0, 0, static_cast<float>(static_cast<int>(size.x)),
-                                                              static_cast<float>(static_cast<int>(0.45f * size.y)))));
+  keys.setValueForKey(KEY_RECT,
+                      Orvane::Property(Orvane::Rect(0, 0, static_cast<float>(static_cast<int>(size.x)),
+                                                    static_cast<float>(static_cast<int>(0.45f * size.y)))));
   keys.setValueForKey(KEY_LOOP, Orvane::Property(0));
   send(MSG_PLAY_MOVIE, keys);
 }
@@ -187,10 +191,11 @@ void Screen_Video::_setPromptVisible(bool visible) {
 void Screen_Video::_sendAnimationEvent(const char* action) {
   Orvane::PropertyList event;
   event.setValueForKey("method", Orvane::Property("game_action"));
-  event.setValueForKey("context", Orvane::Property(GameSettings::mAtIntroStroy
-                                                       ? std::string("0")
-                                                       : Orvane::StringHelper::intToStr(
-                                                             GameSettings::currentLevelPackIndex + 1)));
+  event.setValueForKey(
+      "context",
+      Orvane::Property(GameSettings::mAtIntroStroy
+                           ? std::string("0")
+                           : Orvane::StringHelper::intToStr(GameSettings::currentLevelPackIndex + 1)));
   event.setValueForKey("action", Orvane::Property(action));
   send(MSG_ANALYTICS_EVENT, event);
 }

@@ -24,8 +24,8 @@ std::string show(const std::string& body) {
 }
 
 std::string sprite(const std::string& name, const std::string& extra) {
-  return "<Element type=\"sprite\" name=\"" + name + "\" pos=\"0 0\" spriteImage=\"/Zelvo/Textures/white.webp\" " +
-         extra + "/>";
+  return "<Element type=\"sprite\" name=\"" + name +
+         "\" pos=\"0 0\" spriteImage=\"/Zelvo/Textures/white.webp\" " + extra + "/>";
 }
 
 class PuppetShowTest : public ScreenTest {
@@ -40,8 +40,12 @@ protected:
   void runTo(float t, float dt) {
     while (mShow->mTime + dt <= t + 1e-6f) mShow->update(dt);
   }
-  const ParallaxPuppetShow::ShowElement& element(const char* name) { return mShow->mElements.find(name)->second; }
-  Orvane::Color tint(const char* name) { return static_cast<Orvane::Sprite*>(element(name).object)->getTint(); }
+  const ParallaxPuppetShow::ShowElement& element(const char* name) {
+    return mShow->mElements.find(name)->second;
+  }
+  Orvane::Color tint(const char* name) {
+    return static_cast<Orvane::Sprite*>(element(name).object)->getTint();
+  }
 
   std::unique_ptr<ParallaxPuppetShow> mShow;
 };
@@ -49,22 +53,26 @@ protected:
 TEST_F(PuppetShowTest, AFileGivesItsEntriesAndRefusesTheBrokenOnes) {
   const std::string good =
       "<Scene><Camera pos=\"1 2\" height=\"48\"/><Duration value=\"5\"/></Scene>"
-      "<Elements>" + sprite("a", "") + sprite("b", "depth=\"0.5\"") +
+      "<Elements>" +
+      sprite("a", "") + sprite("b", "depth=\"0.5\"") +
       "<Element type=\"sprite\" name=\"bare\" pos=\"0 0\"/></Elements>"
       "<CameraMoves><CameraMove time=\"1\" startPos=\"0 0\" duration=\"1\"/>"
       "<CameraMove time=\"2\" startPos=\"0 0\" endPos=\"3 3\" duration=\"1\"/></CameraMoves>"
       "<Transitions><Transition time=\"1\" type=\"fade\" duration=\"0.5\"/></Transitions>"
       "<AnimationCues><Cue time=\"1\" element=\"a\" name=\"x\"/></AnimationCues>"
-      "<ColorCues><Cue time=\"1\" element=\"a\" color=\"1 2 3\"/><Cue time=\"2\" element=\"b\" color=\"4 5 6\"/></ColorCues>";
+      "<ColorCues><Cue time=\"1\" element=\"a\" color=\"1 2 3\"/><Cue time=\"2\" element=\"b\" color=\"4 5 "
+      "6\"/></ColorCues>";
   const std::string longName(Orvane::PCSNode::NODE_NAME_LENGTH, 'n');
   const std::string broken =
       "<Scene><Camera size=\"1 1\"/><Duration value=\"nan\"/></Scene>"
       "<Elements><Element type=\"sprite\" pos=\"0 0\"/><Element type=\"sprite\" name=\"one\" pos=\"3\"/>"
-      "<Element name=\"typeless\" pos=\"0 0\"/>" + sprite(longName, "") +
+      "<Element name=\"typeless\" pos=\"0 0\"/>" +
+      sprite(longName, "") +
       "<Element type=\"skeleton\" name=\"fileless\" pos=\"0 0\"/></Elements>"
       "<CameraMoves><CameraMove time=\"1\" startPos=\"0 0\"/><CameraMove startPos=\"0 0\" duration=\"1\"/>"
       "<CameraMove time=\"inf\" startPos=\"0 0\" duration=\"1\"/></CameraMoves>"
-      "<Transitions><Transition time=\"1\" duration=\"1\"/><Transition time=\"1\" type=\"wipe\"/></Transitions>"
+      "<Transitions><Transition time=\"1\" duration=\"1\"/><Transition time=\"1\" "
+      "type=\"wipe\"/></Transitions>"
       "<AnimationCues><Cue time=\"1\" name=\"x\"/><Cue element=\"a\" name=\"x\"/></AnimationCues>"
       "<ColorCues><Cue time=\"1\" element=\"a\" color=\"1 2\"/><Cue time=\"1\" element=\"a\"/></ColorCues>";
   const struct {
@@ -103,7 +111,8 @@ TEST_F(PuppetShowTest, AFileGivesItsEntriesAndRefusesTheBrokenOnes) {
 }
 
 TEST_F(PuppetShowTest, ACueFiresOnceInTheFrameThatReachesItsTimeAndNeverAtZero) {
-  load(show("<Elements>" + sprite("a", "") + sprite("b", "") + "</Elements>"
+  load(show("<Elements>" + sprite("a", "") + sprite("b", "") +
+            "</Elements>"
             "<ColorCues><Cue time=\"0\" element=\"a\" color=\"9 9 9\"/>"
             "<Cue time=\"0.5\" element=\"b\" color=\"10 20 30\"/>"
             "<Cue time=\"1\" element=\"b\" color=\"40 50 60\"/></ColorCues>"));
@@ -158,9 +167,11 @@ TEST_F(PuppetShowTest, LayersComeFromTheDepthsLiftedByTheDeepestOne) {
     std::string elements;
     int layers[3];  // of a, b, c
   } cases[] = {
-      {"a deep background", sprite("a", "depth=\"-2.5\"") + sprite("b", "layer_bias=\"3\"") + sprite("c", "depth=\"1\""),
+      {"a deep background",
+       sprite("a", "depth=\"-2.5\"") + sprite("b", "layer_bias=\"3\"") + sprite("c", "depth=\"1\""),
        {-50, 203, 300}},
-      {"no negative depth", sprite("a", "") + sprite("b", "depth=\"0.5\"") + sprite("c", "depth=\"2\" layer_bias=\"-1\""),
+      {"no negative depth",
+       sprite("a", "") + sprite("b", "depth=\"0.5\"") + sprite("c", "depth=\"2\" layer_bias=\"-1\""),
        {0, 50, 199}},
   };
   for (const auto& c : cases) {
@@ -173,7 +184,8 @@ TEST_F(PuppetShowTest, LayersComeFromTheDepthsLiftedByTheDeepestOne) {
 
 TEST_F(PuppetShowTest, CameraMovesRunInTurnUnlessCameraCurvesDriveTheCamera) {
   const std::string moves =
-      "<CameraMoves><CameraMove time=\"0.5\" startPos=\"0 0\" endPos=\"100 50\" startWidth=\"32\" endWidth=\"128\" "
+      "<CameraMoves><CameraMove time=\"0.5\" startPos=\"0 0\" endPos=\"100 50\" startWidth=\"32\" "
+      "endWidth=\"128\" "
       "duration=\"1\"/></CameraMoves>";
   load(show(moves));
   mShow->start();
@@ -197,8 +209,9 @@ TEST_F(PuppetShowTest, CameraMovesRunInTurnUnlessCameraCurvesDriveTheCamera) {
     std::snprintf(text, sizeof(text), line, curve.from, curve.to);
     mFiles->mFiles[curve.path] = text;
   }
-  load(show("<Scene><CameraCurves pos_x=\"/Test/cx.xml\" pos_y=\"/Test/cy.xml\" height=\"/Test/ch.xml\"/></Scene>" +
-            moves));
+  load(show(
+      "<Scene><CameraCurves pos_x=\"/Test/cx.xml\" pos_y=\"/Test/cy.xml\" height=\"/Test/ch.xml\"/></Scene>" +
+      moves));
   ASSERT_TRUE(mShow->mLoaded);
   mShow->start();
   runTo(1.0f, 0.25f);
@@ -213,7 +226,8 @@ TEST_F(PuppetShowTest, TransitionKindsAndTheirTimes) {
     const char* text;
     int type;
   } kinds[] = {{"wipe", 0}, {"WIPE", 0}, {"Block", 2}, {"fade", 1}, {"iris", 1}, {"", 1}};
-  for (const auto& k : kinds) EXPECT_EQ(ParallaxPuppetShow::_stringToTransitionType(k.text), k.type) << k.text;
+  for (const auto& k : kinds)
+    EXPECT_EQ(ParallaxPuppetShow::_stringToTransitionType(k.text), k.type) << k.text;
   EXPECT_EQ(ParallaxPuppetShow::_stringToElementType("SkeLeTon"), ParallaxPuppetShow::ET_Skeleton);
   EXPECT_EQ(ParallaxPuppetShow::_stringToElementType("skeletons"), ParallaxPuppetShow::ET_Sprite);
 
@@ -228,7 +242,8 @@ TEST_F(PuppetShowTest, TransitionKindsAndTheirTimes) {
 }
 
 TEST_F(PuppetShowTest, AnElementAnimationMovesItsElementWhenCued) {
-  load(show("<Elements>" + sprite("a", "") + sprite("a", "") + "</Elements>"
+  load(show("<Elements>" + sprite("a", "") + sprite("a", "") +
+            "</Elements>"
             "<Choreography><ElementAnimation name=\"go\" element=\"a\">"
             "<Movement time=\"0\" startPos=\"0 0\" endPos=\"10 20\" duration=\"1\"/>"
             "<SpriteAnimation time=\"0\" anim=\"IDLE\" loop=\"yes\"/></ElementAnimation>"
@@ -241,18 +256,20 @@ TEST_F(PuppetShowTest, AnElementAnimationMovesItsElementWhenCued) {
   mShow->start();
   runTo(0.75f, 0.25f);
   const Orvane::Vector2 at = first->second.object->getLocalPosition();
-  EXPECT_NEAR(at.x, 5, 0.6f);
-  EXPECT_NEAR(at.y, 10, 1.2f);
+  // Cued at 0.25 and advanced in that frame too: three quarters into the move.
+  EXPECT_NEAR(at.x, 7.5f, 0.01f);
+  EXPECT_NEAR(at.y, 15, 0.02f);
   runTo(2.0f, 0.25f);
   EXPECT_NEAR(first->second.object->getLocalPosition().x, 10, 1e-3f);
   EXPECT_EQ(second->second.object->getLocalPosition(), Orvane::Vector2(0, 0));
 }
 
 TEST_F(PuppetShowTest, ASkeletonElementGetsItsPuppetAndTakesColourCues) {
-  load(show("<Elements><Element type=\"skeleton\" name=\"hero\" pos=\"5 6\" "
-            "skeletonFile=\"/Zelvo/Skeletons/KIV_InGame.skeleton\"/>"
-            "<Element type=\"skeleton\" name=\"lost\" pos=\"0 0\" skeletonFile=\"/Test/none.skeleton\"/></Elements>"
-            "<ColorCues><Cue time=\"0.5\" element=\"hero\" color=\"200 100 50\"/></ColorCues>"));
+  load(show(
+      "<Elements><Element type=\"skeleton\" name=\"hero\" pos=\"5 6\" "
+      "skeletonFile=\"/Zelvo/Skeletons/KIV_InGame.skeleton\"/>"
+      "<Element type=\"skeleton\" name=\"lost\" pos=\"0 0\" skeletonFile=\"/Test/none.skeleton\"/></Elements>"
+      "<ColorCues><Cue time=\"0.5\" element=\"hero\" color=\"200 100 50\"/></ColorCues>"));
   ASSERT_TRUE(mShow->mLoaded);
   const ParallaxPuppetShow::ShowElement& hero = element("hero");
   ASSERT_NE(hero.object, nullptr);
@@ -299,9 +316,8 @@ TEST_F(PuppetShowTest, ElementsAreDrawnOffsetByTheirDepth) {
     int x, y;
     bool lit;
   } pixels[] = {
-      {"near, twice as far out", 16, 88, true}, {"near's own place", 24, 68, false},
-      {"flat", 16, 28, true},                   {"far, half as far out", 40, 48, true},
-      {"far's own place", 48, 48, false},
+      {"near, twice as far out", 16, 88, true}, {"near's own place", 24, 68, false}, {"flat", 16, 28, true},
+      {"far, half as far out", 40, 48, true},   {"far's own place", 48, 48, false},
   };
   for (const auto& p : pixels) EXPECT_EQ(image.at(p.x, p.y)[0] > 128, p.lit) << p.name;
   // Drawing leaves the nodes where they were.

@@ -52,14 +52,32 @@ protected:
     return screen != nullptr ? screen->mName : 0;
   }
   const Orvane::PropertyList& propsOf(unsigned int name) { return screen<RecordingScreen>(name)->mProps; }
+  // A key the screen must have given; a failure and an empty text when it did not.
+  static Orvane::Property value(const Orvane::PropertyList& list, const char* key) {
+    const Orvane::Property* found = list.getValueForKey(key);
+    if (found != nullptr) return *found;
+    ADD_FAILURE() << "no key " << key;
+    return Orvane::Property();
+  }
   // Keeps the messages of id from now on.
   MessageLog& watch(int id) {
     mWatches.emplace_back(new MessageLog(id));
     return *mWatches.back();
   }
   static void send(int id) {
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(
-        Orvane::Message(16, id, Orvane::PropertyList()));
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(16, id, Orvane::PropertyList()));
+  }
+  // Empties the stack at once, as the next case starts from nothing.
+  static void closeAll() {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
+  // Only music of group playing (none when negative) on; the channel it plays on.
+  Orvane::SharedPtr<Orvane::AudioChannel> onlyMusic(int playing) {
+    manager()->stopMusic();
+    if (playing >= 0) EXPECT_TRUE(manager()->playMusicFromGroup(playing, false));
+    return manager()->mMusicChannel;
   }
   // A quick tap in screen pixels: down and up one frame apart.
   void tap(const Orvane::Vector2& at) {
@@ -68,8 +86,8 @@ protected:
   }
 
   // The screens the cut-scenes lead to.
-  std::set<unsigned int> mStandIns = {Zelvo::ST_MainMenu, Zelvo::ST_Story,     Zelvo::ST_WorldSelect,
-                                      Zelvo::ST_LevelSelect, Zelvo::ST_Game, Zelvo::ST_Video};
+  std::set<unsigned int> mStandIns = {Zelvo::ST_MainMenu,    Zelvo::ST_Story, Zelvo::ST_WorldSelect,
+                                      Zelvo::ST_LevelSelect, Zelvo::ST_Game,  Zelvo::ST_Video};
   std::vector<std::unique_ptr<MessageLog>> mWatches;
 
 private:

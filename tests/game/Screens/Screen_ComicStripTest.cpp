@@ -23,7 +23,9 @@ protected:
   static void down(int finger) {
     Orvane::ScreenManager::touchDown(finger, Orvane::Vector2(0.5f, 0.5f + 0.01f * finger));
   }
-  static void up(int finger) { Orvane::ScreenManager::touchUp(finger, Orvane::Vector2(0.5f, 0.5f + 0.01f * finger)); }
+  static void up(int finger) {
+    Orvane::ScreenManager::touchUp(finger, Orvane::Vector2(0.5f, 0.5f + 0.01f * finger));
+  }
   void tapOnce() {
     down(1);
     frame();
@@ -32,7 +34,8 @@ protected:
   }
   // Runs frames until the strip has started n panels and shows no transition.
   void runUntilPanel(int n) {
-    for (int i = 0; i < 2000 && (strip().mPanelsStarted < n || strip().mTransition != nullptr); ++i) frame(0.05f);
+    for (int i = 0; i < 2000 && (strip().mPanelsStarted < n || strip().mTransition != nullptr); ++i)
+      frame(0.05f);
     ASSERT_EQ(strip().mPanelsStarted, n);
   }
 };
@@ -54,7 +57,7 @@ TEST_F(ComicStripTest, TheStripHoldsTheEightPanelsAndStartsTheFirst) {
     int transition;
     int shake;
   } panels[] = {
-      {0, 4, 5, 3, 1, 0}, {1, 0, 4, 2, 0, 0}, {2, 0, 3, 0, -1, 0}, {3, 0, 2, 0, -1, 0},
+      {0, 4, 5, 3, 1, 0}, {1, 0, 4, 2, 0, 0},  {2, 0, 3, 0, -1, 0}, {3, 0, 2, 0, -1, 0},
       {4, 0, 3, 0, 1, 2}, {5, 0, 2, 0, -1, 0}, {6, 0, 2, 0, -1, 0}, {7, 0, 4, 0, -1, 0},
   };
   for (const auto& p : panels) {
@@ -129,7 +132,8 @@ TEST_F(ComicStripTest, TheRestartRebuildsTheStackFromTheFirstPanel) {
   tapOnce();
   ASSERT_NE(strip().mTransition, nullptr);
   const Orvane::Widget::WidgetActionRet ret = {};
-  comic()->handleEvent(Screen_ComicStrip::W_Restart, ret, comic()->mWidgetMgr->getWidget(Screen_ComicStrip::W_Restart));
+  comic()->handleEvent(Screen_ComicStrip::W_Restart, ret,
+                       comic()->mWidgetMgr->getWidget(Screen_ComicStrip::W_Restart));
   settle();
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{kProbe, Zelvo::ST_ComicStrip}));
   EXPECT_EQ(strip().mPanelsStarted, 1);

@@ -20,10 +20,11 @@ protected:
   void SetUp() override {
     CutsceneTest::SetUp();
     serve(-1);
-    serveLayout("/Zelvo/Data/SN_PuppetShow.xml",
-                "<Widgets><Widget type=\"WT_CANVAS\" id=\"0\" pos=\"0.5 0.5\" size=\"1 1\"/>"
-                "<Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0.9 0.05\" size=\"0.1 0.05\"/>"
-                "<Widget type=\"WT_LABEL\" id=\"3\" pos=\"0.5 0.9\" size=\"1 0.1\" visible=\"false\"/></Widgets>");
+    serveLayout(
+        "/Zelvo/Data/SN_PuppetShow.xml",
+        "<Widgets><Widget type=\"WT_CANVAS\" id=\"0\" pos=\"0.5 0.5\" size=\"1 1\"/>"
+        "<Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0.9 0.05\" size=\"0.1 0.05\"/>"
+        "<Widget type=\"WT_LABEL\" id=\"3\" pos=\"0.5 0.9\" size=\"1 0.1\" visible=\"false\"/></Widgets>");
   }
   // A show of that Duration (none when negative).
   void serve(float duration) {
@@ -74,8 +75,8 @@ TEST_F(PuppetShowScreenTest, TheEndOrASkipLeadsWhereTheStoryStateSays) {
   const struct {
     const char* name;
     bool introStory, packIntro;
-    int next;                // -1: the default
-    unsigned int lands;      // ST_PuppetShow: stays
+    int next;            // -1: the default
+    unsigned int lands;  // ST_PuppetShow: stays
   } cases[] = {
       {"intro story to the main menu", true, false, Zelvo::ST_MainMenu, Zelvo::ST_MainMenu},
       {"intro story to the scene list", true, false, Zelvo::ST_Story, Zelvo::ST_Story},
@@ -106,9 +107,7 @@ TEST_F(PuppetShowScreenTest, TheEndOrASkipLeadsWhereTheStoryStateSays) {
       if (c.introStory) {
         EXPECT_FALSE(Zelvo::GameSettings::mAtIntroStroy);
       }
-      Orvane::ScreenManager::popAllScreens();
-      Orvane::ScreenManager::commitScreenChanges();
-      frame();
+      closeAll();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CutsceneFixture.h"
+#include "GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -24,13 +25,18 @@ const char* const kLayout =
     "<Widget type=\"WT_PUSH_BUTTON\" id=\"13\" pos=\"0.1 0.95\" size=\"0.1 0.05\"/>"
     "<Widget type=\"WT_GROUP\" id=\"100\" pos=\"0.5 0.5\" size=\"1 1\"/>"
     "<Widget type=\"WT_LABEL\" id=\"102\" pos=\"0.5 0.1\" size=\"0.5 0.05\"/>"
-    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2000\" pos=\"0.5 0.2\" size=\"0.5 0.1\" texNormalName=\"button.png\"/>"
-    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2001\" pos=\"0.5 0.35\" size=\"0.5 0.1\" texNormalName=\"button.png\"/>"
-    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2002\" pos=\"0.5 0.5\" size=\"0.5 0.1\" texNormalName=\"button.png\"/>"
+    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2000\" pos=\"0.5 0.2\" size=\"0.5 0.1\" "
+    "texNormalName=\"button.png\"/>"
+    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2001\" pos=\"0.5 0.35\" size=\"0.5 0.1\" "
+    "texNormalName=\"button.png\"/>"
+    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2002\" pos=\"0.5 0.5\" size=\"0.5 0.1\" "
+    "texNormalName=\"button.png\"/>"
     "<Widget type=\"WT_LABEL\" id=\"4002\" pos=\"0.1 0.5\" size=\"0.1 0.1\"/>"
-    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2005\" pos=\"0.5 0.65\" size=\"0.5 0.1\" texNormalName=\"button.png\"/>"
+    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2005\" pos=\"0.5 0.65\" size=\"0.5 0.1\" "
+    "texNormalName=\"button.png\"/>"
     "<Widget type=\"WT_LABEL\" id=\"4005\" pos=\"0.1 0.65\" size=\"0.1 0.1\"/>"
-    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2006\" pos=\"0.5 0.9\" size=\"0.5 0.2\" texNormalName=\"button.png\"/>"
+    "<Widget type=\"WT_PUSH_BUTTON\" id=\"2006\" pos=\"0.5 0.9\" size=\"0.5 0.2\" "
+    "texNormalName=\"button.png\"/>"
     "<Widget type=\"WT_LABEL\" id=\"5000\" pos=\"0.5 2\" size=\"0.1 0.1\" texBGName=\"bar_back.png\"/>"
     "</Widgets>";
 
@@ -88,10 +94,8 @@ TEST_F(StoryTest, AnUnlockedSceneStartsItsMovieAndComesBackToTheList) {
     int pack;
     bool introStory;
   } cases[] = {
-      {2000, "/Zelvo/Movies/Introstory.mp4", -1, true},
-      {2001, "/Zelvo/Movies/1_pack_intro.mp4", 0, false},
-      {2005, "/Zelvo/Movies/3_pack_intro.mp4", 2, false},
-      {2006, "/Zelvo/Movies/3_pack_outro.mp4", 2, false},
+      {2000, "/Zelvo/Movies/Introstory.mp4", -1, true},   {2001, "/Zelvo/Movies/1_pack_intro.mp4", 0, false},
+      {2005, "/Zelvo/Movies/3_pack_intro.mp4", 2, false}, {2006, "/Zelvo/Movies/3_pack_outro.mp4", 2, false},
       {4005, "/Zelvo/Movies/3_pack_intro.mp4", 2, false},
   };
   for (const auto& c : cases) {
@@ -103,9 +107,9 @@ TEST_F(StoryTest, AnUnlockedSceneStartsItsMovieAndComesBackToTheList) {
     settle();
     ASSERT_EQ(stackNames(), std::vector<unsigned int>{Zelvo::ST_Video});
     const Orvane::PropertyList& keys = propsOf(Zelvo::ST_Video);
-    EXPECT_EQ(keys["MovieURL"].asString(), c.movie);
-    EXPECT_EQ(keys["PackIndex"].asInt(), c.pack);
-    EXPECT_EQ(keys["NextScreen"].asInt(), static_cast<int>(Zelvo::ST_Story));
+    EXPECT_EQ(value(keys, "MovieURL").asString(), c.movie);
+    EXPECT_EQ(value(keys, "PackIndex").asInt(), c.pack);
+    EXPECT_EQ(value(keys, "NextScreen").asInt(), static_cast<int>(Zelvo::ST_Story));
   }
 }
 
@@ -177,11 +181,7 @@ TEST_F(StoryTest, TheMenuMusicStartsOnlyWhenNoMenuMusicPlaysAndMusicIsOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    manager()->stopMusic();
-    if (c.playing >= 0) {
-      ASSERT_TRUE(manager()->playMusicFromGroup(c.playing, false));
-    }
-    const Orvane::SharedPtr<Orvane::AudioChannel> channel = manager()->mMusicChannel;
+    const Orvane::SharedPtr<Orvane::AudioChannel> channel = onlyMusic(c.playing);
     Zelvo::GameSettings::musicOn = c.musicOn;
     open();
     EXPECT_EQ(manager()->isMusicPlaying(), c.after >= 0);
@@ -191,9 +191,7 @@ TEST_F(StoryTest, TheMenuMusicStartsOnlyWhenNoMenuMusicPlaysAndMusicIsOn) {
     if (c.sameStream) {
       EXPECT_EQ(manager()->mMusicChannel, channel);
     }
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    closeAll();
   }
   Zelvo::GameSettings::musicOn = musicOn;
 }

@@ -46,12 +46,12 @@ TEST_F(VideoTest, EnteringStartsTheMovieInTheTopBandSilencesTheMusicAndHidesTheA
   open(keys(Zelvo::ST_MainMenu, nullptr, 0));
   ASSERT_EQ(play.mCount, 1);
   const Orvane::PropertyList& movie = play.mLists[0];
-  EXPECT_EQ(movie["MovieURL"].asString(), "/Zelvo/Movies/1_pack_intro.mp4");
-  const Orvane::Rect rect = movie["Rect"].asRect();
+  EXPECT_EQ(value(movie, "MovieURL").asString(), "/Zelvo/Movies/1_pack_intro.mp4");
+  const Orvane::Rect rect = value(movie, "Rect").asRect();
   // 0.45 of 96 is 43.2, cut to 43.
   EXPECT_EQ(rect.upperLeft, Orvane::Vector2(0, 0));
   EXPECT_EQ(rect.size, Orvane::Vector2(kWidth, 43));
-  EXPECT_EQ(movie["Loop"].asInt(), 0);
+  EXPECT_EQ(value(movie, "Loop").asInt(), 0);
   EXPECT_GE(ads.mCount, 1);
   EXPECT_FALSE(manager()->isMusicPlaying());
   EXPECT_FALSE(promptVisible());
@@ -80,9 +80,9 @@ TEST_F(VideoTest, TheAnalyticsContextIsTheIntroStoryOrTheCurrentPackWhateverPack
     ASSERT_EQ(events.mCount, 2);
     const char* const actions[] = {"animation_start", "animation_skip"};
     for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(events.mLists[i]["method"].asString(), "game_action");
-      EXPECT_EQ(events.mLists[i]["context"].asString(), c.context);
-      EXPECT_EQ(events.mLists[i]["action"].asString(), actions[i]);
+      EXPECT_EQ(value(events.mLists[i], "method").asString(), "game_action");
+      EXPECT_EQ(value(events.mLists[i], "context").asString(), c.context);
+      EXPECT_EQ(value(events.mLists[i], "action").asString(), actions[i]);
     }
     settle();
     EXPECT_FALSE(Zelvo::GameSettings::mAtIntroStroy) << "the film's end closes the intro story";
@@ -109,10 +109,10 @@ TEST_F(VideoTest, ThePromptSlidesInHoldsTwoSecondsAndSlidesOut) {
     float height;
     bool prompt;
   } steps[] = {
-      {1, in1, true},   {2, in2, true},   {3, in2, true},  // the slide-in's end starts the hold
-      {18, in2, true},                                     // hold 2.0 s: not yet over
-      {19, out1, true},                                    // hold 2.125 s: the slide-out starts
-      {20, out2, true},  {21, out2, false}, {30, out2, false},
+      {1, in1, true},   {2, in2, true},    {3, in2, true},  // the slide-in's end starts the hold
+      {18, in2, true},                                      // hold 2.0 s: not yet over
+      {19, out1, true},                                     // hold 2.125 s: the slide-out starts
+      {20, out2, true}, {21, out2, false}, {30, out2, false},
   };
   int frame = 0;
   for (const auto& s : steps) {
@@ -125,7 +125,7 @@ TEST_F(VideoTest, ThePromptSlidesInHoldsTwoSecondsAndSlidesOut) {
     EXPECT_EQ(promptVisible(), s.prompt);
     EXPECT_EQ(video()->mPromptShown, s.prompt);
     ASSERT_EQ(shrink.mCount, frame) << "sent every frame, changed or not";
-    EXPECT_NEAR(shrink.mLists.back()["ShrinkHeight"].asFloat(), s.height, 1e-4f);
+    EXPECT_NEAR(value(shrink.mLists.back(), "ShrinkHeight").asFloat(), s.height, 1e-4f);
   }
   EXPECT_EQ(resume.mCount, frame);
 
@@ -188,14 +188,12 @@ TEST_F(VideoTest, ASkipAndTheMoviesEndLeadToTheNamedScreen) {
       EXPECT_EQ(top(), c.lands);
       EXPECT_EQ(screen<Screen_Video>(Zelvo::ST_Video), nullptr);
       if (c.dolly >= 0) {
-        EXPECT_EQ(propsOf(Zelvo::ST_WorldSelect)["DollyToPackIndex"].asInt(), c.dolly);
+        EXPECT_EQ(value(propsOf(Zelvo::ST_WorldSelect), "DollyToPackIndex").asInt(), c.dolly);
       }
       int skips = 0;
-      for (const auto& event : events.mLists) skips += event["action"].asString() == "animation_skip";
+      for (const auto& event : events.mLists) skips += value(event, "action").asString() == "animation_skip";
       EXPECT_EQ(skips, skip ? 1 : 0) << "the shell reports a natural end itself";
-      Orvane::ScreenManager::popAllScreens();
-      Orvane::ScreenManager::commitScreenChanges();
-      frame();
+      closeAll();
     }
   }
 }
