@@ -81,6 +81,8 @@ Orvane::Property keyValue(const PanelKey& key, const Orvane::Vector2& screen) {
 
 Screen_ComicStrip::Screen_ComicStrip()
     : QSScreen(ST_ComicStrip), mComicStrip(new Orvane::ComicStrip()), mDone(false), mLeaving(false) {
+  // Every finger that lands advances the strip, several in one frame included.
+  mWidgetMgr->mMultiTouch = true;
   _addPanels();
   // The camera is idle, so this starts the first panel.
   mComicStrip->handleTouch();

@@ -68,6 +68,8 @@ void Screen_Story::_lockScene(int sceneId) {
   if (Orvane::Widget* extra = mWidgetMgr->getWidget(W_SceneExtra + sceneId)) extra->mVisible = false;
 }
 
+// The group is placed before the rows join it, so that each row keeps its place under the top
+// marker: rows that joined first would be carried along by the move.
 void Screen_Story::_buildScroller() {
   auto* content = static_cast<Orvane::Widget_Group*>(mWidgetMgr->getWidget(W_Content));
   Orvane::Widget* topWidget = mWidgetMgr->getWidget(W_ContentTop);
@@ -75,16 +77,15 @@ void Screen_Story::_buildScroller() {
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const float top = topWidget->getWorldPosition().y;
   float bottom = 0;
-  for (int id = W_FirstMoved; id <= W_LastMoved; ++id) {
-    Orvane::Widget* widget = mWidgetMgr->getWidget(id);
-    if (widget == nullptr) continue;
-    content->addWidget(widget);
-    bottom = std::max(bottom,
-                      widget->getWorldPosition().y + widget->mBaseSize.y * widget->getWorldScale().y * 0.5f);
-  }
+  for (int id = W_FirstMoved; id <= W_LastMoved; ++id)
+    if (const Orvane::Widget* widget = mWidgetMgr->getWidget(id))
+      bottom = std::max(
+          bottom, widget->getWorldPosition().y + widget->mBaseSize.y * widget->getWorldScale().y * 0.5f);
   bottom += 0.25f * screen.y;
-  content->setLocalPosition(Orvane::Vector2(0.5f * screen.x, (top + bottom) * 0.5f));
+  content->Orvane::Widget::setLocalPosition(Orvane::Vector2(0.5f * screen.x, (top + bottom) * 0.5f));
   content->setBaseSize(Orvane::Vector2(content->mBaseSize.x, bottom - top));
+  for (int id = W_FirstMoved; id <= W_LastMoved; ++id)
+    if (Orvane::Widget* widget = mWidgetMgr->getWidget(id)) content->addWidget(widget);
   content->addWidget(topWidget);
   auto* scroller = new Orvane::Widget_ScrollableGroup(W_Scroller, screen * 0.5f, screen);
   scroller->setGroup(content);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Animation/SkeletalAnimation/Skeleton.h"
+#include "Graphics/GraphicsGL.h"
 #include "Graphics/Sprite.h"
 #include "Screens/ScreenFixture.h"
 #include "gl/Image.h"
@@ -100,8 +101,8 @@ TEST_F(PuppetShowTest, AFileGivesItsEntriesAndRefusesTheBrokenOnes) {
     EXPECT_EQ(s.mAnimationCues.size(), c.animationCues);
     EXPECT_EQ(s.mColorCues.size(), c.colorCues);
     EXPECT_FLOAT_EQ(s.mDuration, c.duration);
-    // An unloaded show keeps running and draws nothing.
-    EXPECT_TRUE(s.update(0.1f));
+    // An unloaded show keeps reporting that it runs; a loaded one waits for its start.
+    EXPECT_EQ(s.update(0.1f), !c.loaded);
   }
   ParallaxPuppetShow& s = load(show(good));
   EXPECT_EQ(s.mCamera.getPosition(), Orvane::Vector2(1, 2));
@@ -309,6 +310,8 @@ TEST_F(PuppetShowTest, ElementsAreDrawnOffsetByTheirDepth) {
   mShow->update(0.1f);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The blending the show's screen sets.
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   mShow->draw();
   const Image image = ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
   const struct {

@@ -15,9 +15,9 @@
 namespace ZelvoTest {
 
 // A probe screen that keeps its opening list.
-class RecordingScreen : public ProbeScreen {
+class LandingScreen : public ProbeScreen {
 public:
-  RecordingScreen(unsigned int name, std::vector<std::string>& log) : ProbeScreen(name, log) {}
+  LandingScreen(unsigned int name, std::vector<std::string>& log) : ProbeScreen(name, log) {}
   void loadPropertyList(const Orvane::PropertyList& list) override { mProps = list; }
   Orvane::PropertyList mProps;
 };
@@ -45,13 +45,13 @@ protected:
 
   Orvane::GameScreen* standIn(unsigned int name) override {
     if (mStandIns.count(name) == 0) return nullptr;
-    return new RecordingScreen(name, mLog);
+    return new LandingScreen(name, mLog);
   }
   unsigned int top() {
     const Orvane::GameScreen* screen = Orvane::ScreenManager::peekTop();
     return screen != nullptr ? screen->mName : 0;
   }
-  const Orvane::PropertyList& propsOf(unsigned int name) { return screen<RecordingScreen>(name)->mProps; }
+  const Orvane::PropertyList& propsOf(unsigned int name) { return screen<LandingScreen>(name)->mProps; }
   // A key the screen must have given; a failure and an empty text when it did not.
   static Orvane::Property value(const Orvane::PropertyList& list, const char* key) {
     const Orvane::Property* found = list.getValueForKey(key);
@@ -76,7 +76,9 @@ protected:
   // Only music of group playing (none when negative) on; the channel it plays on.
   Orvane::SharedPtr<Orvane::AudioChannel> onlyMusic(int playing) {
     manager()->stopMusic();
-    if (playing >= 0) EXPECT_TRUE(manager()->playMusicFromGroup(playing, false));
+    if (playing >= 0) {
+      EXPECT_TRUE(manager()->playMusicFromGroup(playing, false));
+    }
     return manager()->mMusicChannel;
   }
   // A quick tap in screen pixels: down and up one frame apart.

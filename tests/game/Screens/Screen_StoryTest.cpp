@@ -44,10 +44,10 @@ class StoryTest : public CutsceneTest {
 protected:
   void SetUp() override {
     CutsceneTest::SetUp();
-    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
-        ZC::GAME_DB_ID,
-        "CREATE TABLE IntroStoryInfo (ID INTEGER PRIMARY KEY, Unlocked INTEGER NOT NULL DEFAULT 0);"
-        "INSERT INTO IntroStoryInfo (ID, Unlocked) VALUES (0, 1), (1, 1), (2, 0), (5, 1), (6, 1);"));
+    for (const char* sql :
+         {"CREATE TABLE IntroStoryInfo (ID INTEGER PRIMARY KEY, Unlocked INTEGER NOT NULL DEFAULT 0)",
+          "INSERT INTO IntroStoryInfo (ID, Unlocked) VALUES (0, 1), (1, 1), (2, 0), (5, 1), (6, 1)"})
+      ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, sql));
     for (const char* movie : {"Introstory.mp4", "1_pack_intro.mp4", "3_pack_intro.mp4", "3_pack_outro.mp4"})
       mFiles->mFiles[std::string("/Zelvo/Movies/") + movie] = "film";
     serveLayout("/Zelvo/Data/SN_Story.xml", kLayout);
@@ -130,9 +130,10 @@ TEST_F(StoryTest, TheScrolledAreaRunsFromTheTitleToAQuarterScreenBelowTheLowestW
   const Orvane::Widget* scroller = widget(Screen_Story::W_Scroller);
   ASSERT_NE(scroller, nullptr);
   EXPECT_EQ(scroller->mWidgetType, static_cast<unsigned int>(Orvane::WT_SCROLLABLE_GROUP));
-  // Snapped to the top: the title stands where the layout put it.
+  // Snapped to the top: the area's top edge, the title's centre, at the screen's top.
   frame();
-  EXPECT_NEAR(widget(Screen_Story::W_ContentTop)->getWorldPosition().y, top, 0.5f);
+  EXPECT_NEAR(widget(Screen_Story::W_ContentTop)->getWorldPosition().y, 0, 0.01f);
+  EXPECT_NEAR(widget(2000)->getWorldPosition().y, 0.2f * kHeight - top, 0.01f);
 }
 
 TEST_F(StoryTest, TheBackKeyAndItsButtonOpenTheMainMenuOnce) {
