@@ -4,6 +4,7 @@
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
+#include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/Rect.h"
 #include "ScreenManagement/ScreenManager.h"
@@ -146,13 +147,19 @@ void Screen_ComicStrip::backKeyPressed() {
   Orvane::ScreenManager::commitScreenChanges();
 }
 
+// The panels are batched under the strip's camera and depth, so they are flushed before the
+// model-view is reset; they blend as premultiplied pictures whatever the pass before left set.
 void Screen_ComicStrip::draw(int layer) {
   mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   if (layer == DL_Background) {
+    Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     mComicStrip->draw(mSpriteBatch);
+    mSpriteBatch.flush();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-  } else if (layer == DL_Widgets) {
+    return;
+  }
+  if (layer == DL_Widgets) {
     ScreenProjection::apply(Orvane::ScreenCoord::sScreenSize.x, Orvane::ScreenCoord::sScreenSize.y);
     mWidgetMgr->drawAll(mSpriteBatch);
   }

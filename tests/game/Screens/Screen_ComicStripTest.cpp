@@ -73,6 +73,24 @@ TEST_F(ComicStripTest, TheStripHoldsTheEightPanelsAndStartsTheFirst) {
   EXPECT_NE(strip().mTextures[4], strip().mTextures[5]);
 }
 
+// The first panel's upper half: its yellow band along the top, its blue below.
+TEST_F(ComicStripTest, TheFirstPanelIsOnShowUnderItsStartFraming) {
+  open();
+  const Image image = drawFrame();
+  const struct {
+    const char* name;
+    int x, y;
+    int r, g, b;
+  } pixels[] = {{"band", 20, 4, 250, 220, 80}, {"picture", 20, 48, 40, 60, 120}};
+  for (const auto& p : pixels) {
+    SCOPED_TRACE(p.name);
+    const uint8_t* pixel = image.at(p.x, p.y);
+    EXPECT_NEAR(pixel[0], p.r, 12);
+    EXPECT_NEAR(pixel[1], p.g, 12);
+    EXPECT_NEAR(pixel[2], p.b, 12);
+  }
+}
+
 TEST_F(ComicStripTest, LeftAloneTheStripPlaysToItsEndThenOpensTheLevelSelect) {
   open();
   float seconds = 0;
