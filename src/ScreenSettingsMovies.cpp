@@ -83,6 +83,9 @@ void ScreenSettings::_payoffFileExists(void* record) {
   }
   if (intKey(keys, "NextScreen") == ST_MainMenu) {
     goMainMenu(true);
+  } else if (intKey(keys, "NextScreen") == ST_Story) {
+    // A replay from the scene list whose film is missing stays on the list.
+    goStory(Orvane::PropertyList());
   } else if (const Orvane::Property* next = keys.getValueForKey("NextLevelName")) {
     GameSettings::goPlayLevel(next->asString(), true, -1);
   } else {

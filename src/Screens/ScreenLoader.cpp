@@ -14,6 +14,10 @@
 #include "Screens/Screen_Popup.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
+#include "Screens/Screen_ComicStrip.h"
+#include "Screens/Screen_PuppetShow.h"
+#include "Screens/Screen_Story.h"
+#include "Screens/Screen_Video.h"
 
 namespace Zelvo {
 
@@ -57,6 +61,17 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_LevelSelect:
       request->screen = new Screen_LevelSelect();
+    case ST_Video:
+      request->screen = new Screen_Video();
+      break;
+    case ST_Story:
+      request->screen = new Screen_Story();
+      break;
+    case ST_ComicStrip:
+      request->screen = new Screen_ComicStrip();
+      break;
+    case ST_PuppetShow:
+      request->screen = new Screen_PuppetShow();
       break;
     default:
       break;

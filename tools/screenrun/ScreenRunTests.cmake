@@ -65,3 +65,21 @@ add_test(NAME screenrun.levelselect
 set_tests_properties(screenrun.levelselect PROPERTIES
   PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\n.*stack: 513\n.*current level: Z1-2\n"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The cut-scene screens: the film screen's black backdrop under the shell's view, the story scene
+# list over the shipped database, the picture story's first panel and the intro puppet show.
+add_test(NAME screenrun.video
+  COMMAND zelvo_screenrun --push 546 --props MovieURL=/Zelvo/Movies/Introstory.mp4,NextScreen=518 --frames 20
+          --probe 160,240)
+set_tests_properties(screenrun.video PROPERTIES PASS_REGULAR_EXPRESSION "stack: 546\n.*pixel 160,240: 0 0 0 255")
+add_test(NAME screenrun.story
+  COMMAND zelvo_screenrun --gamedb --push 541 --frames 20 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-541.png)
+set_tests_properties(screenrun.story PROPERTIES PASS_REGULAR_EXPRESSION "stack: 541\n")
+add_test(NAME screenrun.comic
+  COMMAND zelvo_screenrun --push 507 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-507.png)
+set_tests_properties(screenrun.comic PROPERTIES PASS_REGULAR_EXPRESSION "stack: 507\n")
+add_test(NAME screenrun.puppetshow
+  COMMAND zelvo_screenrun --push 524 --props PuppetShowFile=/PuppetShows/intro_01.ps --frames 240
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-524.png)
+set_tests_properties(screenrun.puppetshow PROPERTIES PASS_REGULAR_EXPRESSION "stack: 524\n")
+set_tests_properties(screenrun.video screenrun.story screenrun.comic screenrun.puppetshow
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

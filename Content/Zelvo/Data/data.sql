@@ -168,7 +168,7 @@ INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, N
   (3, 'zelvo_win_01', 'Zelvo', 'LevelWin', 'End', 'cheer', NULL, 0, 'LP_ZELVO_1', 0),
   (4, 'vroon_intro_01', 'Vroon', 'Vroon_LevelIntro', 'Start', 'talk', NULL, 0, 'LP_VROON_1', 0);
 
-INSERT INTO IntroStoryInfo (ID, Unlocked) VALUES (1, 1), (2, 0);
+INSERT INTO IntroStoryInfo (ID, Unlocked) VALUES (0, 1), (1, 1), (2, 0), (3, 0), (4, 0);
 
 INSERT INTO TimebasedEventInfo (ID, EventName, StartDate, EndDate) VALUES
   (1, 'Christmas', '2013-12-20 00:00:00', '2014-01-06 00:00:00'),
