@@ -12,6 +12,7 @@
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
+#include "Screens/Screen_WorldSelect.h"
 
 namespace Zelvo {
 
@@ -49,6 +50,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_WorldSelect:
+      request->screen = new Screen_WorldSelect();
       break;
     default:
       break;
