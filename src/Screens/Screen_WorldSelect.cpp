@@ -59,9 +59,8 @@ int packIdOfWidget(int id) {
   return id - Screen_WorldSelect::W_OpenButton;
 }
 
-// The positions of the IDs listed in text (blank-separated) among every level pack with ID > 0;
-// byId says whether the list holds IDs or positions. The last entry is left out, as the lists
-// have always been read.
+// (position, ID) of the packs listed in text (blank-separated) among every level pack with ID > 0;
+// byId says whether the list holds IDs or positions. Every entry counts, the last one too.
 std::vector<std::pair<int, int> > listedPacks(const std::string& text, bool byId) {
   std::vector<std::string> entries;
   std::istringstream in(text);
@@ -75,13 +74,12 @@ std::vector<std::pair<int, int> > listedPacks(const std::string& text, bool byId
       ids.push_back(std::make_pair(position, rows.getIntAtIndex(0)));
   }
   std::vector<std::pair<int, int> > listed;
-  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+  for (size_t i = 0; i < entries.size(); ++i) {
     char* end = nullptr;
     const long value = std::strtol(entries[i].c_str(), &end, 10);
     if (entries[i].empty() || end == nullptr || *end != '\0') continue;
     for (const auto& row : ids) {
-      if (byId ? row.second != value : row.first != value) continue;
-      if (row.second != -1) listed.push_back(row);
+      if ((byId ? row.second : row.first) == value) listed.push_back(row);
     }
   }
   return listed;

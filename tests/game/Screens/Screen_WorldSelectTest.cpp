@@ -18,8 +18,8 @@
 #include "ScreenFixture.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_WorldSelect.h"
-#include "Text/TextManager.h"
 #include "SharedConstants.h"
+#include "Text/TextManager.h"
 #include "ZC.h"
 
 namespace ZelvoTest {
@@ -417,6 +417,42 @@ TEST_F(WorldSelectTest, ButtonsLeadToTheirScreens) {
       EXPECT_EQ(GameSettings::currentLevelPackName, "LP_6");
       EXPECT_EQ(GameSettings::currentLevelPackIndex, 1);
     }
+    close();
+  }
+}
+
+// The unlock lists name packs by ID or by position among every level pack with ID > 0 (all
+// storylines, hidden ones too); IDs win over positions, unknown entries add nothing.
+TEST_F(WorldSelectTest, UnlockListsNamePacksByIdOrPosition) {
+  addPack({1, ZC::SL_ZELVO, "LP_1", false, true, 0, true, false});
+  addPack({3, ZC::SL_VROON, "LP_3", false, true, 0, true, false});
+  addPack({4, ZC::SL_ZELVO, "LP_EXTRAS", false, true, 0, false, false});
+  addPack({5, ZC::SL_ZELVO, "LP_5", true, true, 0, true, false});
+  addPack({6, ZC::SL_ZELVO, "LP_6", false, true, 0, true, false});
+  struct Case {
+    const char* name;
+    const char* byId;
+    const char* byIndex;
+    std::vector<std::pair<int, int> > listed;
+  };
+  const Case cases[] = {
+      {"by id", "6 3", nullptr, {{1, 3}, {3, 6}}},
+      {"by position", nullptr, "0 2 ", {{0, 1}, {2, 5}}},
+      {"ids first", "1", "3", {{0, 1}}},
+      {"unknown entries", "4 9 x", nullptr, {}},
+      {"empty", "", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Orvane::PropertyList props;
+    if (c.byId != nullptr)
+      props.setValueForKey("UnlockPacksByWidgetID", Orvane::Property(std::string(c.byId)));
+    if (c.byIndex != nullptr)
+      props.setValueForKey("UnlockPacksByPackIndex", Orvane::Property(std::string(c.byIndex)));
+    Screen_WorldSelect* ws = open(props);
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->mUnlockList, c.listed);
+    EXPECT_EQ(ws->mInputBlocked, !c.listed.empty());
     close();
   }
 }
