@@ -150,7 +150,7 @@ private:
   std::string mPackName;
 };
 
-// Only the visible packs of the current storyline with ID >= 0 get pages, in table order; locked
+// Only the visible packs of the current storyline with ID >= 0 get pages, in table (ID) order; locked
 // level packs show how many stars they still need, never fewer than none.
 TEST_F(WorldSelectTest, PagesAreThePacksOfTheCurrentStorylineInTableOrder) {
   struct Case {
@@ -158,7 +158,7 @@ TEST_F(WorldSelectTest, PagesAreThePacksOfTheCurrentStorylineInTableOrder) {
     int storyline;
     std::vector<int> ids;
   };
-  const Case cases[] = {{"first storyline", ZC::SL_ZELVO, {5, 1, 7}},
+  const Case cases[] = {{"first storyline", ZC::SL_ZELVO, {1, 5, 7}},
                         {"second storyline", ZC::SL_VROON, {3}}};
   addPack({5, ZC::SL_ZELVO, "LP_A", false, true, 0, true, false});
   addPack({-2, ZC::SL_ZELVO, "LP_NEGATIVE", false, true, 0, true, false});
@@ -193,7 +193,7 @@ TEST_F(WorldSelectTest, PagesAreThePacksOfTheCurrentStorylineInTableOrder) {
   EXPECT_EQ(text(ws, Screen_WorldSelect::W_Stars), "5/6");
   EXPECT_TRUE(shown(ws, Screen_WorldSelect::W_OpenButton + 5)) << "open pack";
   EXPECT_EQ(widget(ws, Screen_WorldSelect::W_LockedLook + 5), nullptr);
-  EXPECT_EQ(text(ws, Screen_WorldSelect::W_Subtitle + 5), "LP_A_SUBTITLE");
+  EXPECT_EQ(text(ws, Screen_WorldSelect::W_Subtitle + 5), Orvane::TextManager::getString("LP_A_SUBTITLE"));
   EXPECT_NE(widget(ws, Screen_WorldSelect::W_LockedLook + 1), nullptr) << "locked pack";
   EXPECT_EQ(widget(ws, Screen_WorldSelect::W_OpenButton + 1), nullptr);
   EXPECT_EQ(text(ws, Screen_WorldSelect::W_LockedText + 1), Orvane::TextManager::getString("LP_LOCKED"));
