@@ -274,23 +274,26 @@ void Screen_WorldSelect::_nextScreen() {
   ScreenSettings::goLevelSelect(true);
 }
 
+// Layer bands with the pack skeletons between them: pictures, then locks, over layers up to 9.
 void Screen_WorldSelect::draw(int layer) {
   if (layer == DL_Background) return;
-  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   ScreenProjection::apply(Orvane::ScreenCoord::sScreenSize.x, Orvane::ScreenCoord::sScreenSize.y);
-  mWidgetMgr->drawLayerRange(mSpriteBatch, -1, 5);
-  mSpriteBatch.flush();
-  mWidgetMgr->drawLayerRange(mSpriteBatch, 6, 9);
-  mSpriteBatch.flush();
+  _drawLayers(-1, 5);
+  _drawLayers(6, 9);
   _drawActors(mImageActors);
   _drawActors(mLockActors);
-  mWidgetMgr->drawLayerRange(mSpriteBatch, 10, 15);
-  mSpriteBatch.flush();
-  mWidgetMgr->drawLayerRange(mSpriteBatch, 16, -1);
+  _drawLayers(10, 15);
+  _drawLayers(16, -1);
+}
+
+void Screen_WorldSelect::_drawLayers(int first, int last) {
+  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+  mWidgetMgr->drawLayerRange(mSpriteBatch, first, last);
   mSpriteBatch.flush();
 }
 
 void Screen_WorldSelect::_drawActors(const std::map<int, Orvane::SkeletonActor*>& actors) {
+  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   for (const auto& entry : actors) {
     Orvane::Widget* anchor = mWidgetMgr->getWidget(W_Anchor + entry.first);
     if (anchor == nullptr) continue;

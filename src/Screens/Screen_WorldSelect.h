@@ -162,6 +162,7 @@ private:
   // Colours the group of every pack in the unlock list with that id base; missing ones skipped.
   void _colourUnlockGroups(int base, int value);
   Orvane::Widget_Group* _group(int id) const;
+  void _drawLayers(int first, int last);
   void _drawActors(const std::map<int, Orvane::SkeletonActor*>& actors);
   void _deleteActors(std::map<int, Orvane::SkeletonActor*>& actors);
 

@@ -457,6 +457,37 @@ TEST_F(WorldSelectTest, UnlockListsNamePacksByIdOrPosition) {
   }
 }
 
+// The shown page draws its pack's skeletons over its anchor: an open pack's picture (a star), a
+// locked pack's lock (a panel) over the locked button.
+TEST_F(WorldSelectTest, TheShownPageDrawsItsPacksSkeletonAtItsAnchor) {
+  addPack({1, ZC::SL_ZELVO, "LP_OPEN", false, true, 0, true, false});
+  addPack({2, ZC::SL_ZELVO, "LP_SHUT", false, false, 50, true, false});
+  struct Case {
+    const char* name;
+    int current;
+    int pack;
+    int r, g, b;
+  };
+  const Case cases[] = {{"open pack", 0, 1, 250, 210, 30}, {"locked pack", 1, 2, 230, 220, 190}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameSettings::currentLevelPackIndex = c.current;
+    Screen_WorldSelect* ws = open();
+    ASSERT_NE(ws, nullptr);
+    run(0.2f);
+    Orvane::Widget* anchor = widget(ws, Screen_WorldSelect::W_Anchor + c.pack);
+    ASSERT_NE(anchor, nullptr);
+    const Orvane::Vector2 at = anchor->getWorldPosition();
+    ASSERT_TRUE(at.x >= 0 && at.x < kWidth && at.y >= 0 && at.y < kHeight) << at.x << "," << at.y;
+    const Image image = drawFrame();
+    const uint8_t* p = image.at(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(p[0], c.r, 24);
+    EXPECT_NEAR(p[1], c.g, 24);
+    EXPECT_NEAR(p[2], c.b, 24);
+    close();
+  }
+}
+
 // Pressing an open pack dims both its skeletons; lifting or leaving restores them.
 TEST_F(WorldSelectTest, PressingAPackDimsItsSkeletons) {
   addPack({1, ZC::SL_ZELVO, "LP_1", false, true, 0, true, false});
