@@ -51,7 +51,8 @@ bool playStorylineMusic() {
   return Orvane::SoundManager::getInstancePtr()->playMusicFromGroup(Screen_WorldSelect::kMusicGroup, false);
 }
 
-// The pack ID a tapped widget stands for: locked buttons, the ids below them, open buttons.
+// The pack ID a tapped widget stands for: ids 6001-6999 and the locked buttons count from their
+// own base, every other id from the open buttons'.
 int packIdOfWidget(int id) {
   if (id > 6000 && id < 7000) return id - 6000;
   if (id > Screen_WorldSelect::W_LockedButton && id < Screen_WorldSelect::W_LockedButton + 1000)
@@ -143,8 +144,8 @@ void Screen_WorldSelect::enter() {
       Orvane::SharedPtr<Orvane::Callback>(
           new Orvane::MemberCallback<Screen_WorldSelect>(this, &Screen_WorldSelect::_curveLoaded)));
   Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
-  if (secondStoryline() && sound->getCurrentMusicGroup() <= 1 && sound->getCurrentMusicGroup() >= 0 &&
-      GameSettings::musicOn) {
+  const int playing = sound->getCurrentMusicGroup();
+  if (musicWanted() && (playing == 0 || playing == 1)) {
     mRetryMusic = !playStorylineMusic();
     sound->setMusicVolume(kMusicVolume);
   }
