@@ -10,7 +10,6 @@
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
-#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/PlatformManager.h"
