@@ -18,6 +18,7 @@
 #include "Screens/Screen_PuppetShow.h"
 #include "Screens/Screen_Story.h"
 #include "Screens/Screen_Video.h"
+#include "Screens/Screen_WorldSelect.h"
 
 namespace Zelvo {
 
@@ -72,6 +73,8 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_PuppetShow:
       request->screen = new Screen_PuppetShow();
+    case ST_WorldSelect:
+      request->screen = new Screen_WorldSelect();
       break;
     default:
       break;

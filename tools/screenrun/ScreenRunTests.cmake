@@ -83,3 +83,8 @@ add_test(NAME screenrun.puppetshow
 set_tests_properties(screenrun.puppetshow PROPERTIES PASS_REGULAR_EXPRESSION "stack: 524\n")
 set_tests_properties(screenrun.video screenrun.story screenrun.comic screenrun.puppetshow
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The chapter select over the menu backdrop with the shipped database: its pages are built.
+add_test(NAME screenrun.worldselect
+  COMMAND zelvo_screenrun --gamedb --push 519,532 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-532.png)
+set_tests_properties(screenrun.worldselect PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 532\nsettled\n"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|Screen_WorldSelect")

@@ -127,7 +127,13 @@ protected:
   std::vector<Orvane::PropertyList> mDialogues;
 
   Orvane::GameScreen* standIn(unsigned int name) override {
-    return name == Zelvo::ST_Dialogue ? new ResultsScreen(mLog, mDialogues, name) : nullptr;
+    if (name == Zelvo::ST_Dialogue) return new ResultsScreen(mLog, mDialogues, name);
+    // The game makes the chapter select itself: asked for here, it stays a recorded probe.
+    if (name == Zelvo::ST_WorldSelect) {
+      mLoads.push_back(name);
+      return new ProbeScreen(name, mLog);
+    }
+    return nullptr;
   }
 
 private:
