@@ -7,6 +7,7 @@
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
+#include "Screens/Screen_Hub.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
@@ -49,6 +50,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_Hub:
+      request->screen = new Screen_Hub();
       break;
     default:
       break;
