@@ -57,3 +57,8 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The hub over the backdrop from the shipped database: its two storyline cards and the weekly panel.
+add_test(NAME screenrun.hub
+  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
+set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 515\n"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
