@@ -237,7 +237,8 @@ const Atlas kAtlases[] = {
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
     {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
-    {"character_christmas", "/Zelvo/Textures/", 256, 256, kHubRegions, sizeof(kHubRegions) / sizeof(kHubRegions[0])},
+    {"character_christmas", "/Zelvo/Textures/", 256, 256, kHubRegions,
+     sizeof(kHubRegions) / sizeof(kHubRegions[0])},
     {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
      sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };

@@ -286,12 +286,9 @@ TEST_F(DatabaseManagerTest, TypedGetters) {
 
 TEST_F(DatabaseManagerTest, ReadOnlyTellsReadsFromWrites) {
   const std::pair<const char*, bool> cases[] = {
-      {"SELECT COUNT(*) FROM Hub", true},
-      {"DELETE FROM Hub", false},
-      {"UPDATE Hub SET TextColor = ''", false},
-      {"INSERT INTO Hub VALUES (9, '')", false},
-      {"CREATE TABLE Other (ID INTEGER)", false},
-      {"SELECT * FROM NoSuchTable", false},
+      {"SELECT COUNT(*) FROM Hub", true},         {"DELETE FROM Hub", false},
+      {"UPDATE Hub SET TextColor = ''", false},   {"INSERT INTO Hub VALUES (9, '')", false},
+      {"CREATE TABLE Other (ID INTEGER)", false}, {"SELECT * FROM NoSuchTable", false},
   };
   for (const auto& c : cases) {
     DatabaseIterator it(kKey, c.first);
