@@ -57,8 +57,11 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
-# The hub over the backdrop from the shipped database: its two storyline cards and the weekly panel.
+# The hub over the backdrop from the shipped database: its two storyline cards and the weekly panel,
+# the first card's play button under the probe.
 add_test(NAME screenrun.hub
-  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
-set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 515\n"
+  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --probe 233,232
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
+set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION
+  "stack: 519 515\nsettled\npixel 233,232: [5-7][0-9] 1[5-8][0-9] [6-9][0-9] 2[0-9][0-9]"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

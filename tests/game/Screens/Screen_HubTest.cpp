@@ -303,13 +303,18 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
         " WHERE PackName = 'LP_ONE'; UPDATE HubInfo SET AlertText = 'T_NEWS';");
     Zelvo::GameSettings::currentStoryline = 1000;
     Zelvo::GameSettings::changeStoryline = false;
-    Screen_Hub* hub = openHub();
+    push({Zelvo::ST_MenuBackground, Zelvo::ST_Hub});
+    Orvane::GameScreen* backdrop = screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground);
+    Screen_Hub* hub = screen<Screen_Hub>(Zelvo::ST_Hub);
     ASSERT_NE(hub, nullptr);
     tap(hub, c.widget);
     ASSERT_NE(Orvane::ScreenManager::peekTop(), nullptr);
     EXPECT_EQ(Orvane::ScreenManager::peekTop()->mName, c.top);
     EXPECT_EQ(Zelvo::GameSettings::currentStoryline, c.storyline);
-    EXPECT_EQ(Zelvo::GameSettings::changeStoryline, c.changed);
+    // A changed storyline has the menus rebuilt beneath the chapters, backdrop included.
+    if (c.top == Zelvo::ST_WorldSelect) {
+      EXPECT_EQ(screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground) != backdrop, c.changed);
+    }
     const int row = c.widget % 1000;
     if (c.top != Zelvo::ST_Hub && row < 100) {
       EXPECT_EQ(textOf("SELECT AlertText FROM HubInfo WHERE ID = " + std::to_string(row)), "");
