@@ -12,6 +12,7 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
@@ -537,6 +538,35 @@ TEST_F(Screen_HubTest, TheDemoAnswerReplacesTheStack) {
                     .asInt(),
                 1);
     }
+  }
+}
+
+TEST_F(Screen_HubTest, TheListOpensAtTheCurrentStorylineAndScrollsWithTwoCardsOrMore) {
+  struct Case {
+    int storyline;
+    bool oneCard;
+    bool scrolls;
+  };
+  const Case cases[] = {{1000, false, true}, {1001, false, true}, {1000, true, false}};
+  float topOffset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storyline) + (c.oneCard ? " one card" : ""));
+    if (c.oneCard) run("DELETE FROM HubInfo WHERE ID <> 1;");
+    Zelvo::GameSettings::currentStoryline = c.storyline;
+    Screen_Hub* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    auto* scroll = static_cast<Orvane::Widget_ScrollableGroup*>(widget(hub, Screen_Hub::W_Scroll));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(scroll->mWidgetType, Orvane::WT_SCROLLABLE_GROUP);
+    EXPECT_EQ(scroll->mEnabled, c.scrolls);
+    if (c.storyline == 1000 && !c.oneCard) topOffset = scroll->mOffset.y;
+    // The second storyline's card sits further down the list: the list is scrolled up to it.
+    if (c.storyline == 1001) {
+      EXPECT_LT(scroll->mOffset.y, topOffset);
+    }
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
   }
 }
 
