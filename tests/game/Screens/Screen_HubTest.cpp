@@ -548,6 +548,8 @@ TEST_F(Screen_HubTest, TheListOpensAtTheCurrentStorylineAndScrollsWithTwoCardsOr
     bool scrolls;
   };
   const Case cases[] = {{1000, false, true}, {1001, false, true}, {1000, true, false}};
+  // The second storyline's card last in the list.
+  run("UPDATE HubInfo SET Storyline = 1 WHERE ID = 2; UPDATE HubInfo SET Storyline = 1001 WHERE ID = 6;");
   float topOffset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.storyline) + (c.oneCard ? " one card" : ""));
