@@ -192,6 +192,15 @@ public:
   static void updateLOTWParameters(ZC::LOWStorylineType line);
   // Makes the line's weekly level current and replaces the whole stack with the game screen.
   static void goPlayLOTWLevel(ZC::LOWStorylineType line);
+
+  // ---- Hub ---------------------------------------------------------------------------------
+  // EventValue of the PlayerData row eventName; false when there is no such row.
+  static bool getPlayerEventValue(const std::string& eventName, int& value);
+  // Updates an existing row only; false when there is none or the update failed.
+  static bool setPlayerEventValue(const std::string& eventName, int value);
+  // The first column of the first row of a query kept in the game database (a card's count).
+  // False when it returns no row or could change the database: such text is refused, not run.
+  static bool storedQueryValue(const std::string& sql, std::string& value);
 };
 
 }  // namespace Zelvo

@@ -8,6 +8,7 @@
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_LevelSelect.h"
+#include "Screens/Screen_Hub.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
@@ -75,6 +76,8 @@ void ScreenLoader::screenFromName(void* record) {
       request->screen = new Screen_PuppetShow();
     case ST_WorldSelect:
       request->screen = new Screen_WorldSelect();
+    case ST_Hub:
+      request->screen = new Screen_Hub();
       break;
     default:
       break;

@@ -88,3 +88,11 @@ add_test(NAME screenrun.worldselect
   COMMAND zelvo_screenrun --gamedb --push 519,532 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-532.png)
 set_tests_properties(screenrun.worldselect PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 532\nsettled\n"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|Screen_WorldSelect")
+# The hub over the backdrop from the shipped database: its two storyline cards and the weekly panel,
+# the first card's play button under the probe.
+add_test(NAME screenrun.hub
+  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --probe 233,232
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
+set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION
+  "stack: 519 515\nsettled\npixel 233,232: [5-7][0-9] 1[5-8][0-9] [6-9][0-9] 2[0-9][0-9]"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

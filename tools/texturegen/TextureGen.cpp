@@ -198,6 +198,32 @@ const Region kPortalRegions[] = {
     {"meter_goo.png", 176, 176, 16, 32, 120, 40, 140},
 };
 
+// The hub's card pictures, its play buttons and the weekly buttons' star looks (0 to 3 stars).
+const Region kHubRegions[] = {
+    {"hub_title_zelvo.png", 0, 0, 128, 32, 60, 140, 200},
+    {"hub_title_vroon.png", 128, 0, 128, 32, 80, 160, 70},
+    {"hub_main_zelvo.png", 0, 32, 128, 80, 70, 120, 190},
+    {"hub_main_vroon.png", 128, 32, 128, 80, 90, 130, 60},
+    {"UI_Character_frame_brellow_en.png", 0, 112, 128, 80, 80, 130, 210},
+    {"UI_Character_frame_grimbo_en.png", 128, 112, 128, 80, 100, 150, 70},
+    {"UI_Character_frame_brellow_zh-Hant.png", 0, 192, 64, 40, 85, 135, 215},
+    {"UI_Character_frame_grimbo_zh-Hant.png", 64, 192, 64, 40, 105, 155, 75},
+    {"UI_Movies_btn_play_normal.png", 128, 192, 64, 24, 60, 170, 80},
+    {"UI_Movies_btn_play_pressed.png", 192, 192, 64, 24, 120, 220, 140},
+    {"lotw_stars_0.png", 0, 232, 64, 24, 110, 110, 120},
+    {"lotw_stars_1.png", 64, 232, 64, 24, 180, 120, 60},
+    {"lotw_stars_2.png", 128, 232, 64, 24, 190, 190, 200},
+    {"lotw_stars_3.png", 192, 232, 64, 24, 250, 210, 40},
+};
+
+// The hub's torch flames, one frame each.
+const Region kTorchRegions[] = {
+    {"torch_1.png", 0, 0, 16, 32, 250, 150, 30},
+    {"torch_2.png", 16, 0, 16, 32, 255, 190, 60},
+    {"torch_3.png", 32, 0, 16, 32, 240, 120, 20},
+    {"torch_4.png", 48, 0, 16, 32, 255, 210, 90},
+};
+
 struct Atlas {
   const char* name;  // the sheet is <name>.png, its description <name>.imagelist
   const char* basePath;
@@ -213,6 +239,10 @@ const Atlas kAtlases[] = {
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
     {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
+    {"character_christmas", "/Zelvo/Textures/", 256, 256, kHubRegions,
+     sizeof(kHubRegions) / sizeof(kHubRegions[0])},
+    {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
+     sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };
 
 Picture atlasSheet(const Atlas& atlas) {

@@ -107,12 +107,14 @@ INSERT INTO LOWInfo (ID, Storyline, PackName, DisplayOrder, LevelName, DownloadD
 INSERT INTO HubInfo (ID, Storyline, HubType, TitleTexture_1, MainTexture_1, FrameTexture_1, TitleTexture_2, MainTexture_2,
     FrameTexture_2, TitleTexture_3, MainTexture_3, FrameTexture_3, TextColor, TextLine1, TextLine2, StarCharacter,
     ItemCharacter, StarSQL1, StarSQL2, ItemSQL1, ItemSQL2, TextButton, AlertText, Unlocked, Tips) VALUES
-  (1, 1000, 0, 'hub_zelvo_title', 'hub_zelvo_main', 'hub_frame', '', '', '', '', '', '', '255 255 255',
-    'HUB_ZELVO_LINE1', 'HUB_ZELVO_LINE2', 'star_icon', 'duck_icon', 'Stars', 'LevelInfo', 'Unlocked', 'CollectibleInfo',
-    'HUB_PLAY', 'HUB_LOCKED_ALERT', 1, 'HUB_ZELVO_TIP'),
-  (2, 1001, 0, 'hub_vroon_title', 'hub_vroon_main', 'hub_frame', '', '', '', '', '', '', '40 220 90 255',
-    'HUB_VROON_LINE1', 'HUB_VROON_LINE2', 'star_icon', 'evil_icon', 'Stars', 'LevelInfo', 'Unlocked', 'EvilObjectInfo',
-    'HUB_PLAY', 'HUB_LOCKED_ALERT', 1, 'HUB_VROON_TIP');
+  (1, 1000, 1, 'hub_title_zelvo.png', 'hub_main_zelvo.png', '', '', '', '', '', '', '', '60 50 20 255',
+    'HUB_ZELVO_LINE1', 'HUB_ZELVO_LINE2', '*', '+', '', '',
+    'SELECT COUNT(*) FROM CollectibleInfo WHERE Unlocked = 1', 'SELECT COUNT(*) FROM CollectibleInfo',
+    'HUB_PLAY', 'HUB_ZELVO_NEWS', 1, ''),
+  (2, 1001, 1, 'hub_title_vroon.png', 'hub_main_vroon.png', '', '', '', '', '', '', '', '40 90 40 255',
+    'HUB_VROON_LINE1', 'HUB_VROON_LINE2', '*', '+', '', '',
+    'SELECT COUNT(*) FROM EvilObjectInfo WHERE Unlocked = 1', 'SELECT COUNT(*) FROM EvilObjectInfo',
+    'HUB_PLAY', '', 1, '');
 
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
     FacebookDescription, Image, Points, SortingGroup) VALUES

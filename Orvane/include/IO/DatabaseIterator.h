@@ -31,6 +31,8 @@ public:
 
   bool next();
   bool isValid() const { return mStatement != nullptr; }
+  // True when the statement can change nothing in the database (false when it is not valid).
+  bool isReadOnly() const;
 
   int getIntAtIndex(int index) const;
   float getFloatAtIndex(int index) const;

@@ -54,6 +54,10 @@ bool DatabaseIterator::next() {
   return rc == SQLITE_ROW;
 }
 
+bool DatabaseIterator::isReadOnly() const {
+  return mStatement != nullptr && sqlite3_stmt_readonly(mStatement) != 0;
+}
+
 int DatabaseIterator::getIntAtIndex(int index) const {
   return mStatement ? sqlite3_column_int(mStatement, index) : -1;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Containers/MemberCallback.h"
@@ -281,6 +282,22 @@ TEST_F(DatabaseManagerTest, TypedGetters) {
   EXPECT_EQ(none.getStringAtIndex(0), "");
   EXPECT_EQ(none.getColorAtIndex(0), Orvane::Color::White);
   EXPECT_TRUE(none.isNullAtIndex(0));
+}
+
+TEST_F(DatabaseManagerTest, ReadOnlyTellsReadsFromWrites) {
+  const std::pair<const char*, bool> cases[] = {
+      {"SELECT COUNT(*) FROM Hub", true},         {"DELETE FROM Hub", false},
+      {"UPDATE Hub SET TextColor = ''", false},   {"INSERT INTO Hub VALUES (9, '')", false},
+      {"CREATE TABLE Other (ID INTEGER)", false}, {"SELECT * FROM NoSuchTable", false},
+  };
+  for (const auto& c : cases) {
+    DatabaseIterator it(kKey, c.first);
+    EXPECT_EQ(it.isReadOnly(), c.second) << c.first;
+  }
+  // Asking changes nothing.
+  DatabaseIterator count(kKey, "SELECT COUNT(*) FROM Hub");
+  ASSERT_TRUE(count.next());
+  EXPECT_EQ(count.getIntAtIndex(0), 3);
 }
 
 TEST_F(DatabaseManagerTest, SharedReadsAndStatementCache) {
