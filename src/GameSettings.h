@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "IO/SQLValue.h"
 #include "Math/Vector2.h"
 #include "Text/Language.h"
 #include "ZC.h"
@@ -173,21 +172,6 @@ public:
   // Receives FileManager::FileExistsCallbackParameters.
   static void loadEvilMinionAtlasesAtlasExistsCallback(void* record);
   static bool languageIsSupported(Orvane::Language& language);
-
-  // ---- Main menu (GameSettingsMainMenu.cpp) ----------------------------------------------
-  static bool subtitlesOn;
-  static bool checkForZEPTVO;
-  // Value of the Settings row name; false when there is none.
-  static bool readSettingValue(const std::string& name, int& value);
-  // EventValue (and EventStringValue when text is given) of the PlayerData row name; false when
-  // there is none.
-  static bool readPlayerDataEvent(const std::string& name, int& value, std::string* text);
-  // Only an existing row is changed; false when there is none or the update failed.
-  static bool writePlayerDataEvent(const std::string& name, const Orvane::SQLValue& value);
-  // TimesFinished over every LevelInfo row.
-  static int getTotalTimesFinished();
-  // The first storyline's level packs with a positive ID.
-  static int getMainChapterCount();
   // -1 the player has not decided (or no row), 0 no automatic posts, 1 posts allowed.
   static int getAllowFacebookPublishing();
   static void setAllowFacebookPublishing(int allow);

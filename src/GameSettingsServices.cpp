@@ -44,17 +44,33 @@ std::string equals(const char* column) {
 
 // Value of a Settings row; false when the row is missing.
 bool readSetting(const char* name, int& value) {
-  return GameSettings::readSettingValue(name, value);
+  DatabaseIterator it(ZC::GAME_DB_ID, ZC::SettingsColumns[1], kSettings, equals(ZC::SettingsColumns[0]), "",
+                      SQLBindings{name});
+  if (!it.next()) return false;
+  value = it.getIntAtIndex(0);
+  return true;
 }
 
 // EventValue of a PlayerData row; false when the row is missing.
 bool readPlayerEvent(PlayerDataEvent event, int& value) {
-  return GameSettings::readPlayerDataEvent(ZC::PlayerDataEventNames[event], value, nullptr);
+  DatabaseIterator it(ZC::GAME_DB_ID, ZC::PlayerDataColumns[PD_EventValue], ZC::PlayerDataColumns[PD_Table],
+                      equals(ZC::PlayerDataColumns[PD_EventName]), "",
+                      SQLBindings{ZC::PlayerDataEventNames[event]});
+  if (!it.next()) return false;
+  value = it.getIntAtIndex(0);
+  return true;
 }
 
 // Only an existing row is updated; false when there is none or the update failed.
 bool writePlayerEvent(PlayerDataEvent event, const std::string& value) {
-  return GameSettings::writePlayerDataEvent(ZC::PlayerDataEventNames[event], value);
+  const std::string where = equals(ZC::PlayerDataColumns[PD_EventName]);
+  const char* name = ZC::PlayerDataEventNames[event];
+  if (DatabaseManager::numResults(ZC::GAME_DB_ID, ZC::PlayerDataColumns[PD_EventName],
+                                  ZC::PlayerDataColumns[PD_Table], where, SQLBindings{name}) == 0)
+    return false;
+  return DatabaseManager::updateEntry(ZC::GAME_DB_ID, ZC::PlayerDataColumns[PD_Table],
+                                      equals(ZC::PlayerDataColumns[PD_EventValue]), where,
+                                      SQLBindings{value, name});
 }
 
 // An audio switch as the Settings table has it; a missing row leaves the switch on and the

@@ -259,7 +259,6 @@ void Screen_MainMenu::_fileExistsCallback(void* params) {
       answer->path, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false));
 }
 
-// The actor of id from the character manager, made and loaded from its files when missing.
 Orvane::SkeletonActor* Screen_MainMenu::actorFor(int id) {
   Orvane::CharacterManager* characters = Orvane::CharacterManager::getInstancePtr();
   Orvane::SkeletonActor* actor = characters->getSkeletonActorWithID(id);
@@ -275,7 +274,7 @@ Orvane::SkeletonActor* Screen_MainMenu::actorFor(int id) {
 void Screen_MainMenu::_initVolcano() {
   mVolcanoActor = actorFor(A_Volcano);
   if (mVolcanoActor == nullptr) return;
-  mVolcanoActor->init(Vector2(1, 1), "", Vector2(1, 1), true);
+  mVolcanoActor->init(Vector2(1, 1), 0u, Vector2(1, 1), true);
   moveTo(mVolcanoActor, mWidgetMgr, W_Volcano);
   scaleSkeleton(mVolcanoActor, 2 * sceneryScale());
 }
@@ -284,7 +283,7 @@ void Screen_MainMenu::_initCritter(Orvane::SkeletonActor*& actor, int id, int an
                                    void (Screen_MainMenu::*callback)(void*)) {
   actor = actorFor(id);
   if (actor == nullptr) return;
-  actor->init(Vector2(1, 1), "", Vector2(1, 1), true);
+  actor->init(Vector2(1, 1), 0u, Vector2(1, 1), true);
   moveTo(actor, mWidgetMgr, anchor);
   scaleSkeleton(actor, sceneryScale());
   actor->playAnimation(idle, 0, Orvane::APM_Loop, -1, false);
@@ -329,7 +328,7 @@ void Screen_MainMenu::_initHero(Orvane::SkeletonActor*& actor, int id, float xSh
   const Vector2 size = Orvane::ScreenCoord::sScreenSize;
   const float design = Orvane::ScreenCoord::sDesignRes.x;
   const float s = design > 0 ? size.x / design * kHeroScale : kHeroScale;
-  actor->init(Vector2(xShare * size.x, kHeroHeightShare * size.y), "", Vector2(s, s), true);
+  actor->init(Vector2(xShare * size.x, kHeroHeightShare * size.y), 0u, Vector2(s, s), true);
   actor->setAngle(0);
   if (actor->getSkeleton() != nullptr) actor->getSkeleton()->setLayer(kHeroLayer);
   actor->playAnimation(kIdle, 0, Orvane::APM_Loop, -1, false);
@@ -384,29 +383,24 @@ void Screen_MainMenu::_goEnter() {
       PropertyList());
   Orvane::AchievementManager::getInstancePtr()->sendAchievementsToPlatform();
   if (lowMemoryDevice()) return;
-  GameSettings::checkForZEPTVO = false;
   if (GameSettings::languageIsSupported(Orvane::TextManager::mCurrentLanguage)) send(MSG_QUERY_NETWORK);
 }
 
-void Screen_MainMenu::_applySoundSwitches() {
-  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
+// A switch of the Settings table sets its volume full or off; without its row the volume stays and
+// the switch reads as missing.
+bool Screen_MainMenu::_applySoundSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(float),
+                                        float fullVolume, bool missing) {
   int on = 0;
-  if (GameSettings::readSettingValue("AudioOn", on)) {
-    sound->setSoundVolume(on != 0 ? ZC::SFX_VOL : 0.0f);
-    GameSettings::soundOn = on != 0 ? 1 : 0;
-  }
-  GameSettings::musicOn = 1;
-  if (GameSettings::readSettingValue("MusicOn", on)) {
-    sound->setMusicVolume(on != 0 ? ZC::MUSIC_VOL : 0.0f);
-    GameSettings::musicOn = on != 0 ? 1 : 0;
-  }
-  GameSettings::voiceOn = true;
-  if (GameSettings::readSettingValue("VoiceOn", on)) {
-    sound->setVoiceVolume(on != 0 ? ZC::VOICE_VOL : 0.0f);
-    GameSettings::voiceOn = on != 0;
-  }
-  GameSettings::subtitlesOn = true;
-  if (GameSettings::readSettingValue("SubtitlesOn", on)) GameSettings::subtitlesOn = on != 0;
+  if (!settingValue(name, on)) return missing;
+  (Orvane::SoundManager::getInstancePtr()->*setVolume)(on != 0 ? fullVolume : 0.0f);
+  return on != 0;
+}
+
+void Screen_MainMenu::_applySoundSwitches() {
+  using Orvane::SoundManager;
+  GameSettings::soundOn = _applySoundSwitch("AudioOn", &SoundManager::setSoundVolume, ZC::SFX_VOL, GameSettings::soundOn != 0) ? 1 : 0;
+  GameSettings::musicOn = _applySoundSwitch("MusicOn", &SoundManager::setMusicVolume, ZC::MUSIC_VOL, true) ? 1 : 0;
+  GameSettings::voiceOn = _applySoundSwitch("VoiceOn", &SoundManager::setVoiceVolume, ZC::VOICE_VOL, true);
 }
 
 void Screen_MainMenu::_gotSE(void* params) {
@@ -536,7 +530,7 @@ void Screen_MainMenu::draw(int layer) {
   for (Orvane::SkeletonActor* actor : {mSpiderActor, mSnailActor, mGrimboActor, mBrellowActor}) {
     if (actor != nullptr) actor->draw(&mSpriteBatch, true, false);
   }
-  mWidgetMgr->drawLayerRange(mSpriteBatch, 10, mWidgetMgr->getLayerCount() + kFrontLayer);
+  mWidgetMgr->drawLayerRange(mSpriteBatch, 10, -1);
   mSpriteBatch.flush();
 }
 

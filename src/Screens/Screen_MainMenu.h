@@ -23,6 +23,7 @@
 
 namespace Orvane {
 class SkeletonActor;
+class SoundManager;
 class Sprite;
 }  // namespace Orvane
 
@@ -140,6 +141,18 @@ public:
   // The layout for the platform's memory class.
   static std::string layoutFile();
   static bool lowMemoryDevice();
+  // Value of the Settings row name; false when there is none.
+  static bool settingValue(const std::string& name, int& value);
+  // EventValue (and EventStringValue when text is given) of the PlayerData row name; false when
+  // there is none.
+  static bool playerDataEvent(const std::string& name, int& value, std::string* text);
+  static bool setPlayerDataEvent(const std::string& name, int value);
+  // TimesFinished over every LevelInfo row.
+  static int totalTimesFinished();
+  // The first storyline's level packs with a positive ID.
+  static int mainChapterCount();
+  // The actor of id from the character manager, made and loaded from its files when missing.
+  static Orvane::SkeletonActor* actorFor(int id);
 
   bool mIsFirstLoad;
   bool mLoaded;
@@ -173,8 +186,6 @@ protected:
 private:
   void _buildUI();
   void _queueLoadSteps();
-  // The actor of id from the character manager, made and loaded from its files when missing.
-  static Orvane::SkeletonActor* actorFor(int id);
   void _pulse(GlowPulse& glow, int id, const GlowShape& shape, float dt);
   void _offsetWidgets(const Orvane::Vector2& offset);
   void _recordHomePositions();
@@ -187,6 +198,8 @@ private:
   void _initEarthquakeSprite();
   void _goEnter();
   void _applySoundSwitches();
+  static bool _applySoundSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(float), float fullVolume,
+                                bool missing);
   void _runLoadStep();
   void _finishLoading();
   void _updateProgressBar();

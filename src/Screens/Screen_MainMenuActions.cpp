@@ -235,22 +235,22 @@ void Screen_MainMenu::_notifyNetworkConnectionTest(bool connected) {
   if (!connected) return;
   int eligible = 0;
   int available = 0;
-  if (!GameSettings::readPlayerDataEvent("RateMePromptEligible", eligible, nullptr) || eligible == 0) return;
-  if (!GameSettings::readSettingValue("RateAppAvailable", available) || available == 0) return;
-  const int finished = GameSettings::getTotalTimesFinished();
+  if (!playerDataEvent("RateMePromptEligible", eligible, nullptr) || eligible == 0) return;
+  if (!settingValue("RateAppAvailable", available) || available == 0) return;
+  const int finished = totalTimesFinished();
   int threshold = 0;
-  if (!GameSettings::readPlayerDataEvent("RateMePromptNumToPrompt", threshold, nullptr) || finished <= threshold)
+  if (!playerDataEvent("RateMePromptNumToPrompt", threshold, nullptr) || finished <= threshold)
     return;
-  GameSettings::writePlayerDataEvent("RateMePromptNumToPrompt", finished + ZC::CompletionRatePromptIncrement);
+  setPlayerDataEvent("RateMePromptNumToPrompt", finished + ZC::CompletionRatePromptIncrement);
   _pushDialogueNow(dialogue(D_Rate, DT_Rate, Orvane::TextManager::getString("RATE_TITLE"),
                             Orvane::TextManager::getString("RATE_PROMPT")));
 }
 
 void Screen_MainMenu::_showBuildInfo(const Orvane::Message& message) {
   int version = -1;
-  if (!GameSettings::readSettingValue("DatabaseVersion", version)) version = -1;
+  if (!settingValue("DatabaseVersion", version)) version = -1;
   const std::string body = textOf(message, KEY_VERSION) + "\n" +
-                           Orvane::StringHelper::intToStr(GameSettings::getMainChapterCount()) + " Mudlo Chapters" +
+                           Orvane::StringHelper::intToStr(mainChapterCount()) + " Mudlo Chapters" +
                            "\nDB Version: " + Orvane::StringHelper::intToStr(version);
   ScreenSettings::goDialogue(dialogue(-1, DT_Ok, textOf(message, KEY_BUILD_INFO), body));
 }

@@ -13,6 +13,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
+#include "ScreenTypes.h"
 #include "Screens/NotificationSingleton.h"
 #include "Screens/Screen_MainMenu.h"
 #include "SharedConstants.h"
@@ -121,7 +122,7 @@ void Screen_MainMenu::_runLoadStep() {
   if (stage == kAtlasStage) {
     if (!ifSended) {
       ifSended = true;
-      PropertyList shown;
+      Orvane::PropertyList shown;
       shown.setValueForKey(KEY_SCREEN_NAME, Orvane::Property(static_cast<int>(ST_MainMenu)));
       Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
     }
@@ -243,7 +244,7 @@ void Screen_MainMenu::_onDatabaseUpdateDone() {
   if (!mIsFirstLoad) return;
   int value = 0;
   std::string text;
-  if (!GameSettings::readPlayerDataEvent("PreferredLanguage", value, &text) || value == -1) return;
+  if (!playerDataEvent("PreferredLanguage", value, &text) || value == -1) return;
   Orvane::Language language = Orvane::TextManager::mCurrentLanguage;
   if (!Orvane::TextManager::stringToLanguage(text, language)) return;
   if (language == Orvane::TextManager::mCurrentLanguage) return;

@@ -57,3 +57,10 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The main menu's first load run to its end over the shipped database; after the drop the play
+# button stands under the probe.
+add_test(NAME screenrun.mainmenu
+  COMMAND zelvo_screenrun --gamedb --push 518 --props FirstLoad=1 --frames 200 --probe 95,173
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-518.png)
+set_tests_properties(screenrun.mainmenu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 518\nsettled\npixel 95,173: 70 160 90 255"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

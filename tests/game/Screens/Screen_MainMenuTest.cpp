@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
@@ -146,7 +148,7 @@ protected:
   }
   int databaseVersion() {
     int version = -1;
-    Zelvo::GameSettings::readSettingValue("DatabaseVersion", version);
+    Screen_MainMenu::settingValue("DatabaseVersion", version);
     return version;
   }
   Orvane::Vector2 at(int id) { return menu()->mWidgetMgr->getWidget(id)->getWorldPosition(); }
@@ -202,8 +204,8 @@ TEST_F(MainMenuTest, TheFirstLoadUpgradesTheDatabaseThenRunsEveryStageInOrder) {
     EXPECT_FALSE(Orvane::AchievementManager::getInstancePtr()->mAchievements.empty());
     EXPECT_EQ("/Zelvo/Textures/Achievements/", Orvane::AchievementManager::getInstancePtr()->mTextureBasePath);
     ASSERT_TRUE(Zelvo::NotificationSingleton::instanceExists());
-    EXPECT_TRUE(Orvane::ScreenManager::mPostUpdateCallback);
-    EXPECT_TRUE(Orvane::ScreenManager::mPostDrawCallback);
+    EXPECT_TRUE(static_cast<bool>(Orvane::ScreenManager::mPostUpdateCallback));
+    EXPECT_TRUE(static_cast<bool>(Orvane::ScreenManager::mPostDrawCallback));
     EXPECT_FALSE(Screen_MainMenu::mFirstLoadWidgets);
     auto* bar = static_cast<Orvane::Widget_ProgressBar*>(menu()->mWidgetMgr->getWidget(Screen_MainMenu::W_Progress));
     ASSERT_NE(nullptr, bar);
@@ -616,7 +618,7 @@ TEST_F(MainMenuTest, TheRatePromptComesOnlyPastTheThresholdAndRaisesIt) {
       EXPECT_EQ(Zelvo::DT_Rate, dialogue()->mDialogueType);
     }
     int threshold = -1;
-    Zelvo::GameSettings::readPlayerDataEvent("RateMePromptNumToPrompt", threshold, nullptr);
+    Screen_MainMenu::playerDataEvent("RateMePromptNumToPrompt", threshold, nullptr);
     EXPECT_EQ(c.thresholdAfter, threshold);
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
@@ -655,6 +657,70 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitOnlyWhenTheMenuIsReadyAndOnTop) 
   menu()->backKeyPressed();
   settle();
   EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}), stackNames()) << "under a dialogue";
+}
+
+TEST_F(MainMenuTest, TappingAHeroStartsTheTapOnBothUnlessTheTappedOneIsBusy) {
+  const struct {
+    const char* name;
+    int widget;
+    const char* brellowBefore;
+    const char* grimboBefore;
+    const char* brellowAfter;
+    const char* grimboAfter;
+  } cases[] = {
+      {"Brellow at rest", Screen_MainMenu::W_Brellow, "normal", "normal", "Water", "Water"},
+      {"Grimbo at rest", Screen_MainMenu::W_Grimbo, "normal", "normal", "Flying_pan", "Flying_pan"},
+      {"Brellow while Grimbo plays", Screen_MainMenu::W_Brellow, "normal", "Water", "Water", "Water"},
+      {"Brellow busy", Screen_MainMenu::W_Brellow, "Flying_pan", "normal", "Flying_pan", "normal"},
+      {"Grimbo busy", Screen_MainMenu::W_Grimbo, "normal", "Water", "normal", "Water"},
+  };
+  push({Zelvo::ST_MainMenu});
+  Screen_MainMenu* m = menu();
+  ASSERT_NE(nullptr, m->mBrellowActor);
+  ASSERT_NE(nullptr, m->mGrimboActor);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m->mBrellowActor->playAnimation(c.brellowBefore, 0, Orvane::APM_Loop, -1, false));
+    ASSERT_TRUE(m->mGrimboActor->playAnimation(c.grimboBefore, 0, Orvane::APM_Loop, -1, false));
+    m->handleEvent(c.widget, Orvane::Widget::WidgetActionRet(), nullptr);
+    EXPECT_EQ(c.brellowAfter, m->mBrellowActor->getCurrentAnimationName());
+    EXPECT_EQ(c.grimboAfter, m->mGrimboActor->getCurrentAnimationName());
+  }
+}
+
+TEST_F(MainMenuTest, TapAnimationsReturnToRestWhenTheyFinish) {
+  push({Zelvo::ST_MainMenu});
+  Screen_MainMenu* m = menu();
+  ASSERT_NE(nullptr, m->mSpiderActor);
+  ASSERT_NE(nullptr, m->mSnailActor);
+  m->handleEvent(Screen_MainMenu::W_Brellow, Orvane::Widget::WidgetActionRet(), nullptr);
+  m->handleEvent(Screen_MainMenu::W_Spider, Orvane::Widget::WidgetActionRet(), nullptr);
+  m->handleEvent(Screen_MainMenu::W_Snail, Orvane::Widget::WidgetActionRet(), nullptr);
+  EXPECT_EQ("Water", m->mBrellowActor->getCurrentAnimationName());
+  EXPECT_EQ("click", m->mSpiderActor->getCurrentAnimationName());
+  EXPECT_EQ("Click", m->mSnailActor->getCurrentAnimationName());
+  // A second tap while the first plays changes nothing.
+  m->handleEvent(Screen_MainMenu::W_Spider, Orvane::Widget::WidgetActionRet(), nullptr);
+  EXPECT_EQ("click", m->mSpiderActor->getCurrentAnimationName());
+  for (int i = 0; i < 300; ++i) frame(0.05f);
+  EXPECT_EQ("normal", m->mBrellowActor->getCurrentAnimationName());
+  EXPECT_EQ("normal", m->mGrimboActor->getCurrentAnimationName());
+  EXPECT_EQ("default", m->mSpiderActor->getCurrentAnimationName());
+  EXPECT_EQ("Default", m->mSnailActor->getCurrentAnimationName());
+}
+
+TEST_F(MainMenuTest, LeavingTheMenuRemovesItsCharacters) {
+  push({Zelvo::ST_MainMenu});
+  Orvane::CharacterManager* characters = Orvane::CharacterManager::getInstancePtr();
+  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider, Screen_MainMenu::A_Snail})
+    EXPECT_NE(nullptr, characters->getSkeletonActorWithID(id)) << id;
+  mShell->clear();
+  Orvane::ScreenManager::popAllScreens();
+  Orvane::ScreenManager::commitScreenChanges();
+  settle();
+  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider, Screen_MainMenu::A_Snail})
+    EXPECT_EQ(nullptr, characters->getSkeletonActorWithID(id)) << id;
+  EXPECT_EQ(1, mShell->count(Zelvo::MSG_HIDE_ADS));
 }
 
 }  // namespace
