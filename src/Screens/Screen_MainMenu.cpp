@@ -68,7 +68,8 @@ const ActorFiles kBrellowFiles = {"BRELLOW", "/Zelvo/Skeletons/MainMenu_KIV.skel
                                   "/Zelvo/Animations/MainMenu_KIV.xml"};
 const ActorFiles kGrimboFiles = {"ZELVO", "/Zelvo/Skeletons/MainMenu_GRQ.skeleton",
                                  "/Zelvo/Animations/MainMenu_GRQ.xml"};
-const ActorFiles kVolcanoFiles = {"VOLCANO", "/Zelvo/Skeletons/Volcano.skeleton", "/Zelvo/Animations/Volcano.xml"};
+const ActorFiles kVolcanoFiles = {"VOLCANO", "/Zelvo/Skeletons/Volcano.skeleton",
+                                  "/Zelvo/Animations/Volcano.xml"};
 const ActorFiles kSpiderFiles = {"SPIDER", "/Zelvo/Skeletons/MainMenu_Spider.skeleton",
                                  "/Zelvo/Animations/MainMenu_Spider.xml"};
 const ActorFiles kSnailFiles = {"SPIDER", "/Zelvo/Skeletons/MainMenu_Snail.skeleton",
@@ -125,7 +126,8 @@ void moveTo(Orvane::SkeletonActor* actor, Orvane::WidgetManager* manager, int an
 }
 
 bool isTablet() {
-  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) != 0;
+  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) !=
+         0;
 }
 
 }  // namespace
@@ -202,7 +204,8 @@ void Screen_MainMenu::_buildUI() {
 
 void Screen_MainMenu::_recordHomePositions() {
   for (int id = 0; id <= W_LastHome; ++id) {
-    if (Orvane::Widget* widget = mWidgetMgr->getWidget(id)) mHomePositions[widget] = widget->getWorldPosition();
+    if (Orvane::Widget* widget = mWidgetMgr->getWidget(id))
+      mHomePositions[widget] = widget->getWorldPosition();
   }
 }
 
@@ -227,10 +230,10 @@ void Screen_MainMenu::_finishedLoadingWidgets(void* result) {
     if (code == "es-sp") code = "es";
     PropertyList ask;
     ask.setValueForKey(kLocTexture, Property(1));
-    Orvane::FileManager::getInstancePtr()->fileExists(
-        kTitleStem + code + ".webp",
-        Orvane::GuardedMemberCallback<Screen_MainMenu>::create(mSelfMenu, &Screen_MainMenu::_fileExistsCallback),
-        ask);
+    Orvane::FileManager::getInstancePtr()->fileExists(kTitleStem + code + ".webp",
+                                                      Orvane::GuardedMemberCallback<Screen_MainMenu>::create(
+                                                          mSelfMenu, &Screen_MainMenu::_fileExistsCallback),
+                                                      ask);
   }
   for (int id : {W_AnimationTest, W_AchievementsTest}) {
     if (Orvane::Widget* widget = mWidgetMgr->getWidget(id)) widget->mVisible = false;
@@ -238,7 +241,8 @@ void Screen_MainMenu::_finishedLoadingWidgets(void* result) {
   if (!mIsFirstLoad) _recordHomePositions();
   Orvane::Widget* top = mWidgetMgr->getWidget(W_DropTop);
   Orvane::Widget* bottom = mWidgetMgr->getWidget(W_DropBottom);
-  if (top != nullptr && bottom != nullptr) mDropDistance = top->getLocalPosition().y - bottom->getLocalPosition().y;
+  if (top != nullptr && bottom != nullptr)
+    mDropDistance = top->getLocalPosition().y - bottom->getLocalPosition().y;
   mActorsFollowWidgets = true;
   for (int id : {W_Microblog, W_Story}) {
     if (Orvane::Widget* widget = mWidgetMgr->getWidget(id)) widget->setLayer(kFrontLayer);
@@ -289,19 +293,21 @@ void Screen_MainMenu::_initCritter(Orvane::SkeletonActor*& actor, int id, int an
   actor->playAnimation(idle, 0, Orvane::APM_Loop, -1, false);
   if (actor->getSkeleton() != nullptr)
     actor->getSkeleton()->getAnimationManager()->registerEventCallback(
-        this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_MainMenu>(this, callback)));
+        this,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_MainMenu>(this, callback)));
 }
 
 void Screen_MainMenu::_initEarthquakeSprite() {
   delete mEarthquakeSprite;
   mEarthquakeSprite = new Orvane::Sprite("earthquake", Vector2(0, 0), 0, Vector2(1, 1), 0);
   mEarthquakeSprite->loadFromXML(kEarthquakeSprite, Orvane::SharedPtr<Orvane::Callback>());
-  mEarthquakeSprite->setEventCallback(
-      Orvane::GuardedMemberCallback<Screen_MainMenu>::create(mSelfMenu, &Screen_MainMenu::_spriteAnimationEventCallback));
+  mEarthquakeSprite->setEventCallback(Orvane::GuardedMemberCallback<Screen_MainMenu>::create(
+      mSelfMenu, &Screen_MainMenu::_spriteAnimationEventCallback));
   if (Orvane::Widget* anchor = mWidgetMgr->getWidget(W_Earthquake)) {
     mEarthquakeSprite->setLocalPosition(anchor->getWorldPosition());
     const Vector2 size = mEarthquakeSprite->getCurrentSize();
-    if (size.x > 0 && size.y > 0) mEarthquakeSprite->setLocalScale(anchor->getWorldScale() * anchor->mBaseSize / size);
+    if (size.x > 0 && size.y > 0)
+      mEarthquakeSprite->setLocalScale(anchor->getWorldScale() * anchor->mBaseSize / size);
   }
   mEarthquakeSprite->setVisible(false);
   mEarthquakeSprite->setLayer(kEarthquakeLayer);
@@ -310,8 +316,10 @@ void Screen_MainMenu::_initEarthquakeSprite() {
 void Screen_MainMenu::_offsetWidgets(const Vector2& offset) {
   for (auto& home : mHomePositions) home.first->setLocalPosition(home.second + offset);
   if (!isTablet()) return;
-  const std::pair<int, float> shifts[] = {
-      {W_Brellow, kTabletHeroShift}, {W_Grimbo, kTabletHeroShift}, {W_Spider, kTabletSpiderShift}, {W_Snail, kTabletSnailShift}};
+  const std::pair<int, float> shifts[] = {{W_Brellow, kTabletHeroShift},
+                                          {W_Grimbo, kTabletHeroShift},
+                                          {W_Spider, kTabletSpiderShift},
+                                          {W_Snail, kTabletSnailShift}};
   for (const auto& shift : shifts) {
     Orvane::Widget* widget = mWidgetMgr->getWidget(shift.first);
     if (widget != nullptr) widget->setLocalPosition(widget->getLocalPosition() + Vector2(0, shift.second));
@@ -323,8 +331,8 @@ void Screen_MainMenu::_initHero(Orvane::SkeletonActor*& actor, int id, float xSh
   if (actor == nullptr) return;
   if (withCallback && actor->getSkeleton() != nullptr)
     actor->getSkeleton()->getAnimationManager()->registerEventCallback(
-        this, Orvane::SharedPtr<Orvane::Callback>(
-                  new Orvane::MemberCallback<Screen_MainMenu>(this, &Screen_MainMenu::_animationEventCallback)));
+        this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_MainMenu>(
+                  this, &Screen_MainMenu::_animationEventCallback)));
   const Vector2 size = Orvane::ScreenCoord::sScreenSize;
   const float design = Orvane::ScreenCoord::sDesignRes.x;
   const float s = design > 0 ? size.x / design * kHeroScale : kHeroScale;
@@ -371,7 +379,8 @@ void Screen_MainMenu::_snailAnimationEventCallback(void* params) {
 
 void Screen_MainMenu::_spriteAnimationEventCallback(void* params) {
   auto* event = static_cast<Orvane::Sprite::SpriteEventCallbackParameters*>(params);
-  if (event == nullptr || (event->event & Orvane::SpriteAnimation::EVENT_FINISHED) == 0 || !event->animation) return;
+  if (event == nullptr || (event->event & Orvane::SpriteAnimation::EVENT_FINISHED) == 0 || !event->animation)
+    return;
   if (event->animation->getName() == kStart) mQuakeTriggered = true;
 }
 
@@ -379,7 +388,8 @@ void Screen_MainMenu::_goEnter() {
   mWidgetMgr->reloadFonts();
   _applySoundSwitches();
   Orvane::SoundManager::getInstancePtr()->newSoundFromGroup(
-      kAmbienceSoundGroup, Orvane::GuardedMemberCallback<Screen_MainMenu>::create(mSelfMenu, &Screen_MainMenu::_gotSE),
+      kAmbienceSoundGroup,
+      Orvane::GuardedMemberCallback<Screen_MainMenu>::create(mSelfMenu, &Screen_MainMenu::_gotSE),
       PropertyList());
   Orvane::AchievementManager::getInstancePtr()->sendAchievementsToPlatform();
   if (lowMemoryDevice()) return;
@@ -398,8 +408,12 @@ bool Screen_MainMenu::_applySoundSwitch(const char* name, void (Orvane::SoundMan
 
 void Screen_MainMenu::_applySoundSwitches() {
   using Orvane::SoundManager;
-  GameSettings::soundOn = _applySoundSwitch("AudioOn", &SoundManager::setSoundVolume, ZC::SFX_VOL, GameSettings::soundOn != 0) ? 1 : 0;
-  GameSettings::musicOn = _applySoundSwitch("MusicOn", &SoundManager::setMusicVolume, ZC::MUSIC_VOL, true) ? 1 : 0;
+  GameSettings::soundOn =
+      _applySoundSwitch("AudioOn", &SoundManager::setSoundVolume, ZC::SFX_VOL, GameSettings::soundOn != 0)
+          ? 1
+          : 0;
+  GameSettings::musicOn =
+      _applySoundSwitch("MusicOn", &SoundManager::setMusicVolume, ZC::MUSIC_VOL, true) ? 1 : 0;
   GameSettings::voiceOn = _applySoundSwitch("VoiceOn", &SoundManager::setVoiceVolume, ZC::VOICE_VOL, true);
 }
 
@@ -463,12 +477,14 @@ void Screen_MainMenu::update(float elapsedSeconds, bool isTopScreen) {
     if (!mStartupMessagesSent) {
       mStartupMessagesSent = true;
       send(MSG_AUTHENTICATE_PLATFORM_PLAYER);
-      if (GameSettings::NUM_ZEPT_Notify > 0 && GameSettings::mZEPTHDNotifyTimes % GameSettings::NUM_ZEPT_Notify == 0)
+      if (GameSettings::NUM_ZEPT_Notify > 0 &&
+          GameSettings::mZEPTHDNotifyTimes % GameSettings::NUM_ZEPT_Notify == 0)
         send(MSG_CHECK_CONTENT_CATALOG);
       ++GameSettings::mZEPTHDNotifyTimes;
     }
     mWidgetMgr->update(elapsedSeconds);
-    for (Orvane::SkeletonActor* actor : {mBrellowActor, mGrimboActor, mVolcanoActor, mSpiderActor, mSnailActor}) {
+    for (Orvane::SkeletonActor* actor :
+         {mBrellowActor, mGrimboActor, mVolcanoActor, mSpiderActor, mSnailActor}) {
       if (actor != nullptr) actor->update(elapsedSeconds);
     }
   }

@@ -198,8 +198,8 @@ private:
   void _initEarthquakeSprite();
   void _goEnter();
   void _applySoundSwitches();
-  static bool _applySoundSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(float), float fullVolume,
-                                bool missing);
+  static bool _applySoundSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(float),
+                                float fullVolume, bool missing);
   void _runLoadStep();
   void _finishLoading();
   void _updateProgressBar();

@@ -107,7 +107,8 @@ void Screen_MainMenu::_pressPlay() {
 void Screen_MainMenu::_pushDeveloperScreen(unsigned int screen, const PropertyList& list) {
   Orvane::ScreenManager::pushScreen(screen, list);
   PropertyList pause;
-  pause.setValueForKey(Orvane::Transition::tk_pauseLength, Property(ZC::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
+  pause.setValueForKey(Orvane::Transition::tk_pauseLength,
+                       Property(ZC::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
   Orvane::ScreenManager::commitScreenChanges(kFadeTransition, ZC::DEFAULT_TRANSITION_FADE_LENGTH, pause);
 }
 
@@ -147,7 +148,8 @@ void Screen_MainMenu::handleEvent(int widgetId, const Orvane::Widget::WidgetActi
       _pushDeveloperScreen(ST_AchievementsTest, PropertyList());
       break;
     case W_Microblog:
-      ScreenSettings::goDialogue(dialogue(D_Microblog, DT_OutApp, "", Orvane::TextManager::getString("CONNECT_TO_WEB")));
+      ScreenSettings::goDialogue(
+          dialogue(D_Microblog, DT_OutApp, "", Orvane::TextManager::getString("CONNECT_TO_WEB")));
       break;
     case W_SocialPage:
       _sendNavigation("facebook");
@@ -175,7 +177,8 @@ void Screen_MainMenu::handleEvent(int widgetId, const Orvane::Widget::WidgetActi
 }
 
 void Screen_MainMenu::backKeyPressed() {
-  if (Orvane::ScreenManager::peekTop() != this || !mLoaded || Orvane::ScreenManager::isTransitioning()) return;
+  if (Orvane::ScreenManager::peekTop() != this || !mLoaded || Orvane::ScreenManager::isTransitioning())
+    return;
   ScreenSettings::goDialogue(dialogue(D_Quit, DT_YesNo, Orvane::TextManager::getString("ARE_YOU_SURE_BASIC"),
                                       Orvane::TextManager::getString("QUIT_APP")));
 }
@@ -209,7 +212,8 @@ bool Screen_MainMenu::messageRx(const Orvane::Message& message) {
       _onNetworkStatus(message);
       return true;
     case MSG_DEVICE_MODEL:
-      Orvane::Logger::printf("KTB", Orvane::Logger::ERROR, "modelName='%s'\n", textOf(message, KEY_MODEL_NAME).c_str());
+      Orvane::Logger::printf("KTB", Orvane::Logger::ERROR, "modelName='%s'\n",
+                             textOf(message, KEY_MODEL_NAME).c_str());
       return true;
     default:
       return false;
@@ -239,8 +243,7 @@ void Screen_MainMenu::_notifyNetworkConnectionTest(bool connected) {
   if (!settingValue("RateAppAvailable", available) || available == 0) return;
   const int finished = totalTimesFinished();
   int threshold = 0;
-  if (!playerDataEvent("RateMePromptNumToPrompt", threshold, nullptr) || finished <= threshold)
-    return;
+  if (!playerDataEvent("RateMePromptNumToPrompt", threshold, nullptr) || finished <= threshold) return;
   setPlayerDataEvent("RateMePromptNumToPrompt", finished + ZC::CompletionRatePromptIncrement);
   _pushDialogueNow(dialogue(D_Rate, DT_Rate, Orvane::TextManager::getString("RATE_TITLE"),
                             Orvane::TextManager::getString("RATE_PROMPT")));

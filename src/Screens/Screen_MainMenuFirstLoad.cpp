@@ -35,7 +35,8 @@ const char* const kGelriderCurves = "/Zelvo/Curves/gelrider.bin";
 const int kAtlasStage = 1;
 
 void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
 }
 
 Screen_MainMenu::LoadStepParams* stepParams(void* params) {
@@ -57,22 +58,14 @@ void loadActor(void* params, int id) {
 }  // namespace
 
 const Screen_MainMenu::AtlasToLoad Screen_MainMenu::mAtlasesToLoad[] = {
-    {"/Zelvo/Textures/ui_packselect.imagelist", false},
-    {"/Zelvo/Textures/ui_character.imagelist", false},
-    {"/Zelvo/Textures/story.imagelist", false},
-    {"/Zelvo/Textures/credits.imagelist", false},
-    {"/Zelvo/Textures/gnomes.imagelist", false},
-    {"/Zelvo/Textures/gnomes_evil.imagelist", false},
-    {"/Zelvo/Textures/objects.imagelist", false},
-    {"/Zelvo/Textures/particles_in_game.imagelist", true},
-    {"/Zelvo/Textures/upsell.imagelist", false},
-    {"/Zelvo/Textures/vine.imagelist", false},
-    {"/Zelvo/Textures/fire_ani.imagelist", false},
-    {"/Zelvo/Textures/ui_dialogue.imagelist", false},
-    {"/Zelvo/Textures/collectibles.imagelist", false},
-    {"/Zelvo/Textures/achievements.imagelist", false},
-    {"/Zelvo/Textures/tutorial_hint.imagelist", false},
-    {"/Zelvo/Textures/ui_hint.imagelist", false},
+    {"/Zelvo/Textures/ui_packselect.imagelist", false}, {"/Zelvo/Textures/ui_character.imagelist", false},
+    {"/Zelvo/Textures/story.imagelist", false},         {"/Zelvo/Textures/credits.imagelist", false},
+    {"/Zelvo/Textures/gnomes.imagelist", false},        {"/Zelvo/Textures/gnomes_evil.imagelist", false},
+    {"/Zelvo/Textures/objects.imagelist", false},       {"/Zelvo/Textures/particles_in_game.imagelist", true},
+    {"/Zelvo/Textures/upsell.imagelist", false},        {"/Zelvo/Textures/vine.imagelist", false},
+    {"/Zelvo/Textures/fire_ani.imagelist", false},      {"/Zelvo/Textures/ui_dialogue.imagelist", false},
+    {"/Zelvo/Textures/collectibles.imagelist", false},  {"/Zelvo/Textures/achievements.imagelist", false},
+    {"/Zelvo/Textures/tutorial_hint.imagelist", false}, {"/Zelvo/Textures/ui_hint.imagelist", false},
     {"/Zelvo/Textures/wood_black.imagelist", false},
 };
 const int Screen_MainMenu::mAtlasesToLoadCount =
@@ -91,6 +84,8 @@ void Screen_MainMenu::loadPropertyList(const Orvane::PropertyList& list) {
     mLoadProgressTotal = mAtlasesToLoadCount + static_cast<int>(mLoadSteps.size());
     return;
   }
+  // A menu opened without the load lays itself out at once, also as the first menu of a process.
+  mFirstLoadWidgets = false;
   if (list.keyExists("ReloadAtlases")) {
     Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
     const Orvane::SharedPtr<Orvane::Callback> none;
@@ -106,8 +101,9 @@ void Screen_MainMenu::_queueLoadSteps() {
   mCurrentLoadStep = 0;
   for (Orvane::Callback::Function stage :
        {&Screen_MainMenu::_updateDatabase, &Screen_MainMenu::_loadAtlases, &Screen_MainMenu::_loadBrellow,
-        &Screen_MainMenu::_loadGrimbo, &Screen_MainMenu::_loadAchievementsFromDB, &Screen_MainMenu::_loadAchievements,
-        &Screen_MainMenu::_loadFonts, &Screen_MainMenu::_loadFluidTextures})
+        &Screen_MainMenu::_loadGrimbo, &Screen_MainMenu::_loadAchievementsFromDB,
+        &Screen_MainMenu::_loadAchievements, &Screen_MainMenu::_loadFonts,
+        &Screen_MainMenu::_loadFluidTextures})
     mLoadSteps.push_back(Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(stage)));
   GameSettings::systemLanguage = Orvane::TextManager::mCurrentLanguage;
 }
@@ -124,7 +120,8 @@ void Screen_MainMenu::_runLoadStep() {
       ifSended = true;
       Orvane::PropertyList shown;
       shown.setValueForKey(KEY_SCREEN_NAME, Orvane::Property(static_cast<int>(ST_MainMenu)));
-      Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
+      Orvane::BroadcastManager::getInstancePtr()->messageTx(
+          Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
     }
     _buildUI();
     mFirstLoadWidgets = false;
@@ -149,7 +146,9 @@ void Screen_MainMenu::_finishLoading() {
   }
   if (mVolcanoActor != nullptr) mVolcanoActor->playAnimation("Scene_1", 0, Orvane::APM_PlayOnce, -1, true);
   if (Orvane::Widget* bar = mWidgetMgr->getWidget(W_Progress)) bar->mVisible = false;
-  if (lowMemoryDevice()) mDropIn = DropAnimation{Orvane::Vector2(0, 0), Orvane::Vector2(0, mDropDistance), 0, kLowMemoryDropDuration};
+  if (lowMemoryDevice())
+    mDropIn =
+        DropAnimation{Orvane::Vector2(0, 0), Orvane::Vector2(0, mDropDistance), 0, kLowMemoryDropDuration};
   mLoaded = true;
   _goEnter();
   send(MSG_SYNC_PLAYER_DATA);
@@ -236,7 +235,8 @@ void Screen_MainMenu::_loadFonts(void* params) {
 
 void Screen_MainMenu::_loadFluidTextures(void* params) {
   GameSettings::loadFluidTextures();
-  Orvane::CurveManager::getManager()->loadCurveCollection(kGelriderCurves, Orvane::SharedPtr<Orvane::Callback>());
+  Orvane::CurveManager::getManager()->loadCurveCollection(kGelriderCurves,
+                                                          Orvane::SharedPtr<Orvane::Callback>());
   finishAtOnce(params);
 }
 

@@ -49,8 +49,8 @@ public:
       send(Zelvo::MSG_DB_UPDATE_STEPS, count);
     }
     if (message.mId == Zelvo::MSG_RUN_DB_UPDATE_STEP)
-      Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
-                                             "UPDATE Settings SET Value = Value + 1 WHERE Name = 'DatabaseVersion'");
+      Orvane::DatabaseManager::queryDatabase(
+          ZC::GAME_DB_ID, "UPDATE Settings SET Value = Value + 1 WHERE Name = 'DatabaseVersion'");
     if (message.mId == Zelvo::MSG_QUERY_NETWORK && mConnected >= 0) {
       Orvane::PropertyList status;
       status.setValueForKey(Zelvo::KEY_IS_CONNECTED, Orvane::Property(mConnected));
@@ -60,7 +60,8 @@ public:
     return false;
   }
   static void send(int id, const Orvane::PropertyList& list = Orvane::PropertyList()) {
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, list));
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, list));
   }
   int count(int id) const { return static_cast<int>(std::count(mIds.begin(), mIds.end(), id)); }
   // The ids seen, only those in first..last.
@@ -189,7 +190,8 @@ TEST_F(MainMenuTest, TheFirstLoadUpgradesTheDatabaseThenRunsEveryStageInOrder) {
 
     std::vector<int> expected = {Zelvo::MSG_QUERY_DB_UPDATE_STEPS, Zelvo::MSG_DB_UPDATE_STEPS};
     expected.insert(expected.end(), c.steps, Zelvo::MSG_RUN_DB_UPDATE_STEP);
-    for (int id : {Zelvo::MSG_VERIFY_DB_KEY, Zelvo::MSG_DB_UPDATE_DONE, Zelvo::MSG_REGISTER_CLOUD_NOTIFICATIONS})
+    for (int id :
+         {Zelvo::MSG_VERIFY_DB_KEY, Zelvo::MSG_DB_UPDATE_DONE, Zelvo::MSG_REGISTER_CLOUD_NOTIFICATIONS})
       expected.push_back(id);
     EXPECT_EQ(expected, mShell->idsWithin(kFirstDatabaseMessage, kLastDatabaseMessage));
     // Content downloads start between the key check and the upgrade's end.
@@ -202,12 +204,14 @@ TEST_F(MainMenuTest, TheFirstLoadUpgradesTheDatabaseThenRunsEveryStageInOrder) {
 
     EXPECT_EQ(Screen_MainMenu::mAtlasesToLoadCount, Screen_MainMenu::mCurrentAtlas);
     EXPECT_FALSE(Orvane::AchievementManager::getInstancePtr()->mAchievements.empty());
-    EXPECT_EQ("/Zelvo/Textures/Achievements/", Orvane::AchievementManager::getInstancePtr()->mTextureBasePath);
+    EXPECT_EQ("/Zelvo/Textures/Achievements/",
+              Orvane::AchievementManager::getInstancePtr()->mTextureBasePath);
     ASSERT_TRUE(Zelvo::NotificationSingleton::instanceExists());
     EXPECT_TRUE(static_cast<bool>(Orvane::ScreenManager::mPostUpdateCallback));
     EXPECT_TRUE(static_cast<bool>(Orvane::ScreenManager::mPostDrawCallback));
     EXPECT_FALSE(Screen_MainMenu::mFirstLoadWidgets);
-    auto* bar = static_cast<Orvane::Widget_ProgressBar*>(menu()->mWidgetMgr->getWidget(Screen_MainMenu::W_Progress));
+    auto* bar =
+        static_cast<Orvane::Widget_ProgressBar*>(menu()->mWidgetMgr->getWidget(Screen_MainMenu::W_Progress));
     ASSERT_NE(nullptr, bar);
     EXPECT_FLOAT_EQ(1.0f, bar->mValue);
     EXPECT_FALSE(bar->mVisible);
@@ -225,7 +229,8 @@ TEST_F(MainMenuTest, TheProgressBarFillsWithTheAtlasesAndIsFullWhenTheyAreDone) 
   std::vector<float> seen;
   for (int i = 0; i < 17; ++i) {
     frame();
-    auto* bar = static_cast<Orvane::Widget_ProgressBar*>(menu()->mWidgetMgr->getWidget(Screen_MainMenu::W_Progress));
+    auto* bar =
+        static_cast<Orvane::Widget_ProgressBar*>(menu()->mWidgetMgr->getWidget(Screen_MainMenu::W_Progress));
     ASSERT_NE(nullptr, bar);
     seen.push_back(bar->mValue);
   }
@@ -278,8 +283,8 @@ TEST_F(MainMenuTest, ThePreferredLanguageIsAppliedWhenTheUpgradeEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
-        ZC::GAME_DB_ID, "UPDATE PlayerData SET EventValue = " + std::to_string(c.value) + ", EventStringValue = '" +
-                            c.stored + "' WHERE EventName = 'PreferredLanguage'"));
+        ZC::GAME_DB_ID, "UPDATE PlayerData SET EventValue = " + std::to_string(c.value) +
+                            ", EventStringValue = '" + c.stored + "' WHERE EventName = 'PreferredLanguage'"));
     Orvane::TextManager::mCurrentLanguage = c.before;
     mShell->clear();
     openLoaded();
@@ -298,7 +303,8 @@ TEST_F(MainMenuTest, AnOrdinaryVisitSkipsTheLoadAndStandsInItsFinalPlace) {
   EXPECT_TRUE(menu()->mLoadSteps.empty());
   EXPECT_TRUE(mShell->idsWithin(kFirstDatabaseMessage, kLastDatabaseMessage).empty());
   EXPECT_EQ(0, mShell->count(Zelvo::MSG_INIT_CONTENT_DOWNLOADS));
-  EXPECT_EQ(std::to_string(Zelvo::ST_MainMenu), text(mShell->last(Zelvo::MSG_SCREEN_SHOWN), Zelvo::KEY_SCREEN_NAME));
+  EXPECT_EQ(std::to_string(Zelvo::ST_MainMenu),
+            text(mShell->last(Zelvo::MSG_SCREEN_SHOWN), Zelvo::KEY_SCREEN_NAME));
   EXPECT_EQ("page_view", text(mShell->last(Zelvo::MSG_ANALYTICS_EVENT), Zelvo::KEY_METHOD));
   EXPECT_EQ("screen_main_menu", text(mShell->last(Zelvo::MSG_ANALYTICS_EVENT), Zelvo::KEY_LOCATION));
   const float drop = menu()->mDropDistance;
@@ -325,7 +331,8 @@ TEST_F(MainMenuTest, OnATabletTheTapAreasMoveClearOfTheBanner) {
                {Screen_MainMenu::W_Snail, -30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_NEAR(menu()->mHomePositions[menu()->mWidgetMgr->getWidget(c.id)].y + drop + c.shift, at(c.id).y, 0.01f);
+    EXPECT_NEAR(menu()->mHomePositions[menu()->mWidgetMgr->getWidget(c.id)].y + drop + c.shift, at(c.id).y,
+                0.01f);
   }
 }
 
@@ -365,7 +372,8 @@ TEST_F(MainMenuTest, TheDropEasesOutOverAQuarterTurn) {
     float elapsed;
     float duration;
     float share;
-  } cases[] = {{0, 1.5f, 0}, {0.75f, 1.5f, 1 - std::cos(0.785398f)}, {1.5f, 1.5f, 1}, {3, 1.5f, 1}, {0.1f, 0, 1}};
+  } cases[] = {
+      {0, 1.5f, 0}, {0.75f, 1.5f, 1 - std::cos(0.785398f)}, {1.5f, 1.5f, 1}, {3, 1.5f, 1}, {0.1f, 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elapsed);
     EXPECT_NEAR(c.share, Screen_MainMenu::dropShare(c.elapsed, c.duration), 1e-5f);
@@ -396,10 +404,16 @@ TEST_F(MainMenuTest, EachButtonLeadsWhereItSays) {
     int dialogueId;  // of the dialogue on top, or -1
   } cases[] = {
       {"play", Screen_MainMenu::W_Play, {Zelvo::ST_MainMenu, Zelvo::ST_MenuBackground, Zelvo::ST_Hub}, -1},
-      {"settings", Screen_MainMenu::W_Settings, {Zelvo::ST_MainMenu, Zelvo::ST_SettingsBackground, Zelvo::ST_Settings}, -1},
+      {"settings",
+       Screen_MainMenu::W_Settings,
+       {Zelvo::ST_MainMenu, Zelvo::ST_SettingsBackground, Zelvo::ST_Settings},
+       -1},
       {"story scenes", Screen_MainMenu::W_Story, {Zelvo::ST_Story}, -1},
       {"quit", Screen_MainMenu::W_Quit, {Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}, Screen_MainMenu::D_Quit},
-      {"microblog", Screen_MainMenu::W_Microblog, {Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}, Screen_MainMenu::D_Microblog},
+      {"microblog",
+       Screen_MainMenu::W_Microblog,
+       {Zelvo::ST_MainMenu, Zelvo::ST_Dialogue},
+       Screen_MainMenu::D_Microblog},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -550,7 +564,8 @@ TEST_F(MainMenuTest, TheBuildInformationCountsTheMainChaptersAndTheDatabaseVersi
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "DELETE FROM LevelPackInfo"));
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
       ZC::GAME_DB_ID,
-      "INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES (1, 1000, 'A', 1), (2, 1000, 'B', 1),"
+      "INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES (1, 1000, 'A', 1), (2, 1000, "
+      "'B', 1),"
       " (0, 1000, 'C', 1), (3, 1001, 'D', 1), (4, 1000, 'E', 0), (-2, 1000, 'F', 1)"));
   const struct {
     const char* name;
@@ -569,7 +584,8 @@ TEST_F(MainMenuTest, TheBuildInformationCountsTheMainChaptersAndTheDatabaseVersi
     Orvane::PropertyList info;
     info.setValueForKey(Zelvo::KEY_BUILD_INFO, Orvane::Property(std::string("build 34")));
     info.setValueForKey(Zelvo::KEY_VERSION, Orvane::Property(std::string("1.2 (34)")));
-    EXPECT_TRUE(menu()->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_BUILD_INFO_TEXT, info)));
+    EXPECT_TRUE(
+        menu()->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_BUILD_INFO_TEXT, info)));
     settle();
     ASSERT_NE(nullptr, dialogue());
     EXPECT_EQ(c.body, dialogue()->mBody);
@@ -601,7 +617,8 @@ TEST_F(MainMenuTest, TheRatePromptComesOnlyPastTheThresholdAndRaisesIt) {
     auto exec = [](const std::string& sql) {
       ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, sql)) << sql;
     };
-    exec("UPDATE PlayerData SET EventValue = " + std::to_string(c.eligible) + " WHERE EventName = 'RateMePromptEligible'");
+    exec("UPDATE PlayerData SET EventValue = " + std::to_string(c.eligible) +
+         " WHERE EventName = 'RateMePromptEligible'");
     exec("UPDATE PlayerData SET EventValue = " + std::to_string(c.threshold) +
          " WHERE EventName = 'RateMePromptNumToPrompt'");
     exec("UPDATE Settings SET Value = " + std::to_string(c.available) + " WHERE Name = 'RateAppAvailable'");
@@ -656,7 +673,8 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitOnlyWhenTheMenuIsReadyAndOnTop) 
   EXPECT_EQ(Orvane::TextManager::getString("QUIT_APP"), dialogue()->mBody);
   menu()->backKeyPressed();
   settle();
-  EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}), stackNames()) << "under a dialogue";
+  EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}), stackNames())
+      << "under a dialogue";
 }
 
 TEST_F(MainMenuTest, TappingAHeroStartsTheTapOnBothUnlessTheTappedOneIsBusy) {
@@ -712,13 +730,15 @@ TEST_F(MainMenuTest, TapAnimationsReturnToRestWhenTheyFinish) {
 TEST_F(MainMenuTest, LeavingTheMenuRemovesItsCharacters) {
   push({Zelvo::ST_MainMenu});
   Orvane::CharacterManager* characters = Orvane::CharacterManager::getInstancePtr();
-  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider, Screen_MainMenu::A_Snail})
+  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider,
+                 Screen_MainMenu::A_Snail})
     EXPECT_NE(nullptr, characters->getSkeletonActorWithID(id)) << id;
   mShell->clear();
   Orvane::ScreenManager::popAllScreens();
   Orvane::ScreenManager::commitScreenChanges();
   settle();
-  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider, Screen_MainMenu::A_Snail})
+  for (int id : {Screen_MainMenu::A_Brellow, Screen_MainMenu::A_Grimbo, Screen_MainMenu::A_Spider,
+                 Screen_MainMenu::A_Snail})
     EXPECT_EQ(nullptr, characters->getSkeletonActorWithID(id)) << id;
   EXPECT_EQ(1, mShell->count(Zelvo::MSG_HIDE_ADS));
 }
