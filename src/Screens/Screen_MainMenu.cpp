@@ -100,17 +100,6 @@ float sceneryScale() {
   return design > 0 ? diagonal(Orvane::ScreenCoord::sScreenSize) / design : 1.0f;
 }
 
-void send(int id, const PropertyList& list = PropertyList()) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
-}
-
-void sendScreenShown(bool preAdsShow) {
-  PropertyList shown;
-  shown.setValueForKey(KEY_SCREEN_NAME, Property(static_cast<int>(ST_MainMenu)));
-  if (preAdsShow) shown.setValueForKey(KEY_PRE_ADS_SHOW, Property(1));
-  send(MSG_SCREEN_SHOWN, shown);
-}
-
 void setFade(Orvane::WidgetManager* manager, int id, float factor) {
   if (Orvane::Widget* widget = manager->getWidget(id)) widget->mFade = factor;
 }
@@ -133,6 +122,17 @@ bool isTablet() {
 }  // namespace
 
 bool Screen_MainMenu::mFirstLoadWidgets = true;
+
+void Screen_MainMenu::_send(int id, const PropertyList& list) {
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
+}
+
+void Screen_MainMenu::_sendScreenShown(bool preAdsShow) {
+  PropertyList shown;
+  shown.setValueForKey(KEY_SCREEN_NAME, Property(static_cast<int>(ST_MainMenu)));
+  if (preAdsShow) shown.setValueForKey(KEY_PRE_ADS_SHOW, Property(1));
+  _send(MSG_SCREEN_SHOWN, shown);
+}
 
 Screen_MainMenu::Screen_MainMenu()
     : QSScreen(ST_MainMenu),
@@ -177,7 +177,7 @@ void Screen_MainMenu::enter() {
   PropertyList view;
   view.setValueForKey(KEY_METHOD, Property(std::string(ANALYTICS_PAGE_VIEW)));
   view.setValueForKey(KEY_LOCATION, Property(std::string("screen_main_menu")));
-  send(MSG_ANALYTICS_EVENT, view);
+  _send(MSG_ANALYTICS_EVENT, view);
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   const Orvane::SharedPtr<Orvane::Callback> none;
   for (const char* atlas : {"/Zelvo/Textures/ui_atlas.imagelist", "/Zelvo/Textures/ui_atlas_ingame.imagelist",
@@ -193,7 +193,7 @@ void Screen_MainMenu::enter() {
     _initBrellow();
     _initGrimbo();
     _goEnter();
-    sendScreenShown(false);
+    _sendScreenShown(false);
   }
   Orvane::SoundManager::getInstancePtr()->stopMusic();
 }
@@ -218,7 +218,7 @@ void Screen_MainMenu::_finishedLoadingWidgets(void* result) {
   if (!lowMemoryDevice() && mIsFirstLoad) _initVolcano();
   PropertyList verbose;
   verbose.setValueForKey(KEY_VERBOSE, Property(1));
-  send(MSG_QUERY_VERSION, verbose);
+  _send(MSG_QUERY_VERSION, verbose);
   setFade(mWidgetMgr, W_Dimmed, 0.8f);
   setFade(mWidgetMgr, W_GlowFast, 0);
   setFade(mWidgetMgr, W_GlowSlow, 0);
@@ -393,7 +393,7 @@ void Screen_MainMenu::_goEnter() {
       PropertyList());
   Orvane::AchievementManager::getInstancePtr()->sendAchievementsToPlatform();
   if (lowMemoryDevice()) return;
-  if (GameSettings::languageIsSupported(Orvane::TextManager::mCurrentLanguage)) send(MSG_QUERY_NETWORK);
+  if (GameSettings::languageIsSupported(Orvane::TextManager::mCurrentLanguage)) _send(MSG_QUERY_NETWORK);
 }
 
 // A switch of the Settings table sets its volume full or off; without its row the volume stays and
@@ -466,7 +466,7 @@ void Screen_MainMenu::update(float elapsedSeconds, bool isTopScreen) {
   }
   _pulse(mGlowFast, W_GlowFast, kFastGlow, elapsedSeconds);
   _pulse(mGlowSlow, W_GlowSlow, kSlowGlow, elapsedSeconds);
-  if (isTablet()) send(MSG_QUERY_AD_HEIGHT);
+  if (isTablet()) _send(MSG_QUERY_AD_HEIGHT);
   if (mResumeAmbience) {
     mResumeAmbience = false;
     if (mAmbience && mAmbience->getState() == Orvane::SoundEffectInstance::SES_Stopped) mAmbience->play(1.0f);
@@ -476,10 +476,10 @@ void Screen_MainMenu::update(float elapsedSeconds, bool isTopScreen) {
   } else {
     if (!mStartupMessagesSent) {
       mStartupMessagesSent = true;
-      send(MSG_AUTHENTICATE_PLATFORM_PLAYER);
+      _send(MSG_AUTHENTICATE_PLATFORM_PLAYER);
       if (GameSettings::NUM_ZEPT_Notify > 0 &&
           GameSettings::mZEPTHDNotifyTimes % GameSettings::NUM_ZEPT_Notify == 0)
-        send(MSG_CHECK_CONTENT_CATALOG);
+        _send(MSG_CHECK_CONTENT_CATALOG);
       ++GameSettings::mZEPTHDNotifyTimes;
     }
     mWidgetMgr->update(elapsedSeconds);
@@ -508,8 +508,8 @@ void Screen_MainMenu::_updateDrop(float dt) {
   _offsetWidgets(mDropIn.from + (mDropIn.to - mDropIn.from) * k);
   if (!ends) return;
   getTitleAdPosition();
-  send(MSG_CENTER_AD_VIEW);
-  sendScreenShown(true);
+  _send(MSG_CENTER_AD_VIEW);
+  _sendScreenShown(true);
 }
 
 void Screen_MainMenu::_followWidgets() {
@@ -558,7 +558,7 @@ void Screen_MainMenu::_removeActor(Orvane::SkeletonActor*& actor, int id) {
 }
 
 void Screen_MainMenu::exit() {
-  send(MSG_HIDE_ADS);
+  _send(MSG_HIDE_ADS);
   _removeActor(mBrellowActor, A_Brellow);
   _removeActor(mGrimboActor, A_Grimbo);
   if (mEarthquakeSprite != nullptr) {

@@ -138,6 +138,9 @@ public:
   static float dropShare(float elapsed, float duration);
   // One frame of a glow: false on the frame it turns, which leaves its colour factor as it was.
   static bool stepGlow(GlowPulse& glow, float dt, const GlowShape& shape, float& factor);
+  // A category-16 broadcast.
+  static void _send(int id, const Orvane::PropertyList& list = Orvane::PropertyList());
+  static void _sendScreenShown(bool preAdsShow);
   // The layout for the platform's memory class.
   static std::string layoutFile();
   static bool lowMemoryDevice();

@@ -4,7 +4,6 @@
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
-#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenManagement/Transition.h"
@@ -31,14 +30,10 @@ const char* const kFlyingPan = "Flying_pan";
 const unsigned int kFadeTransition = 1;
 enum UrlName { URL_SocialPage = 0, URL_ShortPosts = 1, URL_Microblog = 2 };
 
-void send(int id, const PropertyList& list = PropertyList()) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
-}
-
 void openNamedUrl(int name) {
   PropertyList url;
   url.setValueForKey(KEY_URL_NAME, Property(name));
-  send(MSG_OPEN_NAMED_URL, url);
+  Screen_MainMenu::_send(MSG_OPEN_NAMED_URL, url);
 }
 
 PropertyList dialogue(int id, int type, const std::string& header, const std::string& body) {
@@ -76,7 +71,7 @@ void Screen_MainMenu::_sendNavigation(const char* button) {
   event.setValueForKey(KEY_BUTTON_PRESSED, Property(std::string(button)));
   event.setValueForKey(KEY_FROM_LOCATION, Property(std::string(kLocation)));
   event.setValueForKey(KEY_TARGET_URL, Property(std::string(button)));
-  send(MSG_ANALYTICS_EVENT, event);
+  Screen_MainMenu::_send(MSG_ANALYTICS_EVENT, event);
 }
 
 void Screen_MainMenu::_pushDialogueNow(const PropertyList& list) {
@@ -92,16 +87,16 @@ void Screen_MainMenu::_playTap(Orvane::SkeletonActor* tapped, const char* animat
 }
 
 void Screen_MainMenu::_pressPlay() {
-  send(MSG_HIDE_ADS);
+  Screen_MainMenu::_send(MSG_HIDE_ADS);
   if (mAmbience && mAmbience->getState() == Orvane::SoundEffectInstance::SES_Playing) mAmbience->stop();
   int times = GameSettings::mZEPTHDNotifyTimes;
   if (times % (GameSettings::NUM_ZEPT_Notify + 1) == 0) {
-    send(MSG_CHECK_CONTENT_CATALOG);
+    Screen_MainMenu::_send(MSG_CHECK_CONTENT_CATALOG);
     times = 0;
   }
   GameSettings::mZEPTHDNotifyTimes = times + 1;
   ScreenSettings::goHub(true, PropertyList());
-  send(MSG_DISMISS_DOWNLOAD_BANNER);
+  Screen_MainMenu::_send(MSG_DISMISS_DOWNLOAD_BANNER);
 }
 
 void Screen_MainMenu::_pushDeveloperScreen(unsigned int screen, const PropertyList& list) {
@@ -121,20 +116,20 @@ void Screen_MainMenu::handleEvent(int widgetId, const Orvane::Widget::WidgetActi
     case W_ReferralStore:
       _sendNavigation("referral_store");
       mReferralStorePending = true;
-      send(MSG_QUERY_NETWORK);
+      Screen_MainMenu::_send(MSG_QUERY_NETWORK);
       break;
     case W_Settings:
       ScreenSettings::goSettings(true, PropertyList());
       break;
     case W_Story:
-      send(MSG_HIDE_ADS);
+      Screen_MainMenu::_send(MSG_HIDE_ADS);
       ScreenSettings::goStory(PropertyList());
       break;
     case W_Quit:
       backKeyPressed();
       break;
     case W_Extra:
-      send(MSG_MAIN_MENU_EXTRA_BUTTON);
+      Screen_MainMenu::_send(MSG_MAIN_MENU_EXTRA_BUTTON);
       break;
     case W_AnimationTest: {
       Orvane::ScreenManager::popAllScreens();
@@ -195,7 +190,7 @@ bool Screen_MainMenu::messageRx(const Orvane::Message& message) {
       _showBuildInfo(message);
       return true;
     case MSG_PLATFORM_PLAYER_AUTHENTICATED:
-      send(MSG_REGISTER_PUSH);
+      Screen_MainMenu::_send(MSG_REGISTER_PUSH);
       return true;
     case MSG_PUSH_REGISTERED:
     case MSG_LEVEL_OF_WEEK_DOWNLOAD_FAILED:
@@ -224,7 +219,7 @@ void Screen_MainMenu::_onNetworkStatus(const Orvane::Message& message) {
   if (intOf(message, KEY_IS_CONNECTED, 0) == 1) {
     _notifyNetworkConnectionTest(true);
     if (mReferralStorePending) {
-      send(MSG_SHOW_REFERRAL_STORE);
+      Screen_MainMenu::_send(MSG_SHOW_REFERRAL_STORE);
       mResumeAmbience = true;
       if (mAmbience && mAmbience->getState() == Orvane::SoundEffectInstance::SES_Playing) mAmbience->stop();
     }

@@ -11,7 +11,6 @@
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/Sprite.h"
 #include "Graphics/Textures/TextureManager.h"
-#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenTypes.h"
 #include "Screens/NotificationSingleton.h"
@@ -33,11 +32,6 @@ const char* const kAchievementImages = "/Zelvo/Textures/Achievements/";
 const char* const kGelriderCurves = "/Zelvo/Curves/gelrider.bin";
 // The stage whose every call also runs a layout pass.
 const int kAtlasStage = 1;
-
-void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(
-      Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
-}
 
 Screen_MainMenu::LoadStepParams* stepParams(void* params) {
   return static_cast<Screen_MainMenu::LoadStepParams*>(params);
@@ -118,10 +112,7 @@ void Screen_MainMenu::_runLoadStep() {
   if (stage == kAtlasStage) {
     if (!ifSended) {
       ifSended = true;
-      Orvane::PropertyList shown;
-      shown.setValueForKey(KEY_SCREEN_NAME, Orvane::Property(static_cast<int>(ST_MainMenu)));
-      Orvane::BroadcastManager::getInstancePtr()->messageTx(
-          Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
+      _sendScreenShown(false);
     }
     _buildUI();
     mFirstLoadWidgets = false;
@@ -151,7 +142,7 @@ void Screen_MainMenu::_finishLoading() {
         DropAnimation{Orvane::Vector2(0, 0), Orvane::Vector2(0, mDropDistance), 0, kLowMemoryDropDuration};
   mLoaded = true;
   _goEnter();
-  send(MSG_SYNC_PLAYER_DATA);
+  _send(MSG_SYNC_PLAYER_DATA);
   GameSettings::loadEvilMinionAtlases();
 }
 
@@ -166,20 +157,20 @@ void Screen_MainMenu::_updateProgressBar() {
 void Screen_MainMenu::_updateDatabase(void* params) {
   LoadStepParams* step = stepParams(params);
   if (!mGotNumUpdateSteps) {
-    send(MSG_QUERY_DB_UPDATE_STEPS);
+    _send(MSG_QUERY_DB_UPDATE_STEPS);
     return;
   }
   if (mNumUpdateSteps > 0) {
-    send(MSG_RUN_DB_UPDATE_STEP);
+    _send(MSG_RUN_DB_UPDATE_STEP);
     mNumUpdateSteps -= 1;
     step->progress += 1;
     return;
   }
-  send(MSG_VERIFY_DB_KEY);
-  send(MSG_INIT_CONTENT_DOWNLOADS);
-  send(MSG_DB_UPDATE_DONE);
+  _send(MSG_VERIFY_DB_KEY);
+  _send(MSG_INIT_CONTENT_DOWNLOADS);
+  _send(MSG_DB_UPDATE_DONE);
   step->done = true;
-  send(MSG_REGISTER_CLOUD_NOTIFICATIONS);
+  _send(MSG_REGISTER_CLOUD_NOTIFICATIONS);
 }
 
 void Screen_MainMenu::_loadAtlases(void* params) {
@@ -249,7 +240,7 @@ void Screen_MainMenu::_onDatabaseUpdateDone() {
   if (!Orvane::TextManager::stringToLanguage(text, language)) return;
   if (language == Orvane::TextManager::mCurrentLanguage) return;
   Orvane::TextManager::mCurrentLanguage = language;
-  send(MSG_LANGUAGE_CHANGED);
+  _send(MSG_LANGUAGE_CHANGED);
 }
 
 }  // namespace Zelvo
