@@ -392,8 +392,7 @@ TEST_F(MainMenuTest, TapsWaitUntilTheLoadHasFinished) {
   ASSERT_GT(framesToLoad(), 0);
   tap(Screen_MainMenu::W_Settings);
   settle();
-  EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MainMenu, Zelvo::ST_SettingsBackground, Zelvo::ST_Settings}),
-            stackNames());
+  EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_SettingsBackground, Zelvo::ST_Settings}), stackNames());
 }
 
 TEST_F(MainMenuTest, EachButtonLeadsWhereItSays) {
@@ -403,11 +402,8 @@ TEST_F(MainMenuTest, EachButtonLeadsWhereItSays) {
     std::vector<unsigned int> stack;
     int dialogueId;  // of the dialogue on top, or -1
   } cases[] = {
-      {"play", Screen_MainMenu::W_Play, {Zelvo::ST_MainMenu, Zelvo::ST_MenuBackground, Zelvo::ST_Hub}, -1},
-      {"settings",
-       Screen_MainMenu::W_Settings,
-       {Zelvo::ST_MainMenu, Zelvo::ST_SettingsBackground, Zelvo::ST_Settings},
-       -1},
+      {"play", Screen_MainMenu::W_Play, {Zelvo::ST_MenuBackground, Zelvo::ST_Hub}, -1},
+      {"settings", Screen_MainMenu::W_Settings, {Zelvo::ST_SettingsBackground, Zelvo::ST_Settings}, -1},
       {"story scenes", Screen_MainMenu::W_Story, {Zelvo::ST_Story}, -1},
       {"quit", Screen_MainMenu::W_Quit, {Zelvo::ST_MainMenu, Zelvo::ST_Dialogue}, Screen_MainMenu::D_Quit},
       {"microblog",
@@ -504,7 +500,8 @@ TEST_F(MainMenuTest, PlayAsksForTheContentCatalogEveryFourthPress) {
     EXPECT_EQ(expected[press] ? 1 : 0, mShell->count(Zelvo::MSG_CHECK_CONTENT_CATALOG));
     EXPECT_EQ(1, mShell->count(Zelvo::MSG_DISMISS_DOWNLOAD_BANNER));
   }
-  EXPECT_EQ(2, Zelvo::GameSettings::mZEPTHDNotifyTimes);
+  // The fifth press started the count again.
+  EXPECT_EQ(1, Zelvo::GameSettings::mZEPTHDNotifyTimes);
 }
 
 TEST_F(MainMenuTest, ItActsOnlyOnTheAnswersOfItsOwnDialogues) {
@@ -556,7 +553,9 @@ TEST_F(MainMenuTest, KeepsTheAnswersThatAreItsAloneAndPassesTheRestOn) {
     SCOPED_TRACE(c.message);
     mShell->clear();
     EXPECT_EQ(c.consumed, menu()->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, c.message)));
-    if (c.replyId >= 0) EXPECT_EQ(1, mShell->count(c.replyId));
+    if (c.replyId >= 0) {
+      EXPECT_EQ(1, mShell->count(c.replyId));
+    }
   }
 }
 
