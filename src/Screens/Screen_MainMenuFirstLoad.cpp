@@ -32,6 +32,8 @@ const char* const kAchievementImages = "/Zelvo/Textures/Achievements/";
 const char* const kGelriderCurves = "/Zelvo/Curves/gelrider.bin";
 // The stage whose every call also runs a layout pass.
 const int kAtlasStage = 1;
+// The stage that replaces the fonts the layout's widgets point at.
+const int kFontStage = 6;
 
 Screen_MainMenu::LoadStepParams* stepParams(void* params) {
   return static_cast<Screen_MainMenu::LoadStepParams*>(params);
@@ -117,6 +119,8 @@ void Screen_MainMenu::_runLoadStep() {
     _buildUI();
     mFirstLoadWidgets = false;
   }
+  // The layout is drawn again before the load ends.
+  if (stage == kFontStage) mWidgetMgr->reloadFonts();
   if (step.done) {
     mCurrentLoadStep += 1;
     if (mCurrentLoadStep == kAtlasStage + 1) {
