@@ -9,6 +9,7 @@
 #include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_Hub.h"
+#include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
@@ -33,6 +34,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Game:
       request->screen = new Screen_Game_ZelvoStory();
+      break;
+    case ST_MainMenu:
+      request->screen = new Screen_MainMenu();
       break;
     case ST_MenuBackground:
       request->screen = new Screen_MenuBackground();

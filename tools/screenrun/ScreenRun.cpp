@@ -37,6 +37,7 @@
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "VoiceRun.h"
+#include "DatabaseAnswers.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -95,6 +96,8 @@ const char* const kUsage =
     "--gamedb opens a game database made in memory from the content's schema and data, as the\n"
     "level and the screens over it read it (--gamedb --push 513,520 --props\n"
     "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level).\n"
+    "With --gamedb the main menu's first load is told that the database needs no upgrade step\n"
+    "(--gamedb --push 518 --props FirstLoad=1 --frames 90 runs it to the menu).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
     "interface atlas, English texts and fonts are loaded from it. There is no sound.\n"
     "--pack makes NAME (at position INDEX of its storyline) the current chapter before the pushes,\n"
@@ -476,6 +479,8 @@ int main(int argc, char** argv) {
   Zelvo::ScreenLoader loader;
   setUpGame(options, pack, loader);
   if (!openGameDatabase(options)) return 1;
+  std::unique_ptr<ZelvoTools::DatabaseAnswers> databaseAnswers;
+  if (options.gameDatabase) databaseAnswers.reset(new ZelvoTools::DatabaseAnswers());
   setUpOverlay(options);
   ListDemoLoader listLoader = {options.listTabs, options.listRows};
   if (options.listTabs >= 0)

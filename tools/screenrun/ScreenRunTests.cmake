@@ -95,4 +95,10 @@ add_test(NAME screenrun.hub
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
 set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION
   "stack: 519 515\nsettled\npixel 233,232: [5-7][0-9] 1[5-8][0-9] [6-9][0-9] 2[0-9][0-9]"
+# The main menu's first load run to its end over the shipped database; after the drop the play
+# button stands under the probe.
+add_test(NAME screenrun.mainmenu
+  COMMAND zelvo_screenrun --gamedb --push 518 --props FirstLoad=1 --frames 200 --probe 95,173
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-518.png)
+set_tests_properties(screenrun.mainmenu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 518\nsettled\npixel 95,173: 70 160 90 255"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
