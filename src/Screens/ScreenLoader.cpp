@@ -12,6 +12,12 @@
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
+// The settings family.
+#include "Screens/Screen_Languages.h"
+#include "Screens/Screen_Settings.h"
+#include "Screens/Screen_SettingsBackground.h"
+#include "Screens/Screen_SettingsProfile.h"
+#include "Screens/Screen_SettingsReset.h"
 
 namespace Zelvo {
 
@@ -49,6 +55,21 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_Settings:
+      request->screen = new Screen_Settings();
+      break;
+    case ST_SettingsBackground:
+      request->screen = new Screen_SettingsBackground();
+      break;
+    case ST_SettingsProfile:
+      request->screen = new Screen_SettingsProfile();
+      break;
+    case ST_SettingsReset:
+      request->screen = new Screen_SettingsReset();
+      break;
+    case ST_Languages:
+      request->screen = new Screen_Languages();
       break;
     default:
       break;
