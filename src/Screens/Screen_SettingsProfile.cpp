@@ -54,8 +54,10 @@ void place(Orvane::Widget* widget, const Orvane::Vector2& position) {
 // The first half second fades the row from white to clear, the second shrinks it along a sine.
 void stepClosing(Orvane::Widget* widget, float& timer, float elapsedSeconds) {
   if (timer == Screen_SettingsProfile::kClosing) widget->setEnabled(false);
-  timer -= elapsedSeconds;
-  const float g = (timer - 0.5f) * 2.0f;
+  const float t = timer - elapsedSeconds;
+  // A count that lands on exactly 0 or -1 would read as open or closed again.
+  timer = t > 0 ? t : Screen_SettingsProfile::kClosedForGood;
+  const float g = (t - 0.5f) * 2.0f;
   const int c = g <= 0 ? 0 : g >= 1 ? 255 : static_cast<int>(g * 255.0f);
   if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON) {
     auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
@@ -63,7 +65,7 @@ void stepClosing(Orvane::Widget* widget, float& timer, float elapsedSeconds) {
     button->mDisabledTextColor = Orvane::Color(c, c, c, c);
   }
   const float halfTurn = static_cast<float>(M_PI);
-  const float a = 2.0f * timer;
+  const float a = 2.0f * t;
   const float angle = a <= 0 ? -halfTurn / 2 : -halfTurn / 2 + halfTurn * std::min(a, 1.0f);
   const float u = std::sin(angle) * 0.5f + 0.5f;
   widget->setLocalScale(Orvane::Vector2(u, u));

@@ -1,8 +1,8 @@
 // The account screen, on the settings backdrop: a column of rows (reset, social log-out, microblog
 // log-in, the cloud-sync switch, the posting switch) that the shell's answers open and the
 // player's taps close, each with a fade and a shrink while the rows below close the gap. A row's
-// timer is its state: 0 open, -1 closed, (0, 1] closing, below 0 otherwise closed for good. Only a
-// closed row opens and only an open one closes.
+// timer is its state: 0 open, -1 closed, (0, 1] closing, -2 closed for good. Only a closed row
+// opens and only an open one closes.
 #pragma once
 
 #include <utility>
@@ -34,6 +34,7 @@ public:
   static constexpr float kOpen = 0.0f;
   static constexpr float kClosed = -1.0f;
   static constexpr float kClosing = 1.0f;
+  static constexpr float kClosedForGood = -2.0f;
 
   Screen_SettingsProfile();
 

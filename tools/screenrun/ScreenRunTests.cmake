@@ -57,3 +57,11 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The settings family on its backdrop with the shipped database: the options, the profile, the
+# reset confirmation and the language picker.
+foreach(top 526 528 529 545)
+  add_test(NAME screenrun.settings-${top}
+    COMMAND zelvo_screenrun --gamedb --push 527,${top} --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-${top}.png)
+  set_tests_properties(screenrun.settings-${top} PROPERTIES PASS_REGULAR_EXPRESSION "stack: 527 ${top}\n"
+    FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+endforeach()
