@@ -5,35 +5,22 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Settings.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace Zelvo {
 
 namespace {
-const char* const kSelectedTexture = "/Zelvo/Textures/UI_btn_big_on_normal.png";
-const char* const kSelectedPressed = "/Zelvo/Textures/UI_btn_big_on_pressed.png";
-const char* const kUnselectedTexture = "/Zelvo/Textures/UI_Setting_btn_big_normal.png";
-const char* const kUnselectedPressed = "/Zelvo/Textures/UI_Setting_btn_big_pressed.png";
 const unsigned int kFadeTransition = 1;
 const int kFirstButton = Screen_Languages::W_ButtonTemplate + 1;
 const int kLastTappable = 300;
 const int kPictureOffset = Screen_Languages::W_PictureTemplate - Screen_Languages::W_ButtonTemplate;
 
-void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
-}
-
-Orvane::SharedPtr<Orvane::Texture> texture(const char* path) {
-  return Orvane::TextureManager::getManager()->getTexture(path, Orvane::SharedPtr<Orvane::Callback>(),
-                                                          Orvane::FileManager::PP_TryPlatformTags, false);
-}
 }  // namespace
 
 Screen_Languages::Screen_Languages()
@@ -59,7 +46,7 @@ std::string Screen_Languages::_getTextureNameForLanguages(Orvane::Language langu
 }
 
 void Screen_Languages::enter() {
-  send(MSG_HIDE_ADS);
+  Screen_Settings::_broadcast(MSG_HIDE_ADS);
   _buildUI();
 }
 
@@ -72,13 +59,11 @@ void Screen_Languages::_finishedLoadingWidgets(void* result) {
 }
 
 void Screen_Languages::_setUpLanguages() {
-  Orvane::Widget* button = mWidgetMgr->getWidget(W_ButtonTemplate);
-  Orvane::Widget* picture = mWidgetMgr->getWidget(W_PictureTemplate);
-  if (button == nullptr || button->mWidgetType != Orvane::WT_PUSH_BUTTON || picture == nullptr ||
-      picture->mWidgetType != Orvane::WT_LABEL)
-    return;
-  auto* buttonTemplate = static_cast<Orvane::Widget_PushButton*>(button);
-  auto* pictureTemplate = static_cast<Orvane::Widget_Label*>(picture);
+  auto* buttonTemplate = static_cast<Orvane::Widget_PushButton*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, W_ButtonTemplate, Orvane::WT_PUSH_BUTTON));
+  auto* pictureTemplate = static_cast<Orvane::Widget_Label*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, W_PictureTemplate, Orvane::WT_LABEL));
+  if (buttonTemplate == nullptr || pictureTemplate == nullptr) return;
   Orvane::Vector2 position = buttonTemplate->getLocalPosition();
   const Orvane::Vector2 none(0, 0);
   for (int i = 0; i < GameSettings::mLanguageCount; ++i) {
@@ -86,8 +71,9 @@ void Screen_Languages::_setUpLanguages() {
     const int id = kFirstButton + i;
     Orvane::Widget_PushButton* row =
         ScreenSettings::copyAndFormatButton(buttonTemplate, id, 0, none, "", "", "", false, false);
-    Orvane::Widget_Label* flag = ScreenSettings::copyAndFormatLabel(
-        pictureTemplate, id + kPictureOffset, 0, none, "", _getTextureNameForLanguages(language), false, true, false);
+    Orvane::Widget_Label* flag =
+        ScreenSettings::copyAndFormatLabel(pictureTemplate, id + kPictureOffset, 0, none, "",
+                                           _getTextureNameForLanguages(language), false, true, false);
     if (row == nullptr || flag == nullptr) {
       delete row;
       delete flag;
@@ -110,12 +96,12 @@ void Screen_Languages::_setUpLanguages() {
 }
 
 void Screen_Languages::_markButton(int widgetId, bool selected) {
-  Orvane::Widget* widget = mWidgetMgr->getWidget(widgetId);
-  if (widget == nullptr || widget->mWidgetType != Orvane::WT_PUSH_BUTTON) return;
-  auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
-  button->mTexture = texture(selected ? kSelectedTexture : kUnselectedTexture);
-  button->mHilightTexture = texture(selected ? kSelectedPressed : kUnselectedPressed);
-  button->_applyTile();
+  auto* button = static_cast<Orvane::Widget_PushButton*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, widgetId, Orvane::WT_PUSH_BUTTON));
+  if (button == nullptr) return;
+  Screen_Settings::_setButtonLook(
+      button, selected ? Screen_Settings::kMarkedNormal : Screen_Settings::kPlainNormal,
+      selected ? Screen_Settings::kMarkedPressed : Screen_Settings::kPlainPressed);
 }
 
 // Rows exist only for the list's languages; any other id finds no row.
@@ -140,7 +126,7 @@ void Screen_Languages::update(float elapsedSeconds, bool /*isTopScreen*/) {
 
 void Screen_Languages::_applyLanguage() {
   Orvane::TextManager::mCurrentLanguage = mSelectedLanguage;
-  send(MSG_LANGUAGE_CHANGED);
+  Screen_Settings::_broadcast(MSG_LANGUAGE_CHANGED);
   GameSettings::setLanguageInDB();
   GameSettings::reloadGameFonts();
 }
@@ -158,7 +144,8 @@ void Screen_Languages::handleFocus(Orvane::Widget* widget, Orvane::FocusEvent ev
   if (picture == nullptr) return;
   if (event == Orvane::FE_DOWN || event == Orvane::FE_RELEASED_STAYED)
     picture->applyPositionOffset(Orvane::Vector2(0, kPressDrop));
-  if (event == Orvane::FE_LEFT || event == Orvane::FE_UP) picture->applyPositionOffset(Orvane::Vector2(0, -kPressDrop));
+  if (event == Orvane::FE_LEFT || event == Orvane::FE_UP)
+    picture->applyPositionOffset(Orvane::Vector2(0, -kPressDrop));
 }
 
 void Screen_Languages::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
@@ -179,7 +166,7 @@ void Screen_Languages::handleEvent(int widgetId, const Orvane::Widget::WidgetAct
 void Screen_Languages::backKeyPressed() {
   if (mLeaving) return;
   mLeaving = true;
-  send(MSG_HIDE_DOWNLOAD_BANNER);
+  Screen_Settings::_broadcast(MSG_HIDE_DOWNLOAD_BANNER);
   GameSettings::finishChangingLanguage = false;
   Orvane::PropertyList keys;
   keys.setValueForKey("ReloadFonts", Orvane::Property(1));

@@ -23,10 +23,6 @@ namespace Zelvo {
 
 namespace {
 const char* const kReloadFonts = "ReloadFonts";
-const char* const kCloudOnTexture = "/Zelvo/Textures/UI_Setting_btn_big_normal.png";
-const char* const kCloudOnPressed = "/Zelvo/Textures/UI_Setting_btn_big_pressed.png";
-const char* const kCloudOffTexture = "/Zelvo/Textures/UI_btn_big_on_normal.png";
-const char* const kCloudOffPressed = "/Zelvo/Textures/UI_btn_big_on_pressed.png";
 // The airplane sign before the language's own name.
 const char* const kLanguagePrefix = "\xE2\x9C\x88 ";
 
@@ -36,12 +32,9 @@ struct QualityStep {
   const char* caption;
 };
 const QualityStep kQualitySteps[] = {
-    {64, 128, "level 2"}, {128, 256, "level 3"}, {256, 512, "level 4"}, {512, 1024, "level 5"}, {1024, 64, "level 1"},
+    {64, 128, "level 2"},   {128, 256, "level 3"}, {256, 512, "level 4"},
+    {512, 1024, "level 5"}, {1024, 64, "level 1"},
 };
-
-void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
-}
 
 Orvane::SharedPtr<Orvane::Texture> texture(const char* path) {
   return Orvane::TextureManager::getManager()->getTexture(path, Orvane::SharedPtr<Orvane::Callback>(),
@@ -50,8 +43,7 @@ Orvane::SharedPtr<Orvane::Texture> texture(const char* path) {
 
 template <typename T>
 T* widgetOf(Orvane::WidgetManager* manager, int id, unsigned int type) {
-  Orvane::Widget* widget = manager->getWidget(id);
-  return widget != nullptr && widget->mWidgetType == type ? static_cast<T*>(widget) : nullptr;
+  return static_cast<T*>(Screen_Settings::_widgetOfType(manager, id, type));
 }
 
 void storeSwitch(const char* name, bool on) {
@@ -80,7 +72,13 @@ bool switchSound(Orvane::SoundManager* sound) {
 }
 }  // namespace
 
-Screen_Settings::Screen_Settings() : QSScreen(ST_Settings), MessageReceiver(MSG_CATEGORY_GAME), mLeaving(false) {}
+const char* const Screen_Settings::kMarkedNormal = "/Zelvo/Textures/UI_btn_big_on_normal.png";
+const char* const Screen_Settings::kMarkedPressed = "/Zelvo/Textures/UI_btn_big_on_pressed.png";
+const char* const Screen_Settings::kPlainNormal = "/Zelvo/Textures/UI_Setting_btn_big_normal.png";
+const char* const Screen_Settings::kPlainPressed = "/Zelvo/Textures/UI_Setting_btn_big_pressed.png";
+
+Screen_Settings::Screen_Settings()
+    : QSScreen(ST_Settings), MessageReceiver(MSG_CATEGORY_GAME), mLeaving(false) {}
 
 void Screen_Settings::loadPropertyList(const Orvane::PropertyList& list) {
   if (list.keyExists(kReloadFonts)) GameSettings::reloadGameFonts();
@@ -90,7 +88,8 @@ void Screen_Settings::enter() {
   _buildUI();
   Orvane::PropertyList shown;
   shown.setValueForKey(KEY_SCREEN_NAME, Orvane::Property(static_cast<int>(ST_Settings)));
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(MSG_CATEGORY_GAME, MSG_SCREEN_SHOWN, shown));
 }
 
 void Screen_Settings::_buildUI() {
@@ -98,7 +97,7 @@ void Screen_Settings::_buildUI() {
 }
 
 void Screen_Settings::_finishedLoadingWidgets(void* result) {
-  send(MSG_DEV_QUERY_LINKED);
+  _broadcast(MSG_DEV_QUERY_LINKED);
   if (!_layoutLoaded(result)) return;
   _updateAudioButtons(mWidgetMgr);
   _updateCloudButton();
@@ -107,9 +106,9 @@ void Screen_Settings::_finishedLoadingWidgets(void* result) {
     language->mText = kLanguagePrefix + Orvane::TextManager::getString("LANGUAGE_NAME");
     language->_resizeFont();
   }
-  send(MSG_QUERY_CLOUD_AVAILABLE);
+  _broadcast(MSG_QUERY_CLOUD_AVAILABLE);
   if (!GameSettings::finishChangingLanguage) {
-    send(MSG_SHOW_DOWNLOAD_BANNER);
+    _broadcast(MSG_SHOW_DOWNLOAD_BANNER);
     GameSettings::finishChangingLanguage = true;
   }
 }
@@ -128,7 +127,8 @@ void Screen_Settings::backKeyPressed() {
   ScreenSettings::goMainMenu(false);
 }
 
-void Screen_Settings::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) {
+void Screen_Settings::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                  Orvane::Widget* widget) {
   switch (widgetId) {
     case W_Back:
       backKeyPressed();
@@ -151,7 +151,7 @@ void Screen_Settings::handleEvent(int widgetId, const Orvane::Widget::WidgetActi
       _cycleGraphicsQuality();
       return;
     case W_Extra:
-      send(MSG_SETTINGS_EXTRA_BUTTON);
+      _broadcast(MSG_SETTINGS_EXTRA_BUTTON);
       return;
     case W_Ignored:
       return;
@@ -196,7 +196,8 @@ void Screen_Settings::_updateAudioButtons(Orvane::WidgetManager* manager) {
     int toggle;
     int label;
     float volume;
-  } switches[] = {{W_Sound, W_SoundLabel, sound->getSoundVolume()}, {W_Music, W_MusicLabel, sound->getMusicVolume()}};
+  } switches[] = {{W_Sound, W_SoundLabel, sound->getSoundVolume()},
+                  {W_Music, W_MusicLabel, sound->getMusicVolume()}};
   for (const auto& s : switches) {
     auto* toggle = widgetOf<Orvane::Widget_Toggle>(manager, s.toggle, Orvane::WT_TOGGLE);
     if (toggle == nullptr) continue;
@@ -205,7 +206,8 @@ void Screen_Settings::_updateAudioButtons(Orvane::WidgetManager* manager) {
   }
 }
 
-void Screen_Settings::_updateToggleLabel(Orvane::WidgetManager* manager, Orvane::Widget_Toggle* toggle, int labelId) {
+void Screen_Settings::_updateToggleLabel(Orvane::WidgetManager* manager, Orvane::Widget_Toggle* toggle,
+                                         int labelId) {
   auto* label = widgetOf<Orvane::Widget_Label>(manager, labelId, Orvane::WT_LABEL);
   if (label == nullptr || toggle == nullptr) return;
   label->setText(Orvane::TextManager::getString(toggle->mOn ? "ON" : "OFF"));
@@ -217,11 +219,27 @@ void Screen_Settings::_updateCloudButton() {
   auto* cloud = widgetOf<Orvane::Widget_PushButton>(mWidgetMgr, W_Cloud, Orvane::WT_PUSH_BUTTON);
   if (cloud == nullptr) return;
   const bool on = GameSettings::getCloudSyncSetting();
-  cloud->mTexture = texture(on ? kCloudOnTexture : kCloudOffTexture);
-  cloud->mHilightTexture = texture(on ? kCloudOnPressed : kCloudOffPressed);
-  cloud->_applyTile();
+  // Sync on shows the plain look, off the marked one.
+  _setButtonLook(cloud, on ? kPlainNormal : kMarkedNormal, on ? kPlainPressed : kMarkedPressed);
   cloud->mText = Orvane::TextManager::getString(on ? "CLOUD_SYNC_ON" : "CLOUD_SYNC_OFF");
   cloud->_resizeFont();
+}
+
+Orvane::Widget* Screen_Settings::_widgetOfType(Orvane::WidgetManager* manager, int id, unsigned int type) {
+  Orvane::Widget* widget = manager->getWidget(id);
+  return widget != nullptr && widget->mWidgetType == type ? widget : nullptr;
+}
+
+void Screen_Settings::_broadcast(int messageId) {
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(MSG_CATEGORY_GAME, messageId, Orvane::PropertyList()));
+}
+
+void Screen_Settings::_setButtonLook(Orvane::Widget_PushButton* button, const char* normal,
+                                     const char* pressed) {
+  button->mTexture = texture(normal);
+  button->mHilightTexture = texture(pressed);
+  button->_applyTile();
 }
 
 std::string Screen_Settings::_cycleMemoryClass() {

@@ -12,6 +12,7 @@
 
 namespace Orvane {
 class WidgetManager;
+class Widget_PushButton;
 class Widget_Toggle;
 }  // namespace Orvane
 
@@ -34,6 +35,11 @@ public:
     W_Ignored = 1001
   };
   static const int kClickSoundGroup = 10;
+  // The two big-button looks of the settings screens: marked ("on") and plain.
+  static const char* const kMarkedNormal;
+  static const char* const kMarkedPressed;
+  static const char* const kPlainNormal;
+  static const char* const kPlainPressed;
 
   Screen_Settings();
 
@@ -57,6 +63,12 @@ public:
   // Moves the device's memory class one quality level on (1024 wraps to 64) and gives the level's
   // caption; a class outside the five levels stays and gives "". The flags word follows.
   static std::string _cycleMemoryClass();
+  // The widget of that id when it is of that kind, else null; the settings screens share it.
+  static Orvane::Widget* _widgetOfType(Orvane::WidgetManager* manager, int id, unsigned int type);
+  // A game message with no keys.
+  static void _broadcast(int messageId);
+  // The button's normal and pressed textures, by content path.
+  static void _setButtonLook(Orvane::Widget_PushButton* button, const char* normal, const char* pressed);
 
   bool mLeaving;
 

@@ -11,7 +11,6 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_Toggle.h"
-#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
@@ -27,10 +26,6 @@ const float kRussianWrap = 0.7f;
 // The gap under each row, as a share of the screen height.
 const float kRowGap = 0.01f;
 const int kGroupMemberCount = 4;
-
-void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
-}
 
 bool isGroup(const Orvane::Widget* widget) {
   return widget->mWidgetType == Orvane::WT_GROUP;
@@ -90,7 +85,7 @@ void Screen_SettingsProfile::_buildUI() {
 }
 
 void Screen_SettingsProfile::exit() {
-  if (GameSettings::getCloudSyncSetting()) send(MSG_PULL_CLOUD_PLAYER_DATA);
+  if (GameSettings::getCloudSyncSetting()) Screen_Settings::_broadcast(MSG_PULL_CLOUD_PLAYER_DATA);
 }
 
 void Screen_SettingsProfile::_groupMembers(int groupId, int firstMember) {
@@ -106,16 +101,18 @@ void Screen_SettingsProfile::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) return;
   const float wrap = Orvane::TextManager::mCurrentLanguage == Orvane::RUSSIAN ? kRussianWrap : 1.0f;
   for (int id : {W_CloudText, W_PostsText}) {
-    Orvane::Widget* label = mWidgetMgr->getWidget(id);
-    if (label != nullptr && label->mWidgetType == Orvane::WT_LABEL)
-      ScreenSettings::wrapTextInLabel(static_cast<Orvane::Widget_Label*>(label), wrap);
+    Orvane::Widget* label = Screen_Settings::_widgetOfType(mWidgetMgr, id, Orvane::WT_LABEL);
+    if (label != nullptr) ScreenSettings::wrapTextInLabel(static_cast<Orvane::Widget_Label*>(label), wrap);
   }
   _groupMembers(W_CloudRow, W_CloudToggle);
   _groupMembers(W_PostsRow, W_PostsToggle);
   const struct {
     int id;
     float timer;
-  } rows[] = {{W_Reset, kOpen}, {W_FacebookLogout, kClosed}, {W_Twitter, kClosed}, {W_CloudRow, kClosed},
+  } rows[] = {{W_Reset, kOpen},
+              {W_FacebookLogout, kClosed},
+              {W_Twitter, kClosed},
+              {W_CloudRow, kClosed},
               {W_PostsRow, kClosed}};
   mRows.clear();
   for (const auto& row : rows) {
@@ -127,8 +124,9 @@ void Screen_SettingsProfile::_finishedLoadingWidgets(void* result) {
     Orvane::Widget* widget = mWidgetMgr->getWidget(id);
     if (widget != nullptr) widget->mVisible = false;
   }
-  for (int id : {MSG_QUERY_CLOUD_AVAILABLE, MSG_DEV_QUERY_LINKED, MSG_QUERY_FACEBOOK_LOGIN, MSG_QUERY_TWITTER_LOGIN})
-    send(id);
+  for (int id :
+       {MSG_QUERY_CLOUD_AVAILABLE, MSG_DEV_QUERY_LINKED, MSG_QUERY_FACEBOOK_LOGIN, MSG_QUERY_TWITTER_LOGIN})
+    Screen_Settings::_broadcast(id);
 }
 
 void Screen_SettingsProfile::_updateWidgetsUsingTimer(float elapsedSeconds) {
@@ -186,12 +184,18 @@ void Screen_SettingsProfile::_closeRow(int widgetId) {
   _changeRow(widgetId, kOpen, kClosing);
 }
 
-void Screen_SettingsProfile::_setToggle(int widgetId, bool on) {
-  Orvane::Widget* toggle = mWidgetMgr->getWidget(widgetId);
-  if (toggle != nullptr && toggle->mWidgetType == Orvane::WT_TOGGLE) static_cast<Orvane::Widget_Toggle*>(toggle)->mOn = on;
+Orvane::Widget_Toggle* Screen_SettingsProfile::_toggle(int widgetId) {
+  return static_cast<Orvane::Widget_Toggle*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, widgetId, Orvane::WT_TOGGLE));
 }
 
-void Screen_SettingsProfile::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget*) {
+void Screen_SettingsProfile::_setToggle(int widgetId, bool on) {
+  Orvane::Widget_Toggle* toggle = _toggle(widgetId);
+  if (toggle != nullptr) toggle->mOn = on;
+}
+
+void Screen_SettingsProfile::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                         Orvane::Widget*) {
   switch (widgetId) {
     case W_Back:
       backKeyPressed();
@@ -200,13 +204,13 @@ void Screen_SettingsProfile::handleEvent(int widgetId, const Orvane::Widget::Wid
       ScreenSettings::goSettingsReset(true);
       return;
     case W_FacebookLogout:
-      send(MSG_FACEBOOK_LOGOUT);
+      Screen_Settings::_broadcast(MSG_FACEBOOK_LOGOUT);
       GameSettings::setAllowFacebookPublishing(-1);
       _closeRow(W_FacebookLogout);
       _closeRow(W_PostsRow);
       return;
     case W_Twitter:
-      send(MSG_TWITTER_LOGIN_TOGGLE);
+      Screen_Settings::_broadcast(MSG_TWITTER_LOGIN_TOGGLE);
       _closeRow(W_Twitter);
       return;
     case W_CloudToggle:
@@ -218,7 +222,7 @@ void Screen_SettingsProfile::handleEvent(int widgetId, const Orvane::Widget::Wid
       _updateFacebookPostsToggle();
       return;
     case W_DevUnlink:
-      send(MSG_DEV_UNLINK);
+      Screen_Settings::_broadcast(MSG_DEV_UNLINK);
       return;
     default:
       return;
@@ -267,15 +271,11 @@ bool Screen_SettingsProfile::messageRx(const Orvane::Message& message) {
 }
 
 void Screen_SettingsProfile::_updateCloudButton() {
-  Orvane::Widget* toggle = mWidgetMgr->getWidget(W_CloudToggle);
-  if (toggle != nullptr && toggle->mWidgetType == Orvane::WT_TOGGLE)
-    Screen_Settings::_updateToggleLabel(mWidgetMgr, static_cast<Orvane::Widget_Toggle*>(toggle), W_CloudLabel);
+  Screen_Settings::_updateToggleLabel(mWidgetMgr, _toggle(W_CloudToggle), W_CloudLabel);
 }
 
 void Screen_SettingsProfile::_updateFacebookPostsToggle() {
-  Orvane::Widget* toggle = mWidgetMgr->getWidget(W_PostsToggle);
-  if (toggle != nullptr && toggle->mWidgetType == Orvane::WT_TOGGLE)
-    Screen_Settings::_updateToggleLabel(mWidgetMgr, static_cast<Orvane::Widget_Toggle*>(toggle), W_PostsLabel);
+  Screen_Settings::_updateToggleLabel(mWidgetMgr, _toggle(W_PostsToggle), W_PostsLabel);
 }
 
 }  // namespace Zelvo

@@ -11,6 +11,10 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "Screens/QSScreen.h"
 
+namespace Orvane {
+class Widget_Toggle;
+}  // namespace Orvane
+
 namespace Zelvo {
 
 class Screen_SettingsProfile : public QSScreen, public Orvane::MessageReceiver {
@@ -65,6 +69,8 @@ private:
   bool _changeRow(int widgetId, float from, float to);
   void _openRow(int widgetId);
   void _closeRow(int widgetId);
+  // Null when absent or not a toggle.
+  Orvane::Widget_Toggle* _toggle(int widgetId);
   void _setToggle(int widgetId, bool on);
   void _groupMembers(int groupId, int firstMember);
 };

@@ -8,11 +8,11 @@
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
-#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_Settings.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
@@ -21,10 +21,6 @@ namespace Zelvo {
 
 namespace {
 const char* const kTag = "Screen_SettingsReset";
-
-void send(int id) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, Orvane::PropertyList()));
-}
 
 Orvane::PropertyList dialogueKeys(int type, int id, const char* header, const char* body) {
   Orvane::PropertyList keys;
@@ -75,19 +71,19 @@ void Screen_SettingsReset::_curveLoadCallback(void* params) {
 
 void Screen_SettingsReset::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) return;
-  Orvane::Widget* first = mWidgetMgr->getWidget(W_Instructions);
-  Orvane::Widget* second = mWidgetMgr->getWidget(W_SecondText);
-  if (first == nullptr || first->mWidgetType != Orvane::WT_LABEL) return;
-  auto* instructions = static_cast<Orvane::Widget_Label*>(first);
+  auto* instructions = static_cast<Orvane::Widget_Label*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, W_Instructions, Orvane::WT_LABEL));
+  if (instructions == nullptr) return;
   ScreenSettings::wrapTextInLabel(instructions, 1.0f);
-  if (second == nullptr || second->mWidgetType != Orvane::WT_LABEL) return;
-  auto* secondText = static_cast<Orvane::Widget_Label*>(second);
+  auto* secondText = static_cast<Orvane::Widget_Label*>(
+      Screen_Settings::_widgetOfType(mWidgetMgr, W_SecondText, Orvane::WT_LABEL));
+  if (secondText == nullptr) return;
   secondText->mTextScale = instructions->mTextScale;
   secondText->_setTextTopLeft();
 }
 
 void Screen_SettingsReset::exit() {
-  if (GameSettings::getCloudSyncSetting()) send(MSG_PULL_CLOUD_PLAYER_DATA);
+  if (GameSettings::getCloudSyncSetting()) Screen_Settings::_broadcast(MSG_PULL_CLOUD_PLAYER_DATA);
 }
 
 void Screen_SettingsReset::update(float elapsedSeconds, bool /*isTopScreen*/) {
@@ -117,9 +113,11 @@ void Screen_SettingsReset::backKeyPressed() {
   ScreenSettings::goSettings(false, Orvane::PropertyList());
 }
 
-void Screen_SettingsReset::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
+void Screen_SettingsReset::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&,
+                                       Orvane::Widget*) {
   if (widgetId == W_Back) backKeyPressed();
-  if (widgetId >= W_FirstOrderButton && widgetId < W_FirstOrderButton + 3) _orderPressed(widgetId - W_FirstOrderButton);
+  if (widgetId >= W_FirstOrderButton && widgetId < W_FirstOrderButton + 3)
+    _orderPressed(widgetId - W_FirstOrderButton);
 }
 
 void Screen_SettingsReset::_orderPressed(int index) {
@@ -144,9 +142,9 @@ void Screen_SettingsReset::_orderPressed(int index) {
 
 // The shell swaps the database inside its delivery, so the achievements are cleared in the new one.
 void Screen_SettingsReset::_resetGame() {
-  send(MSG_RESET_DATABASE);
+  Screen_Settings::_broadcast(MSG_RESET_DATABASE);
   Orvane::AchievementManager::getInstancePtr()->resetAchievementProgress();
-  send(MSG_FACEBOOK_LOGOUT);
+  Screen_Settings::_broadcast(MSG_FACEBOOK_LOGOUT);
   ScreenSettings::goDialogue(dialogueKeys(DT_Ok, DI_Notice, "RESET", "GAME_IS_RESET"));
 }
 

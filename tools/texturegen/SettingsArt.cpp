@@ -62,8 +62,10 @@ bool writeSettingsArt(const std::string& folder) {
          writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false)) &&
          writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true)) &&
          writePNG(folder + "KTB_UI_lg_english.png", languagePicture({30, 60, 140}, {220, 40, 50}, M_Cross)) &&
-         writePNG(folder + "KTB_UI_lg_chinese_simp.png", languagePicture({200, 30, 30}, {250, 210, 40}, M_Square)) &&
-         writePNG(folder + "KTB_UI_lg_chinese_trad.png", languagePicture({200, 30, 30}, {250, 210, 40}, M_Ring));
+         writePNG(folder + "KTB_UI_lg_chinese_simp.png",
+                  languagePicture({200, 30, 30}, {250, 210, 40}, M_Square)) &&
+         writePNG(folder + "KTB_UI_lg_chinese_trad.png",
+                  languagePicture({200, 30, 30}, {250, 210, 40}, M_Ring));
 }
 
 }  // namespace ZelvoTools

@@ -59,7 +59,8 @@ TEST_F(LanguagesTest, OneRowPerLanguageWithItsPictureAndTheCurrentOneMarked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.current);
     open(c.current);
-    const std::string layoutLook = widgetOf<Orvane::Widget_PushButton>(Zelvo::ST_Languages, 100)->mTexture->getFileName();
+    const std::string layoutLook =
+        widgetOf<Orvane::Widget_PushButton>(Zelvo::ST_Languages, 100)->mTexture->getFileName();
     EXPECT_EQ(picker()->mRowCount, 3);
     EXPECT_EQ(picker()->mSelectedButton, c.marked);
     EXPECT_FALSE(widgetOf<Orvane::Widget>(Zelvo::ST_Languages, 100)->mVisible);
@@ -71,9 +72,10 @@ TEST_F(LanguagesTest, OneRowPerLanguageWithItsPictureAndTheCurrentOneMarked) {
       EXPECT_EQ(textureOf(id), id == c.marked ? kSelected : layoutLook);
       auto* picture = widgetOf<Orvane::Widget_Label>(Zelvo::ST_Languages, id + 100);
       ASSERT_NE(picture, nullptr);
-      EXPECT_EQ(picture->mBGTexture->getFileName(),
-                "/Zelvo/Textures/" + Screen_Languages::_getTextureNameForLanguages(
-                                         static_cast<Orvane::Language>(Zelvo::GameSettings::mLanguageList[i])));
+      EXPECT_EQ(
+          picture->mBGTexture->getFileName(),
+          "/Zelvo/Textures/" + Screen_Languages::_getTextureNameForLanguages(
+                                   static_cast<Orvane::Language>(Zelvo::GameSettings::mLanguageList[i])));
       EXPECT_NEAR(centreOf(id).y - template_y, (i + 1) * kHeight / 8.0f, 1e-3f);
       EXPECT_EQ(centreOf(id + 100), centreOf(id));
     }

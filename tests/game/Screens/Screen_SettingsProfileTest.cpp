@@ -49,10 +49,12 @@ protected:
     return ys;
   }
   void answerAll(int cloud, int facebook, int twitter, int linked) {
-    mShell.answer(Zelvo::MSG_QUERY_CLOUD_AVAILABLE, Zelvo::MSG_CLOUD_AVAILABILITY, Zelvo::KEY_ICLOUD_AVAILABLE, cloud);
-    mShell.answer(Zelvo::MSG_QUERY_FACEBOOK_LOGIN, Zelvo::MSG_FACEBOOK_LOGIN_STATE, Zelvo::KEY_IS_LOGGED_IN, facebook);
-    mShell.answer(Zelvo::MSG_QUERY_TWITTER_LOGIN, Zelvo::MSG_TWITTER_LOGIN_STATE, Zelvo::KEY_IS_LOGGED_IN_TWITTER,
-                  twitter);
+    mShell.answer(Zelvo::MSG_QUERY_CLOUD_AVAILABLE, Zelvo::MSG_CLOUD_AVAILABILITY,
+                  Zelvo::KEY_ICLOUD_AVAILABLE, cloud);
+    mShell.answer(Zelvo::MSG_QUERY_FACEBOOK_LOGIN, Zelvo::MSG_FACEBOOK_LOGIN_STATE, Zelvo::KEY_IS_LOGGED_IN,
+                  facebook);
+    mShell.answer(Zelvo::MSG_QUERY_TWITTER_LOGIN, Zelvo::MSG_TWITTER_LOGIN_STATE,
+                  Zelvo::KEY_IS_LOGGED_IN_TWITTER, twitter);
     mShell.answer(Zelvo::MSG_DEV_QUERY_LINKED, Zelvo::MSG_DEV_LINK_STATE, Zelvo::KEY_LOGGED_IN, linked);
   }
   // -1: the player was never asked, which is no row at all.
@@ -126,8 +128,8 @@ TEST_F(ProfileTest, TheShellsAnswersOpenTheirRows) {
       EXPECT_EQ(widgetOf<Orvane::Widget_Label>(Zelvo::ST_SettingsProfile, 142)->mText, "en ON");
     }
     // Every answer is the screen's own.
-    for (int id : {Zelvo::MSG_CLOUD_AVAILABILITY, Zelvo::MSG_FACEBOOK_LOGIN_STATE, Zelvo::MSG_TWITTER_LOGIN_STATE,
-                   Zelvo::MSG_DEV_LINK_STATE}) {
+    for (int id : {Zelvo::MSG_CLOUD_AVAILABILITY, Zelvo::MSG_FACEBOOK_LOGIN_STATE,
+                   Zelvo::MSG_TWITTER_LOGIN_STATE, Zelvo::MSG_DEV_LINK_STATE}) {
       MessageLog after(id);
       broadcast(id, "unused", 0);
       EXPECT_EQ(after.mCount, 0) << id;

@@ -30,7 +30,8 @@ public:
   ResetWatch() : MessageReceiver(Zelvo::MSG_CATEGORY_GAME) {}
   bool messageRx(const Orvane::Message& message) override {
     if (message.mId == Zelvo::MSG_RESET_DATABASE || message.mId == Zelvo::MSG_FACEBOOK_LOGOUT)
-      mSeen.push_back({message.mId, Orvane::AchievementManager::getInstancePtr()->mAchievements[0].percentComplete});
+      mSeen.push_back(
+          {message.mId, Orvane::AchievementManager::getInstancePtr()->mAchievements[0].percentComplete});
     return false;
   }
   std::vector<std::pair<int, float> > mSeen;
@@ -47,7 +48,9 @@ protected:
     tap(reset(), Screen_SettingsReset::W_FirstOrderButton + index);
     frame();
   }
-  static bool questionOpen() { return Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Dialogue) != nullptr; }
+  static bool questionOpen() {
+    return Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Dialogue) != nullptr;
+  }
   void closeQuestion() {
     Orvane::ScreenManager::popScreen(true);
     Orvane::ScreenManager::commitScreenChanges();
@@ -70,11 +73,13 @@ TEST_F(ResetTest, OnlyTheWholeOrderOpensTheQuestion) {
     int countAfter;
   } cases[] = {
       {"the order", order, true, 0},
-      {"the order and one more", [&] {
+      {"the order and one more",
+       [&] {
          std::vector<int> p = order;
          p.push_back(order[0]);
          return p;
-       }(), true, 1},
+       }(),
+       true, 1},
       {"last press wrong", lastWrong, false, 0},
       {"three of four", std::vector<int>(order.begin(), order.end() - 1), false, 3},
       {"a wrong first press changes nothing", wrongThenOrder, true, 0},
@@ -151,7 +156,9 @@ TEST_F(ResetTest, TheQuestionAsksWithItsTextsAndOnlyItsYesResets) {
   const struct {
     int message;
     int id;
-  } others[] = {{Zelvo::MSG_DIALOGUE_NO, 0}, {Zelvo::MSG_DIALOGUE_YES, 4}, {Zelvo::MSG_DIALOGUE_BACK, 0},
+  } others[] = {{Zelvo::MSG_DIALOGUE_NO, 0},
+                {Zelvo::MSG_DIALOGUE_YES, 4},
+                {Zelvo::MSG_DIALOGUE_BACK, 0},
                 {Zelvo::MSG_DIALOGUE_YES, 1}};
   for (const auto& o : others) {
     SCOPED_TRACE(std::to_string(o.message) + " " + std::to_string(o.id));
@@ -201,12 +208,14 @@ TEST_F(ResetTest, OnlyTheNoticesBackKeyStoresTheLanguageAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.id));
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
-        ZC::GAME_DB_ID, "UPDATE PlayerData SET EventStringValue = 'ENGLISH_NTSC' WHERE EventName = 'PreferredLanguage'"));
+        ZC::GAME_DB_ID,
+        "UPDATE PlayerData SET EventStringValue = 'ENGLISH_NTSC' WHERE EventName = 'PreferredLanguage'"));
     MessageLog after(c.message);
     broadcast(c.message, Zelvo::KEY_DIALOGUE_ID, c.id);
     EXPECT_EQ(after.mCount, c.stored ? 0 : 1);
-    EXPECT_EQ(preferredLanguage(), c.stored ? Orvane::TextManager::languageToString(Orvane::CHINESE_TRADITIONAL)
-                                            : std::string("ENGLISH_NTSC"));
+    EXPECT_EQ(preferredLanguage(), c.stored
+                                       ? Orvane::TextManager::languageToString(Orvane::CHINESE_TRADITIONAL)
+                                       : std::string("ENGLISH_NTSC"));
   }
 }
 

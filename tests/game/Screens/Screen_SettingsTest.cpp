@@ -33,7 +33,9 @@ protected:
   }
   Orvane::Widget_Toggle* toggle(int id) { return widgetOf<Orvane::Widget_Toggle>(Zelvo::ST_Settings, id); }
   Orvane::Widget_Label* label(int id) { return widgetOf<Orvane::Widget_Label>(Zelvo::ST_Settings, id); }
-  Orvane::Widget_PushButton* button(int id) { return widgetOf<Orvane::Widget_PushButton>(Zelvo::ST_Settings, id); }
+  Orvane::Widget_PushButton* button(int id) {
+    return widgetOf<Orvane::Widget_PushButton>(Zelvo::ST_Settings, id);
+  }
 };
 
 TEST_F(OptionsTest, EachAudioSwitchActsOnTheVolumeNowSetAndStoresItsRow) {
@@ -49,11 +51,13 @@ TEST_F(OptionsTest, EachAudioSwitchActsOnTheVolumeNowSetAndStoresItsRow) {
     const char* value;
     const char* labelText;
   } cases[] = {
-      {"any sound volume counts as on", 110, 0.3f, 0.5f, false, true, 0.0f, 0.5f, false, "AudioOn", "0", "en OFF"},
+      {"any sound volume counts as on", 110, 0.3f, 0.5f, false, true, 0.0f, 0.5f, false, "AudioOn", "0",
+       "en OFF"},
       {"sound back on", 110, -0.0f, 0.5f, false, true, 1.0f, 0.5f, false, "AudioOn", "1", "en ON"},
-      {"music on starts group 0 here", 111, 1.0f, 0.0f, false, true, 1.0f, 0.5f, true, "MusicOn", "1", "en ON"},
-      {"music on in an overlay starts nothing", 111, 1.0f, 0.0f, false, false, 1.0f, 0.5f, false, "MusicOn", "1",
+      {"music on starts group 0 here", 111, 1.0f, 0.0f, false, true, 1.0f, 0.5f, true, "MusicOn", "1",
        "en ON"},
+      {"music on in an overlay starts nothing", 111, 1.0f, 0.0f, false, false, 1.0f, 0.5f, false, "MusicOn",
+       "1", "en ON"},
       {"music off stops the track", 111, 1.0f, 0.5f, true, true, 1.0f, 0.0f, false, "MusicOn", "0", "en OFF"},
   };
   open();
@@ -113,7 +117,8 @@ TEST_F(OptionsTest, TheCloudButtonShowsTheStoredChoiceAndFlipsIt) {
     const char* pressed;
     const char* caption;
   } cases[] = {
-      {0, "/Zelvo/Textures/UI_btn_big_on_normal.png", "/Zelvo/Textures/UI_btn_big_on_pressed.png", "en CLOUD_SYNC_OFF"},
+      {0, "/Zelvo/Textures/UI_btn_big_on_normal.png", "/Zelvo/Textures/UI_btn_big_on_pressed.png",
+       "en CLOUD_SYNC_OFF"},
       {1, "/Zelvo/Textures/UI_Setting_btn_big_normal.png", "/Zelvo/Textures/UI_Setting_btn_big_pressed.png",
        "en CLOUD_SYNC_ON"},
   };
@@ -137,8 +142,8 @@ TEST_F(OptionsTest, TheCloudButtonShowsTheStoredChoiceAndFlipsIt) {
 TEST_F(OptionsTest, OnlyAnAvailableCloudShowsTheCloudButtonAndTheAnswerIsConsumed) {
   for (int available : {0, 2, 1}) {
     SCOPED_TRACE(available);
-    mShell.answer(Zelvo::MSG_QUERY_CLOUD_AVAILABLE, Zelvo::MSG_CLOUD_AVAILABILITY, Zelvo::KEY_ICLOUD_AVAILABLE,
-                  available);
+    mShell.answer(Zelvo::MSG_QUERY_CLOUD_AVAILABLE, Zelvo::MSG_CLOUD_AVAILABILITY,
+                  Zelvo::KEY_ICLOUD_AVAILABLE, available);
     open();
     EXPECT_EQ(button(125)->mVisible, available == 1);
     MessageLog after(Zelvo::MSG_CLOUD_AVAILABILITY);
@@ -160,7 +165,7 @@ TEST_F(OptionsTest, TheGraphicsButtonCyclesTheMemoryClassUntilTheNextStart) {
     int to;
     const char* caption;
   } cases[] = {
-      {64, 128, "level 2"}, {128, 256, "level 3"}, {256, 512, "level 4"},
+      {64, 128, "level 2"},   {128, 256, "level 3"}, {256, 512, "level 4"},
       {512, 1024, "level 5"}, {1024, 64, "level 1"}, {100, 100, ""},
   };
   const std::string graphicsRow = setting("Graphics");
@@ -174,7 +179,8 @@ TEST_F(OptionsTest, TheGraphicsButtonCyclesTheMemoryClassUntilTheNextStart) {
     EXPECT_EQ(platform->mMemoryClass, c.to);
     EXPECT_EQ(platform->mPlatformFlags, others | unsigned(c.to));
     EXPECT_EQ(button(131)->mText, c.caption);
-    EXPECT_EQ(textures->mTextures.count("/Zelvo/Textures/water_color.webp"), 1u) << "fluid textures asked again";
+    EXPECT_EQ(textures->mTextures.count("/Zelvo/Textures/water_color.webp"), 1u)
+        << "fluid textures asked again";
   }
   // Five taps from 64 come back to 64.
   platform->mMemoryClass = 64;
@@ -193,7 +199,9 @@ TEST_F(OptionsTest, TheLoadedLayoutAsksTheShellAndShowsTheBannerOnceAfterThePick
     std::vector<int> sent;
   } cases[] = {
       {"loaded", true, true, {Zelvo::MSG_DEV_QUERY_LINKED, Zelvo::MSG_QUERY_CLOUD_AVAILABLE}},
-      {"back from the picker", true, false,
+      {"back from the picker",
+       true,
+       false,
        {Zelvo::MSG_DEV_QUERY_LINKED, Zelvo::MSG_QUERY_CLOUD_AVAILABLE, Zelvo::MSG_SHOW_DOWNLOAD_BANNER}},
       {"no layout", false, false, {Zelvo::MSG_DEV_QUERY_LINKED}},
   };
@@ -308,13 +316,14 @@ TEST_F(BackdropTest, StartsMusicGroupZeroOnlyIntoSilence) {
 
 // White below, a grey half multiplied over it, a red corner drawn premultiplied on top.
 TEST_F(BackdropTest, DrawsItsThreeBandsWithTheirBlending) {
-  serveLayout("/Zelvo/Data/SN_SettingsBackground.xml",
-              "<Widgets texturePath=\"/Zelvo/Textures/\">"
-              "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0.5 0.5\" size=\"1 1\" texBGName=\"white.webp\" layer=\"0\"/>"
-              "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0.25 0.5\" size=\"0.5 1\" texBGName=\"white.webp\" "
-              "bgBlendColorRGBA=\"128 128 128 255\" layer=\"1\"/>"
-              "<Widget type=\"WT_LABEL\" id=\"3\" pos=\"0.75 0.125\" size=\"0.5 0.25\" texBGName=\"white.webp\" "
-              "bgBlendColorRGBA=\"200 0 0 255\" layer=\"2\"/></Widgets>");
+  serveLayout(
+      "/Zelvo/Data/SN_SettingsBackground.xml",
+      "<Widgets texturePath=\"/Zelvo/Textures/\">"
+      "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0.5 0.5\" size=\"1 1\" texBGName=\"white.webp\" layer=\"0\"/>"
+      "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0.25 0.5\" size=\"0.5 1\" texBGName=\"white.webp\" "
+      "bgBlendColorRGBA=\"128 128 128 255\" layer=\"1\"/>"
+      "<Widget type=\"WT_LABEL\" id=\"3\" pos=\"0.75 0.125\" size=\"0.5 0.25\" texBGName=\"white.webp\" "
+      "bgBlendColorRGBA=\"200 0 0 255\" layer=\"2\"/></Widgets>");
   push({Zelvo::ST_SettingsBackground});
   auto* backdrop = screen<Zelvo::Screen_SettingsBackground>(Zelvo::ST_SettingsBackground);
   auto frameOf = [&](int layer) {

@@ -80,14 +80,14 @@ protected:
     mFiles->mFiles["/Test/click.wav"] = squareWav(0.03f, kClickLevel);
     mFiles->mFiles["/Test/error.wav"] = squareWav(0.03f, kErrorLevel);
     mFiles->mFiles["/Test/wrong.wav"] = squareWav(0.03f, kWrongOrderLevel);
-    ASSERT_TRUE(
-        initWith("<SoundList>"
-                 "<Group id=\"10\"><Sound filename=\"/Test/click.wav\"/></Group>"
-                 "<Group id=\"12\"><Sound filename=\"/Test/error.wav\"/><Sound filename=\"/Test/wrong.wav\"/></Group>"
-                 "<Group id=\"140\"><Sound filename=\"/Test/down.wav\"/></Group>"
-                 "<Group id=\"141\"><Sound filename=\"/Test/up.wav\"/></Group>"
-                 "<Music><Group id=\"0\"><Track filename=\"/Music/first.ogg\"/></Group>"
-                 "<Group id=\"1\"><Track filename=\"/Music/second.ogg\"/></Group></Music></SoundList>"));
+    ASSERT_TRUE(initWith(
+        "<SoundList>"
+        "<Group id=\"10\"><Sound filename=\"/Test/click.wav\"/></Group>"
+        "<Group id=\"12\"><Sound filename=\"/Test/error.wav\"/><Sound filename=\"/Test/wrong.wav\"/></Group>"
+        "<Group id=\"140\"><Sound filename=\"/Test/down.wav\"/></Group>"
+        "<Group id=\"141\"><Sound filename=\"/Test/up.wav\"/></Group>"
+        "<Music><Group id=\"0\"><Track filename=\"/Music/first.ogg\"/></Group>"
+        "<Group id=\"1\"><Track filename=\"/Music/second.ogg\"/></Group></Music></SoundList>"));
     mDictionary = Orvane::TextManager::mDictionary;
     for (const char* key : {"ON", "OFF", "LANGUAGE_NAME", "CLOUD_SYNC_ON", "CLOUD_SYNC_OFF", "ARE_YOU_SURE",
                             "CANNOT_BE_UNDONE", "RESET", "GAME_IS_RESET"}) {
@@ -108,15 +108,18 @@ protected:
 
   // A Settings row's value, or "missing".
   static std::string setting(const std::string& name) {
-    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "Value", "Settings", "Name = ?", "", Orvane::SQLBindings{name});
+    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "Value", "Settings", "Name = ?", "",
+                                 Orvane::SQLBindings{name});
     return row.next() ? row.getStringAtIndex(0) : "missing";
   }
   static void setSetting(const std::string& name, int value) {
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
-        ZC::GAME_DB_ID, "UPDATE Settings SET Value = " + std::to_string(value) + " WHERE Name = '" + name + "'"));
+        ZC::GAME_DB_ID,
+        "UPDATE Settings SET Value = " + std::to_string(value) + " WHERE Name = '" + name + "'"));
   }
   static std::string preferredLanguage() {
-    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "EventStringValue", "PlayerData", "EventName = 'PreferredLanguage'");
+    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "EventStringValue", "PlayerData",
+                                 "EventName = 'PreferredLanguage'");
     return row.next() ? row.getStringAtIndex(0) : "missing";
   }
   // Which of the fixture's effects the next tenth of a second holds: 10, 12 (index 0), 1012 (group
@@ -142,7 +145,8 @@ protected:
   static void broadcast(int id, const char* key, int value) {
     Orvane::PropertyList keys;
     keys.setValueForKey(key, Orvane::Property(value));
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, keys));
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, keys));
   }
 
   ShellDouble mShell;
