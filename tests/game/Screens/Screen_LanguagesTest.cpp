@@ -174,7 +174,7 @@ TEST_F(LanguagesTest, BackLeavesOnceForTheOptionsWithTheirFontsRebuilt) {
   EXPECT_FALSE(Zelvo::GameSettings::finishChangingLanguage);
   settle();
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{Zelvo::ST_SettingsBackground, Zelvo::ST_Settings}));
-  EXPECT_EQ(mShell.count(Zelvo::MSG_SCREEN_SHOWN), 1) << "one options screen";
+  EXPECT_EQ(mShell.count(Zelvo::MSG_SHOW_DOWNLOAD_BANNER), 1) << "the banner comes back once";
   EXPECT_NE(Orvane::FontManager::getInstancePtr()->getFont("normal")->mFaceName, "Fit");
 }
 

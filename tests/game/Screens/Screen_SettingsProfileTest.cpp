@@ -233,6 +233,13 @@ TEST_F(ProfileTest, TheSwitchesStoreTheirSettingsAndTheLabelsFollow) {
 TEST_F(ProfileTest, RussianWrapsTheExplanationsSmaller) {
   float scales[2] = {0, 0};
   const Orvane::Language languages[2] = {Orvane::ENGLISH_NTSC, Orvane::RUSSIAN};
+  // Boxes roomy enough for one short text, so only the language's factor sets the scale.
+  serveLayout(
+      "/Zelvo/Data/SN_SettingsProfile.xml",
+      "<Widgets><Widget type=\"WT_PUSH_BUTTON\" id=\"110\" pos=\"0.5 0.1\" size=\"0.5 0.1\"/>"
+      "<Widget type=\"WT_LABEL\" id=\"133\" pos=\"0.5 0.4\" size=\"1 0.5\" font=\"normal\" text=\"a\"/>"
+      "<Widget type=\"WT_LABEL\" id=\"143\" pos=\"0.5 0.8\" size=\"1 0.5\" font=\"normal\" text=\"a\"/>"
+      "</Widgets>");
   for (int i = 0; i < 2; ++i) {
     Orvane::TextManager::mCurrentLanguage = languages[i];
     open();

@@ -117,6 +117,7 @@ TEST_F(ResetTest, TheWrongPressIsNotTheFirstOfANewTry) {
 
 TEST_F(ResetTest, PressesSoundAClickAndABrokenOrderTheSecondErrorSound) {
   open();
+  manager()->stopMusic();
   play(0.2f);
   const struct {
     const char* name;

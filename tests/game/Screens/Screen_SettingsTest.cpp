@@ -92,6 +92,7 @@ TEST_F(OptionsTest, EachAudioSwitchActsOnTheVolumeNowSetAndStoresItsRow) {
 
 TEST_F(OptionsTest, TheSoundSwitchClicksAndOtherIdsAreNotAudioSwitches) {
   open();
+  manager()->stopMusic();
   play(0.2f);
   manager()->setSoundVolume(0.0f);
   tap(options(), 110);

@@ -16,6 +16,8 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenTypes.h"
+#include "SharedConstants.h"
+#include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"
 
@@ -80,6 +82,9 @@ protected:
     mFiles->mFiles["/Test/click.wav"] = squareWav(0.03f, kClickLevel);
     mFiles->mFiles["/Test/error.wav"] = squareWav(0.03f, kErrorLevel);
     mFiles->mFiles["/Test/wrong.wav"] = squareWav(0.03f, kWrongOrderLevel);
+    // The bench's own list is in use: start the manager again with this one.
+    Orvane::SoundManager::teardown();
+    Orvane::SoundManager::setAudioKit(mKit.get());
     ASSERT_TRUE(initWith(
         "<SoundList>"
         "<Group id=\"10\"><Sound filename=\"/Test/click.wav\"/></Group>"
