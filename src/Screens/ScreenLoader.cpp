@@ -21,6 +21,12 @@
 #include "Screens/Screen_Story.h"
 #include "Screens/Screen_Video.h"
 #include "Screens/Screen_WorldSelect.h"
+// The settings family.
+#include "Screens/Screen_Languages.h"
+#include "Screens/Screen_Settings.h"
+#include "Screens/Screen_SettingsBackground.h"
+#include "Screens/Screen_SettingsProfile.h"
+#include "Screens/Screen_SettingsReset.h"
 
 namespace Zelvo {
 
@@ -82,6 +88,20 @@ void ScreenLoader::screenFromName(void* record) {
       request->screen = new Screen_WorldSelect();
     case ST_Hub:
       request->screen = new Screen_Hub();
+    case ST_Settings:
+      request->screen = new Screen_Settings();
+      break;
+    case ST_SettingsBackground:
+      request->screen = new Screen_SettingsBackground();
+      break;
+    case ST_SettingsProfile:
+      request->screen = new Screen_SettingsProfile();
+      break;
+    case ST_SettingsReset:
+      request->screen = new Screen_SettingsReset();
+      break;
+    case ST_Languages:
+      request->screen = new Screen_Languages();
       break;
     default:
       break;

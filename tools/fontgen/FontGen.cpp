@@ -133,6 +133,7 @@ std::set<unsigned> glyphSet(const std::set<unsigned>& script, Extra extra) {
     for (unsigned c = 0x400; c < 0x460; ++c) codes.insert(c);  // Cyrillic
   }
   for (unsigned c : {0x2019u, 0x201Cu, 0x201Du, 0x2026u}) codes.insert(c);
+  codes.insert(0x2708u);  // the airplane before the options screen's language name
   return codes;
 }
 

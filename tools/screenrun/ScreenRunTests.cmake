@@ -102,3 +102,11 @@ add_test(NAME screenrun.mainmenu
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-518.png)
 set_tests_properties(screenrun.mainmenu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 518\nsettled\npixel 95,173: 70 160 90 255"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The settings family on its backdrop with the shipped database: the options, the profile, the
+# reset confirmation and the language picker.
+foreach(top 526 528 529 545)
+  add_test(NAME screenrun.settings-${top}
+    COMMAND zelvo_screenrun --gamedb --push 527,${top} --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-${top}.png)
+  set_tests_properties(screenrun.settings-${top} PROPERTIES PASS_REGULAR_EXPRESSION "stack: 527 ${top}\n"
+    FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+endforeach()

@@ -17,6 +17,7 @@
 #include "LevelSelectArt.h"
 #include "Picture.h"
 #include "CutsceneArt.h"
+#include "SettingsArt.h"
 #include "ShellArt.h"
 
 namespace {
@@ -725,7 +726,7 @@ int main(int argc, char** argv) {
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
-      ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) &&
+      ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
