@@ -2,15 +2,20 @@
 
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Credits.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
-#include "Screens/Screen_MenuOverlay.h"
-#include "Screens/Screen_PowerUpOverlay.h"
+#include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_MenuBackground.h"
+#include "Screens/Screen_MenuOverlay.h"
+#include "Screens/Screen_PerformanceTest.h"
+#include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_ScrollGroup.h"
+#include "Screens/Screen_Splash.h"
 #include "Screens/Screen_Victory.h"
 
 namespace Zelvo {
@@ -49,6 +54,21 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_IntroTitle:
+      request->screen = new Screen_IntroTitle();
+      break;
+    case ST_Splash:
+      request->screen = new Screen_Splash();
+      break;
+    case ST_FullScreenAlert:
+      request->screen = new Screen_FullScreenAlert();
+      break;
+    case ST_Credits:
+      request->screen = new Screen_Credits();
+      break;
+    case ST_PerformanceTest:
+      request->screen = new Screen_PerformanceTest();
       break;
     default:
       break;

@@ -14,12 +14,12 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "services/CallLog.h"
+#include "shell/BlankScreen.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
 #include "shell/GLView.h"
 #include "shell/HostClock.h"
 #include "shell/RunLoop.h"
-#include "shell/TitleScreenStandIn.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 #include "shell/ZelvoGameViewController.h"
@@ -29,10 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using ZelvoPlatform::CallLog;
 
-// The shell's blank title that writes the keys it is given.
-class RecordingTitleScreen : public ZelvoPlatform::TitleScreenStandIn {
+// A blank title that writes the keys it is given.
+class RecordingTitleScreen : public ZelvoPlatform::BlankScreen {
 public:
-  explicit RecordingTitleScreen(CallLog& log) : mLog(log) {}
+  explicit RecordingTitleScreen(CallLog& log) : BlankScreen(Zelvo::ST_IntroTitle), mLog(log) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
     const Orvane::Property* firstLaunch = list.getValueForKey("FirstLaunch");
     mLog.push_back("FirstLaunch=" + (firstLaunch != nullptr ? firstLaunch->asString() : std::string("none")));
