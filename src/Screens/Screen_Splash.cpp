@@ -5,6 +5,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
+#include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Utilities/StringHelper.h"
@@ -30,6 +31,7 @@ Screen_Splash::Screen_Splash()
       mLogoIndex(0),
       mFadingIn(false),
       mFadingOut(false),
+      mNextScreenDue(false),
       mGuard(new Screen_Splash*(this)) {}
 
 Screen_Splash::~Screen_Splash() {
@@ -84,6 +86,13 @@ void Screen_Splash::_fileExistsCallback(void* result) {
 }
 
 void Screen_Splash::_nextScreen() {
+  // Asked from enter, before the stack holds this screen, a pop of all would leave it under the
+  // title: the first update asks again.
+  if (Orvane::ScreenManager::getScreenWithName(mName) != this) {
+    mNextScreenDue = true;
+    return;
+  }
+  mNextScreenDue = false;
   Orvane::PropertyList keys;
   keys.setValueForKey("FirstLaunch", Orvane::Property(mFirstLaunch ? 1 : 0));
   ScreenSettings::goIntroTitle(keys);
@@ -95,6 +104,7 @@ void Screen_Splash::_setLogoFade(float fade) {
 
 void Screen_Splash::update(float elapsedSeconds, bool) {
   mWidgetMgr->update(elapsedSeconds);
+  if (mNextScreenDue) _nextScreen();
   if (mFadingIn) {
     if (mFadeTimer >= kFadeLength) {
       mFadingIn = false;

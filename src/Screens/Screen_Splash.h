@@ -45,6 +45,7 @@ private:
   // Label 10's colour multiplier, when the layout has the label.
   void _setLogoFade(float fade);
 
+  bool mNextScreenDue;
   Orvane::SharedPtr<Screen_Splash*> mGuard;
 };
 
