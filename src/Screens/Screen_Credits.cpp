@@ -7,6 +7,7 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/ScreenWidgets.h"
 #include "Utilities/AchievementManager.h"
 
 namespace Zelvo {
@@ -73,10 +74,9 @@ std::string Screen_Credits::versionLine(const std::string& line, const std::stri
 
 bool Screen_Credits::messageRx(const Orvane::Message& message) {
   if (message.mId != MSG_VERSION_TEXT) return false;
-  Orvane::Widget* widget = mWidgetMgr->getWidget(W_Version);
-  if (widget == nullptr || widget->mWidgetType != Orvane::WT_LABEL) return false;
+  auto* label = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_Version, Orvane::WT_LABEL);
+  if (label == nullptr) return false;
   const Orvane::Property* version = message.mProperties.getValueForKey(KEY_VERSION);
-  auto* label = static_cast<Orvane::Widget_Label*>(widget);
   label->setText(versionLine(label->mText, version != nullptr ? version->asString() : std::string()));
   return false;
 }

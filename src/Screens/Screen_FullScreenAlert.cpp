@@ -9,6 +9,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/ScreenWidgets.h"
 
 namespace Zelvo {
 
@@ -60,9 +61,8 @@ void Screen_FullScreenAlert::_finishedLoadingWidgets(void* result) {
        widget = mWidgetMgr->_nextWidget(widget))
     if (widget->mWidgetType == Orvane::WT_LABEL)
       mLabels.push_back(static_cast<Orvane::Widget_Label*>(widget));
-  Orvane::Widget* text = mWidgetMgr->getWidget(W_Text);
-  if (text == nullptr || text->mWidgetType != Orvane::WT_LABEL) return;
-  mLabel = static_cast<Orvane::Widget_Label*>(text);
+  mLabel = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_Text, Orvane::WT_LABEL);
+  if (mLabel == nullptr) return;
   mLabelAngle = mLabel->getLocalAngle();
   mTimer = kAnimLength;
   mLabelColor = mLabel->mTextColor;
@@ -100,8 +100,7 @@ void Screen_FullScreenAlert::update(float elapsedSeconds, bool isTopScreen) {
 }
 
 float Screen_FullScreenAlert::_ease(float x) const {
-  if (mCurveUsable) return mCurve->evaluate(x);
-  return std::min(1.0f, std::max(0.0f, x));
+  return easeOrLinear(mCurve.get(), mCurveUsable, x);
 }
 
 void Screen_FullScreenAlert::_animate() {

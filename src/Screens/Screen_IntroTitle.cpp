@@ -13,6 +13,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/NotificationSingleton.h"
+#include "Screens/ScreenWidgets.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "ZC.h"
@@ -111,9 +112,7 @@ void Screen_IntroTitle::_fileExistsCallback(void* params) {
 }
 
 Orvane::Widget_Label* Screen_IntroTitle::_warningLabel() {
-  Orvane::Widget* widget = mWidgetMgr->getWidget(W_Warning);
-  if (widget == nullptr || widget->mWidgetType != Orvane::WT_LABEL) return nullptr;
-  return static_cast<Orvane::Widget_Label*>(widget);
+  return widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_Warning, Orvane::WT_LABEL);
 }
 
 void Screen_IntroTitle::_setWarningFade(float fade) {

@@ -16,6 +16,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/ScreenProjection.h"
+#include "Screens/ScreenWidgets.h"
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -31,16 +32,6 @@ const char* const kLayout = "/Zelvo/Data/SN_PerformanceTest.xml";
 const char* const kSettingsTable = "Settings";
 const int kLowestMemoryClass = 64;
 
-template <typename W>
-W* widgetOf(Orvane::WidgetManager* manager, int id, unsigned int type) {
-  Orvane::Widget* widget = manager->getWidget(id);
-  if (widget == nullptr || widget->mWidgetType != type) return nullptr;
-  return static_cast<W*>(widget);
-}
-
-void setLabel(Orvane::WidgetManager* manager, int id, const std::string& text) {
-  if (auto* label = widgetOf<Orvane::Widget_Label>(manager, id, Orvane::WT_LABEL)) label->setText(text);
-}
 }  // namespace
 
 Screen_PerformanceTest::Screen_PerformanceTest()
@@ -135,10 +126,10 @@ void Screen_PerformanceTest::_clearWindow() {
 
 // An empty window runs at rate 0.
 void Screen_PerformanceTest::_showProgress() {
-  if (auto* bar = widgetOf<Orvane::Widget_ProgressBar>(mWidgetMgr, W_Progress, Orvane::WT_PROGRESS_BAR))
+  if (auto* bar = widgetAs<Orvane::Widget_ProgressBar>(mWidgetMgr, W_Progress, Orvane::WT_PROGRESS_BAR))
     bar->updateValue(mWindowTime * (1.0f / kWindowSeconds));
   const float rate = mWindowTime > 0 ? mWindowFrames / mWindowTime : 0;
-  setLabel(mWidgetMgr, W_Rate, Orvane::StringHelper::intToStr(static_cast<int>(rate)));
+  _setLabel(W_Rate, Orvane::StringHelper::intToStr(static_cast<int>(rate)));
   GameSettings::TargetFramerate = rate > kHighRateWhileMeasuring ? 1 : 0;
 }
 
@@ -178,7 +169,11 @@ void Screen_PerformanceTest::_stepDown() {
   if (mLevel == 3) mLevel = 2;
   _applyMemoryClass(memoryClassOfLevel(mLevel));
   _clearWindow();
-  setLabel(mWidgetMgr, W_Status, Orvane::TextManager::getString("FRAMERATE_CHECK_0"));
+  _setLabel(W_Status, Orvane::TextManager::getString("FRAMERATE_CHECK_0"));
+}
+
+void Screen_PerformanceTest::_setLabel(int id, const std::string& text) {
+  if (auto* label = widgetAs<Orvane::Widget_Label>(mWidgetMgr, id, Orvane::WT_LABEL)) label->setText(text);
 }
 
 void Screen_PerformanceTest::_storeSetting(const char* name, int value) {

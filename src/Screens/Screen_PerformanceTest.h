@@ -6,6 +6,8 @@
 // progress bar (0), a status line (1) and the running rate (2); the back key does not stop it.
 #pragma once
 
+#include <string>
+
 #include "Screens/QSScreen.h"
 
 namespace Zelvo {
@@ -62,6 +64,7 @@ private:
   void _stepDown();
   // The platform's memory class and flags word, then the level's graphics rebuilt for it.
   static void _applyMemoryClass(int memoryClass);
+  void _setLabel(int id, const std::string& text);
   static void _storeSetting(const char* name, int value);
 };
 

@@ -8,6 +8,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/ScreenWidgets.h"
 #include "Utilities/StringHelper.h"
 
 namespace Zelvo {
@@ -16,11 +17,6 @@ namespace {
 const char* const kLayout = "/Zelvo/Data/SN_Splash.xml";
 const char* const kIndexKey = "logo_texture_index";
 
-Orvane::Widget_Label* labelOf(Orvane::WidgetManager* manager, int id) {
-  Orvane::Widget* widget = manager->getWidget(id);
-  if (widget == nullptr || widget->mWidgetType != Orvane::WT_LABEL) return nullptr;
-  return static_cast<Orvane::Widget_Label*>(widget);
-}
 }  // namespace
 
 Screen_Splash::Screen_Splash()
@@ -77,7 +73,7 @@ void Screen_Splash::_fileExistsCallback(void* result) {
     _nextScreen();
     return;
   }
-  if (Orvane::Widget_Label* logo = labelOf(mWidgetMgr, W_Logo))
+  if (Orvane::Widget_Label* logo = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_Logo, Orvane::WT_LABEL))
     logo->setBGTexture(Orvane::TextureManager::getManager()->getTexture(
         answer->path, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false));
   mFadingIn = true;
@@ -99,7 +95,8 @@ void Screen_Splash::_nextScreen() {
 }
 
 void Screen_Splash::_setLogoFade(float fade) {
-  if (Orvane::Widget_Label* logo = labelOf(mWidgetMgr, W_Logo)) logo->mFade = fade;
+  if (Orvane::Widget_Label* logo = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_Logo, Orvane::WT_LABEL))
+    logo->mFade = fade;
 }
 
 void Screen_Splash::update(float elapsedSeconds, bool) {
