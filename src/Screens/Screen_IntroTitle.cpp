@@ -70,6 +70,8 @@ std::string Screen_IntroTitle::localizedWarningPath(Orvane::Language language) {
 // A layout that failed still gets the sound, fonts and subtitles: the rest of the game needs them.
 void Screen_IntroTitle::_finishedLoadingWidgets(void*) {
   GameSettings::reloadGameFonts();
+  // The first screen of a run is built before the game has fonts.
+  mWidgetMgr->reloadFonts();
   _setUpSound();
   NotificationSingleton::getInstancePtr()->registerForSubtitles();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -25,9 +26,10 @@ const int kFramesPerLogo = 19;
 class SplashTest : public MetaScreenTest {
 protected:
   Orvane::GameScreen* standIn(unsigned int name) override {
-    if (name == Zelvo::ST_IntroTitle) return new RecordedScreen(name, mLog);
+    if (name == Zelvo::ST_IntroTitle && !mGameTitle) return new RecordedScreen(name, mLog);
     return MetaScreenTest::standIn(name);
   }
+  bool mGameTitle = false;
   void serveLogos(int count) {
     for (int i = 0; i < count; ++i)
       servePicture(Screen_Splash::logoPath(i), "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png");
@@ -110,6 +112,20 @@ TEST_F(SplashTest, PassesFirstLaunchOnAndIgnoresTapsAndTheBackKey) {
     Orvane::ScreenManager::commitScreenChanges();
     settle();
   }
+}
+
+// The game's title rebuilds the fonts while the fade from the splash still draws its caption.
+TEST_F(SplashTest, TheFadeToTheTitleOutlivesTheTitlesNewFonts) {
+  mGameTitle = true;
+  Orvane::FontManager::getInstancePtr()->addFont("outlined", "/Test/normal21.fnt");
+  pushSplash(Orvane::PropertyList());
+  for (int i = 0; i < 120 && (top() != Zelvo::ST_IntroTitle || Orvane::ScreenManager::isTransitioning());
+       ++i) {
+    frame();
+    drawFrame();
+  }
+  EXPECT_EQ(stackNames(), std::vector<unsigned>{Zelvo::ST_IntroTitle});
+  EXPECT_NE(Orvane::FontManager::getInstancePtr()->getFont("outlined"), nullptr);
 }
 
 }  // namespace
