@@ -366,8 +366,9 @@ TEST_F(ScreenManagerTest, AScreenMayReplaceItselfAndUpdateTheStackFromItsUpdate)
     ScreenManager::update(0);
   };
   ScreenManager::update(0);
-  const Events expected = {"2 update top",   "2 exit",       "2 destroyed", "3 enter",
-                           "1 beingStacked", "3 update top", "1 update"};
+  const Events expected = {
+      "2 update top", "2 exit",         "2 destroyed",  "1 regainedTop", "3 loadPropertyList",
+      "3 enter",      "1 beingStacked", "3 update top", "1 update"};
   EXPECT_EQ(mEvents, expected);
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{1, 3}));
 }
