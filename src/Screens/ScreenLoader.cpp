@@ -2,7 +2,9 @@
 
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Credits.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
@@ -14,7 +16,13 @@
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_Popup.h"
+#include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_MenuBackground.h"
+#include "Screens/Screen_MenuOverlay.h"
+#include "Screens/Screen_PerformanceTest.h"
+#include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_ScrollGroup.h"
+#include "Screens/Screen_Splash.h"
 #include "Screens/Screen_Victory.h"
 #include "Screens/Screen_ComicStrip.h"
 #include "Screens/Screen_PuppetShow.h"
@@ -102,6 +110,20 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Languages:
       request->screen = new Screen_Languages();
+    case ST_IntroTitle:
+      request->screen = new Screen_IntroTitle();
+      break;
+    case ST_Splash:
+      request->screen = new Screen_Splash();
+      break;
+    case ST_FullScreenAlert:
+      request->screen = new Screen_FullScreenAlert();
+      break;
+    case ST_Credits:
+      request->screen = new Screen_Credits();
+      break;
+    case ST_PerformanceTest:
+      request->screen = new Screen_PerformanceTest();
       break;
     default:
       break;

@@ -14,6 +14,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/ScreenWidgets.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 
@@ -310,8 +311,7 @@ void Screen_Dialogue::update(float elapsedSeconds, bool isTopScreen) {
 }
 
 float Screen_Dialogue::_ease(float x) const {
-  if (mCurveUsable) return mCurve->evaluate(x);
-  return std::min(1.0f, std::max(0.0f, x));
+  return easeOrLinear(mCurve.get(), mCurveUsable, x);
 }
 
 void Screen_Dialogue::_animate() {

@@ -1,9 +1,10 @@
-// Launches in the shell's order on the headless context with one data folder: the title screen
-// that start-up pushes is asked of a recording loader, which sees whether this is the first
-// launch after installation.
+// Launches in the shell's order on the headless context with one data folder: a recording loader
+// sees whether the title that start-up pushes is told this is the first launch after
+// installation, and where the game's own title leads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,13 +14,14 @@
 #include "Graphics/GraphicsGL.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/NotificationSingleton.h"
 #include "services/CallLog.h"
+#include "shell/BlankScreen.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
 #include "shell/GLView.h"
 #include "shell/HostClock.h"
 #include "shell/RunLoop.h"
-#include "shell/TitleScreenStandIn.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 #include "shell/ZelvoGameViewController.h"
@@ -29,26 +31,33 @@ namespace {
 namespace fs = std::filesystem;
 using ZelvoPlatform::CallLog;
 
-// The shell's blank title that writes the keys it is given.
-class RecordingTitleScreen : public ZelvoPlatform::TitleScreenStandIn {
+// A blank screen that writes the one key it is told to watch.
+class RecordingScreen : public ZelvoPlatform::BlankScreen {
 public:
-  explicit RecordingTitleScreen(CallLog& log) : mLog(log) {}
+  RecordingScreen(unsigned int name, const std::string& key, CallLog& log)
+      : BlankScreen(name), mKey(key), mLog(log) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
-    const Orvane::Property* firstLaunch = list.getValueForKey("FirstLaunch");
-    mLog.push_back("FirstLaunch=" + (firstLaunch != nullptr ? firstLaunch->asString() : std::string("none")));
+    const Orvane::Property* value = list.getValueForKey(mKey);
+    mLog.push_back(mKey + "=" + (value != nullptr ? value->asString() : std::string("none")));
   }
 
 private:
+  std::string mKey;
   CallLog& mLog;
 };
 
-// Asked before the game's own loader; writes every name it is asked for and makes the title.
+// Screen name to the key its recorder watches.
+using RecordedKeys = std::map<unsigned int, std::string>;
+
+// Asked before the game's own loader; writes every name it is asked for and makes the recorded
+// screens, leaving the others to the game.
 class RecordingScreenLoader {
 public:
   static constexpr unsigned int kPriority = 40;
 
-  explicit RecordingScreenLoader(CallLog& log)
+  RecordingScreenLoader(CallLog& log, const RecordedKeys& recorded)
       : mLog(log),
+        mRecorded(recorded),
         mCallback(
             new Orvane::MemberCallback<RecordingScreenLoader>(this, &RecordingScreenLoader::screenFromName)) {
     Orvane::ScreenManager::addScreenLoader(Orvane::static_pointer_cast<Orvane::Callback>(mCallback),
@@ -60,28 +69,33 @@ public:
   void screenFromName(void* parameters) {
     auto* record = static_cast<Orvane::ScreenLoaderParameters*>(parameters);
     mLog.push_back("load " + std::to_string(record->screenName));
-    if (record->screenName == Zelvo::ST_IntroTitle) record->screen = new RecordingTitleScreen(mLog);
+    const auto recorded = mRecorded.find(record->screenName);
+    if (recorded != mRecorded.end())
+      record->screen = new RecordingScreen(record->screenName, recorded->second, mLog);
   }
 
 private:
   CallLog& mLog;
+  RecordedKeys mRecorded;
   Orvane::SharedPtr<Orvane::MemberCallback<RecordingScreenLoader>> mCallback;
 };
 
 // One process's launch: what the shell makes, in its order, up to the frames that show the title.
 class Launch {
 public:
-  Launch(const std::string& dataDir, CallLog& log)
+  Launch(const std::string& dataDir, CallLog& log, const RecordedKeys& recorded)
       : mDataDir(dataDir),
         mClock(1000000000000ull),
         mRunLoop(mClock),
         mDefaults(dataDir + "/" + ZelvoPlatform::UserDefaults::kFileName),
-        mLoader(log) {}
+        mLoader(log, recorded) {}
 
   ~Launch() {
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     Orvane::ScreenManager::update(0);
+    // The game's title made the overlay in this launch's context.
+    Zelvo::NotificationSingleton::releaseInstance();
     mAppDelegate.reset();
     mView.reset();
   }
@@ -143,12 +157,39 @@ TEST(FirstLaunch, TheTitleIsToldOnlyOnTheFirstLaunchWithTheseDefaults) {
     SCOPED_TRACE(firstLaunch);
     CallLog log;
     {
-      Launch launch(dataDir, log);
+      Launch launch(dataDir, log, RecordedKeys{{Zelvo::ST_IntroTitle, "FirstLaunch"}});
       ASSERT_TRUE(launch.run(kFrames));
       ASSERT_NE(Orvane::ScreenManager::peekTop(), nullptr);
       EXPECT_EQ(Orvane::ScreenManager::peekTop()->mName, static_cast<unsigned>(Zelvo::ST_IntroTitle));
     }
     EXPECT_EQ(log, (CallLog{"load " + std::to_string(Zelvo::ST_IntroTitle), firstLaunch}));
+  }
+  ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
+}
+
+// The game's own title, after its fade and hold, opens the intro film on the first launch and the
+// main menu on every later one.
+TEST(FirstLaunch, TheTitleLeadsToTheFilmFirstAndToTheMainMenuLater) {
+  const std::string dataDir = ZelvoTest::testOutputDir() + "/data";
+  fs::create_directories(dataDir);
+  // Five seconds of title at 60 frames a second, and the fade that follows.
+  const int kFrames = 400;
+  const RecordedKeys successors = {{Zelvo::ST_Video, "NextScreen"}, {Zelvo::ST_MainMenu, "FirstLoad"}};
+  const struct {
+    unsigned int next;
+    const char* key;
+  } launches[] = {{Zelvo::ST_Video, "NextScreen=518"}, {Zelvo::ST_MainMenu, "FirstLoad=1"}};
+  for (const auto& expected : launches) {
+    SCOPED_TRACE(expected.key);
+    CallLog log;
+    {
+      Launch launch(dataDir, log, successors);
+      ASSERT_TRUE(launch.run(kFrames));
+      ASSERT_NE(Orvane::ScreenManager::peekTop(), nullptr);
+      EXPECT_EQ(Orvane::ScreenManager::peekTop()->mName, expected.next);
+    }
+    EXPECT_EQ(log, (CallLog{"load " + std::to_string(Zelvo::ST_IntroTitle),
+                            "load " + std::to_string(expected.next), expected.key}));
   }
   ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
 }

@@ -110,3 +110,22 @@ foreach(top 526 528 529 545)
   set_tests_properties(screenrun.settings-${top} PROPERTIES PASS_REGULAR_EXPRESSION "stack: 527 ${top}\n"
     FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 endforeach()
+# The title's warning picture a second in, the splash without logos handing over to the title, the
+# full-screen alert, the credits and the frame-rate check over nothing.
+add_test(NAME screenrun.title
+  COMMAND zelvo_screenrun --push 543 --props FirstLaunch=0 --frames 90 --probe 160,190
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-543.png)
+set_tests_properties(screenrun.title PROPERTIES PASS_REGULAR_EXPRESSION "stack: 543\nsettled\npixel 160,190: 230 220 190 255")
+add_test(NAME screenrun.splash COMMAND zelvo_screenrun --push 544 --frames 60)
+set_tests_properties(screenrun.splash PROPERTIES PASS_REGULAR_EXPRESSION "stack: 543\nsettled\n")
+add_test(NAME screenrun.alert
+  COMMAND zelvo_screenrun --push 512 --props Text=Opens_on_Monday --frames 40 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-512.png)
+set_tests_properties(screenrun.alert PROPERTIES PASS_REGULAR_EXPRESSION "stack: 512\nsettled\n")
+add_test(NAME screenrun.credits
+  COMMAND zelvo_screenrun --gamedb --push 504 --frames 20 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-504.png)
+set_tests_properties(screenrun.credits PROPERTIES PASS_REGULAR_EXPRESSION "stack: 504\nsettled\n")
+add_test(NAME screenrun.performance
+  COMMAND zelvo_screenrun --gamedb --push 521 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-521.png)
+set_tests_properties(screenrun.performance PROPERTIES PASS_REGULAR_EXPRESSION "stack: 521\nsettled\n")
+set_tests_properties(screenrun.title screenrun.splash screenrun.alert screenrun.credits screenrun.performance
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

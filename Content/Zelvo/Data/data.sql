@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 5),
+  ('DatabaseVersion', 6),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -163,6 +163,12 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     'ACH_ACTION_CHINA_FB', 'ach_action.png', 5, 5),
   ('ACH_FAIL80_CHINA', '', 0, 0, 1, 'ACH_FAIL80_CHINA_PRE', 'ACH_FAIL80_CHINA_DONE',
     'ACH_FAIL80_CHINA_FB', 'ach_fail80.png', 10, 6);
+
+-- Earned by a visit to the credits.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_DEDODO_CHINA', '', 0, 0, 0, 'ACH_DEDODO_CHINA_PRE', 'ACH_DEDODO_CHINA_DONE',
+    'ACH_DEDODO_CHINA_FB', 'ach_credits.png', 5, 6);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),

@@ -75,7 +75,10 @@ public:
   bool mPlayOut;
   Color mFontStartColor;
   Color mFontColor;
+  // Looked up again by its name at every draw: the game may rebuild its fonts while a transition
+  // runs (the title does), which frees the font this pointed to.
   BitmapFont* mFont;
+  std::string mFontName;
   std::string mFontText;
   Vector2 mFontPosition;
   float mFontScale;

@@ -141,6 +141,9 @@ void ScreenManager::update(float elapsedSeconds) {
   for (int i = static_cast<int>(mScreenStack.size()) - 1; i >= 0; --i) {
     GameScreen* screen = mScreenStack[i];
     screen->update(elapsedSeconds, i == static_cast<int>(mScreenStack.size()) - 1);
+    // A screen may drive the stack itself from its update (the title does): then it may be gone,
+    // and the nested update has already updated the stack as it is now.
+    if (static_cast<size_t>(i) >= mScreenStack.size() || mScreenStack[i] != screen) break;
     if (!screen->mUpdateScreensBelow) break;
   }
   if (mPostUpdateCallback.mResource != nullptr) {

@@ -76,7 +76,8 @@ void Transition::setup(float duration, const PropertyList& list) {
   if (const Property* color = list.getValueForKey(tk_color)) mColor = color->asColor();
   const Property* fontName = list.getValueForKey(tk_fontName);
   if (fontName == nullptr) return;
-  mFont = FontManager::getInstancePtr()->getFont(fontName->asString());
+  mFontName = fontName->asString();
+  mFont = FontManager::getInstancePtr()->getFont(mFontName);
   const Property* text = list.getValueForKey(tk_fontText);
   mFontText = text != nullptr ? text->asString() : std::string();
   const Property* position = list.getValueForKey(tk_fontPos);
@@ -157,6 +158,7 @@ void Transition::_startViewBatch(bool premultipliedBlending) {
 }
 
 void Transition::_drawFont() {
+  mFont = mFontName.empty() ? nullptr : FontManager::getInstancePtr()->getFont(mFontName);
   if (mFont == nullptr) return;
   mSpriteBatch.drawString(mFont, mFontText, mFontPosition, 0, mFontScale, mFontDrawColor, mFontJustification);
 }

@@ -242,7 +242,7 @@ void Transition_Slide::draw() {
                          Rect(mMaskTexture->mMinUV, mMaskTexture->mMaxUV - mMaskTexture->mMinUV), kWhite);
   else
     QuadHelper::drawQuadColored(mask, 0, mMaskSize, mMaskColor);
-  if (mFont == nullptr) return;
+  if (mFontName.empty()) return;
   mSpriteBatch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
   _drawFont();
   mSpriteBatch.flush();

@@ -17,7 +17,6 @@
 #include "shell/LevelFromCommandLine.h"
 #include "shell/SdlLifecycleEvents.h"
 #include "shell/StartupChecks.h"
-#include "shell/TitleScreenStandIn.h"
 
 namespace ZelvoPlatform {
 
@@ -162,9 +161,6 @@ void Shell::launch(const Options& options) {
   mPlatformServices.mReachability.start();
   mRunLoop->addTurnSource(&mPlatformServices.mReachability);
 
-  Orvane::ScreenManager::addScreenLoader(
-      Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&TitleScreenStandIn::screenFromName)),
-      TitleScreenStandIn::kLoaderPriority);
   mView = std::make_unique<EAGLView>(config.widthPoints, config.heightPoints);
   controller->awakeFromNib(mSurface.get(), mView.get());
   mAppDelegate->didFinishLaunching();

@@ -355,6 +355,24 @@ TEST_F(ScreenManagerTest, SwapEntersTheNewScreenTwiceAndExitsTheOldOnce) {
   EXPECT_EQ(screen(3)->mLoaded["Level"].asString(), "a.png");
 }
 
+// A top screen that replaces itself and drives the stack from its own update is gone when its
+// update returns: the outer update leaves the stack to the nested one.
+TEST_F(ScreenManagerTest, AScreenMayReplaceItselfAndUpdateTheStackFromItsUpdate) {
+  stackOf({1, 2});
+  screen(2)->onUpdate = [] {
+    ScreenManager::popScreen(true);
+    ScreenManager::pushScreen(3);
+    ScreenManager::commitScreenChanges();
+    ScreenManager::update(0);
+  };
+  ScreenManager::update(0);
+  const Events expected = {
+      "2 update top", "2 exit",         "2 destroyed",  "1 regainedTop", "3 loadPropertyList",
+      "3 enter",      "1 beingStacked", "3 update top", "1 update"};
+  EXPECT_EQ(mEvents, expected);
+  EXPECT_EQ(stackNames(), (std::vector<unsigned int>{1, 3}));
+}
+
 TEST_F(ScreenManagerTest, ScreensThatStopUpdatesBelowStillLetEveryScreenDraw) {
   stackOf({1, 2, 3});
   screen(2)->mUpdateScreensBelow = false;
