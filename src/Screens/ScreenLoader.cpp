@@ -2,14 +2,17 @@
 
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Achievements.h"
+#include "Screens/Screen_Challenges.h"
+#include "Screens/Screen_Collectibles.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
+#include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
-#include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Victory.h"
 
@@ -49,6 +52,15 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_HintsOverlay:
       request->screen = new Screen_HintsOverlay();
+      break;
+    case ST_Achievements:
+      request->screen = new Screen_Achievements();
+      break;
+    case ST_Challenges:
+      request->screen = new Screen_Challenges();
+      break;
+    case ST_Collectibles:
+      request->screen = new Screen_Collectibles();
       break;
     default:
       break;

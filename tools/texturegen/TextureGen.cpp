@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Picture.h"
+#include "GalleryArt.h"
 #include "ShellArt.h"
 
 namespace {
@@ -693,7 +694,7 @@ int main(int argc, char** argv) {
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
-      ZelvoTools::writeShellArt(out + "Shell") &&
+      ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeGalleryArt(out, writeWebP) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
