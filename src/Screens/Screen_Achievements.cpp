@@ -14,6 +14,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Dialogue.h"
+#include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/StringHelper.h"

@@ -16,6 +16,7 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"

@@ -21,6 +21,7 @@
 #include "Screens/ScreenProjection.h"
 #include "Screens/Screen_Challenges.h"
 #include "Screens/Screen_Dialogue.h"
+#include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"

@@ -57,3 +57,16 @@ add_test(NAME screenrun.voice COMMAND zelvo_screenrun --voice zelvo_intro_01 --f
 set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The galleries and the challenge list over the shipped database, a second after they opened.
+add_test(NAME screenrun.achievements
+  COMMAND zelvo_screenrun --gamedb --push 500 --frames 60 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-500.png)
+add_test(NAME screenrun.collectibles
+  COMMAND zelvo_screenrun --gamedb --push 503 --frames 60 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-503.png)
+add_test(NAME screenrun.challenges
+  COMMAND zelvo_screenrun --gamedb --storyline 1001 --push 536 --frames 60
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-536.png)
+set_tests_properties(screenrun.achievements PROPERTIES PASS_REGULAR_EXPRESSION "stack: 500\n")
+set_tests_properties(screenrun.collectibles PROPERTIES PASS_REGULAR_EXPRESSION "stack: 503\n")
+set_tests_properties(screenrun.challenges PROPERTIES PASS_REGULAR_EXPRESSION "stack: 536\n")
+set_tests_properties(screenrun.achievements screenrun.collectibles screenrun.challenges
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

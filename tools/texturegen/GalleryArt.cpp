@@ -13,10 +13,10 @@ struct Tinted {
 
 // One picture per achievement image of the shipped table; each also gets its "_Detail" twin.
 const Tinted kAchievementPictures[] = {
-    {"ach_first_level", 250, 210, 60}, {"ach_all_stars", 250, 240, 120}, {"ach_find_duck", 250, 220, 60},
-    {"ach_killbell", 200, 80, 60},     {"ach_pack", 90, 160, 230},       {"ach_trignome", 120, 200, 110},
-    {"ach_onlywater", 70, 140, 250},   {"ach_ten_files", 190, 150, 90},  {"ach_first_file", 210, 180, 120},
-    {"ach_persistence", 170, 90, 200}, {"ach_share", 80, 200, 200},      {"ach_action", 240, 130, 50},
+    {"ach_first_level", 250, 210, 60}, {"ach_all_stars", 250, 240, 120},  {"ach_find_duck", 250, 220, 60},
+    {"ach_killbell", 200, 80, 60},     {"ach_pack", 90, 160, 230},        {"ach_trignome", 120, 200, 110},
+    {"ach_onlywater", 70, 140, 250},   {"ach_ten_files", 190, 150, 90},   {"ach_first_file", 210, 180, 120},
+    {"ach_persistence", 170, 90, 200}, {"ach_share", 80, 200, 200},       {"ach_action", 240, 130, 50},
     {"ach_fail80", 150, 150, 160},     {"ach_mining_laser", 230, 70, 70},
 };
 

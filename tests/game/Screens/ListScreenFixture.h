@@ -8,6 +8,7 @@
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenTypes.h"
+#include "SharedConstants.h"
 #include "TextFitFixture.h"
 #include "ZC.h"
 

@@ -71,7 +71,8 @@ protected:
     gallery->handleEvent(id, pressed, gallery->mWidgetMgr->getWidget(id));
   }
   static void send(int id, const Orvane::PropertyList& keys = Orvane::PropertyList()) {
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, keys));
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, keys));
   }
   static Orvane::PropertyList withId(int id) {
     Orvane::PropertyList keys;
@@ -114,7 +115,7 @@ TEST_F(AchievementsTest, SevenAchievementsMakeThreeRowsUnderChapterHeaders) {
     int id;
     bool exists;
     int row;
-  } heads[] = {{1001, true, 0}, {1004, true, 1}, {1007, true, 2}, {1002, false, 0},
+  } heads[] = {{1001, true, 0},  {1004, true, 1}, {1007, true, 2}, {1002, false, 0},
                {1501, false, 0}, {1504, true, 1}, {1507, true, 2}, {1505, false, 0}};
   for (const auto& h : heads) {
     SCOPED_TRACE(h.id);
@@ -161,7 +162,8 @@ TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {
     ASSERT_NE(dialogue, nullptr);
     EXPECT_EQ(dialogue->mKeys["DialogueType"].asInt(), c.dialogueType);
     EXPECT_EQ(dialogue->mKeys["ID"].asInt(), 20);
-    EXPECT_EQ(dialogue->mKeys["Header"].asString(), Orvane::TextManager::getString("ACH_T" + std::to_string(c.index)));
+    EXPECT_EQ(dialogue->mKeys["Header"].asString(),
+              Orvane::TextManager::getString("ACH_T" + std::to_string(c.index)));
     EXPECT_EQ(dialogue->mKeys["Body"].asString(), Orvane::TextManager::getString(c.body));
     EXPECT_EQ(dialogue->mKeys.keyExists("YesText"), c.tryNow);
     EXPECT_EQ(dialogue->mKeys.keyExists("NoText"), c.tryNow);
@@ -248,7 +250,8 @@ TEST_F(AchievementsTest, DialogueAnswersActOnlyOnTheirId) {
     GameSettings::shouldIgnoreFingure = true;
     gallery->mLaunchCountdown = 0;
     gallery->mSelectedButton = c.selected ? &gallery->mRows[2001] : nullptr;
-    EXPECT_EQ(gallery->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, c.message, withId(c.id))), c.handled);
+    EXPECT_EQ(gallery->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, c.message, withId(c.id))),
+              c.handled);
     EXPECT_EQ(GameSettings::shouldIgnoreFingure, c.ignoring);
     EXPECT_EQ(gallery->mLaunchCountdown, c.countdown);
   }
@@ -260,7 +263,8 @@ TEST_F(AchievementsTest, YesStartsTheLevelThreeFramesLaterOrOpensTheChapters) {
   const struct {
     const char* level;
     unsigned int opened;
-  } cases[] = {{"/Zelvo/Levels/zelvo/1-3", Zelvo::ST_Game}, {"/Zelvo/Levels/zelvo/1-5", Zelvo::ST_WorldSelect}};
+  } cases[] = {{"/Zelvo/Levels/zelvo/1-3", Zelvo::ST_Game},
+               {"/Zelvo/Levels/zelvo/1-5", Zelvo::ST_WorldSelect}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     sql("DELETE FROM Achievements");
@@ -301,7 +305,8 @@ TEST_F(AchievementsTest, ThePlatformViewButtonShowsOnlyWhenThePlatformHasOne) {
   for (int has : {0, 1}) {
     Orvane::PropertyList keys;
     keys.setValueForKey("hasAchievementsUI", Orvane::Property(has));
-    EXPECT_TRUE(gallery->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ACHIEVEMENTS_UI_STATE, keys)));
+    EXPECT_TRUE(gallery->messageRx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ACHIEVEMENTS_UI_STATE, keys)));
     EXPECT_EQ(button->mVisible, has == 1);
   }
   tap(gallery, Screen_Achievements::W_PlatformView);

@@ -9,6 +9,7 @@
 
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
@@ -25,8 +26,9 @@ using Zelvo::GameSettings;
 using Zelvo::Screen_Challenges;
 
 // Levels that are not the first of their pack, so that starting one plays it at once.
-const char* const kLevels[] = {"/Zelvo/Levels/vroon/1-2", "/Zelvo/Levels/vroon/1-3", "/Zelvo/Levels/vroon/2-1",
-                               "/Zelvo/Levels/zelvo/1-2", "/Zelvo/Levels/zelvo/1-3", "/Zelvo/Levels/zelvo/2-2",
+const char* const kLevels[] = {"/Zelvo/Levels/vroon/1-2", "/Zelvo/Levels/vroon/1-3",
+                               "/Zelvo/Levels/vroon/2-1", "/Zelvo/Levels/zelvo/1-2",
+                               "/Zelvo/Levels/zelvo/1-3", "/Zelvo/Levels/zelvo/2-2",
                                "/Zelvo/Levels/zelvo/1-5"};
 
 class ChallengesTest : public ListScreenTest {
@@ -54,7 +56,8 @@ protected:
     for (int i = 0; i < count; ++i) {
       bool done = false;
       for (int c : completed) done = done || c == i;
-      sql("INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, Desc) VALUES (" +
+      sql("INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, Desc) "
+          "VALUES (" +
           std::to_string(11 + i) + ", 1, " + (done ? "1" : "0") + ", '" + kLevels[i % 7] + "', 'rule" +
           std::to_string(i) + "', 'CHALLENGE_1_DESC')");
     }
@@ -119,7 +122,8 @@ TEST_F(ChallengesTest, ThreeChallengesMakeARowAndTheRestAreLeftOut) {
     }
     // Even without a row the content scrolls, holding the layout's own widgets.
     ASSERT_NE(widget<Orvane::Widget>(list, 13001), nullptr);
-    EXPECT_EQ(widget<Orvane::Widget_ScrollableGroup>(list, 13001)->mGroup, widget<Orvane::Widget>(list, 13000));
+    EXPECT_EQ(widget<Orvane::Widget_ScrollableGroup>(list, 13001)->mGroup,
+              widget<Orvane::Widget_Group>(list, 13000));
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     frame();
@@ -213,7 +217,8 @@ TEST_F(ChallengesTest, AFinishedRowPastTheBonusPackHasNoLevel) {
 TEST_F(ChallengesTest, TitlesNameTheLevelAndTheRule) {
   sql("DELETE FROM VroonChallengeInfo");
   sql("INSERT INTO VroonChallengeInfo (ID, Completed, LevelName, Desc) VALUES "
-      "(1, 0, '/Zelvo/Levels/vroon/1-2', 'CHALLENGE_2_DESC'), (2, 0, '/Zelvo/Levels/nowhere', 'CHALLENGE_3_DESC'),"
+      "(1, 0, '/Zelvo/Levels/vroon/1-2', 'CHALLENGE_2_DESC'), (2, 0, '/Zelvo/Levels/nowhere', "
+      "'CHALLENGE_3_DESC'),"
       " (3, 0, '/Zelvo/Levels/vroon/1-3', 'CHALLENGE_1_DESC')");
   Screen_Challenges* list = open();
   ASSERT_NE(list, nullptr);
@@ -337,7 +342,8 @@ TEST_F(ChallengesTest, TheListReturnsToTheLastTapOutsideTheFirstRow) {
     ASSERT_NE(list, nullptr);
     Vector2 expected = atTop;
     if (c.moved)
-      ASSERT_TRUE(widget<Orvane::Widget_ScrollableGroup>(list, 13001)->_widgetPositionToOffset(c.last, expected));
+      ASSERT_TRUE(
+          widget<Orvane::Widget_ScrollableGroup>(list, 13001)->_widgetPositionToOffset(c.last, expected));
     const Vector2 offset = widget<Orvane::Widget_ScrollableGroup>(list, 13001)->mOffset;
     EXPECT_EQ(offset, expected);
     EXPECT_EQ(offset != atTop, c.moved);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameMessages.h"
@@ -61,7 +62,9 @@ TEST_F(CollectiblesTest, TheTextIdsFollowTheType) {
     int type;
     const char* name;
     const char* body;
-  } cases[] = {{1, "NAME_gear", "PURPOSE_gear"}, {0, "NAME_gear", "PERSONALITY_gear"}, {2, "gear", "gear"},
+  } cases[] = {{1, "NAME_gear", "PURPOSE_gear"},
+               {0, "NAME_gear", "PERSONALITY_gear"},
+               {2, "gear", "gear"},
                {-1, "gear", "gear"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -109,7 +112,8 @@ TEST_F(CollectiblesTest, ChapterTitlesListTheFirstStorylinesPacksInEitherStoryli
     ASSERT_NE(gallery, nullptr);
     const char* packs[] = {"LP_ZELVO_1", "LP_ZELVO_2", "LP_ZELVO_EXTRAS"};
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(widget<Orvane::Widget_Label>(gallery, 300 + i)->mText, GameSettings::getChapterTitle(packs[i]));
+      EXPECT_EQ(widget<Orvane::Widget_Label>(gallery, 300 + i)->mText,
+                GameSettings::getChapterTitle(packs[i]));
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     frame();
@@ -118,12 +122,13 @@ TEST_F(CollectiblesTest, ChapterTitlesListTheFirstStorylinesPacksInEitherStoryli
 
 TEST_F(CollectiblesTest, MorePacksThanLabelsLeaveTheRestOut) {
   for (int i = 0; i < 3; ++i)
-    sql("INSERT INTO LevelPackInfo (ID, Storyline, PackName, SubtitleText) VALUES (" + std::to_string(40 + i) +
-        ", 1000, 'LP_MORE_" + std::to_string(i) + "', 'LP_ZELVO_1_SUBTITLE')");
+    sql("INSERT INTO LevelPackInfo (ID, Storyline, PackName, SubtitleText) VALUES (" +
+        std::to_string(40 + i) + ", 1000, 'LP_MORE_" + std::to_string(i) + "', 'LP_ZELVO_1_SUBTITLE')");
   Screen_Collectibles* gallery = open();
   ASSERT_NE(gallery, nullptr);
   EXPECT_EQ(widget<Orvane::Widget>(gallery, 303), nullptr);
-  EXPECT_EQ(widget<Orvane::Widget_Label>(gallery, 302)->mText, GameSettings::getChapterTitle("LP_ZELVO_EXTRAS"));
+  EXPECT_EQ(widget<Orvane::Widget_Label>(gallery, 302)->mText,
+            GameSettings::getChapterTitle("LP_ZELVO_EXTRAS"));
 }
 
 TEST_F(CollectiblesTest, ThePageSpansFromItsAnchorToAQuarterScreenBelowTheLowestWidget) {
@@ -141,8 +146,10 @@ TEST_F(CollectiblesTest, ThePageSpansFromItsAnchorToAQuarterScreenBelowTheLowest
     float bottom = -1e9f;
     for (int id = 1; id <= 306; ++id)
       if (Orvane::Widget* w = gallery->mWidgetMgr->getWidget(id))
-        bottom = std::max(bottom, w->getLocalPosition().y - page->getLocalPosition().y + w->mBaseSize.y * 0.5f);
-    const float top = widget<Orvane::Widget>(gallery, 2003)->getLocalPosition().y - page->getLocalPosition().y;
+        bottom =
+            std::max(bottom, w->getLocalPosition().y - page->getLocalPosition().y + w->mBaseSize.y * 0.5f);
+    const float top =
+        widget<Orvane::Widget>(gallery, 2003)->getLocalPosition().y - page->getLocalPosition().y;
     EXPECT_NEAR(page->mBaseSize.y, bottom + 0.25f * Orvane::ScreenCoord::sScreenSize.y - top, 1e-3f);
     EXPECT_EQ(page->mWidgets.size(), static_cast<size_t>(4 + 3 + 1));
     Orvane::ScreenManager::popAllScreens();
