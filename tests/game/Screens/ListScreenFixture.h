@@ -4,11 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenTypes.h"
 #include "SharedConstants.h"
+#include "Text/TextManager.h"
 #include "TextFitFixture.h"
 #include "ZC.h"
 
@@ -27,6 +29,8 @@ protected:
     TextFitTest::SetUp();
     if (HasFatalFailure()) return;
     loadShippedDatabase();
+    std::vector<Orvane::Language> english{Orvane::ENGLISH_NTSC};
+    Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", english);
   }
 
   Orvane::GameScreen* standIn(unsigned int name) override {

@@ -59,7 +59,8 @@ protected:
   }
   Screen_Achievements* open() {
     push({Zelvo::ST_Achievements});
-    frame();
+    // Past the fade-in: the widgets wear their own colours again.
+    for (int i = 0; i < 10; ++i) frame();
     return screen<Screen_Achievements>(Zelvo::ST_Achievements);
   }
   template <typename W>
@@ -157,6 +158,8 @@ TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {
     EXPECT_EQ(button->mColor == Orvane::Color(25, 25, 25, 255), dark);
     EXPECT_EQ(gallery->mRows[c.button].mText2, c.body);
     tap(gallery, c.button);
+    EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[c.button]);
+    EXPECT_FLOAT_EQ(gallery->mJiggles[c.button], ZC::JIGGLE_DURATION);
     settle();
     KeyRecorder* dialogue = recorder(Zelvo::ST_Dialogue);
     ASSERT_NE(dialogue, nullptr);
@@ -171,8 +174,6 @@ TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {
     if (c.dialogueType == 2)
       EXPECT_EQ(dialogue->mKeys["Image"].asString(),
                 "/Zelvo/Textures/ach_t" + std::to_string(c.index) + "_Detail.png");
-    EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[c.button]);
-    EXPECT_FLOAT_EQ(gallery->mJiggles[c.button], ZC::JIGGLE_DURATION);
     send(Zelvo::MSG_DIALOGUE_BACK, withId(20));
     Orvane::ScreenManager::popScreen(false);
     Orvane::ScreenManager::commitScreenChanges();
@@ -205,8 +206,10 @@ TEST_F(AchievementsTest, ANewBadgeGoesAfterOneLookForGood) {
   tap(gallery, 2001);
   EXPECT_FALSE(badge->mVisible);
   EXPECT_EQ(number("SELECT HasViewed FROM Achievements WHERE ID = 'ACH_T0'"), 1);
+  settle();
   send(Zelvo::MSG_DIALOGUE_THIRD_BUTTON, withId(20));
   closeAll();
+  ASSERT_TRUE(stackNames().empty());
   gallery = open();
   ASSERT_NE(gallery, nullptr);
   EXPECT_EQ(widget<Orvane::Widget>(gallery, 6001), nullptr);
@@ -219,10 +222,10 @@ TEST_F(AchievementsTest, ATapWhileADialogueShowsOpensNoSecond) {
   ASSERT_NE(gallery, nullptr);
   GameSettings::shouldIgnoreFingure = true;
   tap(gallery, 2001);
-  settle();
-  EXPECT_EQ(recorder(Zelvo::ST_Dialogue), nullptr);
   EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[2001]);
   EXPECT_FLOAT_EQ(gallery->mJiggles[2001], ZC::JIGGLE_DURATION);
+  settle();
+  EXPECT_EQ(recorder(Zelvo::ST_Dialogue), nullptr);
   EXPECT_EQ(number("SELECT HasViewed FROM Achievements WHERE ID = 'ACH_T0'"), 1);
   EXPECT_TRUE(GameSettings::shouldIgnoreFingure);
 }

@@ -66,8 +66,8 @@ protected:
     sql("DELETE FROM LevelInfo WHERE PackName = 'LP_BONUS_VROON'");
     for (int i = 0; i < count; ++i)
       sql("INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, TimesFinished) VALUES (" +
-          std::to_string(900 + i) + ", 'VB', '/Zelvo/Levels/bonus_" + std::to_string(i) +
-          "', 'LP_BONUS_VROON', 0, " + (i == 0 ? "1" : "0") + ")");
+          std::to_string(900 + i) + ", 'VB" + std::to_string(i) + "', '/Zelvo/Levels/bonus_" +
+          std::to_string(i) + "', 'LP_BONUS_VROON', 0, " + (i == 0 ? "1" : "0") + ")");
   }
   Screen_Challenges* open() {
     push({Zelvo::ST_Challenges});
@@ -111,14 +111,20 @@ TEST_F(ChallengesTest, ThreeChallengesMakeARowAndTheRestAreLeftOut) {
         EXPECT_EQ(list->mChallengeButtons[button], 11 + 3 * r + col);
         EXPECT_TRUE(button->mVisible);
       }
-    EXPECT_EQ(widget<Orvane::Widget>(list, 8100 + c.rows), nullptr);
+    // Past the last row only the hidden templates answer.
+    Orvane::Widget* pastLast = widget<Orvane::Widget>(list, 8100 + c.rows);
+    if (c.rows > 0)
+      EXPECT_EQ(pastLast, nullptr);
+    else
+      EXPECT_FALSE(pastLast->mVisible);
     EXPECT_EQ(widget<Orvane::Widget>(list, 8600 + 3 * c.rows + 3), nullptr);
-    // Rows stand one row step apart.
+    // Rows stand one row step apart: the panel template's height (0.26 of the screen) plus a
+    // quarter of its y (0.27 of the screen).
     if (c.rows == 2) {
       auto* first = widget<Orvane::Widget_Label>(list, 8100);
       auto* second = widget<Orvane::Widget_Label>(list, 8101);
       EXPECT_NEAR(second->getWorldPosition().y - first->getWorldPosition().y,
-                  first->getSize().y + 0.25f * first->getWorldPosition().y, 0.5f);
+                  (0.26f + 0.25f * 0.27f) * Orvane::ScreenCoord::sScreenSize.y, 0.01f);
     }
     // Even without a row the content scrolls, holding the layout's own widgets.
     ASSERT_NE(widget<Orvane::Widget>(list, 13001), nullptr);
@@ -230,7 +236,8 @@ TEST_F(ChallengesTest, TitlesNameTheLevelAndTheRule) {
   std::string flat = title->mText;
   for (char& ch : flat)
     if (ch == '\n') ch = ' ';
-  EXPECT_EQ(flat.find("ERR: ERR"), 0u) << flat;
+  EXPECT_EQ(flat.find("ERR: ERR"), 0u)
+      << "[" << flat << "] [" << Orvane::TextManager::getString("CHALLENGE_TITLE") << "]";
   // The fitted scale of the list: 21 / 21 x 0.7 (English) x 1 (a narrow screen).
   EXPECT_FLOAT_EQ(title->mTextScale, 0.7f);
 }
@@ -324,7 +331,8 @@ TEST_F(ChallengesTest, AnUnlockedBonusButtonStartsItsLevelAsNoChallenge) {
 }
 
 TEST_F(ChallengesTest, TheListReturnsToTheLastTapOutsideTheFirstRow) {
-  addChallenges(7);
+  // Five rows: more than the small screen shows.
+  addChallenges(15);
   Screen_Challenges* top = open();
   ASSERT_NE(top, nullptr);
   const Vector2 atTop = widget<Orvane::Widget_ScrollableGroup>(top, 13001)->mOffset;
@@ -334,7 +342,7 @@ TEST_F(ChallengesTest, TheListReturnsToTheLastTapOutsideTheFirstRow) {
   const struct {
     int last;
     bool moved;
-  } cases[] = {{8601, false}, {8700, false}, {8011, false}, {8605, true}};
+  } cases[] = {{8601, false}, {8700, false}, {8011, false}, {8600 + 3 * 3 + 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.last);
     GameSettings::lastChallengeAttempt = c.last;
