@@ -80,10 +80,6 @@ INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequir
   (5, 1, 0, '/Zelvo/Levels/vroon/2-1', 'steamgnomes', 0, 0, 'CHALLENGE_5_DESC'),
   (6, 1, 0, '/Zelvo/Levels/vroon/1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');
 
--- The challenge list's bonus levels, one per finished row of three challenges.
-INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
-    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
-  (18, 'VB-1', '/Zelvo/Levels/vroon/extras-1', 'LP_BONUS_VROON', 0, 0, 0, 0, 60, 0, '0', 0, 0, 1, 0, NULL, NULL, 1, 1, 0);
 
 INSERT INTO PowerUpInfo (ID, Type, IconTexture, NameText, DiscribeText, CoinTexture, CostNum, Unlock) VALUES
   (1, 0, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
