@@ -32,15 +32,6 @@ const float kBadgeScale = 2.2f;
 const float kTabletCaptionScale = 1.5f;
 const Orvane::Color kUnearnedTint(25, 25, 25, 255);
 
-void send(int id, const Orvane::PropertyList& keys) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, keys));
-}
-
-bool isTablet() {
-  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) !=
-         0;
-}
-
 bool isTabButton(int id) {
   return id >= kFirstTabButton && id <= kLastTabButton;
 }
@@ -51,6 +42,15 @@ W* shown(W* widget) {
   return widget;
 }
 }  // namespace
+
+void Screen_Achievements::broadcast(int id, const Orvane::PropertyList& keys) {
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, keys));
+}
+
+bool Screen_Achievements::onTablet() {
+  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) !=
+         0;
+}
 
 const char* const Screen_Achievements::TAB_NAMES[1] = {"ACHIEVEMEMENTS"};
 const char* const Screen_Achievements::kLayout = "/Zelvo/Data/SN_Achievements.xml";
@@ -68,11 +68,11 @@ void Screen_Achievements::enter() {
   Orvane::PropertyList view;
   view.setValueForKey("method", Orvane::Property(std::string("page_view")));
   view.setValueForKey("location", Orvane::Property(std::string("screen_achievements")));
-  send(MSG_ANALYTICS_EVENT, view);
+  broadcast(MSG_ANALYTICS_EVENT, view);
   _loadLayout(kLayout);
   Orvane::PropertyList shownKeys;
   shownKeys.setValueForKey("ScreenName", Orvane::Property(static_cast<int>(ST_Achievements)));
-  send(MSG_SCREEN_SHOWN, shownKeys);
+  broadcast(MSG_SCREEN_SHOWN, shownKeys);
 }
 
 std::string Screen_Achievements::detailImagePath(const std::string& image) {
@@ -93,7 +93,7 @@ void Screen_Achievements::_finishedLoadingWidgets(void* result) {
   std::map<Orvane::Widget*, int> tab;
   for (size_t i = 0; i < achievements.size(); ++i)
     _addAchievement(static_cast<int>(i), achievements[i], step, tab);
-  send(MSG_QUERY_ACHIEVEMENTS_UI, Orvane::PropertyList());
+  broadcast(MSG_QUERY_ACHIEVEMENTS_UI, Orvane::PropertyList());
   _finalizeWidgets(1, tab);
   _updateTabs();
   _readyTransition();
@@ -121,7 +121,7 @@ void Screen_Achievements::_addAchievement(int i, const Orvane::Achievement& achi
   if (!earned) {
     button->mText = "?";
     button->_resizeFont();
-    if (isTablet()) button->mFontScale = kTabletCaptionScale;
+    if (onTablet()) button->mFontScale = kTabletCaptionScale;
     button->mColor = kUnearnedTint;
   }
   tab[button] = 0;
@@ -189,7 +189,7 @@ void Screen_Achievements::handleEvent(int widgetId, const Orvane::Widget::Widget
   if (!ret.flag || mLaunchCountdown > 0) return;
   if (widgetId == W_HiddenWhenBuilt || widgetId == W_Silent || isTabButton(widgetId)) return;
   if (widgetId == W_PlatformView) {
-    send(MSG_SHOW_PLATFORM_ACHIEVEMENTS, Orvane::PropertyList());
+    broadcast(MSG_SHOW_PLATFORM_ACHIEVEMENTS, Orvane::PropertyList());
     return;
   }
   if (widgetId == W_Back) {

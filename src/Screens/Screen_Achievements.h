@@ -47,6 +47,9 @@ public:
   void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) override;
   bool messageRx(const Orvane::Message& message) override;
 
+  // A category 16 message; shared with the collectibles gallery.
+  static void broadcast(int id, const Orvane::PropertyList& keys);
+  static bool onTablet();
   // "/Zelvo/Textures/" + image with "_Detail" before its four-character extension.
   static std::string detailImagePath(const std::string& image);
 

@@ -19,6 +19,7 @@
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/ScreenProjection.h"
+#include "Screens/Screen_Achievements.h"
 #include "Screens/Screen_Challenges.h"
 #include "Screens/Screen_Dialogue.h"
 #include "SharedConstants.h"
@@ -37,15 +38,6 @@ const float kPageMargin = 0.25f;
 const float kDesignDiagonal = std::sqrt(320.0f * 320.0f + 480.0f * 480.0f);
 const float kPhoneActorDrop = 25.0f;
 const Orvane::Color kTransparent(0, 0, 0, 0);
-
-void send(int id, const Orvane::PropertyList& keys) {
-  Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, keys));
-}
-
-bool isTablet() {
-  return (Orvane::PlatformManager::getInstancePtr()->mDeviceType & Orvane::PlatformManager::kDeviceTablet) !=
-         0;
-}
 
 float clampedFade(float seconds) {
   return std::min(1.0f, std::max(0.0f, kFadeSpeed * seconds));
@@ -96,11 +88,11 @@ void Screen_Collectibles::enter() {
   Orvane::PropertyList view;
   view.setValueForKey("method", Orvane::Property(std::string("page_view")));
   view.setValueForKey("location", Orvane::Property(std::string("screen_collectibles")));
-  send(MSG_ANALYTICS_EVENT, view);
+  Screen_Achievements::broadcast(MSG_ANALYTICS_EVENT, view);
   _buildUI();
   Orvane::PropertyList shown;
   shown.setValueForKey("ScreenName", Orvane::Property(static_cast<int>(ST_Collectibles)));
-  send(MSG_SCREEN_SHOWN, shown);
+  Screen_Achievements::broadcast(MSG_SCREEN_SHOWN, shown);
 }
 
 void Screen_Collectibles::_curveLoadCallback(void* params) {
@@ -224,7 +216,7 @@ Orvane::SkeletonActor* Screen_Collectibles::_makeActor(const char* name, const c
   if (place == nullptr) return nullptr;
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const float k = std::sqrt(screen.x * screen.x + screen.y * screen.y) / kDesignDiagonal;
-  const bool tablet = isTablet();
+  const bool tablet = Screen_Achievements::onTablet();
   const float s = k * (tablet ? 0.9f : 0.7f);
   auto* actor = new Orvane::SkeletonActor();
   actor->loadSkeletonWithAnimationDescriptions(name, skeleton, animations);
@@ -326,7 +318,7 @@ void Screen_Collectibles::_openDialogue(const ButtonInfo& info) {
   viewed.setValueForKey("method", Orvane::Property(std::string("game_action")));
   viewed.setValueForKey("action", Orvane::Property(std::string("view_collectible")));
   viewed.setValueForKey("context", Orvane::Property(info.fullPicture));
-  send(MSG_ANALYTICS_EVENT, viewed);
+  Screen_Achievements::broadcast(MSG_ANALYTICS_EVENT, viewed);
 }
 
 void Screen_Collectibles::handleFocus(Orvane::Widget* widget, Orvane::FocusEvent event) {

@@ -171,9 +171,10 @@ TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {
     EXPECT_EQ(dialogue->mKeys.keyExists("YesText"), c.tryNow);
     EXPECT_EQ(dialogue->mKeys.keyExists("NoText"), c.tryNow);
     EXPECT_EQ(dialogue->mKeys.keyExists("Image"), c.dialogueType == 2);
-    if (c.dialogueType == 2)
+    if (c.dialogueType == 2) {
       EXPECT_EQ(dialogue->mKeys["Image"].asString(),
                 "/Zelvo/Textures/ach_t" + std::to_string(c.index) + "_Detail.png");
+    }
     send(Zelvo::MSG_DIALOGUE_BACK, withId(20));
     Orvane::ScreenManager::popScreen(false);
     Orvane::ScreenManager::commitScreenChanges();
@@ -288,8 +289,9 @@ TEST_F(AchievementsTest, YesStartsTheLevelThreeFramesLaterOrOpensTheChapters) {
     frame();
     settle();
     EXPECT_NE(recorder(c.opened), nullptr);
-    if (c.opened == Zelvo::ST_Game)
+    if (c.opened == Zelvo::ST_Game) {
       EXPECT_EQ(recorder(Zelvo::ST_Game)->mKeys["Level"].asString(), std::string(c.level) + ".png");
+    }
     closeAll();
   }
 }

@@ -95,7 +95,9 @@ TEST_F(CollectiblesTest, FoundCollectiblesShowTheirIconAndMissingOnesAQuestionMa
     EXPECT_NE(button->mTexture->getFileName().find(c.icon), std::string::npos);
     EXPECT_EQ(button->mEnabled, c.found);
     EXPECT_EQ(button->mText, c.found ? "" : "?");
-    if (!c.found) EXPECT_EQ(button->mDisabledTextColor, Orvane::Color::White);
+    if (!c.found) {
+      EXPECT_EQ(button->mDisabledTextColor, Orvane::Color::White);
+    }
     ASSERT_EQ(gallery->mButtons.count(c.id), 1u);
     EXPECT_EQ(gallery->mButtons[c.id].found, c.found);
     EXPECT_EQ(gallery->mButtons[c.id].nameKey, c.nameKey);
