@@ -3,6 +3,9 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Credits.h"
+#include "Screens/Screen_Achievements.h"
+#include "Screens/Screen_Challenges.h"
+#include "Screens/Screen_Collectibles.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
@@ -20,6 +23,9 @@
 #include "Screens/Screen_MenuBackground.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PerformanceTest.h"
+#include "Screens/Screen_PowerUpOverlay.h"
+#include "Screens/Screen_MenuBackground.h"
+#include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Splash.h"
@@ -124,6 +130,14 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_PerformanceTest:
       request->screen = new Screen_PerformanceTest();
+    case ST_Achievements:
+      request->screen = new Screen_Achievements();
+      break;
+    case ST_Challenges:
+      request->screen = new Screen_Challenges();
+      break;
+    case ST_Collectibles:
+      request->screen = new Screen_Collectibles();
       break;
     default:
       break;

@@ -34,6 +34,7 @@
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
+#include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "VoiceRun.h"
@@ -95,7 +96,8 @@ const char* const kUsage =
     "stroke I of N\") and the replay's end are printed as well, and --png shows the last frame.\n"
     "--gamedb opens a game database made in memory from the content's schema and data, as the\n"
     "level and the screens over it read it (--gamedb --push 513,520 --props\n"
-    "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level).\n"
+    "Level=/Zelvo/Levels/zelvo/1-1.png shows the pause menu over the first level), with the\n"
+    "achievements of its Achievements table (--gamedb --push 500 shows their gallery).\n"
     "With --gamedb the main menu's first load is told that the database needs no upgrade step\n"
     "(--gamedb --push 518 --props FirstLoad=1 --frames 90 runs it to the menu).\n"
     "The content tree defaults to the build's; the texture pack, texture settings,\n"
@@ -331,8 +333,12 @@ void printOverlay(const Options& options) {
   std::printf("busy: %s\n", overlay->mBusy ? "on" : "off");
 }
 
+// The achievements come with the database, as the main menu's first load reads them.
 bool openGameDatabase(const Options& options) {
-  return !options.gameDatabase || ZelvoTools::openContentGameDatabase(options.content);
+  if (!options.gameDatabase) return true;
+  if (!ZelvoTools::openContentGameDatabase(options.content)) return false;
+  Orvane::AchievementManager::getInstancePtr()->loadAchievements(ZC::GAME_DB_ID, "Achievements");
+  return true;
 }
 
 void pushScreens(const Options& options) {

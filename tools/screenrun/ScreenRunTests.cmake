@@ -128,4 +128,16 @@ add_test(NAME screenrun.performance
   COMMAND zelvo_screenrun --gamedb --push 521 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-521.png)
 set_tests_properties(screenrun.performance PROPERTIES PASS_REGULAR_EXPRESSION "stack: 521\nsettled\n")
 set_tests_properties(screenrun.title screenrun.splash screenrun.alert screenrun.credits screenrun.performance
+# The galleries and the challenge list over the shipped database, a second after they opened.
+add_test(NAME screenrun.achievements
+  COMMAND zelvo_screenrun --gamedb --push 500 --frames 60 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-500.png)
+add_test(NAME screenrun.collectibles
+  COMMAND zelvo_screenrun --gamedb --push 503 --frames 60 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-503.png)
+add_test(NAME screenrun.challenges
+  COMMAND zelvo_screenrun --gamedb --storyline 1001 --push 536 --frames 60
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-536.png)
+set_tests_properties(screenrun.achievements PROPERTIES PASS_REGULAR_EXPRESSION "stack: 500\n")
+set_tests_properties(screenrun.collectibles PROPERTIES PASS_REGULAR_EXPRESSION "stack: 503\n")
+set_tests_properties(screenrun.challenges PROPERTIES PASS_REGULAR_EXPRESSION "stack: 536\n")
+set_tests_properties(screenrun.achievements screenrun.collectibles screenrun.challenges
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

@@ -75,7 +75,11 @@ INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, GroupName, Unlocked, HasVi
 INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, TimesPlayed, TimesCompleted, Desc) VALUES
   (1, 1, 0, '/Zelvo/Levels/vroon/1-1', 'steamgnomes', 0, 0, 'CHALLENGE_1_DESC'),
   (2, 1, 0, '/Zelvo/Levels/vroon/1-2', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_2_DESC'),
-  (3, 0, 0, '/Zelvo/Levels/vroon/1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC');
+  (3, 0, 0, '/Zelvo/Levels/vroon/1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC'),
+  (4, 1, 0, '/Zelvo/Levels/vroon/2-tutorial', 'allowedFluids:water', 0, 0, 'CHALLENGE_4_DESC'),
+  (5, 1, 0, '/Zelvo/Levels/vroon/2-1', 'steamgnomes', 0, 0, 'CHALLENGE_5_DESC'),
+  (6, 1, 0, '/Zelvo/Levels/vroon/1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');
+
 
 INSERT INTO PowerUpInfo (ID, Type, IconTexture, NameText, DiscribeText, CoinTexture, CostNum, Unlock) VALUES
   (1, 0, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
@@ -169,6 +173,12 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     FacebookDescription, Image, Points, SortingGroup) VALUES
   ('ACH_DEDODO_CHINA', '', 0, 0, 0, 'ACH_DEDODO_CHINA_PRE', 'ACH_DEDODO_CHINA_DONE',
     'ACH_DEDODO_CHINA_FB', 'ach_credits.png', 5, 6);
+
+-- Reported by the challenge list's mining-laser button.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_MINING_LASER', '', 0, 0, 0, 'ACH_MINING_LASER_PRE', 'ACH_MINING_LASER_DONE',
+    'ACH_MINING_LASER_FB', 'ach_mining_laser.png', 10, 6);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),

@@ -95,9 +95,8 @@ TEST_F(MenuOverlayTest, WidgetsSlideHomeInHalfASecond) {
     float at;
     float away;
   };
-  const Step steps[] = {{elapsed, Screen_MenuOverlay::slideEase(topSlide.timeLeft, 0.5f, true)},
-                        {0.25f, 0.5f},
-                        {0.5f, 0.0f}};
+  const Step steps[] = {
+      {elapsed, Screen_MenuOverlay::slideEase(topSlide.timeLeft, 0.5f, true)}, {0.25f, 0.5f}, {0.5f, 0.0f}};
   float now = elapsed;
   for (const Step& step : steps) {
     SCOPED_TRACE("at " + std::to_string(step.at) + " s");
@@ -141,7 +140,9 @@ TEST_F(MenuOverlayTest, TheLastLevelOfAPackUnlocksTheStoryEntriesThatFollow) {
     int pack;
     std::vector<int> unlocked;
   };
-  const Case cases[] = {{0, {2, 3}}, {packs - 3, {2 * packs - 4, 2 * packs - 3}}, {packs - 2, {2 * packs - 2}},
+  const Case cases[] = {{0, {2, 3}},
+                        {packs - 3, {2 * packs - 4, 2 * packs - 3}},
+                        {packs - 2, {2 * packs - 2}},
                         {packs - 1, {2 * packs}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("pack " + std::to_string(c.pack));
@@ -222,7 +223,8 @@ TEST_F(MenuOverlayTest, ShareFillsTheTitleIntoTheText) {
   press(menu, Screen_MenuOverlay::W_Share);
   ASSERT_EQ(shares.mLists.size(), 1u);
   const std::string text = shares.mLists[0][Zelvo::KEY_SHARE_MESSAGE].asString();
-  EXPECT_NE(text.find(Orvane::TextManager::getString(GameSettings::currentLevelName)), std::string::npos) << text;
+  EXPECT_NE(text.find(Orvane::TextManager::getString(GameSettings::currentLevelName)), std::string::npos)
+      << text;
   EXPECT_EQ(text.find("%s"), std::string::npos) << text;
   EXPECT_EQ(shares.mLists[0][Zelvo::KEY_TITLE].asString(), Orvane::TextManager::getString("WEIBO_SHARE"));
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/Textures/TextureManager.h"
 #include "OverlayFixture.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
-#include "Graphics/Textures/TextureManager.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {
@@ -34,23 +34,30 @@ struct BuyCase {
 };
 
 const BuyCase kBuyCases[] = {
-    {"hints at exactly the cost", Zelvo::ST_HintsOverlay, 1, 1400, 20, "20", false, true, true, 0, false, "0"},
+    {"hints at exactly the cost", Zelvo::ST_HintsOverlay, 1, 1400, 20, "20", false, true, true, 0, false,
+     "0"},
     {"hints one coin short", Zelvo::ST_HintsOverlay, 1, 1400, 19, "20", false, true, false, 19, true, "19"},
-    {"hints free in the tutorial", Zelvo::ST_HintsOverlay, 1, 1400, 0, "100", true, true, true, 0, false, "100"},
-    {"hints of a cost that is no number", Zelvo::ST_HintsOverlay, 1, 1400, 50, "'many'", false, true, false, 50,
-     false, "50"},
+    {"hints free in the tutorial", Zelvo::ST_HintsOverlay, 1, 1400, 0, "100", true, true, true, 0, false,
+     "100"},
+    {"hints of a cost that is no number", Zelvo::ST_HintsOverlay, 1, 1400, 50, "'many'", false, true, false,
+     50, false, "50"},
     {"hints above the largest balance", Zelvo::ST_HintsOverlay, 1, 1400, 99999, "100000", false, true, false,
      99999, false, "99999"},
-    {"magnet at exactly the cost", Zelvo::ST_PowerUpOverlay, 2, 1401, 30, "30", false, true, true, 0, false, "0"},
-    {"prefill one coin short", Zelvo::ST_PowerUpOverlay, 3, 1402, 39, "40", false, true, false, 39, true, "39"},
-    {"magnet free in the tutorial", Zelvo::ST_PowerUpOverlay, 2, 1401, 0, "30", true, true, true, 0, false, "100"},
+    {"magnet at exactly the cost", Zelvo::ST_PowerUpOverlay, 2, 1401, 30, "30", false, true, true, 0, false,
+     "0"},
+    {"prefill one coin short", Zelvo::ST_PowerUpOverlay, 3, 1402, 39, "40", false, true, false, 39, true,
+     "39"},
+    {"magnet free in the tutorial", Zelvo::ST_PowerUpOverlay, 2, 1401, 0, "30", true, true, true, 0, false,
+     "100"},
     {"locked immunity", Zelvo::ST_PowerUpOverlay, 4, 1403, 99, "50", false, false, false, 99, false, "99"},
-    {"immunity of a negative cost", Zelvo::ST_PowerUpOverlay, 4, 1403, 99, "-5", false, true, false, 99, false,
-     "99"},
-    {"menu hints reported locked", Zelvo::ST_MenuOverlay, 1, 505, 20, "20", false, false, true, 0, false, "0"},
-    {"menu magnet one coin short", Zelvo::ST_MenuOverlay, 2, 506, 29, "30", false, true, false, 29, true, "29"},
-    {"menu prefill of an unknown cost", Zelvo::ST_MenuOverlay, 3, 507, 99, "'12abc'", false, true, false, 99, false,
-     "99"},
+    {"immunity of a negative cost", Zelvo::ST_PowerUpOverlay, 4, 1403, 99, "-5", false, true, false, 99,
+     false, "99"},
+    {"menu hints reported locked", Zelvo::ST_MenuOverlay, 1, 505, 20, "20", false, false, true, 0, false,
+     "0"},
+    {"menu magnet one coin short", Zelvo::ST_MenuOverlay, 2, 506, 29, "30", false, true, false, 29, true,
+     "29"},
+    {"menu prefill of an unknown cost", Zelvo::ST_MenuOverlay, 3, 507, 99, "'12abc'", false, true, false, 99,
+     false, "99"},
     {"menu locked immunity", Zelvo::ST_MenuOverlay, 4, 508, 99, "50", false, false, false, 99, false, "99"},
 };
 
@@ -169,7 +176,8 @@ TEST_F(LevelOverlayTest, TheTutorialHandMovesToTheCloseButtonOnceTheKindIsTaken)
   auto* overlay = open<Zelvo::Screen_HintsOverlay>(Zelvo::ST_HintsOverlay, tutorialList());
   ASSERT_NE(overlay->mHandWidget, nullptr);
   const Orvane::Vector2 onUse = overlay->mHandStart;
-  EXPECT_NEAR(onUse.x, widget(overlay, 1400)->getLocalPosition().x + overlay->mHandWidget->getSize().x / 2, 1e-3);
+  EXPECT_NEAR(onUse.x, widget(overlay, 1400)->getLocalPosition().x + overlay->mHandWidget->getSize().x / 2,
+              1e-3);
   press(overlay, Zelvo::Screen_HintsOverlay::W_Use);
   const Orvane::Vector2 onClose = overlay->mHandStart;
   EXPECT_NEAR(onClose.x, widget(overlay, 2002)->getLocalPosition().x + overlay->mHandWidget->getSize().x / 2,
@@ -310,14 +318,13 @@ TEST_F(LevelOverlayTest, TheHintBookShowsItsPageAndHandsTheTipOnlyOnConfirm) {
     const char* picture;  // null: the layout's
     int handed;
   };
-  const Case cases[] = {
-      {"0", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 0},
-      {"1", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 1},
-      {"2", "PREFILLTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Dropper.png", 2},
-      {"3", "IMMUNITYIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Absorber.png", 3},
-      {"4", "HINTSTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_hint.png", 4},
-      {"7", "POWERUPTIPS_AVAILABLE", nullptr, 7},
-      {"tip", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 0}};
+  const Case cases[] = {{"0", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 0},
+                        {"1", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 1},
+                        {"2", "PREFILLTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Dropper.png", 2},
+                        {"3", "IMMUNITYIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Absorber.png", 3},
+                        {"4", "HINTSTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_hint.png", 4},
+                        {"7", "POWERUPTIPS_AVAILABLE", nullptr, 7},
+                        {"tip", "POWERUPTIPS_AVAILABLE", "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png", 0}};
   for (const Case& c : cases) {
     for (bool confirm : {true, false}) {
       SCOPED_TRACE(std::string("TipType ") + c.tip + (confirm ? " confirmed" : " backed out"));
@@ -328,7 +335,8 @@ TEST_F(LevelOverlayTest, TheHintBookShowsItsPageAndHandsTheTipOnlyOnConfirm) {
       EXPECT_EQ(unwrapped(caption(book, 101)), Orvane::TextManager::getString(c.caption));
       auto* picture = static_cast<Orvane::Widget_Label*>(widget(book, 102));
       ASSERT_NE(picture, nullptr);
-      const std::string page = c.picture != nullptr ? c.picture : "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png";
+      const std::string page =
+          c.picture != nullptr ? c.picture : "/Zelvo/Textures/UI_Powerup_Tut_Pic_Vacuum.png";
       const Orvane::SharedPtr<Orvane::Texture> pageTexture = Orvane::TextureManager::getManager()->getTexture(
           page, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false);
       EXPECT_EQ(picture->mBGTexture.get() == pageTexture.get(), c.picture != nullptr);

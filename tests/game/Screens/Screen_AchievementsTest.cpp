@@ -1,0 +1,338 @@
+// The achievements gallery over the achievement manager's list and the Achievements table: the
+// grid of buttons under chapter headers, the detail dialogue (ID 20) and its answers, the level
+// start three frames after a yes, and the platform's own view.
+#include "Screens/Screen_Achievements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameMessages.h"
+#include "GameSettings.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "ListScreenFixture.h"
+#include "ScreenManagement/BroadcastManager.h"
+#include "Text/TextManager.h"
+#include "Utilities/AchievementManager.h"
+
+namespace ZelvoTest {
+namespace {
+
+using Orvane::Vector2;
+using Zelvo::GameSettings;
+using Zelvo::Screen_Achievements;
+
+const int kCount = 7;
+
+class AchievementsTest : public ListScreenTest {
+protected:
+  void SetUp() override {
+    ListScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    mSaved = Orvane::AchievementManager::getInstancePtr()->mAchievements;
+    GameSettings::shouldIgnoreFingure = false;
+    sql("DELETE FROM Achievements");
+    std::vector<Orvane::Achievement>& list = Orvane::AchievementManager::getInstancePtr()->mAchievements;
+    list.clear();
+    for (int i = 0; i < kCount; ++i) {
+      Orvane::Achievement a;
+      a.id = "ACH_T" + std::to_string(i);
+      a.preEarnedDescription = a.id + "_PRE";
+      a.earnedDescription = a.id + "_DONE";
+      a.imagePath = "/Zelvo/Textures/Achievements/ach_t" + std::to_string(i) + ".png";
+      a.percentComplete = i % 2 == 0 ? 100.0f : 99.9f;
+      list.push_back(a);
+    }
+  }
+  void TearDown() override {
+    Orvane::AchievementManager::getInstancePtr()->mAchievements = mSaved;
+    GameSettings::shouldIgnoreFingure = false;
+    ListScreenTest::TearDown();
+  }
+
+  static void row(int i, const std::string& levelFile, int viewed) {
+    sql("INSERT INTO Achievements (ID, LevelFile, HasViewed) VALUES ('ACH_T" + std::to_string(i) + "', '" +
+        levelFile + "', " + std::to_string(viewed) + ")");
+  }
+  Screen_Achievements* open() {
+    push({Zelvo::ST_Achievements});
+    // Past the fade-in: the widgets wear their own colours again.
+    for (int i = 0; i < 10; ++i) frame();
+    return screen<Screen_Achievements>(Zelvo::ST_Achievements);
+  }
+  template <typename W>
+  static W* widget(Screen_Achievements* gallery, int id) {
+    return static_cast<W*>(gallery->mWidgetMgr->getWidget(id));
+  }
+  static void tap(Screen_Achievements* gallery, int id) {
+    Orvane::Widget::WidgetActionRet pressed = {true, 0, 0, 0, 0};
+    gallery->handleEvent(id, pressed, gallery->mWidgetMgr->getWidget(id));
+  }
+  static void send(int id, const Orvane::PropertyList& keys = Orvane::PropertyList()) {
+    Orvane::BroadcastManager::getInstancePtr()->messageTx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, keys));
+  }
+  static Orvane::PropertyList withId(int id) {
+    Orvane::PropertyList keys;
+    keys.setValueForKey("ID", Orvane::Property(id));
+    return keys;
+  }
+  static void closeAll() {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+
+  std::vector<Orvane::Achievement> mSaved;
+};
+
+TEST_F(AchievementsTest, SevenAchievementsMakeThreeRowsUnderChapterHeaders) {
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  const int buttons[kCount] = {2001, 3002, 4003, 2004, 3005, 4006, 2007};
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    auto* button = widget<Orvane::Widget_PushButton>(gallery, buttons[i]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->mVisible);
+    ASSERT_EQ(gallery->mRows.count(buttons[i]), 1u);
+    EXPECT_EQ(gallery->mRows[buttons[i]].mIndex, i);
+    EXPECT_EQ(gallery->mRows[buttons[i]].mText1, "ACH_T" + std::to_string(i));
+    EXPECT_EQ(gallery->mRows[buttons[i]].mText3, "ach_t" + std::to_string(i) + ".png");
+  }
+  // Rows stand a row step apart, columns as their templates.
+  const float step = widget<Orvane::Widget>(gallery, 2004)->getWorldPosition().y -
+                     widget<Orvane::Widget>(gallery, 2001)->getWorldPosition().y;
+  EXPECT_GT(step, 0);
+  EXPECT_NEAR(widget<Orvane::Widget>(gallery, 2007)->getWorldPosition().y -
+                  widget<Orvane::Widget>(gallery, 2004)->getWorldPosition().y,
+              step, 1e-3f);
+  EXPECT_NEAR(widget<Orvane::Widget>(gallery, 3005)->getWorldPosition().y,
+              widget<Orvane::Widget>(gallery, 2004)->getWorldPosition().y, 1e-3f);
+  const struct {
+    int id;
+    bool exists;
+    int row;
+  } heads[] = {{1001, true, 0},  {1004, true, 1}, {1007, true, 2}, {1002, false, 0},
+               {1501, false, 0}, {1504, true, 1}, {1507, true, 2}, {1505, false, 0}};
+  for (const auto& h : heads) {
+    SCOPED_TRACE(h.id);
+    Orvane::Widget* head = widget<Orvane::Widget>(gallery, h.id);
+    ASSERT_EQ(head != nullptr, h.exists);
+    if (!h.exists || h.id >= 1500) continue;
+    EXPECT_EQ(static_cast<Orvane::Widget_Label*>(head)->mText, GameSettings::getChapterTitle(h.row));
+  }
+  auto* separator = widget<Orvane::Widget_Label>(gallery, 1504);
+  ASSERT_TRUE(separator->mBGTexture);
+  EXPECT_EQ(separator->mBGTexture->getFileName().find("/Zelvo/Textures/ach_separator"), 0u);
+  EXPECT_FALSE(widget<Orvane::Widget>(gallery, 10000)->mVisible);
+}
+
+TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {
+  row(0, "", 1);
+  row(1, "/Zelvo/Levels/zelvo/1-2", 1);
+  row(2, "/Zelvo/Levels/zelvo/1-2", 1);
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  const struct {
+    int index;
+    int button;
+    const char* caption;
+    int dialogueType;
+    bool tryNow;
+    const char* body;
+  } cases[] = {
+      {0, 2001, "", 2, false, "ACH_T0_DONE"},
+      {1, 3002, "?", 9, true, "ACH_T1_PRE"},
+      {2, 4003, "", 2, false, "ACH_T2_DONE"},
+      {3, 2004, "?", 9, false, "ACH_T3_PRE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    auto* button = widget<Orvane::Widget_PushButton>(gallery, c.button);
+    EXPECT_EQ(button->mText, c.caption);
+    const bool dark = std::string(c.caption) == "?";
+    EXPECT_EQ(button->mColor == Orvane::Color(25, 25, 25, 255), dark);
+    EXPECT_EQ(gallery->mRows[c.button].mText2, c.body);
+    tap(gallery, c.button);
+    EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[c.button]);
+    EXPECT_FLOAT_EQ(gallery->mJiggles[c.button], ZC::JIGGLE_DURATION);
+    settle();
+    KeyRecorder* dialogue = recorder(Zelvo::ST_Dialogue);
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->mKeys["DialogueType"].asInt(), c.dialogueType);
+    EXPECT_EQ(dialogue->mKeys["ID"].asInt(), 20);
+    EXPECT_EQ(dialogue->mKeys["Header"].asString(),
+              Orvane::TextManager::getString("ACH_T" + std::to_string(c.index)));
+    EXPECT_EQ(dialogue->mKeys["Body"].asString(), Orvane::TextManager::getString(c.body));
+    EXPECT_EQ(dialogue->mKeys.keyExists("YesText"), c.tryNow);
+    EXPECT_EQ(dialogue->mKeys.keyExists("NoText"), c.tryNow);
+    EXPECT_EQ(dialogue->mKeys.keyExists("Image"), c.dialogueType == 2);
+    if (c.dialogueType == 2) {
+      EXPECT_EQ(dialogue->mKeys["Image"].asString(),
+                "/Zelvo/Textures/ach_t" + std::to_string(c.index) + "_Detail.png");
+    }
+    send(Zelvo::MSG_DIALOGUE_BACK, withId(20));
+    Orvane::ScreenManager::popScreen(false);
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
+TEST_F(AchievementsTest, TheDetailImageNameTakesItsSuffixBeforeTheExtension) {
+  const struct {
+    const char* image;
+    const char* path;
+  } cases[] = {{"ach.png", "/Zelvo/Textures/ach_Detail.png"},
+               {"ach_first_level.png", "/Zelvo/Textures/ach_first_level_Detail.png"},
+               {"abc", "/Zelvo/Textures/_Detailabc"}};
+  for (const auto& c : cases) EXPECT_EQ(Screen_Achievements::detailImagePath(c.image), c.path) << c.image;
+}
+
+TEST_F(AchievementsTest, ANewBadgeGoesAfterOneLookForGood) {
+  row(0, "", 0);
+  row(1, "", 0);
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  // Only earned and unseen: the second is not earned.
+  auto* badge = widget<Orvane::Widget_Label>(gallery, 6001);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->mVisible);
+  EXPECT_EQ(widget<Orvane::Widget>(gallery, 6002), nullptr);
+  EXPECT_TRUE(gallery->mRows[2001].mFlag2);
+  EXPECT_FLOAT_EQ(badge->getLocalScale().x, 2.2f);
+  tap(gallery, 2001);
+  EXPECT_FALSE(badge->mVisible);
+  EXPECT_EQ(number("SELECT HasViewed FROM Achievements WHERE ID = 'ACH_T0'"), 1);
+  settle();
+  send(Zelvo::MSG_DIALOGUE_THIRD_BUTTON, withId(20));
+  closeAll();
+  ASSERT_TRUE(stackNames().empty());
+  gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(widget<Orvane::Widget>(gallery, 6001), nullptr);
+  EXPECT_FALSE(gallery->mRows[2001].mFlag2);
+}
+
+TEST_F(AchievementsTest, ATapWhileADialogueShowsOpensNoSecond) {
+  row(0, "", 0);
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  GameSettings::shouldIgnoreFingure = true;
+  tap(gallery, 2001);
+  EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[2001]);
+  EXPECT_FLOAT_EQ(gallery->mJiggles[2001], ZC::JIGGLE_DURATION);
+  settle();
+  EXPECT_EQ(recorder(Zelvo::ST_Dialogue), nullptr);
+  EXPECT_EQ(number("SELECT HasViewed FROM Achievements WHERE ID = 'ACH_T0'"), 1);
+  EXPECT_TRUE(GameSettings::shouldIgnoreFingure);
+}
+
+TEST_F(AchievementsTest, DialogueAnswersActOnlyOnTheirId) {
+  const struct {
+    int message;
+    int id;
+    bool selected;
+    bool handled;
+    bool ignoring;
+    int countdown;
+  } cases[] = {
+      {Zelvo::MSG_DIALOGUE_YES, 20, true, true, false, 3},
+      {Zelvo::MSG_DIALOGUE_YES, 4, true, false, true, 0},
+      {Zelvo::MSG_DIALOGUE_YES, 20, false, false, true, 0},
+      {Zelvo::MSG_DIALOGUE_NO, 20, true, false, true, 0},
+      {Zelvo::MSG_DIALOGUE_BACK, 7, true, false, false, 0},
+      {Zelvo::MSG_DIALOGUE_THIRD_BUTTON, 15, false, false, false, 0},
+  };
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + " ID " + std::to_string(c.id));
+    GameSettings::shouldIgnoreFingure = true;
+    gallery->mLaunchCountdown = 0;
+    gallery->mSelectedButton = c.selected ? &gallery->mRows[2001] : nullptr;
+    EXPECT_EQ(gallery->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, c.message, withId(c.id))),
+              c.handled);
+    EXPECT_EQ(GameSettings::shouldIgnoreFingure, c.ignoring);
+    EXPECT_EQ(gallery->mLaunchCountdown, c.countdown);
+  }
+}
+
+TEST_F(AchievementsTest, YesStartsTheLevelThreeFramesLaterOrOpensTheChapters) {
+  sql("UPDATE LevelInfo SET Unlocked = 0 WHERE Filename = '/Zelvo/Levels/zelvo/1-5'");
+  sql("UPDATE LevelInfo SET Unlocked = 1 WHERE Filename = '/Zelvo/Levels/zelvo/1-3'");
+  const struct {
+    const char* level;
+    unsigned int opened;
+  } cases[] = {{"/Zelvo/Levels/zelvo/1-3", Zelvo::ST_Game},
+               {"/Zelvo/Levels/zelvo/1-5", Zelvo::ST_WorldSelect}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    sql("DELETE FROM Achievements");
+    row(1, c.level, 1);
+    Screen_Achievements* gallery = open();
+    ASSERT_NE(gallery, nullptr);
+    tap(gallery, 3002);
+    settle();
+    ASSERT_NE(recorder(Zelvo::ST_Dialogue), nullptr);
+    send(Zelvo::MSG_DIALOGUE_YES, withId(20));
+    EXPECT_EQ(gallery->mLaunchCountdown, 3);
+    // Inert meanwhile: a tap on another achievement changes nothing.
+    tap(gallery, 2001);
+    EXPECT_EQ(gallery->mSelectedButton, &gallery->mRows[3002]);
+    frame();
+    frame();
+    EXPECT_EQ(recorder(c.opened), nullptr);
+    frame();
+    settle();
+    EXPECT_NE(recorder(c.opened), nullptr);
+    if (c.opened == Zelvo::ST_Game) {
+      EXPECT_EQ(recorder(Zelvo::ST_Game)->mKeys["Level"].asString(), std::string(c.level) + ".png");
+    }
+    closeAll();
+  }
+}
+
+TEST_F(AchievementsTest, ThePlatformViewButtonShowsOnlyWhenThePlatformHasOne) {
+  MessageLog queries(Zelvo::MSG_QUERY_ACHIEVEMENTS_UI);
+  MessageLog views(Zelvo::MSG_SHOW_PLATFORM_ACHIEVEMENTS);
+  MessageLog analytics(Zelvo::MSG_ANALYTICS_EVENT);
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(queries.mCount, 1);
+  ASSERT_EQ(analytics.mCount, 1);
+  EXPECT_EQ(analytics.mLists[0]["location"].asString(), "screen_achievements");
+  Orvane::Widget* button = widget<Orvane::Widget>(gallery, Screen_Achievements::W_PlatformView);
+  ASSERT_NE(button, nullptr);
+  for (int has : {0, 1}) {
+    Orvane::PropertyList keys;
+    keys.setValueForKey("hasAchievementsUI", Orvane::Property(has));
+    EXPECT_TRUE(gallery->messageRx(
+        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ACHIEVEMENTS_UI_STATE, keys)));
+    EXPECT_EQ(button->mVisible, has == 1);
+  }
+  tap(gallery, Screen_Achievements::W_PlatformView);
+  EXPECT_EQ(views.mCount, 1);
+}
+
+TEST_F(AchievementsTest, BackLeavesForTheChaptersOnce) {
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  // The single tab's button does nothing.
+  tap(gallery, 701);
+  settle();
+  EXPECT_EQ(topName(), static_cast<unsigned int>(Zelvo::ST_Achievements));
+  tap(gallery, Screen_Achievements::W_Back);
+  gallery->backKeyPressed();
+  settle();
+  EXPECT_EQ(topName(), static_cast<unsigned int>(Zelvo::ST_WorldSelect));
+  int chapters = 0;
+  for (unsigned int name : stackNames()) chapters += name == Zelvo::ST_WorldSelect;
+  EXPECT_EQ(chapters, 1);
+}
+
+}  // namespace
+}  // namespace ZelvoTest
