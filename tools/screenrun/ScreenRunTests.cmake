@@ -95,6 +95,7 @@ add_test(NAME screenrun.hub
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
 set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION
   "stack: 519 515\nsettled\npixel 233,232: [5-7][0-9] 1[5-8][0-9] [6-9][0-9] 2[0-9][0-9]"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The main menu's first load run to its end over the shipped database; after the drop the play
 # button stands under the probe.
 add_test(NAME screenrun.mainmenu
@@ -128,6 +129,7 @@ add_test(NAME screenrun.performance
   COMMAND zelvo_screenrun --gamedb --push 521 --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-521.png)
 set_tests_properties(screenrun.performance PROPERTIES PASS_REGULAR_EXPRESSION "stack: 521\nsettled\n")
 set_tests_properties(screenrun.title screenrun.splash screenrun.alert screenrun.credits screenrun.performance
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The galleries and the challenge list over the shipped database, a second after they opened.
 add_test(NAME screenrun.achievements
   COMMAND zelvo_screenrun --gamedb --push 500 --frames 60 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-500.png)
