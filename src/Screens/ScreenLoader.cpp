@@ -37,7 +37,6 @@
 
 namespace Zelvo {
 
-// One case per screen type, in the order of the ids.
 void ScreenLoader::screenFromName(void* record) {
   auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
   request->screen = nullptr;

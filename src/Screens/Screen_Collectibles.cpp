@@ -22,6 +22,7 @@
 #include "Screens/Screen_Achievements.h"
 #include "Screens/Screen_Challenges.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_Popup.h"
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -69,6 +70,7 @@ Screen_Collectibles::Screen_Collectibles()
 
 Screen_Collectibles::~Screen_Collectibles() {
   Orvane::CurveManager::getManager()->cancelCurveRequests(&mCurve);
+  Screen_Popup::setCovered(false);
   delete mDoll;
   delete mBell;
 }
@@ -80,6 +82,7 @@ std::pair<std::string, std::string> Screen_Collectibles::textKeys(int type, cons
 }
 
 void Screen_Collectibles::enter() {
+  Screen_Popup::setCovered(true);
   Orvane::CurveManager::getManager()->getCurve(
       &mCurve, kCurvePath,
       Orvane::SharedPtr<Orvane::Callback>(

@@ -137,6 +137,13 @@ Screen_Popup::~Screen_Popup() {
   _releaseScene();
 }
 
+void Screen_Popup::setCovered(bool covered) {
+  auto* popup = static_cast<Screen_Popup*>(Orvane::ScreenManager::getScreenWithName(ST_Popup));
+  if (popup == nullptr) return;
+  popup->mDrawEnabled = !covered;
+  popup->mUpdateEnabled = !covered;
+}
+
 void Screen_Popup::loadPropertyList(const Orvane::PropertyList& list) {
   _readInt(list, "Stars", mStars);
   _readInt(list, "ScoreTime", mScoreTime);

@@ -74,6 +74,10 @@ public:
   void handleFocus(Orvane::Widget* widget, Orvane::FocusEvent event) override;
   void handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget* widget) override;
 
+  // The screens that cover a popup on the stack (the lists, the collectibles) switch its updates
+  // and drawing off while they do.
+  static void setCovered(bool covered);
+
   void _animateWidgetsOut(const Orvane::Vector2& direction);
   // The like count as the label shows it (10K, 1.5M), after `text` when that is not empty.
   void _updateFacebookLikeLabel(const std::string& text);

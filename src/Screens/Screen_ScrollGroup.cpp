@@ -405,10 +405,7 @@ void Screen_ScrollGroup::_updateFade(float elapsedSeconds) {
 void Screen_ScrollGroup::_setLevelDrawPause(bool paused) {
   if (Orvane::GameScreen* game = Orvane::ScreenManager::getScreenWithName(ST_Game))
     static_cast<Screen_Game*>(game)->setIsDrawPause(paused);
-  if (Orvane::GameScreen* popup = Orvane::ScreenManager::getScreenWithName(ST_Popup)) {
-    static_cast<Screen_Popup*>(popup)->mDrawEnabled = !paused;
-    static_cast<Screen_Popup*>(popup)->mUpdateEnabled = !paused;
-  }
+  Screen_Popup::setCovered(paused);
 }
 
 void Screen_ScrollGroup::_openNextScreen() {

@@ -349,9 +349,10 @@ TEST_F(ChallengesTest, TheListReturnsToTheLastTapOutsideTheFirstRow) {
     Screen_Challenges* list = open();
     ASSERT_NE(list, nullptr);
     Vector2 expected = atTop;
-    if (c.moved)
+    if (c.moved) {
       ASSERT_TRUE(
           widget<Orvane::Widget_ScrollableGroup>(list, 13001)->_widgetPositionToOffset(c.last, expected));
+    }
     const Vector2 offset = widget<Orvane::Widget_ScrollableGroup>(list, 13001)->mOffset;
     EXPECT_EQ(offset, expected);
     EXPECT_EQ(offset != atTop, c.moved);
