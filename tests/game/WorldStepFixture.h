@@ -87,9 +87,12 @@ protected:
 
   // Whether a one-shot of the group has been asked for: its sound is loaded on first use.
   static bool groupPlayed(int group) {
+    // Any of the group's sounds: a group of several picks one at random.
     const auto entry = sounds()->mSoundGroups.find(unsigned(group));
-    return entry != sounds()->mSoundGroups.end() && !entry->second.mSounds.empty() &&
-           !entry->second.mSounds[0].resource.isNull();
+    if (entry == sounds()->mSoundGroups.end()) return false;
+    for (const auto& sound : entry->second.mSounds)
+      if (!sound.resource.isNull()) return true;
+    return false;
   }
 
   // What RecordingObjects say; it outlives the world that deletes them.

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include "IO/DatabaseManager.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "SharedConstants.h"
 #include "Screens/NotificationSingleton.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
@@ -262,6 +264,8 @@ Shell::~Shell() {
   // The view controller goes before the view and the surface it borrows, and before the
   // transfers whose completions would call it.
   mAppDelegate.reset();
+  // The menus keep the player's database open for the whole run; its connection goes here.
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
   PackageLevelHandler::releaseInstance();
   if (mTransfers) mRunLoop->removeTurnSource(mTransfers.get());
   if (mRunLoop) mRunLoop->removeTurnSource(&mPlatformServices.mReachability);

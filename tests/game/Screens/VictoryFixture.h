@@ -128,8 +128,10 @@ protected:
 
   Orvane::GameScreen* standIn(unsigned int name) override {
     if (name == Zelvo::ST_Dialogue) return new ResultsScreen(mLog, mDialogues, name);
-    // The game makes the chapter select itself: asked for here, it stays a recorded probe.
-    if (name == Zelvo::ST_WorldSelect) {
+    // The game makes the menus itself: asked for here, ahead of its loader, they stay recorded
+    // probes.
+    for (unsigned int menu : kMenus) {
+      if (name != menu) continue;
       mLoads.push_back(name);
       return new ProbeScreen(name, mLog);
     }
@@ -137,15 +139,15 @@ protected:
   }
 
 private:
-  // The menus the screen leaves for are probes here; every request is recorded.
+  // The menus the screen leaves for.
+  static constexpr unsigned int kMenus[] = {
+      Zelvo::ST_Hub,         Zelvo::ST_LevelSelect,        Zelvo::ST_MainMenu,
+      Zelvo::ST_WorldSelect, Zelvo::ST_SettingsBackground, Zelvo::ST_SettingsProfile,
+      Zelvo::ST_Challenges,  Zelvo::ST_Collectibles};
+  // Every request the game's loader did not answer is recorded too.
   static void recordMenus(void* record) {
     if (sActive == nullptr) return;
-    auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-    sActive->mLoads.push_back(request->screenName);
-    for (unsigned int menu : {Zelvo::ST_Hub, Zelvo::ST_LevelSelect, Zelvo::ST_MainMenu, Zelvo::ST_WorldSelect,
-                              Zelvo::ST_SettingsBackground, Zelvo::ST_SettingsProfile})
-      if (request->screenName == menu && request->screen == nullptr)
-        request->screen = new ProbeScreen(menu, sActive->mLog);
+    sActive->mLoads.push_back(static_cast<Orvane::ScreenLoaderParameters*>(record)->screenName);
   }
   static inline VictoryTest* sActive = nullptr;
 };
