@@ -75,9 +75,9 @@ TEST(GameExecutable, HeadlessRunWritesAScreenshotOfTheRequestedSize) {
   ASSERT_TRUE(ZelvoPlatform::readPNG(shot, image));
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 480);
-  // With no screen on the stack the frame is the clear colour alone: opaque black.
-  EXPECT_TRUE(ZelvoTest::imagesMatch(image, ZelvoTest::solidImage(320, 480, 0, 0, 0, 255),
-                                     ZelvoTest::ImageCompareOptions{0, 0}, "empty-stack-frame"));
+  // The title is on the stack from the first frame: the frame is more than the clear colour.
+  EXPECT_FALSE(ZelvoTest::imagesMatch(image, ZelvoTest::solidImage(320, 480, 0, 0, 0, 255),
+                                      ZelvoTest::ImageCompareOptions{0, 0}, "title-frame"));
 }
 
 TEST(GameExecutable, UnknownOptionExitsWithStatus2AndHelpWith0) {
