@@ -80,7 +80,7 @@ TEST_F(AdPlacementsTest, StartUpMakesThreePlacementsHiddenAndPaused) {
     EXPECT_TRUE(c.placement->paused());
   }
   EXPECT_EQ(pre().cacheRequests(), 1);
-  EXPECT_TRUE(mViewController->adContainerView.clipsToBounds);
+  EXPECT_TRUE(mViewController->adContainerView->clipsToBounds);
   EXPECT_FALSE(mViewController->wantsAd);
 }
 
@@ -129,8 +129,8 @@ TEST_F(AdPlacementsTest, HideAdsThenHeightIsZeroWhileTheContainerIsHidden) {
   };
   const Case cases[] = {{true, 53, "screen 1117 height=0"}, {false, 53.9f, "screen 1117 height=53"}};
   for (const Case& c : cases) {
-    mViewController->adContainerView.hidden = c.hidden;
-    mViewController->adContainerView.frame.height = c.height;
+    mViewController->adContainerView->setHidden(c.hidden);
+    mViewController->adContainerView->setFrame(ZelvoPlatform::ViewRect{0, 0, 320, c.height});
     mLog.clear();
     send(Zelvo::MSG_QUERY_AD_HEIGHT);
     ASSERT_FALSE(mLog.empty());
@@ -189,6 +189,46 @@ TEST_F(AdPlacementsTest, WithoutPlacementsOnlyTheWishChanges) {
   EXPECT_TRUE(std::none_of(mLog.begin(), mLog.end(), [](const std::string& line) {
     return line.rfind("banner", 0) == 0 || line.rfind("interstitial", 0) == 0;
   }));
+}
+
+TEST_F(AdPlacementsTest, TheContainerSlidesInAboveTheBottomEdgeAndOutBelowIt) {
+  ZelvoPlatform::View& container = *mViewController->adContainerView;
+  EXPECT_TRUE(container.hidden());
+  mViewController->presentAdContainer();
+  EXPECT_FALSE(container.hidden());
+  container.tick(0.165);
+  const ZelvoPlatform::ViewRect halfway = container.presentedFrame();
+  EXPECT_GT(halfway.y, 0);
+  EXPECT_LT(halfway.y, 427);
+  container.tick(0.2);
+  EXPECT_FALSE(container.isAnimating());
+  const ZelvoPlatform::ViewRect shown = container.presentedFrame();
+  EXPECT_FLOAT_EQ(shown.y, 427);
+  EXPECT_FLOAT_EQ(shown.width, 320);
+  EXPECT_FLOAT_EQ(shown.height, 53);
+
+  mViewController->hideAdTimer();
+  EXPECT_FALSE(container.hidden()) << "hidden only once it is out of sight";
+  container.tick(0.4);
+  EXPECT_TRUE(container.hidden());
+  EXPECT_FLOAT_EQ(container.frame().y, 480);
+  EXPECT_FLOAT_EQ(container.frame().height, 53);
+}
+
+TEST_F(AdPlacementsTest, TheGameViewAppearingShowsTheContainerOnlyWhenAnAdIsHeld) {
+  struct Case {
+    bool initialized, hasAd, shown;
+  };
+  const Case cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  for (const Case& c : cases) {
+    mViewController->adContainerView->setHidden(true);
+    mViewController->initialized = c.initialized;
+    mViewController->hasAd = c.hasAd;
+    mViewController->bootingUp = false;
+    mViewController->viewWillAppear(false);
+    EXPECT_EQ(!mViewController->adContainerView->hidden(), c.shown)
+        << "initialized " << c.initialized << ", ad " << c.hasAd;
+  }
 }
 
 TEST_F(AdPlacementsTest, RefusedPlacementsAreSkipped) {

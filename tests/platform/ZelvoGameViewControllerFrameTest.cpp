@@ -1,6 +1,7 @@
 // The frame loop on a clock that moves only when told, and the device tiers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "shell/DisplayLink.h"
 #include "shell/HostClock.h"
 #include "shell/RunLoop.h"
+#include "shell/UserDefaults.h"
+#include "shell/ZelvoGameAppDelegate.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace {
@@ -203,6 +206,28 @@ TEST(DeviceTiers, ClassesFlagsScaleIntervalFramerateAndTags) {
   }
   DeviceHelpers::setDevice("", 320, 480, 1);
   PM::getInstancePtr()->mScreenScale = 1.0f;
+}
+
+TEST(WebViewHooks, ALoadedPageStopsTheFramesOnlyAfterBootUp) {
+  ManualClock clock(1000000000000ull);
+  RunLoop runLoop(clock);
+  ZelvoPlatform::UserDefaults defaults(::testing::TempDir() + "webview-defaults.txt");
+  for (const bool bootingUp : {true, false}) {
+    ZelvoPlatform::ZelvoGameAppDelegate delegate(
+        defaults, std::make_unique<ZelvoGameViewController>(ZelvoGameViewController::Services()));
+    ZelvoGameViewController::StartupSettings startup;
+    startup.runLoop = &runLoop;
+    delegate.viewController->setStartupSettings(startup);
+    delegate.viewController->bootingUp = false;
+    delegate.viewController->startAnimation();
+    ASSERT_TRUE(delegate.viewController->animating);
+    delegate.initialBootup = bootingUp;
+    delegate.webViewDidFailLoadWithError();
+    EXPECT_TRUE(delegate.viewController->animating);
+    delegate.webViewDidFinishLoad();
+    EXPECT_EQ(delegate.viewController->animating, bootingUp);
+    delegate.viewController->stopAnimation();
+  }
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ public:
   static std::string getGlobalUUID(UserDefaults& defaults);
   void requestPostInterstitial() { initialBootup = false; }
   bool showingInterstitial() const { return false; }
+  // Web-view and ad hooks. No web view of the desktop has the delegate as its delegate.
+  void webViewDidFinishLoad();
+  void webViewDidFailLoadWithError() {}
+  void dismiss() {}
 
   std::unique_ptr<ZelvoGameViewController> viewController;
   bool initialBootup = false;

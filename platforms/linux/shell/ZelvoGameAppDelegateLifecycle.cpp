@@ -76,6 +76,11 @@ void ZelvoGameAppDelegate::applicationDidBecomeActive() {
   initAudienceMeasurement();
 }
 
+// Once boot-up has ended, a loaded page is what shows: the game's frames stop under it.
+void ZelvoGameAppDelegate::webViewDidFinishLoad() {
+  if (!initialBootup && viewController) viewController->stopAnimation();
+}
+
 void ZelvoGameAppDelegate::applicationWillTerminate() {
   if (viewController) viewController->stopAnimation();
 }

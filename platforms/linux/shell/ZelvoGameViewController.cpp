@@ -118,6 +118,8 @@ ZelvoGameViewController::ZelvoGameViewController(const Services& services)
           new Orvane::MemberCallback<VC>(this, &VC::didFailToRegisterForRemoteNotificationsCallback)) {
   setCloudSync(services.cloudSync);
   twitterAvailable = services.tweetSheets != nullptr;
+  adContainerView = std::make_shared<View>();
+  adContainerView->setHidden(true);
 }
 
 void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {

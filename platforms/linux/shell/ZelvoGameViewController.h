@@ -225,11 +225,14 @@ public:
   std::unique_ptr<AdPlacement> burstlyInterstitial_PreGameInterstitial;
   bool wantsAd = false;
   bool hasAd = false;
-  struct AdContainer {
-    AdPlacement::Frame frame;
-    bool hidden = true;
-    bool clipsToBounds = false;
-  } adContainerView;
+  // Slides the ad container in above the bottom edge, or out below it. Nothing holds an ad for it
+  // here, so neither runs unless hasAd is set.
+  void presentAdContainer();
+  void hideAdContainer();
+  void hideAdTimer() { hideAdContainer(); }
+  void stopAdTimer() {}
+  // On the key window once there is one; hidden until an ad is held.
+  std::shared_ptr<View> adContainerView;
 
   // The social-network manager's delegate (ZelvoGameViewControllerSocial.cpp).
   void loginSuccess() override;

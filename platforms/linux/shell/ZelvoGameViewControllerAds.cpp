@@ -17,6 +17,7 @@ const int kBottomAnchor = 1;
 const float kTitleSize = 95, kTitleHalf = 47.5f;
 const float kTitleX = 0.345f, kTitleY = 0.84f;
 const int kTitleAnchor = 15;
+const double kContainerSlideSeconds = 0.33;
 
 bool flagOf(const Orvane::Message& message, const char* key) {
   const Orvane::Property* flag = message.mProperties.getValueForKey(key);
@@ -59,7 +60,7 @@ void setBannerPaused(AdPlacement* banner, bool paused) {
 typedef ZelvoGameViewController VC;
 
 void VC::createBurstlyBanners() {
-  adContainerView.clipsToBounds = true;
+  adContainerView->clipsToBounds = true;
   AdClient* client = mServices.adClient;
   const bool haveView = view != nullptr;
   const float width = haveView ? static_cast<float>(view->boundsWidth()) : 0.0f;
@@ -121,6 +122,33 @@ void VC::bannerWillDismissFullScreen() {
   setBannerPaused(burstlyBanner_MainMenuTitleBanner.get(), false);
 }
 
+void VC::presentAdContainer() {
+  const float width = view != nullptr ? static_cast<float>(view->boundsWidth()) : 0.0f;
+  const float height = view != nullptr ? static_cast<float>(view->boundsHeight()) : 0.0f;
+  View* container = adContainerView.get();
+  container->setHidden(false);
+  container->clipsToBounds = true;
+  // The container's own animation holds the completion: a raw pointer keeps it from holding itself.
+  View::animate(
+      *container, kContainerSlideSeconds, View::AC_EaseInOut,
+      [&] {
+        container->setFrame(ViewRect{0, height - kBottomHeight, width, kBottomHeight});
+      },
+      [container] { container->setHidden(false); });
+}
+
+void VC::hideAdContainer() {
+  const float height = view != nullptr ? static_cast<float>(view->boundsHeight()) : 0.0f;
+  View* container = adContainerView.get();
+  const ViewRect frame = container->frame();
+  View::animate(
+      *container, kContainerSlideSeconds, View::AC_EaseInOut,
+      [&] {
+        container->setFrame(ViewRect{0, height, frame.width, frame.height});
+      },
+      [container] { container->setHidden(true); });
+}
+
 void VC::showInterstitialAd(const Orvane::Message& /*message*/) {
   if (appDelegate != nullptr) appDelegate->requestPostInterstitial();
 }
@@ -131,7 +159,7 @@ void VC::hideAdsRequest(const Orvane::Message& /*message*/) {
 }
 
 void VC::queryAdHeight(const Orvane::Message& /*message*/) {
-  const int height = adContainerView.hidden ? 0 : static_cast<int>(adContainerView.frame.height);
+  const int height = adContainerView->hidden() ? 0 : static_cast<int>(adContainerView->frame().height);
   Orvane::PropertyList list;
   list.setValueForKey(Zelvo::KEY_HEIGHT, Orvane::Property(height));
   answer(Zelvo::MSG_AD_HEIGHT, list);

@@ -80,6 +80,7 @@ void ZelvoGameViewController::awakeFromNib(GLView* glContext, EAGLView* glView) 
     keyWindow = std::make_unique<ViewWindow>(
         ViewRect{0, 0, static_cast<float>(view->boundsWidth()), static_cast<float>(view->boundsHeight())});
     view->keyWindow = keyWindow.get();
+    keyWindow->addSubview(adContainerView);
   }
   animating = false;
   mAnimationFrameInterval = 1;
@@ -99,6 +100,10 @@ void ZelvoGameViewController::viewDidLoad(ZelvoGameAppDelegate* delegate) {
 }
 
 void ZelvoGameViewController::viewWillAppear(bool) {
+  if (!initialized)
+    adContainerView->setHidden(true);
+  else if (hasAd)
+    presentAdContainer();
   if (!bootingUp) return;
   bootingUp = false;
   initializeGame();

@@ -54,6 +54,8 @@ public:
   float shadowOpacity = 0;
   float shadowRadius = 0;
 
+  // Kept for the views that ask for it; the desktop's views draw no subview past their parent anyway.
+  bool clipsToBounds = false;
   int autoresizingMask = AR_None;
   float contentScaleFactor = 1;
   bool userInteractionEnabled = true;
