@@ -54,7 +54,7 @@ public:
   float shadowOpacity = 0;
   float shadowRadius = 0;
 
-  // Kept for the views that ask for it; the desktop's views draw no subview past their parent anyway.
+  // Recorded for the views that ask for it; the desktop draws subviews unclipped.
   bool clipsToBounds = false;
   int autoresizingMask = AR_None;
   float contentScaleFactor = 1;
