@@ -111,7 +111,9 @@ public:
 private:
   EasyReachability() = default;
 
-  int remoteHostStatusLocked();
+  // The current host's (or address's) reference; its absence is a caller's mistake, logged.
+  std::shared_ptr<EasyReachabilityRef> targetRefLocked();
+  static int statusOfRef(const std::shared_ptr<EasyReachabilityRef>& ref);
   std::shared_ptr<EasyReachabilityRef> refLocked(const std::string& key, bool isAddress);
   bool fixedAddressAvailable(const char* key, uint32_t* flags);
 

@@ -101,6 +101,11 @@ public:
   std::string description() const override;
 
   void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
+  // The queue's texts at the time of the start call.
+  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
+    mTransfer.userAgent = userAgent;
+    mTransfer.applicationName = applicationName;
+  }
   const std::shared_ptr<EasyURLCopyNotifyDelegate>& recipient() const { return mRecipient; }
   const Transfer& transfer() const { return mTransfer; }
 
@@ -127,11 +132,53 @@ private:
   Transfer mTransfer;
 };
 
-class EasyURLCopy {
+// The queue, its counting and the request texts the copier and the downloader each have.
+class EasyURLQueue {
 public:
-  // Told of every change of "currentlyDownloading" and "isOperating", by name.
+  // Told of every change of "currentlyDownloading" and "isOperating", by name, on the main thread.
   typedef std::function<void(const std::string& key)> ValueObserver;
 
+  virtual ~EasyURLQueue();
+  EasyURLQueue(const EasyURLQueue&) = delete;
+  EasyURLQueue& operator=(const EasyURLQueue&) = delete;
+
+  // Every operation, waiting or running.
+  void cancelAllPendingDownloads();
+
+  uint32_t maxConnections() const { return mMaxConnections; }
+  void setMaxConnections(uint32_t connections);
+  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
+  bool isOperating() const { return mIsOperating; }
+  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
+  const std::string& userAgent() const { return mUserAgent; }
+  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
+  const std::string& applicationName() const { return mApplicationName; }
+  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
+
+protected:
+  // The queue's operations are all of the owner's one kind; this gives an operation's delegate.
+  typedef const void* (*DelegateOf)(const ZelvoPlatform::Operation& operation);
+
+  EasyURLQueue(const std::string& name, DelegateOf delegateOf);
+  // At the queue's highest priority (8) when asked for.
+  void addOperation(std::shared_ptr<ZelvoPlatform::Operation> operation, bool highPriority);
+  void cancelOperationsForDelegate(const void* delegate);
+
+private:
+  void operationCountChanged(size_t count);
+
+  DelegateOf mDelegateOf;
+  uint32_t mMaxConnections = 3;
+  ZelvoPlatform::OperationQueue mQueue;
+  uint32_t mCurrentlyDownloading = 0;
+  bool mIsOperating = false;
+  ValueObserver mValueObserver;
+  std::string mUserAgent;
+  std::string mApplicationName;
+};
+
+class EasyURLCopy : public EasyURLQueue {
+public:
   // Created on first use (from the main thread), which also installs the response cache.
   static EasyURLCopy* sharedCopier();
   static void cancelDownloadsFor(const EasyURLCopyNotifyProtocol* delegate);
@@ -166,18 +213,7 @@ public:
   void startDownloadingOnlyFromCache(const std::string& srcURL, const std::string& dstURL,
                                      std::shared_ptr<EasyURLCopyNotifyProtocol> delegate);
 
-  void cancelAllPendingDownloads();
   void cancelAllPendingDownloadsForDelegate(const EasyURLCopyNotifyProtocol* delegate);
-
-  uint32_t maxConnections() const { return mMaxConnections; }
-  void setMaxConnections(uint32_t connections);
-  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
-  bool isOperating() const { return mIsOperating; }
-  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
-  const std::string& userAgent() const { return mUserAgent; }
-  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
-  const std::string& applicationName() const { return mApplicationName; }
-  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
 
   // File helpers: open for update at 0 and truncated (-1, logged, when it cannot be), and the
   // length and whole contents of an open file, its position kept.
@@ -189,14 +225,6 @@ public:
 
 private:
   EasyURLCopy();
-  void operationCountChanged(size_t count);
-  void addOperation(std::shared_ptr<EasyURLCopyOperation> operation, bool highPriority);
-
-  uint32_t mMaxConnections = 3;
-  ZelvoPlatform::OperationQueue mQueue;
-  uint32_t mCurrentlyDownloading = 0;
-  bool mIsOperating = false;
-  ValueObserver mValueObserver;
-  std::string mUserAgent;
-  std::string mApplicationName;
+  void enqueue(const std::string& srcURL, const std::string& dstURL, std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
+               const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority, int tag);
 };

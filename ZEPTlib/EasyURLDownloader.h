@@ -86,6 +86,11 @@ public:
   std::string description() const override;
 
   void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
+  // The queue's texts at the time of the start call.
+  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
+    mTransfer.userAgent = userAgent;
+    mTransfer.applicationName = applicationName;
+  }
   const std::shared_ptr<EasyURLDownloaderNotifyDelegate>& recipient() const { return mRecipient; }
   const EasyURLCopyOperation::Transfer& transfer() const { return mTransfer; }
 
@@ -94,10 +99,8 @@ private:
   EasyURLCopyOperation::Transfer mTransfer;
 };
 
-class EasyURLDownloader {
+class EasyURLDownloader : public EasyURLQueue {
 public:
-  typedef EasyURLCopy::ValueObserver ValueObserver;
-
   // Created on first use (from the main thread), which also installs the response cache.
   static EasyURLDownloader* sharedDownloader();
   static void cancelDownloadsFor(const EasyURLDownloaderNotifyProtocol* delegate);
@@ -133,28 +136,11 @@ public:
   void startDownloadingOnlyFromCache(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                                      const char* type);
 
-  void cancelAllPendingDownloads();
   void cancelAllPendingDownloadsForDelegate(const EasyURLDownloaderNotifyProtocol* delegate);
-
-  uint32_t maxConnections() const { return mMaxConnections; }
-  void setMaxConnections(uint32_t connections);
-  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
-  bool isOperating() const { return mIsOperating; }
-  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
-  const std::string& userAgent() const { return mUserAgent; }
-  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
-  const std::string& applicationName() const { return mApplicationName; }
-  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
 
 private:
   EasyURLDownloader();
-  void operationCountChanged(size_t count);
-
-  uint32_t mMaxConnections = 3;
-  ZelvoPlatform::OperationQueue mQueue;
-  uint32_t mCurrentlyDownloading = 0;
-  bool mIsOperating = false;
-  ValueObserver mValueObserver;
-  std::string mUserAgent;
-  std::string mApplicationName;
+  void enqueue(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+               const std::map<std::string, std::string>& headers, const char* type, int cacheBehavior,
+               bool highPriority, int tag);
 };
