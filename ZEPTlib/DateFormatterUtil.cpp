@@ -15,7 +15,8 @@ const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 
 // The zone names RFC 822 dates carry, with their offsets in minutes.
 struct NamedZone {
@@ -36,7 +37,8 @@ int matchName(const std::string& text, size_t& at, const char* const* names, int
   size_t bestLength = 0;
   for (int i = 0; i < count; ++i) {
     const size_t length = strlen(names[i]);
-    if (length > bestLength && text.size() - at >= length && strncasecmp(text.c_str() + at, names[i], length) == 0) {
+    if (length > bestLength && text.size() - at >= length &&
+        strncasecmp(text.c_str() + at, names[i], length) == 0) {
       best = i;
       bestLength = length;
     }

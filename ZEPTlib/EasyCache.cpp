@@ -69,7 +69,8 @@ std::string entryKey(const CachedURLResponse& entry) {
 }
 
 bool isSkippedHeader(const std::string& name) {
-  return strcasecmp(name.c_str(), "If-None-Match") == 0 || strcasecmp(name.c_str(), "If-Modified-Since") == 0 ||
+  return strcasecmp(name.c_str(), "If-None-Match") == 0 ||
+         strcasecmp(name.c_str(), "If-Modified-Since") == 0 ||
          strcasecmp(name.c_str(), "Accept-Encoding") == 0;
 }
 
@@ -100,18 +101,19 @@ bool creationTimeOf(const std::string& path, struct timespec& when, std::string&
 }  // namespace
 
 // Earlier first; a file whose attributes cannot be read sorts as equal to the other.
-static bool fileCreationDateComparison(const std::string& a, const std::string& b, const std::string& folder) {
+static bool fileCreationDateComparison(const std::string& a, const std::string& b,
+                                       const std::string& folder) {
   struct timespec first;
   struct timespec second;
   std::string error;
   if (!creationTimeOf(folder + a, first, error)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error getting attributes for %s:%s\n", (folder + a).c_str(),
-                           error.c_str());
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error getting attributes for %s:%s\n",
+                           (folder + a).c_str(), error.c_str());
     return false;
   }
   if (!creationTimeOf(folder + b, second, error)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error getting attributes for %s:%s\n", (folder + b).c_str(),
-                           error.c_str());
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error getting attributes for %s:%s\n",
+                           (folder + b).c_str(), error.c_str());
     return false;
   }
   return first.tv_sec != second.tv_sec ? first.tv_sec < second.tv_sec : first.tv_nsec < second.tv_nsec;
@@ -306,7 +308,8 @@ EasyCache::Entry EasyCache::cachedResponseForRequest(const URLRequest& request) 
     hasTime = true;
   } else {
     const std::string date = entry->response.headerField("Date");
-    hasTime = !date.empty() && DateFormatterUtil::sharedFormatter()->dateFromString(date, kDateHeaderFormat, stored);
+    hasTime = !date.empty() &&
+              DateFormatterUtil::sharedFormatter()->dateFromString(date, kDateHeaderFormat, stored);
   }
   if (hasTime && now() - stored > mCacheTimeout) {
     --mStats.totalHits;
@@ -479,14 +482,15 @@ void EasyCache::flushCacheToDisk() {
 }
 
 void EasyCache::printStats() const {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO,
-                         "CACHE: MEMORY(%i hits, %i misses, %i deletions, %i flushes) FILE(%i hits, %i misses, %i "
-                         "deletions) TOTAL(%i hits, %i misses)\n",
-                         static_cast<int>(mStats.memoryHits), static_cast<int>(mStats.memoryMisses),
-                         static_cast<int>(mStats.memoryDeletions), static_cast<int>(mStats.memoryFlushes),
-                         static_cast<int>(mStats.diskHits), static_cast<int>(mStats.diskMisses),
-                         static_cast<int>(mStats.fileDeletions), static_cast<int>(mStats.totalHits),
-                         static_cast<int>(mStats.totalMisses));
+  Orvane::Logger::printf(
+      kTag, Orvane::Logger::INFO,
+      "CACHE: MEMORY(%i hits, %i misses, %i deletions, %i flushes) FILE(%i hits, %i misses, %i "
+      "deletions) TOTAL(%i hits, %i misses)\n",
+      static_cast<int>(mStats.memoryHits), static_cast<int>(mStats.memoryMisses),
+      static_cast<int>(mStats.memoryDeletions), static_cast<int>(mStats.memoryFlushes),
+      static_cast<int>(mStats.diskHits), static_cast<int>(mStats.diskMisses),
+      static_cast<int>(mStats.fileDeletions), static_cast<int>(mStats.totalHits),
+      static_cast<int>(mStats.totalMisses));
 }
 
 std::vector<uint8_t> EasyCache::encodeResponse(const CachedURLResponse& response) {
@@ -517,7 +521,8 @@ EasyCache::Entry EasyCache::decodeResponse(const std::vector<uint8_t>& archive) 
   }
   const PlistValue* policy = root.find(kResponseArchiveStoragePolicyKey);
   const int64_t policyValue = policy ? policy->asInteger() : 0;
-  if (policyValue < CachedURLResponse::SP_Allowed || policyValue > CachedURLResponse::SP_NotAllowed) return nullptr;
+  if (policyValue < CachedURLResponse::SP_Allowed || policyValue > CachedURLResponse::SP_NotAllowed)
+    return nullptr;
   std::map<std::string, std::string> headers;
   if (const PlistValue* fields = root.find(kResponseArchiveResponseHeadersKey))
     for (const auto& field : fields->asDictionary()) headers[field.first] = field.second.asString();
@@ -530,10 +535,10 @@ EasyCache::Entry EasyCache::decodeResponse(const std::vector<uint8_t>& archive) 
     return value ? static_cast<int32_t>(value->asInteger()) : 0;
   };
   Entry entry = std::make_shared<CachedURLResponse>();
-  entry->response = EasyHTTPURLResponse(text(kResponseArchiveResponseURLKey), text(kResponseArchiveResponseMIMEKey),
-                                        integer(kResponseArchiveResponseExpectedContentLengthKey),
-                                        text(kResponseArchiveResponseTextEncodingNameKey), headers,
-                                        integer(kResponseArchiveResponseStatusKey));
+  entry->response = EasyHTTPURLResponse(
+      text(kResponseArchiveResponseURLKey), text(kResponseArchiveResponseMIMEKey),
+      integer(kResponseArchiveResponseExpectedContentLengthKey),
+      text(kResponseArchiveResponseTextEncodingNameKey), headers, integer(kResponseArchiveResponseStatusKey));
   if (const PlistValue* data = root.find(kResponseArchiveDataKey)) entry->data = data->asData();
   if (const PlistValue* userInfo = root.find(kResponseArchiveUserInfoKey)) entry->userInfo = *userInfo;
   entry->storagePolicy = static_cast<CachedURLResponse::StoragePolicy>(policyValue);

@@ -87,11 +87,12 @@ bool resolveHostName(const std::string& hostName, bool& resolved, bool& onlyLoop
     bool loopbackOnly = true;
     for (const addrinfo* item = ok ? found : nullptr; item; item = item->ai_next) {
       if (item->ai_family == AF_INET)
-        loopbackOnly = loopbackOnly &&
-                       isLoopback(ntohl(reinterpret_cast<const sockaddr_in*>(item->ai_addr)->sin_addr.s_addr));
-      else if (item->ai_family == AF_INET6)
         loopbackOnly =
-            loopbackOnly && IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(item->ai_addr)->sin6_addr);
+            loopbackOnly &&
+            isLoopback(ntohl(reinterpret_cast<const sockaddr_in*>(item->ai_addr)->sin_addr.s_addr));
+      else if (item->ai_family == AF_INET6)
+        loopbackOnly = loopbackOnly &&
+                       IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(item->ai_addr)->sin6_addr);
     }
     if (found) freeaddrinfo(found);
     std::lock_guard<std::mutex> lock(resolution->mutex);
@@ -359,10 +360,12 @@ int EasyReachability::localWiFiConnectionStatus() {
 bool EasyReachability::isHostReachable(const std::string& hostName) {
   if (hostName.empty()) return false;
   uint32_t flags = 0;
-  return EasyReachabilityRef::forHostName(hostName)->getFlags(flags) && isReachableWithoutRequiringConnection(flags);
+  return EasyReachabilityRef::forHostName(hostName)->getFlags(flags) &&
+         isReachableWithoutRequiringConnection(flags);
 }
 
-std::shared_ptr<EasyReachabilityRef> EasyReachability::reachabilityRefForHostName(const std::string& hostName) {
+std::shared_ptr<EasyReachabilityRef> EasyReachability::reachabilityRefForHostName(
+    const std::string& hostName) {
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   return refLocked(hostName, false);
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-extern const char* const kERDefaultRouteKey;       // "0.0.0.0"
-extern const char* const kERLinkLocalAddressKey;   // "169.254.0.0"
+extern const char* const kERDefaultRouteKey;      // "0.0.0.0"
+extern const char* const kERLinkLocalAddressKey;  // "169.254.0.0"
 extern const char* const kNetworkReachabilityChangedNotification;
 
 // The flag bits a reference reads.
@@ -55,7 +55,8 @@ public:
 
   void scheduleOnRunLoop(RunLoop runLoop);
   bool isScheduledOnRunLoop(RunLoop runLoop) const;
-  RunLoop startListeningForReachabilityChanges(const std::shared_ptr<EasyReachabilityRef>& ref, RunLoop runLoop);
+  RunLoop startListeningForReachabilityChanges(const std::shared_ptr<EasyReachabilityRef>& ref,
+                                               RunLoop runLoop);
   void unscheduleFromAll();
 
   const std::shared_ptr<EasyReachabilityRef>& reachabilityRef() const { return mReachabilityRef; }

@@ -44,7 +44,8 @@ int hexValue(char c) {
 class TransferEvents : public ZelvoPlatform::URLConnectionDelegate {
 public:
   TransferEvents(Operation& operation, EasyURLCopyOperation::Transfer& transfer,
-                 const EasyURLCopyOperation::TransferStyle& style, std::shared_ptr<EasyURLRecipient> recipient)
+                 const EasyURLCopyOperation::TransferStyle& style,
+                 std::shared_ptr<EasyURLRecipient> recipient)
       : mOperation(operation), mTransfer(transfer), mStyle(style), mRecipient(std::move(recipient)) {}
 
   void didReceiveResponse(const URLResponse& response) override {
@@ -82,10 +83,10 @@ public:
     if (status == 200 && mStyle.storeInCache) {
       std::shared_ptr<ZelvoPlatform::URLCache> shared = ZelvoPlatform::URLCache::sharedURLCache();
       if (shared)
-        shared->storeCachedResponse(EasyURLCopyOperation::cachedResponseFor(mTransfer.responseToCache, mBody,
-                                                                            mTransfer.request,
-                                                                            CachedURLResponse::SP_Allowed),
-                                    mTransfer.request);
+        shared->storeCachedResponse(
+            EasyURLCopyOperation::cachedResponseFor(mTransfer.responseToCache, mBody, mTransfer.request,
+                                                    CachedURLResponse::SP_Allowed),
+            mTransfer.request);
     }
   }
 
@@ -131,16 +132,18 @@ void EasyURLCopyNotifyDelegate::appendData(const uint8_t* data, size_t length) {
     while (written < length) {
       const ssize_t count = write(mFile, data + written, length - written);
       if (count <= 0) {
-        Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Could not write to %s: %s\n", mDstURLString.c_str(),
-                               strerror(errno));
+        Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Could not write to %s: %s\n",
+                               mDstURLString.c_str(), strerror(errno));
         break;
       }
       written += static_cast<size_t>(count);
     }
   }
   if (mExpectedSize > 0 && mDelegate) {
-    const double fraction = static_cast<double>(EasyURLCopy::fileSize(mFile)) / static_cast<double>(mExpectedSize);
-    mDelegate->downloadForURLHasCompletedPercent(mSrcURLString, mDstURLString, static_cast<float>(fraction), mTag);
+    const double fraction =
+        static_cast<double>(EasyURLCopy::fileSize(mFile)) / static_cast<double>(mExpectedSize);
+    mDelegate->downloadForURLHasCompletedPercent(mSrcURLString, mDstURLString, static_cast<float>(fraction),
+                                                 mTag);
   }
 }
 
@@ -162,7 +165,8 @@ void EasyURLCopyNotifyDelegate::notifyError(const URLError& error) {
 // ---- the operation and the steps the downloader shares ----
 
 EasyURLCopyOperation::EasyURLCopyOperation(const std::string& srcURL, const std::string& dstURL,
-                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient, int cacheBehavior)
+                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient,
+                                           int cacheBehavior)
     : mDstURL(dstURL), mRecipient(std::move(recipient)) {
   mTransfer.url = srcURL;
   mTransfer.cacheBehavior = cacheBehavior;
@@ -176,8 +180,8 @@ void EasyURLCopyOperation::main() {
 std::string EasyURLCopyOperation::description() const {
   // "running" and "cancelled" are never set: the queue keeps the operation's real state.
   char text[64];
-  snprintf(text, sizeof text, ", cacheBehavior:%i, running:%s, cancelled:%s, finished:%s)", mTransfer.cacheBehavior,
-           yesNo(false), yesNo(false), yesNo(mTransfer.finished));
+  snprintf(text, sizeof text, ", cacheBehavior:%i, running:%s, cancelled:%s, finished:%s)",
+           mTransfer.cacheBehavior, yesNo(false), yesNo(false), yesNo(mTransfer.finished));
   return "(EasyURLOperation:" + mTransfer.url + " -> " + mDstURL + text;
 }
 
@@ -219,8 +223,9 @@ std::shared_ptr<CachedURLResponse> EasyURLCopyOperation::consultCache(URLRequest
                                                  ? easyCache->cachedResponseForRequestIgnoringTimeout(request)
                                                  : cache->cachedResponseForRequest(request);
   if (found || cacheBehavior == CacheOnly) return found;
-  std::shared_ptr<CachedURLResponse> kept =
-      easyCache ? easyCache->cachedResponseForRequestIgnoringTimeout(request) : cache->cachedResponseForRequest(request);
+  std::shared_ptr<CachedURLResponse> kept = easyCache
+                                                ? easyCache->cachedResponseForRequestIgnoringTimeout(request)
+                                                : cache->cachedResponseForRequest(request);
   if (kept) {
     const std::string etag = kept->response.headerField("Etag");
     const std::string lastModified = kept->response.headerField("Last-Modified");
@@ -231,10 +236,9 @@ std::shared_ptr<CachedURLResponse> EasyURLCopyOperation::consultCache(URLRequest
   return nullptr;
 }
 
-std::shared_ptr<CachedURLResponse> EasyURLCopyOperation::cachedResponseFor(const URLResponse& response,
-                                                                           const std::vector<uint8_t>& data,
-                                                                           const URLRequest& request,
-                                                                           CachedURLResponse::StoragePolicy policy) {
+std::shared_ptr<CachedURLResponse> EasyURLCopyOperation::cachedResponseFor(
+    const URLResponse& response, const std::vector<uint8_t>& data, const URLRequest& request,
+    CachedURLResponse::StoragePolicy policy) {
   std::shared_ptr<CachedURLResponse> cached = std::make_shared<CachedURLResponse>();
   cached->response = response;
   cached->data = data;
@@ -250,12 +254,13 @@ void EasyURLCopyOperation::runTransfer(Operation& operation, Transfer& transfer,
   const bool unreachable = EasyReachability::sharedReachability()->remoteHostStatusForHostName(host) == 0;
   transfer.request = prepareRequest(transfer, host);
   if (transfer.cacheBehavior != NoCache) {
-    std::shared_ptr<CachedURLResponse> cached = consultCache(transfer.request, transfer.cacheBehavior, unreachable);
+    std::shared_ptr<CachedURLResponse> cached =
+        consultCache(transfer.request, transfer.cacheBehavior, unreachable);
     if (cached) {
       const URLRequest request = transfer.request;
       MainThread::perform([recipient, cached] { recipient->notifyResponse(cached->response); }, true);
-      MainThread::perform([recipient, cached] { recipient->appendData(cached->data.data(), cached->data.size()); },
-                          true);
+      MainThread::perform(
+          [recipient, cached] { recipient->appendData(cached->data.data(), cached->data.size()); }, true);
       MainThread::perform([recipient, request] { recipient->notifyRequestComplete(request); });
       return;
     }
@@ -271,7 +276,10 @@ void EasyURLCopyOperation::runTransfer(Operation& operation, Transfer& transfer,
 // ---- the queue ----
 
 EasyURLQueue::EasyURLQueue(const std::string& name, DelegateOf delegateOf)
-    : mDelegateOf(delegateOf), mQueue(name), mUserAgent(kDefaultUserAgent), mApplicationName(kDefaultApplicationName) {
+    : mDelegateOf(delegateOf),
+      mQueue(name),
+      mUserAgent(kDefaultUserAgent),
+      mApplicationName(kDefaultApplicationName) {
   mQueue.setMaxConcurrentOperationCount(static_cast<int>(mMaxConnections));
   mQueue.setOperationCountObserver([this](size_t count) { operationCountChanged(count); });
 }
@@ -358,7 +366,8 @@ void EasyURLCopy::startDownloading(const std::string& srcURL, const std::string&
 }
 
 void EasyURLCopy::startDownloading(const std::string& srcURL, const std::string& dstURL,
-                                   std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, bool noCache, int tag) {
+                                   std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, bool noCache,
+                                   int tag) {
   startDownloading(srcURL, dstURL, std::move(delegate), {}, noCache, false, tag);
 }
 
@@ -385,7 +394,8 @@ void EasyURLCopy::startDownloading(const std::string& srcURL, const std::string&
                                    const std::map<std::string, std::string>& headers, bool noCache,
                                    bool highPriority, int tag) {
   enqueue(srcURL, dstURL, std::move(delegate), headers,
-          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, highPriority, tag);
+          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, highPriority,
+          tag);
 }
 
 void EasyURLCopy::startDownloadingOnlyFromCache(const std::string& srcURL, const std::string& dstURL,
@@ -395,8 +405,8 @@ void EasyURLCopy::startDownloadingOnlyFromCache(const std::string& srcURL, const
 
 void EasyURLCopy::enqueue(const std::string& srcURL, const std::string& dstURL,
                           std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
-                          const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority,
-                          int tag) {
+                          const std::map<std::string, std::string>& headers, int cacheBehavior,
+                          bool highPriority, int tag) {
   // The destination is opened and emptied now, not when the copy runs.
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), srcURL, dstURL);
@@ -421,7 +431,8 @@ std::string EasyURLCopy::pathOfFileURL(const std::string& fileURL) {
   }
   std::string path;
   for (size_t i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] == '%' && i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
+    if (encoded[i] == '%' && i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 &&
+        hexValue(encoded[i + 2]) >= 0) {
       path += static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
       i += 2;
     } else {

@@ -20,15 +20,16 @@
 class EasyURLCopyNotifyProtocol {
 public:
   virtual ~EasyURLCopyNotifyProtocol() = default;
-  virtual void downloadForURLStartedWithResponse(const std::string& srcURL, const std::string& dstURL,
-                                                 const ZelvoPlatform::URLResponse& response, int tag) {}
+  virtual void downloadForURLStartedWithResponse(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                 const ZelvoPlatform::URLResponse& /*response*/,
+                                                 int /*tag*/) {}
   // Bytes in the file over the expected length: 0.5 is half.
-  virtual void downloadForURLHasCompletedPercent(const std::string& srcURL, const std::string& dstURL,
-                                                 float fraction, int tag) {}
-  virtual void downloadForURLCompleteWithObject(const std::string& srcURL, const std::string& dstURL,
-                                                const std::vector<uint8_t>& data, int tag) {}
-  virtual void downloadForURLFailedWithError(const std::string& srcURL, const std::string& dstURL,
-                                             const ZelvoPlatform::URLError& error, int tag) {}
+  virtual void downloadForURLHasCompletedPercent(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                 float /*fraction*/, int /*tag*/) {}
+  virtual void downloadForURLCompleteWithObject(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                const std::vector<uint8_t>& /*data*/, int /*tag*/) {}
+  virtual void downloadForURLFailedWithError(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                             const ZelvoPlatform::URLError& /*error*/, int /*tag*/) {}
 };
 
 // What a transfer hands over to the main thread: the copier's file and the downloader's buffer.
@@ -78,8 +79,8 @@ public:
 
   // How the copier's and the downloader's transfers differ.
   struct TransferStyle {
-    bool stopWhenCancelled = true;    // the copier: no hand-over once cancelled, connection cancelled
-    bool storeInCache = false;        // the downloader: offers a 200 answer to the URL cache
+    bool stopWhenCancelled = true;  // the copier: no hand-over once cancelled, connection cancelled
+    bool storeInCache = false;      // the downloader: offers a 200 answer to the URL cache
   };
 
   // A transfer's request, texts and state; the downloader's operation keeps one too.
@@ -116,7 +117,8 @@ public:
   // The cache's answer for behaviours 0 and 2 (null: none); behaviour 0 adds the conditional
   // headers of a kept entry and "Accept-Encoding: gzip" to the request.
   static std::shared_ptr<ZelvoPlatform::CachedURLResponse> consultCache(ZelvoPlatform::URLRequest& request,
-                                                                        int cacheBehavior, bool hostUnreachable);
+                                                                        int cacheBehavior,
+                                                                        bool hostUnreachable);
   // The cached response offered for a request: the response, the body, the cache's user info.
   static std::shared_ptr<ZelvoPlatform::CachedURLResponse> cachedResponseFor(
       const ZelvoPlatform::URLResponse& response, const std::vector<uint8_t>& data,
@@ -225,6 +227,8 @@ public:
 
 private:
   EasyURLCopy();
-  void enqueue(const std::string& srcURL, const std::string& dstURL, std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
-               const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority, int tag);
+  void enqueue(const std::string& srcURL, const std::string& dstURL,
+               std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
+               const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority,
+               int tag);
 };

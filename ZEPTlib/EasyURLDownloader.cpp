@@ -28,8 +28,8 @@ bool decodeImage(const std::vector<uint8_t>& body, PlistValue& object) {
   int width = 0;
   int height = 0;
   int channels = 0;
-  unsigned char* pixels = SOIL_load_image_from_memory(body.data(), static_cast<int>(body.size()), &width, &height,
-                                                      &channels, SOIL_LOAD_RGBA);
+  unsigned char* pixels = SOIL_load_image_from_memory(body.data(), static_cast<int>(body.size()), &width,
+                                                      &height, &channels, SOIL_LOAD_RGBA);
   if (!pixels) return false;
   std::shared_ptr<EasyURLDownloaderNotifyProtocol::Image> image =
       std::make_shared<EasyURLDownloaderNotifyProtocol::Image>();
@@ -62,7 +62,8 @@ void EasyURLDownloaderNotifyDelegate::notifyResponse(const URLResponse& response
 void EasyURLDownloaderNotifyDelegate::appendData(const uint8_t* data, size_t length) {
   mBuffer.insert(mBuffer.end(), data, data + length);
   if (mExpectedSize <= 0 || !mDelegate) return;
-  const double fraction = static_cast<double>(static_cast<uint32_t>(mBuffer.size())) / static_cast<double>(mExpectedSize);
+  const double fraction =
+      static_cast<double>(static_cast<uint32_t>(mBuffer.size())) / static_cast<double>(mExpectedSize);
   mDelegate->downloadForURLHasCompletedPercent(std::string(), static_cast<float>(fraction), mTag);
 }
 
@@ -100,7 +101,8 @@ void EasyURLDownloaderNotifyDelegate::notifyError(const URLError& error) {
 
 // ---- the operation ----
 
-EasyURLOperation::EasyURLOperation(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient,
+EasyURLOperation::EasyURLOperation(const std::string& url,
+                                   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient,
                                    int cacheBehavior)
     : mRecipient(std::move(recipient)) {
   mTransfer.url = url;
@@ -117,8 +119,8 @@ void EasyURLOperation::main() {
 
 std::string EasyURLOperation::description() const {
   char text[64];
-  snprintf(text, sizeof text, ", cacheBehavior:%i, running:NO, cancelled:NO, finished:%s)", mTransfer.cacheBehavior,
-           mTransfer.finished ? "YES" : "NO");
+  snprintf(text, sizeof text, ", cacheBehavior:%i, running:NO, cancelled:NO, finished:%s)",
+           mTransfer.cacheBehavior, mTransfer.finished ? "YES" : "NO");
   return "(EasyURLOperation:" + mTransfer.url + text;
 }
 
@@ -143,7 +145,8 @@ void EasyURLDownloader::cancelDownloadsFor(const EasyURLDownloaderNotifyProtocol
   sharedDownloader()->cancelAllPendingDownloadsForDelegate(delegate);
 }
 
-void EasyURLDownloader::cancelAllPendingDownloadsForDelegate(const EasyURLDownloaderNotifyProtocol* delegate) {
+void EasyURLDownloader::cancelAllPendingDownloadsForDelegate(
+    const EasyURLDownloaderNotifyProtocol* delegate) {
   cancelOperationsForDelegate(delegate);
 }
 
@@ -153,19 +156,20 @@ void EasyURLDownloader::startDownloading(const std::string& url,
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type) {
   startDownloading(url, std::move(delegate), {}, type, false, false, -1);
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
-                                         bool noCache) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache) {
   startDownloading(url, std::move(delegate), {}, type, noCache, false, -1);
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
-                                         bool noCache, bool highPriority) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, bool highPriority) {
   startDownloading(url, std::move(delegate), {}, type, noCache, highPriority, -1);
 }
 
@@ -175,20 +179,20 @@ void EasyURLDownloader::startDownloading(const std::string& url,
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
-                                         int tag) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, int tag) {
   startDownloading(url, std::move(delegate), {}, type, false, false, tag);
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
-                                         bool noCache, int tag) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, int tag) {
   startDownloading(url, std::move(delegate), {}, type, noCache, false, tag);
 }
 
 void EasyURLDownloader::startDownloading(const std::string& url,
-                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
-                                         bool noCache, bool highPriority, int tag) {
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, bool highPriority, int tag) {
   startDownloading(url, std::move(delegate), {}, type, noCache, highPriority, tag);
 }
 
@@ -217,22 +221,24 @@ void EasyURLDownloader::startDownloading(const std::string& url,
                                          const std::map<std::string, std::string>& headers, const char* type,
                                          bool noCache, bool highPriority, int tag) {
   enqueue(url, std::move(delegate), headers, type,
-          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, highPriority, tag);
+          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, highPriority,
+          tag);
 }
 
-void EasyURLDownloader::startDownloadingOnlyFromCache(const std::string& url,
-                                                      std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
-                                                      const char* type) {
+void EasyURLDownloader::startDownloadingOnlyFromCache(
+    const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type) {
   enqueue(url, std::move(delegate), {}, type, EasyURLCopyOperation::CacheOnly, false, 0);
 }
 
-void EasyURLDownloader::enqueue(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+void EasyURLDownloader::enqueue(const std::string& url,
+                                std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                                 const std::map<std::string, std::string>& headers, const char* type,
                                 int cacheBehavior, bool highPriority, int tag) {
   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient =
       std::make_shared<EasyURLDownloaderNotifyDelegate>(std::move(delegate), type, url);
   recipient->setTag(tag);
-  std::shared_ptr<EasyURLOperation> operation = std::make_shared<EasyURLOperation>(url, recipient, cacheBehavior);
+  std::shared_ptr<EasyURLOperation> operation =
+      std::make_shared<EasyURLOperation>(url, recipient, cacheBehavior);
   operation->setTransferTexts(userAgent(), applicationName());
   operation->setHeaders(headers);
   addOperation(operation, highPriority);

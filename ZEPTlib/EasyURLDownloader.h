@@ -34,15 +34,18 @@ public:
   };
 
   virtual ~EasyURLDownloaderNotifyProtocol() = default;
-  virtual void downloadForURLStartedWithResponse(const std::string& url, const ZelvoPlatform::URLResponse& response,
-                                                 int tag) {}
+  virtual void downloadForURLStartedWithResponse(const std::string& /*url*/,
+                                                 const ZelvoPlatform::URLResponse& /*response*/,
+                                                 int /*tag*/) {}
   // The URL is always empty: downloads are told apart by tag.
-  virtual void downloadForURLHasCompletedPercent(const std::string& url, float fraction, int tag) {}
+  virtual void downloadForURLHasCompletedPercent(const std::string& /*url*/, float /*fraction*/,
+                                                 int /*tag*/) {}
   // Bytes (PV_Data), an image (PV_Object of Image::kKind) or the parsed property list.
-  virtual void downloadForURLCompleteWithObject(const std::string& url, const ZelvoPlatform::PlistValue& object,
-                                                int tag) {}
+  virtual void downloadForURLCompleteWithObject(const std::string& /*url*/,
+                                                const ZelvoPlatform::PlistValue& /*object*/, int /*tag*/) {}
   // No error (null) when the body could not be decoded.
-  virtual void downloadForURLFailedWithError(const std::string& url, const ZelvoPlatform::URLError* error, int tag) {}
+  virtual void downloadForURLFailedWithError(const std::string& /*url*/,
+                                             const ZelvoPlatform::URLError* /*error*/, int /*tag*/) {}
 };
 
 // One download's recipient; lives on the main thread and holds the whole body.
@@ -51,7 +54,8 @@ public:
   EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
                                   const std::string& url);
   // Type "DATA".
-  EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const std::string& url);
+  EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                  const std::string& url);
 
   void notifyResponse(const ZelvoPlatform::URLResponse& response) override;
   void appendData(const uint8_t* data, size_t length) override;
@@ -65,7 +69,8 @@ public:
   void setTag(int tag) { mTag = tag; }
 
   // The decoding step: false when the body does not decode as the type asks.
-  static bool decodeObject(const char* type, const std::vector<uint8_t>& body, ZelvoPlatform::PlistValue& object);
+  static bool decodeObject(const char* type, const std::vector<uint8_t>& body,
+                           ZelvoPlatform::PlistValue& object);
 
 private:
   std::shared_ptr<EasyURLDownloaderNotifyProtocol> mDelegate;
@@ -114,7 +119,8 @@ public:
                         const char* type, bool noCache);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                         const char* type, bool noCache, bool highPriority);
-  void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, int tag);
+  void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                        int tag);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                         const char* type, int tag);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
@@ -133,7 +139,8 @@ public:
                         const std::map<std::string, std::string>& headers, const char* type, bool noCache,
                         bool highPriority, int tag);
   // Cache behaviour 2, tag 0.
-  void startDownloadingOnlyFromCache(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+  void startDownloadingOnlyFromCache(const std::string& url,
+                                     std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                                      const char* type);
 
   void cancelAllPendingDownloadsForDelegate(const EasyURLDownloaderNotifyProtocol* delegate);

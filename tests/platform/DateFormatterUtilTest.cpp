@@ -36,18 +36,21 @@ TEST(DateFormatterUtilTest, ReadsDatesWithZones) {
   };
   for (const Case& c : cases) {
     double seconds = -1;
-    EXPECT_EQ(DateFormatterUtil::sharedFormatter()->dateFromString(c.text, c.format, seconds), c.ok) << c.text;
+    EXPECT_EQ(DateFormatterUtil::sharedFormatter()->dateFromString(c.text, c.format, seconds), c.ok)
+        << c.text;
     if (c.ok) EXPECT_EQ(seconds, c.seconds) << c.text;
   }
 }
 
 TEST(DateFormatterUtilTest, WritesWhatItReads) {
-  const char* formats[] = {kHttpDate, "yyyy-MM-dd HH:mm:ss", "dd MMMM yy 'at' HH.mm", "EEEE d M yyyy HH:mm:ss Z"};
+  const char* formats[] = {kHttpDate, "yyyy-MM-dd HH:mm:ss", "dd MMMM yy 'at' HH.mm",
+                           "EEEE d M yyyy HH:mm:ss Z"};
   const double when = 1700000000;
   for (const char* format : formats) {
     const std::string text = DateFormatterUtil::sharedFormatter()->stringFromDate(when, format);
     double back = 0;
-    ASSERT_TRUE(DateFormatterUtil::sharedFormatter()->dateFromString(text, format, back)) << format << ": " << text;
+    ASSERT_TRUE(DateFormatterUtil::sharedFormatter()->dateFromString(text, format, back))
+        << format << ": " << text;
     // Patterns without seconds keep the minute.
     EXPECT_NEAR(back, when, 60) << format << ": " << text;
   }
@@ -60,7 +63,8 @@ TEST(DateFormatterUtilTest, SharedFromManyThreads) {
   std::vector<double> results(8, 0);
   for (size_t i = 0; i < results.size(); ++i)
     threads.emplace_back([i, &results] {
-      DateFormatterUtil::sharedFormatter()->dateFromString("Sun, 06 Nov 1994 08:49:37 GMT", kHttpDate, results[i]);
+      DateFormatterUtil::sharedFormatter()->dateFromString("Sun, 06 Nov 1994 08:49:37 GMT", kHttpDate,
+                                                           results[i]);
     });
   for (std::thread& thread : threads) thread.join();
   for (double result : results) EXPECT_EQ(result, 784111777);

@@ -38,7 +38,8 @@ std::shared_ptr<CachedURLResponse> responseOf(const std::string& body) {
 }
 
 // A response with its own time, as the copier and downloader offer them.
-std::shared_ptr<CachedURLResponse> agedResponseOf(const std::string& body, const URLRequest& request, double age) {
+std::shared_ptr<CachedURLResponse> agedResponseOf(const std::string& body, const URLRequest& request,
+                                                  double age) {
   std::shared_ptr<CachedURLResponse> response = responseOf(body);
   response->userInfo[kEasyCacheKey] = PlistValue(EasyCache::keyForRequest(request));
   response->userInfo[kEasyCacheTimeKey] = PlistValue::date(static_cast<double>(time(nullptr)) - age);
@@ -67,8 +68,9 @@ TEST_F(EasyCacheTest, InstalledCapacitiesKeepNothingAndCountOnlyMisses) {
   EXPECT_EQ(stats.memoryMisses, 2u);
   EXPECT_EQ(stats.diskMisses, 2u);
   EXPECT_EQ(stats.totalMisses, 2u);
-  for (uint32_t other : {stats.memoryHits.load(), stats.diskHits.load(), stats.totalHits.load(),
-                         stats.memoryFlushes.load(), stats.memoryDeletions.load(), stats.fileDeletions.load()})
+  for (uint32_t other :
+       {stats.memoryHits.load(), stats.diskHits.load(), stats.totalHits.load(), stats.memoryFlushes.load(),
+        stats.memoryDeletions.load(), stats.fileDeletions.load()})
     EXPECT_EQ(other, 0u);
 }
 
@@ -97,10 +99,13 @@ TEST_F(EasyCacheTest, KeysIgnoreOnlyTheConditionalAndEncodingHeaders) {
   };
   const Case cases[] = {
       {"If-None-Match", [](URLRequest& r) { r.setValueForHTTPHeaderField("\"e\"", "If-None-Match"); }, true},
-      {"If-Modified-Since", [](URLRequest& r) { r.setValueForHTTPHeaderField("then", "If-Modified-Since"); }, true},
-      {"Accept-Encoding", [](URLRequest& r) { r.setValueForHTTPHeaderField("gzip", "Accept-Encoding"); }, true},
+      {"If-Modified-Since", [](URLRequest& r) { r.setValueForHTTPHeaderField("then", "If-Modified-Since"); },
+       true},
+      {"Accept-Encoding", [](URLRequest& r) { r.setValueForHTTPHeaderField("gzip", "Accept-Encoding"); },
+       true},
       {"empty header", [](URLRequest& r) { r.setValueForHTTPHeaderField("", "X-Empty"); }, true},
-      {"other header value", [](URLRequest& r) { r.setValueForHTTPHeaderField("Agent/2", "User-Agent"); }, false},
+      {"other header value", [](URLRequest& r) { r.setValueForHTTPHeaderField("Agent/2", "User-Agent"); },
+       false},
       {"added header", [](URLRequest& r) { r.setValueForHTTPHeaderField("1", "X-Application"); }, false},
       {"method", [](URLRequest& r) { r.method = "POST"; }, false},
       {"body", [](URLRequest& r) { r.body = {1}; }, false},
@@ -135,7 +140,7 @@ TEST_F(EasyCacheTest, FreshnessFollowsTheEntryTimeOrTheDateHeader) {
   std::shared_ptr<EasyCache> cache = makeCache(1 << 16, 1 << 16);
   struct Case {
     const char* name;
-    double age;            // < 0: no time of its own
+    double age;  // < 0: no time of its own
     const char* dateHeader;
     bool fresh;
   };
@@ -188,15 +193,17 @@ TEST(EasyCacheRefusalTest, RefusedEntriesAreNeverStored) {
     CachedURLResponse::StoragePolicy policy;
     bool stored;
   };
-  const Case cases[] = {{"not allowed", "http://cdn.test/a", CachedURLResponse::SP_NotAllowed, false},
-                        {"excluded host", "http://ads.example.test/banner", CachedURLResponse::SP_Allowed, false},
-                        {"memory only", "http://cdn.test/b", CachedURLResponse::SP_AllowedInMemoryOnly, true},
-                        {"allowed", "http://cdn.test/c", CachedURLResponse::SP_Allowed, true}};
+  const Case cases[] = {
+      {"not allowed", "http://cdn.test/a", CachedURLResponse::SP_NotAllowed, false},
+      {"excluded host", "http://ads.example.test/banner", CachedURLResponse::SP_Allowed, false},
+      {"memory only", "http://cdn.test/b", CachedURLResponse::SP_AllowedInMemoryOnly, true},
+      {"allowed", "http://cdn.test/c", CachedURLResponse::SP_Allowed, true}};
   for (const Case& c : cases) {
     std::shared_ptr<CachedURLResponse> response = responseOf("x");
     response->storagePolicy = c.policy;
     cache.storeCachedResponse(response, requestFor(c.url));
-    EXPECT_EQ(cache.cachedResponseForRequestIgnoringTimeout(requestFor(c.url)) != nullptr, c.stored) << c.name;
+    EXPECT_EQ(cache.cachedResponseForRequestIgnoringTimeout(requestFor(c.url)) != nullptr, c.stored)
+        << c.name;
   }
   rmdir(folder.c_str());
 }
@@ -226,7 +233,8 @@ TEST_F(EasyCacheTest, MemoryOverflowMovesTheOldestEntriesToDisk) {
 TEST_F(EasyCacheTest, ShrinkingLimitsAndRemoval) {
   std::shared_ptr<EasyCache> cache = makeCache(1000, 1 << 16);
   for (int i = 0; i < 4; ++i)
-    cache->storeCachedResponse(responseOf(std::string(100, 'a')), requestFor("http://cdn.test/" + std::to_string(i)));
+    cache->storeCachedResponse(responseOf(std::string(100, 'a')),
+                               requestFor("http://cdn.test/" + std::to_string(i)));
   // Evicting more than the list holds removes nothing; shrinking by 150 drops the two oldest.
   cache->setMemoryCapacity(1000 - 150);
   EXPECT_EQ(cache->currentMemoryUsage(), 200u);
@@ -245,7 +253,8 @@ TEST_F(EasyCacheTest, ShrinkingLimitsAndRemoval) {
 TEST_F(EasyCacheTest, FlushWritesEveryEntryAndDiskEvictionBeyondCapacityFails) {
   std::shared_ptr<EasyCache> cache = makeCache(1 << 16, 4000);
   for (int i = 0; i < 3; ++i)
-    cache->storeCachedResponse(responseOf(std::string(300, 'f')), requestFor("http://cdn.test/" + std::to_string(i)));
+    cache->storeCachedResponse(responseOf(std::string(300, 'f')),
+                               requestFor("http://cdn.test/" + std::to_string(i)));
   cache->flushCacheToDisk();
   EXPECT_EQ(cache->currentMemoryUsage(), 0u);
   EXPECT_EQ(filesIn(cache->cacheDir()), 3u);

@@ -44,7 +44,8 @@ TEST_F(EasyReachabilityTest, StatusOfFlags) {
       {reachable | kEasyReachabilityIsDirect, true, 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EasyReachability::isReachableWithoutRequiringConnection(c.flags), c.withoutConnection) << c.flags;
+    EXPECT_EQ(EasyReachability::isReachableWithoutRequiringConnection(c.flags), c.withoutConnection)
+        << c.flags;
     EXPECT_EQ(EasyReachability::statusForFlags(c.flags), c.status) << c.flags;
   }
 }

@@ -27,8 +27,8 @@ using ZelvoTest::LoopbackHttpServer;
 
 class RecordingCopyDelegate : public EasyURLCopyNotifyProtocol {
 public:
-  void downloadForURLStartedWithResponse(const std::string& src, const std::string& dst, const URLResponse& response,
-                                         int tag) override {
+  void downloadForURLStartedWithResponse(const std::string& src, const std::string& dst,
+                                         const URLResponse& response, int tag) override {
     record("started", src, dst, tag);
     mResponse = response;
   }
@@ -163,30 +163,46 @@ TEST_F(EasyURLCopyTest, StartFormsReportTheirTags) {
     int tag;
   };
   const Case cases[] = {
-      {"plain", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+      {"plain",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d);
-       }, -1},
-      {"noCache", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       -1},
+      {"noCache",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, true);
-       }, -1},
-      {"noCache highPriority", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       -1},
+      {"noCache highPriority",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, true, true);
-       }, -1},
-      {"tag", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       -1},
+      {"tag",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, 7);
-       }, 7},
-      {"noCache tag", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       7},
+      {"noCache tag",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, true, 8);
-       }, 8},
-      {"full", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       8},
+      {"full",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, none, false, true, 9);
-       }, 9},
-      {"headers tag", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       9},
+      {"headers tag",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, none, 10);
-       }, 10},
-      {"headers noCache tag", [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
+       },
+       10},
+      {"headers noCache tag",
+       [&](EasyURLCopy* c, const std::string& f, std::shared_ptr<RecordingCopyDelegate> d) {
          c->startDownloading(url, f, d, none, true, 11);
-       }, 11},
+       },
+       11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -218,7 +234,11 @@ TEST_F(EasyURLCopyTest, RequestHeadersFollowTheCacheBehaviour) {
        {"Host: 127.0.0.1\r\n", "User-Agent: Mozilla/5.0 (iPhone; U; CPU like Mac OS X; en)\r\n",
         "X-Application: iPhone App\r\n", "Accept-Encoding: gzip"},
        {"If-None-Match", "If-Modified-Since"}},
-      {"/uncached", true, {}, {"X-Application: iPhone App\r\n"}, {"Accept-Encoding", "If-None-Match", "If-Modified-Since"}},
+      {"/uncached",
+       true,
+       {},
+       {"X-Application: iPhone App\r\n"},
+       {"Accept-Encoding", "If-None-Match", "If-Modified-Since"}},
       {"/headers",
        true,
        {{"User-Agent", "Tester/1"}, {"X-Application", "Netrun"}, {"X-Extra", "yes"}},
@@ -228,11 +248,14 @@ TEST_F(EasyURLCopyTest, RequestHeadersFollowTheCacheBehaviour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
-    mCopier->startDownloading(mServer.url(c.path), "file://" + makeFile("h"), delegate, c.extra, c.noCache, -1);
+    mCopier->startDownloading(mServer.url(c.path), "file://" + makeFile("h"), delegate, c.extra, c.noCache,
+                              -1);
     ASSERT_TRUE(waitEnded(*delegate));
     const std::string head = headFor(c.path) + "\r\n";
-    for (const std::string& part : c.present) EXPECT_NE(head.find(part), std::string::npos) << part << "\n" << head;
-    for (const std::string& part : c.absent) EXPECT_EQ(head.find(part), std::string::npos) << part << "\n" << head;
+    for (const std::string& part : c.present)
+      EXPECT_NE(head.find(part), std::string::npos) << part << "\n" << head;
+    for (const std::string& part : c.absent)
+      EXPECT_EQ(head.find(part), std::string::npos) << part << "\n" << head;
   }
 }
 
@@ -367,19 +390,22 @@ TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
     const std::string path = "/slow" + std::to_string(i);
     mServer.route(path, slow);
     delegates.push_back(std::make_shared<RecordingCopyDelegate>());
-    mCopier->startDownloading(mServer.url(path), "file://" + makeFile("slow" + std::to_string(i)), delegates.back(), i);
+    mCopier->startDownloading(mServer.url(path), "file://" + makeFile("slow" + std::to_string(i)),
+                              delegates.back(), i);
   }
   size_t mostRunning = 0;
-  ASSERT_TRUE(waitFor([&] {
-    size_t running = 0;
-    bool all = true;
-    for (const auto& d : delegates) {
-      running += !d->mEvents.empty() && !d->mEnded;
-      all = all && d->mEnded;
-    }
-    mostRunning = std::max(mostRunning, running);
-    return all;
-  }, 30));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        size_t running = 0;
+        bool all = true;
+        for (const auto& d : delegates) {
+          running += !d->mEvents.empty() && !d->mEnded;
+          all = all && d->mEnded;
+        }
+        mostRunning = std::max(mostRunning, running);
+        return all;
+      },
+      30));
   mCopier->setValueObserver(nullptr);
   EXPECT_EQ(mostRunning, 3u);
   EXPECT_EQ(mostQueued, 5u);
@@ -406,7 +432,8 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
       // An HTTP error status is no failure: its body is copied.
       {"404", mServer.url("/missing"), "file://" + makeFile("404"), "complete", 0, "<html>not here</html>"},
       {"refused scheme", "ftp://127.0.0.1/pack.zip", "file://" + makeFile("ftp"), "failed", -1002, ""},
-      {"nothing listening", "http://127.0.0.1:9/pack.zip", "file://" + makeFile("closed"), "failed", -1004, ""},
+      {"nothing listening", "http://127.0.0.1:9/pack.zip", "file://" + makeFile("closed"), "failed", -1004,
+       ""},
       // The transfer runs all the same; nothing is written and nothing delivered.
       {"unopenable destination", mServer.url("/missing"), "file://" + mFolder + "/no-such-folder/pack.zip",
        "complete", 0, ""},

@@ -25,7 +25,8 @@ typedef EasyURLDownloaderNotifyProtocol::Image Image;
 
 class RecordingDownloadDelegate : public EasyURLDownloaderNotifyProtocol {
 public:
-  void downloadForURLStartedWithResponse(const std::string& url, const URLResponse& response, int tag) override {
+  void downloadForURLStartedWithResponse(const std::string& url, const URLResponse& response,
+                                         int tag) override {
     mEvents.push_back("started");
     mUrls.push_back(url);
     mTag = tag;
@@ -61,13 +62,15 @@ public:
   bool mEnded = false;
 };
 
+void appendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
 std::string pngOf(int width, int height) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 200);
-  int length = 0;
-  unsigned char* png = stbi_write_png_to_mem(pixels.data(), width * 4, width, height, 4, &length);
-  std::string bytes(reinterpret_cast<const char*>(png), static_cast<size_t>(length));
-  free(png);
-  return bytes;
+  std::string png;
+  stbi_write_png_to_func(appendBytes, &png, width, height, 4, pixels.data(), width * 4);
+  return png;
 }
 
 std::string xmlPlistOf(const PlistValue& value) {
@@ -122,7 +125,8 @@ TEST_F(EasyURLDownloaderTest, DeliversTheBodyDecodedByType) {
       {"data", std::string(3000, 'd'), kEasyURLDownloadTypeData, PlistValue::PV_Data},
       {"image", png, kEasyURLDownloadTypeImage, PlistValue::PV_Object},
       {"dictionary", xmlPlistOf(dictionary), kEasyURLDownloadTypeDictionary, PlistValue::PV_Dictionary},
-      {"dictionary asked as array", xmlPlistOf(dictionary), kEasyURLDownloadTypeArray, PlistValue::PV_Dictionary},
+      {"dictionary asked as array", xmlPlistOf(dictionary), kEasyURLDownloadTypeArray,
+       PlistValue::PV_Dictionary},
       {"array", xmlPlistOf(PlistValue(list)), kEasyURLDownloadTypeArray, PlistValue::PV_Array},
       {"look-alike type", png, kLookAlikeImage, PlistValue::PV_Data},
   };
@@ -199,7 +203,8 @@ TEST_F(EasyURLDownloaderTest, SuccessfulAnswersAreOfferedToTheCache) {
     int status;
     uint64_t kept;
   };
-  const Case cases[] = {{"installed capacities", false, 200, 0}, {"real cache", true, 200, 7}, {"404", true, 404, 0}};
+  const Case cases[] = {
+      {"installed capacities", false, 200, 0}, {"real cache", true, 200, 7}, {"404", true, 404, 0}};
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

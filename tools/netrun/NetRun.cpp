@@ -25,7 +25,8 @@ const Command kCommands[] = {
     // The content library's transport.
     {"copy", "copy URL FILE [--no-cache]   copies URL into FILE (made empty first) with the URL copier",
      NetRun::copy},
-    {"fetch", "fetch URL [--type data|image|dictionary|array|custom]   downloads URL into memory and decodes it",
+    {"fetch",
+     "fetch URL [--type data|image|dictionary|array|custom]   downloads URL into memory and decodes it",
      NetRun::fetch},
     {"reach", "reach HOST   the host reachability's statuses for HOST (0 not, 1 transient, 2 reachable)",
      NetRun::reach},
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     } else if (option == "--timeout") {
       char* end = nullptr;
       NetRun::gTimeoutSeconds = std::strtod(argv[++at], &end);
-      if (!end || *end || NetRun::gTimeoutSeconds <= 0) return usageError("--timeout takes a positive number");
+      if (!end || *end || NetRun::gTimeoutSeconds <= 0)
+        return usageError("--timeout takes a positive number");
     } else {
       return usageError("unknown option");
     }

@@ -28,7 +28,8 @@ void printResponse(const URLResponse& response) {
 
 void printError(const URLError* error) {
   if (error)
-    std::printf("failed domain=%s code=%d %s\n", error->domain.c_str(), error->code, error->description.c_str());
+    std::printf("failed domain=%s code=%d %s\n", error->domain.c_str(), error->code,
+                error->description.c_str());
   else
     std::printf("failed: the body does not decode as asked\n");
 }
@@ -53,15 +54,18 @@ public:
                                          int) override {
     printResponse(response);
   }
-  void downloadForURLHasCompletedPercent(const std::string&, const std::string&, float fraction, int) override {
+  void downloadForURLHasCompletedPercent(const std::string&, const std::string&, float fraction,
+                                         int) override {
     mProgress.update(fraction);
   }
   void downloadForURLCompleteWithObject(const std::string&, const std::string& dstURL,
                                         const std::vector<uint8_t>& data, int) override {
-    std::printf("complete bytes=%zu md5=%s file=%s\n", data.size(), NSDataAsMD5(data).c_str(), dstURL.c_str());
+    std::printf("complete bytes=%zu md5=%s file=%s\n", data.size(), NSDataAsMD5(data).c_str(),
+                dstURL.c_str());
     mResult = 0;
   }
-  void downloadForURLFailedWithError(const std::string&, const std::string&, const URLError& error, int) override {
+  void downloadForURLFailedWithError(const std::string&, const std::string&, const URLError& error,
+                                     int) override {
     printError(&error);
     mResult = 1;
   }
@@ -83,7 +87,8 @@ public:
     if (std::shared_ptr<Image> image = object.objectAs<Image>(Image::kKind))
       std::printf("complete image %dx%d\n", image->width, image->height);
     else if (object.type() == PlistValue::PV_Data)
-      std::printf("complete bytes=%zu md5=%s\n", object.asData().size(), NSDataAsMD5(object.asData()).c_str());
+      std::printf("complete bytes=%zu md5=%s\n", object.asData().size(),
+                  NSDataAsMD5(object.asData()).c_str());
     else
       std::printf("complete property list %s\n", ZelvoPlatform::writeJSON(object).c_str());
     mResult = 0;
@@ -112,7 +117,8 @@ int waitFor(const int& result, const char* what) {
 namespace NetRun {
 
 int copy(const Arguments& arguments) {
-  if (arguments.size() < 2 || arguments.size() > 3 || (arguments.size() == 3 && arguments[2] != "--no-cache")) {
+  if (arguments.size() < 2 || arguments.size() > 3 ||
+      (arguments.size() == 3 && arguments[2] != "--no-cache")) {
     std::fprintf(stderr, "zelvo_netrun: copy URL FILE [--no-cache]\n");
     return 2;
   }

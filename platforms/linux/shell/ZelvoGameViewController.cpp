@@ -1,7 +1,7 @@
 #include "shell/ZelvoGameViewController.h"
 
-#include "EasyReachability.h"
 #include "CloudSync.h"
+#include "EasyReachability.h"
 #include "GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
