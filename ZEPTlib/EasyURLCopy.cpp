@@ -164,13 +164,9 @@ void EasyURLCopyNotifyDelegate::notifyError(const URLError& error) {
 
 // ---- the operation and the steps the downloader shares ----
 
-EasyURLCopyOperation::EasyURLCopyOperation(const std::string& srcURL, const std::string& dstURL,
-                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient,
-                                           int cacheBehavior)
-    : mDstURL(dstURL), mRecipient(std::move(recipient)) {
-  mTransfer.url = srcURL;
-  mTransfer.cacheBehavior = cacheBehavior;
-}
+EasyURLCopyOperation::EasyURLCopyOperation(const Transfer& transfer, const std::string& dstURL,
+                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient)
+    : mDstURL(dstURL), mRecipient(std::move(recipient)), mTransfer(transfer) {}
 
 void EasyURLCopyOperation::main() {
   const TransferStyle style;
@@ -298,6 +294,18 @@ void EasyURLQueue::addOperation(std::shared_ptr<Operation> operation, bool highP
   mQueue.addOperation(std::move(operation));
 }
 
+EasyURLCopyOperation::Transfer EasyURLQueue::makeTransfer(const std::string& url,
+                                                          const std::map<std::string, std::string>& headers,
+                                                          int cacheBehavior) const {
+  EasyURLCopyOperation::Transfer transfer;
+  transfer.url = url;
+  transfer.cacheBehavior = cacheBehavior;
+  transfer.headers = headers;
+  transfer.userAgent = mUserAgent;
+  transfer.applicationName = mApplicationName;
+  return transfer;
+}
+
 void EasyURLQueue::cancelAllPendingDownloads() {
   mQueue.cancelAllOperations();
 }
@@ -411,11 +419,9 @@ void EasyURLCopy::enqueue(const std::string& srcURL, const std::string& dstURL,
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), srcURL, dstURL);
   recipient->setTag(tag);
-  std::shared_ptr<EasyURLCopyOperation> operation =
-      std::make_shared<EasyURLCopyOperation>(srcURL, dstURL, recipient, cacheBehavior);
-  operation->setTransferTexts(userAgent(), applicationName());
-  operation->setHeaders(headers);
-  addOperation(operation, highPriority);
+  addOperation(
+      std::make_shared<EasyURLCopyOperation>(makeTransfer(srcURL, headers, cacheBehavior), dstURL, recipient),
+      highPriority);
 }
 
 // ---- file helpers ----

@@ -489,7 +489,10 @@ TEST(EasyURLCopyHelpersTest, HostsAndFilePathsOfURLs) {
 TEST(EasyURLCopyHelpersTest, OperationDescription) {
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(nullptr, "http://h/x", "file:///nonexistent-folder/x");
-  EasyURLCopyOperation operation("http://h/x", "file:///nonexistent-folder/x", recipient, 1);
+  EasyURLCopyOperation::Transfer transfer;
+  transfer.url = "http://h/x";
+  transfer.cacheBehavior = EasyURLCopyOperation::NoCache;
+  EasyURLCopyOperation operation(transfer, "file:///nonexistent-folder/x", recipient);
   EXPECT_EQ(operation.description(),
             "(EasyURLOperation:http://h/x -> file:///nonexistent-folder/x, cacheBehavior:1, running:NO, "
             "cancelled:NO, finished:NO)");
