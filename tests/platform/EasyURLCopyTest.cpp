@@ -269,7 +269,8 @@ TEST_F(EasyURLCopyTest, NotModifiedAnswerDeliversTheCachedBytesAndLeavesTheFileE
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
   const std::string file = makeFile("voice.zip");
   mCopier->startDownloading(url, "file://" + file, delegate);
-  ASSERT_TRUE(waitEnded(*delegate));
+  // The worker touches the entry after handing the completion over.
+  ASSERT_TRUE(waitFor([&] { return delegate->mEnded && !mCopier->isOperating(); }));
 
   const std::string head = headFor("/voice.zip");
   EXPECT_NE(head.find("If-None-Match: \"v1\""), std::string::npos) << head;
