@@ -3,6 +3,7 @@
 // answers through the response cache, no-cache, cache-only, cancellation for a delegate (running
 // and waiting), three copies at a time, and the failure paths.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <map>
@@ -82,6 +83,20 @@ std::string bodyOf(size_t length) {
   std::string body(length, '\0');
   for (size_t i = 0; i < length; ++i) body[i] = static_cast<char>('a' + i % 26);
   return body;
+}
+
+std::string gzipOf(const std::string& text) {
+  z_stream stream = z_stream();
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 class EasyURLCopyTest : public ZelvoTest::TransportFixture {
@@ -448,6 +463,35 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
     EXPECT_EQ(delegate->mError.code, c.errorCode);
     if (c.errorCode) EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
     EXPECT_EQ(text(delegate->mData), c.delivered);
+  }
+}
+
+TEST_F(EasyURLCopyTest, CompressedBodiesAreInflatedIntoTheFile) {
+  const std::string body = bodyOf(20000);
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::string lastEvent;
+    std::string inFile;
+    int errorCode;
+  };
+  const Case cases[] = {{"gzip", gzipOf(body), "complete", body, 0},
+                        {"not gzip at all", "plain text said to be gzip", "failed", "", -1016}};
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/gz" + std::to_string(index++);
+    LoopbackHttpServer::Response response;
+    response.headers = {{"Content-Encoding", "gzip"}};
+    response.body = c.sent;
+    mServer.route(path, response);
+    std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
+    const std::string file = makeFile("gz");
+    mCopier->startDownloading(mServer.url(path), "file://" + file, delegate);
+    ASSERT_TRUE(waitEnded(*delegate));
+    EXPECT_EQ(delegate->mEvents.back(), c.lastEvent);
+    EXPECT_EQ(delegate->mError.code, c.errorCode);
+    EXPECT_EQ(readFile(file), c.inFile);
   }
 }
 
