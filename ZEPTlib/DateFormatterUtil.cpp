@@ -202,7 +202,7 @@ std::string DateFormatterUtil::Formatter::format(double secondsSince1970) const 
   struct tm parts = {};
   localtime_r(&seconds, &parts);
   std::string text;
-  char number[16];
+  char number[48];
   for (const Field& field : mFields) {
     const int width = field.count;
     switch (field.letter) {
