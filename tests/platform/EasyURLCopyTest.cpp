@@ -145,6 +145,7 @@ TEST_F(EasyURLCopyTest, CopiesIntoTheFileWithProgressAndCompletionOnTheMainThrea
   const std::string body = bodyOf(5000);
   LoopbackHttpServer::Response response;
   response.body = body;
+  response.pieceDelayMs = 20;
   mServer.route("/pack.zip", response);
   const std::string file = makeFile("pack.zip", "old contents");
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
@@ -352,6 +353,7 @@ TEST_F(EasyURLCopyTest, CacheOnlyCopyThatFindsNothingEndsSilently) {
 TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   LoopbackHttpServer::Response quick;
   quick.body = "quick";
@@ -359,7 +361,7 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   std::shared_ptr<RecordingCopyDelegate> cancelled = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> spared = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("s"), cancelled);
-  ASSERT_TRUE(waitFor([&] { return !cancelled->mEvents.empty(); }));
+  ASSERT_TRUE(waitFor([this] { return !mServer.requests().empty(); }));
   EasyURLCopy::cancelDownloadsFor(cancelled.get());
   mCopier->startDownloading(mServer.url("/quick"), "file://" + makeFile("q"), spared);
   ASSERT_TRUE(waitEnded(*spared));
@@ -367,18 +369,19 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   // The stalled copy notices within half a second and says nothing more.
   ASSERT_TRUE(waitFor([this] { return !mCopier->isOperating(); }, 3));
   MainThread::drain();
-  EXPECT_EQ(cancelled->mEvents, std::vector<std::string>{"started"});
+  EXPECT_TRUE(cancelled->mEvents.empty());
 }
 
 TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {
   mCopier->setMaxConnections(1);
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   std::shared_ptr<RecordingCopyDelegate> blocker = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> waiting = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("b"), blocker);
-  ASSERT_TRUE(waitFor([&] { return !blocker->mEvents.empty(); }));
+  ASSERT_TRUE(waitFor([this] { return !mServer.requests().empty(); }));
   const std::string file = makeFile("waiting", "previous pack");
   mCopier->startDownloading(mServer.url("/never"), "file://" + file, waiting);
   EXPECT_EQ(readFile(file), "");
@@ -461,7 +464,9 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
     ASSERT_TRUE(waitEnded(*delegate));
     EXPECT_EQ(delegate->mEvents.back(), c.lastEvent);
     EXPECT_EQ(delegate->mError.code, c.errorCode);
-    if (c.errorCode) EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
+    if (c.errorCode) {
+      EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
+    }
     EXPECT_EQ(text(delegate->mData), c.delivered);
   }
 }
@@ -498,13 +503,15 @@ TEST_F(EasyURLCopyTest, CompressedBodiesAreInflatedIntoTheFile) {
 TEST_F(EasyURLCopyTest, StalledTransferTimesOutAfterTenSeconds) {
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
   const auto start = std::chrono::steady_clock::now();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("stall"), delegate, true, -1);
   ASSERT_TRUE(waitEnded(*delegate, 20));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(delegate->steps(), (std::vector<std::string>{"started", "failed"}));
+  // The loading layer tells the response with the first body byte, so a silent body gives none.
+  EXPECT_EQ(delegate->mEvents, std::vector<std::string>{"failed"});
   EXPECT_EQ(delegate->mError.code, -1001);
   EXPECT_GE(seconds, 9.0);
 }
