@@ -48,9 +48,10 @@ public:
   static const int kErrorRestoreFailed = 702;
   static const uint32_t kDefaultMinFileSpace = 10485760;
 
-  // The content service's host and staging host, settings of the build given by the shell at
-  // start-up; empty until then, and a catalog request to an empty host fails at once.
-  static void setServiceHosts(const std::string& host, const std::string& stagingHost);
+  // The production and staging base URLs, from the content service's hosts (settings of the
+  // build, empty unless given: then every catalog request fails at once).
+  static std::string productionURLPreamble();
+  static std::string stagingURLPreamble();
 
   // Device model and screen size from the platform's facts.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,

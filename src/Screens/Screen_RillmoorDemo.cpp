@@ -114,7 +114,8 @@ void Screen_RillmoorDemo::_fileExistsCallback(void* result) {
   if (answer->userData == nullptr || !answer->userData->keyExists(kLocTextureKey)) return;
   auto* picture = static_cast<Orvane::Widget_Label*>(mWidgetMgr->getWidget(W_Picture));
   if (picture == nullptr || picture->mWidgetType != Orvane::WT_LABEL) return;
-  picture->setBGTexture(Orvane::TextureManager::getManager()->getTexture(answer->path, Orvane::SharedPtr<Orvane::Callback>()));
+  picture->setBGTexture(Orvane::TextureManager::getManager()->getTexture(
+      answer->path, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false));
 }
 
 Orvane::Vector2 Screen_RillmoorDemo::awayPosition(const Orvane::Vector2& position, const Orvane::Vector2& size,
