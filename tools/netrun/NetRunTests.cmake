@@ -1,0 +1,12 @@
+# Included by tests/: netrun's help, a refused scheme, and the transport's subcommands against a
+# loopback server made by the test script (nothing leaves the machine).
+add_test(NAME netrun.help COMMAND zelvo_netrun --help)
+set_tests_properties(netrun.help PROPERTIES PASS_REGULAR_EXPRESSION "copy URL FILE")
+add_test(NAME netrun.refused_scheme
+  COMMAND zelvo_netrun --data-dir ${ZELVO_TEST_OUTPUT_DIR}/netrun fetch ftp://127.0.0.1/nothing)
+set_tests_properties(netrun.refused_scheme PROPERTIES PASS_REGULAR_EXPRESSION "failed domain=NSURLErrorDomain code=-1002")
+add_test(NAME netrun.reach_loopback COMMAND zelvo_netrun reach 127.0.0.1)
+set_tests_properties(netrun.reach_loopback PROPERTIES PASS_REGULAR_EXPRESSION "remoteHostStatus=2")
+add_test(NAME netrun.copy_unopenable
+  COMMAND zelvo_netrun --data-dir ${ZELVO_TEST_OUTPUT_DIR}/netrun copy http://127.0.0.1:9/x /nonexistent-dir/x)
+set_tests_properties(netrun.copy_unopenable PROPERTIES PASS_REGULAR_EXPRESSION "failed domain=NSURLErrorDomain code=-100[34]")
