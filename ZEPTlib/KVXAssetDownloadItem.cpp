@@ -18,6 +18,7 @@ std::string KVXAssetDownloadItem::destinationPath() const {
 
 std::string KVXAssetDownloadItem::description() const {
   return "\n sourceURL: " + mSourceURL + " \n destinationURL: " + mDestinationURL +
-         " \n isArchive: " + (mIsArchive ? "YES" : "NO") + " \n isDirectory: " + (mIsDirectory ? "YES" : "NO") +
+         " \n isArchive: " + (mIsArchive ? "YES" : "NO") +
+         " \n isDirectory: " + (mIsDirectory ? "YES" : "NO") +
          " \nuserinfo: " + ZelvoPlatform::writeJSON(mUserInfo);
 }

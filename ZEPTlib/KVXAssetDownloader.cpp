@@ -133,7 +133,8 @@ URLError KVXAssetDownloader::errorFromUserInfo(const PlistValue& userInfo) {
   if (record == nullptr) return error;
   if (const PlistValue* domain = record->find("domain")) error.domain = domain->asString();
   if (const PlistValue* code = record->find("code")) error.code = int(code->asInteger());
-  if (const PlistValue* description = record->find("description")) error.description = description->asString();
+  if (const PlistValue* description = record->find("description"))
+    error.description = description->asString();
   return error;
 }
 
@@ -148,11 +149,12 @@ bool KVXAssetDownloader::startDownload(URLError* error) {
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file < 0 || ::close(file) != 0) {
     mCurrentStatus = StatusFailed;
-    if (error != nullptr) *error = makeError(kErrorDestinationNotCreated, "Unable to create destination file for writing");
+    if (error != nullptr)
+      *error = makeError(kErrorDestinationNotCreated, "Unable to create destination file for writing");
     return false;
   }
-  EasyURLCopy::sharedCopier()->startDownloading(mItem->sourceURL(), mItem->destinationURL(), shared_from_this(), true,
-                                                -1);
+  EasyURLCopy::sharedCopier()->startDownloading(mItem->sourceURL(), mItem->destinationURL(),
+                                                shared_from_this(), true, -1);
   mCurrentStatus = StatusStarted;
   return true;
 }
@@ -177,8 +179,8 @@ void KVXAssetDownloader::downloadForURLStartedWithResponse(const std::string&, c
   if (auto delegate = _delegate()) delegate->downloadDidStart(*mItem);
 }
 
-void KVXAssetDownloader::downloadForURLHasCompletedPercent(const std::string&, const std::string&, float fraction,
-                                                           int) {
+void KVXAssetDownloader::downloadForURLHasCompletedPercent(const std::string&, const std::string&,
+                                                           float fraction, int) {
   mPercentageDownloaded = fraction;
   if (auto delegate = _delegate()) delegate->downloadDidCompletePercentage(*mItem, fraction);
   char text[48];
@@ -188,14 +190,15 @@ void KVXAssetDownloader::downloadForURLHasCompletedPercent(const std::string&, c
   postForItem(DownloadProgressUpdateNotification, mItem, info);
 }
 
-void KVXAssetDownloader::downloadForURLFailedWithError(const std::string&, const std::string&, const URLError& error,
-                                                       int) {
+void KVXAssetDownloader::downloadForURLFailedWithError(const std::string&, const std::string&,
+                                                       const URLError& error, int) {
   mCurrentStatus = StatusFailed;
   if (_claimEnd()) postForItem(DownloadFailedNotification, mItem, userInfoForError(error));
   if (auto delegate = _delegate()) delegate->downloadDidFailWithError(*mItem, error);
 }
 
-void KVXAssetDownloader::downloadForURLCompleteWithObject(const std::string& srcURL, const std::string& dstURL,
+void KVXAssetDownloader::downloadForURLCompleteWithObject(const std::string& srcURL,
+                                                          const std::string& dstURL,
                                                           const std::vector<uint8_t>&, int) {
   mCurrentStatus = StatusComplete;
   if (mItem->isArchive()) {
@@ -216,7 +219,8 @@ void KVXAssetDownloader::downloadForURLCompleteWithObject(const std::string& src
 void KVXAssetDownloader::unzipTheFile(const std::string& path) {
   const std::string extension = extensionOf(path);
   if (!extension.empty() && extension != "zip") {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "KVDownloadManagerFileNotZip: Attempted to unzip file of type \"%s\".\n",
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                           "KVDownloadManagerFileNotZip: Attempted to unzip file of type \"%s\".\n",
                            extension.c_str());
     _unpackFailed(makeError(kErrorUnpackFailed, "Attempted to unzip file of type \"" + extension + "\"."));
     return;
@@ -263,7 +267,8 @@ bool KVXAssetDownloader::_unpack(const std::string& archivePath, const std::stri
   int rc = unzGoToFirstFile(zip);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK ||
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
         info.size_filename > kMaxEntryName)
       break;
     const std::string entryName(name.data(), info.size_filename);
@@ -306,7 +311,8 @@ bool KVXAssetDownloader::_unpack(const std::string& archivePath, const std::stri
     }
     rc = unzGoToNextFile(zip);
   }
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Unzip %s successful, removing zip file\n", archivePath.c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Unzip %s successful, removing zip file\n",
+                         archivePath.c_str());
   ::unlink(archivePath.c_str());
   unzClose(zip);
   return true;

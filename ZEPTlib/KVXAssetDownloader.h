@@ -48,7 +48,13 @@ public:
 class KVXAssetDownloader : public EasyURLCopyNotifyProtocol,
                            public std::enable_shared_from_this<KVXAssetDownloader> {
 public:
-  enum Status { StatusStarted = 0, StatusResponded = 1, StatusComplete = 2, StatusCancelled = 5, StatusFailed = 6 };
+  enum Status {
+    StatusStarted = 0,
+    StatusResponded = 1,
+    StatusComplete = 2,
+    StatusCancelled = 5,
+    StatusFailed = 6
+  };
   // Errors of the downloads, in the library's general domain (KVXAssetManager::kErrorDomain).
   static const int kErrorNotReachable = 400;
   static const int kErrorDestinationNotCreated = 666;

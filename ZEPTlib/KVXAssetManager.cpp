@@ -85,8 +85,9 @@ KVXAssetManager::KVXAssetManager(const std::string& homePath, const std::string&
   mSizeString = sizeString;
 }
 
-void KVXAssetManager::_init(const std::string& homePath, const std::string& appName, const std::string& locale,
-                            const std::string& quality, const std::string& version) {
+void KVXAssetManager::_init(const std::string& homePath, const std::string& appName,
+                            const std::string& locale, const std::string& quality,
+                            const std::string& version) {
   mDocsDirectory = homePath;
   mAppName = appName;
   mLocale = locale;
@@ -134,8 +135,8 @@ void KVXAssetManager::_readPlatformFacts(const PlatformFacts& facts) {
   }
   mScreenWidth = facts.screenWidthPoints * scale;
   mScreenHeight = facts.screenHeightPoints * scale;
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "  Screen Resolution: %ix%i pixels\n", int(mScreenWidth),
-                         int(mScreenHeight));
+  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "  Screen Resolution: %ix%i pixels\n",
+                         int(mScreenWidth), int(mScreenHeight));
   char size[32];
   std::snprintf(size, sizeof(size), "%04ix%04i", int(mScreenWidth), int(mScreenHeight));
   mSizeString = size;
@@ -159,15 +160,15 @@ std::string KVXAssetManager::catalogRequestURL() const {
          "&language=" + mLocale + "&pageSize=300&screenSize=" + mSizeString;
 }
 
-std::string KVXAssetManager::downloadRequestURL(const std::string& name, const std::string& versionText) const {
+std::string KVXAssetManager::downloadRequestURL(const std::string& name,
+                                                const std::string& versionText) const {
   return mServerURLPreamble + "/downloadasset/" + mAppName + "/" + name + "?language=" + mLocale +
          "&deviceModel=" + mDeviceString + "&assetQuality=" + mQuality + "&assetVersion=" + versionText +
          "&screenSize=" + mSizeString;
 }
 
-bool KVXAssetManager::downloadAssetCatalogFromServerBuildAssetCatalog(bool buildAssetCatalog,
-                                                                      KVXAssetManagerDelegateProtocol* delegate,
-                                                                      URLError* /*error*/) {
+bool KVXAssetManager::downloadAssetCatalogFromServerBuildAssetCatalog(
+    bool buildAssetCatalog, KVXAssetManagerDelegateProtocol* delegate, URLError* /*error*/) {
   mListDelegate = delegate;
   mBuildAssetCatalogAfterParsing = buildAssetCatalog;
   if (EasyURLCopyOperation::hostOfURL(mServerURLPreamble).empty()) {
@@ -223,26 +224,28 @@ bool KVXAssetManager::serverHasNewerVersionForAssetNamed(const std::string& name
   return localVersion < std::strtof(latestVersionForAssetNamed(name).c_str(), nullptr);
 }
 
-std::shared_ptr<KVXAsset> KVXAssetManager::version(const std::string& versionText, const std::string& name) const {
+std::shared_ptr<KVXAsset> KVXAssetManager::version(const std::string& versionText,
+                                                   const std::string& name) const {
   for (const std::shared_ptr<KVXAsset>& asset : mServerAssetCatalog)
     if (asset->assetName == name && asset->assetVersion == versionText) return asset;
   return nullptr;
 }
 
-void KVXAssetManager::downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
-                                         bool isDirectory, const PlistValue& userInfo) {
+void KVXAssetManager::downloadAssetNamed(const std::string& name, const std::string& versionText,
+                                         bool isArchive, bool isDirectory, const PlistValue& userInfo) {
   std::shared_ptr<KVXAsset> local = assetNamed(name);
   // Without a record (or its file name) the destination would be the collection's folder itself.
   if (!local || local->assetFileName.empty()) {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
-                           "AssetMgr: downloadingAsset:%s has no local record with a file name\n", name.c_str());
+                           "AssetMgr: downloadingAsset:%s has no local record with a file name\n",
+                           name.c_str());
     return;
   }
   local->isArchive = isArchive;
   local->isCompoundAsset = isDirectory;
   const std::string source = downloadRequestURL(name, versionText);
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "AssetMgr: downloadingAsset:%s version:%s\n", name.c_str(),
-                         versionText.c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "AssetMgr: downloadingAsset:%s version:%s\n",
+                         name.c_str(), versionText.c_str());
   const std::string destination = "file://" + _pathInDocs(local->assetFileName);
   auto item = std::make_shared<KVXAssetDownloadItem>(source, destination, isArchive, isDirectory, userInfo);
   mDownloadQueue->addOperation(std::make_shared<KVXAssetDownloadOperation>(item, mNetworkReachabilityMode));

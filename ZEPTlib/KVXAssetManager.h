@@ -123,7 +123,9 @@ public:
   AssetCatalog& currentLocalAssetCatalog() { return mCurrentLocalAssetCatalog; }
   const AssetCatalog& currentLocalAssetCatalog() const { return mCurrentLocalAssetCatalog; }
   const std::vector<std::shared_ptr<KVXAsset>>& serverAssetCatalog() const { return mServerAssetCatalog; }
-  const std::map<std::string, std::string>& serverAssetVersionCatalog() const { return mServerAssetVersionCatalog; }
+  const std::map<std::string, std::string>& serverAssetVersionCatalog() const {
+    return mServerAssetVersionCatalog;
+  }
   int maxParallelDownloads() const { return mMaxParallelDownloads; }
   int networkReachabilityMode() const { return mNetworkReachabilityMode; }
   void setNetworkReachabilityMode(int mode) { mNetworkReachabilityMode = mode; }

@@ -51,11 +51,16 @@ struct EntryMapping {
   const char* key;
 };
 const EntryMapping kEntryMappings[] = {
-    {"asset", "assetName"},       {"assetVersion", "assetVersion"},
-    {"assetQuality", "assetQuality"}, {"assetType", "assetType"},
-    {"deviceModel", "deviceModel"}, {"fileName", "fileName"},
-    {"fileSize", "fileSizeCompressed"}, {"fileSizeUncompressed", "fileSizeUncompressed"},
-    {"language", "assetLocale"},  {"screenSize", "screenSize"},
+    {"asset", "assetName"},
+    {"assetVersion", "assetVersion"},
+    {"assetQuality", "assetQuality"},
+    {"assetType", "assetType"},
+    {"deviceModel", "deviceModel"},
+    {"fileName", "fileName"},
+    {"fileSize", "fileSizeCompressed"},
+    {"fileSizeUncompressed", "fileSizeUncompressed"},
+    {"language", "assetLocale"},
+    {"screenSize", "screenSize"},
 };
 }  // namespace
 
@@ -67,8 +72,8 @@ std::string KVXAssetManager::_pathInDocs(const std::string& fileName) const {
   return path;
 }
 
-void KVXAssetManager::addAssetNamed(const std::string& name, const std::string& fileName, int32_t deploymentType,
-                                    bool isArchive, bool isDirectory) {
+void KVXAssetManager::addAssetNamed(const std::string& name, const std::string& fileName,
+                                    int32_t deploymentType, bool isArchive, bool isDirectory) {
   auto asset = std::make_shared<KVXAsset>();
   asset->assetName = name;
   asset->assetFileName = fileName;
@@ -126,7 +131,8 @@ bool KVXAssetManager::assetFileIsNonZero(const std::string& fileName) const {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
-bool KVXAssetManager::isAssetFileNamed(const std::string& fileName, const std::string& correctSizeForAssetNamed) {
+bool KVXAssetManager::isAssetFileNamed(const std::string& fileName,
+                                       const std::string& correctSizeForAssetNamed) {
   std::shared_ptr<KVXAsset> asset = assetNamed(correctSizeForAssetNamed);
   if (!asset || asset->fileSizeCompressed == 0) return false;
   const std::string path = _pathInDocs(fileName);
@@ -221,7 +227,8 @@ void KVXAssetManager::processAssetListServerData() {
     if (entries != nullptr && entries->type() != PlistValue::PV_Array) entries = nullptr;
   }
   if (entries != nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n", int(entries->asArray().size()));
+    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n",
+                           int(entries->asArray().size()));
     for (const PlistValue& entry : entries->asArray()) {
       PlistValue mapped{PlistValue::Dictionary()};
       for (const EntryMapping& mapping : kEntryMappings) {
@@ -240,8 +247,8 @@ void KVXAssetManager::processAssetListServerData() {
         char newer[32];
         std::snprintf(newer, sizeof(newer), "%0.1f", std::strtof(versionText.c_str(), nullptr));
         known->second = newer;
-        Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "assetversioncatalog Update for %s: %s\n", name.c_str(),
-                               newer);
+        Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "assetversioncatalog Update for %s: %s\n",
+                               name.c_str(), newer);
         changed = true;
       }
       if (mBuildAssetCatalogAfterParsing && changed) addServerAssetToAssetList(mapped);

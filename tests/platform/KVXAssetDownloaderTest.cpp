@@ -84,7 +84,8 @@ TEST_F(KVXAssetDownloaderTest, AFileArrivesWithItsNotificationsInOrder) {
   download("movie", "movie.bin", body, false, false);
   finish();
   EXPECT_EQ(readBytes(mDir + "/movie.bin"), body);
-  EXPECT_EQ(milestones(), (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
+  EXPECT_EQ(milestones(),
+            (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
   ASSERT_FALSE(mNotes.empty());
   // Every notification is about the one item, which carries the caller's user info.
   for (const RecordedNotification& note : mNotes) EXPECT_EQ(note.item, mNotes.front().item);
@@ -95,7 +96,8 @@ TEST_F(KVXAssetDownloaderTest, AFileArrivesWithItsNotificationsInOrder) {
   // Progress as "%f" text, rising to the whole.
   std::vector<std::string> percents;
   for (const RecordedNotification& note : mNotes)
-    if (note.name == DownloadProgressUpdateNotification) percents.push_back(note.userInfo.find(PercentKey)->asString());
+    if (note.name == DownloadProgressUpdateNotification)
+      percents.push_back(note.userInfo.find(PercentKey)->asString());
   ASSERT_FALSE(percents.empty());
   EXPECT_EQ(percents.back(), "1.000000");
   EXPECT_EQ(percents.back().find('.'), 1u);
@@ -113,7 +115,8 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveUnpacksBesideItOrIntoItsOwnFolder) {
     mNotes.clear();
     download("pack", "pack.zip", zipOf(entries), true, c.folder);
     finish();
-    EXPECT_EQ(milestones(), (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
+    EXPECT_EQ(milestones(),
+              (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
     const std::string target = mDir + c.target;
     EXPECT_EQ(readBytes(target + "/Content/a.txt"), "alpha");
     EXPECT_EQ(readBytes(target + "/b.txt"), "beta");
@@ -131,8 +134,10 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveThatCannotBeUnpackedFailsTheDownload) {
     std::string body;
     std::string kept;
   } cases[] = {
-      {"entry leaving the folder", "pack.zip", zipOf({{"fine.txt", "ok"}, {"../" + outsideName, "bad"}}), "pack.zip"},
-      {"an absolute entry beside a climbing one", "abs.zip", zipOf({{"/" + outsideName, "x"}, {"../x", "y"}}), "abs.zip"},
+      {"entry leaving the folder", "pack.zip", zipOf({{"fine.txt", "ok"}, {"../" + outsideName, "bad"}}),
+       "pack.zip"},
+      {"an absolute entry beside a climbing one", "abs.zip", zipOf({{"/" + outsideName, "x"}, {"../x", "y"}}),
+       "abs.zip"},
       {"damaged archive", "broken.zip", "PK\x03\x04 this is no archive", "broken.zip"},
       {"not a zip by name", "pack.rar", zipOf({{"a.txt", "a"}}), "pack.rar"},
       {"no extension and no archive beside it", "bare", zipOf({{"a.txt", "a"}}), "bare"},
@@ -142,7 +147,8 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveThatCannotBeUnpackedFailsTheDownload) {
     mNotes.clear();
     download(c.name, c.fileName, c.body, true, false);
     finish();
-    EXPECT_EQ(milestones(), (std::vector<std::string>{DownloadStartedNotification, DownloadFailedNotification}));
+    EXPECT_EQ(milestones(),
+              (std::vector<std::string>{DownloadStartedNotification, DownloadFailedNotification}));
     EXPECT_EQ(KVXAssetDownloader::errorFromUserInfo(mNotes.back().userInfo).code,
               KVXAssetDownloader::kErrorUnpackFailed);
     EXPECT_FALSE(exists(outside));
@@ -213,7 +219,8 @@ TEST_F(KVXAssetDownloaderTest, ASuspendedQueueHoldsItsDownloads) {
   EXPECT_EQ(mManager->pendingDownloads(), 1);
   mManager->resumeDownloadQueue();
   finish();
-  EXPECT_EQ(milestones(), (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
+  EXPECT_EQ(milestones(),
+            (std::vector<std::string>{DownloadStartedNotification, DownloadSucceededNotification}));
 }
 
 TEST_F(KVXAssetDownloaderTest, AnAssetWithoutARecordIsNotDownloaded) {

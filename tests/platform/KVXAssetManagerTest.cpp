@@ -32,7 +32,8 @@ public:
 class KVXAssetManagerTest : public KVXTest {
 protected:
   KVXAssetManager* manager() {
-    if (!mManager) mManager.reset(new KVXAssetManager(mDir, "zelvo", "ge", "HQ", "1.0", "iphone", "0640x0960"));
+    if (!mManager)
+      mManager.reset(new KVXAssetManager(mDir, "zelvo", "ge", "HQ", "1.0", "iphone", "0640x0960"));
     return mManager.get();
   }
   std::string file(const std::string& name) const { return mDir + "/" + name; }
@@ -50,7 +51,8 @@ protected:
                            long unpacked = 0, const std::string& fileName = "") {
     return "{\"asset\":\"" + name + "\",\"assetVersion\":\"" + version + "\",\"fileName\":\"" +
            (fileName.empty() ? name + ".zip" : fileName) + "\",\"fileSize\":" + std::to_string(size) +
-           ",\"fileSizeUncompressed\":" + std::to_string(unpacked) + ",\"language\":\"ge\",\"assetQuality\":\"HQ\"}";
+           ",\"fileSizeUncompressed\":" + std::to_string(unpacked) +
+           ",\"language\":\"ge\",\"assetQuality\":\"HQ\"}";
   }
   static std::string answer(const std::vector<std::string>& entries) {
     std::string data;
@@ -63,7 +65,8 @@ protected:
 };
 
 TEST_F(KVXAssetManagerTest, TheCatalogFileKeepsEveryFieldInNameOrder) {
-  for (const char* name : {"gamma", "Alpha", "beta"}) manager()->addAssetNamed(name, std::string(name) + ".zip", 2, true, false);
+  for (const char* name : {"gamma", "Alpha", "beta"})
+    manager()->addAssetNamed(name, std::string(name) + ".zip", 2, true, false);
   std::shared_ptr<KVXAsset> beta = manager()->assetNamed("beta");
   beta->assetVersion = "2.5";
   beta->isCompoundAsset = true;
@@ -143,7 +146,8 @@ TEST_F(KVXAssetManagerTest, RestoringAddsToTheRecordsThereAndReadsTheBinaryForm)
   records.array().push_back(saved.catalogDictionary());
   const std::string path = file("binary.plist");
   std::string reason;
-  ASSERT_TRUE(ZelvoPlatform::writePropertyListFile(path, records, ZelvoPlatform::PF_Binary, reason)) << reason;
+  ASSERT_TRUE(ZelvoPlatform::writePropertyListFile(path, records, ZelvoPlatform::PF_Binary, reason))
+      << reason;
   manager()->addAssetNamed("other", "other.zip", 1, false, false);
   manager()->addAssetNamed("pack", "old.zip", 1, false, false);
   ASSERT_TRUE(manager()->restoreLocalAssetCatalogStateFromFileAtPath(path, nullptr));
@@ -274,11 +278,12 @@ TEST_F(KVXAssetManagerTest, TheRequestsCarryTheCollectionAndTheDevice) {
     client.setServerURLPreamble("https://host/zept/api/");
     EXPECT_EQ(client.deviceString(), c.device);
     EXPECT_EQ(client.sizeString(), c.size);
-    EXPECT_EQ(client.catalogRequestURL(), std::string("https://host/zept/api//listassets/zelvo?deviceModel=") +
-                                              c.device + "&language=ge&pageSize=300&screenSize=" + c.size);
+    EXPECT_EQ(client.catalogRequestURL(),
+              std::string("https://host/zept/api//listassets/zelvo?deviceModel=") + c.device +
+                  "&language=ge&pageSize=300&screenSize=" + c.size);
     EXPECT_EQ(client.downloadRequestURL("pack", "2.0"),
-              std::string("https://host/zept/api//downloadasset/zelvo/pack?language=ge&deviceModel=") + c.device +
-                  "&assetQuality=HQ&assetVersion=2.0&screenSize=" + c.size);
+              std::string("https://host/zept/api//downloadasset/zelvo/pack?language=ge&deviceModel=") +
+                  c.device + "&assetQuality=HQ&assetVersion=2.0&screenSize=" + c.size);
   }
   KVXAssetManager client(mDir, "zelvo", "ge", "HQ", "1.0", phone);
   EXPECT_FLOAT_EQ(client.screenWidth(), 640);
@@ -370,7 +375,8 @@ TEST_F(KVXAssetManagerTest, NewNewerAndMissingAssetsShowForDownload) {
   manager()->assetNamed("current")->assetVersion = "2.0";
   manager()->addAssetNamed("stale", "stale.zip", 1, true, false);
   manager()->assetNamed("stale")->assetVersion = "1.0";
-  ASSERT_TRUE(receiveCatalog(answer({entry("current", "2.0"), entry("stale", "1.5"), entry("fresh", "1.0")}), false));
+  ASSERT_TRUE(
+      receiveCatalog(answer({entry("current", "2.0"), entry("stale", "1.5"), entry("fresh", "1.0")}), false));
   const struct {
     const char* name;
     bool newer;
