@@ -53,10 +53,11 @@ public:
   static std::string productionURLPreamble();
   static std::string stagingURLPreamble();
 
-  // Device model and screen size from the platform's facts.
+  // Device model and screen size from the platform's facts (none given: no screen, no idiom).
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
-                  const std::string& quality, const std::string& version,
-                  const PlatformFacts& facts = PlatformFacts());
+                  const std::string& quality, const std::string& version);
+  KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
+                  const std::string& quality, const std::string& version, const PlatformFacts& facts);
   // Device model and size text from the caller; screenWidth and screenHeight stay 0.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
                   const std::string& quality, const std::string& version, const std::string& device,
