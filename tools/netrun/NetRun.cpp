@@ -30,6 +30,12 @@ const Command kCommands[] = {
      NetRun::fetch},
     {"reach", "reach HOST   the host reachability's statuses for HOST (0 not, 1 transient, 2 reachable)",
      NetRun::reach},
+    // The asset-catalog client.
+    {"catalog",
+     "catalog BASEURL COLLECTION FOLDER [--download NAME]   lists the collection's catalog at the content\n"
+     "      service BASEURL with each asset's newest version; --download also fetches and unpacks NAME into "
+     "FOLDER",
+     NetRun::catalog},
 };
 
 void printUsage(FILE* to) {

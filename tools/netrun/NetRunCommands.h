@@ -17,4 +17,7 @@ int copy(const Arguments& arguments);
 int fetch(const Arguments& arguments);
 int reach(const Arguments& arguments);
 
+// The asset-catalog client.
+int catalog(const Arguments& arguments);
+
 }  // namespace NetRun
