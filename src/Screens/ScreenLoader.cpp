@@ -24,6 +24,7 @@
 #include "Screens/Screen_Popup.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_PuppetShow.h"
+#include "Screens/Screen_RillmoorDemo.h"
 #include "Screens/Screen_ScrollGroup.h"
 #include "Screens/Screen_Settings.h"
 #include "Screens/Screen_SettingsBackground.h"
@@ -107,6 +108,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_WorldSelect:
       request->screen = new Screen_WorldSelect();
+      break;
+    case ST_RillmoorDemo:
+      request->screen = new Screen_RillmoorDemo();
       break;
     case ST_GameTransition:
       request->screen = new Screen_GameTransition();

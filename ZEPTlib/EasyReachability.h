@@ -1,0 +1,123 @@
+// The content library's host reachability: one process-wide object with a current host name (or
+// IPv4 address) and one kept query per host or address. On this desktop a host's flags come from
+// resolving its name on a worker thread and from the network state the shell hands over through
+// a hook (NetworkManager's); without a hook, name resolution alone decides. Status 0 is not
+// reachable, 1 reachable over a transient connection, 2 reachable otherwise.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern const char* const kERDefaultRouteKey;       // "0.0.0.0"
+extern const char* const kERLinkLocalAddressKey;   // "169.254.0.0"
+extern const char* const kNetworkReachabilityChangedNotification;
+
+// The flag bits a reference reads.
+enum EasyReachabilityFlags : uint32_t {
+  kEasyReachabilityTransientConnection = 1u << 0,
+  kEasyReachabilityReachable = 1u << 1,
+  kEasyReachabilityConnectionRequired = 1u << 2,
+  kEasyReachabilityIsDirect = 1u << 17,
+  kEasyReachabilityIsCellular = 1u << 18,
+};
+
+// What a query asks about: a host name, or an IPv4 socket address.
+class EasyReachabilityRef {
+public:
+  static std::shared_ptr<EasyReachabilityRef> forHostName(const std::string& hostName);
+  static std::shared_ptr<EasyReachabilityRef> forAddress(const sockaddr_in& address);
+
+  // False when the flags cannot be read (the name did not resolve in time).
+  bool getFlags(uint32_t& flags) const;
+  const std::string& target() const { return mTarget; }
+
+private:
+  EasyReachabilityRef() = default;
+
+  std::string mTarget;
+  bool mIsAddress = false;
+  sockaddr_in mAddress{};
+};
+
+class EasyReachabilityQuery {
+public:
+  // A run loop is only compared by identity.
+  typedef const void* RunLoop;
+
+  EasyReachabilityQuery(const std::string& hostNameOrAddress, std::shared_ptr<EasyReachabilityRef> ref);
+
+  void scheduleOnRunLoop(RunLoop runLoop);
+  bool isScheduledOnRunLoop(RunLoop runLoop) const;
+  RunLoop startListeningForReachabilityChanges(const std::shared_ptr<EasyReachabilityRef>& ref, RunLoop runLoop);
+  void unscheduleFromAll();
+
+  const std::shared_ptr<EasyReachabilityRef>& reachabilityRef() const { return mReachabilityRef; }
+  const std::string& hostNameOrAddress() const { return mHostNameOrAddress; }
+
+private:
+  std::shared_ptr<EasyReachabilityRef> mReachabilityRef;
+  std::vector<RunLoop> mRunLoops;
+  std::string mHostNameOrAddress;
+};
+
+// Posts kNetworkReachabilityChangedNotification; the platform would call it on a change.
+void EasyReachabilityCallback(const EasyReachabilityRef* ref, uint32_t flags, void* info);
+
+class EasyReachability {
+public:
+  // The network state from the shell: a ReachabilityClient status (0, 1 transient, 2). It is asked
+  // on the main thread.
+  typedef std::function<int()> NetworkStatusHook;
+
+  static EasyReachability* sharedReachability();
+  static void resetSharedForTests();
+  static void setNetworkStatusHook(NetworkStatusHook hook);
+  // The flags the network state adds to or takes from a resolved host's.
+  static uint32_t networkFlags();
+
+  std::string hostName();
+  void setHostName(const std::string& hostName);
+  std::string address();
+  void setAddress(const std::string& address);
+  bool networkStatusNotificationsEnabled();
+  void setNetworkStatusNotificationsEnabled(bool enabled);
+  std::map<std::string, std::shared_ptr<EasyReachabilityQuery>> reachabilityQueries();
+  void setReachabilityQueries(const std::map<std::string, std::shared_ptr<EasyReachabilityQuery>>& queries);
+
+  int remoteHostStatus();
+  // The host name is set and its status read as one step, so no other caller's host comes between.
+  int remoteHostStatusForHostName(const std::string& hostName);
+  int internetConnectionStatus();
+  int localWiFiConnectionStatus();
+  bool isHostReachable(const std::string& hostName);
+  bool isNetworkAvailableFlags(uint32_t* flags);
+  bool isAdHocWiFiNetworkAvailableFlags(uint32_t* flags);
+  static bool isReachableWithoutRequiringConnection(uint32_t flags);
+  // 0 unreachable, 1 transient connection, 2 otherwise, from flags that could be read.
+  static int statusForFlags(uint32_t flags);
+
+  std::shared_ptr<EasyReachabilityRef> reachabilityRefForHostName(const std::string& hostName);
+  std::shared_ptr<EasyReachabilityRef> reachabilityRefForAddress(const std::string& address);
+  static bool addressFromString(const std::string& text, sockaddr_in& address);
+  void stopListeningForReachabilityChanges();
+
+private:
+  EasyReachability() = default;
+
+  int remoteHostStatusLocked();
+  std::shared_ptr<EasyReachabilityRef> refLocked(const std::string& key, bool isAddress);
+  bool fixedAddressAvailable(const char* key, uint32_t* flags);
+
+  std::recursive_mutex mMutex;
+  bool mNetworkStatusNotificationsEnabled = false;
+  std::string mHostName;
+  std::string mAddress;
+  std::map<std::string, std::shared_ptr<EasyReachabilityQuery>> mReachabilityQueries;
+};

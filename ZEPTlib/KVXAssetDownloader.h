@@ -1,0 +1,108 @@
+// Copies one asset through the shared URL copier into its destination file, unpacks archives
+// on a background thread of its own, and announces every step as a notification whose object
+// is the download's KVXAssetDownloadItem (delivered on the main thread):
+//   DownloadStartedNotification         no user info
+//   DownloadProgressUpdateNotification  {"PercentKey": the fraction as "%f" text}
+//   DownloadSucceededNotification       no user info
+//   DownloadFailedNotification          {"ErrorMsgKey": the error, see errorFromUserInfo}
+//   DownloadCancelledNotification       no user info
+// Its operation (KVXAssetDownloadOperation) owns it for the length of its body; the delegate is
+// held weakly, so a callback after the operation went is dropped.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EasyURLCopy.h"
+#include "KVXAssetDownloadItem.h"
+#include "foundation/PlistValue.h"
+#include "foundation/URLLoading.h"
+
+extern const char* const DownloadStartedNotification;
+extern const char* const DownloadProgressUpdateNotification;
+extern const char* const DownloadSucceededNotification;
+extern const char* const DownloadFailedNotification;
+extern const char* const DownloadCancelledNotification;
+extern const char* const PercentKey;
+extern const char* const ErrorMsgKey;
+
+// Every call optional.
+class KVXAssetDownloaderNotifyProtocol {
+public:
+  virtual ~KVXAssetDownloaderNotifyProtocol() = default;
+  virtual void downloadDidStart(const KVXAssetDownloadItem& /*item*/) {}
+  virtual void downloadDidFinishLoading(const KVXAssetDownloadItem& /*item*/) {}
+  virtual void downloadDidFailWithError(const KVXAssetDownloadItem& /*item*/,
+                                        const ZelvoPlatform::URLError& /*error*/) {}
+  virtual void downloadDidCancel(const KVXAssetDownloadItem& /*item*/) {}
+  virtual void downloadDidCompletePercentage(const KVXAssetDownloadItem& /*item*/, float /*fraction*/) {}
+  virtual void downloadDidReceiveResponse(const KVXAssetDownloadItem& /*item*/,
+                                          const ZelvoPlatform::URLResponse& /*response*/) {}
+};
+
+class KVXAssetDownloader : public EasyURLCopyNotifyProtocol,
+                           public std::enable_shared_from_this<KVXAssetDownloader> {
+public:
+  enum Status { StatusStarted = 0, StatusResponded = 1, StatusComplete = 2, StatusCancelled = 5, StatusFailed = 6 };
+  // Errors of the downloads, in the library's general domain.
+  static const char* const kErrorDomain;
+  static const int kErrorNotReachable = 400;
+  static const int kErrorDestinationNotCreated = 666;
+
+  KVXAssetDownloader(std::shared_ptr<KVXAssetDownloadItem> item,
+                     std::weak_ptr<KVXAssetDownloaderNotifyProtocol> delegate);
+  // Waits for an unpacking still running.
+  ~KVXAssetDownloader() override;
+  KVXAssetDownloader(const KVXAssetDownloader&) = delete;
+  KVXAssetDownloader& operator=(const KVXAssetDownloader&) = delete;
+
+  // Empties the destination and starts the copy; false (status 6) with the reason in `error`
+  // when the destination cannot be prepared.
+  bool startDownload(ZelvoPlatform::URLError* error);
+  void cancelDownload();
+  // Wi-Fi only: reachable without a transient connection; otherwise reachable at all.
+  bool networkIsReachable(bool wifiOnly) const;
+  // Unpacks the archive at `path` (extension empty or "zip") into the item's target folder,
+  // every entry kept inside it, then reports success whatever came of it.
+  void unzipTheFile(const std::string& path);
+  // Both post DownloadSucceededNotification.
+  void notifyDownloadComplete();
+  void notifyZipComplete();
+  // Blocks until an unpacking started by the copy's completion has ended.
+  void waitForUnpacking();
+
+  // The copier's callbacks, on the main thread.
+  void downloadForURLStartedWithResponse(const std::string& srcURL, const std::string& dstURL,
+                                         const ZelvoPlatform::URLResponse& response, int tag) override;
+  void downloadForURLHasCompletedPercent(const std::string& srcURL, const std::string& dstURL, float fraction,
+                                         int tag) override;
+  void downloadForURLCompleteWithObject(const std::string& srcURL, const std::string& dstURL,
+                                        const std::vector<uint8_t>& data, int tag) override;
+  void downloadForURLFailedWithError(const std::string& srcURL, const std::string& dstURL,
+                                     const ZelvoPlatform::URLError& error, int tag) override;
+
+  const std::shared_ptr<KVXAssetDownloadItem>& item() const { return mItem; }
+  int32_t currentStatus() const { return mCurrentStatus; }
+  float percentageDownloaded() const { return mPercentageDownloaded; }
+
+  // The error record of a failure notification's user info.
+  static ZelvoPlatform::PlistValue userInfoForError(const ZelvoPlatform::URLError& error);
+  static ZelvoPlatform::URLError errorFromUserInfo(const ZelvoPlatform::PlistValue& userInfo);
+
+private:
+  void _post(const char* name, const ZelvoPlatform::PlistValue& userInfo) const;
+  void _postFailure(const ZelvoPlatform::URLError& error) const;
+  std::shared_ptr<KVXAssetDownloaderNotifyProtocol> _delegate() const;
+
+  std::weak_ptr<KVXAssetDownloaderNotifyProtocol> mDelegate;
+  std::shared_ptr<KVXAssetDownloadItem> mItem;
+  std::atomic<int32_t> mCurrentStatus{StatusStarted};
+  std::atomic<float> mPercentageDownloaded{0.0f};
+  std::mutex mUnpackMutex;
+  std::thread mUnpackThread;
+};
