@@ -44,8 +44,9 @@ AssetCatalogClient::Asset assetOf(const Notification& notification) {
   return AssetCatalogClient::assetOf(userInfoOf(notification));
 }
 
+// The overlay comes with the main menu; before it there is no indicator to turn.
 void setBusy(bool busy) {
-  Zelvo::NotificationSingleton::getInstancePtr()->setBusy(busy);
+  if (Zelvo::NotificationSingleton::instanceExists()) Zelvo::NotificationSingleton::getInstancePtr()->setBusy(busy);
 }
 
 Orvane::PropertyList progressList(const char* key, double fraction) {
@@ -78,11 +79,11 @@ void VC::observeDownloads() {
   const struct {
     const char* name;
     Observer observer;
-  } kObservers[] = {{KVXDownloadStartedNotification, &VC::downloadStarted},
-                    {KVXDownloadSucceededNotification, &VC::downloadSucceeded},
-                    {KVXDownloadFailedNotification, &VC::downloadFailed},
-                    {KVXDownloadCancelledNotification, &VC::downloadCancelled},
-                    {KVXDownloadProgressUpdateNotification, &VC::downloadProgress}};
+  } kObservers[] = {{DownloadStartedNotification, &VC::downloadStarted},
+                    {DownloadSucceededNotification, &VC::downloadSucceeded},
+                    {DownloadFailedNotification, &VC::downloadFailed},
+                    {DownloadCancelledNotification, &VC::downloadCancelled},
+                    {DownloadProgressUpdateNotification, &VC::downloadProgress}};
   NotificationCenter& center = NotificationCenter::defaultCenter();
   for (const auto& entry : kObservers) {
     const Observer observer = entry.observer;
@@ -196,7 +197,8 @@ void VC::downloadCancelled(const Notification& notification) {
       voiceOverAssetManager->finishDownload();
       voiceOverAssetManager->deleteZipFile();
     }
-    Zelvo::NotificationSingleton::getInstancePtr()->notifyVODownloadFailed();
+    if (Zelvo::NotificationSingleton::instanceExists())
+      Zelvo::NotificationSingleton::getInstancePtr()->notifyVODownloadFailed();
     return;
   }
   if (getIsLevelOfWeekAssetManagerNotification(notification) ||
@@ -206,7 +208,7 @@ void VC::downloadCancelled(const Notification& notification) {
 }
 
 void VC::downloadProgress(const Notification& notification) {
-  const PlistValue* percent = notification.userInfo.find("PercentKey");
+  const PlistValue* percent = notification.userInfo.find(PercentKey);
   const double fraction = percent != nullptr ? std::atof(percent->asString().c_str()) : 0.0;
   if (getIsRillmoorDemoAssetManagerNotification(notification))
     answer(Zelvo::MSG_DEMO_DOWNLOAD_PROGRESS, progressList("downloadProgress", fraction));

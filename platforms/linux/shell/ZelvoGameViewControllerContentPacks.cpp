@@ -54,13 +54,13 @@ fs::path levelOfWeekFolder(const LevelOfWeekPack& pack) {
   return fs::path(VC::contentDownloadFolder()) / "LevelOfWeek" / pack.folder;
 }
 
-bool exists(const fs::path& path) {
+bool present(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
 }
 
 void loadPackTable(const fs::path& table) {
-  if (!exists(table)) return;
+  if (!present(table)) return;
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
   Orvane::TextManager::loadScriptFromTSV(table.string(), languages);
 }
@@ -124,7 +124,7 @@ void VC::installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek) {
   }
   if (!levelOfWeek) {
     const fs::path pack = fs::path(contentDownloadFolder()) / "DiscountStore" / "DiscountStore";
-    if (exists(pack / kPackScript)) runPackScript((pack / kPackScript).string());
+    if (present(pack / kPackScript)) runPackScript((pack / kPackScript).string());
     loadPackTable(pack / "Content/Zelvo/Script/DiscountStore_QS.txt");
     answer(Zelvo::MSG_DISCOUNT_STORE_READY, Orvane::PropertyList());
     return;
@@ -132,7 +132,7 @@ void VC::installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek) {
   const LevelOfWeekPack* pack = asset ? levelOfWeekPack(asset->assetName) : nullptr;
   if (pack == nullptr) return;
   const fs::path folder = levelOfWeekFolder(*pack);
-  if (exists(folder / kPackScript)) runPackScript((folder / kPackScript).string());
+  if (present(folder / kPackScript)) runPackScript((folder / kPackScript).string());
   loadPackTable(folder / "Content/Zelvo/Script/LOTW_QS.txt");
   answer(Zelvo::MSG_LEVEL_OF_WEEK_READY, storylineList(pack->storyline));
 }
@@ -141,7 +141,7 @@ void VC::runLOTWUpdateScript(const std::string& assetName) {
   const LevelOfWeekPack* pack = levelOfWeekPack(assetName);
   if (pack == nullptr) return;
   const fs::path script = levelOfWeekFolder(*pack) / kPackScript;
-  if (!exists(script)) return;
+  if (!present(script)) return;
   runPackScript(script.string());
   if (pack->storyline == 3) repointWeeklyLevel();
   answer(Zelvo::MSG_LEVEL_OF_WEEK_READY, storylineList(pack->storyline));
@@ -188,7 +188,7 @@ void VC::startDiscountStoreDownloads(const Orvane::Message&) {
 void VC::mapLocalizedVoice(const Orvane::Message&) {
   Orvane::Language language = Orvane::TextManager::mCurrentLanguage;
   if (language == Orvane::ENGLISH_NTSC || !Zelvo::GameSettings::languageIsSupported(language)) return;
-  if (exists(fs::path(contentDownloadFolder()) / "Localized_VO" / "Content"))
+  if (present(fs::path(contentDownloadFolder()) / "Localized_VO" / "Content"))
     Orvane::SoundManager::getInstancePtr()->setLocalizedFolderMapping(language, "Localized");
 }
 
