@@ -42,9 +42,9 @@ TEST_F(PackAssetManagerTest, EachCollectionHasItsFolderCatalogAndKindKey) {
     const char* catalogFile;
     const char* kindKey;
   };
-  const Case cases[] = {{"brellow_lotw", "LevelOfWeek", "LOTWZeptCatalog.plist", "isLOTWAsset"},
-                        {"discountstore", "DiscountStore", "DiscountStoreLocalZeptCatalog.plist",
-                         "isDiscountStoreAsset"}};
+  const Case cases[] = {
+      {"brellow_lotw", "LevelOfWeek", "LOTWZeptCatalog.plist", "isLOTWAsset"},
+      {"discountstore", "DiscountStore", "DiscountStoreLocalZeptCatalog.plist", "isDiscountStoreAsset"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appName);
     mLog.clear();
@@ -59,7 +59,8 @@ TEST_F(PackAssetManagerTest, EachCollectionHasItsFolderCatalogAndKindKey) {
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(fs::is_directory(fs::path(mZept) / c.folder));
     EXPECT_EQ(client->mCollection.homePath, (fs::path(mZept) / c.folder).string());
-    EXPECT_EQ(client->mCollection.locale + client->mCollection.quality + client->mCollection.version, "geHQ1.0");
+    EXPECT_EQ(client->mCollection.locale + client->mCollection.quality + client->mCollection.version,
+              "geHQ1.0");
     EXPECT_EQ(client->mReachabilityMode, 0);
     EXPECT_EQ(client->mWidth, 1);
     EXPECT_FALSE(manager->buildLocalAssetCatalog()) << "the saved catalog was restored";
@@ -69,11 +70,12 @@ TEST_F(PackAssetManagerTest, EachCollectionHasItsFolderCatalogAndKindKey) {
     client->answer();
     manager->downloadSucceededForAsset("pack");
     manager->saveZEPTAssetCatalogToDisk(mZept);
-    EXPECT_EQ(mLog, (CallLog{std::string(c.appName) + " restore " + (fs::path(mZept) / c.catalogFile).string(),
-                             std::string(c.appName) + " request build=0",
-                             std::string(c.appName) + " download pack 3 archive=1 dir=0 " + c.kindKey +
-                                 " record=pack",
-                             std::string(c.appName) + " save " + (fs::path(mZept) / c.catalogFile).string()}));
+    EXPECT_EQ(
+        mLog,
+        (CallLog{std::string(c.appName) + " restore " + (fs::path(mZept) / c.catalogFile).string(),
+                 std::string(c.appName) + " request build=0",
+                 std::string(c.appName) + " download pack 3 archive=1 dir=0 " + c.kindKey + " record=pack",
+                 std::string(c.appName) + " save " + (fs::path(mZept) / c.catalogFile).string()}));
     EXPECT_TRUE(client->mLocal.at("pack")->isInstalled);
     EXPECT_EQ(manager->numBytesForDownload(), 0);
   }
@@ -116,7 +118,8 @@ TEST_F(PackAssetManagerTest, TheServersListDecidesWhatIsFetched) {
     if (c.download == nullptr)
       EXPECT_EQ(download, "");
     else
-      EXPECT_EQ(download.substr(0, download.find(" archive")), std::string("brellow_lotw download ") + c.download);
+      EXPECT_EQ(download.substr(0, download.find(" archive")),
+                std::string("brellow_lotw download ") + c.download);
     // A known entry keeps its own record; a new one is the server's.
     ASSERT_EQ(client->mLocal.count("pack"), 1u);
     if (c.known) {

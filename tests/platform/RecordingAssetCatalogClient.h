@@ -66,8 +66,8 @@ public:
   std::string docsDirectory() const override { return mCollection.homePath; }
 
   // A server record, appended to the list with its newest version.
-  Asset list(const std::string& name, const std::string& version, uint32_t compressed, const std::string& file = "",
-             uint32_t uncompressed = 0) {
+  Asset list(const std::string& name, const std::string& version, uint32_t compressed,
+             const std::string& file = "", uint32_t uncompressed = 0) {
     Asset asset = std::make_shared<KVXAsset>();
     asset->assetName = name;
     asset->assetVersion = version;

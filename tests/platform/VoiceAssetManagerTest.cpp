@@ -27,7 +27,8 @@ class VoiceAssetManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-    mLibrary = ::testing::TempDir() + "voice-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mLibrary =
+        ::testing::TempDir() + "voice-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(mLibrary);
     fs::create_directories(mLibrary + "/ZEPT");
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
@@ -93,8 +94,9 @@ TEST_F(VoiceAssetManagerTest, APackIsRecordedFirstAndFetchedOnTheNextList) {
   EXPECT_EQ(client->mLocal.count("vo_fr"), 0u) << "only the current pack is recorded";
   unpackedPack();
   client->answer();
-  EXPECT_EQ(downloads(), (std::vector<std::string>{kCollection + std::string(" download vo_de 2.0 archive=1 dir=0 "
-                                                                             "isVoiceOverAsset record=vo_de")}));
+  EXPECT_EQ(downloads(),
+            (std::vector<std::string>{kCollection + std::string(" download vo_de 2.0 archive=1 dir=0 "
+                                                                "isVoiceOverAsset record=vo_de")}));
   EXPECT_FALSE(fs::exists(pack() / "Content")) << "the previous language's pack went first";
 }
 
@@ -184,7 +186,8 @@ TEST_F(VoiceAssetManagerTest, TheArchiveGoesOnlyForACurrentName) {
     EXPECT_EQ(fs::exists(pack() / "vo_de.zip"), c.archiveAfter);
     EXPECT_EQ(fs::exists(pack() / "Content"), c.packAfter);
     EXPECT_TRUE(fs::exists(fs::path(mZept) / "vo_de.zip"));
-    for (const std::string& line : mLog) EXPECT_EQ(line.find(" stop"), std::string::npos) << "the queue runs on";
+    for (const std::string& line : mLog)
+      EXPECT_EQ(line.find(" stop"), std::string::npos) << "the queue runs on";
   }
 }
 

@@ -48,14 +48,16 @@ protected:
   }
 
   void SetUp() override {
-    mLibrary = ::testing::TempDir() + "glue-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mLibrary =
+        ::testing::TempDir() + "glue-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(mLibrary);
     fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     mZept = mLibrary + "/ZEPT";
     MessageBridgeTest::SetUp();
     ASSERT_TRUE(sql("CREATE TABLE PlayerData (EventName TEXT, EventValue INTEGER)"));
-    ASSERT_TRUE(sql("INSERT INTO PlayerData VALUES ('DateOfNextZEPTCheck', 0), ('ZEPTDownloadWasInterrupted', 0)"));
+    ASSERT_TRUE(
+        sql("INSERT INTO PlayerData VALUES ('DateOfNextZEPTCheck', 0), ('ZEPTDownloadWasInterrupted', 0)"));
     auto& texts = Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
     for (const char* key : {"HD_ASSETS", "DOWNLOAD_DISCLAIMER_WIFI", "DOWNLOAD", "RATE_LATER", "NOT_YET"})
       texts[key] = std::string("text of ") + key;
@@ -95,11 +97,13 @@ protected:
   // asset's own name for main content).
   void post(const char* name, const AssetCatalogClient::Asset& asset, const std::string& kindKey = "",
             const PlistValue& userInfo = PlistValue()) {
-    KVXAssetDownloadItem item("http://127.0.0.1/", "file://" + mZept + "/" + asset->assetFileName, true, false,
-                              AssetCatalogClient::downloadUserInfo(asset, kindKey.empty() ? asset->assetName : kindKey));
+    KVXAssetDownloadItem item(
+        "http://127.0.0.1/", "file://" + mZept + "/" + asset->assetFileName, true, false,
+        AssetCatalogClient::downloadUserInfo(asset, kindKey.empty() ? asset->assetName : kindKey));
     ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(name, &item, userInfo);
   }
-  void progress(const AssetCatalogClient::Asset& asset, const char* percent, const std::string& kindKey = "") {
+  void progress(const AssetCatalogClient::Asset& asset, const char* percent,
+                const std::string& kindKey = "") {
     PlistValue info;
     info[PercentKey] = PlistValue(percent);
     post(DownloadProgressUpdateNotification, asset, kindKey, info);
@@ -157,7 +161,8 @@ TEST_F(ContentGlueTest, SetUpMakesEveryCollectionsClientAndItsSearchFolders) {
                                                 "/LevelOfWeek/Grimbo/Content", "/Localized_VO/Content"}));
   // The demo manager was told the network of the moment, and follows the reports.
   send(Zelvo::MSG_DOWNLOAD_DEMO_ASSET, ZelvoTest::props({{"AssetName", "Rillmoor-Demo-Content"}}));
-  EXPECT_EQ(mLog, (CallLog{"zdl-rillmoor-demo request build=1", "screen 1057 AssetName=Rillmoor-Demo-Content"}))
+  EXPECT_EQ(mLog,
+            (CallLog{"zdl-rillmoor-demo request build=1", "screen 1057 AssetName=Rillmoor-Demo-Content"}))
       << "1057 reaches the screens too";
 }
 
@@ -273,7 +278,8 @@ TEST_F(ContentGlueTest, TheOfferShowsTheSizeAndItsThreeButtons) {
        "alert text of HD_ASSETS | Get 1.5 MB (100%)? %s %d | text of DOWNLOAD / text of RATE_LATER / text of "
        "NOT_YET | tag 1051"},
       {"on a carrier", 1, true,
-       "alert text of HD_ASSETS | Get 1.5 MB (100%)? %s %d text of DOWNLOAD_DISCLAIMER_WIFI | text of DOWNLOAD / "
+       "alert text of HD_ASSETS | Get 1.5 MB (100%)? %s %d text of DOWNLOAD_DISCLAIMER_WIFI | text of "
+       "DOWNLOAD / "
        "text of RATE_LATER / text of NOT_YET | tag 1051"},
       {"offline", 0, true, nullptr},
       {"nothing waiting", 2, false, nullptr},
@@ -297,8 +303,9 @@ TEST_F(ContentGlueTest, AHeadlessOfferIsCancelledWithoutAnAnswer) {
   ZelvoPlatform::SdlAlertPresenter alerts(runLoop, true);
   std::vector<int> chosen;
   ::testing::internal::CaptureStderr();
-  alerts.showAlert("t", "m", {"DOWNLOAD", "RATE_LATER", "NOT_YET"}, 1051,
-                   [&chosen](int tag, int button) { chosen.insert(chosen.end(), {tag, button}); });
+  alerts.showAlert("t", "m", {"DOWNLOAD", "RATE_LATER", "NOT_YET"}, 1051, [&chosen](int tag, int button) {
+    chosen.insert(chosen.end(), {tag, button});
+  });
   EXPECT_TRUE(chosen.empty());
   runLoop.runTurnWork();
   const std::string printed = ::testing::internal::GetCapturedStderr();
@@ -332,7 +339,8 @@ TEST_F(ContentGlueTest, TheOffersAnswers) {
     mLog.clear();
     ASSERT_TRUE(mAlerts.dismissNewest(c.button));
     EXPECT_EQ(mLog, c.log);
-    EXPECT_EQ(ZelvoPlatform::UserDefaults(mLibrary + "/defaults.txt").boolForKey("NOT_YET_DOWNLOAD"), c.deferred);
+    EXPECT_EQ(ZelvoPlatform::UserDefaults(mLibrary + "/defaults.txt").boolForKey("NOT_YET_DOWNLOAD"),
+              c.deferred);
   }
   EXPECT_EQ(mViewController->totalNumDownloads, 1);
   mLog.clear();
@@ -364,17 +372,19 @@ TEST_F(ContentBatchTest, ACompleteBatchIsSavedAndScheduledADayAhead) {
   post(DownloadSucceededNotification, asset("a"));
   post(DownloadSucceededNotification, asset("b"));
   post(DownloadSucceededNotification, asset("c"));
-  EXPECT_EQ(screenLines(), (CallLog{"screen 1053 downloadProgress=0.166667", "screen 1053 downloadProgress=0.333333",
-                                    "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1",
-                                    "screen 1054", "screen 1054"}))
+  EXPECT_EQ(screenLines(),
+            (CallLog{"screen 1053 downloadProgress=0.166667", "screen 1053 downloadProgress=0.333333",
+                     "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1", "screen 1054",
+                     "screen 1054"}))
       << "the last success ends the batch twice";
   EXPECT_TRUE(asset("c")->isInstalled);
   EXPECT_EQ(asset("c")->assetVersion, "1.0");
   EXPECT_FALSE(mViewController->hasAssetsToDownload);
   EXPECT_EQ(mViewController->numBytesForDownload, 0);
   EXPECT_EQ(mLog.back(), "screen 1054");
-  EXPECT_NE(std::find(mLog.begin(), mLog.end(), std::string(kMain) + " save " + mZept + "/localZeptCatalog.plist"),
-            mLog.end());
+  EXPECT_NE(
+      std::find(mLog.begin(), mLog.end(), std::string(kMain) + " save " + mZept + "/localZeptCatalog.plist"),
+      mLog.end());
   EXPECT_NEAR(static_cast<double>(event("DateOfNextZEPTCheck")), static_cast<double>(now() + 86400), 2.0);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 0);
   EXPECT_EQ(mViewController->currentDownloadCount, 0);
@@ -386,8 +396,8 @@ TEST_F(ContentBatchTest, AFailureEndsTheBatchAtItsLastDownloadAndMakesTheCheckDu
   post(DownloadFailedNotification, asset("b"));
   EXPECT_FALSE(fs::exists(mZept + "/b.zip")) << "the partial file goes";
   post(DownloadSucceededNotification, asset("c"));
-  EXPECT_EQ(screenLines(), (CallLog{"screen 1053 downloadProgress=0.333333", "screen 1053 downloadProgress=0.666667",
-                                    "screen 1054"}));
+  EXPECT_EQ(screenLines(), (CallLog{"screen 1053 downloadProgress=0.333333",
+                                    "screen 1053 downloadProgress=0.666667", "screen 1054"}));
   for (const std::string& line : mLog) EXPECT_EQ(line.find(" save "), std::string::npos) << line;
   EXPECT_EQ(event("DateOfNextZEPTCheck"), 0);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 1);
@@ -422,7 +432,8 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mLog.clear();
-    const fs::path pack = fs::path(mZept) / "LevelOfWeek" / (std::string(c.name) == "grimbo_asset" ? "Grimbo" : "Brellow");
+    const fs::path pack =
+        fs::path(mZept) / "LevelOfWeek" / (std::string(c.name) == "grimbo_asset" ? "Grimbo" : "Brellow");
     if (c.script) {
       fs::create_directories(pack / "Content/Zelvo/Data");
       std::ofstream(pack / "Content/Zelvo/Data/updateScript.sql")
@@ -430,7 +441,8 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
     }
     if (c.table) {
       fs::create_directories(pack / "Content/Zelvo/Script");
-      std::ofstream(pack / "Content/Zelvo/Script/LOTW_QS.txt") << "TEXT_ID\tenglish\nWEEKLY_TITLE\tThis week\n";
+      std::ofstream(pack / "Content/Zelvo/Script/LOTW_QS.txt")
+          << "TEXT_ID\tenglish\nWEEKLY_TITLE\tThis week\n";
     }
     RecordingAssetCatalogClient* lotw = mCollections["brellow_lotw"];
     const auto record = lotw->know(c.name, "1.0", false);
@@ -451,7 +463,8 @@ TEST_F(ContentGlueTest, TheDiscountStorePackIsInstalledAndAnnouncedWithoutKeys) 
   std::ofstream(pack / "Script/DiscountStore_QS.txt") << "TEXT_ID\tenglish\nSALE\tOn sale\n";
   const auto record = mCollections["discountstore"]->know("store", "1.0", false);
   post(DownloadSucceededNotification, record, "isDiscountStoreAsset");
-  EXPECT_EQ(mLog, (CallLog{"discountstore save " + mZept + "/DiscountStoreLocalZeptCatalog.plist", "screen 1157"}));
+  EXPECT_EQ(mLog,
+            (CallLog{"discountstore save " + mZept + "/DiscountStoreLocalZeptCatalog.plist", "screen 1157"}));
   EXPECT_EQ(Orvane::TextManager::getString("SALE"), "On sale");
 }
 
@@ -567,13 +580,15 @@ TEST_F(ContentGlueTest, TheLifecycleReachesEachQueueItConcerns) {
 TEST_F(ContentGlueTest, TheWeeklyScriptsRunAgainOnARebuiltDatabase) {
   ASSERT_TRUE(sql("CREATE TABLE LevelInfo (Name TEXT, PackName TEXT)"));
   ASSERT_TRUE(sql("CREATE TABLE LevelPackInfo (PackName TEXT, Storyline INTEGER)"));
-  ASSERT_TRUE(sql("CREATE TABLE LOWInfo (Storyline INTEGER, PackName TEXT, LevelName TEXT, levelStoryline INTEGER)"));
+  ASSERT_TRUE(
+      sql("CREATE TABLE LOWInfo (Storyline INTEGER, PackName TEXT, LevelName TEXT, levelStoryline INTEGER)"));
   ASSERT_TRUE(sql("INSERT INTO LevelPackInfo VALUES ('Pack''s 7', 1001)"));
   ASSERT_TRUE(sql("INSERT INTO LOWInfo VALUES (3, 'old', 'grimbo''s level', 1001)"));
   for (const char* folder : {"Grimbo", "Brellow"}) {
     const fs::path data = fs::path(mZept) / "LevelOfWeek" / folder / "Content/Zelvo/Data";
     fs::create_directories(data);
-    std::ofstream(data / "updateScript.sql") << "INSERT INTO LevelInfo VALUES ('grimbo''s level', 'Pack''s 7');";
+    std::ofstream(data / "updateScript.sql")
+        << "INSERT INTO LevelInfo VALUES ('grimbo''s level', 'Pack''s 7');";
   }
   mViewController->runLOTWUpdateScript("brellow_asset");
   mViewController->runLOTWUpdateScript("grimbo_asset");

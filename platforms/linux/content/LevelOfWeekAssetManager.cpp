@@ -2,7 +2,7 @@
 
 namespace ZelvoPlatform {
 
-const PackAssetManager::Settings LevelOfWeekAssetManager::kSettings = {"LevelOfWeek", "brellow_lotw",
-                                                                       "LOTWZeptCatalog.plist", "isLOTWAsset"};
+const PackAssetManager::Settings LevelOfWeekAssetManager::kSettings = {
+    "LevelOfWeek", "brellow_lotw", "LOTWZeptCatalog.plist", "isLOTWAsset"};
 
 }  // namespace ZelvoPlatform

@@ -31,8 +31,7 @@ PackAssetManager::PackAssetManager(const Settings& settings, const std::string& 
   collection.homePath = home.string();
   collection.appName = settings.appName;
   mAssetManager = AssetCatalogClient::open(factory, collection);
-  if (mAssetManager &&
-      mAssetManager->restoreIfPresent((fs::path(zeptPath) / settings.catalogFile).string()))
+  if (mAssetManager && mAssetManager->restoreIfPresent((fs::path(zeptPath) / settings.catalogFile).string()))
     mBuildLocalAssetCatalog = false;
 }
 
@@ -66,7 +65,8 @@ void PackAssetManager::downloadSucceededForAsset(const std::string& name) {
 
 void PackAssetManager::saveZEPTAssetCatalogToDisk(const std::string& zeptPath) {
   if (mAssetManager)
-    mAssetManager->saveLocalAssetCatalogStateToFileAtPath((fs::path(zeptPath) / mSettings.catalogFile).string());
+    mAssetManager->saveLocalAssetCatalogStateToFileAtPath(
+        (fs::path(zeptPath) / mSettings.catalogFile).string());
 }
 
 void PackAssetManager::suspendDownloadQueue() {

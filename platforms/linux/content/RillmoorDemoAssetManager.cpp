@@ -54,8 +54,9 @@ void RillmoorDemoAssetManager::assetManagerServerListDidFinishLoading() {
   mNumBytesForDownload = static_cast<int>(asset->fileSizeCompressed);
   Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Kicking off download for Rillmoor Demo asset: %s %d\n",
                          asset->assetName.c_str(), mNumBytesForDownload);
-  mAssetManager->downloadAssetNamed(asset->assetName, mAssetManager->latestVersionForAssetNamed(asset->assetName),
-                                    false, false, AssetCatalogClient::downloadUserInfo(asset, kKindKey));
+  mAssetManager->downloadAssetNamed(asset->assetName,
+                                    mAssetManager->latestVersionForAssetNamed(asset->assetName), false, false,
+                                    AssetCatalogClient::downloadUserInfo(asset, kKindKey));
 }
 
 std::string RillmoorDemoAssetManager::downloadedFilePath() {

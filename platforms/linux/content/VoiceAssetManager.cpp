@@ -42,7 +42,8 @@ VoiceAssetManager::VoiceAssetManager(const std::string& zeptPath, const AssetCat
   mAssetManager = AssetCatalogClient::open(factory, collection);
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath((home / "Content").string(), 0);
   mLocalCatalogSavePath = (fs::path(zeptPath) / kCatalogFile).string();
-  if (mAssetManager && mAssetManager->restoreIfPresent(mLocalCatalogSavePath)) mBuildLocalAssetCatalog = false;
+  if (mAssetManager && mAssetManager->restoreIfPresent(mLocalCatalogSavePath))
+    mBuildLocalAssetCatalog = false;
 }
 
 VoiceAssetManager::~VoiceAssetManager() = default;
@@ -72,8 +73,9 @@ void VoiceAssetManager::assetManagerServerListDidFinishLoading() {
   }
   if (!mAssetManager->needsDownload(asset->assetName) || !onWiFi()) return;
   deletePreviousLanguageVO();
-  mAssetManager->downloadAssetNamed(asset->assetName, mAssetManager->latestVersionForAssetNamed(asset->assetName),
-                                    true, false, AssetCatalogClient::downloadUserInfo(asset, kKindKey));
+  mAssetManager->downloadAssetNamed(asset->assetName,
+                                    mAssetManager->latestVersionForAssetNamed(asset->assetName), true, false,
+                                    AssetCatalogClient::downloadUserInfo(asset, kKindKey));
 }
 
 void VoiceAssetManager::reAssignNumOfBytes() {

@@ -15,8 +15,8 @@ public:
   explicit RecordingAlertPresenter(CallLog& log) : mLog(log) {}
 
   using AlertPresenter::showAlert;
-  void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                 int tag, ButtonChosen chosen) override {
+  void showAlert(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) override {
     std::string names;
     for (const std::string& button : buttons) names += (names.empty() ? "" : " / ") + button;
     mLog.push_back("alert " + title + " | " + message + " | " + names +

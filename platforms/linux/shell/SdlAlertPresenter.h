@@ -14,8 +14,8 @@ public:
   SdlAlertPresenter(RunLoop& runLoop, bool headless) : mRunLoop(runLoop), mHeadless(headless) {}
 
   using AlertPresenter::showAlert;
-  void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                 int tag, ButtonChosen chosen) override;
+  void showAlert(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) override;
 
 private:
   RunLoop& mRunLoop;

@@ -152,7 +152,8 @@ void VC::initContentDownloads(const Orvane::Message&) {
   if (replacedFile) writeSchedule(kNextCheck, 0);
   successfullyQueriedZept = false;
   deviceWasLocked = false;
-  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath((fs::path(zept) / "Content").string(), 0);
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath((fs::path(zept) / "Content").string(),
+                                                                      0);
   AssetCatalogClient::Collection main;
   main.homePath = zept;
   main.appName = "seekmykiv-cmas";
@@ -166,7 +167,8 @@ void VC::initContentDownloads(const Orvane::Message&) {
   if (mServices.reachability != nullptr)
     rillmoorDemoAssetManager->setReachabilityStatus(mServices.reachability->internetConnectionStatus());
   mServices.demoContentManager = rillmoorDemoAssetManager.get();
-  voiceOverAssetManager = std::make_unique<VoiceAssetManager>(zept, mServices.catalogClients, mServices.reachability);
+  voiceOverAssetManager =
+      std::make_unique<VoiceAssetManager>(zept, mServices.catalogClients, mServices.reachability);
   lotwAssetManager = std::make_unique<LevelOfWeekAssetManager>(zept, mServices.catalogClients);
   mServices.levelOfTheWeekManager = lotwAssetManager.get();
   discountStoreAssetManager = std::make_unique<DiscountStoreAssetManager>(zept, mServices.catalogClients);
@@ -201,7 +203,8 @@ void VC::checkContentCatalog(const Orvane::Message&) {
 
 void VC::requestZEPTAssetCatalog() {
   if (mServices.reachability == nullptr ||
-      mServices.reachability->internetConnectionStatus() != ReachabilityClient::ReachableViaWiFi || !assetManager)
+      mServices.reachability->internetConnectionStatus() != ReachabilityClient::ReachableViaWiFi ||
+      !assetManager)
     return;
   shouldRequestZEPTCatalog = false;
   assetManager->downloadAssetCatalogFromServerBuildAssetCatalog(buildAssetCatalog, this);
@@ -251,9 +254,9 @@ void VC::presentDownloadAlert() {
   const std::vector<std::string> buttons{Orvane::TextManager::getString("DOWNLOAD"),
                                          Orvane::TextManager::getString("RATE_LATER"),
                                          Orvane::TextManager::getString("NOT_YET")};
-  mServices.alerts->showAlert(Orvane::TextManager::getString("HD_ASSETS"), message, buttons,
-                              kDownloadOfferAlertTag,
-                              [this](int, int buttonIndex) { alertViewWillDismissWithButtonIndex(buttonIndex); });
+  mServices.alerts->showAlert(
+      Orvane::TextManager::getString("HD_ASSETS"), message, buttons, kDownloadOfferAlertTag,
+      [this](int, int buttonIndex) { alertViewWillDismissWithButtonIndex(buttonIndex); });
 }
 
 void VC::alertViewWillDismissWithButtonIndex(int buttonIndex) {

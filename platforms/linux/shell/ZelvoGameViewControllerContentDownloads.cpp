@@ -13,10 +13,10 @@
 #include "SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "content/ContentPaths.h"
+#include "content/DiscountStoreAssetManager.h"
+#include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
 #include "content/VoiceAssetManager.h"
-#include "content/LevelOfWeekAssetManager.h"
-#include "content/DiscountStoreAssetManager.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
@@ -46,7 +46,8 @@ AssetCatalogClient::Asset assetOf(const Notification& notification) {
 
 // The overlay comes with the main menu; before it there is no indicator to turn.
 void setBusy(bool busy) {
-  if (Zelvo::NotificationSingleton::instanceExists()) Zelvo::NotificationSingleton::getInstancePtr()->setBusy(busy);
+  if (Zelvo::NotificationSingleton::instanceExists())
+    Zelvo::NotificationSingleton::getInstancePtr()->setBusy(busy);
 }
 
 Orvane::PropertyList progressList(const char* key, double fraction) {
@@ -88,7 +89,8 @@ void VC::observeDownloads() {
   for (const auto& entry : kObservers) {
     const Observer observer = entry.observer;
     mDownloadObservers.push_back(center.addObserver(
-        entry.name, nullptr, [this, observer](const Notification& notification) { (this->*observer)(notification); }));
+        entry.name, nullptr,
+        [this, observer](const Notification& notification) { (this->*observer)(notification); }));
   }
 }
 
@@ -129,7 +131,8 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
   ++returnedDownloads;
   if (currentDownloadCount < 1) setBusy(false);
   if (asset) totalBytesDownloaded += static_cast<int>(asset->fileSizeCompressed);
-  const AssetCatalogClient::Asset record = asset && assetManager ? assetManager->assetNamed(asset->assetName) : nullptr;
+  const AssetCatalogClient::Asset record =
+      asset && assetManager ? assetManager->assetNamed(asset->assetName) : nullptr;
   if (record) {
     record->assetFileName = asset->assetFileName;
     record->assetVersion = asset->assetVersion;
@@ -142,15 +145,16 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
     std::error_code error;
     if (fs::exists(description, error) && !named.empty()) {
       if (!fs::exists(named, error)) fs::rename(description, named, error);
-      Orvane::ZipUtilities::LoadArchiveDescription(named, (fs::path(contentDownloadFolder()) / "Content").string(),
-                                                   true, ZC::GAME_DB_ID);
+      Orvane::ZipUtilities::LoadArchiveDescription(
+          named, (fs::path(contentDownloadFolder()) / "Content").string(), true, ZC::GAME_DB_ID);
     }
     resursiveSetFilesDoNotBackupPermissions(folder);
   }
   if (hasAssetsToDownload)
     answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
            progressList("downloadProgress", static_cast<double>(totalBytesDownloaded) / numBytesForDownload));
-  if (returnedDownloads >= totalNumDownloads) answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  if (returnedDownloads >= totalNumDownloads)
+    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
   if (numBytesForDownload == totalBytesDownloaded) completeBatch();
 }
 
@@ -158,12 +162,14 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
 // again at once.
 void VC::mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed) {
   ++returnedDownloads;
-  if (returnedDownloads >= totalNumDownloads) answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  if (returnedDownloads >= totalNumDownloads)
+    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
   if (failed)
     Orvane::Logger::printf("ZDL", Orvane::Logger::INFO, "returnedDownloads %d,%d\t\n", returnedDownloads,
                            totalNumDownloads);
   if (assetManager && asset)
-    ContentPaths::removeFileIfPresent(ContentPaths::fileInside(assetManager->docsDirectory(), asset->assetFileName));
+    ContentPaths::removeFileIfPresent(
+        ContentPaths::fileInside(assetManager->docsDirectory(), asset->assetFileName));
   setZEPTDownloadInterrupted();
   --currentDownloadCount;
   if (currentDownloadCount <= 0) setBusy(false);
@@ -175,7 +181,8 @@ void VC::downloadFailed(const Notification& notification) {
   if (levelOfWeek || getIsDiscountStoreAssetManagerNotification(notification)) {
     Orvane::PropertyList list;
     if (asset) list.setValueForKey("assetName", Orvane::Property(asset->assetName));
-    answer(levelOfWeek ? Zelvo::MSG_LEVEL_OF_WEEK_DOWNLOAD_FAILED : Zelvo::MSG_DISCOUNT_STORE_DOWNLOAD_FAILED, list);
+    answer(levelOfWeek ? Zelvo::MSG_LEVEL_OF_WEEK_DOWNLOAD_FAILED : Zelvo::MSG_DISCOUNT_STORE_DOWNLOAD_FAILED,
+           list);
     return;
   }
   mainContentEnded(asset, true);
@@ -189,7 +196,9 @@ void VC::downloadCancelled(const Notification& notification) {
   const AssetCatalogClient::Asset asset = assetOf(notification);
   if (getIsRillmoorDemoAssetManagerNotification(notification)) {
     if (rillmoorDemoAssetManager) rillmoorDemoAssetManager->finishDownload();
-    if (asset) deletePartiallyDownloadedFileAtPath(ContentPaths::fileInside(contentDownloadFolder(), asset->assetFileName));
+    if (asset)
+      deletePartiallyDownloadedFileAtPath(
+          ContentPaths::fileInside(contentDownloadFolder(), asset->assetFileName));
     return;
   }
   if (getIsVoiceOverAssetManagerNotification(notification)) {
@@ -216,8 +225,10 @@ void VC::downloadProgress(const Notification& notification) {
   const AssetCatalogClient::Asset asset = assetOf(notification);
   const int part = asset ? static_cast<int>(fraction * asset->fileSizeCompressed) : 0;
   answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
-         progressList("downloadProgress", static_cast<double>(totalBytesDownloaded + part) / numBytesForDownload));
-  if (returnedDownloads >= totalNumDownloads) answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+         progressList("downloadProgress",
+                      static_cast<double>(totalBytesDownloaded + part) / numBytesForDownload));
+  if (returnedDownloads >= totalNumDownloads)
+    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
 }
 
 }  // namespace ZelvoPlatform

@@ -86,7 +86,8 @@ void repointWeeklyLevel() {
       levelName = row.getStringAtIndex(1);
     }
   }
-  Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "UPDATE LOWInfo SET PackName = ? WHERE LevelName = ?",
+  Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                         "UPDATE LOWInfo SET PackName = ? WHERE LevelName = ?",
                                          Orvane::SQLBindings{packName, levelName});
 }
 
@@ -148,7 +149,8 @@ void VC::runLOTWUpdateScript(const std::string& assetName) {
 }
 
 void VC::queryDemoDownloaded(const Orvane::Message&) {
-  const bool complete = rillmoorDemoAssetManager && rillmoorDemoAssetManager->checkIfDownloadedFileIsComplete();
+  const bool complete =
+      rillmoorDemoAssetManager && rillmoorDemoAssetManager->checkIfDownloadedFileIsComplete();
   Orvane::PropertyList list;
   list.setValueForKey("exists", Orvane::Property(complete ? 1 : 0));
   answer(Zelvo::MSG_DEMO_DOWNLOAD_STATE, list);
@@ -170,7 +172,8 @@ void VC::stopVoiceDownloads(const Orvane::Message&) {
 
 void VC::startLevelOfWeekDownloads(const Orvane::Message&) {
   if (!lotwAssetManager) {
-    lotwAssetManager = std::make_unique<LevelOfWeekAssetManager>(contentDownloadFolder(), mServices.catalogClients);
+    lotwAssetManager =
+        std::make_unique<LevelOfWeekAssetManager>(contentDownloadFolder(), mServices.catalogClients);
     mServices.levelOfTheWeekManager = lotwAssetManager.get();
   }
   lotwAssetManager->setReachabilityStatus(reachabilityStatus);
