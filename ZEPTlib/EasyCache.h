@@ -40,6 +40,8 @@ public:
   static void initCache();
   // The folder initCache uses: caches folder + "/easycache/".
   static std::string cacheFolder();
+  // The URL cache slot's occupant when it is one of these (null otherwise).
+  static std::shared_ptr<EasyCache> sharedEasyCache();
 
   // The excluded host's responses are never stored (the ad network's ad-serving host, a setting
   // of the build; empty: none).
@@ -90,7 +92,8 @@ private:
   bool canFitInMemory(uint64_t size);
   bool canFitInDisk(uint64_t size);
   uint64_t memoryUsageLocked() const;
-  std::vector<std::string> listFolder(const char* failureFormat) const;
+  // The folder's names under the disk lock; a failure is logged with the format.
+  std::vector<std::string> listFolder(bool& listed, const char* failureFormat);
 
   uint32_t mDiskCacheSize = 0;
   uint32_t mMemoryCacheSize = 0;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-extern const char* const kERDefaultRouteKey;       // "0.0.0.0"
-extern const char* const kERLinkLocalAddressKey;   // "169.254.0.0"
+extern const char* const kERDefaultRouteKey;      // "0.0.0.0"
+extern const char* const kERLinkLocalAddressKey;  // "169.254.0.0"
 extern const char* const kNetworkReachabilityChangedNotification;
 
 // The flag bits a reference reads.
@@ -55,7 +55,8 @@ public:
 
   void scheduleOnRunLoop(RunLoop runLoop);
   bool isScheduledOnRunLoop(RunLoop runLoop) const;
-  RunLoop startListeningForReachabilityChanges(const std::shared_ptr<EasyReachabilityRef>& ref, RunLoop runLoop);
+  RunLoop startListeningForReachabilityChanges(const std::shared_ptr<EasyReachabilityRef>& ref,
+                                               RunLoop runLoop);
   void unscheduleFromAll();
 
   const std::shared_ptr<EasyReachabilityRef>& reachabilityRef() const { return mReachabilityRef; }
@@ -111,7 +112,9 @@ public:
 private:
   EasyReachability() = default;
 
-  int remoteHostStatusLocked();
+  // The current host's (or address's) reference; its absence is a caller's mistake, logged.
+  std::shared_ptr<EasyReachabilityRef> targetRefLocked();
+  static int statusOfRef(const std::shared_ptr<EasyReachabilityRef>& ref);
   std::shared_ptr<EasyReachabilityRef> refLocked(const std::string& key, bool isAddress);
   bool fixedAddressAvailable(const char* key, uint32_t* flags);
 

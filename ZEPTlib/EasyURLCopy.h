@@ -20,15 +20,16 @@
 class EasyURLCopyNotifyProtocol {
 public:
   virtual ~EasyURLCopyNotifyProtocol() = default;
-  virtual void downloadForURLStartedWithResponse(const std::string& srcURL, const std::string& dstURL,
-                                                 const ZelvoPlatform::URLResponse& response, int tag) {}
+  virtual void downloadForURLStartedWithResponse(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                 const ZelvoPlatform::URLResponse& /*response*/,
+                                                 int /*tag*/) {}
   // Bytes in the file over the expected length: 0.5 is half.
-  virtual void downloadForURLHasCompletedPercent(const std::string& srcURL, const std::string& dstURL,
-                                                 float fraction, int tag) {}
-  virtual void downloadForURLCompleteWithObject(const std::string& srcURL, const std::string& dstURL,
-                                                const std::vector<uint8_t>& data, int tag) {}
-  virtual void downloadForURLFailedWithError(const std::string& srcURL, const std::string& dstURL,
-                                             const ZelvoPlatform::URLError& error, int tag) {}
+  virtual void downloadForURLHasCompletedPercent(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                 float /*fraction*/, int /*tag*/) {}
+  virtual void downloadForURLCompleteWithObject(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                                const std::vector<uint8_t>& /*data*/, int /*tag*/) {}
+  virtual void downloadForURLFailedWithError(const std::string& /*srcURL*/, const std::string& /*dstURL*/,
+                                             const ZelvoPlatform::URLError& /*error*/, int /*tag*/) {}
 };
 
 // What a transfer hands over to the main thread: the copier's file and the downloader's buffer.
@@ -78,8 +79,8 @@ public:
 
   // How the copier's and the downloader's transfers differ.
   struct TransferStyle {
-    bool stopWhenCancelled = true;    // the copier: no hand-over once cancelled, connection cancelled
-    bool storeInCache = false;        // the downloader: offers a 200 answer to the URL cache
+    bool stopWhenCancelled = true;  // the copier: no hand-over once cancelled, connection cancelled
+    bool storeInCache = false;      // the downloader: offers a 200 answer to the URL cache
   };
 
   // A transfer's request, texts and state; the downloader's operation keeps one too.
@@ -101,6 +102,11 @@ public:
   std::string description() const override;
 
   void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
+  // The queue's texts at the time of the start call.
+  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
+    mTransfer.userAgent = userAgent;
+    mTransfer.applicationName = applicationName;
+  }
   const std::shared_ptr<EasyURLCopyNotifyDelegate>& recipient() const { return mRecipient; }
   const Transfer& transfer() const { return mTransfer; }
 
@@ -111,7 +117,8 @@ public:
   // The cache's answer for behaviours 0 and 2 (null: none); behaviour 0 adds the conditional
   // headers of a kept entry and "Accept-Encoding: gzip" to the request.
   static std::shared_ptr<ZelvoPlatform::CachedURLResponse> consultCache(ZelvoPlatform::URLRequest& request,
-                                                                        int cacheBehavior, bool hostUnreachable);
+                                                                        int cacheBehavior,
+                                                                        bool hostUnreachable);
   // The cached response offered for a request: the response, the body, the cache's user info.
   static std::shared_ptr<ZelvoPlatform::CachedURLResponse> cachedResponseFor(
       const ZelvoPlatform::URLResponse& response, const std::vector<uint8_t>& data,
@@ -127,11 +134,53 @@ private:
   Transfer mTransfer;
 };
 
-class EasyURLCopy {
+// The queue, its counting and the request texts the copier and the downloader each have.
+class EasyURLQueue {
 public:
-  // Told of every change of "currentlyDownloading" and "isOperating", by name.
+  // Told of every change of "currentlyDownloading" and "isOperating", by name, on the main thread.
   typedef std::function<void(const std::string& key)> ValueObserver;
 
+  virtual ~EasyURLQueue();
+  EasyURLQueue(const EasyURLQueue&) = delete;
+  EasyURLQueue& operator=(const EasyURLQueue&) = delete;
+
+  // Every operation, waiting or running.
+  void cancelAllPendingDownloads();
+
+  uint32_t maxConnections() const { return mMaxConnections; }
+  void setMaxConnections(uint32_t connections);
+  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
+  bool isOperating() const { return mIsOperating; }
+  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
+  const std::string& userAgent() const { return mUserAgent; }
+  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
+  const std::string& applicationName() const { return mApplicationName; }
+  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
+
+protected:
+  // The queue's operations are all of the owner's one kind; this gives an operation's delegate.
+  typedef const void* (*DelegateOf)(const ZelvoPlatform::Operation& operation);
+
+  EasyURLQueue(const std::string& name, DelegateOf delegateOf);
+  // At the queue's highest priority (8) when asked for.
+  void addOperation(std::shared_ptr<ZelvoPlatform::Operation> operation, bool highPriority);
+  void cancelOperationsForDelegate(const void* delegate);
+
+private:
+  void operationCountChanged(size_t count);
+
+  DelegateOf mDelegateOf;
+  uint32_t mMaxConnections = 3;
+  ZelvoPlatform::OperationQueue mQueue;
+  uint32_t mCurrentlyDownloading = 0;
+  bool mIsOperating = false;
+  ValueObserver mValueObserver;
+  std::string mUserAgent;
+  std::string mApplicationName;
+};
+
+class EasyURLCopy : public EasyURLQueue {
+public:
   // Created on first use (from the main thread), which also installs the response cache.
   static EasyURLCopy* sharedCopier();
   static void cancelDownloadsFor(const EasyURLCopyNotifyProtocol* delegate);
@@ -166,18 +215,7 @@ public:
   void startDownloadingOnlyFromCache(const std::string& srcURL, const std::string& dstURL,
                                      std::shared_ptr<EasyURLCopyNotifyProtocol> delegate);
 
-  void cancelAllPendingDownloads();
   void cancelAllPendingDownloadsForDelegate(const EasyURLCopyNotifyProtocol* delegate);
-
-  uint32_t maxConnections() const { return mMaxConnections; }
-  void setMaxConnections(uint32_t connections);
-  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
-  bool isOperating() const { return mIsOperating; }
-  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
-  const std::string& userAgent() const { return mUserAgent; }
-  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
-  const std::string& applicationName() const { return mApplicationName; }
-  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
 
   // File helpers: open for update at 0 and truncated (-1, logged, when it cannot be), and the
   // length and whole contents of an open file, its position kept.
@@ -189,14 +227,8 @@ public:
 
 private:
   EasyURLCopy();
-  void operationCountChanged(size_t count);
-  void addOperation(std::shared_ptr<EasyURLCopyOperation> operation, bool highPriority);
-
-  uint32_t mMaxConnections = 3;
-  ZelvoPlatform::OperationQueue mQueue;
-  uint32_t mCurrentlyDownloading = 0;
-  bool mIsOperating = false;
-  ValueObserver mValueObserver;
-  std::string mUserAgent;
-  std::string mApplicationName;
+  void enqueue(const std::string& srcURL, const std::string& dstURL,
+               std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
+               const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority,
+               int tag);
 };

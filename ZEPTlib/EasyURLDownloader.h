@@ -34,15 +34,18 @@ public:
   };
 
   virtual ~EasyURLDownloaderNotifyProtocol() = default;
-  virtual void downloadForURLStartedWithResponse(const std::string& url, const ZelvoPlatform::URLResponse& response,
-                                                 int tag) {}
+  virtual void downloadForURLStartedWithResponse(const std::string& /*url*/,
+                                                 const ZelvoPlatform::URLResponse& /*response*/,
+                                                 int /*tag*/) {}
   // The URL is always empty: downloads are told apart by tag.
-  virtual void downloadForURLHasCompletedPercent(const std::string& url, float fraction, int tag) {}
+  virtual void downloadForURLHasCompletedPercent(const std::string& /*url*/, float /*fraction*/,
+                                                 int /*tag*/) {}
   // Bytes (PV_Data), an image (PV_Object of Image::kKind) or the parsed property list.
-  virtual void downloadForURLCompleteWithObject(const std::string& url, const ZelvoPlatform::PlistValue& object,
-                                                int tag) {}
+  virtual void downloadForURLCompleteWithObject(const std::string& /*url*/,
+                                                const ZelvoPlatform::PlistValue& /*object*/, int /*tag*/) {}
   // No error (null) when the body could not be decoded.
-  virtual void downloadForURLFailedWithError(const std::string& url, const ZelvoPlatform::URLError* error, int tag) {}
+  virtual void downloadForURLFailedWithError(const std::string& /*url*/,
+                                             const ZelvoPlatform::URLError* /*error*/, int /*tag*/) {}
 };
 
 // One download's recipient; lives on the main thread and holds the whole body.
@@ -51,7 +54,8 @@ public:
   EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type,
                                   const std::string& url);
   // Type "DATA".
-  EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const std::string& url);
+  EasyURLDownloaderNotifyDelegate(std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                  const std::string& url);
 
   void notifyResponse(const ZelvoPlatform::URLResponse& response) override;
   void appendData(const uint8_t* data, size_t length) override;
@@ -65,7 +69,8 @@ public:
   void setTag(int tag) { mTag = tag; }
 
   // The decoding step: false when the body does not decode as the type asks.
-  static bool decodeObject(const char* type, const std::vector<uint8_t>& body, ZelvoPlatform::PlistValue& object);
+  static bool decodeObject(const char* type, const std::vector<uint8_t>& body,
+                           ZelvoPlatform::PlistValue& object);
 
 private:
   std::shared_ptr<EasyURLDownloaderNotifyProtocol> mDelegate;
@@ -86,6 +91,11 @@ public:
   std::string description() const override;
 
   void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
+  // The queue's texts at the time of the start call.
+  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
+    mTransfer.userAgent = userAgent;
+    mTransfer.applicationName = applicationName;
+  }
   const std::shared_ptr<EasyURLDownloaderNotifyDelegate>& recipient() const { return mRecipient; }
   const EasyURLCopyOperation::Transfer& transfer() const { return mTransfer; }
 
@@ -94,10 +104,8 @@ private:
   EasyURLCopyOperation::Transfer mTransfer;
 };
 
-class EasyURLDownloader {
+class EasyURLDownloader : public EasyURLQueue {
 public:
-  typedef EasyURLCopy::ValueObserver ValueObserver;
-
   // Created on first use (from the main thread), which also installs the response cache.
   static EasyURLDownloader* sharedDownloader();
   static void cancelDownloadsFor(const EasyURLDownloaderNotifyProtocol* delegate);
@@ -111,7 +119,8 @@ public:
                         const char* type, bool noCache);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                         const char* type, bool noCache, bool highPriority);
-  void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, int tag);
+  void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                        int tag);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                         const char* type, int tag);
   void startDownloading(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
@@ -130,31 +139,15 @@ public:
                         const std::map<std::string, std::string>& headers, const char* type, bool noCache,
                         bool highPriority, int tag);
   // Cache behaviour 2, tag 0.
-  void startDownloadingOnlyFromCache(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+  void startDownloadingOnlyFromCache(const std::string& url,
+                                     std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
                                      const char* type);
 
-  void cancelAllPendingDownloads();
   void cancelAllPendingDownloadsForDelegate(const EasyURLDownloaderNotifyProtocol* delegate);
-
-  uint32_t maxConnections() const { return mMaxConnections; }
-  void setMaxConnections(uint32_t connections);
-  uint32_t currentlyDownloading() const { return mCurrentlyDownloading; }
-  bool isOperating() const { return mIsOperating; }
-  void setValueObserver(ValueObserver observer) { mValueObserver = std::move(observer); }
-  const std::string& userAgent() const { return mUserAgent; }
-  void setUserAgent(const std::string& userAgent) { mUserAgent = userAgent; }
-  const std::string& applicationName() const { return mApplicationName; }
-  void setApplicationName(const std::string& applicationName) { mApplicationName = applicationName; }
 
 private:
   EasyURLDownloader();
-  void operationCountChanged(size_t count);
-
-  uint32_t mMaxConnections = 3;
-  ZelvoPlatform::OperationQueue mQueue;
-  uint32_t mCurrentlyDownloading = 0;
-  bool mIsOperating = false;
-  ValueObserver mValueObserver;
-  std::string mUserAgent;
-  std::string mApplicationName;
+  void enqueue(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+               const std::map<std::string, std::string>& headers, const char* type, int cacheBehavior,
+               bool highPriority, int tag);
 };

@@ -14,7 +14,8 @@
 
 class KVXAssetDownloadOperation : public ZelvoPlatform::Operation, public KVXAssetDownloaderNotifyProtocol {
 public:
-  KVXAssetDownloadOperation(std::shared_ptr<KVXAssetDownloadItem> downloadItem, int32_t networkReachabilityMode);
+  KVXAssetDownloadOperation(std::shared_ptr<KVXAssetDownloadItem> downloadItem,
+                            int32_t networkReachabilityMode);
 
   void main() override;
   std::string description() const override;
@@ -23,7 +24,8 @@ public:
   void downloadDidCancel(const KVXAssetDownloadItem& item) override;
   // Posts DownloadFailedNotification only when sendErrNotify is set (the downloader posts the
   // copier's failures itself).
-  void downloadDidFailWithError(const KVXAssetDownloadItem& item, const ZelvoPlatform::URLError& error) override;
+  void downloadDidFailWithError(const KVXAssetDownloadItem& item,
+                                const ZelvoPlatform::URLError& error) override;
 
   const std::shared_ptr<KVXAssetDownloadItem>& downloadItem() const { return mDownloadItem; }
   bool isDone() const { return mIsDone; }

@@ -48,11 +48,18 @@ public:
 class KVXAssetDownloader : public EasyURLCopyNotifyProtocol,
                            public std::enable_shared_from_this<KVXAssetDownloader> {
 public:
-  enum Status { StatusStarted = 0, StatusResponded = 1, StatusComplete = 2, StatusCancelled = 5, StatusFailed = 6 };
-  // Errors of the downloads, in the library's general domain.
-  static const char* const kErrorDomain;
+  enum Status {
+    StatusStarted = 0,
+    StatusResponded = 1,
+    StatusComplete = 2,
+    StatusCancelled = 5,
+    StatusFailed = 6
+  };
+  // Errors of the downloads, in the library's general domain (KVXAssetManager::kErrorDomain).
   static const int kErrorNotReachable = 400;
   static const int kErrorDestinationNotCreated = 666;
+  // An archive that could not be unpacked, whole and inside its folder: a failed download.
+  static const int kErrorUnpackFailed = 667;
 
   KVXAssetDownloader(std::shared_ptr<KVXAssetDownloadItem> item,
                      std::weak_ptr<KVXAssetDownloaderNotifyProtocol> delegate);
@@ -67,8 +74,9 @@ public:
   void cancelDownload();
   // Wi-Fi only: reachable without a transient connection; otherwise reachable at all.
   bool networkIsReachable(bool wifiOnly) const;
-  // Unpacks the archive at `path` (extension empty or "zip") into the item's target folder,
-  // every entry kept inside it, then reports success whatever came of it.
+  // Unpacks the archive at `path` (extension empty or "zip") into the item's target folder and
+  // reports the end. An entry that would land outside the folder, a size that does not hold or a
+  // damaged archive unpacks nothing further and ends the download as failed.
   void unzipTheFile(const std::string& path);
   // Both post DownloadSucceededNotification.
   void notifyDownloadComplete();
@@ -90,19 +98,25 @@ public:
   int32_t currentStatus() const { return mCurrentStatus; }
   float percentageDownloaded() const { return mPercentageDownloaded; }
 
+  // Posts a notification about `item` on the main thread (at once when called there).
+  static void postForItem(const char* name, const std::shared_ptr<KVXAssetDownloadItem>& item,
+                          const ZelvoPlatform::PlistValue& userInfo = ZelvoPlatform::PlistValue());
   // The error record of a failure notification's user info.
   static ZelvoPlatform::PlistValue userInfoForError(const ZelvoPlatform::URLError& error);
   static ZelvoPlatform::URLError errorFromUserInfo(const ZelvoPlatform::PlistValue& userInfo);
 
 private:
-  void _post(const char* name, const ZelvoPlatform::PlistValue& userInfo) const;
-  void _postFailure(const ZelvoPlatform::URLError& error) const;
+  // True for the first of the ending notifications (succeeded, failed, cancelled) only.
+  bool _claimEnd();
+  bool _unpack(const std::string& archivePath, const std::string& folder, ZelvoPlatform::URLError& error);
+  void _unpackFailed(const ZelvoPlatform::URLError& error);
   std::shared_ptr<KVXAssetDownloaderNotifyProtocol> _delegate() const;
 
   std::weak_ptr<KVXAssetDownloaderNotifyProtocol> mDelegate;
   std::shared_ptr<KVXAssetDownloadItem> mItem;
   std::atomic<int32_t> mCurrentStatus{StatusStarted};
   std::atomic<float> mPercentageDownloaded{0.0f};
+  std::atomic<bool> mEnded{false};
   std::mutex mUnpackMutex;
   std::thread mUnpackThread;
 };

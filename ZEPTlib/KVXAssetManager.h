@@ -48,9 +48,10 @@ public:
   static const int kErrorRestoreFailed = 702;
   static const uint32_t kDefaultMinFileSpace = 10485760;
 
-  // The content service's host and staging host, settings of the build given by the shell at
-  // start-up; empty until then, and a catalog request to an empty host fails at once.
-  static void setServiceHosts(const std::string& host, const std::string& stagingHost);
+  // The production and staging base URLs, from the content service's hosts (settings of the
+  // build, empty unless given: then every catalog request fails at once).
+  static std::string productionURLPreamble();
+  static std::string stagingURLPreamble();
 
   // Device model and screen size from the platform's facts.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
@@ -122,7 +123,9 @@ public:
   AssetCatalog& currentLocalAssetCatalog() { return mCurrentLocalAssetCatalog; }
   const AssetCatalog& currentLocalAssetCatalog() const { return mCurrentLocalAssetCatalog; }
   const std::vector<std::shared_ptr<KVXAsset>>& serverAssetCatalog() const { return mServerAssetCatalog; }
-  const std::map<std::string, std::string>& serverAssetVersionCatalog() const { return mServerAssetVersionCatalog; }
+  const std::map<std::string, std::string>& serverAssetVersionCatalog() const {
+    return mServerAssetVersionCatalog;
+  }
   int maxParallelDownloads() const { return mMaxParallelDownloads; }
   int networkReachabilityMode() const { return mNetworkReachabilityMode; }
   void setNetworkReachabilityMode(int mode) { mNetworkReachabilityMode = mode; }

@@ -99,12 +99,14 @@ void Screen_RillmoorDemo::_localisePicture() {
   const std::string code = pictureLanguageCode();
   if (code.empty()) return;
   const std::string name = picture->mBGTexture->getFileName();
-  const std::string variant = Orvane::StringHelper::removeExtension(name) + "-" + code +
-                              Orvane::StringHelper::getExtension(name);
+  const std::string variant =
+      Orvane::StringHelper::removeExtension(name) + "-" + code + Orvane::StringHelper::getExtension(name);
   Orvane::PropertyList keys;
   keys.setValueForKey(kLocTextureKey, Orvane::Property(1));
   Orvane::FileManager::getInstancePtr()->fileExists(
-      variant, Orvane::GuardedMemberCallback<Screen_RillmoorDemo>::create(mGuard, &Screen_RillmoorDemo::_fileExistsCallback),
+      variant,
+      Orvane::GuardedMemberCallback<Screen_RillmoorDemo>::create(mGuard,
+                                                                 &Screen_RillmoorDemo::_fileExistsCallback),
       keys);
 }
 
@@ -114,10 +116,12 @@ void Screen_RillmoorDemo::_fileExistsCallback(void* result) {
   if (answer->userData == nullptr || !answer->userData->keyExists(kLocTextureKey)) return;
   auto* picture = static_cast<Orvane::Widget_Label*>(mWidgetMgr->getWidget(W_Picture));
   if (picture == nullptr || picture->mWidgetType != Orvane::WT_LABEL) return;
-  picture->setBGTexture(Orvane::TextureManager::getManager()->getTexture(answer->path, Orvane::SharedPtr<Orvane::Callback>()));
+  picture->setBGTexture(Orvane::TextureManager::getManager()->getTexture(
+      answer->path, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_TryPlatformTags, false));
 }
 
-Orvane::Vector2 Screen_RillmoorDemo::awayPosition(const Orvane::Vector2& position, const Orvane::Vector2& size,
+Orvane::Vector2 Screen_RillmoorDemo::awayPosition(const Orvane::Vector2& position,
+                                                  const Orvane::Vector2& size,
                                                   const Orvane::Vector2& screen) {
   if (position.x < 0.45f * screen.x) return Orvane::Vector2(-size.x, position.y);
   if (position.x > 0.55f * screen.x) return Orvane::Vector2(screen.x + size.x, position.y);
@@ -307,7 +311,8 @@ void Screen_RillmoorDemo::_closeButtonPressed() {
   Orvane::ScreenManager::pushScreen(ST_MenuBackground);
   Orvane::ScreenManager::pushScreen(ST_Hub);
   Orvane::PropertyList fade;
-  fade.setValueForKey(Orvane::Transition::tk_pauseLength, Orvane::Property(ZC::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
+  fade.setValueForKey(Orvane::Transition::tk_pauseLength,
+                      Orvane::Property(ZC::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
   Orvane::ScreenManager::commitScreenChanges(kFadeTransition, ZC::DEFAULT_TRANSITION_FADE_LENGTH, fade);
 }
 

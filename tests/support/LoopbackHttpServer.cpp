@@ -20,6 +20,8 @@ const char* reason(int status) {
       return "OK";
     case 302:
       return "Found";
+    case 304:
+      return "Not Modified";
     case 404:
       return "Not Found";
     default:
@@ -73,6 +75,11 @@ std::vector<std::string> LoopbackHttpServer::requests() {
   return mRequests;
 }
 
+std::vector<std::string> LoopbackHttpServer::requestHeads() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mRequestHeads;
+}
+
 void LoopbackHttpServer::acceptLoop() {
   while (!mStopping) {
     pollfd wait{mListener, POLLIN, 0};
@@ -114,6 +121,7 @@ void LoopbackHttpServer::serve(int connection) {
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mRequests.push_back(path);
+    mRequestHeads.push_back(request.substr(0, request.find("\r\n\r\n")));
     const auto found = mRoutes.find(path);
     if (found != mRoutes.end()) response = found->second;
   }

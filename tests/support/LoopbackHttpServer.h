@@ -35,6 +35,8 @@ public:
   std::string url(const std::string& path) const;
   // The paths asked for, in order.
   std::vector<std::string> requests();
+  // The heads of the requests (request line and header lines), in order.
+  std::vector<std::string> requestHeads();
 
 private:
   void acceptLoop();
@@ -47,6 +49,7 @@ private:
   std::mutex mMutex;
   std::map<std::string, Response> mRoutes;
   std::vector<std::string> mRequests;
+  std::vector<std::string> mRequestHeads;
   std::thread mAcceptThread;
   std::vector<std::thread> mConnections;
 };

@@ -1,6 +1,7 @@
 #include "shell/ZelvoGameViewController.h"
 
 #include "CloudSync.h"
+#include "EasyReachability.h"
 #include "GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
@@ -146,7 +147,10 @@ ZelvoGameViewController::~ZelvoGameViewController() {
   if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
   mPushFailure->unbind();
-  if (mWatchingReachability) mServices.reachability->setChangeObserver(nullptr);
+  if (mWatchingReachability) {
+    mServices.reachability->setChangeObserver(nullptr);
+    EasyReachability::setNetworkStatusHook(nullptr);
+  }
   for (NotificationCenter::ObserverId observer : mDownloadObservers)
     NotificationCenter::defaultCenter().removeObserver(observer);
   facebookManager.reset();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "EasyReachability.h"
 #include "GameMessages.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Text/TextManager.h"
@@ -144,6 +145,9 @@ void VC::startReachabilityWatch() {
     notification.currentStatus = currentStatus;
     reachabilityStatusChanged(notification);
   });
+  // The content library's host checks take the network's state from the same service.
+  ReachabilityClient* network = mServices.reachability;
+  EasyReachability::setNetworkStatusHook([network] { return network->internetConnectionStatus(); });
 }
 
 int VC::timeIntervalForDate(const std::string& date, long long now) {

@@ -257,7 +257,8 @@ TEST_F(RillmoorDemoTest, ClosingStopsTheDownloadOnceAndReturnsToTheHub) {
     const char* name;
     bool backFirst;
     bool backSecond;
-  } cases[] = {{"close twice", false, false}, {"close then back", false, true}, {"back then close", true, false}};
+  } cases[] = {
+      {"close twice", false, false}, {"close then back", false, true}, {"back then close", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open();
@@ -313,7 +314,8 @@ TEST_F(RillmoorDemoTest, ALanguagesPictureReplacesTheLayoutsWhenItExists) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mFiles->mFiles.erase("/Zelvo/Textures/UI/picture_frame-zh-Hans.png");
-    if (c.served) servePicture("/Zelvo/Textures/UI/picture_frame-zh-Hans.png", "/Zelvo/Textures/UI/picture_frame.png");
+    if (c.served)
+      servePicture("/Zelvo/Textures/UI/picture_frame-zh-Hans.png", "/Zelvo/Textures/UI/picture_frame.png");
     Orvane::TextManager::mCurrentLanguage = Orvane::CHINESE_SIMPLIFIED;
     open();
     const auto* picture = static_cast<Orvane::Widget_Label*>(widget(Screen_RillmoorDemo::W_Picture));

@@ -1,0 +1,413 @@
+#include "EasyReachability.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "Utilities/Logger.h"
+#include "foundation/MainThread.h"
+#include "foundation/NotificationCenter.h"
+
+const char* const kERDefaultRouteKey = "0.0.0.0";
+const char* const kERLinkLocalAddressKey = "169.254.0.0";
+const char* const kNetworkReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
+
+namespace {
+
+const char* const kTag = "EasyReachability";
+// A name that has not resolved by then counts as flags that cannot be read.
+const std::chrono::seconds kResolveTimeout(5);
+
+EasyReachabilityQuery::RunLoop currentRunLoop() {
+  static thread_local char loop;
+  return &loop;
+}
+
+bool isLoopback(uint32_t hostOrderAddress) {
+  return (hostOrderAddress >> 24) == 127;
+}
+
+bool isLinkLocal(uint32_t hostOrderAddress) {
+  return (hostOrderAddress >> 16) == ((169u << 8) | 254u);
+}
+
+bool hasDefaultRoute() {
+  FILE* routes = fopen("/proc/net/route", "r");
+  if (!routes) return false;
+  char line[256];
+  bool found = false;
+  char name[64];
+  unsigned long destination = 1;
+  unsigned long gateway = 0;
+  while (!found && fgets(line, sizeof line, routes)) {
+    if (sscanf(line, "%63s %lx %lx", name, &destination, &gateway) == 3 && destination == 0) found = true;
+  }
+  fclose(routes);
+  return found;
+}
+
+bool hasLinkLocalInterface() {
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return false;
+  bool found = false;
+  for (const ifaddrs* item = interfaces; item && !found; item = item->ifa_next) {
+    if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET) continue;
+    const sockaddr_in* address = reinterpret_cast<const sockaddr_in*>(item->ifa_addr);
+    found = isLinkLocal(ntohl(address->sin_addr.s_addr));
+  }
+  freeifaddrs(interfaces);
+  return found;
+}
+
+// The resolver's answer; shared with its thread, which may outlive a caller that gave up.
+struct Resolution {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool resolved = false;
+  bool onlyLoopback = true;
+};
+
+// False when the name did not resolve within the timeout.
+bool resolveHostName(const std::string& hostName, bool& resolved, bool& onlyLoopback) {
+  std::shared_ptr<Resolution> resolution = std::make_shared<Resolution>();
+  std::thread([resolution, hostName] {
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const bool ok = getaddrinfo(hostName.c_str(), nullptr, &hints, &found) == 0 && found;
+    bool loopbackOnly = true;
+    for (const addrinfo* item = ok ? found : nullptr; item; item = item->ai_next) {
+      if (item->ai_family == AF_INET)
+        loopbackOnly =
+            loopbackOnly &&
+            isLoopback(ntohl(reinterpret_cast<const sockaddr_in*>(item->ai_addr)->sin_addr.s_addr));
+      else if (item->ai_family == AF_INET6)
+        loopbackOnly = loopbackOnly &&
+                       IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(item->ai_addr)->sin6_addr);
+    }
+    if (found) freeaddrinfo(found);
+    std::lock_guard<std::mutex> lock(resolution->mutex);
+    resolution->finished = true;
+    resolution->resolved = ok;
+    resolution->onlyLoopback = ok && loopbackOnly;
+    resolution->done.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> lock(resolution->mutex);
+  if (!resolution->done.wait_for(lock, kResolveTimeout, [&resolution] { return resolution->finished; }))
+    return false;
+  resolved = resolution->resolved;
+  onlyLoopback = resolution->onlyLoopback;
+  return true;
+}
+
+std::mutex& hookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+EasyReachability::NetworkStatusHook& networkStatusHook() {
+  static EasyReachability::NetworkStatusHook hook;
+  return hook;
+}
+
+std::mutex& sharedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::unique_ptr<EasyReachability>& sharedInstance() {
+  static std::unique_ptr<EasyReachability> instance;
+  return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<EasyReachabilityRef> EasyReachabilityRef::forHostName(const std::string& hostName) {
+  std::shared_ptr<EasyReachabilityRef> ref(new EasyReachabilityRef());
+  ref->mTarget = hostName;
+  return ref;
+}
+
+std::shared_ptr<EasyReachabilityRef> EasyReachabilityRef::forAddress(const sockaddr_in& address) {
+  std::shared_ptr<EasyReachabilityRef> ref(new EasyReachabilityRef());
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+  ref->mTarget = text;
+  ref->mIsAddress = true;
+  ref->mAddress = address;
+  return ref;
+}
+
+bool EasyReachabilityRef::getFlags(uint32_t& flags) const {
+  const uint32_t direct = kEasyReachabilityReachable | kEasyReachabilityIsDirect;
+  if (mIsAddress) {
+    const uint32_t address = ntohl(mAddress.sin_addr.s_addr);
+    if (isLoopback(address))
+      flags = direct;
+    else if (isLinkLocal(address))
+      flags = hasLinkLocalInterface() ? direct : 0;
+    else
+      flags = hasDefaultRoute() ? EasyReachability::networkFlags() : 0;
+    return true;
+  }
+  bool resolved = false;
+  bool onlyLoopback = false;
+  if (!resolveHostName(mTarget, resolved, onlyLoopback)) return false;
+  // This machine's own names need no network.
+  flags = !resolved ? 0 : onlyLoopback ? direct : EasyReachability::networkFlags();
+  return true;
+}
+
+EasyReachabilityQuery::EasyReachabilityQuery(const std::string& hostNameOrAddress,
+                                             std::shared_ptr<EasyReachabilityRef> ref)
+    : mReachabilityRef(std::move(ref)), mHostNameOrAddress(hostNameOrAddress) {}
+
+void EasyReachabilityQuery::scheduleOnRunLoop(RunLoop runLoop) {
+  if (!runLoop || !EasyReachability::sharedReachability()->networkStatusNotificationsEnabled() ||
+      isScheduledOnRunLoop(runLoop))
+    return;
+  if (startListeningForReachabilityChanges(mReachabilityRef, runLoop)) mRunLoops.push_back(runLoop);
+}
+
+bool EasyReachabilityQuery::isScheduledOnRunLoop(RunLoop runLoop) const {
+  for (RunLoop loop : mRunLoops)
+    if (loop == runLoop) return true;
+  return false;
+}
+
+EasyReachabilityQuery::RunLoop EasyReachabilityQuery::startListeningForReachabilityChanges(
+    const std::shared_ptr<EasyReachabilityRef>& ref, RunLoop runLoop) {
+  // The desktop has no per-host change reports: the shell's network observer stands in for them
+  // through EasyReachabilityCallback, so listening is only recorded.
+  if (!ref || !runLoop) return nullptr;
+  return runLoop;
+}
+
+void EasyReachabilityQuery::unscheduleFromAll() {
+  mRunLoops.clear();
+}
+
+void EasyReachabilityCallback(const EasyReachabilityRef*, uint32_t, void*) {
+  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(kNetworkReachabilityChangedNotification,
+                                                                      nullptr);
+}
+
+EasyReachability* EasyReachability::sharedReachability() {
+  std::lock_guard<std::mutex> lock(sharedMutex());
+  if (!sharedInstance()) sharedInstance().reset(new EasyReachability());
+  return sharedInstance().get();
+}
+
+void EasyReachability::resetSharedForTests() {
+  std::lock_guard<std::mutex> lock(sharedMutex());
+  sharedInstance().reset(new EasyReachability());
+}
+
+void EasyReachability::setNetworkStatusHook(NetworkStatusHook hook) {
+  std::lock_guard<std::mutex> lock(hookMutex());
+  networkStatusHook() = std::move(hook);
+}
+
+uint32_t EasyReachability::networkFlags() {
+  NetworkStatusHook hook;
+  {
+    std::lock_guard<std::mutex> lock(hookMutex());
+    hook = networkStatusHook();
+  }
+  if (!hook) return kEasyReachabilityReachable;
+  int status = 0;
+  // The shell's network state is kept on the main thread.
+  ZelvoPlatform::MainThread::perform([&hook, &status] { status = hook(); }, true);
+  switch (status) {
+    case 1:
+      return kEasyReachabilityReachable | kEasyReachabilityTransientConnection;
+    case 2:
+      return kEasyReachabilityReachable;
+    default:
+      return 0;
+  }
+}
+
+std::string EasyReachability::hostName() {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return mHostName;
+}
+
+void EasyReachability::setHostName(const std::string& hostName) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mHostName = hostName;
+}
+
+std::string EasyReachability::address() {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return mAddress;
+}
+
+void EasyReachability::setAddress(const std::string& address) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mAddress = address;
+}
+
+bool EasyReachability::networkStatusNotificationsEnabled() {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return mNetworkStatusNotificationsEnabled;
+}
+
+void EasyReachability::setNetworkStatusNotificationsEnabled(bool enabled) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mNetworkStatusNotificationsEnabled = enabled;
+}
+
+std::map<std::string, std::shared_ptr<EasyReachabilityQuery>> EasyReachability::reachabilityQueries() {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return mReachabilityQueries;
+}
+
+void EasyReachability::setReachabilityQueries(
+    const std::map<std::string, std::shared_ptr<EasyReachabilityQuery>>& queries) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mReachabilityQueries = queries;
+}
+
+bool EasyReachability::isReachableWithoutRequiringConnection(uint32_t flags) {
+  return (flags & kEasyReachabilityReachable) &&
+         ((flags & kEasyReachabilityIsCellular) || !(flags & kEasyReachabilityConnectionRequired));
+}
+
+int EasyReachability::statusForFlags(uint32_t flags) {
+  if (!isReachableWithoutRequiringConnection(flags)) return 0;
+  return (flags & kEasyReachabilityTransientConnection) ? 1 : 2;
+}
+
+std::shared_ptr<EasyReachabilityRef> EasyReachability::targetRefLocked() {
+  if (!mHostName.empty()) return refLocked(mHostName, false);
+  if (!mAddress.empty()) return refLocked(mAddress, true);
+  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                         "No hostName or address specified. Cannot determine reachability.\n");
+  return nullptr;
+}
+
+int EasyReachability::statusOfRef(const std::shared_ptr<EasyReachabilityRef>& ref) {
+  uint32_t flags = 0;
+  return ref && ref->getFlags(flags) ? statusForFlags(flags) : 0;
+}
+
+int EasyReachability::remoteHostStatus() {
+  std::shared_ptr<EasyReachabilityRef> ref;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    ref = targetRefLocked();
+  }
+  // Read outside the lock: resolving can take seconds and may ask the main thread.
+  return statusOfRef(ref);
+}
+
+int EasyReachability::remoteHostStatusForHostName(const std::string& hostName) {
+  std::shared_ptr<EasyReachabilityRef> ref;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mHostName = hostName;
+    ref = targetRefLocked();
+  }
+  return statusOfRef(ref);
+}
+
+bool EasyReachability::fixedAddressAvailable(const char* key, uint32_t* flags) {
+  std::shared_ptr<EasyReachabilityRef> ref;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::shared_ptr<EasyReachabilityQuery>& query = mReachabilityQueries[key];
+    if (!query || !query->reachabilityRef()) {
+      sockaddr_in address;
+      addressFromString(key, address);
+      query = std::make_shared<EasyReachabilityQuery>(key, EasyReachabilityRef::forAddress(address));
+    }
+    query->scheduleOnRunLoop(currentRunLoop());
+    ref = query->reachabilityRef();
+  }
+  uint32_t read = 0;
+  if (!ref->getFlags(read)) return false;
+  if (flags) *flags = read;
+  return isReachableWithoutRequiringConnection(read);
+}
+
+bool EasyReachability::isNetworkAvailableFlags(uint32_t* flags) {
+  return fixedAddressAvailable(kERDefaultRouteKey, flags);
+}
+
+bool EasyReachability::isAdHocWiFiNetworkAvailableFlags(uint32_t* flags) {
+  return fixedAddressAvailable(kERLinkLocalAddressKey, flags);
+}
+
+int EasyReachability::internetConnectionStatus() {
+  uint32_t flags = 0;
+  if (!isNetworkAvailableFlags(&flags) || (flags & kEasyReachabilityIsDirect)) return 0;
+  return (flags & kEasyReachabilityTransientConnection) ? 1 : 2;
+}
+
+int EasyReachability::localWiFiConnectionStatus() {
+  uint32_t flags = 0;
+  return isAdHocWiFiNetworkAvailableFlags(&flags) && (flags & kEasyReachabilityIsDirect) ? 2 : 0;
+}
+
+bool EasyReachability::isHostReachable(const std::string& hostName) {
+  if (hostName.empty()) return false;
+  uint32_t flags = 0;
+  return EasyReachabilityRef::forHostName(hostName)->getFlags(flags) &&
+         isReachableWithoutRequiringConnection(flags);
+}
+
+std::shared_ptr<EasyReachabilityRef> EasyReachability::reachabilityRefForHostName(
+    const std::string& hostName) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return refLocked(hostName, false);
+}
+
+std::shared_ptr<EasyReachabilityRef> EasyReachability::reachabilityRefForAddress(const std::string& address) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  return refLocked(address, true);
+}
+
+std::shared_ptr<EasyReachabilityRef> EasyReachability::refLocked(const std::string& key, bool isAddress) {
+  if (key.empty()) return nullptr;
+  const auto found = mReachabilityQueries.find(key);
+  if (found != mReachabilityQueries.end() && found->second && found->second->reachabilityRef())
+    return found->second->reachabilityRef();
+  std::shared_ptr<EasyReachabilityRef> ref;
+  if (isAddress) {
+    sockaddr_in address;
+    if (!addressFromString(key, address)) {
+      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                             "Failed to convert an IP address string to a sockaddr_in: %s\n", key.c_str());
+      return nullptr;
+    }
+    ref = EasyReachabilityRef::forAddress(address);
+  } else {
+    ref = EasyReachabilityRef::forHostName(key);
+  }
+  std::shared_ptr<EasyReachabilityQuery> query = std::make_shared<EasyReachabilityQuery>(key, ref);
+  query->scheduleOnRunLoop(currentRunLoop());
+  mReachabilityQueries[key] = query;
+  return ref;
+}
+
+bool EasyReachability::addressFromString(const std::string& text, sockaddr_in& address) {
+  if (text.empty()) return false;
+  memset(&address, 0, sizeof address);
+  address.sin_family = AF_INET;
+  // inet_aton takes the short forms too ("10.1" is 10.0.0.1).
+  return inet_aton(text.c_str(), &address.sin_addr) != 0;
+}
+
+void EasyReachability::stopListeningForReachabilityChanges() {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  for (auto& query : mReachabilityQueries)
+    if (query.second) query.second->unscheduleFromAll();
+}

@@ -1,0 +1,245 @@
+#include "EasyURLDownloader.h"
+
+#include <SOIL/SOIL.h>
+
+#include <cstring>
+
+#include "EasyCache.h"
+#include "foundation/PropertyListSerialization.h"
+
+using ZelvoPlatform::Operation;
+using ZelvoPlatform::PlistValue;
+using ZelvoPlatform::URLError;
+using ZelvoPlatform::URLRequest;
+using ZelvoPlatform::URLResponse;
+
+const char* const kEasyURLDownloadTypeData = "DATA";
+const char* const kEasyURLDownloadTypeImage = "IMAGE";
+const char* const kEasyURLDownloadTypeDictionary = "DICTIONARY";
+const char* const kEasyURLDownloadTypeArray = "ARRAY";
+const char* const EasyURLDownloaderNotifyProtocol::Image::kKind = "EasyURLDownloaderImage";
+
+namespace {
+
+const char* const kCustomType = "CUSTOM";
+
+bool decodeImage(const std::vector<uint8_t>& body, PlistValue& object) {
+  if (body.empty() || body.size() > static_cast<size_t>(INT32_MAX)) return false;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  unsigned char* pixels = SOIL_load_image_from_memory(body.data(), static_cast<int>(body.size()), &width,
+                                                      &height, &channels, SOIL_LOAD_RGBA);
+  if (!pixels) return false;
+  std::shared_ptr<EasyURLDownloaderNotifyProtocol::Image> image =
+      std::make_shared<EasyURLDownloaderNotifyProtocol::Image>();
+  image->width = width;
+  image->height = height;
+  image->rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  SOIL_free_image_data(pixels);
+  object = PlistValue::object(image, EasyURLDownloaderNotifyProtocol::Image::kKind);
+  return true;
+}
+
+}  // namespace
+
+// ---- the recipient ----
+
+EasyURLDownloaderNotifyDelegate::EasyURLDownloaderNotifyDelegate(
+    std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type, const std::string& url)
+    : mDelegate(std::move(delegate)), mType(type), mUrlString(url) {}
+
+EasyURLDownloaderNotifyDelegate::EasyURLDownloaderNotifyDelegate(
+    std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const std::string& url)
+    : EasyURLDownloaderNotifyDelegate(std::move(delegate), kEasyURLDownloadTypeData, url) {}
+
+void EasyURLDownloaderNotifyDelegate::notifyResponse(const URLResponse& response) {
+  mStatusCode = static_cast<uint32_t>(response.statusCode);
+  mExpectedSize = response.expectedContentLength;
+  if (mDelegate) mDelegate->downloadForURLStartedWithResponse(mUrlString, response, mTag);
+}
+
+void EasyURLDownloaderNotifyDelegate::appendData(const uint8_t* data, size_t length) {
+  mBuffer.insert(mBuffer.end(), data, data + length);
+  if (mExpectedSize <= 0 || !mDelegate) return;
+  const double fraction =
+      static_cast<double>(static_cast<uint32_t>(mBuffer.size())) / static_cast<double>(mExpectedSize);
+  mDelegate->downloadForURLHasCompletedPercent(std::string(), static_cast<float>(fraction), mTag);
+}
+
+bool EasyURLDownloaderNotifyDelegate::decodeObject(const char* type, const std::vector<uint8_t>& body,
+                                                   PlistValue& object) {
+  if (type == kEasyURLDownloadTypeImage) return decodeImage(body, object);
+  if (type == kEasyURLDownloadTypeDictionary || type == kEasyURLDownloadTypeArray) {
+    // Whatever the root: a dictionary is not refused for "ARRAY", nor the reverse.
+    std::string error;
+    return ZelvoPlatform::readPropertyList(body.data(), body.size(), object, error);
+  }
+  object = PlistValue::data(body);
+  return true;
+}
+
+void EasyURLDownloaderNotifyDelegate::notifyRequestComplete(const URLRequest& request) {
+  const std::vector<uint8_t>* body = &mBuffer;
+  EasyCache::Entry entry;
+  if (mStatusCode == 304 && mBuffer.empty()) {
+    std::shared_ptr<EasyCache> cache = EasyCache::sharedEasyCache();
+    entry = cache ? cache->cachedResponseForRequestIgnoringTimeout(request) : nullptr;
+    if (entry) body = &entry->data;
+  }
+  if (!mDelegate || (mType && strcmp(mType, kCustomType) == 0)) return;
+  PlistValue object;
+  if (decodeObject(mType, *body, object))
+    mDelegate->downloadForURLCompleteWithObject(mUrlString, object, mTag);
+  else
+    mDelegate->downloadForURLFailedWithError(mUrlString, nullptr, mTag);
+}
+
+void EasyURLDownloaderNotifyDelegate::notifyError(const URLError& error) {
+  if (mDelegate) mDelegate->downloadForURLFailedWithError(mUrlString, &error, mTag);
+}
+
+// ---- the operation ----
+
+EasyURLOperation::EasyURLOperation(const std::string& url,
+                                   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient,
+                                   int cacheBehavior)
+    : mRecipient(std::move(recipient)) {
+  mTransfer.url = url;
+  mTransfer.cacheBehavior = cacheBehavior;
+}
+
+void EasyURLOperation::main() {
+  // Every event is handed over, cancelled or not, and 200 answers are offered to the cache.
+  EasyURLCopyOperation::TransferStyle style;
+  style.stopWhenCancelled = false;
+  style.storeInCache = true;
+  EasyURLCopyOperation::runTransfer(*this, mTransfer, style, mRecipient);
+}
+
+std::string EasyURLOperation::description() const {
+  char text[64];
+  snprintf(text, sizeof text, ", cacheBehavior:%i, running:NO, cancelled:NO, finished:%s)",
+           mTransfer.cacheBehavior, mTransfer.finished ? "YES" : "NO");
+  return "(EasyURLOperation:" + mTransfer.url + text;
+}
+
+// ---- the downloader ----
+
+EasyURLDownloader::EasyURLDownloader()
+    : EasyURLQueue("EasyURLDownloader", [](const Operation& operation) -> const void* {
+        return static_cast<const EasyURLOperation&>(operation).recipient()->delegate().get();
+      }) {}
+
+EasyURLDownloader* EasyURLDownloader::sharedDownloader() {
+  // Made once and kept for the process; the first use is on the main thread.
+  static EasyURLDownloader* downloader = nullptr;
+  if (!downloader) {
+    downloader = new EasyURLDownloader();
+    EasyCache::initCache();
+  }
+  return downloader;
+}
+
+void EasyURLDownloader::cancelDownloadsFor(const EasyURLDownloaderNotifyProtocol* delegate) {
+  sharedDownloader()->cancelAllPendingDownloadsForDelegate(delegate);
+}
+
+void EasyURLDownloader::cancelAllPendingDownloadsForDelegate(
+    const EasyURLDownloaderNotifyProtocol* delegate) {
+  cancelOperationsForDelegate(delegate);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate) {
+  startDownloading(url, std::move(delegate), {}, kEasyURLDownloadTypeData, false, false, -1);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type) {
+  startDownloading(url, std::move(delegate), {}, type, false, false, -1);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache) {
+  startDownloading(url, std::move(delegate), {}, type, noCache, false, -1);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, bool highPriority) {
+  startDownloading(url, std::move(delegate), {}, type, noCache, highPriority, -1);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, int tag) {
+  startDownloading(url, std::move(delegate), {}, kEasyURLDownloadTypeData, false, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, int tag) {
+  startDownloading(url, std::move(delegate), {}, type, false, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, int tag) {
+  startDownloading(url, std::move(delegate), {}, type, noCache, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const char* type, bool noCache, bool highPriority, int tag) {
+  startDownloading(url, std::move(delegate), {}, type, noCache, highPriority, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const std::map<std::string, std::string>& headers, int tag) {
+  startDownloading(url, std::move(delegate), headers, kEasyURLDownloadTypeData, false, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const std::map<std::string, std::string>& headers, const char* type,
+                                         int tag) {
+  startDownloading(url, std::move(delegate), headers, type, false, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const std::map<std::string, std::string>& headers, const char* type,
+                                         bool noCache, int tag) {
+  startDownloading(url, std::move(delegate), headers, type, noCache, false, tag);
+}
+
+void EasyURLDownloader::startDownloading(const std::string& url,
+                                         std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                         const std::map<std::string, std::string>& headers, const char* type,
+                                         bool noCache, bool highPriority, int tag) {
+  enqueue(url, std::move(delegate), headers, type,
+          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, highPriority,
+          tag);
+}
+
+void EasyURLDownloader::startDownloadingOnlyFromCache(
+    const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate, const char* type) {
+  enqueue(url, std::move(delegate), {}, type, EasyURLCopyOperation::CacheOnly, false, 0);
+}
+
+void EasyURLDownloader::enqueue(const std::string& url,
+                                std::shared_ptr<EasyURLDownloaderNotifyProtocol> delegate,
+                                const std::map<std::string, std::string>& headers, const char* type,
+                                int cacheBehavior, bool highPriority, int tag) {
+  std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient =
+      std::make_shared<EasyURLDownloaderNotifyDelegate>(std::move(delegate), type, url);
+  recipient->setTag(tag);
+  std::shared_ptr<EasyURLOperation> operation =
+      std::make_shared<EasyURLOperation>(url, recipient, cacheBehavior);
+  operation->setTransferTexts(userAgent(), applicationName());
+  operation->setHeaders(headers);
+  addOperation(operation, highPriority);
+}

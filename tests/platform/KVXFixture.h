@@ -1,0 +1,69 @@
+// The asset-catalog client's bench: a fresh collection folder per test, this thread as the main
+// thread, the loopback server, and a recorder of the downloads' notifications in order.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KVXAssetDownloadItem.h"
+#include "KVXAssetDownloader.h"
+#include "KVXAssetManager.h"
+#include "KVXNetworkReachability.h"
+#include "LoopbackHttpServer.h"
+#include "foundation/MainThread.h"
+#include "foundation/NotificationCenter.h"
+
+namespace ZelvoTest {
+
+struct RecordedNotification {
+  std::string name;
+  const KVXAssetDownloadItem* item;
+  ZelvoPlatform::PlistValue userInfo;
+};
+
+class KVXTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ZelvoPlatform::MainThread::markCurrentThreadAsMain();
+    std::string pattern = ::testing::TempDir() + "kvx-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    mDir = pattern;
+    ASSERT_TRUE(mServer.start());
+    KVXNetworkReachability::setWebHost("127.0.0.1");
+    mObserver = ZelvoPlatform::NotificationCenter::defaultCenter().addObserver(
+        "", nullptr, [this](const ZelvoPlatform::Notification& note) {
+          if (note.name.compare(0, 8, "Download") != 0) return;
+          mNotes.push_back({note.name, static_cast<const KVXAssetDownloadItem*>(note.object), note.userInfo});
+        });
+  }
+  void TearDown() override {
+    ZelvoPlatform::NotificationCenter::defaultCenter().removeObserver(mObserver);
+    KVXNetworkReachability::setWebHost("");
+    std::error_code ignored;
+    std::filesystem::remove_all(mDir, ignored);
+  }
+  std::vector<std::string> noteNames() const {
+    std::vector<std::string> names;
+    for (const RecordedNotification& note : mNotes) names.push_back(note.name);
+    return names;
+  }
+  // The path of a URL of the loopback server, as it routes it.
+  std::string pathOf(const std::string& url) const { return url.substr(mServer.url("").size()); }
+  static bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+    return ZelvoPlatform::MainThread::runUntil(done, seconds);
+  }
+  // Points the manager at the loopback server's "/zept/api/".
+  void useLoopback(KVXAssetManager& manager) { manager.setServerURLPreamble(mServer.url("/zept/api/")); }
+
+  std::string mDir;
+  LoopbackHttpServer mServer;
+  std::vector<RecordedNotification> mNotes;
+  ZelvoPlatform::NotificationCenter::ObserverId mObserver = 0;
+};
+
+}  // namespace ZelvoTest
