@@ -56,7 +56,7 @@ public:
   // Device model and screen size from the platform's facts.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
                   const std::string& quality, const std::string& version,
-                  const PlatformFacts& facts = PlatformFacts());
+                  const PlatformFacts& facts);
   // Device model and size text from the caller; screenWidth and screenHeight stay 0.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
                   const std::string& quality, const std::string& version, const std::string& device,
