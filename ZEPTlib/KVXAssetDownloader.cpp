@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EasyReachability.h"
 #include "IO/ZipUtilities.h"
 #include "KVXAssetManager.h"
 #include "Utilities/Logger.h"
