@@ -9,6 +9,7 @@
 
 #include "KVXFixture.h"
 #include "TestZip.h"
+#include "foundation/FileSystem.h"
 #include "foundation/PropertyListSerialization.h"
 
 namespace ZelvoTest {
