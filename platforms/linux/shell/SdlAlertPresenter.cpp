@@ -9,32 +9,38 @@
 namespace ZelvoPlatform {
 
 void SdlAlertPresenter::showAlert(const std::string& title, const std::string& message,
-                                  const std::string& button, int tag, Dismissed dismissed) {
-  if (!mHeadless) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-         button.c_str()}};
+                                  const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) {
+  if (!mHeadless && !buttons.empty()) {
+    // SDL lays the buttons out from the right; the alert's first one comes first to the reader.
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t index = buttons.size(); index-- > 0;) {
+      const Uint32 flags = index == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+      data.push_back({flags, static_cast<int>(index), buttons[index].c_str()});
+    }
+    if (buttons.size() == 1) data[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION,
                                     SDL_GL_GetCurrentWindow(),
                                     title.c_str(),
                                     message.c_str(),
-                                    1,
-                                    buttons,
+                                    static_cast<int>(data.size()),
+                                    data.data(),
                                     nullptr};
-    int pressed = 0;
+    int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) == 0) {
-      if (dismissed) mRunLoop.performNextTurn([dismissed, tag] { dismissed(tag); });
+      if (chosen) mRunLoop.performNextTurn([chosen, tag, pressed] { chosen(tag, pressed); });
       return;
     }
     std::fprintf(stderr, "zelvo: no message box: %s\n", SDL_GetError());
   }
   // The game logs errors only; an alert is for the person at the screen, so it goes out as the
   // shell's own messages do.
-  std::fprintf(stderr, "zelvo: alert: %s: %s [%s]\n", title.c_str(), message.c_str(), button.c_str());
+  std::string names;
+  for (const std::string& button : buttons) names += (names.empty() ? "" : ", ") + button;
+  std::fprintf(stderr, "zelvo: alert: %s: %s [%s]\n", title.c_str(), message.c_str(), names.c_str());
   const std::string cancelled = title;
-  mRunLoop.performNextTurn([cancelled, dismissed, tag] {
+  mRunLoop.performNextTurn([cancelled, chosen, tag] {
     std::fprintf(stderr, "zelvo: alert cancelled: %s\n", cancelled.c_str());
-    if (dismissed) dismissed(tag);
+    if (chosen) chosen(tag, -1);
   });
 }
 

@@ -1,6 +1,6 @@
 // Alerts on the desktop: SDL's message box over the window, which waits for its button. Headless
 // there is nobody to read one: it is logged and cancelled on the next run loop turn. Either way
-// the dismissal is told on the next turn.
+// the button (-1 when cancelled) is told on the next turn.
 #pragma once
 
 #include "services/AlertPresenter.h"
@@ -14,8 +14,8 @@ public:
   SdlAlertPresenter(RunLoop& runLoop, bool headless) : mRunLoop(runLoop), mHeadless(headless) {}
 
   using AlertPresenter::showAlert;
-  void showAlert(const std::string& title, const std::string& message, const std::string& button, int tag,
-                 Dismissed dismissed) override;
+  void showAlert(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) override;
 
 private:
   RunLoop& mRunLoop;

@@ -13,6 +13,7 @@
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "VoiceController.h"
+#include "content/KVXAssetCatalogClient.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
 #include "gl/Image.h"
@@ -144,6 +145,14 @@ void Shell::launch(const Options& options) {
   services.gameCenter = &mPlatformServices.mGameCenter;
   services.socialNetwork = mSocialNetwork.get();
   services.microblog = mPlatformServices.mMicroblog.get();
+  // The content collections' clients, told the device as the view shows it.
+  KVXAssetManager::PlatformFacts facts;
+  facts.systemVersion = mPlatformServices.mDevice.systemVersion();
+  facts.idiom = DeviceHelpers::isIpad() ? KVXAssetManager::IdiomPad : KVXAssetManager::IdiomPhone;
+  facts.screenWidthPoints = static_cast<float>(config.widthPoints);
+  facts.screenHeightPoints = static_cast<float>(config.heightPoints);
+  facts.screenScale = static_cast<float>(config.scale);
+  services.catalogClients = KVXAssetCatalogClient::factory(facts);
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;

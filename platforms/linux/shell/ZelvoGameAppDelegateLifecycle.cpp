@@ -45,9 +45,9 @@ void ZelvoGameAppDelegate::handleLifecycleEvent(LifecycleEvent event) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::WARN, "%s while %s\n", step.name, kStateNames[mAppState]);
   mAppState = step.to;
   (this->*step.handler)();
+  if (viewController) viewController->contentDownloadsLifecycle(event);
 }
 
-// The content managers' download queues come with the content downloads.
 void ZelvoGameAppDelegate::applicationWillResignActive() {
   if (!viewController) return;
   viewController->suspended();

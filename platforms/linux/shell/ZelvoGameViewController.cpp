@@ -6,6 +6,10 @@
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
+#include "content/DiscountStoreAssetManager.h"
+#include "content/LevelOfWeekAssetManager.h"
+#include "content/RillmoorDemoAssetManager.h"
+#include "content/VoiceAssetManager.h"
 #include "movie/GameMovieView.h"
 #include "movie/MovieAsset.h"
 #include "movie/MoviePlayerItem.h"
@@ -57,13 +61,16 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_LEVEL_READY, "MSG_LEVEL_READY", H_Yes, nullptr, "without action"},
     {Zelvo::MSG_INIT_CONTENT_DOWNLOADS, "MSG_INIT_CONTENT_DOWNLOADS", H_Yes, &VC::initContentDownloads,
      "downloads"},
-    {Zelvo::MSG_CHECK_CONTENT_CATALOG, "MSG_CHECK_CONTENT_CATALOG", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_CHECK_CONTENT_CATALOG, "MSG_CHECK_CONTENT_CATALOG", H_Yes, &VC::checkContentCatalog,
+     "downloads"},
     {Zelvo::MSG_QUERY_DOWNLOAD_AVAILABLE, "MSG_QUERY_DOWNLOAD_AVAILABLE", H_Yes, &VC::queryDownloadAvailable,
      "downloads"},
-    {Zelvo::MSG_OFFER_CONTENT_DOWNLOAD, "MSG_OFFER_CONTENT_DOWNLOAD", H_Yes, nullptr, "downloads"},
-    {Zelvo::MSG_QUERY_DEMO_DOWNLOADED, "MSG_QUERY_DEMO_DOWNLOADED", H_Yes, nullptr, "downloads"},
-    {Zelvo::MSG_DOWNLOAD_DEMO_ASSET, "MSG_DOWNLOAD_DEMO_ASSET", H_No, nullptr, "downloads"},
-    {Zelvo::MSG_STOP_DOWNLOADS, "MSG_STOP_DOWNLOADS", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_OFFER_CONTENT_DOWNLOAD, "MSG_OFFER_CONTENT_DOWNLOAD", H_Yes, &VC::offerContentDownload,
+     "downloads"},
+    {Zelvo::MSG_QUERY_DEMO_DOWNLOADED, "MSG_QUERY_DEMO_DOWNLOADED", H_Yes, &VC::queryDemoDownloaded,
+     "downloads"},
+    {Zelvo::MSG_DOWNLOAD_DEMO_ASSET, "MSG_DOWNLOAD_DEMO_ASSET", H_No, &VC::downloadDemoAsset, "downloads"},
+    {Zelvo::MSG_STOP_DOWNLOADS, "MSG_STOP_DOWNLOADS", H_Yes, &VC::stopDownloads, "downloads"},
     {Zelvo::MSG_QUERY_TWITTER_AVAILABLE, "MSG_QUERY_TWITTER_AVAILABLE", H_No, &VC::queryTwitterAvailable,
      "social"},
     {Zelvo::MSG_POST_TWEET, "MSG_POST_TWEET", H_No, &VC::postTweet, "social"},
@@ -93,14 +100,15 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_QUERY_AD_HEIGHT, "MSG_QUERY_AD_HEIGHT", H_Yes, &VC::queryAdHeight, "ads"},
     {Zelvo::MSG_PING, "MSG_PING", H_Yes, &VC::ping, "system"},
     {Zelvo::MSG_PING_REPLY, "MSG_PING_REPLY", H_Yes, nullptr, "without action"},
-    {Zelvo::MSG_STOP_VOICE_DOWNLOADS, "MSG_STOP_VOICE_DOWNLOADS", H_Yes, nullptr, "downloads"},
+    {Zelvo::MSG_STOP_VOICE_DOWNLOADS, "MSG_STOP_VOICE_DOWNLOADS", H_Yes, &VC::stopVoiceDownloads,
+     "downloads"},
     {Zelvo::MSG_SAVE_SCREENSHOT, "MSG_SAVE_SCREENSHOT", H_No, &VC::saveScreenshot, "social"},
     {Zelvo::MSG_WEIBO_SHARE, "MSG_WEIBO_SHARE", H_No, &VC::weiboShare, "social"},
-    {Zelvo::MSG_START_LEVEL_OF_WEEK_DOWNLOADS, "MSG_START_LEVEL_OF_WEEK_DOWNLOADS", H_Yes, nullptr,
-     "downloads"},
+    {Zelvo::MSG_START_LEVEL_OF_WEEK_DOWNLOADS, "MSG_START_LEVEL_OF_WEEK_DOWNLOADS", H_Yes,
+     &VC::startLevelOfWeekDownloads, "downloads"},
     {Zelvo::MSG_QUERY_TIME_UNTIL, "MSG_QUERY_TIME_UNTIL", H_Yes, &VC::queryTimeUntil, "downloads"},
-    {Zelvo::MSG_START_DISCOUNT_STORE_DOWNLOADS, "MSG_START_DISCOUNT_STORE_DOWNLOADS", H_Yes, nullptr,
-     "downloads"},
+    {Zelvo::MSG_START_DISCOUNT_STORE_DOWNLOADS, "MSG_START_DISCOUNT_STORE_DOWNLOADS", H_Yes,
+     &VC::startDiscountStoreDownloads, "downloads"},
     {Zelvo::MSG_FORCE_FACEBOOK_LOGIN_STATE, "MSG_FORCE_FACEBOOK_LOGIN_STATE", H_No,
      &VC::forceFacebookLoginState, "social"},
     {Zelvo::MSG_PLAY_MOVIE, "MSG_PLAY_MOVIE", H_No, &VC::playMovie, "movies"},
@@ -121,6 +129,9 @@ ZelvoGameViewController::ZelvoGameViewController(const Services& services)
   twitterAvailable = services.tweetSheets != nullptr;
   adContainerView = std::make_shared<View>();
   adContainerView->setHidden(true);
+  if (!mServices.catalogRequest)
+    mServices.catalogRequest = Orvane::SharedPtr<Orvane::Callback>(
+        new Orvane::MemberCallback<VC>(this, &VC::requestZEPTAssetCatalogCallback));
 }
 
 void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
@@ -142,6 +153,8 @@ ZelvoGameViewController::~ZelvoGameViewController() {
     mServices.reachability->setChangeObserver(nullptr);
     EasyReachability::setNetworkStatusHook(nullptr);
   }
+  for (NotificationCenter::ObserverId observer : mDownloadObservers)
+    NotificationCenter::defaultCenter().removeObserver(observer);
   facebookManager.reset();
   weiboEngine.reset();
   gameCenterManager = nullptr;

@@ -16,6 +16,8 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "ScreenManagement/Message.h"
 #include "Screens/ScreenLoader.h"
+#include "content/AssetCatalogClient.h"
+#include "foundation/NotificationCenter.h"
 #include "movie/MediaTime.h"
 #include "services/AdPlacement.h"
 #include "services/MicroblogClient.h"
@@ -25,6 +27,7 @@
 #include "shell/DeviceLocale.h"
 #include "shell/DisplayLink.h"
 #include "shell/FacebookManagerDelegateProtocol.h"
+#include "shell/GLView.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
 #include "shell/WBSendViewDelegate.h"
@@ -64,11 +67,16 @@ class LinkOpener;
 class PushClient;
 class ReachabilityClient;
 class TweetSheetPresenter;
+class RillmoorDemoAssetManager;
+class VoiceAssetManager;
+class LevelOfWeekAssetManager;
+class DiscountStoreAssetManager;
 
 class ZelvoGameViewController : public GameDatabaseOperations,
                                 public FacebookManagerDelegateProtocol,
                                 public MicroblogClientDelegate,
-                                public WBSendViewDelegate {
+                                public WBSendViewDelegate,
+                                public KVXAssetManagerDelegateProtocol {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -101,6 +109,8 @@ public:
     ServiceSettings settings;
     // Reloads the text tables of the current language.
     Orvane::SharedPtr<Orvane::Callback> localizationLoader;
+    // Makes the content collections' catalog clients; without it no content is downloaded.
+    AssetCatalogClient::Factory catalogClients;
   };
 
   // What start-up takes from the process: the Library and bundle content folders, the run loop
@@ -363,6 +373,50 @@ public:
   std::unique_ptr<Zelvo::ScreenLoader> screenLoader;
   AudioRoute* audioRoute = nullptr;
 
+  // Content downloads (ZelvoGameViewControllerContent.cpp), their notifications
+  // (ZelvoGameViewControllerContentDownloads.cpp) and the content packs
+  // (ZelvoGameViewControllerContentPacks.cpp). Z is the content-download folder.
+  static std::string contentDownloadFolder();
+  void requestZEPTAssetCatalog();
+  void assetManagerServerListDidFinishLoading() override;
+  void presentDownloadAlert();
+  // The player's answer to the download offer: 0 download, 1 later, 2 not yet.
+  void alertViewWillDismissWithButtonIndex(int buttonIndex);
+  void downloadZEPTAssets();
+  void setZEPTDownloadInterrupted();
+  void resursiveSetFilesDoNotBackupPermissions(const std::string& folder);
+  void downloadStarted(const Notification& notification);
+  void downloadSucceeded(const Notification& notification);
+  void downloadFailed(const Notification& notification);
+  void downloadCancelled(const Notification& notification);
+  void downloadProgress(const Notification& notification);
+  static bool getIsRillmoorDemoAssetManagerNotification(const Notification& notification);
+  static bool getIsVoiceOverAssetManagerNotification(const Notification& notification);
+  static bool getIsLevelOfWeekAssetManagerNotification(const Notification& notification);
+  static bool getIsDiscountStoreAssetManagerNotification(const Notification& notification);
+  void addLOTWFilePaths(const std::string& zeptPath);
+  void deletePartiallyDownloadedFileAtPath(const std::string& path);
+  void runLOTWUpdateScript(const std::string& assetName);
+  // The download queues' share of the application's lifecycle.
+  void contentDownloadsLifecycle(LifecycleEvent event);
+
+  std::unique_ptr<AssetCatalogClient> assetManager;
+  bool buildAssetCatalog = false;
+  bool successfullyQueriedZept = false;
+  bool deviceWasLocked = false;
+  int numDownloads = 0;
+  int currentDownloadCount = 0;
+  int totalBytesDownloaded = 0;
+  int totalNumDownloads = 0;
+  int returnedDownloads = 0;
+  std::string localCatalogSavePath;
+  int numBytesForDownload = 0;
+  std::unique_ptr<RillmoorDemoAssetManager> rillmoorDemoAssetManager;
+  std::unique_ptr<VoiceAssetManager> voiceOverAssetManager;
+  std::unique_ptr<LevelOfWeekAssetManager> lotwAssetManager;
+  std::unique_ptr<DiscountStoreAssetManager> discountStoreAssetManager;
+  // End of the content downloads' members.
+
 private:
   static const DispatchRow kDispatchTable[];
   static const size_t kDispatchRowCount;
@@ -408,8 +462,23 @@ private:
   void shrinkMovie(const Orvane::Message& message);
   void resumeMovieRequest(const Orvane::Message& message);
   void initContentDownloads(const Orvane::Message& message);
+  void checkContentCatalog(const Orvane::Message& message);
   void queryDownloadAvailable(const Orvane::Message& message);
+  void offerContentDownload(const Orvane::Message& message);
+  void queryDemoDownloaded(const Orvane::Message& message);
+  void downloadDemoAsset(const Orvane::Message& message);
+  void stopDownloads(const Orvane::Message& message);
   void mapLocalizedVoice(const Orvane::Message& message);
+  void stopVoiceDownloads(const Orvane::Message& message);
+  void startLevelOfWeekDownloads(const Orvane::Message& message);
+  void startDiscountStoreDownloads(const Orvane::Message& message);
+  void observeDownloads();
+  void writeSchedule(const char* eventName, long long value);
+  void completeBatch();
+  void mainContentSucceeded(const AssetCatalogClient::Asset& asset);
+  void mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed);
+  void installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek);
+  void runPackScript(const std::string& script);
   void queryTwitterAvailable(const Orvane::Message& message);
   void postTweet(const Orvane::Message& message);
   void queryFacebookAvailable(const Orvane::Message& message);
@@ -462,6 +531,7 @@ private:
   void endPendingLike();
   void loadDownloadedTables(const std::string& folder);
   void loadLocalizationScriptCallback(void*) { loadLocalizationScript(); }
+  void requestZEPTAssetCatalogCallback(void*) { requestZEPTAssetCatalog(); }
 
   // The asset whose values are loading, polled on the run loop's turns.
   std::shared_ptr<MovieAsset> mLoadingAsset;
@@ -473,6 +543,7 @@ private:
   int mAnimationFrameInterval = 1;
   bool mGameInitialized = false;
   bool mWatchingReachability = false;
+  std::vector<NotificationCenter::ObserverId> mDownloadObservers;
   // Unbound when the view controller goes: the stack keeps its loaders to the end of the program.
   Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;
   // Bound to this object for the push client; unbound when the view controller goes.

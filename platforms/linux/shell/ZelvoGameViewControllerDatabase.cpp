@@ -41,6 +41,8 @@ void ZelvoGameViewController::verifyDatabaseKey(const Orvane::Message&) {
 void ZelvoGameViewController::resetDatabase(const Orvane::Message&) {
   if (!haveFolders(mLibraryFolder, mContentFolder)) return;
   resetDatabaseAt(userDatabasePath(mLibraryFolder), bundleDatabasePath(mContentFolder));
+  runLOTWUpdateScript("brellow_asset");
+  runLOTWUpdateScript("grimbo_asset");
 }
 
 }  // namespace ZelvoPlatform
