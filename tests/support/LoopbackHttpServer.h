@@ -35,11 +35,14 @@ public:
   std::string url(const std::string& path) const;
   // The paths asked for, in order.
   std::vector<std::string> requests();
+  // The bodies that came with them (read up to their Content-Length), in the same order.
+  std::vector<std::string> requestBodies();
 
 private:
   void acceptLoop();
   void serve(int connection);
   bool sendAll(int connection, const char* data, size_t length);
+  std::string readBody(int connection, std::string& request, size_t headerEnd);
 
   int mListener = -1;
   int mPort = 0;
@@ -47,6 +50,7 @@ private:
   std::mutex mMutex;
   std::map<std::string, Response> mRoutes;
   std::vector<std::string> mRequests;
+  std::vector<std::string> mBodies;
   std::thread mAcceptThread;
   std::vector<std::thread> mConnections;
 };
