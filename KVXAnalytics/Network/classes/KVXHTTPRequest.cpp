@@ -100,8 +100,11 @@ void KVXHTTPRequest::connectionDidFinishLoading() {
   ended();
 }
 
-// The last reference may be this one: it goes after everything else is done.
+// What the actions hold goes here, on the main thread: the operation's own reference may be
+// the last, and it is dropped on its worker. The running reference goes last of all.
 void KVXHTTPRequest::ended() {
   std::shared_ptr<KVXHTTPRequest> keep;
   keep.swap(mRunning);
+  mDoneAction = nullptr;
+  mErrorAction = nullptr;
 }

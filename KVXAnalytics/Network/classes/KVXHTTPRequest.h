@@ -24,7 +24,7 @@ public:
   // Made from a URL: built on first use (default cache policy, 60 s) and kept.
   virtual const ZelvoPlatform::URLRequest& request();
 
-  // The actions hold what they capture until the request is destroyed or given others.
+  // The actions hold what they capture until the transfer has ended.
   void setTarget(Action doneAction, Action errorAction);
   void startRequest();
   void startRequest(const std::string& username, const std::string& password);
