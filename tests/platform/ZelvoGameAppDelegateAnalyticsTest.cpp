@@ -97,11 +97,12 @@ TEST_F(ZelvoGameAppDelegateAnalyticsTest, LogLevelReplySwitchesTheClient) {
   } kCases[] = {
       {"NONE", reply(1, "ok", none), false, false, false},
       {"CORE", reply(1, "ok", core), true, true, false},
-      {"other", reply(1, "ok", full), true, false, true},
       {"no log_level", reply(1, "ok", noLevel), false, true, false},
       {"no content", reply(1, "ok"), false, true, false},
       {"not ok", reply(0, "no"), true, true, false},
       {"failing", failing, true, true, false},
+      // Last: its two events stay queued.
+      {"other", reply(1, "ok", full), true, false, true},
   };
   for (const auto& c : kCases) {
     server.route("/tressa/bi/v1", reply(0, "later"));

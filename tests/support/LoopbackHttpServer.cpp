@@ -75,6 +75,26 @@ std::vector<std::string> LoopbackHttpServer::requests() {
   return mRequests;
 }
 
+void LoopbackHttpServer::acceptLoop() {
+  while (!mStopping) {
+    pollfd wait{mListener, POLLIN, 0};
+    if (poll(&wait, 1, 20) <= 0) continue;
+    const int connection = accept(mListener, nullptr, nullptr);
+    if (connection < 0) continue;
+    mConnections.emplace_back([this, connection] { serve(connection); });
+  }
+}
+
+bool LoopbackHttpServer::sendAll(int connection, const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t sent = send(connection, data, length, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    length -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
 std::vector<std::string> LoopbackHttpServer::requestBodies() {
   std::lock_guard<std::mutex> lock(mMutex);
   return mBodies;
@@ -105,26 +125,6 @@ std::string LoopbackHttpServer::readBody(int connection, std::string& request, s
   return request.size() > bodyStart ? request.substr(bodyStart, length) : std::string();
 }
 
-void LoopbackHttpServer::acceptLoop() {
-  while (!mStopping) {
-    pollfd wait{mListener, POLLIN, 0};
-    if (poll(&wait, 1, 20) <= 0) continue;
-    const int connection = accept(mListener, nullptr, nullptr);
-    if (connection < 0) continue;
-    mConnections.emplace_back([this, connection] { serve(connection); });
-  }
-}
-
-bool LoopbackHttpServer::sendAll(int connection, const char* data, size_t length) {
-  while (length > 0) {
-    const ssize_t sent = send(connection, data, length, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    length -= static_cast<size_t>(sent);
-  }
-  return true;
-}
-
 void LoopbackHttpServer::serve(int connection) {
   std::string request;
   char buffer[2048];
@@ -143,12 +143,16 @@ void LoopbackHttpServer::serve(int connection) {
       end == std::string::npos ? std::string() : request.substr(space + 1, end - space - 1);
   const size_t headerEnd = request.find("\r\n\r\n");
   const std::string body = headerEnd == std::string::npos ? std::string() : readBody(connection, request, headerEnd);
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBodies.push_back(body);
+  }
+
   Response response;
   response.status = 404;
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mRequests.push_back(path);
-    mBodies.push_back(body);
     const auto found = mRoutes.find(path);
     if (found != mRoutes.end()) response = found->second;
   }

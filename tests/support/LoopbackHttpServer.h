@@ -32,11 +32,11 @@ public:
   // False when no port could be had.
   bool start();
   void route(const std::string& path, const Response& response);
+  // The bodies that came with the requests (read up to their Content-Length), in order.
+  std::vector<std::string> requestBodies();
   std::string url(const std::string& path) const;
   // The paths asked for, in order.
   std::vector<std::string> requests();
-  // The bodies that came with them (read up to their Content-Length), in the same order.
-  std::vector<std::string> requestBodies();
 
 private:
   void acceptLoop();
@@ -50,9 +50,9 @@ private:
   std::mutex mMutex;
   std::map<std::string, Response> mRoutes;
   std::vector<std::string> mRequests;
-  std::vector<std::string> mBodies;
   std::thread mAcceptThread;
   std::vector<std::thread> mConnections;
+  std::vector<std::string> mBodies;
 };
 
 }  // namespace ZelvoTest
