@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "GameMessages.h"
 #include "KVXAnalytics.h"
 #include "KVXFixture.h"
 #include "KVXPersistentAnalyticsConnection.h"
@@ -26,8 +27,9 @@ protected:
     server.route("/tressa/bi/v1", reply(1, "ok"));
     mUserDefaults = std::make_unique<ZelvoPlatform::UserDefaults>(::testing::TempDir() + "kvx-defaults-" +
                                                                   std::to_string(getpid()) + ".txt");
-    auto controller = std::make_unique<ZelvoPlatform::ZelvoGameViewController>(
-        ZelvoPlatform::ZelvoGameViewController::Services());
+    ZelvoPlatform::ZelvoGameViewController::Services services;
+    services.device = &mDevice;
+    auto controller = std::make_unique<ZelvoPlatform::ZelvoGameViewController>(services);
     delegate = std::make_unique<ZelvoPlatform::ZelvoGameAppDelegate>(*mUserDefaults, std::move(controller));
     ZelvoPlatform::ZelvoGameAppDelegate::LaunchServices launch;
     launch.settings.analyticsAppKey = "app-key";
@@ -134,6 +136,31 @@ TEST_F(ZelvoGameAppDelegateAnalyticsTest, DeviceTokenSubmissionMarksPushRegistra
     EXPECT_NE(body.find("name=\"method\"\r\n\r\nsave_notification\r\n"), std::string::npos);
     EXPECT_NE(body.find("name=\"locale.language\""), std::string::npos);
   }
+}
+
+// Message 1013 reaches the shared client with every entry as text and, for an in-app currency
+// action on a system above 6.0, the vendor identifier as the player.
+TEST_F(ZelvoGameAppDelegateAnalyticsTest, AnalyticsMessageReachesTheSharedClient) {
+  server.route("/tressa/bi/v1", reply(0, "later"));
+  Orvane::PropertyList event;
+  event.setValueForKey("method", Orvane::Property("game_action"));
+  event.setValueForKey("action", Orvane::Property("in_app_currency_action"));
+  event.setValueForKey("level", Orvane::Property(3));
+  EXPECT_TRUE(delegate->viewController->messageRx(
+      Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ANALYTICS_EVENT, event)));
+  const PlistValue& params = analytics->connection()->outboundQueue().back()->_params();
+  EXPECT_EQ(params.find("method")->asString(), "game_action");
+  EXPECT_EQ(params.find("tag")->asString(), "game_action");
+  EXPECT_EQ(params.find("data")->asString(),
+            "{ \"action\" : \"in_app_currency_action\", \"level\" : \"3\", \"method\" : \"game_action\", "
+            "\"player_id\" : \"6F9619FF-8B86-D011-B42D-00C04FC964FF\"  }");
+
+  // Without "method" nothing is sent.
+  const size_t queued = analytics->connection()->outboundQueue().size();
+  Orvane::PropertyList nameless;
+  nameless.setValueForKey("level", Orvane::Property(4));
+  delegate->viewController->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ANALYTICS_EVENT, nameless));
+  EXPECT_EQ(analytics->connection()->outboundQueue().size(), queued);
 }
 
 }  // namespace
