@@ -14,16 +14,20 @@ const char* const kAnalyticsEvent_ApplicationBackground = "app_background";
 const char* const kAnalyticsEvent_ApplicationForeground = "app_foreground";
 const char* const kAnalyticsEvent_ApplicationQuit = "app_end";
 
-const char* const KVXAnalytics::kDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+const char* const KVXAnalytics::kDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
 const char* const KVXAnalytics::kWillTerminateNotification = "UIApplicationWillTerminateNotification";
-const char* const KVXAnalytics::kDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-const char* const KVXAnalytics::kWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+const char* const KVXAnalytics::kDidEnterBackgroundNotification =
+    "UIApplicationDidEnterBackgroundNotification";
+const char* const KVXAnalytics::kWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
 
 namespace {
 
 const char* const kTag = "KVX";
 const char* const kEndpointPath = "/tressa/bi/v1";
-const char* const kRestrictedNote = "NOTE: \"restrictedTracking\" is set to ON, so this won't actually get posted!\n";
+const char* const kRestrictedNote =
+    "NOTE: \"restrictedTracking\" is set to ON, so this won't actually get posted!\n";
 
 std::unique_ptr<KVXAnalytics> sSharedKVXAnalyticsManager;
 
@@ -31,9 +35,10 @@ std::unique_ptr<KVXAnalytics> sSharedKVXAnalyticsManager;
 
 KVXAnalytics* KVXAnalytics::sharedAnalyticsManager() {
   if (!sSharedKVXAnalyticsManager)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
-                           "ERROR: KVXAnalytics needs to be initialized with one of its designated initializers, "
-                           "e.g. initWithURL:appKey:secret:\n");
+    Orvane::Logger::printf(
+        kTag, Orvane::Logger::ERROR,
+        "ERROR: KVXAnalytics needs to be initialized with one of its designated initializers, "
+        "e.g. initWithURL:appKey:secret:\n");
   return sSharedKVXAnalyticsManager.get();
 }
 
@@ -101,18 +106,20 @@ void KVXAnalytics::registerForNotifications() {
   NotificationCenter& center = NotificationCenter::defaultCenter();
   for (const Observed& observed : kObserved) {
     void (KVXAnalytics::*event)() = observed.event;
-    mObservers.push_back(center.addObserver(observed.name, nullptr,
-                                            [this, event](const ZelvoPlatform::Notification&) { (this->*event)(); }));
+    mObservers.push_back(center.addObserver(
+        observed.name, nullptr, [this, event](const ZelvoPlatform::Notification&) { (this->*event)(); }));
   }
 }
 
 void KVXAnalytics::deregisterForNotifications() {
-  for (NotificationCenter::ObserverId observer : mObservers) NotificationCenter::defaultCenter().removeObserver(observer);
+  for (NotificationCenter::ObserverId observer : mObservers)
+    NotificationCenter::defaultCenter().removeObserver(observer);
   mObservers.clear();
 }
 
 void KVXAnalytics::logToConsole(const std::string& text) const {
-  if (mDebugLogging) Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "KVXAnalytics Event:\n%s\n", text.c_str());
+  if (mDebugLogging)
+    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "KVXAnalytics Event:\n%s\n", text.c_str());
 }
 
 void KVXAnalytics::logEvent(const std::string& name, const PlistValue* context, const PlistValue* fields) {
@@ -138,7 +145,8 @@ void KVXAnalytics::logAnalyticsEvent(const std::string& name, const PlistValue& 
   logEvent(name, &context, nullptr);
 }
 
-void KVXAnalytics::logAnalyticsEvent(const std::string& name, const PlistValue& context, const PlistValue& fields) {
+void KVXAnalytics::logAnalyticsEvent(const std::string& name, const PlistValue& context,
+                                     const PlistValue& fields) {
   logEvent(name, &context, &fields);
 }
 

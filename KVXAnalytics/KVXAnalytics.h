@@ -34,8 +34,8 @@ public:
   static std::string endpoint();
 
   // A second initialisation answers the first client and makes nothing.
-  static KVXAnalytics* initWithURL(const std::string& url, const std::string& appKey, const std::string& secret,
-                                   bool useNotifications = true);
+  static KVXAnalytics* initWithURL(const std::string& url, const std::string& appKey,
+                                   const std::string& secret, bool useNotifications = true);
   static KVXAnalytics* initWithAppKey(const std::string& appKey, const std::string& secret,
                                       bool useNotifications = true);
   static void destroyShared();
@@ -71,7 +71,8 @@ public:
   void deregisterForNotifications();
 
 private:
-  KVXAnalytics(const std::string& url, const std::string& appKey, const std::string& secret, bool useNotifications);
+  KVXAnalytics(const std::string& url, const std::string& appKey, const std::string& secret,
+               bool useNotifications);
   void logEvent(const std::string& name, const ZelvoPlatform::PlistValue* context,
                 const ZelvoPlatform::PlistValue* fields);
 

@@ -1,7 +1,7 @@
 // The analytics category of KVXBackendConnection: the analytics endpoint's requests, with the
 // core tracking fields, the endpoint's credentials and their own signature.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "KVXServices.h"
 #include "Network/classes/KVXBackendConnection.h"
@@ -24,11 +24,11 @@ const struct {
 
 }  // namespace
 
-std::string KVXBackendConnection::localTimeText(int year, int month, int day, int hour, int minute, int second,
-                                                long offsetSeconds, const std::string& zone) {
+std::string KVXBackendConnection::localTimeText(int year, int month, int day, int hour, int minute,
+                                                int second, long offsetSeconds, const std::string& zone) {
   char text[96];
-  std::snprintf(text, sizeof text, "%04d%s%02d%s%02d %02d:%02d:%02d %05ld (%s)", year, "-", month, "-", day, hour,
-                minute, second, offsetSeconds, zone.c_str());
+  std::snprintf(text, sizeof text, "%04d%s%02d%s%02d %02d:%02d:%02d %05ld (%s)", year, "-", month, "-", day,
+                hour, minute, second, offsetSeconds, zone.c_str());
   return text;
 }
 
@@ -79,9 +79,8 @@ std::shared_ptr<KVXBackendResponse> KVXBackendConnection::analyticsCall(PlistVal
   return credentialedCall(shared_from_this(), arguments);
 }
 
-std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callAnalyticsRemoteMethod(const std::string& method,
-                                                                                    const std::string* context,
-                                                                                    const PlistValue& fields) {
+std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callAnalyticsRemoteMethod(
+    const std::string& method, const std::string* context, const PlistValue& fields) {
   PlistValue arguments = coreTrackingInfo();
   arguments["method"] = method;
   for (const auto& row : kEventTags)
@@ -91,8 +90,8 @@ std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callAnalyticsRemoteMet
   return analyticsCall(arguments);
 }
 
-std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callAnalyticsRemoteMethod(const std::string& method,
-                                                                                    const std::string* context) {
+std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callAnalyticsRemoteMethod(
+    const std::string& method, const std::string* context) {
   return callAnalyticsRemoteMethod(method, context, PlistValue());
 }
 
@@ -113,12 +112,13 @@ std::shared_ptr<KVXBackendResponse> KVXBackendConnection::_callAnalyticsRemoteMe
   return credentialedCall(shared_from_this(), postData);
 }
 
-std::shared_ptr<KVXBackendResponse> KVXBackendConnection::_callAnalyticsRemoteMethod(const std::string& method,
-                                                                                     const PlistValue& parameters) {
+std::shared_ptr<KVXBackendResponse> KVXBackendConnection::_callAnalyticsRemoteMethod(
+    const std::string& method, const PlistValue& parameters) {
   return _callRemoteMethod(method, parameters);
 }
 
-std::shared_ptr<KVXBackendResponse> KVXBackendConnection::deviceCall(const std::string& method, PlistValue fields) {
+std::shared_ptr<KVXBackendResponse> KVXBackendConnection::deviceCall(const std::string& method,
+                                                                     PlistValue fields) {
   const KVXUIDevice::Facts device = KVXUIDevice::currentDevice().facts();
   fields["app_version"] = KVXServices::settings().bundleVersion;
   fields["model"] = device.model;

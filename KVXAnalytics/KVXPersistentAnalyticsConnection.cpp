@@ -39,7 +39,8 @@ const char* const KVXPersistentAnalyticsConnection::kSessionIdentifierKey = "Ses
 const char* const KVXPersistentAnalyticsConnection::kFirstTimeUserKey = "KVXFirstTimeUser";
 const double KVXPersistentAnalyticsConnection::kForegroundFlushDelay = 3.0;
 
-KVXPersistentAnalyticsConnection::KVXPersistentAnalyticsConnection(std::shared_ptr<KVXBackendConnection> connection)
+KVXPersistentAnalyticsConnection::KVXPersistentAnalyticsConnection(
+    std::shared_ptr<KVXBackendConnection> connection)
     : mBackendConnection(std::move(connection)),
       mAlive(std::make_shared<KVXPersistentAnalyticsConnection*>(this)) {
   if (!mBackendConnection) {
@@ -76,29 +77,31 @@ std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::event(cons
                                                                             const std::string* context,
                                                                             const PlistValue& fields) {
   if (!mBackendConnection) return nullptr;
-  std::shared_ptr<KVXBackendResponse> call = mBackendConnection->callAnalyticsRemoteMethod(name, context, fields);
+  std::shared_ptr<KVXBackendResponse> call =
+      mBackendConnection->callAnalyticsRemoteMethod(name, context, fields);
   if (mCanPost) send(call);
   _addResponseToOutboundQueue(call);
   return call;
 }
 
-std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(const std::string& name) {
+std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(
+    const std::string& name) {
   return event(name, nullptr, PlistValue());
 }
 
-std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(const std::string& name,
-                                                                                     const PlistValue& context) {
+std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(
+    const std::string& name, const PlistValue& context) {
   return analyticsEvent(name, context, PlistValue());
 }
 
-std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(const std::string& name,
-                                                                                     const PlistValue& context,
-                                                                                     const PlistValue& fields) {
+std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsEvent(
+    const std::string& name, const PlistValue& context, const PlistValue& fields) {
   const std::string text = KVXJSON::JSONStringFromDictionary(context);
   return event(name, &text, fields);
 }
 
-std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsStart(const std::string& name) {
+std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsStart(
+    const std::string& name) {
   if (!mBackendConnection) return nullptr;
   KVXUserDefaults* defaults = KVXServices::defaults();
   const KVXSettings settings = KVXServices::settings();
@@ -115,7 +118,8 @@ std::shared_ptr<KVXBackendResponse> KVXPersistentAnalyticsConnection::analyticsS
   const bool newUser = defaults == nullptr || defaults->stringForKey(kFirstTimeUserKey).empty();
   parameters["is_new_user"] = newUser ? 1 : 0;
   parameters["session_hash"] = mSessionID;
-  std::shared_ptr<KVXBackendResponse> call = mBackendConnection->callInitialAnalyticsRemoteMethod(name, parameters);
+  std::shared_ptr<KVXBackendResponse> call =
+      mBackendConnection->callInitialAnalyticsRemoteMethod(name, parameters);
   if (mCanPost) send(call);
   _addResponseToOutboundQueue(call);
   if (defaults != nullptr) {
@@ -140,11 +144,13 @@ bool KVXPersistentAnalyticsConnection::isQueued(const PlistValue& params) const 
   return false;
 }
 
-void KVXPersistentAnalyticsConnection::_addResponseToOutboundQueue(const std::shared_ptr<KVXBackendResponse>& call) {
+void KVXPersistentAnalyticsConnection::_addResponseToOutboundQueue(
+    const std::shared_ptr<KVXBackendResponse>& call) {
   if (!isQueued(call->_params())) mOutboundQueue.push_back(call);
 }
 
-void KVXPersistentAnalyticsConnection::_handleReturnResponse(const std::shared_ptr<KVXBackendResponse>& call) {
+void KVXPersistentAnalyticsConnection::_handleReturnResponse(
+    const std::shared_ptr<KVXBackendResponse>& call) {
   if (!call->ok()) return;
   for (auto at = mOutboundQueue.begin(); at != mOutboundQueue.end(); ++at) {
     if (*at == call) {
@@ -180,8 +186,8 @@ void KVXPersistentAnalyticsConnection::removePersistentAnalyticsFile() {
   const std::string path = persistentAnalyticsFilePath();
   std::error_code error;
   if (path.empty() || !std::filesystem::remove(path, error))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error removing persistent analytics queue file at path %s\n",
-                           path.c_str());
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                           "Error removing persistent analytics queue file at path %s\n", path.c_str());
 }
 
 void KVXPersistentAnalyticsConnection::saveQueue() {
@@ -202,14 +208,15 @@ void KVXPersistentAnalyticsConnection::saveQueue() {
   for (const auto& call : mOutboundQueue) calls.push_back(call->_params());
   std::string error;
   if (!ZelvoPlatform::writePropertyListFile(path, stored, ZelvoPlatform::PF_Binary, error))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error creating persistent analytics queue data: %s\n",
-                           error.c_str());
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                           "Error creating persistent analytics queue data: %s\n", error.c_str());
 }
 
 void KVXPersistentAnalyticsConnection::restoreQueue() {
   if (!mBackendConnection) return;
   KVXUserDefaults* defaults = KVXServices::defaults();
-  if (defaults != nullptr && !mSessionID.empty() && defaults->stringForKey(kSessionIdentifierKey) == mSessionID) {
+  if (defaults != nullptr && !mSessionID.empty() &&
+      defaults->stringForKey(kSessionIdentifierKey) == mSessionID) {
     // Saved by this process, whose queue is still here.
     removePersistentAnalyticsFile();
     if (mFlushTimer != 0) ZelvoPlatform::MainThread::cancelPerform(mFlushTimer);
@@ -243,10 +250,12 @@ void KVXPersistentAnalyticsConnection::restoreFromFile() {
   }
   PlistValue stored;
   std::string readError;
-  if (bytes.empty() || !ZelvoPlatform::readPropertyList(bytes.data(), bytes.size(), stored, readError)) return;
+  if (bytes.empty() || !ZelvoPlatform::readPropertyList(bytes.data(), bytes.size(), stored, readError))
+    return;
   for (const PlistValue& params : stored.asArray()) {
     if (params.type() != PlistValue::PV_Dictionary || (hadCalls && isQueued(params))) continue;
-    std::shared_ptr<KVXBackendResponse> call = mBackendConnection->_callAnalyticsRemoteMethodWithPOSTData(params);
+    std::shared_ptr<KVXBackendResponse> call =
+        mBackendConnection->_callAnalyticsRemoteMethodWithPOSTData(params);
     send(call);
     mOutboundQueue.push_back(call);
   }

@@ -35,8 +35,10 @@ public:
   std::shared_ptr<KVXBackendResponse> analyticsStart(const std::string& name);
   // Without a context: no "data"; with a null one: an empty "data".
   std::shared_ptr<KVXBackendResponse> analyticsEvent(const std::string& name);
-  std::shared_ptr<KVXBackendResponse> analyticsEvent(const std::string& name, const ZelvoPlatform::PlistValue& context);
-  std::shared_ptr<KVXBackendResponse> analyticsEvent(const std::string& name, const ZelvoPlatform::PlistValue& context,
+  std::shared_ptr<KVXBackendResponse> analyticsEvent(const std::string& name,
+                                                     const ZelvoPlatform::PlistValue& context);
+  std::shared_ptr<KVXBackendResponse> analyticsEvent(const std::string& name,
+                                                     const ZelvoPlatform::PlistValue& context,
                                                      const ZelvoPlatform::PlistValue& fields);
   // Null after the first in a process.
   std::shared_ptr<KVXBackendResponse> analyticsEnd(const std::string& name);

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<uint8_t> table() {
   std::vector<uint8_t> bytes;
-  for (uint8_t i = 0; i < DataChangeHelper::kKeyTableSize; ++i) bytes.push_back(static_cast<uint8_t>(200 - i * 7));
+  for (uint8_t i = 0; i < DataChangeHelper::kKeyTableSize; ++i)
+    bytes.push_back(static_cast<uint8_t>(200 - i * 7));
   return bytes;
 }
 

@@ -95,7 +95,9 @@ TEST_F(KVXAnalyticsTest, EventRequestsCarryTheCoreFieldsTagAndContext) {
     const char* event;
     std::string tag;
   } kCases[] = {
-      {"game_action", "game_action"}, {"payment_action", "money"}, {"app_foreground", "clicked_link"},
+      {"game_action", "game_action"},
+      {"payment_action", "money"},
+      {"app_foreground", "clicked_link"},
       {"page_view", "<none>"},
   };
   for (const auto& c : kCases) {
@@ -104,7 +106,8 @@ TEST_F(KVXAnalyticsTest, EventRequestsCarryTheCoreFieldsTagAndContext) {
     EXPECT_EQ(field("tag"), c.tag) << c.event;
     EXPECT_EQ(field("data"), "{ \"level\" : 3  }");
   }
-  const char* const kCore[] = {"session_hash", "timestamp", "UTCTime", "onlineflag", "bundle_id", "api_key", "api_sig"};
+  const char* const kCore[] = {"session_hash", "timestamp", "UTCTime", "onlineflag",
+                               "bundle_id",    "api_key",   "api_sig"};
   for (const char* key : kCore) EXPECT_NE(last().find(key), nullptr) << key;
   EXPECT_EQ(field("onlineflag"), "2");
   EXPECT_EQ(field("session_hash"), analytics->backend()->sessionID());
@@ -133,8 +136,8 @@ TEST_F(KVXAnalyticsTest, RestrictedTrackingSendsOnlyTheLifecycle) {
   analytics->setRestrictedTracking(true);
   analytics->logAnalyticsEvent("game_action", PlistValue());
   EXPECT_TRUE(queued().empty());
-  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(KVXAnalytics::kDidEnterBackgroundNotification,
-                                                                       nullptr);
+  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(
+      KVXAnalytics::kDidEnterBackgroundNotification, nullptr);
   ASSERT_EQ(queued().size(), 1u);
   EXPECT_EQ(field("method"), "app_background");
   EXPECT_TRUE(std::filesystem::exists(cachesFolder() + "/analyticsQueue.plist"));
@@ -156,8 +159,8 @@ TEST_F(KVXAnalyticsTest, LifecycleNotificationsBecomeTheStandardEvents) {
   }
   analytics->setUseNotificationsForStandardEvents(false);
   const size_t before = queued().size();
-  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(KVXAnalytics::kDidFinishLaunchingNotification,
-                                                                       nullptr);
+  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(
+      KVXAnalytics::kDidFinishLaunchingNotification, nullptr);
   EXPECT_EQ(queued().size(), before);
 }
 
@@ -187,9 +190,11 @@ TEST_F(KVXAnalyticsTest, SecondInitialisationAnswersTheFirstClient) {
 // The bridge's events (message 1013) reach the client as fields of text.
 TEST_F(KVXAnalyticsTest, BridgeContextBecomesTheEventsContextText) {
   ZelvoPlatform::AnalyticsClient& client = *analytics;
-  client.logAnalyticsEvent("in_app", {{"method", "in_app"}, {"action", "in_app_currency_action"}, {"player_id", "P"}});
+  client.logAnalyticsEvent("in_app",
+                           {{"method", "in_app"}, {"action", "in_app_currency_action"}, {"player_id", "P"}});
   EXPECT_EQ(field("method"), "in_app");
-  EXPECT_EQ(field("data"), "{ \"action\" : \"in_app_currency_action\", \"method\" : \"in_app\", \"player_id\" : \"P\"  }");
+  EXPECT_EQ(field("data"),
+            "{ \"action\" : \"in_app_currency_action\", \"method\" : \"in_app\", \"player_id\" : \"P\"  }");
 }
 
 }  // namespace

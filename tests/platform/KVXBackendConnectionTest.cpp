@@ -57,7 +57,8 @@ protected:
   // Sends call and runs the main thread until its action has run.
   void sendAndWait(const std::shared_ptr<KVXBackendResponse>& call) {
     bool done = false;
-    call->returnTarget([&done](const std::shared_ptr<KVXBackendResponse>&, const PlistValue&) { done = true; });
+    call->returnTarget(
+        [&done](const std::shared_ptr<KVXBackendResponse>&, const PlistValue&) { done = true; });
     ASSERT_TRUE(waitFor([&done] { return done; }));
   }
 
@@ -76,9 +77,11 @@ TEST_F(KVXBackendConnectionTest, SignaturesOfAKnownRequest) {
   arguments["api_key"] = "K";
   arguments["note"] = "50% & more";
   arguments["photo"] = PlistValue::data({1, 2, 3});
-  EXPECT_EQ(KVXBackendConnection::signedPairs(arguments), "a=1&api_key=K&b=x%2By&method=m&note=50%25%2B%26%2Bmore");
+  EXPECT_EQ(KVXBackendConnection::signedPairs(arguments),
+            "a=1&api_key=K&b=x%2By&method=m&note=50%25%2B%26%2Bmore");
   EXPECT_EQ(connection->_signatureFromArguments(arguments, "POST"), "FGbu9xyjfA6gSRFX6q2YuMJz3y4%3D");
-  EXPECT_EQ(connection->_analyticsSignatureFromArguments(arguments, "POST"), "nFzoGnjJyaF3mkmYHAjMTJ9Ix8g%3D");
+  EXPECT_EQ(connection->_analyticsSignatureFromArguments(arguments, "POST"),
+            "nFzoGnjJyaF3mkmYHAjMTJ9Ix8g%3D");
 }
 
 TEST_F(KVXBackendConnectionTest, PercentEncodings) {
@@ -123,7 +126,8 @@ TEST_F(KVXBackendConnectionTest, CallAddsItsFieldsInSignatureOrderAndOverwritesT
   EXPECT_NE(KVXBackendConnection::signedPairs(unsigned_).find("b=x%2By"), std::string::npos);
 
   connection->setClientIdentifier("client-7");
-  EXPECT_EQ(connection->_callRemoteMethod("m", PlistValue())->_params().find("client_id")->asString(), "client-7");
+  EXPECT_EQ(connection->_callRemoteMethod("m", PlistValue())->_params().find("client_id")->asString(),
+            "client-7");
 }
 
 TEST_F(KVXBackendConnectionTest, MultipartBodyHasOnePartPerEntryAndBinaryAsAFile) {
@@ -132,11 +136,12 @@ TEST_F(KVXBackendConnectionTest, MultipartBodyHasOnePartPerEntryAndBinaryAsAFile
   post["n"] = 7;
   post["photo"] = PlistValue::data({0, 255});
   const std::string b = KVXBackendResponse::kBoundary;
-  const std::string expected = "--" + b + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx y\r\n" + "--" + b +
-                               "\r\nContent-Disposition: form-data; name=\"n\"\r\n\r\n7\r\n" + "--" + b +
-                               "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"uplodedPhoto\"\r\n"
-                               "Content-Type: application/octet-stream\r\n\r\n" +
-                               std::string("\0\xFF", 2) + "\r\n--" + b + "--\r\n";
+  const std::string expected =
+      "--" + b + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx y\r\n" + "--" + b +
+      "\r\nContent-Disposition: form-data; name=\"n\"\r\n\r\n7\r\n" + "--" + b +
+      "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"uplodedPhoto\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\n" +
+      std::string("\0\xFF", 2) + "\r\n--" + b + "--\r\n";
   EXPECT_EQ(text(KVXBackendResponse::multipartBody(post)), expected);
 
   auto connection = connect("/call");
@@ -194,7 +199,8 @@ TEST_F(KVXBackendConnectionTest, FailedTransferStillEndsInTheActionAndIsAnnounce
   EXPECT_FALSE(call->ok());
   EXPECT_EQ(failures, 1);
 
-  auto unreachable = KVXBackendConnection::initWithURL("http://127.0.0.1:1/none", "k", "s")->_callRemoteMethod("m", {});
+  auto unreachable =
+      KVXBackendConnection::initWithURL("http://127.0.0.1:1/none", "k", "s")->_callRemoteMethod("m", {});
   sendAndWait(unreachable);
   EXPECT_FALSE(unreachable->ok());
   EXPECT_EQ(unreachable->statusCode(), 0);
@@ -241,12 +247,14 @@ TEST_F(KVXBackendConnectionTest, UserDataReachesTheAction) {
   server.route("/ok", reply(1, "fine"));
   std::string seen;
   bool done = false;
-  connect("/ok")->_callRemoteMethod("m", PlistValue())->returnTarget(
-      [&](const std::shared_ptr<KVXBackendResponse>&, const PlistValue& userData) {
-        seen = userData.asString();
-        done = true;
-      },
-      PlistValue("mine"));
+  connect("/ok")
+      ->_callRemoteMethod("m", PlistValue())
+      ->returnTarget(
+          [&](const std::shared_ptr<KVXBackendResponse>&, const PlistValue& userData) {
+            seen = userData.asString();
+            done = true;
+          },
+          PlistValue("mine"));
   ASSERT_TRUE(waitFor([&done] { return done; }));
   EXPECT_EQ(seen, "mine");
 }
@@ -286,18 +294,22 @@ TEST_F(KVXBackendConnectionTest, AccountAndCommentCallsCarryTheirFields) {
     const char* method;
     std::vector<std::pair<const char*, const char*>> fields;
   } kCases[] = {
-      {connection->createUsername("u", "p", "e", ""), "brennic.auth.create",
+      {connection->createUsername("u", "p", "e", ""),
+       "brennic.auth.create",
        {{"username", "u"}, {"password", "p"}, {"email", "e"}, {"avatar", ""}}},
-      {connection->getCommentsForApp("app", "e9", 3), "brennic_comments_get",
+      {connection->getCommentsForApp("app", "e9", 3),
+       "brennic_comments_get",
        {{"app", "app"}, {"entity_id", "e9"}, {"type", "3"}, {"page", "0"}, {"per_page", "20"}}},
-      {connection->addComment("hi", "e9", "app", 2), "brennic_comments_add",
+      {connection->addComment("hi", "e9", "app", 2),
+       "brennic_comments_add",
        {{"comment", "hi"}, {"entity_id", "e9"}, {"app", "app"}, {"type", "2"}}},
   };
   for (const auto& c : kCases) {
     const PlistValue& params = c.call->_params();
     EXPECT_EQ(params.find("method")->asString(), c.method);
     for (const auto& field : c.fields)
-      EXPECT_EQ(KVXBackendConnection::textForm(*params.find(field.first)), field.second) << c.method << field.first;
+      EXPECT_EQ(KVXBackendConnection::textForm(*params.find(field.first)), field.second)
+          << c.method << field.first;
   }
 }
 

@@ -50,7 +50,8 @@ protected:
     reachability.mStatus = ZelvoPlatform::ReachabilityClient::ReachableViaWiFi;
     installServices();
     std::vector<uint8_t> table;
-    for (uint8_t i = 0; i < DataChangeHelper::kKeyTableSize; ++i) table.push_back(static_cast<uint8_t>(i * 13 + 7));
+    for (uint8_t i = 0; i < DataChangeHelper::kKeyTableSize; ++i)
+      table.push_back(static_cast<uint8_t>(i * 13 + 7));
     ASSERT_TRUE(DataChangeHelper::setKeyTable(table, {1, 5, 11, 19}));
   }
 
@@ -69,8 +70,9 @@ protected:
   }
 
   // A backend reply: {"status": {"code", "reason"}, "content"}.
-  static LoopbackHttpServer::Response reply(int code, const std::string& reason,
-                                            const ZelvoPlatform::PlistValue& content = ZelvoPlatform::PlistValue()) {
+  static LoopbackHttpServer::Response reply(
+      int code, const std::string& reason,
+      const ZelvoPlatform::PlistValue& content = ZelvoPlatform::PlistValue()) {
     ZelvoPlatform::PlistValue root;
     root["status"]["code"] = code;
     root["status"]["reason"] = reason;

@@ -14,7 +14,9 @@ namespace {
 
 class ProgressLog : public KVXHTTPRequestDelegate {
 public:
-  void httpRequestChangedCompleteProgress(KVXHTTPRequest&, unsigned percent) override { reports.push_back(percent); }
+  void httpRequestChangedCompleteProgress(KVXHTTPRequest&, unsigned percent) override {
+    reports.push_back(percent);
+  }
   void httpRequestDidFinishLoading(KVXHTTPRequest&) override { ++finished; }
   void httpRequestDidFailWithError(KVXHTTPRequest&, const ZelvoPlatform::URLError&) override { ++failed; }
 
@@ -31,8 +33,8 @@ TEST_F(KVXHTTPRequestTest, ProgressFollowsTheExpectedLength) {
     std::vector<size_t> pieces;
     std::vector<unsigned> reports;
   } kCases[] = {
-      {-1, {10, 20}, {0}},        // no length: one report of 0
-      {200, {150}, {0, 75}},      // 150 of 200
+      {-1, {10, 20}, {0}},    // no length: one report of 0
+      {200, {150}, {0, 75}},  // 150 of 200
       {200, {50, 50, 100}, {0, 25, 50, 100}},
       {3, {1, 1, 1}, {0, 33, 66, 100}},
   };
@@ -68,7 +70,8 @@ TEST_F(KVXHTTPRequestTest, NotFoundIsAnnouncedAtTheHeaderAndStillEndsInTheDoneAc
   server.route("/fine", reply(1, "fine"));
   int failures = 0;
   const auto observer = ZelvoPlatform::NotificationCenter::defaultCenter().addObserver(
-      kKVXBackendConnectionFailureNotification, nullptr, [&failures](const ZelvoPlatform::Notification&) { ++failures; });
+      kKVXBackendConnectionFailureNotification, nullptr,
+      [&failures](const ZelvoPlatform::Notification&) { ++failures; });
   const struct {
     const char* path;
     long code;

@@ -163,11 +163,12 @@ TEST_F(KVXPersistentAnalyticsConnectionTest, StartEventDescribesTheDeviceAndTheN
   EXPECT_EQ(later->_params().find("is_new_user")->asInteger(), 0);
   EXPECT_EQ(defaults.values["KVXFirstTimeUser"], "1");
   const std::pair<const char*, std::string> kFields[] = {
-      {"app_version", "1.2.3"}, {"KVXLibVersion", "3.0.1"},     {"bundle_id", "test.zelvo"},
+      {"app_version", "1.2.3"}, {"KVXLibVersion", "3.0.1"},           {"bundle_id", "test.zelvo"},
       {"tag", "clicked_link"},  {"session_hash", queue->sessionID()}, {"method", "app_start"},
       {"onlineflag", "2"},
   };
-  for (const auto& field : kFields) EXPECT_EQ(params.find(field.first)->asString(), field.second) << field.first;
+  for (const auto& field : kFields)
+    EXPECT_EQ(params.find(field.first)->asString(), field.second) << field.first;
   EXPECT_FALSE(params.find("machine")->asString().empty());
   EXPECT_NE(params.find("api_sig"), nullptr);
 }
@@ -180,7 +181,8 @@ TEST_F(KVXPersistentAnalyticsConnectionTest, EndIsMadeOnceAndSentEvenWithoutPost
   EXPECT_EQ(postsOf("app_end"), 1u);
 }
 
-TEST_F(KVXPersistentAnalyticsConnectionTest, BackgroundWithAnEmptyQueueKeepsTheSessionAndForegroundFlushesLater) {
+TEST_F(KVXPersistentAnalyticsConnectionTest,
+       BackgroundWithAnEmptyQueueKeepsTheSessionAndForegroundFlushesLater) {
   auto queue = startProcess();
   queue->setCanPost(true);
   queue->saveQueue();

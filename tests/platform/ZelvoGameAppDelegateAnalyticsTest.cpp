@@ -159,7 +159,8 @@ TEST_F(ZelvoGameAppDelegateAnalyticsTest, AnalyticsMessageReachesTheSharedClient
   const size_t queued = analytics->connection()->outboundQueue().size();
   Orvane::PropertyList nameless;
   nameless.setValueForKey("level", Orvane::Property(4));
-  delegate->viewController->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ANALYTICS_EVENT, nameless));
+  delegate->viewController->messageRx(
+      Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_ANALYTICS_EVENT, nameless));
   EXPECT_EQ(analytics->connection()->outboundQueue().size(), queued);
 }
 

@@ -142,7 +142,8 @@ void LoopbackHttpServer::serve(int connection) {
   const std::string path =
       end == std::string::npos ? std::string() : request.substr(space + 1, end - space - 1);
   const size_t headerEnd = request.find("\r\n\r\n");
-  const std::string body = headerEnd == std::string::npos ? std::string() : readBody(connection, request, headerEnd);
+  const std::string body =
+      headerEnd == std::string::npos ? std::string() : readBody(connection, request, headerEnd);
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mBodies.push_back(body);

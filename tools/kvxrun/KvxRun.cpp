@@ -26,18 +26,20 @@ public:
   void synchronize() override {}
 };
 
-const char* const kPrinted[] = {"method", "tag", "data", "timestamp", "session_hash", "onlineflag", "api_sig"};
+const char* const kPrinted[] = {"method",       "tag",        "data",   "timestamp",
+                                "session_hash", "onlineflag", "api_sig"};
 
 void printUsage(FILE* to) {
-  std::fprintf(to,
-               "usage: zelvo_kvxrun [--data-dir DIR] [--timeout SECONDS] analytics BASE_URL EVENT [KEY=VALUE ...]\n"
-               "\n"
-               "  analytics BASE_URL EVENT [KEY=VALUE ...]   logs EVENT with the fields as its context to the\n"
-               "      endpoint BASE_URL/tressa/bi/v1, prints the request's fields and the answer\n"
-               "  --help   this text\n"
-               "\n"
-               "DIR holds the caches folder with the saved queue (default: below the system's temporary folder).\n"
-               "Exit status 0 when the endpoint answered with success, 1 otherwise, 2 for a usage error.\n");
+  std::fprintf(
+      to,
+      "usage: zelvo_kvxrun [--data-dir DIR] [--timeout SECONDS] analytics BASE_URL EVENT [KEY=VALUE ...]\n"
+      "\n"
+      "  analytics BASE_URL EVENT [KEY=VALUE ...]   logs EVENT with the fields as its context to the\n"
+      "      endpoint BASE_URL/tressa/bi/v1, prints the request's fields and the answer\n"
+      "  --help   this text\n"
+      "\n"
+      "DIR holds the caches folder with the saved queue (default: below the system's temporary folder).\n"
+      "Exit status 0 when the endpoint answered with success, 1 otherwise, 2 for a usage error.\n");
 }
 
 int usageError(const char* what) {
@@ -60,8 +62,8 @@ int analytics(const std::vector<std::string>& arguments, double timeoutSeconds) 
   settings.analyticsBaseURL = arguments[0];
   settings.bundleIdentifier = "zelvo_kvxrun";
   KVXServices::install(&defaults, nullptr, settings);
-  KVXAnalytics* client =
-      KVXAnalytics::initWithAppKey(ZELVO_SERVICE_ANALYTICS_APP_KEY, ZELVO_SERVICE_ANALYTICS_APP_SECRET, false);
+  KVXAnalytics* client = KVXAnalytics::initWithAppKey(ZELVO_SERVICE_ANALYTICS_APP_KEY,
+                                                      ZELVO_SERVICE_ANALYTICS_APP_SECRET, false);
   KVXPersistentAnalyticsConnection* queue = client->connection();
   client->logAnalyticsEvent(arguments[1], context);
   const std::shared_ptr<KVXBackendResponse> call = queue->outboundQueue().back();

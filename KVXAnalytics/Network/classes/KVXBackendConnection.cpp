@@ -217,7 +217,8 @@ std::shared_ptr<KVXBackendResponse> KVXBackendConnection::createUsername(const s
 }
 
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::getCommentsForApp(const std::string& app,
-                                                                            const std::string& entityId, int type) {
+                                                                            const std::string& entityId,
+                                                                            int type) {
   PlistValue fields;
   fields["app"] = app;
   fields["type"] = type;

@@ -48,13 +48,16 @@ public:
   std::string _analyticsSignatureFromArguments(const ZelvoPlatform::PlistValue& arguments,
                                                const std::string& httpMethod) const;
   // context: the context text, or null for none.
-  std::shared_ptr<KVXBackendResponse> callAnalyticsRemoteMethod(const std::string& method, const std::string* context,
+  std::shared_ptr<KVXBackendResponse> callAnalyticsRemoteMethod(const std::string& method,
+                                                                const std::string* context,
                                                                 const ZelvoPlatform::PlistValue& fields);
-  std::shared_ptr<KVXBackendResponse> callAnalyticsRemoteMethod(const std::string& method, const std::string* context);
-  std::shared_ptr<KVXBackendResponse> callInitialAnalyticsRemoteMethod(const std::string& method,
-                                                                       const ZelvoPlatform::PlistValue& parameters);
+  std::shared_ptr<KVXBackendResponse> callAnalyticsRemoteMethod(const std::string& method,
+                                                                const std::string* context);
+  std::shared_ptr<KVXBackendResponse> callInitialAnalyticsRemoteMethod(
+      const std::string& method, const ZelvoPlatform::PlistValue& parameters);
   // A stored, complete request, unchanged: not stamped or signed again.
-  std::shared_ptr<KVXBackendResponse> _callAnalyticsRemoteMethodWithPOSTData(const ZelvoPlatform::PlistValue& postData);
+  std::shared_ptr<KVXBackendResponse> _callAnalyticsRemoteMethodWithPOSTData(
+      const ZelvoPlatform::PlistValue& postData);
   std::shared_ptr<KVXBackendResponse> _callAnalyticsRemoteMethod(const std::string& method,
                                                                  const ZelvoPlatform::PlistValue& parameters);
   std::shared_ptr<KVXBackendResponse> analyticsStart();
@@ -100,8 +103,8 @@ private:
   // Base64 of the HMAC-SHA1 of text under the secret and "&", parameter-encoded.
   std::string signedText(const std::string& text) const;
   // The call with the analytics endpoint's header and credentials.
-  static std::shared_ptr<KVXBackendResponse> credentialedCall(const std::shared_ptr<KVXBackendConnection>& connection,
-                                                              const ZelvoPlatform::PlistValue& arguments);
+  static std::shared_ptr<KVXBackendResponse> credentialedCall(
+      const std::shared_ptr<KVXBackendConnection>& connection, const ZelvoPlatform::PlistValue& arguments);
   // Signs arguments and makes the credentialed call.
   std::shared_ptr<KVXBackendResponse> analyticsCall(ZelvoPlatform::PlistValue& arguments);
   std::shared_ptr<KVXBackendResponse> deviceCall(const std::string& method, ZelvoPlatform::PlistValue fields);

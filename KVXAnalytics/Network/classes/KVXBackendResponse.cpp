@@ -38,7 +38,9 @@ public:
     status = response.statusCode;
     bytes.clear();
   }
-  void didReceiveData(const uint8_t* data, size_t length) override { bytes.insert(bytes.end(), data, data + length); }
+  void didReceiveData(const uint8_t* data, size_t length) override {
+    bytes.insert(bytes.end(), data, data + length);
+  }
 
   long status = 0;
   std::vector<uint8_t> bytes;
@@ -54,7 +56,8 @@ KVXBackendResponse::KVXBackendResponse(std::shared_ptr<KVXBackendConnection> con
   mRequest.url = mConnection->URL();
   mRequest.method = "POST";
   mRequest.cachePolicy = kIgnoreAllCaches;
-  mRequest.setValueForHTTPHeaderField(std::string("multipart/form-data; boundary=") + kBoundary, "Content-Type");
+  mRequest.setValueForHTTPHeaderField(std::string("multipart/form-data; boundary=") + kBoundary,
+                                      "Content-Type");
   for (const auto& header : headers.asDictionary())
     mRequest.setValueForHTTPHeaderField(header.second.asString(), header.first);
   mRequest.body = multipartBody(mParams);
@@ -115,7 +118,9 @@ void KVXBackendResponse::asyncFetchResponse(const std::shared_ptr<CallRecord>& r
   KVXDownloadHelper::sharedDownloadHelper().incrementDownloadCount();
   std::shared_ptr<KVXHTTPRequest> http = KVXHTTPRequest::dataWithRequest(mRequest);
   std::shared_ptr<KVXBackendResponse> self = shared_from_this();
-  KVXHTTPRequest::Action done = [self, record](KVXHTTPRequest& request) { self->httpRequestDone(request, record); };
+  KVXHTTPRequest::Action done = [self, record](KVXHTTPRequest& request) {
+    self->httpRequestDone(request, record);
+  };
   http->setTarget(done, done);
   mHttpRequest = http;
   http->startRequest(mAuthUsername, mAuthPassword);
@@ -137,7 +142,8 @@ void KVXBackendResponse::httpRequestDone(KVXHTTPRequest& request, const std::sha
   mHttpRequest.reset();
 }
 
-void KVXBackendResponse::asyncResponseDone(const PlistValue& reply, const std::shared_ptr<CallRecord>& record) {
+void KVXBackendResponse::asyncResponseDone(const PlistValue& reply,
+                                           const std::shared_ptr<CallRecord>& record) {
   KVXDownloadHelper::sharedDownloadHelper().decrementDownloadCount();
   {
     std::lock_guard<std::mutex> hold(inFlight().lock);
@@ -158,8 +164,8 @@ void KVXBackendResponse::fetchResponseForRequest() {
   const bool sent = ZelvoPlatform::sendSynchronousRequest(mRequest, collector, error);
   helper.decrementDownloadCount();
   if (!sent || collector.status >= kFirstFailingStatus || collector.bytes.empty())
-    ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(kKVXBackendConnectionFailureNotification,
-                                                                         nullptr);
+    ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(
+        kKVXBackendConnectionFailureNotification, nullptr);
   mReply = parsedReply(collector.bytes);
   mHasReply = true;
 }
@@ -196,6 +202,7 @@ std::string KVXBackendResponse::statusText() {
 const PlistValue* KVXBackendResponse::content() {
   const PlistValue* reply = response();
   const PlistValue* found = reply == nullptr ? nullptr : reply->find("content");
-  if (found == nullptr || (found->type() == PlistValue::PV_String && found->asString().empty())) return nullptr;
+  if (found == nullptr || (found->type() == PlistValue::PV_String && found->asString().empty()))
+    return nullptr;
   return found;
 }

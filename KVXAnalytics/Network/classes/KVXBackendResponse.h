@@ -26,7 +26,8 @@ public:
   static const char* const kBoundary;
 
   // headers: a dictionary of extra header fields, or null.
-  KVXBackendResponse(std::shared_ptr<KVXBackendConnection> connection, const ZelvoPlatform::PlistValue& postDictionary,
+  KVXBackendResponse(std::shared_ptr<KVXBackendConnection> connection,
+                     const ZelvoPlatform::PlistValue& postDictionary,
                      const ZelvoPlatform::PlistValue& headers = ZelvoPlatform::PlistValue());
 
   // Any thread; the action runs on the main thread.

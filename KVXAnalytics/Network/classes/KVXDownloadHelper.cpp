@@ -103,7 +103,8 @@ void KVXDownloadHelper::resetTrafficCheck() {
   std::lock_guard<std::mutex> hold(mDataLock);
   if (mHelperState == HS_TrafficRunning) return;
   parkTimer();
-  mStartTrafficTimer = ZelvoPlatform::MainThread::performAfterDelay(kTrafficCheckDelay, [this] { startTraffic(); });
+  mStartTrafficTimer =
+      ZelvoPlatform::MainThread::performAfterDelay(kTrafficCheckDelay, [this] { startTraffic(); });
   mHelperState = HS_CheckArmed;
 }
 
@@ -140,7 +141,8 @@ void KVXDownloadHelper::stopTrafficCheck() {
   for (TrafficThread& traffic : ending) traffic.thread.join();
 }
 
-void KVXDownloadHelper::netThread(const std::string& url, const std::shared_ptr<std::atomic<bool>>& cancelled) {
+void KVXDownloadHelper::netThread(const std::string& url,
+                                  const std::shared_ptr<std::atomic<bool>>& cancelled) {
   ZelvoPlatform::URLRequest probe;
   probe.url = url;
   probe.method = "HEAD";
@@ -151,7 +153,8 @@ void KVXDownloadHelper::netThread(const std::string& url, const std::shared_ptr<
       ZelvoPlatform::URLError error;
       ZelvoPlatform::sendSynchronousRequest(probe, ignoring, error);
     }
-    const auto rest = std::chrono::duration<double>(kProbeInterval) - (std::chrono::steady_clock::now() - started);
+    const auto rest =
+        std::chrono::duration<double>(kProbeInterval) - (std::chrono::steady_clock::now() - started);
     if (rest.count() > 0 && !*cancelled)
       std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::milliseconds>(rest));
   }

@@ -10,13 +10,14 @@ const double kURLRequestTimeout = 60.0;
 const long kFirstFailingStatus = 400;
 
 void postFailure() {
-  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(kKVXBackendConnectionFailureNotification,
-                                                                       nullptr);
+  ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(
+      kKVXBackendConnectionFailureNotification, nullptr);
 }
 
 }  // namespace
 
-KVXHTTPRequest::KVXHTTPRequest(const std::string& url, const ZelvoPlatform::URLRequest* prepared) : mURL(url) {
+KVXHTTPRequest::KVXHTTPRequest(const std::string& url, const ZelvoPlatform::URLRequest* prepared)
+    : mURL(url) {
   if (prepared != nullptr) {
     mRequest = *prepared;
     mURL = prepared->url;

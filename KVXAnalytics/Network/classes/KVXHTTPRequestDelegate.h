@@ -11,6 +11,7 @@ public:
   virtual ~KVXHTTPRequestDelegate() = default;
 
   virtual void httpRequestDidFinishLoading(KVXHTTPRequest& /*request*/) {}
-  virtual void httpRequestDidFailWithError(KVXHTTPRequest& /*request*/, const ZelvoPlatform::URLError& /*error*/) {}
+  virtual void httpRequestDidFailWithError(KVXHTTPRequest& /*request*/,
+                                           const ZelvoPlatform::URLError& /*error*/) {}
   virtual void httpRequestChangedCompleteProgress(KVXHTTPRequest& /*request*/, unsigned /*percent*/) {}
 };

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "services/PushClient.h"
-#include "shell/AnalyticsUserDefaults.h"
 #include "services/ServiceSettings.h"
+#include "shell/AnalyticsUserDefaults.h"
 #include "shell/GLView.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameViewController.h"

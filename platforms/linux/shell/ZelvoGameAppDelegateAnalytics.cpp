@@ -108,7 +108,8 @@ void ZelvoGameAppDelegate::startAnalytics() {
     mLaunch.device->identifierForVendor(facts.vendorIdentifier);
   }
   KVXUIDevice::currentDevice().setFacts(facts);
-  KVXAnalytics* analytics = KVXAnalytics::initWithAppKey(settings.analyticsAppKey, settings.analyticsAppSecret);
+  KVXAnalytics* analytics =
+      KVXAnalytics::initWithAppKey(settings.analyticsAppKey, settings.analyticsAppSecret);
   if (viewController) viewController->setAnalyticsClient(analytics);
 }
 
@@ -126,8 +127,8 @@ void ZelvoGameAppDelegate::postLifecycleNotification(const char* name) {
 
 void ZelvoGameAppDelegate::initAnalyticsLoggingLevel() {
   const ServiceSettings& settings = mLaunch.settings;
-  mLogLevelConnection = KVXBackendConnection::initWithURL(settings.logLevelBaseUrl + kLogLevelPath,
-                                                          settings.analyticsAppKey, settings.analyticsAppSecret);
+  mLogLevelConnection = KVXBackendConnection::initWithURL(
+      settings.logLevelBaseUrl + kLogLevelPath, settings.analyticsAppKey, settings.analyticsAppSecret);
   mLogLevelConnection->_callRemoteMethod("get_log_level", PlistValue())
       ->returnTarget([this](const std::shared_ptr<KVXBackendResponse>& call, const PlistValue&) {
         analyticsGetLogLevelResponse(call);
@@ -173,8 +174,8 @@ void ZelvoGameAppDelegate::submitDeviceTokenInformation(const std::string& devic
 void ZelvoGameAppDelegate::submitPushCompleted(const std::shared_ptr<KVXBackendResponse>& call) {
   const bool ok = call->ok();
   if (!ok)
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "Error: %s (Error Code: %ld)\n", call->statusText().c_str(),
-                           static_cast<long>(call->statusCode()));
+    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "Error: %s (Error Code: %ld)\n",
+                           call->statusText().c_str(), static_cast<long>(call->statusCode()));
   submitPushCompleted(ok);
   mPushConnection.reset();
 }

@@ -28,7 +28,8 @@ KeyTable& keyTable() {
 
 std::vector<uint8_t> fitted(const std::vector<uint8_t>& bytes, size_t size) {
   std::vector<uint8_t> out(size, 0);
-  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())), out.begin());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())),
+            out.begin());
   return out;
 }
 
@@ -84,7 +85,8 @@ bool DataChangeHelper::KVXChange(const std::string& text, std::string& scrambled
 
 bool DataChangeHelper::crypt(bool encrypt, const std::vector<uint8_t>& data, const std::vector<uint8_t>& key,
                              const std::vector<uint8_t>& iv, std::vector<uint8_t>& out) {
-  if (ZelvoPlatform::aesCrypt(encrypt, fitted(key, kGeneralKeySize), fitted(iv, kBlock), true, true, data, out))
+  if (ZelvoPlatform::aesCrypt(encrypt, fitted(key, kGeneralKeySize), fitted(iv, kBlock), true, true, data,
+                              out))
     return true;
   Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "[ERROR] failed to %s|CCCryptoStatus: %d\n",
                          encrypt ? "encrypt" : "decrypt", kCipherFailed);
@@ -101,7 +103,8 @@ bool DataChangeHelper::revertData(const std::vector<uint8_t>& data, const std::v
   return crypt(false, data, key, iv, out);
 }
 
-bool DataChangeHelper::changeBase64String(const std::string& text, const std::string& keyText, std::string& out) {
+bool DataChangeHelper::changeBase64String(const std::string& text, const std::string& keyText,
+                                          std::string& out) {
   std::vector<uint8_t> cipher;
   if (!changeData(std::vector<uint8_t>(text.begin(), text.end()),
                   std::vector<uint8_t>(keyText.begin(), keyText.end()), std::vector<uint8_t>(), cipher))
@@ -115,7 +118,8 @@ bool DataChangeHelper::revertBase64String(const std::string& base64, const std::
   std::vector<uint8_t> cipher;
   std::vector<uint8_t> plain;
   if (!ZelvoPlatform::base64Decode(base64, cipher) ||
-      !revertData(cipher, std::vector<uint8_t>(keyText.begin(), keyText.end()), std::vector<uint8_t>(), plain))
+      !revertData(cipher, std::vector<uint8_t>(keyText.begin(), keyText.end()), std::vector<uint8_t>(),
+                  plain))
     return false;
   out.assign(plain.begin(), plain.end());
   return true;

@@ -15,7 +15,8 @@ public:
 
   void didReceiveResponse(const ZelvoPlatform::URLResponse& response) override {
     std::shared_ptr<KVXHTTPRequest> request = mRequest;
-    ZelvoPlatform::MainThread::perform([request, response] { request->connectionDidReceiveResponse(response); });
+    ZelvoPlatform::MainThread::perform(
+        [request, response] { request->connectionDidReceiveResponse(response); });
   }
 
   void didReceiveData(const uint8_t* bytes, size_t length) override {

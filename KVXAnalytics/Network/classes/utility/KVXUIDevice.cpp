@@ -38,12 +38,14 @@ std::string KVXUIDevice::macAddress() const {
   if (getifaddrs(&interfaces) != 0) return "sysctl mgmtInfoBase failure";
   std::string text = "if_nametoindex failure";
   for (ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
-    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_PACKET || (at->ifa_flags & IFF_LOOPBACK)) continue;
+    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_PACKET || (at->ifa_flags & IFF_LOOPBACK))
+      continue;
     const sockaddr_ll* link = reinterpret_cast<const sockaddr_ll*>(at->ifa_addr);
     if (link->sll_halen != kHardwareAddressBytes) continue;
     char buffer[18];
-    std::snprintf(buffer, sizeof buffer, "%02X:%02X:%02X:%02X:%02X:%02X", link->sll_addr[0], link->sll_addr[1],
-                  link->sll_addr[2], link->sll_addr[3], link->sll_addr[4], link->sll_addr[5]);
+    std::snprintf(buffer, sizeof buffer, "%02X:%02X:%02X:%02X:%02X:%02X", link->sll_addr[0],
+                  link->sll_addr[1], link->sll_addr[2], link->sll_addr[3], link->sll_addr[4],
+                  link->sll_addr[5]);
     text = buffer;
     break;
   }
