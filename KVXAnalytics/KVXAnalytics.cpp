@@ -162,18 +162,19 @@ void KVXAnalytics::logAnalyticsEventAppStart() {
   if (mConnection) mConnection->analyticsStart(kAnalyticsEvent_ApplicationStart);
 }
 
-void KVXAnalytics::logAnalyticsEventAppBackground() {
-  logToConsole(kAnalyticsEvent_ApplicationBackground);
+void KVXAnalytics::standardEvent(const char* name, void (KVXPersistentAnalyticsConnection::*then)()) {
+  logToConsole(name);
   if (!mConnection) return;
-  mConnection->analyticsEvent(kAnalyticsEvent_ApplicationBackground);
-  mConnection->saveQueue();
+  mConnection->analyticsEvent(name);
+  (mConnection.get()->*then)();
+}
+
+void KVXAnalytics::logAnalyticsEventAppBackground() {
+  standardEvent(kAnalyticsEvent_ApplicationBackground, &KVXPersistentAnalyticsConnection::saveQueue);
 }
 
 void KVXAnalytics::logAnalyticsEventAppForeground() {
-  logToConsole(kAnalyticsEvent_ApplicationForeground);
-  if (!mConnection) return;
-  mConnection->analyticsEvent(kAnalyticsEvent_ApplicationForeground);
-  mConnection->restoreQueue();
+  standardEvent(kAnalyticsEvent_ApplicationForeground, &KVXPersistentAnalyticsConnection::restoreQueue);
 }
 
 void KVXAnalytics::logAnalyticsEventAppQuit() {

@@ -73,6 +73,8 @@ public:
 private:
   KVXAnalytics(const std::string& url, const std::string& appKey, const std::string& secret,
                bool useNotifications);
+  // The background and foreground events: sent whatever the tracking, then the queue's step.
+  void standardEvent(const char* name, void (KVXPersistentAnalyticsConnection::*then)());
   void logEvent(const std::string& name, const ZelvoPlatform::PlistValue* context,
                 const ZelvoPlatform::PlistValue* fields);
 

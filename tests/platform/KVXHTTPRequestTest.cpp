@@ -62,7 +62,9 @@ TEST_F(KVXHTTPRequestTest, RequestFromAURLIsBuiltOnceWithTheDefaults) {
   EXPECT_EQ(&request->request(), &request->request());
 }
 
-TEST_F(KVXHTTPRequestTest, NotFoundIsAnnouncedAtTheHeaderAndStillEndsInTheDoneAction) {
+// A 404 is announced at its header and still ends in the done action with its body; only a
+// failed connection ends in the error action.
+TEST_F(KVXHTTPRequestTest, EveryTransferEndsInOneActionAndFailuresAreAnnounced) {
   LoopbackHttpServer::Response missing;
   missing.status = 404;
   missing.body = "nothing here";
@@ -73,40 +75,34 @@ TEST_F(KVXHTTPRequestTest, NotFoundIsAnnouncedAtTheHeaderAndStillEndsInTheDoneAc
       kKVXBackendConnectionFailureNotification, nullptr,
       [&failures](const ZelvoPlatform::Notification&) { ++failures; });
   const struct {
-    const char* path;
+    std::string url;
     long code;
     int failures;
-  } kCases[] = {{"/missing", 404, 1}, {"/fine", 200, 0}};
+    bool done;
+  } kCases[] = {
+      {server.url("/missing"), 404, 1, true},
+      {server.url("/fine"), 200, 0, true},
+      {"http://127.0.0.1:1/closed", 0, 1, false},
+  };
   for (const auto& c : kCases) {
     failures = 0;
-    auto request = KVXHTTPRequest::dataWithURL(server.url(c.path));
+    auto request = KVXHTTPRequest::dataWithURL(c.url);
     ProgressLog log;
     request->setDelegate(&log);
     int done = 0, errors = 0;
     request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
     request->startRequest();
     ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
-    EXPECT_EQ(done, 1) << c.path;
-    EXPECT_EQ(errors, 0) << c.path;
-    EXPECT_EQ(log.finished, 1);
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(done, c.done ? 1 : 0) << c.url;
+    EXPECT_EQ(errors, c.done ? 0 : 1) << c.url;
+    EXPECT_EQ(log.finished, done);
+    EXPECT_EQ(log.failed, errors);
     EXPECT_EQ(request->lastResponseCode(), c.code);
-    EXPECT_EQ(failures, c.failures) << c.path;
-    EXPECT_FALSE(request->data().empty());
+    EXPECT_EQ(failures, c.failures) << c.url;
+    EXPECT_EQ(request->data().empty(), !c.done);
   }
   ZelvoPlatform::NotificationCenter::defaultCenter().removeObserver(observer);
-}
-
-TEST_F(KVXHTTPRequestTest, FailedConnectionEndsInTheErrorActionAndTheDelegate) {
-  auto request = KVXHTTPRequest::dataWithURL("http://127.0.0.1:1/closed");
-  ProgressLog log;
-  request->setDelegate(&log);
-  int done = 0, errors = 0;
-  request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
-  request->startRequest();
-  ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
-  EXPECT_EQ(errors, 1);
-  EXPECT_EQ(done, 0);
-  EXPECT_EQ(log.failed, 1);
 }
 
 TEST_F(KVXHTTPRequestTest, CredentialsGoWithTheTransfer) {

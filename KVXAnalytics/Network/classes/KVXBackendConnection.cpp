@@ -190,51 +190,45 @@ void KVXBackendConnection::_processStandardResponseFields(const PlistValue& repl
   copyTextField(reply, "authenticated_avatar", mAuthenticatedAvatar);
 }
 
+std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callWithFields(
+    const char* method, std::initializer_list<std::pair<const char*, PlistValue>> fields) {
+  PlistValue parameters;
+  parameters.dictionary();
+  for (const auto& field : fields) parameters[field.first] = field.second;
+  return _callRemoteMethod(method, parameters);
+}
+
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::loginUsername(const std::string& username,
                                                                         const std::string& password) {
-  PlistValue fields;
-  fields["username"] = username;
-  fields["password"] = password;
-  return _callRemoteMethod("brennic.auth.login", fields);
+  return callWithFields("brennic.auth.login", {{"username", username}, {"password", password}});
 }
 
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::logout() {
   mAuthenticatedUsername.clear();
   mAuthenticatedID.clear();
-  return _callRemoteMethod("brennic.auth.logout", PlistValue());
+  return callWithFields("brennic.auth.logout", {});
 }
 
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::createUsername(const std::string& username,
                                                                          const std::string& password,
                                                                          const std::string& email,
                                                                          const std::string& avatar) {
-  PlistValue fields;
-  fields["username"] = username;
-  fields["password"] = password;
-  fields["email"] = email;
-  fields["avatar"] = avatar;
-  return _callRemoteMethod("brennic.auth.create", fields);
+  return callWithFields(
+      "brennic.auth.create",
+      {{"username", username}, {"password", password}, {"email", email}, {"avatar", avatar}});
 }
 
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::getCommentsForApp(const std::string& app,
                                                                             const std::string& entityId,
                                                                             int type) {
-  PlistValue fields;
-  fields["app"] = app;
-  fields["type"] = type;
-  fields["entity_id"] = entityId;
-  fields["page"] = 0;
-  fields["per_page"] = 20;
-  return _callRemoteMethod("brennic_comments_get", fields);
+  return callWithFields(
+      "brennic_comments_get",
+      {{"app", app}, {"type", type}, {"entity_id", entityId}, {"page", 0}, {"per_page", 20}});
 }
 
 std::shared_ptr<KVXBackendResponse> KVXBackendConnection::addComment(const std::string& comment,
                                                                      const std::string& entityId,
                                                                      const std::string& app, int type) {
-  PlistValue fields;
-  fields["comment"] = comment;
-  fields["app"] = app;
-  fields["entity_id"] = entityId;
-  fields["type"] = type;
-  return _callRemoteMethod("brennic_comments_add", fields);
+  return callWithFields("brennic_comments_add",
+                        {{"comment", comment}, {"app", app}, {"entity_id", entityId}, {"type", type}});
 }

@@ -5,8 +5,10 @@
 // shared: every call holds its connection. Main thread, except where a call says otherwise.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/PlistValue.h"
 
@@ -100,6 +102,8 @@ public:
 private:
   KVXBackendConnection(const std::string& url, const std::string& key, const std::string& secret);
   void addIdentifiers(ZelvoPlatform::PlistValue& arguments) const;
+  std::shared_ptr<KVXBackendResponse> callWithFields(
+      const char* method, std::initializer_list<std::pair<const char*, ZelvoPlatform::PlistValue>> fields);
   // Base64 of the HMAC-SHA1 of text under the secret and "&", parameter-encoded.
   std::string signedText(const std::string& text) const;
   // The call with the analytics endpoint's header and credentials.
