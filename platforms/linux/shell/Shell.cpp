@@ -99,7 +99,6 @@ int Shell::run(const Options& options) {
 }
 
 // The platform's order: the interface file's objects, the launch callback, the first appearance.
-// Analytics is not there yet: its requests get the negative answers.
 void Shell::launch(const Options& options) {
   const ViewConfig& config = mSurface->config();
   std::string device = options.device;
@@ -171,6 +170,10 @@ void Shell::launch(const Options& options) {
   launchServices.clients = &mPlatformServices.mServiceClients;
   launchServices.push = &mPlatformServices.mPushClient;
   launchServices.settings = services.settings;
+  launchServices.startsAnalytics = true;
+  launchServices.device = &mPlatformServices.mDevice;
+  launchServices.bundleInfo = &mPlatformServices.mBundleInfo;
+  launchServices.reachability = &mPlatformServices.mReachability;
   mAppDelegate->setLaunchServices(launchServices);
   // The game prints errors only from its first step on; the launch's service clients, which
   // start before it, keep to the same level.
