@@ -35,6 +35,14 @@ ServiceSettings ServiceSettings::fromBuild() {
   s.microblogAppKey = ZELVO_SERVICE_MICROBLOG_APP_KEY;
   s.microblogAppSecret = ZELVO_SERVICE_MICROBLOG_APP_SECRET;
   s.microblogRedirect = ZELVO_SERVICE_MICROBLOG_REDIRECT;
+  s.referralStoreContentHost = ZELVO_SERVICE_REFERRAL_CONTENT_HOST;
+  s.referralStoreApiHost = ZELVO_SERVICE_REFERRAL_API_HOST;
+  s.referralStoreUser = ZELVO_SERVICE_REFERRAL_USER;
+  s.referralStorePassword = ZELVO_SERVICE_REFERRAL_PASSWORD;
+  s.cloudFolderAppKey = ZELVO_SERVICE_CLOUD_APP_KEY;
+  s.cloudFolderAppSecret = ZELVO_SERVICE_CLOUD_APP_SECRET;
+  s.cloudFolderPath = ZELVO_SERVICE_CLOUD_FOLDER;
+  s.bundleIdentifier = ZELVO_SERVICE_BUNDLE_IDENTIFIER;
   return s;
 }
 

@@ -101,6 +101,7 @@ void ZelvoGameViewController::viewDidLoad(ZelvoGameAppDelegate* delegate) {
 void ZelvoGameViewController::viewWillAppear(bool) {
   if (!bootingUp) return;
   bootingUp = false;
+  linkCloudFolder();
   initializeGame();
   if (view != nullptr) view->presentFramebuffer();
 }
@@ -242,6 +243,7 @@ void ZelvoGameViewController::initializeGame() {
   createMessageForwarder();
   Orvane::TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
   Zelvo::CustomTransitionLoader::init();
+  addCloudFolderHandler();
   Orvane::ValueTweaker::loadFromFile(mStartup.contentFolder + kTweakablesFile);
   Orvane::ScreenManager::mLayerCount = 2;
   registerScreenLoader();
