@@ -35,6 +35,15 @@ std::string pathExtension(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot + 1);
 }
 
+// The waiting entry leaves before its answer goes out: the answer may ask for the same path again.
+bool takeKey(std::map<std::string, std::string>& pending, const std::string& path, std::string& key) {
+  auto entry = pending.find(path);
+  if (entry == pending.end()) return false;
+  key = entry->second;
+  pending.erase(entry);
+  return true;
+}
+
 std::string joined(const std::set<std::string>& paths) {
   std::string text;
   for (const std::string& path : paths) text += path + "\n";
@@ -265,12 +274,9 @@ void DropboxResources::loadedMetadata(const CloudFolderClient::Metadata& metadat
       if (dbClient) dbClient->loadFile(path, tweakerDestPath);
     }
   } else {
-    // The entry leaves before the answer: a callback may ask for the same path again.
-    auto pending = pendingExists.find(path);
-    if (pending != pendingExists.end()) {
-      const std::string key = pending->second;
+    std::string key;
+    if (takeKey(pendingExists, path, key)) {
       verbose(" pending exist, original path: %s", key.c_str());
-      pendingExists.erase(pending);
       DropboxFileHandler::getInstancePtr()->notifyFileExists(key, true);
     }
   }
@@ -316,11 +322,9 @@ void DropboxResources::loadMetadataFailed(const CloudFolderClient::Error& error)
   verbose("metadata failed: %s", error.description.c_str());
   verbose("error userdata:%s", error.path.c_str());
   failedFiles.insert(error.path);
-  auto pending = pendingExists.find(error.path);
-  if (pending == pendingExists.end()) return;
-  const std::string key = pending->second;
+  std::string key;
+  if (!takeKey(pendingExists, error.path, key)) return;
   verbose(" pending exist, original path: %s", key.c_str());
-  pendingExists.erase(pending);
   DropboxFileHandler::getInstancePtr()->notifyFileExists(key, false);
 }
 
@@ -331,11 +335,9 @@ void DropboxResources::loadedFile(const std::string& localPath) {
     pollTweakerFileAfter(kDownloadedTweakerDelay);
     return;
   }
-  auto pending = pendingFiles.find(localPath);
-  if (pending == pendingFiles.end()) return;
-  const std::string key = pending->second;
+  std::string key;
+  if (!takeKey(pendingFiles, localPath, key)) return;
   verbose(" pending file, original path: %s", key.c_str());
-  pendingFiles.erase(pending);
   DropboxFileHandler::getInstancePtr()->notifyFileReadSuccess(key, localPath);
 }
 
@@ -345,11 +347,9 @@ void DropboxResources::loadFileFailed(const CloudFolderClient::Error& error) {
   verbose("error userdata:%s", error.path.c_str());
   verbose("  dbpath (destination): %s", error.destinationPath.c_str());
   failedFiles.insert(error.path);
-  auto pending = pendingFiles.find(error.destinationPath);
-  if (pending == pendingFiles.end()) return;
-  const std::string key = pending->second;
+  std::string key;
+  if (!takeKey(pendingFiles, error.destinationPath, key)) return;
   verbose(" pending file, back to original path: %s", key.c_str());
-  pendingFiles.erase(pending);
   DropboxFileHandler::getInstancePtr()->notifyFileReadFail(key);
 }
 
