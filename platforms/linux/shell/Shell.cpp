@@ -14,6 +14,8 @@
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "VoiceController.h"
+#include "foundation/FileSystem.h"
+#include "foundation/MainThread.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
@@ -118,6 +120,10 @@ void Shell::launch(const Options& options) {
   mRunLoop = std::make_unique<RunLoop>(*mClock);
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
+  // The foundation's main thread is this one; its folders lie in the data folder.
+  MainThread::markCurrentThreadAsMain();
+  FoundationFolders::set(mDataDir, mDataDir + "/Caches", mDataDir + "/tmp");
+  mRunLoop->addTurnSource(&mMainThreadTurns);
   mSocialNetwork = std::make_unique<LinuxSocialNetworkClient>(*mRunLoop);
   mPlatformServices.mMicroblog = std::make_unique<LocalMicroblogService>(*mRunLoop);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
