@@ -43,5 +43,6 @@ public:
   virtual void setReceiver(Receiver* receiver) = 0;
   virtual void loadMetadata(const std::string& path) = 0;
   virtual void loadFile(const std::string& path, const std::string& intoPath) = 0;
-  virtual void uploadFile(const std::string& name, const std::string& toFolder, const std::string& fromPath) = 0;
+  virtual void uploadFile(const std::string& name, const std::string& toFolder,
+                          const std::string& fromPath) = 0;
 };

@@ -121,7 +121,8 @@ void DropboxFileHandler::notifyFileExists(const std::string& key, bool exists) {
       continue;
     }
     Orvane::FileManager::getInstancePtr()->_existSuccess(entry.path, this);
-    Orvane::FileManager::FileExistsCallbackParameters params = {entry.path, true, key, getName(), &entry.userData};
+    Orvane::FileManager::FileExistsCallbackParameters params = {entry.path, true, key, getName(),
+                                                                &entry.userData};
     if (entry.existsCallback) entry.existsCallback->invoke(&params);
   }
   _pumpQueue();

@@ -223,8 +223,8 @@ void DropboxResources::invalidateCache() {
 }
 
 void DropboxResources::logCaches() const {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "CACHE CONTENTS [%d]:\n%s\n", static_cast<int>(fileCache.size()),
-                         joined(fileCache).c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "CACHE CONTENTS [%d]:\n%s\n",
+                         static_cast<int>(fileCache.size()), joined(fileCache).c_str());
   Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "FAILED LIST CONTENTS [%d]\n%s\n",
                          static_cast<int>(failedFiles.size()), joined(failedFiles).c_str());
 }
@@ -264,7 +264,8 @@ void DropboxResources::loadedMetadata(const CloudFolderClient::Metadata& metadat
   verbose("loadedMetadata: %s", path.c_str());
   if (path == rootPath) {
     pollTweakerFile();
-  } else if (!tweakerFilePath.empty() && path == Orvane::StringHelper::appendPath(rootPath, tweakerFilePath)) {
+  } else if (!tweakerFilePath.empty() &&
+             path == Orvane::StringHelper::appendPath(rootPath, tweakerFilePath)) {
     verbose("this is the tweaker path!");
     if (!(metadata.lastModified > tweakerModifiedDate)) {
       pollTweakerFileAfter(kUnchangedTweakerDelay);
@@ -301,7 +302,8 @@ void DropboxResources::answerPendingDirectory(const CloudFolderClient::Metadata&
     }
   }
   pendingDirectories.erase(pending);
-  const std::string relative = metadata.path.size() >= rootPath.size() ? metadata.path.substr(rootPath.size()) : "";
+  const std::string relative =
+      metadata.path.size() >= rootPath.size() ? metadata.path.substr(rootPath.size()) : "";
   if (delegate != nullptr) delegate->DropboxResourcesGotFiles(files, relative, extension);
 }
 
@@ -309,7 +311,8 @@ void DropboxResources::addToCache(const CloudFolderClient::Metadata& metadata) {
   verbose("got metadata for directory: %s", metadata.path.c_str());
   fileCache.insert(metadata.path);
   for (const CloudFolderClient::Metadata& child : metadata.contents) {
-    verbose(child.isDirectory ? "adding directory to cache: %s" : "adding file to cache: %s", child.path.c_str());
+    verbose(child.isDirectory ? "adding directory to cache: %s" : "adding file to cache: %s",
+            child.path.c_str());
     fileCache.insert(child.path);
   }
 }
@@ -363,7 +366,8 @@ void DropboxResources::uploadProgress(double fraction, const std::string& source
 }
 
 void DropboxResources::uploadFileFailed(const CloudFolderClient::Error& error) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Dropbox upload failed: %s\n", error.description.c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Dropbox upload failed: %s\n",
+                         error.description.c_str());
 }
 
 void DropboxResources::loginSucceeded() {

@@ -38,7 +38,8 @@ bool LocalCloudFolder::isLinked() const {
 }
 
 void LocalCloudFolder::link() {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "open %sconnect to link %s\n", kLinkScheme, mRoot.c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "open %sconnect to link %s\n", kLinkScheme,
+                         mRoot.c_str());
 }
 
 bool LocalCloudFolder::handleOpenURL(const std::string& url) {
@@ -119,7 +120,8 @@ void LocalCloudFolder::loadFile(const std::string& path, const std::string& into
   deliver([failure](Receiver& receiver) { receiver.loadFileFailed(failure); });
 }
 
-void LocalCloudFolder::uploadFile(const std::string& name, const std::string& toFolder, const std::string& fromPath) {
+void LocalCloudFolder::uploadFile(const std::string& name, const std::string& toFolder,
+                                  const std::string& fromPath) {
   const std::string destination = Orvane::StringHelper::appendPath(toFolder, name);
   std::filesystem::path local;
   std::error_code error;

@@ -17,7 +17,8 @@ void RecordingCloudFolder::unlinkAll() {
   linked = false;
 }
 
-std::shared_ptr<CloudFolderClient> RecordingCloudFolder::createClient(CloudFolderClient::Receiver* receiver_) {
+std::shared_ptr<CloudFolderClient> RecordingCloudFolder::createClient(
+    CloudFolderClient::Receiver* receiver_) {
   calls.push_back("createClient");
   receiver = receiver_;
   return shared_from_this();

@@ -27,7 +27,8 @@ public:
   void loadFile(const std::string& path, const std::string& intoPath) override {
     calls.push_back("loadFile " + path + " " + intoPath);
   }
-  void uploadFile(const std::string& name, const std::string& toFolder, const std::string& fromPath) override {
+  void uploadFile(const std::string& name, const std::string& toFolder,
+                  const std::string& fromPath) override {
     calls.push_back("uploadFile " + name + " " + toFolder + " " + fromPath);
   }
 

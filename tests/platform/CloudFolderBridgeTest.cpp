@@ -22,11 +22,13 @@ protected:
     mService = std::make_shared<RecordingCloudFolder>();
     mService->linked = true;
     MessageBridgeTest::SetUp();
-    mBundle = std::filesystem::path(::testing::TempDir()) /
-              ("cloud-bridge-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    mBundle =
+        std::filesystem::path(::testing::TempDir()) /
+        ("cloud-bridge-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(mBundle);
     std::filesystem::create_directories(mBundle / "Content" / "Levels");
-    for (const char* name : {"a.png", "b.png", "c.hs"}) std::ofstream(mBundle / "Content" / "Levels" / name) << "x";
+    for (const char* name : {"a.png", "b.png", "c.hs"})
+      std::ofstream(mBundle / "Content" / "Levels" / name) << "x";
     ZelvoPlatform::ZelvoGameViewController::StartupSettings startup;
     startup.contentFolder = (mBundle / "Content").string();
     mViewController->setStartupSettings(startup);
@@ -48,7 +50,9 @@ protected:
     mService->calls.clear();
     mLog.clear();
   }
-  bool logged(const std::string& line) const { return std::find(mLog.begin(), mLog.end(), line) != mLog.end(); }
+  bool logged(const std::string& line) const {
+    return std::find(mLog.begin(), mLog.end(), line) != mLog.end();
+  }
 
   std::shared_ptr<RecordingCloudFolder> mService;
   std::filesystem::path mBundle;
@@ -83,7 +87,8 @@ TEST_F(CloudFolderBridgeTest, ListingsMergeTheCloudsNamesWithTheBundlesWhenTheFo
   link();
   send(Zelvo::MSG_DEV_LIST_FILES, props({{"dir", "/Content/Levels"}, {"extension", "png"}}));
   EXPECT_EQ(mService->calls, std::vector<std::string>{"loadMetadata /zelvo.test/Content/Levels"});
-  EXPECT_FALSE(std::any_of(mLog.begin(), mLog.end(), [](const std::string& l) { return l.rfind("screen 1004", 0) == 0; }));
+  EXPECT_FALSE(std::any_of(mLog.begin(), mLog.end(),
+                           [](const std::string& l) { return l.rfind("screen 1004", 0) == 0; }));
   CloudFolderClient::Metadata folder;
   folder.path = "/zelvo.test/Content/Levels";
   folder.isDirectory = true;
@@ -93,8 +98,9 @@ TEST_F(CloudFolderBridgeTest, ListingsMergeTheCloudsNamesWithTheBundlesWhenTheFo
     folder.contents.push_back(child);
   }
   mViewController->dropboxResource->loadedMetadata(folder);
-  EXPECT_TRUE(logged("screen 1004 0=/zelvo.test/Content/Levels/b.png 1=/zelvo.test/Content/Levels/Z.png "
-                     "2=a.png count=3"));
+  EXPECT_TRUE(
+      logged("screen 1004 0=/zelvo.test/Content/Levels/b.png 1=/zelvo.test/Content/Levels/Z.png "
+             "2=a.png count=3"));
   // An extension the cloud does not serve is answered at once from the bundle.
   mLog.clear();
   mService->calls.clear();
@@ -105,7 +111,8 @@ TEST_F(CloudFolderBridgeTest, ListingsMergeTheCloudsNamesWithTheBundlesWhenTheFo
 
 TEST_F(CloudFolderBridgeTest, UploadReloadQueryAndUnlinkReachTheFolder) {
   link();
-  send(Zelvo::MSG_DEV_SAVE_FILE, props({{"src", "/tmp/level.xml"}, {"dest", "Content/Zelvo/Levels/level.xml"}}));
+  send(Zelvo::MSG_DEV_SAVE_FILE,
+       props({{"src", "/tmp/level.xml"}, {"dest", "Content/Zelvo/Levels/level.xml"}}));
   EXPECT_EQ(mService->calls,
             std::vector<std::string>{"uploadFile level.xml /zelvo.test/Content/Zelvo/Levels /tmp/level.xml"});
   EXPECT_FALSE(logged("screen 1005 dest=Content/Zelvo/Levels/level.xml src=/tmp/level.xml"));

@@ -70,7 +70,9 @@ public:
     for (const std::string& file : files) line += " " + file;
     reports.push_back(line);
   }
-  void tweakerFileUpdated(const std::string& localPath) override { reports.push_back("tweaker " + localPath); }
+  void tweakerFileUpdated(const std::string& localPath) override {
+    reports.push_back("tweaker " + localPath);
+  }
   std::vector<std::string> reports;
 };
 
@@ -131,8 +133,8 @@ protected:
 
   void exists(const std::string& path) {
     Orvane::FileManager::getInstancePtr()->fileExists(
-        path, Orvane::SharedPtr<Orvane::Callback>(new AnswerRecorder(mAnswers, false)), Orvane::PropertyList(),
-        Orvane::FileManager::PP_ExactName);
+        path, Orvane::SharedPtr<Orvane::Callback>(new AnswerRecorder(mAnswers, false)),
+        Orvane::PropertyList(), Orvane::FileManager::PP_ExactName);
   }
 
   // The service's answer for a folder of the account, with its children's names ("x/" a folder).

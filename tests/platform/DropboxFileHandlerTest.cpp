@@ -22,14 +22,14 @@ TEST_F(DropboxFileHandlerTest, OnlyAllowedExtensionsOutsideTheIgnoreListsReachTh
     bool asksCloud;
   };
   const Case cases[] = {
-      {"/Zelvo/Objects/crate.hs", true, false},       {"/Zelvo/Objects/crate.hs", false, false},
-      {"/Zelvo/Textures/rock.webp", true, false},     {"/Zelvo/Audio/splash.ogg", true, false},
-      {"/Zelvo/Data/level.XML", true, false},         {"/Zelvo/Data/noextension", true, false},
-      {"/Zelvo/Textures/NO_TEX.png", true, false},    {"/Zelvo/Textures/NO_TEX-HD.png", false, false},
+      {"/Zelvo/Objects/crate.hs", true, false},        {"/Zelvo/Objects/crate.hs", false, false},
+      {"/Zelvo/Textures/rock.webp", true, false},      {"/Zelvo/Audio/splash.ogg", true, false},
+      {"/Zelvo/Data/level.XML", true, false},          {"/Zelvo/Data/noextension", true, false},
+      {"/Zelvo/Textures/NO_TEX.png", true, false},     {"/Zelvo/Textures/NO_TEX-HD.png", false, false},
       {"/Zelvo/Textures/NO_TEX-Tab.png", true, false}, {"/Zelvo/Textures/rock.png", true, false},
-      {"/Zelvo/Curves/wave.xml", true, false},        {"/Zelvo/Textures/rock.png", false, true},
-      {"/Zelvo/Audio/list.xml", false, true},         {"/Zelvo/Data/level.xml", true, true},
-      {"/Zelvo/Levels/a.editordata", true, true},     {"/Zelvo/Particles/fire.ps", false, true},
+      {"/Zelvo/Curves/wave.xml", true, false},         {"/Zelvo/Textures/rock.png", false, true},
+      {"/Zelvo/Audio/list.xml", false, true},          {"/Zelvo/Data/level.xml", true, true},
+      {"/Zelvo/Levels/a.editordata", true, true},      {"/Zelvo/Particles/fire.ps", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.read ? " read" : " exists"));
@@ -69,9 +69,9 @@ TEST_F(DropboxFileHandlerTest, ExistsInAListedFolderIsAnsweredAtOnceAndMissingFi
 TEST_F(DropboxFileHandlerTest, AReadIsServedFromTheDownloadedCopyAndShadowsTheBundle) {
   writeFile(mFolder / "bundle" / "Zelvo" / "Data" / "level.xml", "bundle copy");
   read("/Zelvo/Data/level.xml");
-  EXPECT_EQ(mService->calls,
-            (std::vector<std::string>{"loadMetadata /zelvo.test/Content/Zelvo/Data",
-                                      "loadFile /zelvo.test/Content/Zelvo/Data/level.xml " + local("level.xml")}));
+  EXPECT_EQ(mService->calls, (std::vector<std::string>{
+                                 "loadMetadata /zelvo.test/Content/Zelvo/Data",
+                                 "loadFile /zelvo.test/Content/Zelvo/Data/level.xml " + local("level.xml")}));
   EXPECT_TRUE(mAnswers.empty());
   downloadArrives(local("level.xml"), "cloud copy");
   ASSERT_EQ(mAnswers.size(), 1u);
@@ -136,7 +136,8 @@ TEST_F(DropboxFileHandlerTest, FiveWaitOnTheServiceAndTheSixthStartsWhenOneIsAns
 TEST_F(DropboxFileHandlerTest, FilesOfOneNameInTwoFoldersDownloadIntoCopiesOfTheirOwn) {
   read("/Zelvo/Data/a/level.xml");
   read("/Zelvo/Data/b/level.xml");
-  EXPECT_EQ(mService->calls.back(), "loadFile /zelvo.test/Content/Zelvo/Data/b/level.xml " + local("1_level.xml"));
+  EXPECT_EQ(mService->calls.back(),
+            "loadFile /zelvo.test/Content/Zelvo/Data/b/level.xml " + local("1_level.xml"));
   downloadArrives(local("1_level.xml"), "from b");
   downloadArrives(local("level.xml"), "from a");
   ASSERT_EQ(mAnswers.size(), 2u);

@@ -63,10 +63,12 @@ TEST_F(DropboxResourcesTest, AnExistsQueryInAnUnknownFolderAsksForTheFolderThenT
     mService->calls.clear();
     mAnswers.clear();
     exists("/Zelvo/Data/level.xml");
-    EXPECT_EQ(mService->calls, (std::vector<std::string>{"loadMetadata " + kData, "loadMetadata " + kData + "/level.xml"}));
+    EXPECT_EQ(mService->calls,
+              (std::vector<std::string>{"loadMetadata " + kData, "loadMetadata " + kData + "/level.xml"}));
     CloudFolderClient::Metadata file;
     file.path = kData + "/level.xml";
-    c.fileArrives ? mResources->loadedMetadata(file) : mResources->loadMetadataFailed({"gone", file.path, ""});
+    c.fileArrives ? mResources->loadedMetadata(file)
+                  : mResources->loadMetadataFailed({"gone", file.path, ""});
     ASSERT_EQ(mAnswers.size(), 1u);
     EXPECT_EQ(mAnswers[0].exists, c.exists);
   }
@@ -102,8 +104,8 @@ TEST_F(DropboxResourcesTest, ListingsComeFromTheCacheExceptBelowLevels) {
   mService->calls.clear();
   mResources->getFilesInDirectory("/Content/Zelvo/Levels", "png");
   ASSERT_EQ(mDelegate.reports.size(), 2u);
-  EXPECT_EQ(mDelegate.reports.back(), "GotFiles /Content/Zelvo/Levels png: " + levels + " " + levels + "/Pack " +
-                                          levels + "/a.png " + levels + "/c.png");
+  EXPECT_EQ(mDelegate.reports.back(), "GotFiles /Content/Zelvo/Levels png: " + levels + " " + levels +
+                                          "/Pack " + levels + "/a.png " + levels + "/c.png");
   EXPECT_TRUE(mService->calls.empty());
   mResources->getFilesInDirectory("/Content/Zelvo/Levels/Pack", "png");
   EXPECT_EQ(mService->calls, std::vector<std::string>{"loadMetadata " + levels + "/Pack"});

@@ -4,18 +4,20 @@
 
 #include "KVRReferralStoreConnectionManager.h"
 #include "KVRReferralStoreUtility.h"
-#include "foundation/MainThread.h"
 #include "LoopbackHttpServer.h"
+#include "foundation/MainThread.h"
 
 namespace ZelvoTest {
 namespace {
 
 class ConfigReceiver : public KVRReferralStoreConnectionDelegate {
 public:
-  void storeConnectionDidSucceedWithData(KVRReferralStoreConnectionManager&, const std::vector<uint8_t>& data) override {
+  void storeConnectionDidSucceedWithData(KVRReferralStoreConnectionManager&,
+                                         const std::vector<uint8_t>& data) override {
     reports.push_back("success " + std::string(data.begin(), data.end()));
   }
-  void storeConnectionDidFailWithError(KVRReferralStoreConnectionManager&, const ZelvoPlatform::URLError& error) override {
+  void storeConnectionDidFailWithError(KVRReferralStoreConnectionManager&,
+                                       const ZelvoPlatform::URLError& error) override {
     reports.push_back("failure " + std::to_string(error.code));
   }
   std::vector<std::string> reports;
@@ -37,8 +39,8 @@ protected:
 
   // The path and query the server sees for the configuration URL.
   std::string requestPath(const std::string& userId) const {
-    const std::string url = KVRReferralStoreUtility::generateUrlForGcsUrl(mServer.url("/config"), userId, "app.id",
-                                                                          mDevice, "zelvo.bundle");
+    const std::string url = KVRReferralStoreUtility::generateUrlForGcsUrl(mServer.url("/config"), userId,
+                                                                          "app.id", mDevice, "zelvo.bundle");
     return url.substr(mServer.url("").size());
   }
 

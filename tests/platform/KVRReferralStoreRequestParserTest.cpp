@@ -11,7 +11,8 @@ TEST(KVRReferralStoreRequestParserTest, AnalyticsLinksGiveTheirFieldsOrNothing) 
     Fields fields;
   };
   const Case cases[] = {
-      {"kvxanalytics://tap?Creative=Banner&offer=Free%20Game", {{"creative", "Banner"}, {"offer", "Free%20Game"}}},
+      {"kvxanalytics://tap?Creative=Banner&offer=Free%20Game",
+       {{"creative", "Banner"}, {"offer", "Free%20Game"}}},
       {"kvxanalytics://tap?type=A&type=B", {{"type", "B"}}},
       {"kvxanalytics://tap?url=https://shop.example/app&creative=x",
        {{"url", "https://shop.example/app"}, {"creative", "x"}}},

@@ -104,7 +104,8 @@ TEST_F(KVRReferralStoreViewControllerTest, TheConfigurationReachesThePageOnceInE
     ASSERT_NE(mWebView, nullptr);
     EXPECT_EQ(mWebView->loads, std::vector<std::string>{kBoot});
     EXPECT_EQ(mWebView->requests.back().timeoutInterval, 1.0);
-    EXPECT_EQ(mWebView->requests.back().cachePolicy, ZelvoPlatform::WebViewRequest::CP_ReloadIgnoringLocalCacheData);
+    EXPECT_EQ(mWebView->requests.back().cachePolicy,
+              ZelvoPlatform::WebViewRequest::CP_ReloadIgnoringLocalCacheData);
     EXPECT_EQ(store->connectionManager->userAgent, mWebView->userAgent);
     EXPECT_TRUE(store->activityIndicator.animating);
     if (pageFirst) {
@@ -169,17 +170,20 @@ TEST_F(KVRReferralStoreViewControllerTest, LinksStayInsideForTheStoresHostsAndOp
 TEST_F(KVRReferralStoreViewControllerTest, OpeningTappingAndClosingAreReported) {
   auto store = makeStore();
   store->viewWillAppear(false);
-  const std::string common = " placement=More_Tressik offer= type=Tap gross_revenue= currency= locale=en-GB message= "
-                             "orientation=Portrait url=";
+  const std::string common =
+      " placement=More_Tressik offer= type=Tap gross_revenue= currency= locale=en-GB message= "
+      "orientation=Portrait url=";
   ASSERT_EQ(events().size(), 1u);
-  EXPECT_EQ(events()[0], "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Main_Button" +
-                             common + kBoot);
+  EXPECT_EQ(events()[0],
+            "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Main_Button" +
+                common + kBoot);
   mLog.clear();
   EXPECT_FALSE(mWebView->clickLink(
       "kvxanalytics://tap?Creative=Banner&type=null&url=https://apps.example.org/x&offer=Free%20Game"));
   ASSERT_EQ(events().size(), 1u);
   EXPECT_EQ(events()[0],
-            "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Banner placement=More_Tressik "
+            "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Banner "
+            "placement=More_Tressik "
             "offer=Free%20Game type=Tap gross_revenue= currency= locale=en-GB message= orientation=Portrait "
             "url=https://apps.example.org/x");
   mLog.clear();
@@ -189,8 +193,9 @@ TEST_F(KVRReferralStoreViewControllerTest, OpeningTappingAndClosingAreReported) 
   EXPECT_TRUE(events().empty());
   store->closeWebView();
   ASSERT_EQ(events().size(), 1u);
-  EXPECT_EQ(events()[0], "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Close_Button" +
-                             common + kBoot);
+  EXPECT_EQ(events()[0],
+            "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Close_Button" +
+                common + kBoot);
   EXPECT_EQ(mDelegate.finished, 1);
 }
 
@@ -245,11 +250,8 @@ TEST_F(KVRReferralStoreViewControllerTest, TheCloseButtonFollowsTheViewsSize) {
     float x, y, size;
   };
   const Case cases[] = {
-      {320, 568, false, 276, 1, 44},
-      {320, 480, false, 276, 1, 44},
-      {768, 1024, false, 698, -24, 94},
-      {320, 569, false, 250, -24, 94},
-      {320, 480, true, 436, 1, 44},
+      {320, 568, false, 276, 1, 44},   {320, 480, false, 276, 1, 44}, {768, 1024, false, 698, -24, 94},
+      {320, 569, false, 250, -24, 94}, {320, 480, true, 436, 1, 44},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -26,7 +26,9 @@ public:
   void uploadedFile(const std::string& destination, const std::string& source) override {
     lines.push_back("uploaded " + destination + " " + source);
   }
-  void uploadFileFailed(const CloudFolderClient::Error& error) override { lines.push_back("upload failed " + error.path); }
+  void uploadFileFailed(const CloudFolderClient::Error& error) override {
+    lines.push_back("upload failed " + error.path);
+  }
   std::vector<std::string> lines;
 };
 
@@ -88,7 +90,8 @@ TEST_F(LocalCloudFolderTest, ServicePathsStayInsideTheFolder) {
     ASSERT_EQ(mFolder->resolve(c.path, local), c.inside);
     if (c.inside) {
       EXPECT_EQ(local.lexically_relative(mBase / "account").lexically_normal(),
-                std::filesystem::path(c.relative).empty() ? std::filesystem::path(".") : std::filesystem::path(c.relative));
+                std::filesystem::path(c.relative).empty() ? std::filesystem::path(".")
+                                                          : std::filesystem::path(c.relative));
     }
   }
 }
@@ -98,12 +101,13 @@ TEST_F(LocalCloudFolderTest, MetadataListsAFoldersChildrenByName) {
   mClient->loadMetadata("/app/Content/Zelvo/Data/level.xml");
   mClient->loadMetadata("/app/Content/Zelvo/none.xml");
   mClient->loadMetadata("/../secret.txt");
-  EXPECT_EQ(afterTheCall(), (std::vector<std::string>{
-                                "metadata /app/Content/Zelvo folder: /app/Content/Zelvo/Data/ /app/Content/Zelvo/Levels/",
-                                "metadata /app/Content/Zelvo/Data/level.xml file",
-                                "metadata failed /app/Content/Zelvo/none.xml",
-                                "metadata failed /../secret.txt",
-                            }));
+  EXPECT_EQ(afterTheCall(),
+            (std::vector<std::string>{
+                "metadata /app/Content/Zelvo folder: /app/Content/Zelvo/Data/ /app/Content/Zelvo/Levels/",
+                "metadata /app/Content/Zelvo/Data/level.xml file",
+                "metadata failed /app/Content/Zelvo/none.xml",
+                "metadata failed /../secret.txt",
+            }));
 }
 
 TEST_F(LocalCloudFolderTest, DownloadsAndUploadsCopyFilesAndNeverLeaveTheFolder) {
@@ -167,7 +171,8 @@ TEST_F(CloudFolderTest, ALinkedLocalFolderShadowsTheBundleForAllowedExtensionsOn
   environment.temporaryFolder = (mFolder / "tmp").string();
   mResources = std::make_unique<DropboxResources>(nullptr, "key", "secret", &mDelegate, environment);
   DropboxFileHandler::getInstancePtr()->init(mResources.get());
-  for (const char* path : {"/Zelvo/Data/level.xml", "/Zelvo/Data/crate.hs", "/Zelvo/Data/menu.xml"}) read(path);
+  for (const char* path : {"/Zelvo/Data/level.xml", "/Zelvo/Data/crate.hs", "/Zelvo/Data/menu.xml"})
+    read(path);
   ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mAnswers.size() == 3; }, 5.0));
   std::map<std::string, std::string> contents;
   for (const FileAnswer& answer : mAnswers) contents[answer.path] = answer.handler + ":" + answer.content;

@@ -20,7 +20,8 @@ protected:
   void SetUp() override {
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     MessageBridgeTest::SetUp();
-    mViewController->keyWindow = std::make_unique<ZelvoPlatform::ViewWindow>(ZelvoPlatform::ViewRect{0, 0, 320, 480});
+    mViewController->keyWindow =
+        std::make_unique<ZelvoPlatform::ViewWindow>(ZelvoPlatform::ViewRect{0, 0, 320, 480});
     Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(320, 480);
   }
   void TearDown() override {
@@ -34,7 +35,8 @@ protected:
   }
   size_t events(const std::string& creative) const {
     return static_cast<size_t>(std::count_if(mLog.begin(), mLog.end(), [&](const std::string& line) {
-      return line.find("logAnalyticsEvent ad_action ") == 0 && line.find(" creative=" + creative + " ") != std::string::npos;
+      return line.find("logAnalyticsEvent ad_action ") == 0 &&
+             line.find(" creative=" + creative + " ") != std::string::npos;
     }));
   }
 };
@@ -42,7 +44,8 @@ protected:
 TEST_F(ReferralStoreBridgeTest, TheStoreCoversTheGameUntilItsCloseButtonIsTapped) {
   mViewController->animating = true;  // as if the frame loop ran
   send(Zelvo::MSG_SHOW_REFERRAL_STORE);
-  EXPECT_FALSE(std::any_of(mLog.begin(), mLog.end(), [](const std::string& l) { return l == "screen 1010"; }));
+  EXPECT_FALSE(
+      std::any_of(mLog.begin(), mLog.end(), [](const std::string& l) { return l == "screen 1010"; }));
   ASSERT_NE(mViewController->referralStore, nullptr);
   EXPECT_FALSE(mViewController->isAnimating());
   EXPECT_EQ(events("Main_Button"), 1u);

@@ -53,8 +53,8 @@ public:
     if (mRead) {
       auto* params = static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(data);
       printf("read %s: %s by %s from %s, %lu bytes\n", params->path.c_str(),
-             params->result == Orvane::FileManager::kReadFound ? "found" : "not found", params->handlerName.c_str(),
-             params->actualPath.c_str(), params->length);
+             params->result == Orvane::FileManager::kReadFound ? "found" : "not found",
+             params->handlerName.c_str(), params->actualPath.c_str(), params->length);
       delete[] params->buffer;
     } else {
       auto* params = static_cast<Orvane::FileManager::FileExistsCallbackParameters*>(data);
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> command(args.begin() + static_cast<long>(at), args.end());
   const size_t wanted = command.empty() ? 0 : (command[0] == "read" || command[0] == "exists") ? 2 : 3;
-  if (wanted == 0 || command.size() != wanted || (command[0] != "read" && command[0] != "exists" &&
-                                                  command[0] != "list" && command[0] != "save")) {
+  if (wanted == 0 || command.size() != wanted ||
+      (command[0] != "read" && command[0] != "exists" && command[0] != "list" && command[0] != "save")) {
     usage(stderr);
     return 2;
   }

@@ -36,9 +36,9 @@ private:
   KVRReferralStoreConnectionManager* mOwner;
 };
 
-KVRReferralStoreConnectionManager::KVRReferralStoreConnectionManager(const KVRReferralStoreSettings& settings,
-                                                                     const KVRReferralStoreDeviceInfo::Facts& device,
-                                                                     const std::string& bundleIdentifier)
+KVRReferralStoreConnectionManager::KVRReferralStoreConnectionManager(
+    const KVRReferralStoreSettings& settings, const KVRReferralStoreDeviceInfo::Facts& device,
+    const std::string& bundleIdentifier)
     : mSettings(settings), mDevice(device), mBundleIdentifier(bundleIdentifier) {}
 
 KVRReferralStoreConnectionManager::~KVRReferralStoreConnectionManager() {
@@ -46,10 +46,9 @@ KVRReferralStoreConnectionManager::~KVRReferralStoreConnectionManager() {
   if (mConnection) mConnection->cancel();
 }
 
-void KVRReferralStoreConnectionManager::fetchConfigDetailForUrl(const std::string& configUrl,
-                                                                const std::string& userId,
-                                                                const std::string& appId,
-                                                                KVRReferralStoreConnectionDelegate* delegate_) {
+void KVRReferralStoreConnectionManager::fetchConfigDetailForUrl(
+    const std::string& configUrl, const std::string& userId, const std::string& appId,
+    KVRReferralStoreConnectionDelegate* delegate_) {
   if (delegate_ == nullptr) return;
   delegate = delegate_;
   url = configUrl;

@@ -27,8 +27,8 @@ public:
   KVRReferralStoreConnectionManager(const KVRReferralStoreConnectionManager&) = delete;
   KVRReferralStoreConnectionManager& operator=(const KVRReferralStoreConnectionManager&) = delete;
 
-  void fetchConfigDetailForUrl(const std::string& configUrl, const std::string& userId, const std::string& appId,
-                               KVRReferralStoreConnectionDelegate* delegate);
+  void fetchConfigDetailForUrl(const std::string& configUrl, const std::string& userId,
+                               const std::string& appId, KVRReferralStoreConnectionDelegate* delegate);
   // No more reports, and the transfer stops.
   void setDelegate(KVRReferralStoreConnectionDelegate* delegate_) { delegate = delegate_; }
 

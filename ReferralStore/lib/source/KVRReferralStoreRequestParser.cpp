@@ -40,7 +40,8 @@ std::string queryOf(const std::string& url) {
 
 }  // namespace
 
-KVRReferralStoreRequestParser::Fields KVRReferralStoreRequestParser::analyticsDataDict(const std::string& url) {
+KVRReferralStoreRequestParser::Fields KVRReferralStoreRequestParser::analyticsDataDict(
+    const std::string& url) {
   Fields fields;
   std::string query;
   if (url.empty() || !percentDecode(queryOf(url), query)) return fields;

@@ -52,8 +52,26 @@ bool validPath(const std::string& path) {
 bool mayStandInUrl(unsigned char c) {
   if (isLabelChar(static_cast<char>(c))) return true;
   switch (c) {
-    case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '[': case ']': case '@':
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';':
+    case '.':
+    case '_':
+    case '~':
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
     case '=':
       return true;
     default:
@@ -145,8 +163,8 @@ std::string KVRReferralStoreUtility::appendQueryToURL(const std::string& base, c
   return url;
 }
 
-std::string KVRReferralStoreUtility::generateUrlForGcsUrl(const std::string& gcsUrl, const std::string& userId,
-                                                          const std::string& appId,
+std::string KVRReferralStoreUtility::generateUrlForGcsUrl(const std::string& gcsUrl,
+                                                          const std::string& userId, const std::string& appId,
                                                           const KVRReferralStoreDeviceInfo::Facts& device,
                                                           const std::string& bundleIdentifier) {
   const KVRReferralStoreDeviceInfo info = KVRReferralStoreDeviceInfo::deviceInfo(device);

@@ -26,6 +26,7 @@ public:
   static std::string appendQueryToURL(const std::string& base, const Fields& fields);
   // The configuration URL of the store with the device's and the player's fields.
   static std::string generateUrlForGcsUrl(const std::string& gcsUrl, const std::string& userId,
-                                          const std::string& appId, const KVRReferralStoreDeviceInfo::Facts& device,
+                                          const std::string& appId,
+                                          const KVRReferralStoreDeviceInfo::Facts& device,
                                           const std::string& bundleIdentifier);
 };

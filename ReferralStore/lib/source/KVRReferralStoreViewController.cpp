@@ -52,7 +52,8 @@ KVRReferralStoreViewController::~KVRReferralStoreViewController() {
 
 void KVRReferralStoreViewController::initWithValue(const ZelvoPlatform::PlistValue& values) {
   const ZelvoPlatform::PlistValue* boot = values.find("boot_url");
-  if (boot != nullptr && KVRReferralStoreUtility::validateUrl(boot->asString())) bootStrapUrl = boot->asString();
+  if (boot != nullptr && KVRReferralStoreUtility::validateUrl(boot->asString()))
+    bootStrapUrl = boot->asString();
   const ZelvoPlatform::PlistValue* gcs = values.find("gcs_url");
   if (gcs != nullptr && KVRReferralStoreUtility::validateUrl(gcs->asString())) gcsUrl = gcs->asString();
   if (const ZelvoPlatform::PlistValue* user = values.find("kvx_user_id")) kvxId = user->asString();
@@ -76,10 +77,11 @@ void KVRReferralStoreViewController::viewWillAppear(bool /*animated*/) {
   navigationBarHidden = true;
   initializeViews();
   if (online()) {
-    connectionManager = std::make_unique<KVRReferralStoreConnectionManager>(mPlatform.settings, mPlatform.device,
-                                                                           mPlatform.bundleIdentifier);
+    connectionManager = std::make_unique<KVRReferralStoreConnectionManager>(
+        mPlatform.settings, mPlatform.device, mPlatform.bundleIdentifier);
     const std::string userId = !tressikId.empty() ? tressikId : kvxId;
-    if (webView) connectionManager->userAgent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+    if (webView)
+      connectionManager->userAgent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
     connectionManager->fetchConfigDetailForUrl(gcsUrl, userId, appId, this);
   }
   loadWebView();
@@ -92,7 +94,8 @@ void KVRReferralStoreViewController::initializeViews() {
   viewWidth = width;
   viewHeight = height;
   if (webView) webView->setDelegate(nullptr);
-  webView = mPlatform.createWebView ? mPlatform.createWebView(ZelvoPlatform::WebViewRect{0, 0, width, height}) : nullptr;
+  webView = mPlatform.createWebView ? mPlatform.createWebView(ZelvoPlatform::WebViewRect{0, 0, width, height})
+                                    : nullptr;
   if (webView) webView->setDelegate(this);
   const bool large = viewWidth > 480 || viewHeight > 568;
   closeButton.frame = large ? centred(viewWidth - 23, 23, 94) : centred(viewWidth - 22, 23, 44);
@@ -138,17 +141,18 @@ void KVRReferralStoreViewController::webViewDidFinishLoad(ZelvoPlatform::WebView
 }
 
 // Bytes that are not UTF-8 are no text and never reach the page.
-void KVRReferralStoreViewController::storeConnectionDidSucceedWithData(KVRReferralStoreConnectionManager& /*manager*/,
-                                                                       const std::vector<uint8_t>& data) {
+void KVRReferralStoreViewController::storeConnectionDidSucceedWithData(
+    KVRReferralStoreConnectionManager& /*manager*/, const std::vector<uint8_t>& data) {
   const std::string text(data.begin(), data.end());
   hasConfigJson = KVRReferralStoreUtility::isUTF8(text);
   configJson = hasConfigJson ? text : std::string();
   if (online()) loadJsonData();
 }
 
-void KVRReferralStoreViewController::storeConnectionDidFailWithError(KVRReferralStoreConnectionManager& /*manager*/,
-                                                                     const ZelvoPlatform::URLError& error) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "configuration failed (%d): the default store\n", error.code);
+void KVRReferralStoreViewController::storeConnectionDidFailWithError(
+    KVRReferralStoreConnectionManager& /*manager*/, const ZelvoPlatform::URLError& error) {
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "configuration failed (%d): the default store\n",
+                         error.code);
   loadStorePage(defaultStoreUrl());
 }
 
@@ -161,15 +165,16 @@ void KVRReferralStoreViewController::loadJsonData() {
   configJson.clear();
 }
 
-bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(ZelvoPlatform::WebView& /*webView*/,
-                                                                       const ZelvoPlatform::WebViewRequest& request,
-                                                                       int /*navigationType*/) {
+bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
+    ZelvoPlatform::WebView& /*webView*/, const ZelvoPlatform::WebViewRequest& request,
+    int /*navigationType*/) {
   if (!online()) return true;
   const std::string& url = request.url;
   if (url.empty()) return false;
   bool allow = false;
   if (schemeOf(url) == kAnalyticsScheme) {
-    const KVRReferralStoreRequestParser::Fields fields = KVRReferralStoreRequestParser::analyticsDataDict(url);
+    const KVRReferralStoreRequestParser::Fields fields =
+        KVRReferralStoreRequestParser::analyticsDataDict(url);
     if (!fields.empty()) logKVXAnalyticsEventWithDict(&fields, std::string());
   } else if (hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl())) {
     allow = true;
@@ -180,8 +185,8 @@ bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(ZelvoPlat
   return allow;
 }
 
-void KVRReferralStoreViewController::logKVXAnalyticsEventWithDict(const KVRReferralStoreRequestParser::Fields* link,
-                                                                  const std::string& buttonName) {
+void KVRReferralStoreViewController::logKVXAnalyticsEventWithDict(
+    const KVRReferralStoreRequestParser::Fields* link, const std::string& buttonName) {
   ZelvoPlatform::AnalyticsClient::Context fields = {
       {"referralstore_version", kVersion},
       {"player_id", tressikId},
@@ -197,8 +202,8 @@ void KVRReferralStoreViewController::logKVXAnalyticsEventWithDict(const KVRRefer
       {"url", bootStrapUrl},
   };
   if (link != nullptr && !link->empty()) {
-    static const char* const kFromLink[] = {"creative", "placement",  "offer", "type",
-                                            "gross_revenue", "currency", "message", "url"};
+    static const char* const kFromLink[] = {"creative",      "placement", "offer",   "type",
+                                            "gross_revenue", "currency",  "message", "url"};
     for (auto& field : fields) {
       if (field.first == "player_id" && tressikId == "tressik_id") field.second.clear();
       for (const char* name : kFromLink) {

@@ -28,7 +28,8 @@ class KVRReferralStoreViewController : public ZelvoPlatform::WebViewDelegate,
                                        public KVRReferralStoreConnectionDelegate {
 public:
   struct Platform {
-    std::function<std::shared_ptr<ZelvoPlatform::WebView>(const ZelvoPlatform::WebViewRect& frame)> createWebView;
+    std::function<std::shared_ptr<ZelvoPlatform::WebView>(const ZelvoPlatform::WebViewRect& frame)>
+        createWebView;
     ZelvoPlatform::LinkOpener* linkOpener = nullptr;
     // The shared analytics client; none: nothing is sent.
     ZelvoPlatform::AnalyticsClient* analytics = nullptr;
@@ -76,9 +77,11 @@ public:
   void loadWebView();
   void closeWebView();
   void loadJsonData();
-  void logKVXAnalyticsEventWithDict(const KVRReferralStoreRequestParser::Fields* link, const std::string& buttonName);
+  void logKVXAnalyticsEventWithDict(const KVRReferralStoreRequestParser::Fields* link,
+                                    const std::string& buttonName);
 
-  bool webViewShouldStartLoadWithRequest(ZelvoPlatform::WebView& webView, const ZelvoPlatform::WebViewRequest& request,
+  bool webViewShouldStartLoadWithRequest(ZelvoPlatform::WebView& webView,
+                                         const ZelvoPlatform::WebViewRequest& request,
                                          int navigationType) override;
   void webViewDidStartLoad(ZelvoPlatform::WebView& webView) override;
   void webViewDidFailLoadWithError(ZelvoPlatform::WebView& webView, const std::string& description) override;

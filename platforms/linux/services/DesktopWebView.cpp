@@ -73,7 +73,8 @@ WebViewRect DesktopWebView::webViewFrame() const {
 bool DesktopWebView::ask(const std::string& url) {
   WebViewRequest request;
   request.url = url;
-  if (mDelegate != nullptr && !mDelegate->webViewShouldStartLoadWithRequest(*this, request, WebViewDelegate::NT_Other))
+  if (mDelegate != nullptr &&
+      !mDelegate->webViewShouldStartLoadWithRequest(*this, request, WebViewDelegate::NT_Other))
     return false;
   stopFetch();
   if (mDelegate != nullptr) mDelegate->webViewDidStartLoad(*this);

@@ -26,7 +26,14 @@ class WebView;
 
 class WebViewDelegate {
 public:
-  enum NavigationType { NT_LinkClicked, NT_FormSubmitted, NT_BackForward, NT_Reload, NT_FormResubmitted, NT_Other };
+  enum NavigationType {
+    NT_LinkClicked,
+    NT_FormSubmitted,
+    NT_BackForward,
+    NT_Reload,
+    NT_FormResubmitted,
+    NT_Other
+  };
 
   virtual ~WebViewDelegate() = default;
   // False stops the load before anything is fetched.

@@ -3,9 +3,8 @@
 #include "CloudSync.h"
 #include "DropboxFileHandler.h"
 #include "DropboxResources.h"
-#include "KVRReferralStoreViewController.h"
-#include "shell/ReferralStorePresenter.h"
 #include "GameMessages.h"
+#include "KVRReferralStoreViewController.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
@@ -19,6 +18,7 @@
 #include "shell/EAGLView.h"
 #include "shell/FacebookManager.h"
 #include "shell/GameCenterManager.h"
+#include "shell/ReferralStorePresenter.h"
 #include "shell/RunLoop.h"
 
 namespace ZelvoPlatform {

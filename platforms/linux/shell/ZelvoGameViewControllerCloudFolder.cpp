@@ -42,8 +42,8 @@ void VC::linkCloudFolder() {
   environment.session = mServices.cloudFolder;
   environment.bundleIdentifier = mServices.settings.bundleIdentifier;
   environment.temporaryFolder = FoundationFolders::temporary();
-  dropboxResource = std::make_unique<DropboxResources>(this, mServices.settings.cloudFolderAppKey,
-                                                       mServices.settings.cloudFolderAppSecret, this, environment);
+  dropboxResource = std::make_unique<DropboxResources>(
+      this, mServices.settings.cloudFolderAppKey, mServices.settings.cloudFolderAppSecret, this, environment);
   dropboxResource->setTweakerFilePath(std::string(kCloudBasePath) + kTweakablesFile);
 }
 
@@ -51,7 +51,8 @@ void VC::DropboxResourcesInitSuccess(DropboxResources* resources) {
   DropboxFileHandler* handler = DropboxFileHandler::getInstancePtr();
   handler->init(resources);
   // A link made again after an unlink must not try the folder twice.
-  if (std::find(handler->mBasePaths.begin(), handler->mBasePaths.end(), kCloudBasePath) == handler->mBasePaths.end())
+  if (std::find(handler->mBasePaths.begin(), handler->mBasePaths.end(), kCloudBasePath) ==
+      handler->mBasePaths.end())
     handler->mBasePaths.push_back(kCloudBasePath);
   handler->mAllowedExtensions.insert(std::begin(kAllowedExtensions), std::end(kAllowedExtensions));
   handler->mIgnoredFiles.insert(std::begin(kIgnoredFiles), std::end(kIgnoredFiles));
@@ -90,7 +91,8 @@ void VC::listDeveloperFiles(const Orvane::Message& message) {
 }
 
 void VC::saveDeveloperFile(const Orvane::Message& message) {
-  if (dropboxResource) dropboxResource->saveFile(textFor(message, Zelvo::KEY_SRC), textFor(message, Zelvo::KEY_DEST));
+  if (dropboxResource)
+    dropboxResource->saveFile(textFor(message, Zelvo::KEY_SRC), textFor(message, Zelvo::KEY_DEST));
 }
 
 void VC::reloadDeveloperFiles(const Orvane::Message& /*message*/) {

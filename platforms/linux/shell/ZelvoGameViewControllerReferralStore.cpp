@@ -79,7 +79,8 @@ void VC::goReferralStore() {
   platform.settings.apiHost = mServices.settings.referralStoreApiHost;
   platform.settings.credentialUser = mServices.settings.referralStoreUser;
   platform.settings.credentialPassword = mServices.settings.referralStorePassword;
-  platform.parentIsLandscape = interfaceOrientation == IO_LandscapeLeft || interfaceOrientation == IO_LandscapeRight;
+  platform.parentIsLandscape =
+      interfaceOrientation == IO_LandscapeLeft || interfaceOrientation == IO_LandscapeRight;
   referralStore = std::make_unique<KVRReferralStoreViewController>(platform);
   referralStore->delegate = this;
   if (appDelegate != nullptr) appDelegate->switchRootViewController(nullptr);
