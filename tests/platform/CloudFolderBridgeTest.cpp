@@ -42,6 +42,8 @@ protected:
   void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
     services.cloudFolder = mService;
     services.settings.bundleIdentifier = "zelvo.test";
+    services.settings.cloudFolderAppKey = "test-key";
+    services.settings.cloudFolderAppSecret = "test-secret";
   }
   // Linked and registered, as start-up leaves it.
   void link() {
@@ -73,7 +75,7 @@ TEST_F(CloudFolderBridgeTest, TheLinksReportConfiguresTheHandlerAndStartUpRegist
       "/Zelvo/Data/level.xml", Orvane::SharedPtr<Orvane::Callback>(new AnswerRecorder(answers, true)),
       Orvane::PropertyList(), Orvane::FileManager::PP_ExactName);
   ASSERT_FALSE(mService->calls.empty());
-  EXPECT_EQ(mService->calls.back().compare(0, 48, "loadFile /zelvo.test/Content/Zelvo/Data/level.xml"), 0);
+  EXPECT_EQ(mService->calls.back().rfind("loadFile /zelvo.test/Content/Zelvo/Data/level.xml ", 0), 0u);
   // A second link after an unlink keeps one base path.
   send(Zelvo::MSG_DEV_UNLINK);
   EXPECT_FALSE(logged("screen 1009"));

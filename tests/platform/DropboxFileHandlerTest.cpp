@@ -37,6 +37,7 @@ TEST_F(DropboxFileHandlerTest, OnlyAllowedExtensionsOutsideTheIgnoreListsReachTh
       TearDown();
       SetUp();
     }
+    mAnswers.clear();
     c.read ? read(c.path) : exists(c.path);
     EXPECT_EQ(!mService->calls.empty(), c.asksCloud);
     // Handed back, the request reaches the bundle, which has no such file.

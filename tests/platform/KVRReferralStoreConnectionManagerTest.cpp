@@ -84,6 +84,7 @@ TEST_F(KVRReferralStoreConnectionManagerTest, TheBodyArrivesWhateverTheStatus) {
 TEST_F(KVRReferralStoreConnectionManagerTest, ATimeoutIsAFailure) {
   LoopbackHttpServer::Response response;
   response.stall = true;
+  response.announceLength = false;
   mServer.route(requestPath("player 7"), response);
   const std::vector<std::string> reports = fetch(mServer.url("/config"), &mReceiver);
   ASSERT_EQ(reports.size(), 1u);

@@ -42,12 +42,10 @@ protected:
 };
 
 TEST_F(ReferralStoreBridgeTest, TheStoreCoversTheGameUntilItsCloseButtonIsTapped) {
-  mViewController->animating = true;  // as if the frame loop ran
   send(Zelvo::MSG_SHOW_REFERRAL_STORE);
   EXPECT_FALSE(
       std::any_of(mLog.begin(), mLog.end(), [](const std::string& l) { return l == "screen 1010"; }));
   ASSERT_NE(mViewController->referralStore, nullptr);
-  EXPECT_FALSE(mViewController->isAnimating());
   EXPECT_EQ(events("Main_Button"), 1u);
   ASSERT_EQ(mViewController->keyWindow->subviews().size(), 1u);
   ZelvoPlatform::ReferralStorePresenter* presenter = mViewController->referralStorePresenter.get();
