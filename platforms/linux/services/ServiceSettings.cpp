@@ -43,6 +43,14 @@ ServiceSettings ServiceSettings::fromBuild() {
   s.trafficHost = ZELVO_SERVICE_KVX_TRAFFIC_HOST;
   s.scrambleTable = ZELVO_SERVICE_KVX_SCRAMBLE_TABLE;
   s.scrambleSkipped = ZELVO_SERVICE_KVX_SCRAMBLE_SKIPPED;
+  s.referralStoreContentHost = ZELVO_SERVICE_REFERRAL_CONTENT_HOST;
+  s.referralStoreApiHost = ZELVO_SERVICE_REFERRAL_API_HOST;
+  s.referralStoreUser = ZELVO_SERVICE_REFERRAL_USER;
+  s.referralStorePassword = ZELVO_SERVICE_REFERRAL_PASSWORD;
+  s.cloudFolderAppKey = ZELVO_SERVICE_CLOUD_APP_KEY;
+  s.cloudFolderAppSecret = ZELVO_SERVICE_CLOUD_APP_SECRET;
+  s.cloudFolderPath = ZELVO_SERVICE_CLOUD_FOLDER;
+  s.bundleIdentifier = ZELVO_SERVICE_BUNDLE_IDENTIFIER;
   return s;
 }
 

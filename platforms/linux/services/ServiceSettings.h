@@ -50,6 +50,18 @@ struct ServiceSettings {
   std::string scrambleTable;
   std::string scrambleSkipped;
 
+  // The referral store's content and API hosts and its API credential; the linked cloud
+  // folder's application key and secret and the local folder that stands for the account; the
+  // application's bundle identifier, the cloud folder's name for it.
+  std::string referralStoreContentHost;
+  std::string referralStoreApiHost;
+  std::string referralStoreUser;
+  std::string referralStorePassword;
+  std::string cloudFolderAppKey;
+  std::string cloudFolderAppSecret;
+  std::string cloudFolderPath;
+  std::string bundleIdentifier;
+
   static ServiceSettings fromBuild();
 };
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "IO/DatabaseManager.h"
+#include "LocalCloudFolder.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "SharedConstants.h"
@@ -152,6 +153,9 @@ void Shell::launch(const Options& options) {
   facts.screenHeightPoints = static_cast<float>(config.heightPoints);
   facts.screenScale = static_cast<float>(config.scale);
   services.catalogClients = KVXAssetCatalogClient::factory(facts);
+  // A developer build's cloud folder: a local folder that stands for the linked account.
+  if (!services.settings.cloudFolderPath.empty())
+    services.cloudFolder = std::make_shared<LocalCloudFolder>(services.settings.cloudFolderPath);
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;

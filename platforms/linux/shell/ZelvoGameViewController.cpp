@@ -2,7 +2,10 @@
 
 #include "CloudSync.h"
 #include "EasyReachability.h"
+#include "DropboxFileHandler.h"
+#include "DropboxResources.h"
 #include "GameMessages.h"
+#include "KVRReferralStoreViewController.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Screens/ScreenLoader.h"
 #include "Utilities/Logger.h"
@@ -20,6 +23,7 @@
 #include "shell/EAGLView.h"
 #include "shell/FacebookManager.h"
 #include "shell/GameCenterManager.h"
+#include "shell/ReferralStorePresenter.h"
 #include "shell/RunLoop.h"
 
 namespace ZelvoPlatform {
@@ -32,11 +36,11 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_SHOW_PLATFORM_ACHIEVEMENTS, "MSG_SHOW_PLATFORM_ACHIEVEMENTS", H_Yes,
      &VC::showPlatformAchievements, "system"},
     {Zelvo::MSG_DEV_LIST_FILES, "MSG_DEV_LIST_FILES", H_Yes, &VC::listDeveloperFiles, "developer"},
-    {Zelvo::MSG_DEV_SAVE_FILE, "MSG_DEV_SAVE_FILE", H_Yes, nullptr, "developer"},
-    {Zelvo::MSG_DEV_RELOAD_FILES, "MSG_DEV_RELOAD_FILES", H_No, nullptr, "developer"},
-    {Zelvo::MSG_DEV_QUERY_LINKED, "MSG_DEV_QUERY_LINKED", H_Yes, nullptr, "developer"},
-    {Zelvo::MSG_DEV_UNLINK, "MSG_DEV_UNLINK", H_Yes, nullptr, "developer"},
-    {Zelvo::MSG_SHOW_REFERRAL_STORE, "MSG_SHOW_REFERRAL_STORE", H_Yes, nullptr, "developer"},
+    {Zelvo::MSG_DEV_SAVE_FILE, "MSG_DEV_SAVE_FILE", H_Yes, &VC::saveDeveloperFile, "developer"},
+    {Zelvo::MSG_DEV_RELOAD_FILES, "MSG_DEV_RELOAD_FILES", H_No, &VC::reloadDeveloperFiles, "developer"},
+    {Zelvo::MSG_DEV_QUERY_LINKED, "MSG_DEV_QUERY_LINKED", H_Yes, &VC::queryDeveloperLink, "developer"},
+    {Zelvo::MSG_DEV_UNLINK, "MSG_DEV_UNLINK", H_Yes, &VC::unlinkDeveloperFolder, "developer"},
+    {Zelvo::MSG_SHOW_REFERRAL_STORE, "MSG_SHOW_REFERRAL_STORE", H_Yes, &VC::showReferralStore, "developer"},
     {Zelvo::MSG_ANALYTICS_EVENT, "MSG_ANALYTICS_EVENT", H_Yes, &VC::analyticsEvent, "system"},
     {Zelvo::MSG_DIALOGUE_YES, "MSG_DIALOGUE_YES", H_OnlyForCloudPrompt, &VC::dialogueYes, "cloud"},
     {Zelvo::MSG_DIALOGUE_NO, "MSG_DIALOGUE_NO", H_OnlyForCloudPrompt, &VC::dialogueNo, "cloud"},
@@ -141,6 +145,11 @@ void ZelvoGameViewController::setCloudSync(Zelvo::CloudSync* cloudSync) {
 
 ZelvoGameViewController::~ZelvoGameViewController() {
   stopAnimation();
+  // The referral store and the cloud folder's handler leave with the view controller.
+  if (referralStorePresenter && mStartup.runLoop != nullptr)
+    mStartup.runLoop->removeTurnSource(referralStorePresenter.get());
+  if (cloudFolderHandlerAdded)
+    Orvane::FileManager::getInstancePtr()->removeFileHandler(DropboxFileHandler::getInstancePtr());
   if (view != nullptr) view->keyWindow = nullptr;
   if (audioRoute != nullptr) audioRoute->setChangeListener(nullptr);
   if (mMovieLoadPoller) mStartup.runLoop->removeTurnSource(mMovieLoadPoller.get());

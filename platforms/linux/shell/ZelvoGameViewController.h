@@ -33,6 +33,14 @@
 #include "shell/WBSendViewDelegate.h"
 #include "shell/ZelvoGameMessageForwarder.h"
 #include "views/ViewWindow.h"
+// The referral store and the linked cloud folder.
+#include "DropboxResourcesDelegate.h"
+#include "KVRReferralStoreDeviceInfo.h"
+#include "KVRReferralStoreViewControllerDelegate.h"
+
+class CloudFolderSession;
+class DropboxResources;
+class KVRReferralStoreViewController;
 
 namespace Zelvo {
 class CloudSync;
@@ -66,6 +74,7 @@ class SocialNetworkClient;
 class LinkOpener;
 class PushClient;
 class ReachabilityClient;
+class ReferralStorePresenter;
 class TweetSheetPresenter;
 class RillmoorDemoAssetManager;
 class VoiceAssetManager;
@@ -76,7 +85,9 @@ class ZelvoGameViewController : public GameDatabaseOperations,
                                 public FacebookManagerDelegateProtocol,
                                 public MicroblogClientDelegate,
                                 public WBSendViewDelegate,
-                                public KVXAssetManagerDelegateProtocol {
+                                public KVXAssetManagerDelegateProtocol,
+                                public KVRReferralStoreViewControllerDelegate,
+                                public DropboxResourcesDelegate {
 public:
   // What the bridge calls. A missing service (null) gives its request the negative answer.
   struct Services {
@@ -111,6 +122,10 @@ public:
     Orvane::SharedPtr<Orvane::Callback> localizationLoader;
     // Makes the content collections' catalog clients; without it no content is downloaded.
     AssetCatalogClient::Factory catalogClients;
+    // The referral store's network test (empty: the default route's) and the linked cloud
+    // folder's service (none: no folder is linked).
+    std::function<bool()> referralStoreConnectivity;
+    std::shared_ptr<CloudFolderSession> cloudFolder;
   };
 
   // What start-up takes from the process: the Library and bundle content folders, the run loop
@@ -294,10 +309,9 @@ public:
   // Developer and utility services (ZelvoGameViewControllerDeveloper.cpp).
   CapturedImage getUIImageFromScreen();
   CapturedImage getUIImageFromScreen(bool mirror, bool flipY);
-  void tweakerFileUpdated(const std::string& path);
-  void DropboxResourcesInitFailOrCancel();
+  void tweakerFileUpdated(const std::string& path) override;
   void DropboxResourcesGotFiles(std::vector<std::string> files, const std::string& directory,
-                                const std::string& extension);
+                                const std::string& extension) override;
   void goInAppUrl(const std::string& address, bool append);
   std::string getLocalizationString(const std::string& text) const;
 
@@ -418,6 +432,21 @@ public:
   std::unique_ptr<LevelOfWeekAssetManager> lotwAssetManager;
   std::unique_ptr<DiscountStoreAssetManager> discountStoreAssetManager;
   // End of the content downloads' members.
+  // The referral store (ZelvoGameViewControllerReferralStore.cpp) and the linked cloud folder
+  // (ZelvoGameViewControllerCloudFolder.cpp).
+  void goReferralStore();
+  void referralStoreViewControllerDidFinish(KVRReferralStoreViewController& store) override;
+  KVRReferralStoreDeviceInfo::Facts referralStoreDeviceFacts() const;
+  // Makes dropboxResource over Services::cloudFolder when one is given.
+  void linkCloudFolder();
+  void DropboxResourcesInitSuccess(DropboxResources* resources) override;
+  void DropboxResourcesInitFailOrCancel(DropboxResources* resources) override;
+  // The start-up step: the cloud folder's handler ahead of the bundle's when the link came.
+  void addCloudFolderHandler();
+  std::unique_ptr<KVRReferralStoreViewController> referralStore;
+  std::unique_ptr<ReferralStorePresenter> referralStorePresenter;
+  std::unique_ptr<DropboxResources> dropboxResource;
+  bool cloudFolderHandlerAdded = false;
 
 private:
   static const DispatchRow kDispatchTable[];
@@ -452,6 +481,12 @@ private:
   void verifyDatabaseKey(const Orvane::Message& message);
   void resetDatabase(const Orvane::Message& message);
   void listDeveloperFiles(const Orvane::Message& message);
+  void saveDeveloperFile(const Orvane::Message& message);
+  void reloadDeveloperFiles(const Orvane::Message& message);
+  void queryDeveloperLink(const Orvane::Message& message);
+  void unlinkDeveloperFolder(const Orvane::Message& message);
+  void showReferralStore(const Orvane::Message& message);
+  bool referralStoreResource(const std::string& name, const std::string& type, std::string& text) const;
   void showInterstitialAd(const Orvane::Message& message);
   void hideAdsRequest(const Orvane::Message& message);
   void openInAppURL(const Orvane::Message& message);

@@ -136,20 +136,6 @@ void VC::tweakerFileUpdated(const std::string& path) {
   Orvane::ValueTweaker::loadFromFile(path);
 }
 
-void VC::DropboxResourcesInitFailOrCancel() {
-  dropboxInitComplete = true;
-  bootingUp = false;
-  startAnimation();
-}
-
-// The linked folder answers later when one is linked; without one the bundle answers at once.
-void VC::listDeveloperFiles(const Orvane::Message& message) {
-  const Orvane::Property* extension = message.mProperties.getValueForKey(Zelvo::KEY_EXTENSION);
-  const Orvane::Property* dir = message.mProperties.getValueForKey(Zelvo::KEY_DIR);
-  DropboxResourcesGotFiles(std::vector<std::string>(), dir != nullptr ? dir->asString() : std::string(),
-                           extension != nullptr ? extension->asString() : std::string());
-}
-
 void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::string& directory,
                                   const std::string& extension) {
   std::sort(files.begin(), files.end(), lessIgnoringCase);

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "EasyReachability.h"
+#include "DropboxResources.h"
 #include "GameMessages.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Text/TextManager.h"
@@ -70,7 +71,8 @@ bool VC::handleURL(const std::string& link) {
     if (equals != std::string::npos && equals + 2 < query.size())
       downloadImageToPhotoRoll(query.substr(equals + 1));
   }
-  return facebookManager != nullptr && facebookManager->handleURL(link);
+  if (facebookManager != nullptr && facebookManager->handleURL(link)) return true;
+  return dropboxResource != nullptr && dropboxResource->handleOpenURL(link);
 }
 
 void VC::downloadImageToPhotoRoll(const std::string& address) {

@@ -106,6 +106,7 @@ void ZelvoGameViewController::viewWillAppear(bool) {
     presentAdContainer();
   if (!bootingUp) return;
   bootingUp = false;
+  linkCloudFolder();
   initializeGame();
   if (view != nullptr) view->presentFramebuffer();
 }
@@ -247,6 +248,7 @@ void ZelvoGameViewController::initializeGame() {
   createMessageForwarder();
   Orvane::TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
   Zelvo::CustomTransitionLoader::init();
+  addCloudFolderHandler();
   Orvane::ValueTweaker::loadFromFile(mStartup.contentFolder + kTweakablesFile);
   Orvane::ScreenManager::mLayerCount = 2;
   registerScreenLoader();

@@ -1,0 +1,24 @@
+// The referral store's one-shot question: can the internet be reached now? Answered from the
+// reachability flags of the default route (the zero address); on Linux a default route that is
+// up in the kernel's routing table counts as reachable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class NetworkAvailability {
+public:
+  enum Flag : uint32_t {
+    kReachable = 1u << 1,
+    kConnectionRequired = 1u << 2,
+    kConnectionOnTraffic = 1u << 3,
+    kInterventionRequired = 1u << 4,
+    kConnectionOnDemand = 1u << 5,
+    kIsWWAN = 1u << 18,
+  };
+
+  static bool hasConnectivity();
+  static bool connectivityForFlags(uint32_t flags);
+  // The default route's flags from the text of /proc/net/route; false when it has none.
+  static bool defaultRouteFlags(const std::string& routeTable, uint32_t& flags);
+};

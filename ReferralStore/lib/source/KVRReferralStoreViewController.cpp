@@ -1,0 +1,252 @@
+#include "KVRReferralStoreViewController.h"
+
+#include "KVRReferralStoreUtility.h"
+#include "NetworkAvailability.h"
+#include "Utilities/Logger.h"
+#include "services/AnalyticsClient.h"
+#include "services/LinkOpener.h"
+
+namespace {
+
+const char* const kTag = "KVRReferralStore";
+const char* const kBootstrapPath = "/mobilenetwork/referralstore/bootstrap/";
+const char* const kConfigPath = "/mobilenetwork/referralstore/v1/config";
+const char* const kDefaultStorePath = "/mobilenetwork/referralstore/default_store/";
+const char* const kAnalyticsScheme = "kvxanalytics";
+const double kPageTimeout = 1.0;
+
+std::string schemeOf(const std::string& url) {
+  const size_t colon = url.find(':');
+  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+}
+
+// The authority's host: after "//", before a port, path, query or fragment.
+std::string hostOf(const std::string& url) {
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return std::string();
+  std::string authority = url.substr(start + 3, url.find_first_of("/?#", start + 3) - (start + 3));
+  const size_t at = authority.rfind('@');
+  if (at != std::string::npos) authority = authority.substr(at + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+ZelvoPlatform::WebViewRect centred(float x, float y, float size) {
+  return ZelvoPlatform::WebViewRect{x - size / 2, y - size / 2, size, size};
+}
+
+}  // namespace
+
+const char* const KVRReferralStoreViewController::kVersion = "1.1.0";
+
+KVRReferralStoreViewController::KVRReferralStoreViewController(const Platform& platform)
+    : bootStrapUrl("https://" + platform.settings.contentHost + kBootstrapPath),
+      gcsUrl("https://" + platform.settings.apiHost + kConfigPath),
+      kvxId("kvx_user_id"),
+      appId(platform.bundleIdentifier),
+      mPlatform(platform) {}
+
+KVRReferralStoreViewController::~KVRReferralStoreViewController() {
+  if (webView) webView->setDelegate(nullptr);
+  if (connectionManager) connectionManager->setDelegate(nullptr);
+}
+
+void KVRReferralStoreViewController::initWithValue(const ZelvoPlatform::PlistValue& values) {
+  const ZelvoPlatform::PlistValue* boot = values.find("boot_url");
+  if (boot != nullptr && KVRReferralStoreUtility::validateUrl(boot->asString()))
+    bootStrapUrl = boot->asString();
+  const ZelvoPlatform::PlistValue* gcs = values.find("gcs_url");
+  if (gcs != nullptr && KVRReferralStoreUtility::validateUrl(gcs->asString())) gcsUrl = gcs->asString();
+  if (const ZelvoPlatform::PlistValue* user = values.find("kvx_user_id")) kvxId = user->asString();
+  if (const ZelvoPlatform::PlistValue* player = values.find("tressik_id")) tressikId = player->asString();
+}
+
+std::string KVRReferralStoreViewController::defaultStoreUrl() const {
+  return "https://" + mPlatform.settings.contentHost + kDefaultStorePath;
+}
+
+bool KVRReferralStoreViewController::online() const {
+  return mPlatform.hasConnectivity ? mPlatform.hasConnectivity() : NetworkAvailability::hasConnectivity();
+}
+
+void KVRReferralStoreViewController::emptyURLCache() {
+  std::shared_ptr<ZelvoPlatform::URLCache> cache = ZelvoPlatform::URLCache::sharedURLCache();
+  if (cache) cache->removeAllCachedResponses();
+}
+
+void KVRReferralStoreViewController::viewWillAppear(bool /*animated*/) {
+  navigationBarHidden = true;
+  initializeViews();
+  if (online()) {
+    connectionManager = std::make_unique<KVRReferralStoreConnectionManager>(
+        mPlatform.settings, mPlatform.device, mPlatform.bundleIdentifier);
+    const std::string userId = !tressikId.empty() ? tressikId : kvxId;
+    if (webView)
+      connectionManager->userAgent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+    connectionManager->fetchConfigDetailForUrl(gcsUrl, userId, appId, this);
+  }
+  loadWebView();
+}
+
+void KVRReferralStoreViewController::initializeViews() {
+  float width = mPlatform.device.hasScreen ? mPlatform.device.screenWidth : 0;
+  float height = mPlatform.device.hasScreen ? mPlatform.device.screenHeight : 0;
+  if (mPlatform.parentIsLandscape) std::swap(width, height);
+  viewWidth = width;
+  viewHeight = height;
+  if (webView) webView->setDelegate(nullptr);
+  webView = mPlatform.createWebView ? mPlatform.createWebView(ZelvoPlatform::WebViewRect{0, 0, width, height})
+                                    : nullptr;
+  if (webView) webView->setDelegate(this);
+  const bool large = viewWidth > 480 || viewHeight > 568;
+  closeButton.frame = large ? centred(viewWidth - 23, 23, 94) : centred(viewWidth - 22, 23, 44);
+  closeButton.image = "close_button";
+  activityIndicator.centerX = viewWidth / 2;
+  activityIndicator.centerY = viewHeight / 2;
+  activityIndicator.animating = false;
+}
+
+void KVRReferralStoreViewController::loadStorePage(const std::string& url) {
+  ZelvoPlatform::WebViewRequest request;
+  request.url = url;
+  request.cachePolicy = ZelvoPlatform::WebViewRequest::CP_ReloadIgnoringLocalCacheData;
+  request.timeoutInterval = kPageTimeout;
+  if (webView) webView->loadRequest(request);
+}
+
+void KVRReferralStoreViewController::loadWebView() {
+  logKVXAnalyticsEventWithDict(nullptr, "Main_Button");
+  if (online()) {
+    loadStorePage(bootStrapUrl);
+    return;
+  }
+  std::string html;
+  if (!mPlatform.resourceText || !mPlatform.resourceText("offline", "html", html))
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no offline page in the resources\n");
+  if (webView) webView->loadHTMLString(html, std::string());
+}
+
+void KVRReferralStoreViewController::webViewDidStartLoad(ZelvoPlatform::WebView& /*webView*/) {
+  activityIndicator.animating = true;
+}
+
+void KVRReferralStoreViewController::webViewDidFailLoadWithError(ZelvoPlatform::WebView& /*webView*/,
+                                                                 const std::string& /*description*/) {
+  activityIndicator.animating = false;
+}
+
+void KVRReferralStoreViewController::webViewDidFinishLoad(ZelvoPlatform::WebView& /*webView*/) {
+  if (!online()) return;
+  webViewLoaded = true;
+  loadJsonData();
+}
+
+// Bytes that are not UTF-8 are no text and never reach the page.
+void KVRReferralStoreViewController::storeConnectionDidSucceedWithData(
+    KVRReferralStoreConnectionManager& /*manager*/, const std::vector<uint8_t>& data) {
+  const std::string text(data.begin(), data.end());
+  hasConfigJson = KVRReferralStoreUtility::isUTF8(text);
+  configJson = hasConfigJson ? text : std::string();
+  if (online()) loadJsonData();
+}
+
+void KVRReferralStoreViewController::storeConnectionDidFailWithError(
+    KVRReferralStoreConnectionManager& /*manager*/, const ZelvoPlatform::URLError& error) {
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "configuration failed (%d): the default store\n",
+                         error.code);
+  loadStorePage(defaultStoreUrl());
+}
+
+void KVRReferralStoreViewController::loadJsonData() {
+  if (!hasConfigJson || configJson.empty() || !webViewLoaded) return;
+  activityIndicator.animating = false;
+  emptyURLCache();
+  if (webView) webView->stringByEvaluatingJavaScriptFromString("getGCSData(" + configJson + ")");
+  hasConfigJson = false;
+  configJson.clear();
+}
+
+bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
+    ZelvoPlatform::WebView& /*webView*/, const ZelvoPlatform::WebViewRequest& request,
+    int /*navigationType*/) {
+  if (!online()) return true;
+  const std::string& url = request.url;
+  if (url.empty()) return false;
+  bool allow = false;
+  if (schemeOf(url) == kAnalyticsScheme) {
+    const KVRReferralStoreRequestParser::Fields fields =
+        KVRReferralStoreRequestParser::analyticsDataDict(url);
+    if (!fields.empty()) logKVXAnalyticsEventWithDict(&fields, std::string());
+  } else if (hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl())) {
+    allow = true;
+  } else if (mPlatform.linkOpener == nullptr || !mPlatform.linkOpener->openURL(url)) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "could not open %s outside\n", url.c_str());
+  }
+  emptyURLCache();
+  return allow;
+}
+
+void KVRReferralStoreViewController::logKVXAnalyticsEventWithDict(
+    const KVRReferralStoreRequestParser::Fields* link, const std::string& buttonName) {
+  ZelvoPlatform::AnalyticsClient::Context fields = {
+      {"referralstore_version", kVersion},
+      {"player_id", tressikId},
+      {"creative", buttonName.empty() ? std::string("Main_Button") : buttonName},
+      {"placement", "More_Tressik"},
+      {"offer", ""},
+      {"type", "Tap"},
+      {"gross_revenue", ""},
+      {"currency", ""},
+      {"locale", KVRReferralStoreDeviceInfo::deviceInfo(mPlatform.device).language()},
+      {"message", ""},
+      {"orientation", viewHeight > viewWidth ? "Portrait" : "Landscape"},
+      {"url", bootStrapUrl},
+  };
+  if (link != nullptr && !link->empty()) {
+    static const char* const kFromLink[] = {"creative",      "placement", "offer",   "type",
+                                            "gross_revenue", "currency",  "message", "url"};
+    for (auto& field : fields) {
+      if (field.first == "player_id" && tressikId == "tressik_id") field.second.clear();
+      for (const char* name : kFromLink) {
+        if (field.first != name) continue;
+        const auto value = link->find(name);
+        if (value != link->end() && value->second != "null") field.second = value->second;
+      }
+    }
+  }
+  if (mPlatform.analytics != nullptr) mPlatform.analytics->logAnalyticsEvent("ad_action", fields);
+}
+
+void KVRReferralStoreViewController::closeWebView() {
+  navigationBarHidden = false;
+  logKVXAnalyticsEventWithDict(nullptr, "Close_Button");
+  if (delegate != nullptr) delegate->referralStoreViewControllerDidFinish(*this);
+}
+
+void KVRReferralStoreViewController::viewWillDisappear(bool /*animated*/) {
+  navigationBarHidden = false;
+  connectionManager.reset();
+  if (webView) {
+    webView->setDelegate(nullptr);
+    webView->removeWebView();
+    webView.reset();
+  }
+  emptyURLCache();
+}
+
+void KVRReferralStoreViewController::willAnimateRotationToInterfaceOrientation(float width, float height,
+                                                                               double /*duration*/) {
+  viewWidth = width;
+  viewHeight = height;
+  if (webView) webView->setWebViewFrame(ZelvoPlatform::WebViewRect{0, 0, width, height});
+  closeButton.frame = centred(width - 22, 23, closeButton.frame.width);
+  activityIndicator.centerX = width / 2;
+  activityIndicator.centerY = height / 2;
+}
+
+void KVRReferralStoreViewController::viewDidUnload() {
+  emptyURLCache();
+}
+
+void KVRReferralStoreViewController::didReceiveMemoryWarning() {
+  emptyURLCache();
+}

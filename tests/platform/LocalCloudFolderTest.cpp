@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CloudFolderFixture.h"
+#include "LocalCloudFolder.h"
+
+namespace ZelvoTest {
+namespace {
+
+class ReportLog : public CloudFolderClient::Receiver {
+public:
+  void loadedMetadata(const CloudFolderClient::Metadata& metadata) override {
+    std::string line = "metadata " + metadata.path + (metadata.isDirectory ? " folder:" : " file");
+    for (const auto& child : metadata.contents) line += " " + child.path + (child.isDirectory ? "/" : "");
+    lines.push_back(line);
+  }
+  void loadMetadataFailed(const CloudFolderClient::Error& error) override {
+    lines.push_back("metadata failed " + error.path);
+  }
+  void loadedFile(const std::string& localPath) override { lines.push_back("downloaded " + localPath); }
+  void loadFileFailed(const CloudFolderClient::Error& error) override {
+    lines.push_back("download failed " + error.path + " " + error.destinationPath);
+  }
+  void uploadedFile(const std::string& destination, const std::string& source) override {
+    lines.push_back("uploaded " + destination + " " + source);
+  }
+  void uploadFileFailed(const CloudFolderClient::Error& error) override {
+    lines.push_back("upload failed " + error.path);
+  }
+  std::vector<std::string> lines;
+};
+
+class LocalCloudFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ZelvoPlatform::MainThread::markCurrentThreadAsMain();
+    mBase = std::filesystem::path(::testing::TempDir()) /
+            (std::string("local-cloud-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(mBase);
+    write(mBase / "account" / "app" / "Content" / "Zelvo" / "Data" / "level.xml", "cloud level");
+    std::filesystem::create_directories(mBase / "account" / "app" / "Content" / "Zelvo" / "Levels");
+    write(mBase / "secret.txt", "outside");
+    mFolder = std::make_shared<LocalCloudFolder>((mBase / "account").string());
+    mClient = mFolder->createClient(&mReports);
+  }
+  void TearDown() override {
+    ZelvoPlatform::MainThread::drain();
+    std::filesystem::remove_all(mBase);
+  }
+  static void write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // Reports come on a later turn of the main thread, never inside the call.
+  std::vector<std::string> afterTheCall() {
+    EXPECT_TRUE(mReports.lines.empty());
+    ZelvoPlatform::MainThread::drain();
+    std::vector<std::string> lines = mReports.lines;
+    mReports.lines.clear();
+    return lines;
+  }
+
+  std::filesystem::path mBase;
+  std::shared_ptr<LocalCloudFolder> mFolder;
+  std::shared_ptr<CloudFolderClient> mClient;
+  ReportLog mReports;
+};
+
+TEST_F(LocalCloudFolderTest, ServicePathsStayInsideTheFolder) {
+  struct Case {
+    const char* path;
+    bool inside;
+    const char* relative;
+  };
+  const Case cases[] = {
+      {"/", true, ""},
+      {"/app/Content", true, "app/Content"},
+      {"/app/./Content//Zelvo", true, "app/Content/Zelvo"},
+      {"/app/x/../Content", true, "app/Content"},
+      {"/../secret.txt", false, ""},
+      {"/app/../../secret.txt", false, ""},
+      {"app/Content", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::filesystem::path local;
+    ASSERT_EQ(mFolder->resolve(c.path, local), c.inside);
+    if (c.inside) {
+      EXPECT_EQ(local.lexically_relative(mBase / "account").lexically_normal(),
+                std::filesystem::path(c.relative).empty() ? std::filesystem::path(".")
+                                                          : std::filesystem::path(c.relative));
+    }
+  }
+}
+
+TEST_F(LocalCloudFolderTest, MetadataListsAFoldersChildrenByName) {
+  mClient->loadMetadata("/app/Content/Zelvo");
+  mClient->loadMetadata("/app/Content/Zelvo/Data/level.xml");
+  mClient->loadMetadata("/app/Content/Zelvo/none.xml");
+  mClient->loadMetadata("/../secret.txt");
+  EXPECT_EQ(afterTheCall(),
+            (std::vector<std::string>{
+                "metadata /app/Content/Zelvo folder: /app/Content/Zelvo/Data/ /app/Content/Zelvo/Levels/",
+                "metadata /app/Content/Zelvo/Data/level.xml file",
+                "metadata failed /app/Content/Zelvo/none.xml",
+                "metadata failed /../secret.txt",
+            }));
+}
+
+TEST_F(LocalCloudFolderTest, DownloadsAndUploadsCopyFilesAndNeverLeaveTheFolder) {
+  const std::string copy = (mBase / "copy.xml").string();
+  mClient->loadFile("/app/Content/Zelvo/Data/level.xml", copy);
+  mClient->loadFile("/app/Content/Zelvo/Data/none.xml", copy + "2");
+  const std::string source = (mBase / "saved.xml").string();
+  write(source, "edited level");
+  mClient->uploadFile("new.xml", "/app/Content/Zelvo/Levels/Pack", source);
+  mClient->uploadFile("..", "/app", source);
+  mClient->uploadFile("x.xml", "/..", source);
+  EXPECT_EQ(afterTheCall(), (std::vector<std::string>{
+                                "downloaded " + copy,
+                                "download failed /app/Content/Zelvo/Data/none.xml " + copy + "2",
+                                "uploaded /app/Content/Zelvo/Levels/Pack/new.xml " + source,
+                                "upload failed /app/..",
+                                "upload failed /../x.xml",
+                            }));
+  std::ifstream downloaded(copy);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(downloaded), {}), "cloud level");
+  std::ifstream uploaded(mBase / "account" / "app" / "Content" / "Zelvo" / "Levels" / "Pack" / "new.xml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(uploaded), {}), "edited level");
+  std::ifstream outside(mBase / "secret.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "outside");
+}
+
+TEST_F(LocalCloudFolderTest, UnlinkingAndLinkingGoThroughItsOwnLinks) {
+  EXPECT_TRUE(mFolder->isLinked());
+  mFolder->unlinkAll();
+  EXPECT_FALSE(mFolder->isLinked());
+  EXPECT_FALSE(mFolder->handleOpenURL("zelvocloud://other"));
+  EXPECT_FALSE(mFolder->handleOpenURL("https://example.com/connect"));
+  EXPECT_TRUE(mFolder->handleOpenURL("zelvocloud://cancel"));
+  EXPECT_FALSE(mFolder->isLinked());
+  EXPECT_TRUE(mFolder->handleOpenURL("zelvocloud://connect"));
+  EXPECT_TRUE(mFolder->isLinked());
+  LocalCloudFolder missing((mBase / "nowhere").string());
+  EXPECT_FALSE(missing.isLinked());
+}
+
+TEST_F(LocalCloudFolderTest, ReportsForAClientThatWentAreDropped) {
+  mClient->loadMetadata("/app");
+  mClient.reset();
+  mFolder.reset();
+  ZelvoPlatform::MainThread::drain();
+  EXPECT_TRUE(mReports.lines.empty());
+}
+
+// The whole chain: a linked local folder shadows the bundle's files of allowed extensions only.
+TEST_F(CloudFolderTest, ALinkedLocalFolderShadowsTheBundleForAllowedExtensionsOnly) {
+  const std::filesystem::path account = mFolder / "account";
+  writeFile(account / "zelvo.test" / "Content" / "Zelvo" / "Data" / "level.xml", "cloud level");
+  writeFile(account / "zelvo.test" / "Content" / "Zelvo" / "Data" / "crate.hs", "cloud object");
+  writeFile(mFolder / "bundle" / "Zelvo" / "Data" / "level.xml", "bundle level");
+  writeFile(mFolder / "bundle" / "Zelvo" / "Data" / "crate.hs", "bundle object");
+  writeFile(mFolder / "bundle" / "Zelvo" / "Data" / "menu.xml", "bundle menu");
+  auto folder = std::make_shared<LocalCloudFolder>(account.string());
+  DropboxResources::Environment environment;
+  environment.session = folder;
+  environment.bundleIdentifier = "zelvo.test";
+  environment.temporaryFolder = (mFolder / "tmp").string();
+  mResources = std::make_unique<DropboxResources>(nullptr, "key", "secret", &mDelegate, environment);
+  DropboxFileHandler::getInstancePtr()->init(mResources.get());
+  for (const char* path : {"/Zelvo/Data/level.xml", "/Zelvo/Data/crate.hs", "/Zelvo/Data/menu.xml"})
+    read(path);
+  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mAnswers.size() == 3; }, 5.0));
+  std::map<std::string, std::string> contents;
+  for (const FileAnswer& answer : mAnswers) contents[answer.path] = answer.handler + ":" + answer.content;
+  EXPECT_EQ(contents["/Zelvo/Data/level.xml"], "DROPBOX:cloud level");
+  EXPECT_EQ(contents["/Zelvo/Data/crate.hs"], "FILE_SYSTEM:bundle object");
+  EXPECT_EQ(contents["/Zelvo/Data/menu.xml"], "FILE_SYSTEM:bundle menu");
+}
+
+}  // namespace
+}  // namespace ZelvoTest
