@@ -8,6 +8,9 @@
 #include "Screens/Screen_ComicStrip.h"
 #include "Screens/Screen_Credits.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_EditorLevelSelect.h"
+#include "Screens/Screen_EditorObjectEditor.h"
+#include "Screens/Screen_EditorObjectSelect.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
@@ -137,6 +140,15 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Video:
       request->screen = new Screen_Video();
+      break;
+    case ST_EditorLevelSelect:
+      request->screen = new Screen_EditorLevelSelect();
+      break;
+    case ST_EditorObjectEditor:
+      request->screen = new Screen_EditorObjectEditor();
+      break;
+    case ST_EditorObjectSelect:
+      request->screen = new Screen_EditorObjectSelect();
       break;
     default:
       break;

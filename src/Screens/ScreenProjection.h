@@ -4,6 +4,8 @@
 // and pieces blend by their texture's alpha.
 #pragma once
 
+#include "Math/Vector2.h"
+
 namespace Zelvo {
 
 class ScreenProjection {
@@ -12,6 +14,9 @@ public:
 
   // Also sets the blending the widgets are drawn with.
   static void apply(float width, float height);
+  // The world view of the editor screens: world units over the camera rectangle (centre and size),
+  // y up, the same planes and depth; blending is left alone.
+  static void applyView(const Orvane::Vector2& centre, const Orvane::Vector2& size);
 
   static constexpr float kNear = 0.1f;
   static constexpr float kFar = 1.0f;
