@@ -146,6 +146,9 @@ public:
   static std::string editorMetafilePath(const std::string& path);
   // "Filename"s of black-ooze spouts force their fluid type when saved; empty for the others.
   static const char* forcedFluidType(const std::string& filename);
+  // The member names of each "Group" of an editor metafile, in file order; none for a buffer that
+  // is no "LevelData" document or holds no "Groups".
+  static std::vector<std::vector<std::string> > readMetafileGroups(char* buffer, unsigned long length);
   // False for the helper objects that levels never store.
   static bool isSavedObject(const ObjectData& record);
 
@@ -230,6 +233,7 @@ private:
   void _endStalledBatch();
   bool _linkPairAllowed() const;
   void _unlinkDeletedObject(InteractiveObject* object);
+  void _deleteFromWorld(InteractiveObject* object);
 
   // Gestures and selection (Screen_EditorGestures.cpp).
   void _handleCanvasEvent(Orvane::Widget_Canvas* canvas, const Orvane::Widget::WidgetActionRet& action);

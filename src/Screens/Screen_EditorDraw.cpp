@@ -199,12 +199,15 @@ void Screen_Editor::_drawLinks(InteractiveObject* object) {
     if (_recordOf(target) != nullptr) _drawLine(at, target->getWorldPosition(), color, arrowhead);
   };
   for (const SpoutConnection& connection : record.spoutConnections)
-    line(_getObject(connection.name), kRed, true);
-  for (const std::string& name : record.connectedObjects) line(_getObject(name), kGreen, false);
+    line(getObjectByName(connection.name), kRed, true);
+  for (const std::string& name : record.connectedObjects) line(getObjectByName(name), kGreen, false);
   switch (object->mType) {
     case IOT_Door:
-      for (const Generator* generator : static_cast<const Door*>(object)->getGenerators())
-        line(generator, kCyan, false);
+      // The door's inputs through the records: asking the door for its list would copy it each frame.
+      for (const ObjectData& other : mObjects)
+        if (other.object != nullptr && other.object->mType == IOT_Generator &&
+            static_cast<const Door*>(object)->hasGenerator(static_cast<Generator*>(other.object)))
+          line(other.object, kCyan, false);
       break;
     case IOT_Fan: {
       const Fan* fan = static_cast<const Fan*>(object);

@@ -227,30 +227,42 @@ void Screen_Editor::_readEditorMetafile() {
       Orvane::PropertyList(), Orvane::FileManager::PP_ExactName);
 }
 
+std::vector<std::vector<std::string> > Screen_Editor::readMetafileGroups(char* buffer, unsigned long length) {
+  std::vector<std::vector<std::string> > groups;
+  xmlDoc* document = nullptr;
+  xmlNode* root = Orvane::XML::loadDocMemory(buffer, length, "LevelData", document);
+  xmlNode* list = Orvane::XML::getNode(root, "Groups");
+  for (xmlNode* group = list ? list->children : nullptr; group != nullptr; group = group->next) {
+    if (group->type != XML_ELEMENT_NODE || xmlStrcmp(group->name, text("Group")) != 0) continue;
+    groups.emplace_back();
+    for (xmlNode* entry = group->children; entry != nullptr; entry = entry->next) {
+      if (entry->type != XML_ELEMENT_NODE || xmlStrcmp(entry->name, text("Object")) != 0) continue;
+      xmlChar* name = xmlGetProp(entry, text("name"));
+      if (name == nullptr) continue;
+      groups.back().push_back(reinterpret_cast<const char*>(name));
+      xmlFree(name);
+    }
+  }
+  if (document != nullptr) xmlFreeDoc(document);
+  return groups;
+}
+
 void Screen_Editor::_loadedEditorData(void* result) {
   auto* read = static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(result);
   if (read->result != Orvane::FileManager::kReadFound || read->buffer == nullptr) {
     delete[] read->buffer;
     return;
   }
-  xmlDoc* document = nullptr;
-  xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, "LevelData", document);
+  const std::vector<std::vector<std::string> > groups = readMetafileGroups(read->buffer, read->length);
   delete[] read->buffer;
   read->buffer = nullptr;
-  xmlNode* groups = Orvane::XML::getNode(root, "Groups");
-  for (xmlNode* group = groups ? groups->children : nullptr; group != nullptr; group = group->next) {
-    if (group->type != XML_ELEMENT_NODE || xmlStrcmp(group->name, text("Group")) != 0) continue;
+  // Names that no object bears drop out; a group of only such names stays, empty.
+  for (const std::vector<std::string>& names : groups) {
     std::set<InteractiveObject*> members;
-    for (xmlNode* entry = group->children; entry != nullptr; entry = entry->next) {
-      if (entry->type != XML_ELEMENT_NODE || xmlStrcmp(entry->name, text("Object")) != 0) continue;
-      xmlChar* name = xmlGetProp(entry, text("name"));
-      if (name == nullptr) continue;
-      if (InteractiveObject* member = _getObject(reinterpret_cast<const char*>(name))) members.insert(member);
-      xmlFree(name);
-    }
+    for (const std::string& name : names)
+      if (InteractiveObject* member = _getObject(name)) members.insert(member);
     mGroups.push_back(members);
   }
-  if (document != nullptr) xmlFreeDoc(document);
 }
 
 }  // namespace Zelvo

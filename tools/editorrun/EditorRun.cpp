@@ -21,7 +21,6 @@
 #include "Screens/ScreenLoader.h"
 #include "Screens/Screen_Editor.h"
 #include "Utilities/Logger.h"
-#include "Utilities/ScreenCoord.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -187,12 +186,8 @@ int main(int argc, char** argv) {
   const int parsed = parse(argc, argv, options);
   if (parsed != 0) return parsed < 0 ? 0 : parsed;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(options.width, options.height), 160 / 25.4f);
   ZelvoPlatform::HeadlessContext context;
-  if (!context.create(options.width, options.height)) {
-    std::fprintf(stderr, "zelvo_editorrun: no headless OpenGL ES 1.1 context: %s\n", context.error().c_str());
-    return 1;
-  }
+  if (!ZelvoTools::openHeadlessScreen(context, options.width, options.height, "zelvo_editorrun")) return 1;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   ZelvoTools::setUpGame(options.content, pack, loader);

@@ -1,5 +1,6 @@
 #include "GameSetUp.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "Containers/MemberCallback.h"
@@ -10,8 +11,16 @@
 #include "Screens/ScreenLoader.h"
 #include "Text/TextManager.h"
 #include "Transitions/CustomTransitionLoader.h"
+#include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTools {
+
+bool openHeadlessScreen(ZelvoPlatform::HeadlessContext& context, int width, int height, const char* tool) {
+  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(float(width), float(height)), 160 / 25.4f);
+  if (context.create(width, height)) return true;
+  std::fprintf(stderr, "%s: no headless OpenGL ES 1.1 context: %s\n", tool, context.error().c_str());
+  return false;
+}
 
 void setUpGame(const std::string& content, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack,
                Zelvo::ScreenLoader& loader) {

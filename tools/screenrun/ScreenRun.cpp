@@ -32,7 +32,6 @@
 #include "SharedConstants.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
-#include "Utilities/ScreenCoord.h"
 #include "VoiceRun.h"
 #include "DatabaseAnswers.h"
 #include "GameSetUp.h"
@@ -445,13 +444,8 @@ int main(int argc, char** argv) {
     Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(options.content, 1);
     return ZelvoTools::runVoice(options.content, options.voice, options.frames);
   }
-  // A 160 dpi screen.
-  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(options.width, options.height), 160 / 25.4f);
   ZelvoPlatform::HeadlessContext context;
-  if (!context.create(options.width, options.height)) {
-    std::fprintf(stderr, "zelvo_screenrun: no headless OpenGL ES 1.1 context: %s\n", context.error().c_str());
-    return 1;
-  }
+  if (!ZelvoTools::openHeadlessScreen(context, options.width, options.height, "zelvo_screenrun")) return 1;
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   ZelvoTools::setUpGame(options.content, pack, loader);

@@ -86,9 +86,11 @@ protected:
     GameScreenTest::TearDown();
   }
 
-  // A shipped definition with a "Type" default added.
+  // A shipped definition whose "Type" default is type.
   static std::string definitionWithType(const std::string& file, const std::string& type) {
     std::string text = fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Objects/" + file);
+    const size_t shipped = text.find("<Property name=\"Type\"");
+    if (shipped != std::string::npos) text.erase(shipped, text.find("/>", shipped) + 2 - shipped);
     const std::string defaults = "<DefaultProperties>";
     const size_t at = text.find(defaults);
     if (at != std::string::npos) return text.insert(at + defaults.size(), property("Type", type));

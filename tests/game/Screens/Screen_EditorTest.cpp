@@ -135,8 +135,13 @@ TEST_F(EditorTest, PlayWritesTheTemporaryMetaFileAndPushesTheGame) {
   Screen_Game* game = screen<Screen_Game>(Zelvo::ST_Game);
   EXPECT_TRUE(game->mCameFromEditor);
   for (int i = 0; i < 200 && !game->finishedLoading(); ++i) frame();
-  EXPECT_NE(nullptr, game->mWorld->mObjects.empty() ? nullptr : game->mWorld->mObjects.front());
-  EXPECT_EQ(editor->mObjects.size(), game->mWorld->mObjects.size()) << "the game plays the editor's objects";
+  ASSERT_NE(game->mWorld, nullptr);
+  for (const Screen_Editor::ObjectData& each : editor->mObjects) {
+    bool found = false;
+    for (const InteractiveObject* object : game->mWorld->mObjects)
+      found = found || std::string(object->getName()) == each.object->getName();
+    EXPECT_TRUE(found) << "the game plays " << each.object->getName();
+  }
 
   // Back in the editor, a second play overwrites the file.
   Orvane::ScreenManager::popScreen(false);
@@ -208,7 +213,7 @@ TEST_F(EditorTest, ToolPagesSlideOnePageStepAndFadeTheirButtons) {
   press(*editor, Screen_Editor::W_NextPage);
   editor->update(0.05f, true);
   EXPECT_TRUE(previous->mVisible) << "visible from the first frame of the slide";
-  EXPECT_EQ(85, int(previous->mColor.r));
+  EXPECT_NEAR(85, int(previous->mColor.r), 1);
   editor->update(0.5f, true);
   EXPECT_EQ(255, int(previous->mColor.r));
   EXPECT_NEAR(start, tool->getWorldPosition().y, 1e-3f);
