@@ -108,28 +108,30 @@ void Screen_Editor::_followObjectEditorCamera() {
 
 void Screen_Editor::draw(int layerPass) {
   if (!mOnTop && mHideWhenCovered) return;
-  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   if (layerPass == DL_Widgets && mOnTop) {
+    mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
     ScreenProjection::apply(screen.x, screen.y);
     Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     mWidgetMgr->drawAll(mSpriteBatch);
+    mSpriteBatch.flush();
   } else if (layerPass == DL_Background && mLevelLoaded) {
     _drawWorldView();
   }
-  mSpriteBatch.flush();
 }
 
 void Screen_Editor::_drawWorldView() {
+  mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   ScreenProjection::applyView(mCameraPosition, mCameraSize);
   if (mBackgroundTexture) {
     const Orvane::Vector2 size = mWorld->mWorldBounds.max - mWorld->mWorldBounds.min;
-    mSpriteBatch.drawQuad(0, mBackgroundTexture, Orvane::Vector2(0, 0), 0.0f,
-                          Orvane::Vector2(size.x, -size.y), kWhite, Orvane::VCBM_MODULATE);
+    mSpriteBatch.drawQuad(0, mBackgroundTexture, Orvane::Vector2(0, 0), 0.0f, Orvane::Vector2(size.x, -size.y), kWhite,
+                          Orvane::VCBM_MODULATE);
   }
   mSpriteBatch.flush();
   mWorld->draw(&mSpriteBatch, mCameraPosition, mCameraSize, 3);
-  // The world's draw leaves its own projection and depth behind.
+  // The world's draw may leave its batch open, and its own projection and depth behind.
+  if (mSpriteBatch.mBatchMode != Orvane::SpriteBatch::BM_NOT_STARTED) mSpriteBatch.flush();
   ScreenProjection::applyView(mCameraPosition, mCameraSize);
   _drawObjects();
   mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);

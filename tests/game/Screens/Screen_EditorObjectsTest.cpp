@@ -20,21 +20,22 @@ TEST_F(EditorTest, NewObjectsAreNamedByKindWithTheNextFreeNumber) {
   Screen_Editor* editor = openEditor(list);
   ASSERT_NE(editor, nullptr);
   // A name already in the level is skipped.
-  named(*editor, "star2")->setName("Spout7");
+  // Six records (the portal brings its door): new names count from 7.
+  named(*editor, "star2")->setName("Spout8");
   editor->mCameraPosition = Orvane::Vector2(3, 4);
   editor->addObject(kSpoutDef);
   editor->addObject(kSpoutDef);
-  ASSERT_EQ(7u, editor->mObjects.size());
-  const Screen_Editor::ObjectData& first = editor->mObjects[5];
-  const Screen_Editor::ObjectData& second = editor->mObjects[6];
-  EXPECT_STREQ("Spout6", first.object->getName());
-  EXPECT_STREQ("Spout8", second.object->getName());
+  ASSERT_EQ(8u, editor->mObjects.size());
+  const Screen_Editor::ObjectData& first = editor->mObjects[6];
+  const Screen_Editor::ObjectData& second = editor->mObjects[7];
+  EXPECT_STREQ("Spout7", first.object->getName());
+  EXPECT_STREQ("Spout9", second.object->getName());
   EXPECT_EQ(Zelvo::IOT_Spout, first.object->mType) << "\"Spout\" in capitals builds a spout";
   EXPECT_EQ(Orvane::Vector2(3, 4), first.object->getWorldPosition()) << "built at the camera";
   EXPECT_EQ(kSpoutDef, first.filename);
   EXPECT_EQ(kSpoutDef, first.properties["Filename"].asString());
   EXPECT_EQ("water", first.properties["FluidType"].asString()) << "the defaults fill the record";
-  EXPECT_EQ(first.object, editor->mWorld->mObjects[5]);
+  EXPECT_EQ(first.object, editor->mWorld->mObjects[6]);
   // Only the newest is selected.
   ASSERT_EQ(1u, editor->mSelection.size());
   EXPECT_EQ(second.object, editor->mSelection.begin()->first);
@@ -44,13 +45,13 @@ TEST_F(EditorTest, UnknownKindsAreBuiltPlainAndUnreadableOnesNotAtAll) {
   Screen_Editor* editor = openEditor(levelList(kShort));
   ASSERT_NE(editor, nullptr);
   editor->addObject(kMirrorDef);
-  ASSERT_EQ(6u, editor->mObjects.size());
+  ASSERT_EQ(7u, editor->mObjects.size());
   const Screen_Editor::ObjectData& mirror = editor->mObjects.back();
   EXPECT_EQ(Zelvo::IOT_Object, mirror.object->mType);
-  EXPECT_STREQ("Object6", mirror.object->getName());
+  EXPECT_STREQ("Object7", mirror.object->getName());
   EXPECT_EQ("mirror", mirror.properties["Type"].asString()) << "the game builds it from its Type";
   editor->addObject("/Zelvo/Objects/no_such_object.hs");
-  EXPECT_EQ(6u, editor->mObjects.size());
+  EXPECT_EQ(7u, editor->mObjects.size());
   EXPECT_EQ(mirror.object, editor->mSelection.begin()->first);
 }
 

@@ -35,8 +35,9 @@ TEST_F(EditorTest, LoadsTheShippedTestLevelWhenNoLevelIsNamed) {
   // The level's own meta file: one record per object, in level order.
   std::vector<std::string> names;
   for (const Screen_Editor::ObjectData& each : editor->mObjects) names.push_back(each.object->getName());
-  EXPECT_EQ((std::vector<std::string>{"portal", "goal", "star0", "star1", "star2"}), names);
-  EXPECT_EQ(6, editor->mNextObjectNumber);
+  // The portal brings its door.
+  EXPECT_EQ((std::vector<std::string>{"portal", "goal", "star0", "star1", "star2", "PORTAL_DOOR_0"}), names);
+  EXPECT_EQ(7, editor->mNextObjectNumber);
   // The position given is undone by enter; the width follows the screen's shape.
   EXPECT_EQ(Orvane::Vector2(0, 0), editor->mCameraPosition);
   EXPECT_FLOAT_EQ(48.0f * kWidth / kHeight, editor->mCameraSize.x);
@@ -52,7 +53,7 @@ TEST_F(EditorTest, ShortMetaFileNamesLoadTheLevelsOwn) {
     list.setValueForKey("MetaFile", Orvane::Property(std::string(meta)));
     Screen_Editor* editor = openEditor(list);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(5u, editor->mObjects.size());
+    EXPECT_EQ(6u, editor->mObjects.size());
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     settle();
