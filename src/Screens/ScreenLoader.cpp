@@ -11,6 +11,10 @@
 #include "Screens/Screen_Credits.h"
 #include "Screens/Screen_DebugMenu.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_Editor.h"
+#include "Screens/Screen_EditorLevelSelect.h"
+#include "Screens/Screen_EditorObjectEditor.h"
+#include "Screens/Screen_EditorObjectSelect.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
 #include "Screens/Screen_Game_ZelvoStory.h"
@@ -153,6 +157,18 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_AnimationTest:
       request->screen = new Screen_AnimationTest();
+      break;
+    case ST_Editor:
+      request->screen = new Screen_Editor();
+      break;
+    case ST_EditorLevelSelect:
+      request->screen = new Screen_EditorLevelSelect();
+      break;
+    case ST_EditorObjectEditor:
+      request->screen = new Screen_EditorObjectEditor();
+      break;
+    case ST_EditorObjectSelect:
+      request->screen = new Screen_EditorObjectSelect();
       break;
     default:
       break;

@@ -7,16 +7,28 @@
 
 namespace Zelvo {
 
-void ScreenProjection::apply(float width, float height) {
-  Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // Counting runs without a driver behind it.
+namespace {
+
+// Counting runs without a driver behind it.
+void ortho(float left, float right, float bottom, float top) {
   if (!Orvane::GLCalls::forwarding()) return;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrthof(0, width, height, 0, kNear, kFar);
+  glOrthof(left, right, bottom, top, ScreenProjection::kNear, ScreenProjection::kFar);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glTranslatef(0, 0, kDepth);
+  glTranslatef(0, 0, ScreenProjection::kDepth);
+}
+
+}  // namespace
+
+void ScreenProjection::apply(float width, float height) {
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  ortho(0, width, height, 0);
+}
+
+void ScreenProjection::applyView(const Orvane::Vector2& centre, const Orvane::Vector2& size) {
+  ortho(centre.x - size.x / 2, centre.x + size.x / 2, centre.y - size.y / 2, centre.y + size.y / 2);
 }
 
 void ScreenProjection::applyPremultiplied(float width, float height) {

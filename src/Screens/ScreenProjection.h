@@ -4,6 +4,8 @@
 // and pieces blend by their texture's alpha.
 #pragma once
 
+#include "Math/Vector2.h"
+
 namespace Zelvo {
 
 class ScreenProjection {
@@ -14,6 +16,9 @@ public:
   static void apply(float width, float height);
   // The same projection for widgets whose textures carry premultiplied alpha.
   static void applyPremultiplied(float width, float height);
+  // The world view of the editor screens: world units over the camera rectangle (centre and size),
+  // y up, the same planes and depth; blending is left alone.
+  static void applyView(const Orvane::Vector2& centre, const Orvane::Vector2& size);
 
   static constexpr float kNear = 0.1f;
   static constexpr float kFar = 1.0f;

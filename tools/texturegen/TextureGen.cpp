@@ -18,6 +18,8 @@
 #include "Picture.h"
 #include "CutsceneArt.h"
 #include "SettingsArt.h"
+#include "EditorArt.h"
+#include "LevelEditorArt.h"
 #include "GalleryArt.h"
 #include "ShellArt.h"
 
@@ -728,6 +730,8 @@ int main(int argc, char** argv) {
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
       ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
+      ZelvoTools::writeEditorArt(out, writeWebP) &&
+      ZelvoTools::writeLevelEditorArt(out, writeWebP) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/hider.xml" pos="0 0" angle="0" gridSize="6 4" visible="false"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="algaehider"/>
     <Property name="AlgaeCount" value="12"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/drain.xml" pos="0 0" angle="0" gridSize="4 2"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="drain"/>
   </DefaultProperties>
 </InteractiveObject>

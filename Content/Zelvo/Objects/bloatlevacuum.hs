@@ -20,6 +20,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/trigger.xml" pos="-1.5 0" angle="0" gridSize="3 2"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="bloatlevacuum"/>
     <Property name="TriggerShapeIndex" value="1"/>
     <Property name="VacuumOn" value="1"/>
     <Property name="VacuumMaxD" value="6"/>

@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/bomb.xml" pos="0 0" angle="0" gridSize="2.4 2.4"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="bomb"/>
 
   </DefaultProperties>
 </InteractiveObject>

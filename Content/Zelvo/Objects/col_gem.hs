@@ -14,6 +14,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/collectible_item.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="collectible"/>
 
   </DefaultProperties>
 </InteractiveObject>

@@ -17,6 +17,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/converter_steam.xml" pos="0 0" angle="0" gridSize="1.5 1.5"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="fluidconverter"/>
     <Property name="ConverterType" value="static"/>
     <Property name="FluidType" value="oil"/>
     <Property name="HandleSpriteIndex" value="1"/>

@@ -20,6 +20,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/portal_corner.xml" pos="1.4 -2" angle="0" gridSize="0.3 0.3"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="door"/>
     <Property name="VroonDoorSpriteIndex" value="0"/>
     <Property name="DoorFrameIndex" value="1"/>
     <Property name="SmokeSpriteIndex" value="2"/>

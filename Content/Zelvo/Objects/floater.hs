@@ -39,5 +39,6 @@
     <Vert index="5"/>
   </VertIndices>
   <DefaultProperties>
+    <Property name="Type" value="floater"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -39,6 +39,7 @@
     <Vert index="5"/>
   </VertIndices>
   <DefaultProperties>
+    <Property name="Type" value="floater"/>
     <Property name="InternalSpring0" value="0 4 600 2"/>
     <Property name="InternalSpring1" value="1 5 600 2"/>
     <Property name="InternalSpring2" value="2 6 600 2"/>

@@ -16,6 +16,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/generator_meter.xml" pos="1.4 0.3" angle="0" gridSize="0.5 1"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="generator"/>
     <Property name="GearSpriteIndex" value="1"/>
     <Property name="GeneratorSprites" value="2 3"/>
     <Property name="AllowedFluids" value="water"/>

@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/spout.xml" pos="0 0" angle="0" gridSize="2 1"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="openspout"/>
     <Property name="OffsetToMouth" value="0 -1.5"/>
     <Property name="ExpulsionAngle" value="-90"/>

@@ -16,6 +16,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/particlinator_piece.xml" pos="1.2 1" angle="0" gridSize="0.8 0.8"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="particlinator"/>
     <Property name="OffsetToMouth" value="0 1"/>
     <Property name="ParticlesPerSecond" value="30"/>

@@ -3,6 +3,7 @@
      its PathPoints. -->
 <InteractiveObject>
   <DefaultProperties>
+    <Property name="Type" value="pipe"/>
     <Property name="PipeType" value="segmented"/>
     <Property name="PipeWidth" value="1.8"/>
     <Property name="GenerateCollision" value="1"/>

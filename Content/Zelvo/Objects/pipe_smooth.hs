@@ -3,6 +3,7 @@
      fluids meet its outline. -->
 <InteractiveObject>
   <DefaultProperties>
+    <Property name="Type" value="pipe"/>
     <Property name="PipeType" value="smooth"/>
     <Property name="PipeWidth" value="1.8"/>
     <Property name="GenerateCollision" value="1"/>

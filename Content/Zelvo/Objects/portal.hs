@@ -15,6 +15,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/portal_beam.xml" pos="0 4" angle="0" gridSize="1 1" drawLayer="mid"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="portal"/>
     <Property name="NumberDoors" value="1"/>
     <Property name="DoorGuideSpriteIndex" value="0"/>
     <Property name="BeamSpriteIndex" value="1"/>

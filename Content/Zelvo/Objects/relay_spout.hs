@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/relay_drain.xml" pos="0 0" angle="0" gridSize="3 1.5"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="relaydrain"/>
     <Property name="VacuumOn" value="1"/>
     <Property name="VacuumMaxD" value="6"/>

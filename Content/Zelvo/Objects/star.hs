@@ -20,6 +20,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/seed_film.xml" pos="0 0" angle="0" gridSize="3.4 3.4"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="star"/>
     <Property name="GnomeType" value="water"/>
   </DefaultProperties>
 </InteractiveObject>

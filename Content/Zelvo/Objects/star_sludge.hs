@@ -22,6 +22,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/seed_film.xml" pos="0 0" angle="0" gridSize="3.4 3.4"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="star"/>
     <Property name="GnomeType" value="sludge"/>
     <Property name="AllowedFluid" value="blackooze"/>
   </DefaultProperties>

@@ -16,6 +16,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/switch_button.xml" pos="2 4" angle="0" gridSize="1 1"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="switch"/>
     <Property name="SwitchType" value="momentary"/>
     <Property name="SpoutCollisionIndex" value="0"/>
     <Property name="Button0" value="1"/>

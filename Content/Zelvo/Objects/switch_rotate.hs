@@ -13,6 +13,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/switch.xml" pos="0 0" angle="0" gridSize="3 3"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="switch"/>
     <Property name="SwitchType" value="rotate"/>
     <Property name="SpoutCollisionIndex" value="0"/>
   </DefaultProperties>

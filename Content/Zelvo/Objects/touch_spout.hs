@@ -14,6 +14,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/valve.xml" pos="0 0.6" angle="0" gridSize="1 1"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="touchspout"/>
     <Property name="ValveIndex" value="1"/>
     <Property name="OffsetToMouth" value="0 -1.5"/>

@@ -16,6 +16,7 @@
     <Sprite filename="/Zelvo/Sprites/Objects/fan_blade.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="fan"/>
     <Property name="FanType" value="vacuum"/>
     <Property name="Gears" value="1 2"/>
     <Property name="Fans" value="0"/>

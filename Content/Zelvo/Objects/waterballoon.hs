@@ -41,6 +41,7 @@
     <Vert index="4"/>
   </VertIndices>
   <DefaultProperties>
+    <Property name="Type" value="waterballoon"/>
     <Property name="Interactive" value="1"/>
     <Property name="MouthSpriteIndex" value="1"/>
     <Property name="AttachVertIndex" value="0"/>
