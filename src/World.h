@@ -782,6 +782,9 @@ public:
     int pulses;
   };
   void setAccelerometer(const Orvane::Vector2& g);
+  // Takes one object out of the level at once and deletes it, as the step does with flagged ones:
+  // every other object and every view forgets it first. Objects not in the level are left alone.
+  void removeObject(InteractiveObject* object);
   void preUpdate(float dt);
   void update(float dt);
   void postUpdate(float dt);

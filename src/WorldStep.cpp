@@ -85,6 +85,11 @@ void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
   if (crossingsChanged) _recheckRayCrossings();
 }
 
+void World::removeObject(InteractiveObject* object) {
+  const auto at = std::find(mObjects.begin(), mObjects.end(), object);
+  if (at != mObjects.end()) _removeFlaggedObjects({size_t(at - mObjects.begin())});
+}
+
 void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
   for (auto it = flagged.rbegin(); it != flagged.rend(); ++it) {
     InteractiveObject* object = mObjects[*it];

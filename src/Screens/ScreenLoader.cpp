@@ -8,6 +8,7 @@
 #include "Screens/Screen_ComicStrip.h"
 #include "Screens/Screen_Credits.h"
 #include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_Editor.h"
 #include "Screens/Screen_EditorLevelSelect.h"
 #include "Screens/Screen_EditorObjectEditor.h"
 #include "Screens/Screen_EditorObjectSelect.h"
@@ -140,6 +141,9 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Video:
       request->screen = new Screen_Video();
+      break;
+    case ST_Editor:
+      request->screen = new Screen_Editor();
       break;
     case ST_EditorLevelSelect:
       request->screen = new Screen_EditorLevelSelect();

@@ -194,6 +194,7 @@ private:
   static void _takeLinkKeys(ObjectData& record);
   static void _takePathKeys(ObjectData& record);
   void _detachFromParent(InteractiveObject* object);
+  void _readEditorMetafile();
   void _loadedEditorData(void* result);
 
   // Navigation (Screen_Editor.cpp).
@@ -226,6 +227,7 @@ private:
   void _selectAll();
   void _startTrack();
   void _startDuplicate();
+  void _endStalledBatch();
   bool _linkPairAllowed() const;
   void _unlinkDeletedObject(InteractiveObject* object);
 

@@ -16,8 +16,6 @@
 #include "Containers/MemberCallback.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
-#include "Graphics/FontManager.h"
-#include "Graphics/Textures/TextureManager.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
@@ -32,13 +30,12 @@
 #include "Screens/ScreenLoader.h"
 #include "Screens/Screen_Game.h"
 #include "SharedConstants.h"
-#include "Text/TextManager.h"
-#include "Transitions/CustomTransitionLoader.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "VoiceRun.h"
 #include "DatabaseAnswers.h"
+#include "GameSetUp.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -285,32 +282,6 @@ struct ListDemoLoader {
   }
 };
 
-// The parts of the game's start-up the screens need, in the shell's order: content roots, texture
-// pack and settings, texts, then the transitions before the screen loader.
-void setUpGame(const Options& options, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack,
-               Zelvo::ScreenLoader& loader) {
-  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
-  files->mDefaultHandler->addBasePath(options.content, 1);
-  pack.reset(
-      new Orvane::FileManager::FH_ZipFileSystem(options.content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
-  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
-  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
-  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
-  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
-  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
-  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
-  fonts->mBasePath = "/Zelvo/Fonts/";
-  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
-  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
-  Zelvo::CustomTransitionLoader::init();
-  Orvane::ScreenManager::mLayerCount = 2;
-  Orvane::ScreenManager::addScreenLoader(
-      Orvane::SharedPtr<Orvane::Callback>(
-          new Orvane::MemberCallback<Zelvo::ScreenLoader>(&loader, &Zelvo::ScreenLoader::screenFromName)),
-      50);
-}
-
 // The overlay as the main menu's first load installs it, with what was asked of it.
 void setUpOverlay(const Options& options) {
   if (!options.notify && !options.busy) return;
@@ -483,7 +454,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
-  setUpGame(options, pack, loader);
+  ZelvoTools::setUpGame(options.content, pack, loader);
   if (!openGameDatabase(options)) return 1;
   std::unique_ptr<ZelvoTools::DatabaseAnswers> databaseAnswers;
   if (options.gameDatabase) databaseAnswers.reset(new ZelvoTools::DatabaseAnswers());

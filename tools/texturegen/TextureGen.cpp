@@ -19,6 +19,7 @@
 #include "CutsceneArt.h"
 #include "SettingsArt.h"
 #include "EditorArt.h"
+#include "LevelEditorArt.h"
 #include "GalleryArt.h"
 #include "ShellArt.h"
 
@@ -730,6 +731,7 @@ int main(int argc, char** argv) {
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
       ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
       ZelvoTools::writeEditorArt(out, writeWebP) &&
+      ZelvoTools::writeLevelEditorArt(out, writeWebP) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

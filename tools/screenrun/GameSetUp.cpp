@@ -1,0 +1,39 @@
+#include "GameSetUp.h"
+
+#include <vector>
+
+#include "Containers/MemberCallback.h"
+#include "Graphics/FontManager.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Screens/ScreenLoader.h"
+#include "Text/TextManager.h"
+#include "Transitions/CustomTransitionLoader.h"
+
+namespace ZelvoTools {
+
+void setUpGame(const std::string& content, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack,
+               Zelvo::ScreenLoader& loader) {
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  files->mDefaultHandler->addBasePath(content, 1);
+  pack.reset(new Orvane::FileManager::FH_ZipFileSystem(content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
+  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
+  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
+  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
+  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  fonts->mBasePath = "/Zelvo/Fonts/";
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+  Zelvo::CustomTransitionLoader::init();
+  Orvane::ScreenManager::mLayerCount = 2;
+  Orvane::ScreenManager::addScreenLoader(
+      Orvane::SharedPtr<Orvane::Callback>(
+          new Orvane::MemberCallback<Zelvo::ScreenLoader>(&loader, &Zelvo::ScreenLoader::screenFromName)),
+      50);
+}
+
+}  // namespace ZelvoTools
