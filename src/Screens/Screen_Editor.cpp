@@ -14,6 +14,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "Screens/EditorFileNames.h"
+#include "Screens/ScreenProjection.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
@@ -210,9 +211,7 @@ void Screen_Editor::overridePointListForObject(InteractiveObject* object,
 }
 
 Orvane::Vector2 Screen_Editor::worldPointOfPixel(const Orvane::Vector2& pixel) const {
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  return Orvane::Vector2(mCameraPosition.x - mCameraSize.x / 2 + mCameraSize.x * pixel.x / screen.x,
-                         mCameraPosition.y + mCameraSize.y / 2 - mCameraSize.y * pixel.y / screen.y);
+  return ScreenProjection::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
 }
 
 float Screen_Editor::roundAway(float q) {
