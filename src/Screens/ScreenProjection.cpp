@@ -4,7 +4,6 @@
 
 #include "Graphics/GLCalls.h"
 #include "Graphics/GraphicsGL.h"
-#include "Utilities/ScreenCoord.h"
 
 namespace Zelvo {
 
@@ -30,13 +29,6 @@ void ScreenProjection::apply(float width, float height) {
 
 void ScreenProjection::applyView(const Orvane::Vector2& centre, const Orvane::Vector2& size) {
   ortho(centre.x - size.x / 2, centre.x + size.x / 2, centre.y - size.y / 2, centre.y + size.y / 2);
-}
-
-Orvane::Vector2 ScreenProjection::viewPointOfPixel(const Orvane::Vector2& centre, const Orvane::Vector2& size,
-                                                   const Orvane::Vector2& pixel) {
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  return Orvane::Vector2(centre.x - size.x / 2 + size.x * pixel.x / screen.x,
-                         centre.y + size.y / 2 - size.y * pixel.y / screen.y);
 }
 
 }  // namespace Zelvo

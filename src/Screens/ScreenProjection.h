@@ -17,9 +17,6 @@ public:
   // The world view of the editor screens: world units over the camera rectangle (centre and size),
   // y up, the same planes and depth; blending is left alone.
   static void applyView(const Orvane::Vector2& centre, const Orvane::Vector2& size);
-  // The world point such a view shows under a pixel of the screen (y down).
-  static Orvane::Vector2 viewPointOfPixel(const Orvane::Vector2& centre, const Orvane::Vector2& size,
-                                          const Orvane::Vector2& pixel);
 
   static constexpr float kNear = 0.1f;
   static constexpr float kFar = 1.0f;

@@ -5,7 +5,6 @@
 
 #include "Graphics/GUI/Widget_Canvas.h"
 #include "Interactive/InteractiveObject.h"
-#include "Screens/ScreenProjection.h"
 #include "Screens/Screen_Editor.h"
 #include "Screens/Screen_EditorObjectEditor.h"
 #include "Utilities/ScreenCoord.h"
@@ -67,7 +66,7 @@ void Screen_EditorObjectEditor::_handleCanvasEvent(const Orvane::Widget_Canvas& 
 void Screen_EditorObjectEditor::_tap(const Orvane::Vector2& pixel) {
   if (mPoints == nullptr || mPoints->empty()) return;
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  const Orvane::Vector2 p = ScreenProjection::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
+  const Orvane::Vector2 p = Screen_Editor::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
   float best = kFarAway;
   int nearest = -1;
   for (int i = 0; i < static_cast<int>(mPoints->size()); ++i) {

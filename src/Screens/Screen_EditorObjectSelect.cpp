@@ -206,7 +206,7 @@ void Screen_EditorObjectSelect::_layOutRows() {
 }
 
 Orvane::Vector2 Screen_EditorObjectSelect::_worldPoint(const Orvane::Vector2& pixel) const {
-  return ScreenProjection::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
+  return Screen_Editor::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
 }
 
 std::map<std::string, InteractiveObject*>::const_iterator Screen_EditorObjectSelect::_thumbnailAt(
