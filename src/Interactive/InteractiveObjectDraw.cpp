@@ -103,12 +103,13 @@ void InteractiveObject::debugDrawShapes(Orvane::SpriteBatch* batch, Orvane::Colo
     debugDrawShape(unsigned(k), batch, color, lineWidth, Orvane::Vector2());
 }
 
+// The offset shows the shape elsewhere, as the object editor's ghosts at path points.
 void InteractiveObject::debugDrawShape(unsigned k, Orvane::SpriteBatch* batch, Orvane::Color color,
-                                       float lineWidth, Orvane::Vector2) {
+                                       float lineWidth, Orvane::Vector2 offset) {
   if (k >= mGlobalShapes.size()) return;
   const std::vector<Orvane::Vector2>& polygon = mGlobalShapes[k];
   for (size_t i = 0; i < polygon.size(); ++i)
-    batch->drawLineColored(polygon[i], polygon[(i + 1) % polygon.size()], lineWidth, color);
+    batch->drawLineColored(polygon[i] + offset, polygon[(i + 1) % polygon.size()] + offset, lineWidth, color);
 }
 
 // A frame one quarter larger than the box.

@@ -210,9 +210,14 @@ void Screen_Editor::overridePointListForObject(InteractiveObject* object,
 }
 
 Orvane::Vector2 Screen_Editor::worldPointOfPixel(const Orvane::Vector2& pixel) const {
+  return viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
+}
+
+Orvane::Vector2 Screen_Editor::viewPointOfPixel(const Orvane::Vector2& centre, const Orvane::Vector2& size,
+                                                const Orvane::Vector2& pixel) {
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  return Orvane::Vector2(mCameraPosition.x - mCameraSize.x / 2 + mCameraSize.x * pixel.x / screen.x,
-                         mCameraPosition.y + mCameraSize.y / 2 - mCameraSize.y * pixel.y / screen.y);
+  return Orvane::Vector2(centre.x - size.x / 2 + size.x * pixel.x / screen.x,
+                         centre.y + size.y / 2 - size.y * pixel.y / screen.y);
 }
 
 float Screen_Editor::roundAway(float q) {

@@ -139,6 +139,9 @@ public:
 
   // The world point of a pixel position of the screen.
   Orvane::Vector2 worldPointOfPixel(const Orvane::Vector2& pixel) const;
+  // The same for any editor view, given by its centre and size in world units.
+  static Orvane::Vector2 viewPointOfPixel(const Orvane::Vector2& centre, const Orvane::Vector2& size,
+                                          const Orvane::Vector2& pixel);
 
   // Round half away from zero, then truncate.
   static float roundAway(float q);

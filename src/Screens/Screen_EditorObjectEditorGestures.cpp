@@ -66,8 +66,7 @@ void Screen_EditorObjectEditor::_handleCanvasEvent(const Orvane::Widget_Canvas& 
 void Screen_EditorObjectEditor::_tap(const Orvane::Vector2& pixel) {
   if (mPoints == nullptr || mPoints->empty()) return;
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  const Orvane::Vector2 p(mCameraPosition.x - mCameraSize.x / 2 + mCameraSize.x * pixel.x / screen.x,
-                          mCameraPosition.y + mCameraSize.y / 2 - mCameraSize.y * pixel.y / screen.y);
+  const Orvane::Vector2 p = Screen_Editor::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
   float best = kFarAway;
   int nearest = -1;
   for (int i = 0; i < static_cast<int>(mPoints->size()); ++i) {

@@ -206,9 +206,7 @@ void Screen_EditorObjectSelect::_layOutRows() {
 }
 
 Orvane::Vector2 Screen_EditorObjectSelect::_worldPoint(const Orvane::Vector2& pixel) const {
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  return Orvane::Vector2(mCameraPosition.x - mCameraSize.x / 2 + mCameraSize.x * pixel.x / screen.x,
-                         mCameraPosition.y + mCameraSize.y / 2 - mCameraSize.y * pixel.y / screen.y);
+  return Screen_Editor::viewPointOfPixel(mCameraPosition, mCameraSize, pixel);
 }
 
 std::map<std::string, InteractiveObject*>::const_iterator Screen_EditorObjectSelect::_thumbnailAt(

@@ -157,3 +157,20 @@ set_tests_properties(screenrun.achievements_test PROPERTIES PASS_REGULAR_EXPRESS
 set_tests_properties(screenrun.animation_test PROPERTIES PASS_REGULAR_EXPRESSION "stack: 502\nsettled\n")
 set_tests_properties(screenrun.debug_menu screenrun.achievements_test screenrun.animation_test
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The editor family without a level editor below: the level browser at the top folder and one
+# folder down (no shell answers the listing, so the lists stay empty), the object picker, and the
+# object definition editor on a shipped definition.
+add_test(NAME screenrun.editor-levels
+  COMMAND zelvo_screenrun --push 509 --frames 20 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-509.png)
+add_test(NAME screenrun.editor-levels-folder
+  COMMAND zelvo_screenrun --push 509 --props FolderSize=1,Folder0=zelvo,EditMode=1 --frames 20)
+add_test(NAME screenrun.editor-objects
+  COMMAND zelvo_screenrun --push 511 --frames 20 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-511.png)
+add_test(NAME screenrun.editor-definition
+  COMMAND zelvo_screenrun --push 510 --props Object=/Zelvo/Objects/block.hs --frames 20
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-510.png)
+set_tests_properties(screenrun.editor-levels screenrun.editor-levels-folder PROPERTIES PASS_REGULAR_EXPRESSION "stack: 509\n")
+set_tests_properties(screenrun.editor-objects PROPERTIES PASS_REGULAR_EXPRESSION "stack: 511\n")
+set_tests_properties(screenrun.editor-definition PROPERTIES PASS_REGULAR_EXPRESSION "stack: 510\n")
+set_tests_properties(screenrun.editor-levels screenrun.editor-levels-folder screenrun.editor-objects
+  screenrun.editor-definition PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

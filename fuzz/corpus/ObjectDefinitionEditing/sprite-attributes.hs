@@ -1,0 +1,1 @@
+<InteractiveObject><Sprites><Sprite filename="/Fuzz/s.xml" a="1" b="&amp;"/></Sprites></InteractiveObject>
