@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace ZelvoTest {
@@ -93,6 +95,36 @@ bool LoopbackHttpServer::sendAll(int connection, const char* data, size_t length
   return true;
 }
 
+std::vector<std::string> LoopbackHttpServer::requestBodies() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mBodies;
+}
+
+// A posting client is answered only after its whole body came: closing on unread bytes would
+// reset the connection under the answer.
+std::string LoopbackHttpServer::readBody(int connection, std::string& request, size_t headerEnd) {
+  std::string head = request.substr(0, headerEnd);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t field = head.find("\r\ncontent-length:");
+  if (field == std::string::npos) return std::string();
+  const size_t length = static_cast<size_t>(std::strtoul(head.c_str() + field + 17, nullptr, 10));
+  if (head.find("\r\nexpect: 100-continue") != std::string::npos) {
+    const char* proceed = "HTTP/1.1 100 Continue\r\n\r\n";
+    sendAll(connection, proceed, std::strlen(proceed));
+  }
+  const size_t bodyStart = headerEnd + 4;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  char buffer[2048];
+  while (request.size() < bodyStart + length && std::chrono::steady_clock::now() < deadline && !mStopping) {
+    pollfd wait{connection, POLLIN, 0};
+    if (poll(&wait, 1, 20) <= 0) continue;
+    const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    request.append(buffer, static_cast<size_t>(got));
+  }
+  return request.size() > bodyStart ? request.substr(bodyStart, length) : std::string();
+}
+
 void LoopbackHttpServer::serve(int connection) {
   std::string request;
   char buffer[2048];
@@ -109,6 +141,14 @@ void LoopbackHttpServer::serve(int connection) {
   const size_t end = space == std::string::npos ? space : request.find(' ', space + 1);
   const std::string path =
       end == std::string::npos ? std::string() : request.substr(space + 1, end - space - 1);
+  const size_t headerEnd = request.find("\r\n\r\n");
+  const std::string body =
+      headerEnd == std::string::npos ? std::string() : readBody(connection, request, headerEnd);
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mBodies.push_back(body);
+  }
+
   Response response;
   response.status = 404;
   {

@@ -32,6 +32,8 @@ public:
   // False when no port could be had.
   bool start();
   void route(const std::string& path, const Response& response);
+  // The bodies that came with the requests (read up to their Content-Length), in order.
+  std::vector<std::string> requestBodies();
   std::string url(const std::string& path) const;
   // The paths asked for, in order.
   std::vector<std::string> requests();
@@ -40,6 +42,7 @@ private:
   void acceptLoop();
   void serve(int connection);
   bool sendAll(int connection, const char* data, size_t length);
+  std::string readBody(int connection, std::string& request, size_t headerEnd);
 
   int mListener = -1;
   int mPort = 0;
@@ -49,6 +52,7 @@ private:
   std::vector<std::string> mRequests;
   std::thread mAcceptThread;
   std::vector<std::thread> mConnections;
+  std::vector<std::string> mBodies;
 };
 
 }  // namespace ZelvoTest

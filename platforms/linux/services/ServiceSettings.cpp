@@ -35,6 +35,14 @@ ServiceSettings ServiceSettings::fromBuild() {
   s.microblogAppKey = ZELVO_SERVICE_MICROBLOG_APP_KEY;
   s.microblogAppSecret = ZELVO_SERVICE_MICROBLOG_APP_SECRET;
   s.microblogRedirect = ZELVO_SERVICE_MICROBLOG_REDIRECT;
+  s.analyticsBaseUrl = ZELVO_SERVICE_KVX_ANALYTICS_BASE_URL;
+  s.analyticsEndpointUser = ZELVO_SERVICE_KVX_ENDPOINT_USER;
+  s.analyticsEndpointPassword = ZELVO_SERVICE_KVX_ENDPOINT_PASSWORD;
+  s.notificationBaseUrl = ZELVO_SERVICE_KVX_NOTIFICATION_BASE_URL;
+  s.logLevelBaseUrl = ZELVO_SERVICE_KVX_LOG_LEVEL_BASE_URL;
+  s.trafficHost = ZELVO_SERVICE_KVX_TRAFFIC_HOST;
+  s.scrambleTable = ZELVO_SERVICE_KVX_SCRAMBLE_TABLE;
+  s.scrambleSkipped = ZELVO_SERVICE_KVX_SCRAMBLE_SKIPPED;
   return s;
 }
 

@@ -39,6 +39,16 @@ struct ServiceSettings {
   std::string microblogAppKey;
   std::string microblogAppSecret;
   std::string microblogRedirect;
+  // The maker's analytics endpoint and backend services, the traffic-probe host, and the
+  // identifier-scrambling table (40 hex digits) with its four skipped positions ("a,b,c,d").
+  std::string analyticsBaseUrl;
+  std::string analyticsEndpointUser;
+  std::string analyticsEndpointPassword;
+  std::string notificationBaseUrl;
+  std::string logLevelBaseUrl;
+  std::string trafficHost;
+  std::string scrambleTable;
+  std::string scrambleSkipped;
 
   static ServiceSettings fromBuild();
 };

@@ -13,6 +13,8 @@
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "VoiceController.h"
+#include "foundation/FileSystem.h"
+#include "foundation/MainThread.h"
 #include "gl/Image.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
@@ -96,7 +98,6 @@ int Shell::run(const Options& options) {
 }
 
 // The platform's order: the interface file's objects, the launch callback, the first appearance.
-// Analytics is not there yet: its requests get the negative answers.
 void Shell::launch(const Options& options) {
   const ViewConfig& config = mSurface->config();
   std::string device = options.device;
@@ -117,6 +118,10 @@ void Shell::launch(const Options& options) {
   mRunLoop = std::make_unique<RunLoop>(*mClock);
   mTransfers = std::make_unique<HttpTransfers>();
   mRunLoop->addTurnSource(mTransfers.get());
+  // The foundation's main thread is this one; its folders lie in the data folder.
+  MainThread::markCurrentThreadAsMain();
+  FoundationFolders::set(mDataDir, mDataDir + "/Caches", mDataDir + "/tmp");
+  mRunLoop->addTurnSource(&mMainThreadTurns);
   mSocialNetwork = std::make_unique<LinuxSocialNetworkClient>(*mRunLoop);
   mPlatformServices.mMicroblog = std::make_unique<LocalMicroblogService>(*mRunLoop);
   mAlerts = std::make_unique<SdlAlertPresenter>(*mRunLoop, mSurface->isHeadless());
@@ -156,6 +161,10 @@ void Shell::launch(const Options& options) {
   launchServices.clients = &mPlatformServices.mServiceClients;
   launchServices.push = &mPlatformServices.mPushClient;
   launchServices.settings = services.settings;
+  launchServices.startsAnalytics = true;
+  launchServices.device = &mPlatformServices.mDevice;
+  launchServices.bundleInfo = &mPlatformServices.mBundleInfo;
+  launchServices.reachability = &mPlatformServices.mReachability;
   mAppDelegate->setLaunchServices(launchServices);
   // The game prints errors only from its first step on; the launch's service clients, which
   // start before it, keep to the same level.

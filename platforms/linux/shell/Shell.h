@@ -20,6 +20,7 @@
 #include "shell/GLView.h"
 #include "shell/HostClock.h"
 #include "shell/HttpTransfers.h"
+#include "shell/MainThreadTurns.h"
 #include "shell/RunLoop.h"
 #include "shell/SdlAlertPresenter.h"
 #include "shell/UserDefaults.h"
@@ -56,6 +57,7 @@ private:
   std::unique_ptr<Zelvo::CloudSync> mCloudSync;  // after the store it borrows
   uint64_t mLastCloudPoll = 0;
   LinuxPlatformServices mPlatformServices;
+  MainThreadTurns mMainThreadTurns;  // outlives the run loop that polls it
   std::unique_ptr<HostClock> mClock;
   std::unique_ptr<RunLoop> mRunLoop;
   std::unique_ptr<HttpTransfers> mTransfers;                 // polled by the run loop

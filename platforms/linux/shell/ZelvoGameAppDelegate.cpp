@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "KVXAnalytics.h"
+
 namespace ZelvoPlatform {
 
 namespace {
@@ -16,6 +18,7 @@ ZelvoGameAppDelegate::ZelvoGameAppDelegate(UserDefaults& defaults,
 
 ZelvoGameAppDelegate::~ZelvoGameAppDelegate() {
   waitForAudienceMeasurement();
+  stopAnalytics();
 }
 
 bool ZelvoGameAppDelegate::didFinishLaunching() {
@@ -28,8 +31,10 @@ bool ZelvoGameAppDelegate::didFinishLaunching() {
   }
   mDefaults.synchronize();
   resetRootViewController();
+  startAnalytics();
   initialBootup = true;
   startLateLaunchClients();
+  postLifecycleNotification(KVXAnalytics::kDidFinishLaunchingNotification);
   return true;
 }
 

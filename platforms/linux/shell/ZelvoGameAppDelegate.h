@@ -9,13 +9,20 @@
 
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
+#include "shell/AnalyticsUserDefaults.h"
 #include "shell/GLView.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameViewController.h"
 
+class KVXBackendConnection;
+class KVXBackendResponse;
+
 namespace ZelvoPlatform {
 
 class ServiceClients;
+class BundleInfo;
+class Device;
+class ReachabilityClient;
 
 class ZelvoGameAppDelegate {
 public:
@@ -27,6 +34,11 @@ public:
     ServiceClients* clients = nullptr;
     PushClient* push = nullptr;
     ServiceSettings settings;
+    // The maker's analytics: started at launch only when asked for, with these facts (borrowed).
+    bool startsAnalytics = false;
+    const Device* device = nullptr;
+    const BundleInfo* bundleInfo = nullptr;
+    const ReachabilityClient* reachability = nullptr;
   };
   void setLaunchServices(const LaunchServices& services) { mLaunch = services; }
 
@@ -55,6 +67,17 @@ public:
   void didReceiveRemoteNotification(const PushClient::Notification& notification, int applicationState);
   // The backend's answer to a device-token submission.
   void submitPushCompleted(bool ok);
+
+  // The maker's analytics and backend calls (ZelvoGameAppDelegateAnalytics.cpp). Nothing in the
+  // game asks for the log level or a token submission; both release their connection when answered.
+  void startAnalytics();
+  // The client the launch started goes with the delegate, whose defaults it reads.
+  void stopAnalytics();
+  void postLifecycleNotification(const char* name);
+  void initAnalyticsLoggingLevel();
+  void analyticsGetLogLevelResponse(const std::shared_ptr<KVXBackendResponse>& call);
+  void submitDeviceTokenInformation(const std::string& deviceToken);
+  void submitPushCompleted(const std::shared_ptr<KVXBackendResponse>& call);
   // Each activation: on a background thread, joined before the next one starts and at the end.
   void initAudienceMeasurement();
   void waitForAudienceMeasurement();
@@ -78,6 +101,10 @@ private:
   LaunchServices mLaunch;
   std::thread mAudienceThread;
   ZelvoGameViewController* mRootViewController = nullptr;
+  // The maker's analytics library's view of the defaults, and the two backend calls' connections.
+  std::unique_ptr<AnalyticsUserDefaults> mAnalyticsDefaults;
+  std::shared_ptr<KVXBackendConnection> mLogLevelConnection;
+  std::shared_ptr<KVXBackendConnection> mPushConnection;
   // Inactive until the first activation.
   enum AppState { AS_Active, AS_Inactive, AS_Background, AS_Terminated };
   AppState mAppState = AS_Inactive;

@@ -1,5 +1,6 @@
 // The platform's lifecycle events, passed to the view controller in the platform's order.
 #include "GameMessages.h"
+#include "KVXAnalytics.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Utilities/Logger.h"
 #include "shell/ZelvoGameAppDelegate.h"
@@ -55,12 +56,14 @@ void ZelvoGameAppDelegate::applicationWillResignActive() {
 }
 
 void ZelvoGameAppDelegate::applicationDidEnterBackground() {
+  postLifecycleNotification(KVXAnalytics::kDidEnterBackgroundNotification);
   if (!viewController) return;
   viewController->updateLocalPlayerDataAndSendToCloud();
   viewController->unregisteriCloudNotifications();
 }
 
 void ZelvoGameAppDelegate::applicationWillEnterForeground() {
+  postLifecycleNotification(KVXAnalytics::kWillEnterForegroundNotification);
   if (!viewController) return;
   viewController->backFromSuspension();
   viewController->getRemotePlayerData();
@@ -82,6 +85,7 @@ void ZelvoGameAppDelegate::webViewDidFinishLoad() {
 }
 
 void ZelvoGameAppDelegate::applicationWillTerminate() {
+  postLifecycleNotification(KVXAnalytics::kWillTerminateNotification);
   if (viewController) viewController->stopAnimation();
 }
 

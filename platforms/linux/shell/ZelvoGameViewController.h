@@ -136,6 +136,8 @@ public:
   ZelvoGameViewController& operator=(const ZelvoGameViewController&) = delete;
 
   void setStartupSettings(const StartupSettings& settings) { mStartup = settings; }
+  // The maker's analytics client, made by the application delegate at launch.
+  void setAnalyticsClient(AnalyticsClient* client) { mServices.analytics = client; }
 
   // Start-up and lifecycle, in the order the platform calls them. The context (a surface with
   // its GL context) and the view are borrowed.

@@ -1,0 +1,188 @@
+#include "KVXAnalytics.h"
+
+#include "KVXJSON.h"
+#include "KVXPersistentAnalyticsConnection.h"
+#include "KVXServices.h"
+#include "Network/classes/KVXBackendConnection.h"
+#include "Utilities/Logger.h"
+
+using ZelvoPlatform::NotificationCenter;
+using ZelvoPlatform::PlistValue;
+
+const char* const kAnalyticsEvent_ApplicationStart = "app_start";
+const char* const kAnalyticsEvent_ApplicationBackground = "app_background";
+const char* const kAnalyticsEvent_ApplicationForeground = "app_foreground";
+const char* const kAnalyticsEvent_ApplicationQuit = "app_end";
+
+const char* const KVXAnalytics::kDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
+const char* const KVXAnalytics::kWillTerminateNotification = "UIApplicationWillTerminateNotification";
+const char* const KVXAnalytics::kDidEnterBackgroundNotification =
+    "UIApplicationDidEnterBackgroundNotification";
+const char* const KVXAnalytics::kWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
+
+namespace {
+
+const char* const kTag = "KVX";
+const char* const kEndpointPath = "/tressa/bi/v1";
+const char* const kRestrictedNote =
+    "NOTE: \"restrictedTracking\" is set to ON, so this won't actually get posted!\n";
+
+std::unique_ptr<KVXAnalytics> sSharedKVXAnalyticsManager;
+
+}  // namespace
+
+KVXAnalytics* KVXAnalytics::sharedAnalyticsManager() {
+  if (!sSharedKVXAnalyticsManager)
+    Orvane::Logger::printf(
+        kTag, Orvane::Logger::ERROR,
+        "ERROR: KVXAnalytics needs to be initialized with one of its designated initializers, "
+        "e.g. initWithURL:appKey:secret:\n");
+  return sSharedKVXAnalyticsManager.get();
+}
+
+std::string KVXAnalytics::endpoint() {
+  return KVXServices::settings().analyticsBaseURL + kEndpointPath;
+}
+
+KVXAnalytics* KVXAnalytics::initWithURL(const std::string& url, const std::string& appKey,
+                                        const std::string& secret, bool useNotifications) {
+  if (!sSharedKVXAnalyticsManager)
+    sSharedKVXAnalyticsManager.reset(new KVXAnalytics(url, appKey, secret, useNotifications));
+  return sSharedKVXAnalyticsManager.get();
+}
+
+KVXAnalytics* KVXAnalytics::initWithAppKey(const std::string& appKey, const std::string& secret,
+                                           bool useNotifications) {
+  return initWithURL(endpoint(), appKey, secret, useNotifications);
+}
+
+void KVXAnalytics::destroyShared() {
+  sSharedKVXAnalyticsManager.reset();
+}
+
+KVXAnalytics::KVXAnalytics(const std::string& url, const std::string& appKey, const std::string& secret,
+                           bool useNotifications) {
+  setUseNotificationsForStandardEvents(useNotifications);
+  mBackend = KVXBackendConnection::initWithURL(url, appKey, secret);
+  if (!mBackend) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR: No backend connection.\n");
+  mConnection = std::make_unique<KVXPersistentAnalyticsConnection>(mBackend);
+  setCanUseNetwork(1);
+}
+
+KVXAnalytics::~KVXAnalytics() {
+  deregisterForNotifications();
+  mConnection.reset();
+  mBackend.reset();
+}
+
+void KVXAnalytics::setCanUseNetwork(int value) {
+  const bool allowed = value == 1;
+  if (mNetworkPermissionSet && allowed == canUseNetwork()) return;
+  mNetworkPermissionSet = true;
+  mCanUseNetwork = allowed;
+  if (mConnection) mConnection->setCanPost(allowed);
+}
+
+void KVXAnalytics::setUseNotificationsForStandardEvents(bool use) {
+  if (use == mUseNotificationsForStandardEvents) return;
+  mUseNotificationsForStandardEvents = use;
+  use ? registerForNotifications() : deregisterForNotifications();
+}
+
+void KVXAnalytics::registerForNotifications() {
+  deregisterForNotifications();
+  struct Observed {
+    const char* name;
+    void (KVXAnalytics::*event)();
+  };
+  static const Observed kObserved[] = {
+      {kDidFinishLaunchingNotification, &KVXAnalytics::logAnalyticsEventAppStart},
+      {kWillTerminateNotification, &KVXAnalytics::logAnalyticsEventAppQuit},
+      {kDidEnterBackgroundNotification, &KVXAnalytics::logAnalyticsEventAppBackground},
+      {kWillEnterForegroundNotification, &KVXAnalytics::logAnalyticsEventAppForeground},
+  };
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  for (const Observed& observed : kObserved) {
+    void (KVXAnalytics::*event)() = observed.event;
+    mObservers.push_back(center.addObserver(
+        observed.name, nullptr, [this, event](const ZelvoPlatform::Notification&) { (this->*event)(); }));
+  }
+}
+
+void KVXAnalytics::deregisterForNotifications() {
+  for (NotificationCenter::ObserverId observer : mObservers)
+    NotificationCenter::defaultCenter().removeObserver(observer);
+  mObservers.clear();
+}
+
+void KVXAnalytics::logToConsole(const std::string& text) const {
+  if (mDebugLogging)
+    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "KVXAnalytics Event:\n%s\n", text.c_str());
+}
+
+void KVXAnalytics::logEvent(const std::string& name, const PlistValue* context, const PlistValue* fields) {
+  if (mDebugLogging) {
+    std::string text = std::string(mRestrictedTracking ? kRestrictedNote : "") + "scope: " + name;
+    if (context != nullptr) text += "\ndetails: " + KVXJSON::JSONStringFromDictionary(*context);
+    if (fields != nullptr) text += "\n fields: " + KVXJSON::JSONStringFromDictionary(*fields);
+    logToConsole(text);
+  }
+  if (mRestrictedTracking || !mConnection) return;
+  const std::string scope = name.empty() ? "nil_scope" : name;
+  if (context == nullptr)
+    mConnection->analyticsEvent(scope);
+  else
+    mConnection->analyticsEvent(scope, *context, fields != nullptr ? *fields : PlistValue());
+}
+
+void KVXAnalytics::logAnalyticsEvent(const std::string& name) {
+  logEvent(name, nullptr, nullptr);
+}
+
+void KVXAnalytics::logAnalyticsEvent(const std::string& name, const PlistValue& context) {
+  logEvent(name, &context, nullptr);
+}
+
+void KVXAnalytics::logAnalyticsEvent(const std::string& name, const PlistValue& context,
+                                     const PlistValue& fields) {
+  logEvent(name, &context, &fields);
+}
+
+void KVXAnalytics::logAnalyticsEvent(const std::string& kind, const Context& context) {
+  PlistValue dictionary;
+  dictionary.dictionary();
+  for (const auto& field : context) dictionary[field.first] = field.second;
+  logAnalyticsEvent(kind, dictionary);
+}
+
+void KVXAnalytics::logAnalyticsEventAppStart() {
+  logToConsole(kAnalyticsEvent_ApplicationStart);
+  if (mConnection) mConnection->analyticsStart(kAnalyticsEvent_ApplicationStart);
+}
+
+void KVXAnalytics::logAnalyticsEventAppBackground() {
+  logToConsole(kAnalyticsEvent_ApplicationBackground);
+  if (!mConnection) return;
+  mConnection->analyticsEvent(kAnalyticsEvent_ApplicationBackground);
+  mConnection->saveQueue();
+}
+
+void KVXAnalytics::logAnalyticsEventAppForeground() {
+  logToConsole(kAnalyticsEvent_ApplicationForeground);
+  if (!mConnection) return;
+  mConnection->analyticsEvent(kAnalyticsEvent_ApplicationForeground);
+  mConnection->restoreQueue();
+}
+
+void KVXAnalytics::logAnalyticsEventAppQuit() {
+  logToConsole(kAnalyticsEvent_ApplicationQuit);
+  if (!mConnection) return;
+  mConnection->analyticsEnd(kAnalyticsEvent_ApplicationQuit);
+  mConnection->saveQueue();
+}
+
+void KVXAnalytics::flushAnalyticsQueue() {
+  if (mConnection) mConnection->flushQueue();
+}

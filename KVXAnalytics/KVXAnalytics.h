@@ -1,0 +1,87 @@
+// The process-wide analytics client: the game's events and the application's lifecycle (start,
+// background, foreground, end) become signed requests to the maker's analytics endpoint through
+// the persistent event queue. With restricted tracking only the four lifecycle events go out.
+// The first initialisation makes the one client, owned here until destroyShared; it
+// observes the lifecycle notifications the shell posts. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/PlistValue.h"
+#include "services/AnalyticsClient.h"
+
+class KVXBackendConnection;
+class KVXPersistentAnalyticsConnection;
+
+extern const char* const kAnalyticsEvent_ApplicationStart;
+extern const char* const kAnalyticsEvent_ApplicationBackground;
+extern const char* const kAnalyticsEvent_ApplicationForeground;
+extern const char* const kAnalyticsEvent_ApplicationQuit;
+
+class KVXAnalytics : public ZelvoPlatform::AnalyticsClient {
+public:
+  // The application's lifecycle notifications, as the shell posts them.
+  static const char* const kDidFinishLaunchingNotification;
+  static const char* const kWillTerminateNotification;
+  static const char* const kDidEnterBackgroundNotification;
+  static const char* const kWillEnterForegroundNotification;
+
+  // Null, logged, before the first initialisation.
+  static KVXAnalytics* sharedAnalyticsManager();
+  static std::string endpoint();
+
+  // A second initialisation answers the first client and makes nothing.
+  static KVXAnalytics* initWithURL(const std::string& url, const std::string& appKey,
+                                   const std::string& secret, bool useNotifications = true);
+  static KVXAnalytics* initWithAppKey(const std::string& appKey, const std::string& secret,
+                                      bool useNotifications = true);
+  static void destroyShared();
+  ~KVXAnalytics() override;
+
+  void logAnalyticsEvent(const std::string& name);
+  void logAnalyticsEvent(const std::string& name, const ZelvoPlatform::PlistValue& context);
+  void logAnalyticsEvent(const std::string& name, const ZelvoPlatform::PlistValue& context,
+                         const ZelvoPlatform::PlistValue& fields);
+  // The bridge's form: the fields become a context of texts.
+  void logAnalyticsEvent(const std::string& kind, const Context& context) override;
+
+  void logAnalyticsEventAppStart();
+  void logAnalyticsEventAppBackground();
+  void logAnalyticsEventAppForeground();
+  void logAnalyticsEventAppQuit();
+  void flushAnalyticsQueue();
+
+  bool canUseNetwork() const { return mCanUseNetwork; }
+  // Exactly 1 counts as true.
+  void setCanUseNetwork(int value);
+  bool restrictedTracking() const { return mRestrictedTracking; }
+  void setRestrictedTracking(bool restricted) { mRestrictedTracking = restricted; }
+  bool debugLogging() const { return mDebugLogging; }
+  void setDebugLogging(bool on) { mDebugLogging = on; }
+  bool useNotificationsForStandardEvents() const { return mUseNotificationsForStandardEvents; }
+  void setUseNotificationsForStandardEvents(bool use);
+  KVXPersistentAnalyticsConnection* connection() const { return mConnection.get(); }
+  const std::shared_ptr<KVXBackendConnection>& backend() const { return mBackend; }
+
+  void logToConsole(const std::string& text) const;
+  void registerForNotifications();
+  void deregisterForNotifications();
+
+private:
+  KVXAnalytics(const std::string& url, const std::string& appKey, const std::string& secret,
+               bool useNotifications);
+  void logEvent(const std::string& name, const ZelvoPlatform::PlistValue* context,
+                const ZelvoPlatform::PlistValue* fields);
+
+  std::shared_ptr<KVXBackendConnection> mBackend;
+  bool mCanUseNetwork = false;
+  bool mNetworkPermissionSet = false;
+  bool mRestrictedTracking = false;
+  bool mDebugLogging = false;
+  bool mUseNotificationsForStandardEvents = false;
+  std::unique_ptr<KVXPersistentAnalyticsConnection> mConnection;
+  std::vector<ZelvoPlatform::NotificationCenter::ObserverId> mObservers;
+};

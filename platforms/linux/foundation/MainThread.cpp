@@ -1,0 +1,216 @@
+#include "foundation/MainThread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace ZelvoPlatform {
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+struct Queue {
+  std::mutex mutex;
+  std::thread::id mainThread;
+  bool marked = false;
+  std::deque<std::function<void()>> calls;
+  // Keyed by (due time, id): the earliest first, ties in order of scheduling.
+  std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> delayed;
+  std::map<uint64_t, Clock::time_point> dueOf;
+  uint64_t nextId = 1;
+};
+
+Queue& queue() {
+  static Queue shared;
+  return shared;
+}
+
+}  // namespace
+
+void MainThread::markCurrentThreadAsMain() {
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.mainThread = std::this_thread::get_id();
+  q.marked = true;
+}
+
+bool MainThread::isMainThread() {
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  return q.marked && q.mainThread == std::this_thread::get_id();
+}
+
+void MainThread::perform(std::function<void()> call, bool waitUntilDone) {
+  if (!waitUntilDone) {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.calls.push_back(std::move(call));
+    return;
+  }
+  if (isMainThread()) {
+    call();
+    return;
+  }
+  struct Done {
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool finished = false;
+  };
+  auto done = std::make_shared<Done>();
+  perform(
+      [call, done]() {
+        call();
+        std::lock_guard<std::mutex> lock(done->mutex);
+        done->finished = true;
+        done->ran.notify_all();
+      },
+      false);
+  std::unique_lock<std::mutex> lock(done->mutex);
+  done->ran.wait(lock, [&done]() { return done->finished; });
+}
+
+uint64_t MainThread::performAfterDelay(double seconds, std::function<void()> call) {
+  Queue& q = queue();
+  if (!(seconds > 0)) seconds = 0;
+  Clock::time_point due =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  std::lock_guard<std::mutex> lock(q.mutex);
+  uint64_t id = q.nextId++;
+  q.delayed.emplace(std::make_pair(due, id), std::move(call));
+  q.dueOf[id] = due;
+  return id;
+}
+
+void MainThread::cancelPerform(uint64_t id) {
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  auto it = q.dueOf.find(id);
+  if (it == q.dueOf.end()) return;
+  q.delayed.erase(std::make_pair(it->second, id));
+  q.dueOf.erase(it);
+}
+
+size_t MainThread::drain() {
+  Queue& q = queue();
+  std::deque<std::function<void()>> calls;
+  std::vector<uint64_t> dueIds;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (!q.marked) {
+      q.mainThread = std::this_thread::get_id();
+      q.marked = true;
+    }
+    calls.swap(q.calls);
+    Clock::time_point now = Clock::now();
+    for (auto it = q.delayed.begin(); it != q.delayed.end() && it->first.first <= now; ++it)
+      dueIds.push_back(it->first.second);
+  }
+  size_t ran = 0;
+  for (std::function<void()>& call : calls) {
+    call();
+    ++ran;
+  }
+  // A timer cancelled by an earlier call of this drain does not run.
+  for (uint64_t id : dueIds) {
+    std::function<void()> call;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      auto due = q.dueOf.find(id);
+      if (due == q.dueOf.end()) continue;
+      auto entry = q.delayed.find(std::make_pair(due->second, id));
+      call = std::move(entry->second);
+      q.delayed.erase(entry);
+      q.dueOf.erase(due);
+    }
+    call();
+    ++ran;
+  }
+  return ran;
+}
+
+bool MainThread::runUntil(std::function<bool()> done, double timeoutSeconds) {
+  Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(timeoutSeconds));
+  for (;;) {
+    drain();
+    if (done()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void MainThread::resetForTests() {
+  Queue& q = queue();
+  std::deque<std::function<void()>> calls;
+  std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> delayed;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    calls.swap(q.calls);
+    delayed.swap(q.delayed);
+    q.dueOf.clear();
+  }
+  // Destroyed outside the lock: a call's captures may post again.
+}
+
+struct Timer::State : std::enable_shared_from_this<Timer::State> {
+  std::mutex mutex;
+  double interval;
+  bool repeats;
+  bool valid = true;
+  uint64_t pending = 0;
+  std::function<void()> action;
+
+  void schedule() {
+    std::weak_ptr<State> weak = shared_from_this();
+    pending = MainThread::performAfterDelay(interval, [weak]() {
+      if (std::shared_ptr<State> state = weak.lock()) state->fire();
+    });
+  }
+
+  void fire() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!valid) return;
+      if (repeats)
+        schedule();
+      else
+        valid = false;
+    }
+    // A copy: the action may invalidate or destroy its timer.
+    std::function<void()> call = action;
+    call();
+  }
+};
+
+Timer::Timer(double interval, bool repeats, std::function<void()> action)
+    : mState(std::make_shared<State>()) {
+  mState->interval = interval;
+  mState->repeats = repeats;
+  mState->action = std::move(action);
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  mState->schedule();
+}
+
+Timer::~Timer() {
+  invalidate();
+}
+
+void Timer::invalidate() {
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  if (!mState->valid) return;
+  mState->valid = false;
+  MainThread::cancelPerform(mState->pending);
+}
+
+bool Timer::isValid() const {
+  std::lock_guard<std::mutex> lock(mState->mutex);
+  return mState->valid;
+}
+
+}  // namespace ZelvoPlatform

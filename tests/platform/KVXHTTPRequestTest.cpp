@@ -1,0 +1,170 @@
+#include "Network/classes/KVXHTTPRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KVXFixture.h"
+#include "Network/classes/KVXBackendConnection.h"
+#include "Network/classes/KVXDownloadHelper.h"
+#include "foundation/NotificationCenter.h"
+
+namespace ZelvoTest {
+namespace {
+
+class ProgressLog : public KVXHTTPRequestDelegate {
+public:
+  void httpRequestChangedCompleteProgress(KVXHTTPRequest&, unsigned percent) override {
+    reports.push_back(percent);
+  }
+  void httpRequestDidFinishLoading(KVXHTTPRequest&) override { ++finished; }
+  void httpRequestDidFailWithError(KVXHTTPRequest&, const ZelvoPlatform::URLError&) override { ++failed; }
+
+  std::vector<unsigned> reports;
+  int finished = 0;
+  int failed = 0;
+};
+
+class KVXHTTPRequestTest : public KVXFixture {};
+
+TEST_F(KVXHTTPRequestTest, ProgressFollowsTheExpectedLength) {
+  const struct {
+    long long expected;
+    std::vector<size_t> pieces;
+    std::vector<unsigned> reports;
+  } kCases[] = {
+      {-1, {10, 20}, {0}},    // no length: one report of 0
+      {200, {150}, {0, 75}},  // 150 of 200
+      {200, {50, 50, 100}, {0, 25, 50, 100}},
+      {3, {1, 1, 1}, {0, 33, 66, 100}},
+  };
+  for (const auto& c : kCases) {
+    auto request = KVXHTTPRequest::dataWithURL("http://127.0.0.1/none");
+    ProgressLog log;
+    request->setDelegate(&log);
+    ZelvoPlatform::URLResponse response;
+    response.statusCode = 200;
+    response.expectedContentLength = c.expected;
+    request->connectionDidReceiveResponse(response);
+    for (size_t piece : c.pieces) {
+      const std::vector<uint8_t> bytes(piece, 'x');
+      request->connectionDidReceiveData(bytes.data(), bytes.size());
+    }
+    EXPECT_EQ(log.reports, c.reports) << c.expected;
+    EXPECT_EQ(request->determinateLength(), c.expected > 0);
+  }
+}
+
+TEST_F(KVXHTTPRequestTest, RequestFromAURLIsBuiltOnceWithTheDefaults) {
+  auto request = KVXHTTPRequest::dataWithURL("http://127.0.0.1/x");
+  EXPECT_EQ(request->request().url, "http://127.0.0.1/x");
+  EXPECT_EQ(request->request().timeoutInterval, 60.0);
+  EXPECT_EQ(&request->request(), &request->request());
+}
+
+TEST_F(KVXHTTPRequestTest, NotFoundIsAnnouncedAtTheHeaderAndStillEndsInTheDoneAction) {
+  LoopbackHttpServer::Response missing;
+  missing.status = 404;
+  missing.body = "nothing here";
+  server.route("/missing", missing);
+  server.route("/fine", reply(1, "fine"));
+  int failures = 0;
+  const auto observer = ZelvoPlatform::NotificationCenter::defaultCenter().addObserver(
+      kKVXBackendConnectionFailureNotification, nullptr,
+      [&failures](const ZelvoPlatform::Notification&) { ++failures; });
+  const struct {
+    const char* path;
+    long code;
+    int failures;
+  } kCases[] = {{"/missing", 404, 1}, {"/fine", 200, 0}};
+  for (const auto& c : kCases) {
+    failures = 0;
+    auto request = KVXHTTPRequest::dataWithURL(server.url(c.path));
+    ProgressLog log;
+    request->setDelegate(&log);
+    int done = 0, errors = 0;
+    request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
+    request->startRequest();
+    ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
+    EXPECT_EQ(done, 1) << c.path;
+    EXPECT_EQ(errors, 0) << c.path;
+    EXPECT_EQ(log.finished, 1);
+    EXPECT_EQ(request->lastResponseCode(), c.code);
+    EXPECT_EQ(failures, c.failures) << c.path;
+    EXPECT_FALSE(request->data().empty());
+  }
+  ZelvoPlatform::NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST_F(KVXHTTPRequestTest, FailedConnectionEndsInTheErrorActionAndTheDelegate) {
+  auto request = KVXHTTPRequest::dataWithURL("http://127.0.0.1:1/closed");
+  ProgressLog log;
+  request->setDelegate(&log);
+  int done = 0, errors = 0;
+  request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
+  request->startRequest();
+  ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(log.failed, 1);
+}
+
+TEST_F(KVXHTTPRequestTest, CredentialsGoWithTheTransfer) {
+  server.route("/auth", reply(1, "fine"));
+  auto request = KVXHTTPRequest::dataWithURL(server.url("/auth"));
+  bool done = false;
+  request->setTarget([&done](KVXHTTPRequest&) { done = true; }, [&done](KVXHTTPRequest&) { done = true; });
+  request->startRequest("user", "secret");
+  EXPECT_EQ(request->authUsername(), "user");
+  EXPECT_EQ(request->authPassword(), "secret");
+  ASSERT_TRUE(waitFor([&done] { return done; }));
+  EXPECT_EQ(request->lastResponseCode(), 200);
+}
+
+TEST_F(KVXHTTPRequestTest, DownloadHelperCountsButStaysIdleUnlessSwitchedOnAndOnWiFi) {
+  KVXDownloadHelper& helper = KVXDownloadHelper::sharedDownloadHelper();
+  const struct {
+    const char* switchValue;
+    int status;
+    int armedState;
+  } kCases[] = {
+      {"", ZelvoPlatform::ReachabilityClient::ReachableViaWiFi, KVXDownloadHelper::HS_Idle},
+      {"1", ZelvoPlatform::ReachabilityClient::ReachableViaCarrier, KVXDownloadHelper::HS_Idle},
+      {"1", ZelvoPlatform::ReachabilityClient::ReachableViaWiFi, KVXDownloadHelper::HS_CheckArmed},
+  };
+  for (const auto& c : kCases) {
+    defaults.values[KVXDownloadHelper::kKVXDownloadHelperKey] = c.switchValue;
+    reachability.mStatus = c.status;
+    helper.incrementDownloadCount();
+    helper.incrementDownloadCount();
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(helper.downloadCount(), 2);
+    EXPECT_EQ(helper.helperState(), c.armedState) << c.switchValue << c.status;
+    // The last transfer ends well within 5 s: the check stops before any traffic.
+    helper.decrementDownloadCount();
+    helper.decrementDownloadCount();
+    helper.decrementDownloadCount();
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(helper.downloadCount(), 0);
+    EXPECT_EQ(helper.helperState(), KVXDownloadHelper::HS_Idle);
+  }
+}
+
+TEST_F(KVXHTTPRequestTest, DownloadHelperProbesTheTrafficHostWhileTransfersLast) {
+  settings.trafficHost = server.url("");
+  installServices();
+  defaults.values[KVXDownloadHelper::kKVXDownloadHelperKey] = "1";
+  KVXDownloadHelper& helper = KVXDownloadHelper::sharedDownloadHelper();
+  helper.incrementDownloadCount();
+  ASSERT_TRUE(waitFor([&] { return helper.helperState() == KVXDownloadHelper::HS_TrafficRunning; }, 8.0));
+  ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 2; }, 3.0));
+  for (const std::string& path : server.requests()) EXPECT_EQ(path.rfind("/network/", 0), 0u) << path;
+  helper.decrementDownloadCount();
+  ASSERT_TRUE(waitFor([&] { return helper.helperState() == KVXDownloadHelper::HS_Idle; }));
+  const size_t probes = server.requests().size();
+  waitFor([] { return false; }, 0.7);
+  EXPECT_EQ(server.requests().size(), probes);
+}
+
+}  // namespace
+}  // namespace ZelvoTest
