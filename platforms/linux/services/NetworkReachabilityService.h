@@ -1,0 +1,44 @@
+// The platform's reachability service as the maker's reachability asks it: a reference per host
+// name or IPv4 address, its flag word, and a change callback for references scheduled on a run
+// loop. ReachabilityFlagService answers it from the desktop's ReachabilityClient.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ZelvoPlatform {
+
+// The bits of the flag word.
+enum ReachabilityFlag : uint32_t {
+  RF_TransientConnection = 1u << 0,
+  RF_Reachable = 1u << 1,
+  RF_ConnectionRequired = 1u << 2,
+  RF_ConnectionOnTraffic = 1u << 3,
+  RF_InterventionRequired = 1u << 4,
+  RF_ConnectionOnDemand = 1u << 5,
+  RF_IsDirect = 1u << 17,
+  RF_IsWWAN = 1u << 18,
+};
+
+class NetworkReachabilityService {
+public:
+  // 0 is no reference. A run loop is an opaque token of the caller's.
+  typedef uint64_t Ref;
+  typedef const void* RunLoopToken;
+  // Told on the scheduled run loop's thread, with the reference that changed and its flags.
+  typedef std::function<void(Ref ref, uint32_t flags)> Callback;
+
+  virtual ~NetworkReachabilityService() = default;
+
+  virtual Ref createWithName(const std::string& hostName) = 0;
+  // The address in host byte order.
+  virtual Ref createWithAddress(uint32_t address) = 0;
+  virtual void release(Ref ref) = 0;
+  virtual bool getFlags(Ref ref, uint32_t& flags) = 0;
+  virtual bool setCallback(Ref ref, Callback callback) = 0;
+  virtual bool scheduleWithRunLoop(Ref ref, RunLoopToken runLoop) = 0;
+  virtual bool unscheduleFromRunLoop(Ref ref, RunLoopToken runLoop) = 0;
+};
+
+}  // namespace ZelvoPlatform
