@@ -1,7 +1,6 @@
 #include "shell/ZelvoGameViewController.h"
 
 #include "CloudSync.h"
-#include "EasyReachability.h"
 #include "DropboxFileHandler.h"
 #include "DropboxResources.h"
 #include "GameMessages.h"
@@ -18,6 +17,7 @@
 #include "movie/MoviePlayerItem.h"
 #include "services/PushClient.h"
 #include "services/ReachabilityClient.h"
+#include "services/ReachabilityFlagService.h"
 #include "shell/AudioRoute.h"
 #include "shell/DisplayLink.h"
 #include "shell/EAGLView.h"
@@ -158,10 +158,7 @@ ZelvoGameViewController::~ZelvoGameViewController() {
   if (orvtexHandler) Orvane::FileManager::getInstancePtr()->removeFileHandler(orvtexHandler.get());
   messageForwarder.reset();
   mPushFailure->unbind();
-  if (mWatchingReachability) {
-    mServices.reachability->setChangeObserver(nullptr);
-    EasyReachability::setNetworkStatusHook(nullptr);
-  }
+  stopReachabilityWatch();
   for (NotificationCenter::ObserverId observer : mDownloadObservers)
     NotificationCenter::defaultCenter().removeObserver(observer);
   facebookManager.reset();

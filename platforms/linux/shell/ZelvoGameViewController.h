@@ -74,6 +74,7 @@ class SocialNetworkClient;
 class LinkOpener;
 class PushClient;
 class ReachabilityClient;
+class ReachabilityFlagService;
 class ReferralStorePresenter;
 class TweetSheetPresenter;
 class RillmoorDemoAssetManager;
@@ -228,6 +229,7 @@ public:
   // Each change report of the reachability reaches reachabilityStatusChanged from now until the
   // view controller goes.
   void startReachabilityWatch();
+  void stopReachabilityWatch();
   int getTimeIntervalForDate(const std::string& date) const;
   // The same at a given moment (seconds since the epoch); 0 with an error line for a bad date.
   static int timeIntervalForDate(const std::string& date, long long now);
@@ -579,7 +581,9 @@ private:
   StartupSettings mStartup;
   int mAnimationFrameInterval = 1;
   bool mGameInitialized = false;
-  bool mWatchingReachability = false;
+  // The network step's service over mServices.reachability and its notification observer.
+  std::unique_ptr<ReachabilityFlagService> mReachabilityService;
+  uint64_t mReachabilityObserver = 0;
   std::vector<NotificationCenter::ObserverId> mDownloadObservers;
   // Unbound when the view controller goes: the stack keeps its loaders to the end of the program.
   Orvane::SharedPtr<Orvane::MemberCallback<Zelvo::ScreenLoader>> mScreenLoaderCallback;

@@ -14,7 +14,10 @@
 #include "services/AlertPresenter.h"
 #include "services/LinkAddress.h"
 #include "services/PhotoAlbum.h"
+#include "Network/classes/KVXReachability.h"
+#include "foundation/NotificationCenter.h"
 #include "services/ReachabilityClient.h"
+#include "services/ReachabilityFlagService.h"
 #include "services/ReachabilityListener.h"
 #include "shell/FacebookManager.h"
 #include "shell/HttpTransfers.h"
@@ -137,19 +140,45 @@ void VC::reachabilityStatusChanged(const ReachabilityNotification& notification)
   if (mServices.demoContentManager != nullptr) mServices.demoContentManager->setReachabilityStatus(status);
 }
 
+// The network step of start-up: reports come as the maker's reachability notification, once a
+// query is scheduled. Without a probe host the default route's query is the scheduled one.
 void VC::startReachabilityWatch() {
   if (mServices.reachability == nullptr) return;
-  mWatchingReachability = true;
-  mServices.reachability->setChangeObserver([this](int previousStatus, int currentStatus) {
-    ReachabilityNotification notification;
-    notification.hasUserInfo = true;
-    notification.previousStatus = previousStatus;
-    notification.currentStatus = currentStatus;
-    reachabilityStatusChanged(notification);
-  });
+  stopReachabilityWatch();
+  mReachabilityService = std::make_unique<ReachabilityFlagService>(*mServices.reachability);
+  KVXReachability::resetSharedReachability();
+  KVXReachability::setPlatformService(mReachabilityService.get());
+  mReachabilityObserver = NotificationCenter::defaultCenter().addObserver(
+      KVXReachabilityChangedNotification, nullptr, [this](const Notification& report) {
+        ReachabilityNotification notification;
+        notification.hasUserInfo = report.userInfo.isDictionary() && !report.userInfo.asDictionary().empty();
+        if (const PlistValue* previous = report.userInfo.find(KVXReachabilityPreviousStatusKey))
+          notification.previousStatus = static_cast<int>(previous->asInteger());
+        if (const PlistValue* current = report.userInfo.find(KVXReachabilityCurrentStatusKey))
+          notification.currentStatus = static_cast<int>(current->asInteger());
+        reachabilityStatusChanged(notification);
+      });
+  KVXReachability* shared = KVXReachability::sharedReachability();
+  shared->setNetworkStatusNotificationsEnabled(true);
+  shared->setHostName(mServices.settings.reachabilityHost);
+  if (mServices.settings.reachabilityHost.empty())
+    shared->internetConnectionStatus();
+  else
+    shared->remoteHostStatus();
   // The content library's host checks take the network's state from the same service.
   ReachabilityClient* network = mServices.reachability;
   EasyReachability::setNetworkStatusHook([network] { return network->internetConnectionStatus(); });
+}
+
+void VC::stopReachabilityWatch() {
+  if (!mReachabilityService) return;
+  NotificationCenter::defaultCenter().removeObserver(mReachabilityObserver);
+  if (KVXReachability::platformService() == mReachabilityService.get()) {
+    KVXReachability::resetSharedReachability();
+    KVXReachability::setPlatformService(nullptr);
+  }
+  mReachabilityService.reset();
+  EasyReachability::setNetworkStatusHook(nullptr);
 }
 
 int VC::timeIntervalForDate(const std::string& date, long long now) {
