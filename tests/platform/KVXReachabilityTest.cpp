@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KVXReachability.h"
+#include "Network/classes/KVXReachability.h"
 #include "foundation/NotificationCenter.h"
 #include "services/FixedReachability.h"
 #include "services/ReachabilityFlagService.h"
