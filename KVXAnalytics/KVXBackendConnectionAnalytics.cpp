@@ -99,7 +99,8 @@ std::shared_ptr<KVXBackendResponse> KVXBackendConnection::callInitialAnalyticsRe
     const std::string& method, const PlistValue& parameters) {
   PlistValue arguments;
   arguments.dictionary() = parameters.asDictionary();
-  for (const auto& field : coreTrackingInfo().asDictionary()) arguments[field.first] = field.second;
+  const PlistValue core = coreTrackingInfo();
+  for (const auto& field : core.asDictionary()) arguments[field.first] = field.second;
   arguments["method"] = method;
   if (!mClientIdentifier.empty()) arguments["client_id"] = mClientIdentifier;
   return analyticsCall(arguments);

@@ -12,6 +12,7 @@
 
 #include "KVXServices.h"
 #include "LoopbackHttpServer.h"
+#include "Network/classes/KVXBackendResponse.h"
 #include "Network/classes/utility/DataChangeHelper.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
@@ -57,6 +58,7 @@ protected:
 
   void TearDown() override {
     // Transfers still in flight report before the services go.
+    waitFor([] { return KVXBackendResponse::responseCount() == 0; });
     waitFor([] { return false; }, 0.05);
     KVXServices::uninstall();
     std::error_code error;

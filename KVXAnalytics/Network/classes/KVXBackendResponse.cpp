@@ -122,7 +122,6 @@ void KVXBackendResponse::asyncFetchResponse(const std::shared_ptr<CallRecord>& r
     self->httpRequestDone(request, record);
   };
   http->setTarget(done, done);
-  mHttpRequest = http;
   http->startRequest(mAuthUsername, mAuthPassword);
 }
 
@@ -139,7 +138,6 @@ PlistValue KVXBackendResponse::parsedReply(const std::vector<uint8_t>& bytes) {
 void KVXBackendResponse::httpRequestDone(KVXHTTPRequest& request, const std::shared_ptr<CallRecord>& record) {
   const PlistValue reply = parsedReply(request.data());
   asyncResponseDone(reply, record);
-  mHttpRequest.reset();
 }
 
 void KVXBackendResponse::asyncResponseDone(const PlistValue& reply,

@@ -83,7 +83,6 @@ private:
   std::shared_ptr<KVXBackendConnection> mConnection;
   std::shared_ptr<void> mObject;
   bool mDontReturn = false;
-  std::shared_ptr<KVXHTTPRequest> mHttpRequest;
   std::string mAuthUsername;
   std::string mAuthPassword;
 };

@@ -61,8 +61,7 @@ void KVXHTTPRequest::startRequest(const std::string& username, const std::string
   transfer.password = mAuthPassword;
   mData.clear();
   mLastResponseCode = 0;
-  mRunning = shared_from_this();
-  KVXConnectionQueueManager::sharedConnectionQueueManager().addRequestToQueue(transfer, mRunning);
+  KVXConnectionQueueManager::sharedConnectionQueueManager().addRequestToQueue(transfer, shared_from_this());
 }
 
 void KVXHTTPRequest::computeCompleteProgress() {
@@ -102,10 +101,8 @@ void KVXHTTPRequest::connectionDidFinishLoading() {
 }
 
 // What the actions hold goes here, on the main thread: the operation's own reference may be
-// the last, and it is dropped on its worker. The running reference goes last of all.
+// the last, and it is dropped on its worker.
 void KVXHTTPRequest::ended() {
-  std::shared_ptr<KVXHTTPRequest> keep;
-  keep.swap(mRunning);
   mDoneAction = nullptr;
   mErrorAction = nullptr;
 }

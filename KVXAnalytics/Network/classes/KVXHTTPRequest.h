@@ -1,7 +1,8 @@
 // One HTTP transfer of the backend library, with done and error actions, an optional delegate,
 // progress in percent and basic credentials. The transfer runs on a thread of its own
 // (KVXConnectionOperation); every event reaches the request on the main thread. A started
-// request keeps itself alive until its transfer has ended; it carries one transfer at a time.
+// request is kept alive by its operation and its events on their way to the main thread, until
+// its transfer has ended; it carries one transfer at a time.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,4 @@ private:
   KVXHTTPRequestDelegate* mDelegate = nullptr;
   std::string mAuthUsername;
   std::string mAuthPassword;
-  // Held from the start of a transfer to its end.
-  std::shared_ptr<KVXHTTPRequest> mRunning;
 };

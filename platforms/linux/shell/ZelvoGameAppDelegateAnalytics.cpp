@@ -87,9 +87,15 @@ void logNullEvent(KVXAnalytics& analytics, const char* event, std::initializer_l
 
 }  // namespace
 
+// A build without the endpoint setting has nowhere to send events: no client, and the events
+// of message 1013 go nowhere, as without the service.
 void ZelvoGameAppDelegate::startAnalytics() {
   if (!mLaunch.startsAnalytics) return;
   const ServiceSettings& settings = mLaunch.settings;
+  if (settings.analyticsBaseUrl.empty()) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "no analytics endpoint set: analytics not started\n");
+    return;
+  }
   mAnalyticsDefaults = std::make_unique<AnalyticsUserDefaults>(mDefaults);
   KVXSettings library;
   library.analyticsBaseURL = settings.analyticsBaseUrl;
