@@ -204,6 +204,8 @@ TEST_F(KVRReferralStoreViewControllerTest, ThePlayersIdIsSentAndAPlaceholderIdIs
   auto store = makeStore();
   store->viewWillAppear(false);
   EXPECT_NE(store->connectionManager->lastRequest().url.find("&tressik_id=kvx_user_id&"), std::string::npos);
+  // The empty API host fails the request on a later turn; its transfer ends before the test does.
+  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mWebView->loads.size() == 2; }, 3.0));
   ZelvoPlatform::PlistValue values;
   values["tressik_id"] = ZelvoPlatform::PlistValue("tressik_id");
   values["boot_url"] = ZelvoPlatform::PlistValue("ftp://bad");

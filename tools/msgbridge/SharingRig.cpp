@@ -16,7 +16,9 @@
 #include "shell/BlankScreen.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/FacebookManager.h"
+#include "shell/ReferralStorePresenter.h"
 #include "shell/WBSendView.h"
+#include "views/Button.h"
 #include "views/ViewWindow.h"
 
 namespace ZelvoTools {
@@ -153,7 +155,13 @@ void SharingRig::report() const {
   if (mController == nullptr) return;
   for (int i = 0; i < 10; ++i) mController->keyWindow->tick(0.1);
   const auto& views = mController->keyWindow->subviews();
-  if (views.empty() || views.back() == mController->weiboRootView) {
+  // The referral store's views are the key window's while it shows (1010).
+  const ZelvoPlatform::ReferralStorePresenter* store = mController->referralStorePresenter.get();
+  if (store != nullptr && !views.empty() && views.back().get() == store->root()) {
+    const ZelvoPlatform::ViewRect& close = store->closeControl()->frame();
+    std::printf("referral store: shown, close control at %.0f,%.0f %.0fx%.0f\n", close.x, close.y,
+                close.width, close.height);
+  } else if (views.empty() || views.back() == mController->weiboRootView) {
     std::printf("post dialog: none\n");
   } else {
     const auto& sendView = static_cast<const ZelvoPlatform::WBSendView&>(*views.back());
