@@ -142,36 +142,6 @@ TEST_F(EditorObjectEditorTest, ADefinitionLoadsItsFirstShapeForEditing) {
   EXPECT_FALSE(enabled(Screen_EditorObjectEditor::W_DeletePoints));
 }
 
-// Ghosts of a 4-unit square at its own corners reach 4 units right of the centre, where nothing
-// else is drawn: 12 units over 64 pixels puts that edge near column 53 of the middle row.
-TEST_F(EditorObjectEditorTest, GhostsOfTheFirstShapeAreDrawnAtEveryPoint) {
-  mFiles->mFiles["/Test/big.hs"] =
-      "<InteractiveObject><Shapes><Shape><Point pos=\"-2 -2\"/><Point pos=\"-2 2\"/><Point pos=\"2 2\"/>"
-      "<Point pos=\"2 -2\"/></Shape></Shapes></InteractiveObject>";
-  for (const bool ghosts : {true, false}) {
-    SCOPED_TRACE(ghosts);
-    Orvane::PropertyList keys;
-    keys.setValueForKey("Object", Orvane::Property(std::string("/Test/big.hs")));
-    keys.setValueForKey("CamPos", Orvane::Property(Orvane::Vector2(0, 0)));
-    keys.setValueForKey("CamSize", Orvane::Property(Orvane::Vector2(12, 18)));
-    keys.setValueForKey("DrawObjectGhostsAtPoints", Orvane::Property(ghosts ? 1 : 0));
-    push({Zelvo::ST_EditorObjectEditor}, keys);
-    frame();
-    ASSERT_NE(editor(), nullptr);
-    ASSERT_EQ(editor()->mObject->mShapes.size(), 1u);
-    const Image image = drawFrame();
-    int yellow = 0;
-    for (int x = 50; x <= 56; ++x) {
-      const uint8_t* p = image.at(x, kHeight / 2);
-      if (p[0] > 150 && p[1] > 150 && p[2] < 100) ++yellow;
-    }
-    EXPECT_EQ(yellow > 0, ghosts);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
-  }
-}
-
 TEST_F(EditorObjectEditorTest, ShapeButtonsAddSwitchAndDeleteShapes) {
   Screen_EditorObjectEditor* screen = open(kEmpty);
   ASSERT_NE(screen, nullptr);

@@ -116,10 +116,12 @@ TEST_F(EditorObjectScreensTest, RecentringMovesTheObjectToThePointsAndAnglesCome
   Screen_EditorObjectEditor* pathEditor = editPath(keys);
   ASSERT_NE(pathEditor, nullptr);
   EXPECT_FLOAT_EQ(block->getLocalAngle(), 0.0f) << "a position-only path is edited unturned";
+  // The points' mean in the world, through the object's own scale.
+  const Orvane::Vector2 shift = block->transformPoint(Orvane::Vector2(3, 1)) - start;
   pathEditor->backKeyPressed();
   frame();
   EXPECT_FLOAT_EQ(block->getLocalAngle(), 0.5f);
-  expectNear(block->getWorldPosition(), start + Orvane::Vector2(3, 1));
+  expectNear(block->getWorldPosition(), start + shift);
   EXPECT_EQ(record(*editor, "block").pathPoints, (Points{{-1, -1}, {1, 1}}));
 }
 
