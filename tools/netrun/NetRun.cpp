@@ -61,6 +61,8 @@ int usageError(const char* what) {
 
 int main(int argc, char** argv) {
   ZelvoPlatform::MainThread::markCurrentThreadAsMain();
+  // Each callback's line is out as it happens, whatever ends the process.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
   int at = 1;
   for (; at < argc && argv[at][0] == '-'; ++at) {
     const std::string option = argv[at];
