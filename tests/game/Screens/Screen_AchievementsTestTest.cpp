@@ -38,6 +38,11 @@ protected:
     push({Zelvo::ST_AchievementsTest});
     ASSERT_NE(testScreen(), nullptr);
   }
+  static void clearStack() {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
   Screen_AchievementsTest* testScreen() {
     return screen<Screen_AchievementsTest>(Zelvo::ST_AchievementsTest);
   }
@@ -75,9 +80,7 @@ TEST_F(AchievementsTestScreenTest, StepsThroughEveryAchievementAndWrapsBothWays)
     EXPECT_FLOAT_EQ(testScreen()->mPreEarned->mTextScale, Screen_AchievementsTest::kDescriptionScale);
     EXPECT_FLOAT_EQ(testScreen()->mEarned->mTextScale, Screen_AchievementsTest::kDescriptionScale);
     EXPECT_TRUE(testScreen()->mIcon->mBGTexture);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 

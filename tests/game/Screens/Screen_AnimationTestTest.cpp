@@ -28,6 +28,11 @@ protected:
     push({Zelvo::ST_AnimationTest}, camera);
     ASSERT_NE(testScreen(), nullptr);
   }
+  static void clearStack() {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
   Screen_AnimationTest* testScreen() { return screen<Screen_AnimationTest>(Zelvo::ST_AnimationTest); }
   Orvane::SkeletonActor* actor() { return testScreen()->mActor; }
   Orvane::AnimationManager* animations() { return actor()->getSkeleton()->getAnimationManager(); }
@@ -92,9 +97,7 @@ TEST_F(AnimationTestScreenTest, ActorsWrapBothWaysAndOnlyTheCharacterShowsTheInG
       EXPECT_EQ(testScreen()->mWidgetMgr->getWidget(id)->mVisible, c.inGame) << id;
     if (!c.inGame)
       EXPECT_FALSE(testScreen()->mWidgetMgr->getWidget(Screen_AnimationTest::W_LastInGame)->mVisible);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 
@@ -107,9 +110,7 @@ TEST_F(AnimationTestScreenTest, TheLoopSwitchDecidesWhetherAnAnimationEnds) {
     ASSERT_TRUE(animations()->isCurrentAnimationPlaying());
     for (int i = 0; i < 20; ++i) frame(1.0f);
     EXPECT_EQ(animations()->isCurrentAnimationPlaying(), loop);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 

@@ -69,7 +69,11 @@ protected:
   }
   void TearDown() override {
     Zelvo::GameSettings::showFingerTexture = mFinger;
-    Orvane::TextManager::mCurrentLanguage = mLanguage;
+    // A language change rebuilt the fonts: the tests after this one get theirs back.
+    if (Orvane::TextManager::mCurrentLanguage != mLanguage) {
+      Orvane::TextManager::mCurrentLanguage = mLanguage;
+      Zelvo::GameSettings::reloadGameFonts();
+    }
     SettingsTest::TearDown();
   }
   Orvane::GameScreen* standIn(unsigned int name) override {
@@ -90,6 +94,11 @@ protected:
     frame();
     frame();
     ASSERT_NE(menu(), nullptr);
+  }
+  static void clearStack() {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
   }
   Screen_DebugMenu* menu() { return screen<Screen_DebugMenu>(Zelvo::ST_DebugMenu); }
   Orvane::Widget_Label* label(int id) { return widgetOf<Orvane::Widget_Label>(Zelvo::ST_DebugMenu, id); }
@@ -136,9 +145,7 @@ TEST_F(DebugMenuTest, OptionTextsFollowTheStorylineAndSwitchesSitOnTheirLines) {
     }
     // One text scale for all option texts.
     EXPECT_FLOAT_EQ(label(440)->mTextScale, label(446)->mTextScale);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 
@@ -160,9 +167,7 @@ TEST_F(DebugMenuTest, TheVersionLabelShowsTheBuildAndTheDatabaseVersion) {
     EXPECT_EQ(mBuildInfo.mVerbose, 1);
     EXPECT_EQ(label(500)->mText, c.text);
     EXPECT_TRUE(label(500)->mVisible);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 
@@ -220,7 +225,12 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
   ASSERT_FALSE(achievements->mAchievements.empty());
   const int lockedBefore = number("SELECT COUNT(*) FROM LevelInfo WHERE Unlocked = 0");
   ASSERT_GT(lockedBefore, 1);
-  const int achievementCount = static_cast<int>(achievements->mAchievements.size());
+  // Only the ones not yet at 100 percent are announced.
+  int notEarned = 0;
+  for (const Orvane::Achievement& achievement : achievements->mAchievements)
+    notEarned += achievement.percentComplete < 100.0f ? 1 : 0;
+  ASSERT_GT(notEarned, 0);
+  ASSERT_LT(notEarned, static_cast<int>(achievements->mAchievements.size()));
   const int collectiblesBefore = number("SELECT COUNT(*) FROM CollectibleInfo WHERE Unlocked = 1");
   const int evilObjectsBefore = number("SELECT COUNT(*) FROM EvilObjectInfo WHERE Unlocked = 1");
   ASSERT_LT(evilObjectsBefore, number("SELECT COUNT(*) FROM EvilObjectInfo"));
@@ -280,7 +290,7 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
        {424},
        nullptr,
        [&] {
-         EXPECT_EQ(mShell.count(Zelvo::MSG_ACHIEVEMENT_UNLOCKED), achievementCount);
+         EXPECT_EQ(mShell.count(Zelvo::MSG_ACHIEVEMENT_UNLOCKED), notEarned);
          EXPECT_EQ(number("SELECT COUNT(*) FROM Achievements WHERE PercentComplete < 100"), 0);
        }},
       {"bonus levels",
@@ -331,8 +341,8 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    loadShippedDatabase();
-    addBonusRows();
+    // Each case's changes are rolled back after it.
+    sql("BEGIN");
     achievements->loadAchievements(ZC::GAME_DB_ID, "Achievements");
     if (c.prepare != nullptr) sql(c.prepare);
     Zelvo::GameSettings::currentStoryline = c.storyline;
@@ -343,9 +353,8 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
     EXPECT_EQ(stackNames(), std::vector<unsigned int>{Zelvo::ST_Hub});
     ASSERT_FALSE(mHubLists.empty());
     c.check();
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
+    sql("ROLLBACK");
   }
 }
 
@@ -358,9 +367,7 @@ TEST_F(DebugMenuTest, TheFingerDotFollowsItsSwitchEitherWay) {
     toggle(Screen_DebugMenu::W_FingerToggle)->mOn = on;
     apply({});
     EXPECT_EQ(Zelvo::GameSettings::showFingerTexture, on);
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    frame();
+    clearStack();
   }
 }
 
