@@ -44,9 +44,9 @@ public:
 
   // Errors of the local catalog file, in the library's general domain "KVXErrorDomain".
   static const char* const kErrorDomain;
-  static const int kErrorSaveFailed = 701;
-  static const int kErrorRestoreFailed = 702;
-  static const uint32_t kDefaultMinFileSpace = 10485760;
+  static constexpr int kErrorSaveFailed = 701;
+  static constexpr int kErrorRestoreFailed = 702;
+  static constexpr uint32_t kDefaultMinFileSpace = 10485760;
 
   // The production and staging base URLs, from the content service's hosts (settings of the
   // build, empty unless given: then every catalog request fails at once).

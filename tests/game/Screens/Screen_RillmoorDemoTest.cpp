@@ -239,6 +239,8 @@ TEST_F(RillmoorDemoTest, TheScreenHandlesOnlyItsThreeAnswers) {
     keys.setValueForKey(Zelvo::KEY_DOWNLOAD_PROGRESS, Orvane::Property(0.1f));
     EXPECT_EQ(send(c.id, keys), c.handled);
   }
+  // The network answer without a connection opened the dialogue: let it arrive before the end.
+  settle();
 }
 
 TEST_F(RillmoorDemoTest, TheSpinnerTurnsTwoDegreesPerUpdateWhileDownloading) {
