@@ -56,10 +56,10 @@ public:
     StatusFailed = 6
   };
   // Errors of the downloads, in the library's general domain (KVXAssetManager::kErrorDomain).
-  static const int kErrorNotReachable = 400;
-  static const int kErrorDestinationNotCreated = 666;
+  static constexpr int kErrorNotReachable = 400;
+  static constexpr int kErrorDestinationNotCreated = 666;
   // An archive that could not be unpacked, whole and inside its folder: a failed download.
-  static const int kErrorUnpackFailed = 667;
+  static constexpr int kErrorUnpackFailed = 667;
 
   KVXAssetDownloader(std::shared_ptr<KVXAssetDownloadItem> item,
                      std::weak_ptr<KVXAssetDownloaderNotifyProtocol> delegate);
