@@ -27,6 +27,24 @@ const NamedZone kNamedZones[] = {{"GMT", 0},       {"UTC", 0},       {"UT", 0}, 
                                  {"EST", -5 * 60}, {"EDT", -4 * 60}, {"CST", -6 * 60}, {"CDT", -5 * 60},
                                  {"MST", -7 * 60}, {"MDT", -6 * 60}, {"PST", -8 * 60}, {"PDT", -7 * 60}};
 
+// The fields that are a plain number of the broken-down time, with their ranges.
+struct NumberField {
+  char letter;
+  int low;
+  int high;
+  int tm::*member;
+};
+const NumberField kNumberFields[] = {{'d', 1, 31, &tm::tm_mday},
+                                     {'H', 0, 23, &tm::tm_hour},
+                                     {'m', 0, 59, &tm::tm_min},
+                                     {'s', 0, 60, &tm::tm_sec}};
+
+const NumberField* numberField(char letter) {
+  for (const NumberField& field : kNumberFields)
+    if (field.letter == letter) return &field;
+  return nullptr;
+}
+
 bool isFieldLetter(char c) {
   return strchr("yMdHmsEzZ", c) != nullptr;
 }
@@ -149,21 +167,14 @@ bool DateFormatterUtil::Formatter::parse(const std::string& text, double& second
         parts.tm_mon = value - 1;
         continue;
       case 'd':
-        if (!readNumber(text, at, 2, value) || value < 1 || value > 31) return false;
-        parts.tm_mday = value;
-        continue;
       case 'H':
-        if (!readNumber(text, at, 2, value) || value > 23) return false;
-        parts.tm_hour = value;
-        continue;
       case 'm':
-        if (!readNumber(text, at, 2, value) || value > 59) return false;
-        parts.tm_min = value;
+      case 's': {
+        const NumberField* number = numberField(field.letter);
+        if (!readNumber(text, at, 2, value) || value < number->low || value > number->high) return false;
+        parts.*(number->member) = value;
         continue;
-      case 's':
-        if (!readNumber(text, at, 2, value) || value > 60) return false;
-        parts.tm_sec = value;
-        continue;
+      }
       case 'E':
         // The weekday follows from the date; it is only read past.
         if (matchName(text, at, field.count >= 4 ? kLongDays : kShortDays, 7) < 0) return false;
@@ -191,7 +202,7 @@ std::string DateFormatterUtil::Formatter::format(double secondsSince1970) const 
   struct tm parts = {};
   localtime_r(&seconds, &parts);
   std::string text;
-  char number[16];
+  char number[48];
   for (const Field& field : mFields) {
     const int width = field.count;
     switch (field.letter) {
@@ -210,16 +221,10 @@ std::string DateFormatterUtil::Formatter::format(double secondsSince1970) const 
         snprintf(number, sizeof number, "%0*d", width, parts.tm_mon + 1);
         break;
       case 'd':
-        snprintf(number, sizeof number, "%0*d", width, parts.tm_mday);
-        break;
       case 'H':
-        snprintf(number, sizeof number, "%0*d", width, parts.tm_hour);
-        break;
       case 'm':
-        snprintf(number, sizeof number, "%0*d", width, parts.tm_min);
-        break;
       case 's':
-        snprintf(number, sizeof number, "%0*d", width, parts.tm_sec);
+        snprintf(number, sizeof number, "%0*d", width, parts.*(numberField(field.letter)->member));
         break;
       case 'E':
         text += (width >= 4 ? kLongDays : kShortDays)[parts.tm_wday];

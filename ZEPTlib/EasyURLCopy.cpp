@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstring>
 
+#include <strings.h>
+#include <zlib.h>
+
 #include "EasyCache.h"
 #include "EasyReachability.h"
 #include "Utilities/Logger.h"
@@ -29,6 +32,7 @@ const char* const kDefaultUserAgent = "Mozilla/5.0 (iPhone; U; CPU like Mac OS X
 const char* const kDefaultApplicationName = "iPhone App";
 const double kRequestTimeout = 10;
 const int kHighestQueuePriority = 8;
+const int kCannotDecodeContentData = -1016;
 
 const char* yesNo(bool flag) {
   return flag ? "YES" : "NO";
@@ -40,6 +44,49 @@ int hexValue(char c) {
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+// The loading layer hands bodies over as they came; a body sent compressed because the request
+// offered gzip is inflated here, chunk by chunk, so that files and buffers hold the real bytes.
+class GzipInflater {
+public:
+  GzipInflater() = default;
+  ~GzipInflater() { stop(); }
+  GzipInflater(const GzipInflater&) = delete;
+  GzipInflater& operator=(const GzipInflater&) = delete;
+
+  bool start() {
+    stop();
+    mStream = z_stream();
+    mActive = inflateInit2(&mStream, 16 + MAX_WBITS) == Z_OK;
+    return mActive;
+  }
+  bool active() const { return mActive; }
+  // False when the bytes are not a gzip stream.
+  bool inflate(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+    out.clear();
+    mStream.next_in = const_cast<Bytef*>(data);
+    mStream.avail_in = static_cast<uInt>(length);
+    while (mStream.avail_in > 0) {
+      uint8_t chunk[16384];
+      mStream.next_out = chunk;
+      mStream.avail_out = sizeof chunk;
+      const int result = ::inflate(&mStream, Z_NO_FLUSH);
+      if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
+      out.insert(out.end(), chunk, chunk + (sizeof chunk - mStream.avail_out));
+      if (result == Z_STREAM_END) break;
+      if (result == Z_BUF_ERROR && mStream.avail_out == sizeof chunk) return false;
+    }
+    return true;
+  }
+
+private:
+  void stop() {
+    if (mActive) inflateEnd(&mStream);
+    mActive = false;
+  }
+  z_stream mStream = z_stream();
+  bool mActive = false;
+};
+
 // The connection's events for one transfer, on the worker that runs it.
 class TransferEvents : public ZelvoPlatform::URLConnectionDelegate {
 public:
@@ -50,19 +97,35 @@ public:
 
   void didReceiveResponse(const URLResponse& response) override {
     mTransfer.responseToCache = response;
+    if (strcasecmp(response.headerField("Content-Encoding").c_str(), "gzip") == 0) mInflater.start();
     if (!handsOver()) return;
     std::shared_ptr<EasyURLRecipient> recipient = mRecipient;
     MainThread::perform([recipient, &response] { recipient->notifyResponse(response); }, true);
   }
 
   void didReceiveData(const uint8_t* data, size_t length) override {
+    if (mInflater.active()) {
+      if (!mInflater.inflate(data, length, mInflated)) {
+        mBroken = true;
+        return;
+      }
+      data = mInflated.data();
+      length = mInflated.size();
+    }
     if (mStyle.storeInCache) mBody.insert(mBody.end(), data, data + length);
     if (!handsOver()) return;
     std::shared_ptr<EasyURLRecipient> recipient = mRecipient;
     MainThread::perform([recipient, data, length] { recipient->appendData(data, length); }, true);
   }
 
-  void didFailWithError(const URLError& error) override {
+  void didFailWithError(const URLError& failure) override {
+    // A body that does not inflate stopped the load: that, not the stop, is the failure.
+    URLError error = failure;
+    if (mBroken) {
+      error.domain = ZelvoPlatform::kURLErrorDomain;
+      error.code = kCannotDecodeContentData;
+      error.description = "the compressed body does not inflate: " + mTransfer.url;
+    }
     mTransfer.finished = true;
     if (!handsOver()) return;
     std::shared_ptr<EasyURLRecipient> recipient = mRecipient;
@@ -70,6 +133,10 @@ public:
   }
 
   void didFinishLoading() override {
+    if (mBroken) {
+      didFailWithError(URLError());
+      return;
+    }
     mTransfer.finished = true;
     if (handsOver()) {
       std::shared_ptr<EasyURLRecipient> recipient = mRecipient;
@@ -90,7 +157,9 @@ public:
     }
   }
 
-  bool shouldContinue() override { return !(mStyle.stopWhenCancelled && mOperation.isCancelled()); }
+  bool shouldContinue() override {
+    return !mBroken && !(mStyle.stopWhenCancelled && mOperation.isCancelled());
+  }
 
 private:
   bool handsOver() const { return !mStyle.stopWhenCancelled || !mOperation.isCancelled(); }
@@ -100,6 +169,9 @@ private:
   const EasyURLCopyOperation::TransferStyle& mStyle;
   std::shared_ptr<EasyURLRecipient> mRecipient;
   std::vector<uint8_t> mBody;  // kept only for the cache
+  GzipInflater mInflater;
+  std::vector<uint8_t> mInflated;
+  bool mBroken = false;
 };
 
 double now() {
@@ -164,13 +236,9 @@ void EasyURLCopyNotifyDelegate::notifyError(const URLError& error) {
 
 // ---- the operation and the steps the downloader shares ----
 
-EasyURLCopyOperation::EasyURLCopyOperation(const std::string& srcURL, const std::string& dstURL,
-                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient,
-                                           int cacheBehavior)
-    : mDstURL(dstURL), mRecipient(std::move(recipient)) {
-  mTransfer.url = srcURL;
-  mTransfer.cacheBehavior = cacheBehavior;
-}
+EasyURLCopyOperation::EasyURLCopyOperation(const Transfer& transfer, const std::string& dstURL,
+                                           std::shared_ptr<EasyURLCopyNotifyDelegate> recipient)
+    : mDstURL(dstURL), mRecipient(std::move(recipient)), mTransfer(transfer) {}
 
 void EasyURLCopyOperation::main() {
   const TransferStyle style;
@@ -298,6 +366,18 @@ void EasyURLQueue::addOperation(std::shared_ptr<Operation> operation, bool highP
   mQueue.addOperation(std::move(operation));
 }
 
+EasyURLCopyOperation::Transfer EasyURLQueue::makeTransfer(const std::string& url,
+                                                          const std::map<std::string, std::string>& headers,
+                                                          int cacheBehavior) const {
+  EasyURLCopyOperation::Transfer transfer;
+  transfer.url = url;
+  transfer.cacheBehavior = cacheBehavior;
+  transfer.headers = headers;
+  transfer.userAgent = mUserAgent;
+  transfer.applicationName = mApplicationName;
+  return transfer;
+}
+
 void EasyURLQueue::cancelAllPendingDownloads() {
   mQueue.cancelAllOperations();
 }
@@ -411,11 +491,9 @@ void EasyURLCopy::enqueue(const std::string& srcURL, const std::string& dstURL,
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), srcURL, dstURL);
   recipient->setTag(tag);
-  std::shared_ptr<EasyURLCopyOperation> operation =
-      std::make_shared<EasyURLCopyOperation>(srcURL, dstURL, recipient, cacheBehavior);
-  operation->setTransferTexts(userAgent(), applicationName());
-  operation->setHeaders(headers);
-  addOperation(operation, highPriority);
+  addOperation(
+      std::make_shared<EasyURLCopyOperation>(makeTransfer(srcURL, headers, cacheBehavior), dstURL, recipient),
+      highPriority);
 }
 
 // ---- file helpers ----

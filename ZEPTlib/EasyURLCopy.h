@@ -95,18 +95,12 @@ public:
     bool finished = false;
   };
 
-  EasyURLCopyOperation(const std::string& srcURL, const std::string& dstURL,
-                       std::shared_ptr<EasyURLCopyNotifyDelegate> recipient, int cacheBehavior);
+  EasyURLCopyOperation(const Transfer& transfer, const std::string& dstURL,
+                       std::shared_ptr<EasyURLCopyNotifyDelegate> recipient);
 
   void main() override;
   std::string description() const override;
 
-  void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
-  // The queue's texts at the time of the start call.
-  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
-    mTransfer.userAgent = userAgent;
-    mTransfer.applicationName = applicationName;
-  }
   const std::shared_ptr<EasyURLCopyNotifyDelegate>& recipient() const { return mRecipient; }
   const Transfer& transfer() const { return mTransfer; }
 
@@ -164,6 +158,10 @@ protected:
   EasyURLQueue(const std::string& name, DelegateOf delegateOf);
   // At the queue's highest priority (8) when asked for.
   void addOperation(std::shared_ptr<ZelvoPlatform::Operation> operation, bool highPriority);
+  // A transfer of the URL with the queue's texts as they are now.
+  EasyURLCopyOperation::Transfer makeTransfer(const std::string& url,
+                                              const std::map<std::string, std::string>& headers,
+                                              int cacheBehavior) const;
   void cancelOperationsForDelegate(const void* delegate);
 
 private:

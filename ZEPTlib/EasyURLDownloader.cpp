@@ -101,13 +101,9 @@ void EasyURLDownloaderNotifyDelegate::notifyError(const URLError& error) {
 
 // ---- the operation ----
 
-EasyURLOperation::EasyURLOperation(const std::string& url,
-                                   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient,
-                                   int cacheBehavior)
-    : mRecipient(std::move(recipient)) {
-  mTransfer.url = url;
-  mTransfer.cacheBehavior = cacheBehavior;
-}
+EasyURLOperation::EasyURLOperation(const EasyURLCopyOperation::Transfer& transfer,
+                                   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient)
+    : mRecipient(std::move(recipient)), mTransfer(transfer) {}
 
 void EasyURLOperation::main() {
   // Every event is handed over, cancelled or not, and 200 answers are offered to the cache.
@@ -237,9 +233,6 @@ void EasyURLDownloader::enqueue(const std::string& url,
   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient =
       std::make_shared<EasyURLDownloaderNotifyDelegate>(std::move(delegate), type, url);
   recipient->setTag(tag);
-  std::shared_ptr<EasyURLOperation> operation =
-      std::make_shared<EasyURLOperation>(url, recipient, cacheBehavior);
-  operation->setTransferTexts(userAgent(), applicationName());
-  operation->setHeaders(headers);
-  addOperation(operation, highPriority);
+  addOperation(std::make_shared<EasyURLOperation>(makeTransfer(url, headers, cacheBehavior), recipient),
+               highPriority);
 }

@@ -84,18 +84,12 @@ private:
 
 class EasyURLOperation : public ZelvoPlatform::Operation {
 public:
-  EasyURLOperation(const std::string& url, std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient,
-                   int cacheBehavior);
+  EasyURLOperation(const EasyURLCopyOperation::Transfer& transfer,
+                   std::shared_ptr<EasyURLDownloaderNotifyDelegate> recipient);
 
   void main() override;
   std::string description() const override;
 
-  void setHeaders(const std::map<std::string, std::string>& headers) { mTransfer.headers = headers; }
-  // The queue's texts at the time of the start call.
-  void setTransferTexts(const std::string& userAgent, const std::string& applicationName) {
-    mTransfer.userAgent = userAgent;
-    mTransfer.applicationName = applicationName;
-  }
   const std::shared_ptr<EasyURLDownloaderNotifyDelegate>& recipient() const { return mRecipient; }
   const EasyURLCopyOperation::Transfer& transfer() const { return mTransfer; }
 

@@ -71,6 +71,11 @@ std::string KVXAssetManager::stagingURLPreamble() {
 
 KVXAssetManager::KVXAssetManager(const std::string& homePath, const std::string& appName,
                                  const std::string& locale, const std::string& quality,
+                                 const std::string& version)
+    : KVXAssetManager(homePath, appName, locale, quality, version, PlatformFacts()) {}
+
+KVXAssetManager::KVXAssetManager(const std::string& homePath, const std::string& appName,
+                                 const std::string& locale, const std::string& quality,
                                  const std::string& version, const PlatformFacts& facts) {
   _init(homePath, appName, locale, quality, version);
   _readPlatformFacts(facts);

@@ -44,19 +44,20 @@ public:
 
   // Errors of the local catalog file, in the library's general domain "KVXErrorDomain".
   static const char* const kErrorDomain;
-  static const int kErrorSaveFailed = 701;
-  static const int kErrorRestoreFailed = 702;
-  static const uint32_t kDefaultMinFileSpace = 10485760;
+  static constexpr int kErrorSaveFailed = 701;
+  static constexpr int kErrorRestoreFailed = 702;
+  static constexpr uint32_t kDefaultMinFileSpace = 10485760;
 
   // The production and staging base URLs, from the content service's hosts (settings of the
   // build, empty unless given: then every catalog request fails at once).
   static std::string productionURLPreamble();
   static std::string stagingURLPreamble();
 
-  // Device model and screen size from the platform's facts.
+  // Device model and screen size from the platform's facts (none given: no screen, no idiom).
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
-                  const std::string& quality, const std::string& version,
-                  const PlatformFacts& facts);
+                  const std::string& quality, const std::string& version);
+  KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
+                  const std::string& quality, const std::string& version, const PlatformFacts& facts);
   // Device model and size text from the caller; screenWidth and screenHeight stay 0.
   KVXAssetManager(const std::string& homePath, const std::string& appName, const std::string& locale,
                   const std::string& quality, const std::string& version, const std::string& device,

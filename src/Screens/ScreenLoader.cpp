@@ -3,10 +3,13 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Achievements.h"
+#include "Screens/Screen_AchievementsTest.h"
+#include "Screens/Screen_AnimationTest.h"
 #include "Screens/Screen_Challenges.h"
 #include "Screens/Screen_Collectibles.h"
 #include "Screens/Screen_ComicStrip.h"
 #include "Screens/Screen_Credits.h"
+#include "Screens/Screen_DebugMenu.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/Screen_GameTransition.h"
@@ -141,6 +144,15 @@ void ScreenLoader::screenFromName(void* record) {
       break;
     case ST_Video:
       request->screen = new Screen_Video();
+      break;
+    case ST_DebugMenu:
+      request->screen = new Screen_DebugMenu();
+      break;
+    case ST_AchievementsTest:
+      request->screen = new Screen_AchievementsTest();
+      break;
+    case ST_AnimationTest:
+      request->screen = new Screen_AnimationTest();
       break;
     default:
       break;

@@ -19,4 +19,9 @@ void ScreenProjection::apply(float width, float height) {
   glTranslatef(0, 0, kDepth);
 }
 
+void ScreenProjection::applyPremultiplied(float width, float height) {
+  apply(width, height);
+  Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 }  // namespace Zelvo

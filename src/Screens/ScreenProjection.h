@@ -12,6 +12,8 @@ public:
 
   // Also sets the blending the widgets are drawn with.
   static void apply(float width, float height);
+  // The same projection for widgets whose textures carry premultiplied alpha.
+  static void applyPremultiplied(float width, float height);
 
   static constexpr float kNear = 0.1f;
   static constexpr float kFar = 1.0f;

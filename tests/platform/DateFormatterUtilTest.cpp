@@ -38,7 +38,9 @@ TEST(DateFormatterUtilTest, ReadsDatesWithZones) {
     double seconds = -1;
     EXPECT_EQ(DateFormatterUtil::sharedFormatter()->dateFromString(c.text, c.format, seconds), c.ok)
         << c.text;
-    if (c.ok) EXPECT_EQ(seconds, c.seconds) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(seconds, c.seconds) << c.text;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // answers through the response cache, no-cache, cache-only, cancellation for a delegate (running
 // and waiting), three copies at a time, and the failure paths.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <map>
@@ -84,6 +85,20 @@ std::string bodyOf(size_t length) {
   return body;
 }
 
+std::string gzipOf(const std::string& text) {
+  z_stream stream = z_stream();
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
 class EasyURLCopyTest : public ZelvoTest::TransportFixture {
 protected:
   void SetUp() override {
@@ -130,6 +145,7 @@ TEST_F(EasyURLCopyTest, CopiesIntoTheFileWithProgressAndCompletionOnTheMainThrea
   const std::string body = bodyOf(5000);
   LoopbackHttpServer::Response response;
   response.body = body;
+  response.pieceDelayMs = 20;
   mServer.route("/pack.zip", response);
   const std::string file = makeFile("pack.zip", "old contents");
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
@@ -269,7 +285,8 @@ TEST_F(EasyURLCopyTest, NotModifiedAnswerDeliversTheCachedBytesAndLeavesTheFileE
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
   const std::string file = makeFile("voice.zip");
   mCopier->startDownloading(url, "file://" + file, delegate);
-  ASSERT_TRUE(waitEnded(*delegate));
+  // The worker touches the entry after handing the completion over.
+  ASSERT_TRUE(waitFor([&] { return delegate->mEnded && !mCopier->isOperating(); }));
 
   const std::string head = headFor("/voice.zip");
   EXPECT_NE(head.find("If-None-Match: \"v1\""), std::string::npos) << head;
@@ -336,6 +353,7 @@ TEST_F(EasyURLCopyTest, CacheOnlyCopyThatFindsNothingEndsSilently) {
 TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   LoopbackHttpServer::Response quick;
   quick.body = "quick";
@@ -343,7 +361,7 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   std::shared_ptr<RecordingCopyDelegate> cancelled = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> spared = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("s"), cancelled);
-  ASSERT_TRUE(waitFor([&] { return !cancelled->mEvents.empty(); }));
+  ASSERT_TRUE(waitFor([this] { return !mServer.requests().empty(); }));
   EasyURLCopy::cancelDownloadsFor(cancelled.get());
   mCopier->startDownloading(mServer.url("/quick"), "file://" + makeFile("q"), spared);
   ASSERT_TRUE(waitEnded(*spared));
@@ -351,18 +369,19 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   // The stalled copy notices within half a second and says nothing more.
   ASSERT_TRUE(waitFor([this] { return !mCopier->isOperating(); }, 3));
   MainThread::drain();
-  EXPECT_EQ(cancelled->mEvents, std::vector<std::string>{"started"});
+  EXPECT_TRUE(cancelled->mEvents.empty());
 }
 
 TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {
   mCopier->setMaxConnections(1);
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   std::shared_ptr<RecordingCopyDelegate> blocker = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> waiting = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("b"), blocker);
-  ASSERT_TRUE(waitFor([&] { return !blocker->mEvents.empty(); }));
+  ASSERT_TRUE(waitFor([this] { return !mServer.requests().empty(); }));
   const std::string file = makeFile("waiting", "previous pack");
   mCopier->startDownloading(mServer.url("/never"), "file://" + file, waiting);
   EXPECT_EQ(readFile(file), "");
@@ -445,21 +464,54 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
     ASSERT_TRUE(waitEnded(*delegate));
     EXPECT_EQ(delegate->mEvents.back(), c.lastEvent);
     EXPECT_EQ(delegate->mError.code, c.errorCode);
-    if (c.errorCode) EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
+    if (c.errorCode) {
+      EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
+    }
     EXPECT_EQ(text(delegate->mData), c.delivered);
+  }
+}
+
+TEST_F(EasyURLCopyTest, CompressedBodiesAreInflatedIntoTheFile) {
+  const std::string body = bodyOf(20000);
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::string lastEvent;
+    std::string inFile;
+    int errorCode;
+  };
+  const Case cases[] = {{"gzip", gzipOf(body), "complete", body, 0},
+                        {"not gzip at all", "plain text said to be gzip", "failed", "", -1016}};
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/gz" + std::to_string(index++);
+    LoopbackHttpServer::Response response;
+    response.headers = {{"Content-Encoding", "gzip"}};
+    response.body = c.sent;
+    mServer.route(path, response);
+    std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
+    const std::string file = makeFile("gz");
+    mCopier->startDownloading(mServer.url(path), "file://" + file, delegate);
+    ASSERT_TRUE(waitEnded(*delegate));
+    EXPECT_EQ(delegate->mEvents.back(), c.lastEvent);
+    EXPECT_EQ(delegate->mError.code, c.errorCode);
+    EXPECT_EQ(readFile(file), c.inFile);
   }
 }
 
 TEST_F(EasyURLCopyTest, StalledTransferTimesOutAfterTenSeconds) {
   LoopbackHttpServer::Response stalled;
   stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
   mServer.route("/stalled", stalled);
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
   const auto start = std::chrono::steady_clock::now();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("stall"), delegate, true, -1);
   ASSERT_TRUE(waitEnded(*delegate, 20));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(delegate->steps(), (std::vector<std::string>{"started", "failed"}));
+  // The loading layer tells the response with the first body byte, so a silent body gives none.
+  EXPECT_EQ(delegate->mEvents, std::vector<std::string>{"failed"});
   EXPECT_EQ(delegate->mError.code, -1001);
   EXPECT_GE(seconds, 9.0);
 }
@@ -489,7 +541,10 @@ TEST(EasyURLCopyHelpersTest, HostsAndFilePathsOfURLs) {
 TEST(EasyURLCopyHelpersTest, OperationDescription) {
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(nullptr, "http://h/x", "file:///nonexistent-folder/x");
-  EasyURLCopyOperation operation("http://h/x", "file:///nonexistent-folder/x", recipient, 1);
+  EasyURLCopyOperation::Transfer transfer;
+  transfer.url = "http://h/x";
+  transfer.cacheBehavior = EasyURLCopyOperation::NoCache;
+  EasyURLCopyOperation operation(transfer, "file:///nonexistent-folder/x", recipient);
   EXPECT_EQ(operation.description(),
             "(EasyURLOperation:http://h/x -> file:///nonexistent-folder/x, cacheBehavior:1, running:NO, "
             "cancelled:NO, finished:NO)");

@@ -143,8 +143,12 @@ TEST_F(EasyURLDownloaderTest, DeliversTheBodyDecodedByType) {
     EXPECT_EQ(delegate->mUrls.back(), mServer.url(path));
     for (const std::string& url : delegate->mProgressUrls) EXPECT_EQ(url, "");
     EXPECT_FLOAT_EQ(delegate->mLastFraction, 1.0f);
-    if (c.kind == PlistValue::PV_Data) EXPECT_EQ(text(delegate->mObject.asData()), c.body);
-    if (c.kind == PlistValue::PV_Dictionary) EXPECT_EQ(delegate->mObject, dictionary);
+    if (c.kind == PlistValue::PV_Data) {
+      EXPECT_EQ(text(delegate->mObject.asData()), c.body);
+    }
+    if (c.kind == PlistValue::PV_Dictionary) {
+      EXPECT_EQ(delegate->mObject, dictionary);
+    }
     if (c.kind == PlistValue::PV_Object) {
       std::shared_ptr<Image> image = delegate->mObject.objectAs<Image>(Image::kKind);
       ASSERT_NE(image, nullptr);

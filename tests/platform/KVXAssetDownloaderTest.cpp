@@ -89,10 +89,10 @@ TEST_F(KVXAssetDownloaderTest, AFileArrivesWithItsNotificationsInOrder) {
   ASSERT_FALSE(mNotes.empty());
   // Every notification is about the one item, which carries the caller's user info.
   for (const RecordedNotification& note : mNotes) EXPECT_EQ(note.item, mNotes.front().item);
-  const KVXAssetDownloadItem* item = mNotes.front().item;
-  EXPECT_EQ(KVXAsset::fromPlistObject(*item->userInfo().find("kvxasset_name")), mAsset);
-  EXPECT_EQ(item->userInfo().find("isRillmoorDemoAsset")->asString(), "YES");
-  EXPECT_EQ(item->destinationPath(), mDir + "/movie.bin");
+  const RecordedNotification& first = mNotes.front();
+  EXPECT_EQ(KVXAsset::fromPlistObject(*first.itemUserInfo.find("kvxasset_name")), mAsset);
+  EXPECT_EQ(first.itemUserInfo.find("isRillmoorDemoAsset")->asString(), "YES");
+  EXPECT_EQ(first.destination, mDir + "/movie.bin");
   // Progress as "%f" text, rising to the whole.
   std::vector<std::string> percents;
   for (const RecordedNotification& note : mNotes)
@@ -142,10 +142,11 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveThatCannotBeUnpackedFailsTheDownload) {
       {"not a zip by name", "pack.rar", zipOf({{"a.txt", "a"}}), "pack.rar"},
       {"no extension and no archive beside it", "bare", zipOf({{"a.txt", "a"}}), "bare"},
   };
+  int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mNotes.clear();
-    download(c.name, c.fileName, c.body, true, false);
+    download("case" + std::to_string(index++), c.fileName, c.body, true, false);
     finish();
     EXPECT_EQ(milestones(),
               (std::vector<std::string>{DownloadStartedNotification, DownloadFailedNotification}));
@@ -189,15 +190,13 @@ TEST_F(KVXAssetDownloaderTest, StoppingCancelsOnlyItsOwnCollection) {
   slow.pieceDelayMs = 20;
   mServer.route(pathOf(other.downloadRequestURL("film", "1.0")), slow);
 
+  // A length announced, then nothing: the copy waits until it is cancelled.
   LoopbackHttpServer::Response stall;
   stall.stall = true;
-  download("pack", "pack.zip", "", false, false, stall);
+  download("pack", "pack.zip", "never sent", false, false, stall);
   other.downloadAssetNamed("film", "1.0", false, false, PlistValue(PlistValue::Dictionary()));
-  ASSERT_TRUE(waitFor([this] {
-    int started = 0;
-    for (const std::string& name : noteNames()) started += name == DownloadStartedNotification ? 1 : 0;
-    return started == 2;
-  }));
+  // Both copies under way at the server.
+  ASSERT_TRUE(waitFor([this] { return mServer.requests().size() == 2; }));
   mManager->stopAllDownloads();
   ASSERT_TRUE(waitFor([&] { return mManager->pendingDownloads() == 0 && other.pendingDownloads() == 0; }));
   waitFor([] { return false; }, 0.2);

@@ -20,10 +20,13 @@
 
 namespace ZelvoTest {
 
+// The item lives only as long as its download: what a test reads of it is copied when told.
 struct RecordedNotification {
   std::string name;
   const KVXAssetDownloadItem* item;
   ZelvoPlatform::PlistValue userInfo;
+  ZelvoPlatform::PlistValue itemUserInfo;
+  std::string destination;
 };
 
 class KVXTest : public ::testing::Test {
@@ -38,7 +41,8 @@ protected:
     mObserver = ZelvoPlatform::NotificationCenter::defaultCenter().addObserver(
         "", nullptr, [this](const ZelvoPlatform::Notification& note) {
           if (note.name.compare(0, 8, "Download") != 0) return;
-          mNotes.push_back({note.name, static_cast<const KVXAssetDownloadItem*>(note.object), note.userInfo});
+          const auto* item = static_cast<const KVXAssetDownloadItem*>(note.object);
+          mNotes.push_back({note.name, item, note.userInfo, item->userInfo(), item->destinationPath()});
         });
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,34 @@ TEST(PropertyListSerialization, EveryTypeSurvivesBothFormats) {
     ASSERT_TRUE(readBytes(bytes, back, error)) << error;
     EXPECT_EQ(back, value);
   }
+}
+
+TEST(PropertyListSerialization, XmlRefusesWhatItCannotCarryAndBinaryKeepsIt) {
+  const struct {
+    const char* name;
+    PlistValue value;
+  } cases[] = {
+      {"infinite real", PlistValue(std::numeric_limits<double>::infinity())},
+      {"control character", PlistValue(std::string("bell\x07"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlistValue wrapped;
+    wrapped["v"] = c.value;
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(writePropertyList(wrapped, PF_Xml, bytes, error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(writePropertyList(wrapped, PF_Binary, bytes, error)) << error;
+    PlistValue back;
+    ASSERT_TRUE(readBytes(bytes, back, error)) << error;
+    EXPECT_EQ(back, wrapped);
+  }
+  PlistValue controlKey;
+  controlKey[std::string("k\x01")] = PlistValue(1);
+  Bytes bytes;
+  std::string error;
+  EXPECT_FALSE(writePropertyList(controlKey, PF_Xml, bytes, error));
 }
 
 TEST(PropertyListSerialization, NullsAndObjectsHaveNoForm) {

@@ -125,8 +125,12 @@ int copy(const Arguments& arguments) {
   // The copier writes into a file that exists, as the asset downloader makes it.
   const int file = open(arguments[1].c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (file >= 0) close(file);
+  // A file URL names an absolute path.
+  std::string path = arguments[1];
+  char folder[4096];
+  if (path[0] != '/' && getcwd(folder, sizeof folder)) path = std::string(folder) + "/" + path;
   std::shared_ptr<CopyPrinter> printer = std::make_shared<CopyPrinter>();
-  EasyURLCopy::sharedCopier()->startDownloading(arguments[0], "file://" + arguments[1], printer,
+  EasyURLCopy::sharedCopier()->startDownloading(arguments[0], "file://" + path, printer,
                                                 arguments.size() == 3);
   return waitFor(printer->mResult, "copy");
 }

@@ -143,3 +143,22 @@ set_tests_properties(screenrun.collectibles PROPERTIES PASS_REGULAR_EXPRESSION "
 set_tests_properties(screenrun.challenges PROPERTIES PASS_REGULAR_EXPRESSION "stack: 536\n")
 set_tests_properties(screenrun.achievements screenrun.collectibles screenrun.challenges
   PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The demo offer with its widgets in place over the panel.
+add_test(NAME screenrun.demo
+  COMMAND zelvo_screenrun --push 533 --frames 40 --probe 160,240 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-533.png)
+set_tests_properties(screenrun.demo PROPERTIES PASS_REGULAR_EXPRESSION "stack: 533\nsettled\npixel 160,240: 230 220 190 255"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# The developer screens: the debug menu slid in with its version line, and the two test screens.
+add_test(NAME screenrun.debug_menu
+  COMMAND zelvo_screenrun --gamedb --push 505 --props ShowVersion=1 --frames 40
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-505.png)
+add_test(NAME screenrun.achievements_test
+  COMMAND zelvo_screenrun --gamedb --push 501 --frames 20 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-501.png)
+add_test(NAME screenrun.animation_test
+  COMMAND zelvo_screenrun --push 502 --props "CameraSize=64 96" --frames 30
+          --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-502.png)
+set_tests_properties(screenrun.debug_menu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 505\nsettled\n")
+set_tests_properties(screenrun.achievements_test PROPERTIES PASS_REGULAR_EXPRESSION "stack: 501\nsettled\n")
+set_tests_properties(screenrun.animation_test PROPERTIES PASS_REGULAR_EXPRESSION "stack: 502\nsettled\n")
+set_tests_properties(screenrun.debug_menu screenrun.achievements_test screenrun.animation_test
+  PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 
 #include "Utilities/Logger.h"
@@ -13,7 +15,6 @@ namespace ZelvoPlatform {
 namespace {
 
 const char* kTag = "Crypto";
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::vector<uint8_t> digest(const EVP_MD* type, const void* data, size_t size) {
   std::vector<uint8_t> out(EVP_MAX_MD_SIZE);
@@ -37,15 +38,6 @@ const EVP_CIPHER* aesCipher(size_t keySize, bool cbc) {
     default:
       return nullptr;
   }
-}
-
-int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
 }
 
 }  // namespace
@@ -111,49 +103,33 @@ bool aesCrypt(bool encrypt, const std::vector<uint8_t>& key, const std::vector<u
 }
 
 std::string base64Encode(const void* data, size_t size) {
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  std::string out;
-  out.reserve((size + 2) / 3 * 4);
-  for (size_t i = 0; i < size; i += 3) {
-    uint32_t chunk = static_cast<uint32_t>(bytes[i]) << 16;
-    if (i + 1 < size) chunk |= static_cast<uint32_t>(bytes[i + 1]) << 8;
-    if (i + 2 < size) chunk |= bytes[i + 2];
-    out += kBase64Alphabet[(chunk >> 18) & 63];
-    out += kBase64Alphabet[(chunk >> 12) & 63];
-    out += i + 1 < size ? kBase64Alphabet[(chunk >> 6) & 63] : '=';
-    out += i + 2 < size ? kBase64Alphabet[chunk & 63] : '=';
-  }
+  std::string out((size + 2) / 3 * 4 + 1, '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]),
+                                      static_cast<const unsigned char*>(data), static_cast<int>(size));
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;
 }
 
 bool base64Decode(const std::string& text, std::vector<uint8_t>& out) {
   out.clear();
-  uint32_t chunk = 0;
-  int bits = 0;
-  size_t padding = 0;
-  size_t symbols = 0;
-  for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    if (c == '=') {
-      ++padding;
-      ++symbols;
-      continue;
-    }
-    int value = base64Value(c);
-    // Nothing but padding may follow padding.
-    if (value < 0 || padding > 0) return false;
-    ++symbols;
-    chunk = (chunk << 6) | static_cast<uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<uint8_t>((chunk >> bits) & 0xFF));
-    }
-  }
-  if (padding > 2 || (padding > 0 && symbols % 4 != 0) || symbols % 4 == 1) {
-    out.clear();
+  std::string symbols;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) symbols += c;
+  // Padding may be left off; only padding, two at the most, may follow padding.
+  const size_t data = std::min(symbols.find('='), symbols.size());
+  const size_t pads = symbols.size() - data;
+  if (pads > 2 || symbols.find_first_not_of('=', data) != std::string::npos || data % 4 == 1 ||
+      (pads > 0 && symbols.size() % 4 != 0) || data > static_cast<size_t>(INT32_MAX) - 4)
     return false;
-  }
+  // Whole blocks for the block decoder: zero bits in place of the padding, cut off again after.
+  symbols.resize(data);
+  symbols.append((4 - data % 4) % 4, 'A');
+  std::vector<uint8_t> bytes(symbols.size() / 4 * 3);
+  if (EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(symbols.data()),
+                      static_cast<int>(symbols.size())) < 0)
+    return false;
+  bytes.resize(data * 3 / 4);
+  out.swap(bytes);
   return true;
 }
 

@@ -177,8 +177,14 @@ bool readXml(const uint8_t* data, size_t size, PlistValue& out, std::string& err
   return ok;
 }
 
-void escapeXml(const std::string& text, std::string& out) {
+// XML 1.0 carries no control characters but tab and line breaks: such text fails the write
+// instead of making a document no reader takes.
+bool escapeXml(const std::string& text, std::string& out, std::string& error) {
   for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      error = "text holds a control character XML cannot carry";
+      return false;
+    }
     switch (c) {
       case '<':
         out += "&lt;";
@@ -193,6 +199,7 @@ void escapeXml(const std::string& text, std::string& out) {
         out += c;
     }
   }
+  return true;
 }
 
 bool writeXmlValue(const PlistValue& value, int depth, std::string& out, std::string& error) {
@@ -212,6 +219,10 @@ bool writeXmlValue(const PlistValue& value, int depth, std::string& out, std::st
       out += std::string("<integer>") + number + "</integer>\n";
       return true;
     case PlistValue::PV_Real:
+      if (!std::isfinite(value.asReal())) {
+        error = "XML has no form for an infinite or undefined real";
+        return false;
+      }
       std::snprintf(number, sizeof(number), "%.17g", value.asReal());
       out += std::string("<real>") + number + "</real>\n";
       return true;
@@ -220,7 +231,7 @@ bool writeXmlValue(const PlistValue& value, int depth, std::string& out, std::st
       return true;
     case PlistValue::PV_String:
       out += "<string>";
-      escapeXml(value.asString(), out);
+      if (!escapeXml(value.asString(), out, error)) return false;
       out += "</string>\n";
       return true;
     case PlistValue::PV_Data:
@@ -236,7 +247,7 @@ bool writeXmlValue(const PlistValue& value, int depth, std::string& out, std::st
       out += "<dict>\n";
       for (const auto& entry : value.asDictionary()) {
         out += indent + "\t<key>";
-        escapeXml(entry.first, out);
+        if (!escapeXml(entry.first, out, error)) return false;
         out += "</key>\n";
         if (!writeXmlValue(entry.second, depth + 1, out, error)) return false;
       }

@@ -120,13 +120,14 @@ TEST_F(RillmoorDemoTest, EachWidgetGetsItsKindOfAnimation) {
 TEST_F(RillmoorDemoTest, WidgetsComeInOverHalfASecond) {
   Screen_RillmoorDemo* screen = open(false);
   ASSERT_NE(screen, nullptr);
+  // Every animation from its start, then a frame of half its length: p = 0.5 for every widget.
+  for (auto& entry : screen->mTransitions) entry.second.timeLeft = entry.second.duration;
   Orvane::Widget* download = widget(Screen_RillmoorDemo::W_Download);
   const Orvane::Vector2 home = screen->mTransitions[download].homePos;
-  // Half way: p = 0.5 for every widget.
+  const Orvane::Vector2 away = screen->mTransitions[download].awayPos;
   frame(0.25f);
   auto* body = static_cast<Orvane::Widget_Label*>(widget(Screen_RillmoorDemo::W_Body));
   EXPECT_EQ(body->mTextColor, Orvane::Color(20, 20, 30, 128));
-  const Orvane::Vector2 away = screen->mTransitions[download].awayPos;
   const float k = 1.0f - std::cos(0.5f * 1.5707963f);
   EXPECT_NEAR(download->getLocalPosition().x, home.x + (away.x - home.x) * k, 0.01f);
   EXPECT_NEAR(widget(Screen_RillmoorDemo::W_Badge)->getLocalScale().x, 0.75f, 1e-4f);
@@ -238,6 +239,8 @@ TEST_F(RillmoorDemoTest, TheScreenHandlesOnlyItsThreeAnswers) {
     keys.setValueForKey(Zelvo::KEY_DOWNLOAD_PROGRESS, Orvane::Property(0.1f));
     EXPECT_EQ(send(c.id, keys), c.handled);
   }
+  // The network answer without a connection opened the dialogue: let it arrive before the end.
+  settle();
 }
 
 TEST_F(RillmoorDemoTest, TheSpinnerTurnsTwoDegreesPerUpdateWhileDownloading) {
@@ -304,19 +307,26 @@ TEST_F(RillmoorDemoTest, ThePictureLanguage) {
 }
 
 TEST_F(RillmoorDemoTest, ALanguagesPictureReplacesTheLayoutsWhenItExists) {
-  const std::string shipped = "/Zelvo/Textures/UI/picture_frame.png";
+  // A picture the bench serves as a file, in place of the texture pack's.
+  serveLayout(
+      Screen_RillmoorDemo::kLayoutPath,
+      "<Widgets texturePath=\"/Zelvo/Textures/\">"
+      "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0.5 0.3\" size=\"0.5 0.2\" texBGName=\"checker.png\"/>"
+      "</Widgets>");
+  const std::string variant = "/Zelvo/Textures/checker-zh-Hans.png";
   const struct {
     const char* name;
+    Orvane::Language language;
     bool served;
     std::string expected;
-  } cases[] = {{"variant present", true, "/Zelvo/Textures/UI/picture_frame-zh-Hans.png"},
-               {"variant missing", false, shipped}};
+  } cases[] = {{"variant present", Orvane::CHINESE_SIMPLIFIED, true, variant},
+               {"variant missing", Orvane::CHINESE_SIMPLIFIED, false, "/Zelvo/Textures/checker.png"},
+               {"English looks for none", Orvane::ENGLISH_NTSC, true, "/Zelvo/Textures/checker.png"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    mFiles->mFiles.erase("/Zelvo/Textures/UI/picture_frame-zh-Hans.png");
-    if (c.served)
-      servePicture("/Zelvo/Textures/UI/picture_frame-zh-Hans.png", "/Zelvo/Textures/UI/picture_frame.png");
-    Orvane::TextManager::mCurrentLanguage = Orvane::CHINESE_SIMPLIFIED;
+    mFiles->mFiles.erase(variant);
+    if (c.served) servePicture(variant, "/Zelvo/Textures/checker.png");
+    Orvane::TextManager::mCurrentLanguage = c.language;
     open();
     const auto* picture = static_cast<Orvane::Widget_Label*>(widget(Screen_RillmoorDemo::W_Picture));
     ASSERT_TRUE(picture->mBGTexture);

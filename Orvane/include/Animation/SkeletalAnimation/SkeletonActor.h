@@ -154,6 +154,9 @@ public:
   bool isCurrentAnimationMemberOfGroup(const std::string& group) const;
   // Steps through the list for browsing; returns the skeleton animation now playing.
   std::string playNextAnimation(bool forward, AnimationPlaybackMode mode, bool crossFade);
+  // A viewer's fresh start: no current animation, the given sound state until the next animation
+  // plays, and no props at all (the scene's included).
+  void clearAnimationAndProps(AnimationSoundState soundState);
 
   void update(float dt);
   void draw(SpriteBatch* batch, bool withProps, bool withEmitters);

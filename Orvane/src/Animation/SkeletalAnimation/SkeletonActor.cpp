@@ -63,6 +63,14 @@ void SkeletonActor::_clearPropsAndEmitters() {
   mEmitters.clear();
 }
 
+void SkeletonActor::clearAnimationAndProps(AnimationSoundState soundState) {
+  mCurrentAnimation = -1;
+  mSoundState = soundState;
+  mSceneProps.clear();
+  for (auto& entry : mProps) _deleteProp(entry.second);
+  mProps.clear();
+}
+
 void SkeletonActor::loadSkeleton(const std::string& name, const std::string& skeletonPath) {
   // Props and emitters hang on the skeleton's bones: they go first.
   _clearPropsAndEmitters();

@@ -348,6 +348,23 @@ TEST_F(SkeletonActorTest, BrowsingWrapsBothWays) {
   EXPECT_EQ(actor.playNextAnimation(true, APM_PlayOnce, false), "b");
 }
 
+TEST_F(SkeletonActorTest, AClearedActorHasNoAnimationNoPropsAndTheGivenSoundState) {
+  SkeletonActor& actor = placed(std::string(kScenes) + "<Animations>" + entry("x", "a") + entry("y", "b") +
+                                "</Animations><Props><Prop name=\"held\" sprite=\"/n\" type=\"skeleton\"/>"
+                                "<Prop name=\"badge\" sprite=\"/n\" type=\"scene\" scenes=\"Menu\"/></Props>");
+  ASSERT_TRUE(actor.playAnimation("y", 0, APM_Loop, -1, false));
+  ASSERT_EQ(actor.getProps().size(), 2u);
+  actor.clearAnimationAndProps(SkeletonActor::ASS_Muted);
+  EXPECT_EQ(actor.getCurrentAnimation(), -1);
+  EXPECT_TRUE(actor.getCurrentAnimationName().empty());
+  EXPECT_EQ(actor.getSoundState(), SkeletonActor::ASS_Muted);
+  EXPECT_TRUE(actor.getProps().empty());
+  EXPECT_TRUE(actor.getSceneProps().empty());
+  // Browsing still starts where it stood; the next animation plays with its sounds.
+  EXPECT_EQ(actor.playNextAnimation(true, APM_PlayOnce, false), "a");
+  EXPECT_EQ(actor.getSoundState(), SkeletonActor::ASS_Always);
+}
+
 TEST_F(SkeletonActorTest, CueTracksPlayAndPauseTheActor) {
   SkeletonActor& actor = placed("<Animations>" + entry("x", "a") + "</Animations>");
   SkeletonActorCueTarget& target = actor;
