@@ -85,8 +85,9 @@ TEST_F(ContentLoopbackTest, TheDemoIsListedFetchedAndKeptUnderItsFinishedName) {
   mServer.route(demo->downloadRequestURL("Rillmoor-Demo-Content", "2.0").substr(base.size()), file);
 
   send(Zelvo::MSG_DOWNLOAD_DEMO_ASSET, ZelvoTest::props({{"AssetName", "Rillmoor-Demo-Content"}}));
+  const std::string finished = mLibrary + "/ZEPT/RillmoorDemoContent-Final.zip";
   ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil(
-      [this] { return logged("screen 1058 downloadProgress=1") || logged("screen 1060"); }, 20));
+      [this, &finished] { return fs::exists(finished) || logged("screen 1060"); }, 20));
   EXPECT_FALSE(logged("screen 1060"));
   send(Zelvo::MSG_QUERY_DEMO_DOWNLOADED);
   EXPECT_EQ(mLog.back(), "screen 1056 exists=1");

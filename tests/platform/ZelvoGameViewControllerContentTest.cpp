@@ -215,6 +215,7 @@ TEST_F(ContentGlueTest, TheCatalogIsAskedForWhenDueAndOnWiFi) {
   mLog.clear();
   mReachability.mStatus = 2;
   mViewController->initialReachabilityChecked = false;
+  mViewController->shouldRequestZEPTCatalog = true;
   mViewController->startReachabilityWatch();
   mReachability.report(2);
   EXPECT_EQ(mLog, (CallLog{std::string(kMain) + " request build=1"}));
@@ -432,6 +433,7 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mLog.clear();
+    Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage].erase("WEEKLY_TITLE");
     const fs::path pack =
         fs::path(mZept) / "LevelOfWeek" / (std::string(c.name) == "grimbo_asset" ? "Grimbo" : "Brellow");
     if (c.script) {
@@ -442,7 +444,7 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
     if (c.table) {
       fs::create_directories(pack / "Content/Zelvo/Script");
       std::ofstream(pack / "Content/Zelvo/Script/LOTW_QS.txt")
-          << "TEXT_ID\tenglish\nWEEKLY_TITLE\tThis week\n";
+          << "TEXT_ID\tenglish\t\nWEEKLY_TITLE\tThis week\t\n";
     }
     RecordingAssetCatalogClient* lotw = mCollections["brellow_lotw"];
     const auto record = lotw->know(c.name, "1.0", false);
@@ -460,7 +462,7 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
 TEST_F(ContentGlueTest, TheDiscountStorePackIsInstalledAndAnnouncedWithoutKeys) {
   const fs::path pack = fs::path(mZept) / "DiscountStore/DiscountStore/Content/Zelvo";
   fs::create_directories(pack / "Script");
-  std::ofstream(pack / "Script/DiscountStore_QS.txt") << "TEXT_ID\tenglish\nSALE\tOn sale\n";
+  std::ofstream(pack / "Script/DiscountStore_QS.txt") << "TEXT_ID\tenglish\t\nSALE\tOn sale\t\n";
   const auto record = mCollections["discountstore"]->know("store", "1.0", false);
   post(DownloadSucceededNotification, record, "isDiscountStoreAsset");
   EXPECT_EQ(mLog,
@@ -491,14 +493,16 @@ TEST_F(ContentGlueTest, TheDemoEndsAsTheFinishedFileWithItsScreenTold) {
   RecordingAssetCatalogClient* demo = mCollections["zdl-rillmoor-demo"];
   auto record = demo->know("Rillmoor-Demo-Content", "1.0", false);
   record->assetFileName = "demo.zip";
+  record->fileSizeCompressed = 4;
   send(Zelvo::MSG_QUERY_DEMO_DOWNLOADED);
   post(DownloadStartedNotification, record, "isRillmoorDemoAsset");
   progress(record, "0.400000", "isRillmoorDemoAsset");
   std::ofstream(mZept + "/demo.zip") << "demo";
   post(DownloadSucceededNotification, record, "isRillmoorDemoAsset");
   send(Zelvo::MSG_QUERY_DEMO_DOWNLOADED);
-  EXPECT_EQ(screenLines(), (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4",
-                                    "screen 1058 downloadProgress=1", "screen 1056 exists=1"}));
+  EXPECT_EQ(screenLines(), (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4", "screen 1054",
+                                    "screen 1058 downloadProgress=1", "screen 1056 exists=1"}))
+      << "a demo download ends like a main one, then as the demo";
   EXPECT_TRUE(fs::exists(mZept + "/RillmoorDemoContent-Final.zip"));
   EXPECT_EQ(mViewController->currentDownloadCount, 0);
 }

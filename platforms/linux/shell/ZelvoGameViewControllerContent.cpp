@@ -48,6 +48,7 @@ bool makeDownloadFolder(const fs::path& folder, bool& replacedFile) {
   const fs::file_status status = fs::symlink_status(folder, error);
   replacedFile = fs::exists(status) && !fs::is_directory(status);
   if (fs::is_directory(status)) return true;
+  error.clear();
   if (replacedFile) fs::remove(folder, error);
   if (!error) fs::create_directory(folder, error);
   if (!error) return true;
@@ -134,11 +135,11 @@ void VC::completeBatch() {
 
 void VC::resursiveSetFilesDoNotBackupPermissions(const std::string& folder) {
   std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
     setExcludedFromBackup(it->path().string(), true);
-  if (error && error != std::errc::no_such_file_or_directory)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR - %s\n", error.message().c_str());
+  if (error) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR - %s\n", error.message().c_str());
 }
 
 void VC::initContentDownloads(const Orvane::Message&) {

@@ -23,6 +23,7 @@
 #include "content/RillmoorDemoAssetManager.h"
 #include "content/VoiceAssetManager.h"
 #include "shell/DatabaseCallbackClass.h"
+#include "shell/DownloadedTextTable.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
@@ -57,12 +58,6 @@ fs::path levelOfWeekFolder(const LevelOfWeekPack& pack) {
 bool present(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
-}
-
-void loadPackTable(const fs::path& table) {
-  if (!present(table)) return;
-  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
-  Orvane::TextManager::loadScriptFromTSV(table.string(), languages);
 }
 
 Orvane::PropertyList storylineList(int storyline) {
@@ -126,7 +121,7 @@ void VC::installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek) {
   if (!levelOfWeek) {
     const fs::path pack = fs::path(contentDownloadFolder()) / "DiscountStore" / "DiscountStore";
     if (present(pack / kPackScript)) runPackScript((pack / kPackScript).string());
-    loadPackTable(pack / "Content/Zelvo/Script/DiscountStore_QS.txt");
+    DownloadedTextTable::load((pack / "Content/Zelvo/Script/DiscountStore_QS.txt").string());
     answer(Zelvo::MSG_DISCOUNT_STORE_READY, Orvane::PropertyList());
     return;
   }
@@ -134,7 +129,7 @@ void VC::installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek) {
   if (pack == nullptr) return;
   const fs::path folder = levelOfWeekFolder(*pack);
   if (present(folder / kPackScript)) runPackScript((folder / kPackScript).string());
-  loadPackTable(folder / "Content/Zelvo/Script/LOTW_QS.txt");
+  DownloadedTextTable::load((folder / "Content/Zelvo/Script/LOTW_QS.txt").string());
   answer(Zelvo::MSG_LEVEL_OF_WEEK_READY, storylineList(pack->storyline));
 }
 

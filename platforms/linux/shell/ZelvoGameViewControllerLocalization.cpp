@@ -15,6 +15,7 @@
 #include "ScreenManagement/BroadcastManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
+#include "shell/DownloadedTextTable.h"
 #include "shell/StartupFiles.h"
 #include "shell/ZelvoGameViewController.h"
 
@@ -23,32 +24,6 @@ namespace ZelvoPlatform {
 namespace {
 
 const int kUserDatabaseKey = 1000;
-const size_t kMaxTableBytes = 4 * 1024 * 1024;
-
-// A regular file (no link followed) of at most kMaxTableBytes, read whole.
-bool readTable(const std::string& path, std::string& out) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool read_ok =
-      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxTableBytes;
-  if (read_ok) {
-    out.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t got = read(fd, &out[done], out.size() - done);
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
-    }
-    out.resize(done);
-  } else {
-    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "text table %s is over %zu bytes; not loaded\n",
-                           path.c_str(), kMaxTableBytes);
-  }
-  close(fd);
-  return read_ok;
-}
 
 // The ".txt" files below folder, sorted; links are neither followed nor listed.
 std::vector<std::string> tablesBelow(const std::string& folder) {
@@ -77,13 +52,7 @@ void ZelvoGameViewController::initLocalization() {
 }
 
 void ZelvoGameViewController::loadDownloadedTables(const std::string& folder) {
-  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
-  for (const std::string& path : tablesBelow(folder)) {
-    std::string table;
-    if (!readTable(path, table)) continue;
-    Orvane::TextManager::mLanguagesToLoad = languages;
-    Orvane::TextManager::_loadScriptFromBuffer(table.data(), table.size());
-  }
+  for (const std::string& path : tablesBelow(folder)) DownloadedTextTable::load(path);
 }
 
 void ZelvoGameViewController::loadLocalizationScript() {
