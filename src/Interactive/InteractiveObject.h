@@ -212,7 +212,7 @@ public:
   // Drawing, animations and sounds.
   void debugDrawShapes(Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth);
   void debugDrawShape(unsigned k, Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth,
-                      Orvane::Vector2 unused);
+                      Orvane::Vector2 offset);
   void debugDrawAABB(Orvane::SpriteBatch* batch, Orvane::Color color, float lineWidth);
   void debugDrawConstraints(Orvane::SpriteBatch* batch, float lineWidth);
   void playTouchedAnimation();
