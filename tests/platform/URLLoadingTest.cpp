@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -242,6 +243,28 @@ TEST_F(URLLoadingTest, ConnectionsReportOnTheMainThreadAndGoQuietWhenCancelled) 
   EXPECT_EQ(delegate->finished, 0);
   EXPECT_EQ(delegate->failures, 0);
   EXPECT_LT(delegate->body.size(), slow.body.size());
+}
+
+// A load still running when the process ends is cancelled and waited for before the statics it
+// uses are gone (a detached thread would read freed memory under the sanitizers).
+TEST(URLConnectionDeathTest, ALoadStillRunningAtExitEndsCleanly) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        MainThread::markCurrentThreadAsMain();
+        LoopbackHttpServer stalling;
+        if (!stalling.start()) std::_Exit(3);
+        LoopbackHttpServer::Response stalled;
+        stalled.stall = true;
+        stalled.body = "never sent";
+        stalling.route("/stall", stalled);
+        URLRequest request;
+        request.url = stalling.url("/stall");
+        URLConnection::start(request, std::make_shared<URLConnectionDelegate>());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(URLCache, TheDefaultSlotKeepsNothing) {

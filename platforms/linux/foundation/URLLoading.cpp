@@ -3,10 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
@@ -359,14 +362,63 @@ private:
   std::shared_ptr<URLConnectionDelegate> mDelegate;
 };
 
+namespace {
+
+// The connections' threads: each is joined once it has ended, and those still loading when the
+// process ends are cancelled and joined before the statics they use go.
+class ConnectionThreads {
+public:
+  static ConnectionThreads& instance() {
+    static ConnectionThreads threads;
+    return threads;
+  }
+  ~ConnectionThreads() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (Running& running : mRunning) running.connection->cancel();
+    for (Running& running : mRunning) running.thread.join();
+  }
+  template <class Body>
+  void start(const std::shared_ptr<URLConnection>& connection, Body body) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    reapEnded();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    mRunning.push_back({connection, ended, std::thread([body, ended]() {
+                          body();
+                          ended->store(true);
+                        })});
+  }
+
+private:
+  struct Running {
+    std::shared_ptr<URLConnection> connection;
+    std::shared_ptr<std::atomic<bool>> ended;
+    std::thread thread;
+  };
+  void reapEnded() {
+    for (size_t i = 0; i < mRunning.size();) {
+      if (!mRunning[i].ended->load()) {
+        ++i;
+        continue;
+      }
+      mRunning[i].thread.join();
+      mRunning.erase(mRunning.begin() + static_cast<long>(i));
+    }
+  }
+
+  std::mutex mMutex;
+  std::vector<Running> mRunning;
+};
+
+}  // namespace
+
 std::shared_ptr<URLConnection> URLConnection::start(const URLRequest& request,
                                                     std::shared_ptr<URLConnectionDelegate> delegate) {
   std::shared_ptr<URLConnection> connection(new URLConnection());
-  std::thread([connection, delegate, request]() {
+  ConnectionThreads::instance().start(connection, [connection, delegate, request]() {
     Forwarder forwarder(connection, delegate);
     URLError error;
     sendSynchronousRequest(request, forwarder, error);
-  }).detach();
+  });
   return connection;
 }
 

@@ -79,7 +79,7 @@ bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& de
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
   // Loads on a thread of its own and keeps itself alive until the load ends; every delegate call
-  // comes on the main thread.
+  // comes on the main thread. A load still running when the process ends is cancelled and waited for.
   static std::shared_ptr<URLConnection> start(const URLRequest& request,
                                               std::shared_ptr<URLConnectionDelegate> delegate);
   // Once it returns on the main thread the delegate hears nothing more.
