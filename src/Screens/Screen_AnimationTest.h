@@ -43,10 +43,10 @@ public:
     const char* skeleton;
     const char* animations;
   };
-  static const size_t kActorCount = 11;
+  static constexpr size_t kActorCount = 11;
   static const ActorFiles SKELETON_ACTORS[kActorCount];
-  static const int kMusicGroup = 2;
-  static const int kActorLayer = 9;
+  static constexpr int kMusicGroup = 2;
+  static constexpr int kActorLayer = 9;
   static constexpr float kEnteringScale = 0.18f;
   static const char* const kLayout;
 

@@ -36,7 +36,7 @@ public:
     W_LastMember = 500
   };
   // A toggle's text label is this much further on.
-  static const int kLabelOffset = 20;
+  static constexpr int kLabelOffset = 20;
   static constexpr float kSlideSeconds = 0.25f;
   static const char* const kLayout;
   static const char* const kVersionLayout;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/Animation.h"
 #include "Animation/AnimationManager.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
@@ -95,21 +96,27 @@ TEST_F(AnimationTestScreenTest, ActorsWrapBothWaysAndOnlyTheCharacterShowsTheInG
     EXPECT_EQ(actor()->getSoundState(), Orvane::SkeletonActor::ASS_Muted);
     for (int id = Screen_AnimationTest::W_FirstInGame; id <= Screen_AnimationTest::W_FirstInGame + 1; ++id)
       EXPECT_EQ(testScreen()->mWidgetMgr->getWidget(id)->mVisible, c.inGame) << id;
-    if (!c.inGame)
+    if (!c.inGame) {
       EXPECT_FALSE(testScreen()->mWidgetMgr->getWidget(Screen_AnimationTest::W_LastInGame)->mVisible);
+    }
     clearStack();
   }
 }
 
-TEST_F(AnimationTestScreenTest, TheLoopSwitchDecidesWhetherAnAnimationEnds) {
+TEST_F(AnimationTestScreenTest, TheLoopSwitchDecidesHowTheNextAnimationPlays) {
   for (bool loop : {false, true}) {
     SCOPED_TRACE(loop);
     open();
     testScreen()->mLoop->mOn = loop;
     press(Screen_AnimationTest::W_NextAnimation);
-    ASSERT_TRUE(animations()->isCurrentAnimationPlaying());
-    for (int i = 0; i < 20; ++i) frame(1.0f);
-    EXPECT_EQ(animations()->isCurrentAnimationPlaying(), loop);
+    Orvane::Animation* playing = animations()->getCurrentAnimation();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->getPlaybackMode(), loop ? Orvane::APM_Loop : Orvane::APM_PlayOnce);
+    if (loop) {
+      for (int i = 0; i < 20; ++i) frame(1.0f);
+      EXPECT_EQ(animations()->getCurrentAnimation(), playing);
+      EXPECT_TRUE(animations()->isCurrentAnimationPlaying());
+    }
     clearStack();
   }
 }

@@ -59,13 +59,14 @@ protected:
   }
   // Bonus packs and a pack below 0, which the shipped data lacks.
   static void addBonusRows() {
-    sql("INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, IsLevelPack) "
+    sql("INSERT OR IGNORE INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, "
+        "IsLevelPack) "
         "VALUES "
-        "(-1, 1000, 'LP_SECRET', 0, 0, 0, 1), (90, 1000, 'LP_BONUS', 0, 0, 0, 1), "
-        "(91, 1001, 'LP_BONUS_VROON', 0, 0, 0, 1)");
+        "(-9, 1000, 'LP_TEST_BELOW_ZERO', 0, 0, 0, 1), (9090, 1000, 'LP_BONUS', 0, 0, 0, 1), "
+        "(9091, 1001, 'LP_BONUS_VROON', 0, 0, 0, 1)");
     sql("INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished) "
         "VALUES "
-        "(900, 'B1', '/b/1', 'LP_BONUS', 0, 0, 0, 0), (901, 'V1', '/v/1', 'LP_BONUS_VROON', 0, 0, 0, 0)");
+        "(9900, 'B1', '/b/1', 'LP_BONUS', 0, 0, 0, 0), (9901, 'V1', '/v/1', 'LP_BONUS_VROON', 0, 0, 0, 0)");
   }
   void TearDown() override {
     Zelvo::GameSettings::showFingerTexture = mFinger;
@@ -258,9 +259,9 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
          EXPECT_EQ(number("SELECT COUNT(*) FROM LevelInfo WHERE PackName <> 'LP_BONUS' AND "
                           "(Unlocked <> 1 OR TimesPlayed <> 1)"),
                    0);
-         EXPECT_EQ(number("SELECT Unlocked + TimesPlayed FROM LevelInfo WHERE ID = 900"), 0);
+         EXPECT_EQ(number("SELECT Unlocked + TimesPlayed FROM LevelInfo WHERE ID = 9900"), 0);
          EXPECT_EQ(number("SELECT COUNT(*) FROM LevelPackInfo WHERE ID >= 0 AND Unlocked <> 1"), 0);
-         EXPECT_EQ(number("SELECT Unlocked FROM LevelPackInfo WHERE ID = -1"), 0);
+         EXPECT_EQ(number("SELECT Unlocked FROM LevelPackInfo WHERE ID = -9"), 0);
        }},
       {"three stars with nothing finished",
        ZC::SL_ZELVO,
@@ -298,8 +299,8 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
        {426},
        nullptr,
        [&] {
-         EXPECT_EQ(number("SELECT TimesFinished * 10 + TimesPlayed FROM LevelInfo WHERE ID = 900"), 11);
-         EXPECT_EQ(number("SELECT TimesFinished FROM LevelInfo WHERE ID = 901"), 0);
+         EXPECT_EQ(number("SELECT TimesFinished * 10 + TimesPlayed FROM LevelInfo WHERE ID = 9900"), 11);
+         EXPECT_EQ(number("SELECT TimesFinished FROM LevelInfo WHERE ID = 9901"), 0);
        }},
       {"challenges and vroon bonus levels once",
        ZC::SL_VROON,
@@ -307,8 +308,8 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
        nullptr,
        [&] {
          EXPECT_EQ(number("SELECT COUNT(*) FROM VroonChallengeInfo WHERE Completed <> 1"), 0);
-         EXPECT_EQ(number("SELECT TimesFinished * 10 + TimesPlayed FROM LevelInfo WHERE ID = 901"), 11);
-         EXPECT_EQ(number("SELECT TimesFinished FROM LevelInfo WHERE ID = 900"), 0);
+         EXPECT_EQ(number("SELECT TimesFinished * 10 + TimesPlayed FROM LevelInfo WHERE ID = 9901"), 11);
+         EXPECT_EQ(number("SELECT TimesFinished FROM LevelInfo WHERE ID = 9900"), 0);
        }},
       {"evil objects",
        ZC::SL_VROON,
@@ -325,7 +326,8 @@ TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow)
        [&] {
          EXPECT_EQ(number("SELECT COUNT(*) FROM CollectibleInfo WHERE Unlocked = 1"), collectiblesBefore);
          EXPECT_EQ(number("SELECT COUNT(*) FROM EvilObjectInfo WHERE Unlocked = 1"), evilObjectsBefore);
-         EXPECT_EQ(number("SELECT TimesFinished + TimesPlayed FROM LevelInfo WHERE ID IN (900, 901)"), 0);
+         EXPECT_EQ(number("SELECT SUM(TimesFinished + TimesPlayed) FROM LevelInfo WHERE ID IN (9900, 9901)"),
+                   0);
          EXPECT_EQ(mShell.count(Zelvo::MSG_ACHIEVEMENT_UNLOCKED), 0);
        }},
       {"reset",
