@@ -125,8 +125,8 @@ void Screen_Editor::_drawWorldView() {
   ScreenProjection::applyView(mCameraPosition, mCameraSize);
   if (mBackgroundTexture) {
     const Orvane::Vector2 size = mWorld->mWorldBounds.max - mWorld->mWorldBounds.min;
-    mSpriteBatch.drawQuad(0, mBackgroundTexture, Orvane::Vector2(0, 0), 0.0f, Orvane::Vector2(size.x, -size.y), kWhite,
-                          Orvane::VCBM_MODULATE);
+    mSpriteBatch.drawQuad(0, mBackgroundTexture, Orvane::Vector2(0, 0), 0.0f,
+                          Orvane::Vector2(size.x, -size.y), kWhite, Orvane::VCBM_MODULATE);
   }
   mSpriteBatch.flush();
   mWorld->draw(&mSpriteBatch, mCameraPosition, mCameraSize, 3);

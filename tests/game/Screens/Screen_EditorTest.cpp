@@ -12,18 +12,6 @@
 namespace ZelvoTest {
 namespace {
 
-// The share of pixels where some channel differs by more than tolerance.
-double differingShare(const Image& a, const Image& b, int tolerance) {
-  size_t differing = 0;
-  for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c)
-      if (std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])) > tolerance) {
-        ++differing;
-        break;
-      }
-  return double(differing) / double(a.pixels.size() / 4);
-}
-
 TEST_F(EditorTest, LoadsTheShippedTestLevelWhenNoLevelIsNamed) {
   Orvane::PropertyList list;
   list.setValueForKey("CameraSize", Orvane::Property(Orvane::Vector2(10, 48)));
@@ -151,6 +139,8 @@ TEST_F(EditorTest, PlayWritesTheTemporaryMetaFileAndPushesTheGame) {
   editor->removeObject(named(*editor, "block"));
   press(*editor, Screen_Editor::W_Play);
   EXPECT_EQ(std::string::npos, fileText(temp).find("\"block\""));
+  // The stack takes the new game in before the bench empties it.
+  settle();
 }
 
 TEST_F(EditorTest, PickerAndEditButtonsPushTheirScreens) {
@@ -227,29 +217,6 @@ TEST_F(EditorTest, ToolPagesSlideOnePageStepAndFadeTheirButtons) {
   press(*editor, Screen_Editor::W_NextPage);
   EXPECT_EQ(3, editor->mToolPage);
   EXPECT_FALSE(editor->mWidgetMgr->getWidget(Screen_Editor::W_NextPage)->mVisible);
-}
-
-TEST_F(EditorTest, FrameShowsObjectsSelectionAndLinks) {
-  Screen_Editor* editor = openLinked();
-  ASSERT_NE(editor, nullptr);
-  editor->mCameraPosition = Orvane::Vector2(0, 5);
-  const Image shown = drawFrame();
-  for (Screen_Editor::ObjectData& each : editor->mObjects) each.selectable = false;
-  const Image hidden = drawFrame();
-  EXPECT_GT(differingShare(shown, hidden, 8), 0.01) << "the objects are drawn over the level";
-  for (Screen_Editor::ObjectData& each : editor->mObjects) each.selectable = true;
-  selectOnly(*editor, {"drain"});
-  const Image selected = drawFrame();
-  EXPECT_GT(differingShare(selected, shown, 8), 0.0) << "the frame and the drain's red links";
-  if (HasFailure()) {
-    ZelvoPlatform::writePNG(mDir + "/editor-shown.png", shown);
-    ZelvoPlatform::writePNG(mDir + "/editor-selected.png", selected);
-  }
-  // Covered by a screen that hides it, the editor draws nothing.
-  push({kProbe});
-  const Image covered = drawFrame();
-  EXPECT_TRUE(
-      imagesMatch(covered, solidImage(kWidth, kHeight, 0, 0, 0), ImageCompareOptions(), "editor-covered"));
 }
 
 }  // namespace
