@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include <strings.h>
@@ -356,6 +357,13 @@ EasyURLQueue::~EasyURLQueue() {
   mQueue.setOperationCountObserver(nullptr);
 }
 
+void EasyURLQueue::releaseAtExit(void (*release)()) {
+  // Exit handlers run before the statics made ahead of their registration are destroyed, so the
+  // workers are cancelled and joined while the main thread's queue and the cache still exist.
+  MainThread::isMainThread();
+  std::atexit(release);
+}
+
 void EasyURLQueue::setMaxConnections(uint32_t connections) {
   mMaxConnections = connections;
   mQueue.setMaxConcurrentOperationCount(static_cast<int>(connections));
@@ -412,6 +420,11 @@ EasyURLCopy* EasyURLCopy::sharedCopier() {
   if (!copier) {
     copier = new EasyURLCopy();
     EasyCache::initCache();
+    releaseAtExit([] {
+      MainThread::closeForExit();
+      delete copier;
+      copier = nullptr;
+    });
   }
   return copier;
 }

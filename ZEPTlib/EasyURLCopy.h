@@ -163,6 +163,8 @@ protected:
                                               const std::map<std::string, std::string>& headers,
                                               int cacheBehavior) const;
   void cancelOperationsForDelegate(const void* delegate);
+  // For the shared queues: run at process exit, before the statics their workers use go.
+  static void releaseAtExit(void (*release)());
 
 private:
   void operationCountChanged(size_t count);

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "EasyCache.h"
+#include "foundation/MainThread.h"
 #include "foundation/PropertyListSerialization.h"
 
+using ZelvoPlatform::MainThread;
 using ZelvoPlatform::Operation;
 using ZelvoPlatform::PlistValue;
 using ZelvoPlatform::URLError;
@@ -133,6 +135,11 @@ EasyURLDownloader* EasyURLDownloader::sharedDownloader() {
   if (!downloader) {
     downloader = new EasyURLDownloader();
     EasyCache::initCache();
+    releaseAtExit([] {
+      MainThread::closeForExit();
+      delete downloader;
+      downloader = nullptr;
+    });
   }
   return downloader;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "EasyReachability.h"
 #include "IO/ZipUtilities.h"
@@ -29,8 +30,11 @@ const char* const DownloadCancelledNotification = "DownloadCancelledNotification
 const char* const PercentKey = "PercentKey";
 const char* const ErrorMsgKey = "ErrorMsgKey";
 
+namespace fs = std::filesystem;
+
 namespace {
 const char* const kTag = "ZEPT";
+constexpr int kErrorUnpackFailed = KVXAssetDownloader::kErrorUnpackFailed;
 // Entry names longer than this are refused rather than cut.
 const size_t kMaxEntryName = 4096;
 const size_t kCopyChunk = 65536;
@@ -89,6 +93,93 @@ bool writeEntry(unzFile zip, const std::string& path, uint64_t declaredSize, std
   ok = ::close(file) == 0 && ok;
   return ok && written == declaredSize;
 }
+// Every entry of the archive into the (empty) folder, each name and size checked first.
+bool unpackInto(const std::string& archivePath, const std::string& folder, URLError& error) {
+  unzFile zip = unzOpen64(archivePath.c_str());
+  if (zip == nullptr) {
+    error = makeError(kErrorUnpackFailed, "Unable to open archive " + archivePath);
+    return false;
+  }
+  // Every name and size is checked before anything is written.
+  struct Entry {
+    std::string path;
+    uint64_t size;
+    bool isFolder;
+  };
+  std::vector<Entry> entries;
+  uint64_t total = 0;
+  std::vector<char> name(kMaxEntryName + 1);
+  int rc = unzGoToFirstFile(zip);
+  for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
+        info.size_filename > kMaxEntryName)
+      break;
+    const std::string entryName(name.data(), info.size_filename);
+    Entry entry;
+    entry.isFolder = !entryName.empty() && entryName.back() == '/';
+    entry.size = info.uncompressed_size;
+    if (!Orvane::ZipUtilities::resolveInsideFolder(folder, entryName, entry.path)) {
+      error = makeError(kErrorUnpackFailed, "Archive entry \"" + entryName + "\" leaves its folder");
+      unzClose(zip);
+      return false;
+    }
+    total += entry.size;
+    entries.push_back(entry);
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) {
+    error = makeError(kErrorUnpackFailed, "Damaged archive " + archivePath);
+    unzClose(zip);
+    return false;
+  }
+  if (total >= ZelvoPlatform::freeSpaceAt(folder)) {
+    error = makeError(kErrorUnpackFailed, "Not enough room to unpack " + archivePath);
+    unzClose(zip);
+    return false;
+  }
+  std::vector<uint8_t> buffer(kCopyChunk);
+  rc = unzGoToFirstFile(zip);
+  for (const Entry& entry : entries) {
+    bool ok = rc == UNZ_OK && makeParents(folder, entry.path);
+    if (ok && entry.isFolder) ok = ::mkdir(entry.path.c_str(), 0755) == 0 || errno == EEXIST;
+    if (ok && !entry.isFolder) {
+      ok = unzOpenCurrentFile(zip) == UNZ_OK;
+      ok = ok && writeEntry(zip, entry.path, entry.size, buffer);
+      // A checksum that does not match shows as an error of the close.
+      ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    }
+    if (!ok) {
+      error = makeError(kErrorUnpackFailed, "Unable to unpack " + entry.path);
+      unzClose(zip);
+      return false;
+    }
+    rc = unzGoToNextFile(zip);
+  }
+  unzClose(zip);
+  return true;
+}
+
+// The staged files moved to the same places below the folder, replacing what is there.
+bool moveIntoPlace(const std::string& staging, const std::string& folder, URLError& error) {
+  std::error_code failure;
+  for (fs::recursive_directory_iterator it(staging, failure); !failure && it != fs::recursive_directory_iterator();
+       it.increment(failure)) {
+    const fs::path target = fs::path(folder) / fs::relative(it->path(), staging);
+    if (it->is_directory(failure)) {
+      if (!fs::is_directory(target)) fs::create_directory(target, failure);
+    } else {
+      fs::rename(it->path(), target, failure);
+    }
+    if (failure) {
+      error = makeError(kErrorUnpackFailed, "Unable to move " + target.string() + ": " + failure.message());
+      return false;
+    }
+  }
+  if (failure) error = makeError(kErrorUnpackFailed, "Unable to read " + staging + ": " + failure.message());
+  return !failure;
+}
+
 }  // namespace
 
 KVXAssetDownloader::KVXAssetDownloader(std::shared_ptr<KVXAssetDownloadItem> item,
@@ -251,71 +342,20 @@ bool KVXAssetDownloader::_unpack(const std::string& archivePath, const std::stri
     error = systemError("Unable to create", folder);
     return false;
   }
-  unzFile zip = unzOpen64(archivePath.c_str());
-  if (zip == nullptr) {
-    error = makeError(kErrorUnpackFailed, "Unable to open archive " + archivePath);
+  // Unpacked beside its place and moved in only once whole, so that an archive failing part-way
+  // leaves nothing where the game reads content first.
+  std::string staging = folder + ".unpacking-XXXXXX";
+  if (::mkdtemp(&staging[0]) == nullptr) {
+    error = systemError("Unable to create", staging);
     return false;
   }
-  // Every name and size is checked before anything is written.
-  struct Entry {
-    std::string path;
-    uint64_t size;
-    bool isFolder;
-  };
-  std::vector<Entry> entries;
-  uint64_t total = 0;
-  std::vector<char> name(kMaxEntryName + 1);
-  int rc = unzGoToFirstFile(zip);
-  for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
-            UNZ_OK ||
-        info.size_filename > kMaxEntryName)
-      break;
-    const std::string entryName(name.data(), info.size_filename);
-    Entry entry;
-    entry.isFolder = !entryName.empty() && entryName.back() == '/';
-    entry.size = info.uncompressed_size;
-    if (!Orvane::ZipUtilities::resolveInsideFolder(folder, entryName, entry.path)) {
-      error = makeError(kErrorUnpackFailed, "Archive entry \"" + entryName + "\" leaves its folder");
-      unzClose(zip);
-      return false;
-    }
-    total += entry.size;
-    entries.push_back(entry);
-  }
-  if (rc != UNZ_END_OF_LIST_OF_FILE) {
-    error = makeError(kErrorUnpackFailed, "Damaged archive " + archivePath);
-    unzClose(zip);
-    return false;
-  }
-  if (total >= ZelvoPlatform::freeSpaceAt(folder)) {
-    error = makeError(kErrorUnpackFailed, "Not enough room to unpack " + archivePath);
-    unzClose(zip);
-    return false;
-  }
-  std::vector<uint8_t> buffer(kCopyChunk);
-  rc = unzGoToFirstFile(zip);
-  for (const Entry& entry : entries) {
-    bool ok = rc == UNZ_OK && makeParents(folder, entry.path);
-    if (ok && entry.isFolder) ok = ::mkdir(entry.path.c_str(), 0755) == 0 || errno == EEXIST;
-    if (ok && !entry.isFolder) {
-      ok = unzOpenCurrentFile(zip) == UNZ_OK;
-      ok = ok && writeEntry(zip, entry.path, entry.size, buffer);
-      // A checksum that does not match shows as an error of the close.
-      ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
-    }
-    if (!ok) {
-      error = makeError(kErrorUnpackFailed, "Unable to unpack " + entry.path);
-      unzClose(zip);
-      return false;
-    }
-    rc = unzGoToNextFile(zip);
-  }
+  const bool unpacked = unpackInto(archivePath, staging, error) && moveIntoPlace(staging, folder, error);
+  std::error_code ignored;
+  fs::remove_all(staging, ignored);
+  if (!unpacked) return false;
   Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Unzip %s successful, removing zip file\n",
                          archivePath.c_str());
   ::unlink(archivePath.c_str());
-  unzClose(zip);
   return true;
 }
 

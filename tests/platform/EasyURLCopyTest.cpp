@@ -6,9 +6,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EasyReachability.h"
@@ -370,6 +372,29 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
   ASSERT_TRUE(waitFor([this] { return !mCopier->isOperating(); }, 3));
   MainThread::drain();
   EXPECT_TRUE(cancelled->mEvents.empty());
+}
+
+// The process ends while copies run, one stalled in its transfer and one waiting on the main
+// thread that nobody drains: the copier's workers are let go and joined, and the exit completes.
+TEST_F(EasyURLCopyTest, TheProcessEndsCleanlyDuringCopies) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LoopbackHttpServer::Response stalled;
+  stalled.stall = true;
+  stalled.body = std::string(100, 's');  // announced, never sent
+  mServer.route("/stalled", stalled);
+  LoopbackHttpServer::Response quick;
+  quick.body = "quick";
+  mServer.route("/quick", quick);
+  EXPECT_EXIT(
+      {
+        std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
+        mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("s"), delegate);
+        mCopier->startDownloading(mServer.url("/quick"), "file://" + makeFile("q"), delegate);
+        // Not drained, so the quick copy's worker waits on the main thread.
+        while (mServer.requests().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::exit(7);
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GLTestSupport.h"
@@ -25,13 +28,49 @@ TEST(FoundationFolders, SetFoldersAreMadeAndReported) {
   EXPECT_EQ(freeSpaceAt(base + "/missing/deeper"), 0u);
 }
 
-TEST(FoundationFolders, BackupMarksAreRecorded) {
+TEST(FoundationFolders, BackupMarksLiveWithTheFile) {
   const std::string path = ZelvoTest::testOutputDir() + "/marked";
+  fs::remove(path);
+  EXPECT_FALSE(setExcludedFromBackup(path, true)) << "no file, no mark";
+  { std::ofstream(path) << "downloaded"; }
   EXPECT_FALSE(isExcludedFromBackup(path));
   EXPECT_TRUE(setExcludedFromBackup(path, true));
   EXPECT_TRUE(isExcludedFromBackup(path));
+  // Another process (a backup tool) reads the same mark from the file.
+  char value[8] = {};
+  EXPECT_EQ(getxattr(path.c_str(), "user.xdg.robots.backup", value, sizeof value), 5);
+  EXPECT_STREQ(value, "false");
   EXPECT_TRUE(setExcludedFromBackup(path, false));
   EXPECT_FALSE(isExcludedFromBackup(path));
+  EXPECT_TRUE(setExcludedFromBackup(path, false)) << "clearing an absent mark";
+}
+
+// The defaults are chosen once per process, so each case runs in a fresh one.
+TEST(FoundationFoldersDefaults, TheCacheFolderIsUsedOnlyWhenPrivate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string root = ZelvoTest::testOutputDir() + "/foundation-defaults";
+  fs::remove_all(root);
+  fs::create_directories(root + "/clean");
+  fs::create_directories(root + "/planted/elsewhere");
+  fs::create_symlink(root + "/planted/elsewhere", root + "/planted/zelvo-foundation");
+  struct Case {
+    const char* cache;
+    bool usesCache;
+  } cases[] = {{"/clean", true}, {"/planted", false}};
+  for (const Case& c : cases) {
+    const std::string cache = root + c.cache;
+    EXPECT_EXIT(
+        {
+          setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+          const std::string library = FoundationFolders::library();
+          const bool underCache = library == cache + "/zelvo-foundation/Library";
+          const bool underLink = library.rfind(cache, 0) == 0 && !underCache;
+          std::exit(underLink || !fs::is_directory(library) ? 3 : underCache ? 0 : 1);
+        },
+        testing::ExitedWithCode(c.usesCache ? 0 : 1), "")
+        << c.cache;
+  }
+  EXPECT_TRUE(fs::is_empty(root + "/planted/elsewhere")) << "nothing written through the link";
 }
 
 }  // namespace

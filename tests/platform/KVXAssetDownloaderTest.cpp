@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,9 @@ protected:
       if (name != DownloadProgressUpdateNotification) names.push_back(name);
     return names;
   }
-  std::string zipOf(const ZipEntries& entries) {
+  std::string zipOf(const ZipEntries& entries, bool stored = false) {
     const std::string path = mDir + "/made.zip";
-    EXPECT_TRUE(writeZip(path, entries));
+    EXPECT_TRUE(writeZip(path, entries, stored));
     const std::string bytes = readBytes(path);
     std::remove(path.c_str());
     return bytes;
@@ -155,6 +156,35 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveThatCannotBeUnpackedFailsTheDownload) {
     EXPECT_FALSE(exists(outside));
     EXPECT_FALSE(exists(mDir + "/fine.txt")) << "nothing of a refused archive is written";
     EXPECT_TRUE(exists(mDir + "/" + c.kept));
+  }
+}
+
+TEST_F(KVXAssetDownloaderTest, AnArchiveFailingPartWayLeavesNothingBehind) {
+  // Stored, so that the second entry's bytes can be spoiled: its checksum fails after the first
+  // entry was unpacked whole.
+  std::string archive = zipOf({{"first.txt", "first entry"}, {"Sub/second.txt", "SECOND-ENTRY"}}, true);
+  const size_t second = archive.find("SECOND-ENTRY");
+  ASSERT_NE(second, std::string::npos);
+  archive[second] = 'X';
+  const struct {
+    const char* name;
+    bool folder;
+    std::string target;
+  } cases[] = {{"into the collection's folder", false, ""}, {"into a folder named after it", true, "/pack"}};
+  const std::filesystem::path dir(mDir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mNotes.clear();
+    download(std::string("pack") + (c.folder ? "F" : ""), "pack.zip", archive, true, c.folder);
+    finish();
+    EXPECT_EQ(milestones(),
+              (std::vector<std::string>{DownloadStartedNotification, DownloadFailedNotification}));
+    EXPECT_FALSE(exists(mDir + c.target + "/first.txt")) << "no entry reaches the content folder";
+    EXPECT_FALSE(exists(mDir + c.target + "/Sub"));
+    for (const std::filesystem::path& folder : {dir, dir.parent_path()})
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".unpacking-"), std::string::npos)
+            << "staging left: " << entry.path();
   }
 }
 

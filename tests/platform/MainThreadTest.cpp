@@ -66,6 +66,27 @@ TEST_F(MainThreadTest, WaitingBlocksTheWorkerUntilTheMainThreadRanTheCall) {
   EXPECT_EQ(ran, 2);
 }
 
+TEST_F(MainThreadTest, ClosingForExitLetsWaitingWorkersGoAndQueuesNothingMore) {
+  std::atomic<bool> waiting{false}, released{false};
+  bool ran = false;
+  std::thread worker([&]() {
+    waiting = true;
+    MainThread::perform([&]() { ran = true; }, true);
+    released = true;
+  });
+  while (!waiting) std::this_thread::yield();
+  // The worker's call is queued or about to be; closing drops it and wakes the worker either way.
+  MainThread::closeForExit();
+  worker.join();
+  EXPECT_TRUE(released);
+  int late = 0;
+  MainThread::perform([&]() { late = 1; });
+  MainThread::performAfterDelay(0, [&]() { late = 2; });
+  EXPECT_EQ(MainThread::drain(), 0u);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(late, 0);
+}
+
 TEST_F(MainThreadTest, CallsQueuedDuringADrainWaitForTheNext) {
   int depth = 0;
   MainThread::perform([&]() {

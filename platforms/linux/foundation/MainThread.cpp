@@ -24,6 +24,9 @@ struct Queue {
   std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> delayed;
   std::map<uint64_t, Clock::time_point> dueOf;
   uint64_t nextId = 1;
+  // Set once the process is ending: nothing more is queued, and threads waiting on a call go on.
+  bool closed = false;
+  std::condition_variable ranOrClosed;
 };
 
 Queue& queue() {
@@ -47,9 +50,13 @@ bool MainThread::isMainThread() {
 }
 
 void MainThread::perform(std::function<void()> call, bool waitUntilDone) {
+  Queue& q = queue();
   if (!waitUntilDone) {
-    Queue& q = queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::unique_lock<std::mutex> lock(q.mutex);
+    if (q.closed) {
+      lock.unlock();
+      return;  // the call's captures are destroyed outside the lock
+    }
     q.calls.push_back(std::move(call));
     return;
   }
@@ -57,22 +64,30 @@ void MainThread::perform(std::function<void()> call, bool waitUntilDone) {
     call();
     return;
   }
-  struct Done {
-    std::mutex mutex;
-    std::condition_variable ran;
-    bool finished = false;
-  };
-  auto done = std::make_shared<Done>();
-  perform(
-      [call, done]() {
-        call();
-        std::lock_guard<std::mutex> lock(done->mutex);
-        done->finished = true;
-        done->ran.notify_all();
-      },
-      false);
-  std::unique_lock<std::mutex> lock(done->mutex);
-  done->ran.wait(lock, [&done]() { return done->finished; });
+  auto finished = std::make_shared<bool>(false);
+  std::unique_lock<std::mutex> lock(q.mutex);
+  if (q.closed) return;
+  q.calls.push_back([call, finished, &q]() {
+    call();
+    std::lock_guard<std::mutex> ranLock(q.mutex);
+    *finished = true;
+    q.ranOrClosed.notify_all();
+  });
+  q.ranOrClosed.wait(lock, [&q, &finished]() { return *finished || q.closed; });
+}
+
+void MainThread::closeForExit() {
+  Queue& q = queue();
+  std::deque<std::function<void()>> calls;
+  std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> delayed;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.closed = true;
+    calls.swap(q.calls);
+    delayed.swap(q.delayed);
+    q.dueOf.clear();
+    q.ranOrClosed.notify_all();
+  }
 }
 
 uint64_t MainThread::performAfterDelay(double seconds, std::function<void()> call) {
@@ -80,8 +95,12 @@ uint64_t MainThread::performAfterDelay(double seconds, std::function<void()> cal
   if (!(seconds > 0)) seconds = 0;
   Clock::time_point due =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  std::lock_guard<std::mutex> lock(q.mutex);
+  std::unique_lock<std::mutex> lock(q.mutex);
   uint64_t id = q.nextId++;
+  if (q.closed) {
+    lock.unlock();
+    return id;
+  }
   q.delayed.emplace(std::make_pair(due, id), std::move(call));
   q.dueOf[id] = due;
   return id;
@@ -154,6 +173,7 @@ void MainThread::resetForTests() {
     calls.swap(q.calls);
     delayed.swap(q.delayed);
     q.dueOf.clear();
+    q.closed = false;
   }
   // Destroyed outside the lock: a call's captures may post again.
 }

@@ -23,8 +23,11 @@ public:
   // wait for the next drain. The first thread to drain is the main thread unless one was marked.
   static size_t drain();
   static bool runUntil(std::function<bool()> done, double timeoutSeconds);
-  // Drops every queued and delayed call, for tests that need a clean queue.
+  // Drops every queued and delayed call and opens a closed queue, for tests that need a clean one.
   static void resetForTests();
+  // At process exit, before worker threads are joined: queued calls are dropped, later ones are
+  // not queued, and a thread waiting for its call to run goes on without it.
+  static void closeForExit();
 };
 
 class Timer {
