@@ -19,8 +19,8 @@ using ZelvoPlatform::DesktopWebView;
 
 class EventLog : public ZelvoPlatform::WebViewDelegate {
 public:
-  bool webViewShouldStartLoadWithRequest(ZelvoPlatform::WebView&, const ZelvoPlatform::WebViewRequest& request,
-                                         int) override {
+  bool webViewShouldStartLoadWithRequest(ZelvoPlatform::WebView&,
+                                         const ZelvoPlatform::WebViewRequest& request, int) override {
     lines.push_back("ask " + request.url);
     return true;
   }

@@ -172,8 +172,9 @@ TEST_F(KVRReferralStoreViewControllerTest, LinksStayInsideForTheStoresHostsAndOp
 
 // Files and other schemes are no web page: never loaded, never handed to the link opener.
 TEST_F(KVRReferralStoreViewControllerTest, AddressesThatAreNoWebPageAreRefusedAndNotOpened) {
-  const char* const urls[] = {"file:///etc/passwd", "FILE:///etc/passwd", "data:text/html,<p>x</p>",
-                              "javascript:alert(1)", "ftp://store.example.com/x", "itms-apps://store.example.com/x"};
+  const char* const urls[] = {"file:///etc/passwd",        "FILE:///etc/passwd",
+                              "data:text/html,<p>x</p>",   "javascript:alert(1)",
+                              "ftp://store.example.com/x", "itms-apps://store.example.com/x"};
   auto store = makeStore();
   store->viewWillAppear(false);
   for (bool online : {true, false}) {

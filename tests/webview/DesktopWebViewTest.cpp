@@ -24,6 +24,7 @@
 #include "services/DesktopWebView.h"
 #include "services/RecordingAnalytics.h"
 #include "services/RecordingLinkOpener.h"
+#include "shell/ReferralStorePresenter.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoTest {
@@ -54,7 +55,8 @@ const char* const kSupportURL = "https://help.zelvo.invalid/";
 const char* const kTitle = "More games";
 
 std::string builtOfflinePage() {
-  std::ifstream file(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/ReferralStore/offline.html", std::ios::binary);
+  std::ifstream file(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/ReferralStore/offline.html",
+                     std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return ZelvoPlatform::ZelvoGameViewController::fillReferralStorePage(text.str(), kStoreHost, kSupportURL);
@@ -83,8 +85,10 @@ public:
   void runPendingEvents() override { mInner->runPendingEvents(); }
 
   bool webViewShouldStartLoadWithRequest(WebView&, const WebViewRequest& request, int type) override {
-    const bool allowed = mDelegate != nullptr && mDelegate->webViewShouldStartLoadWithRequest(*this, request, type);
-    mLog.push_back("ask " + request.url + " type " + std::to_string(type) + (allowed ? " allowed" : " refused"));
+    const bool allowed =
+        mDelegate != nullptr && mDelegate->webViewShouldStartLoadWithRequest(*this, request, type);
+    mLog.push_back("ask " + request.url + " type " + std::to_string(type) +
+                   (allowed ? " allowed" : " refused"));
     return allowed;
   }
   void webViewDidStartLoad(WebView&) override {
@@ -136,7 +140,8 @@ public:
 };
 
 bool contains(const ZelvoPlatform::CallLog& log, const std::string& text) {
-  return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 // The page windows on the display.
@@ -146,7 +151,8 @@ std::vector<GtkWidget*> storeWindows() {
   for (GList* item = all; item != nullptr; item = item->next) {
     GtkWidget* window = GTK_WIDGET(item->data);
     const gchar* title = gtk_window_get_title(GTK_WINDOW(window));
-    if (title != nullptr && std::string(title) == kTitle && gtk_widget_get_visible(window)) windows.push_back(window);
+    if (title != nullptr && std::string(title) == kTitle && gtk_widget_get_visible(window))
+      windows.push_back(window);
   }
   g_list_free(all);
   return windows;
@@ -218,7 +224,7 @@ protected:
   }
 
   // The store as the shell makes it, over a real view; the network as the test says.
-  void makeStore() {
+  void makeStore(std::function<std::shared_ptr<WebView>(const WebViewRect&)> webViews = nullptr) {
     KVRReferralStoreViewController::Platform platform;
     platform.createWebView = [this](const WebViewRect& frame) {
       DesktopWebView::Options options;
@@ -227,6 +233,7 @@ protected:
       mObserved = std::make_shared<ObservedWebView>(mView, mLog);
       return mObserved;
     };
+    if (webViews) platform.createWebView = webViews;
     platform.linkOpener = &mLinks;
     platform.analytics = &mAnalytics;
     platform.hasConnectivity = [this]() { return mOnline; };
@@ -249,11 +256,15 @@ protected:
   // The frame loop's turns until done, each after GTK had something to do; false, with what was
   // seen, when it never came.
   bool pumpUntil(const std::function<bool()>& done, const std::string& what) {
-    const guint wake = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const guint wake = g_timeout_add(
+        20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     bool reached = done();
     for (int turn = 0; turn < 2000 && !reached; ++turn) {
       g_main_context_iteration(nullptr, TRUE);
-      if (mView) mView->runPendingEvents();
+      if (mTurn)
+        mTurn();
+      else if (mView)
+        mView->runPendingEvents();
       ZelvoPlatform::MainThread::drain();
       reached = done();
     }
@@ -269,7 +280,9 @@ protected:
     return pumpUntil([&]() { return contains(mLog, text); }, "\"" + text + "\"");
   }
 
-  std::string evaluate(const std::string& script) { return mView->stringByEvaluatingJavaScriptFromString(script); }
+  std::string evaluate(const std::string& script) {
+    return mView->stringByEvaluatingJavaScriptFromString(script);
+  }
 
   void clickElement(const std::string& id) {
     const std::string centre = evaluate("(function(){var r=document.getElementById('" + id +
@@ -298,6 +311,8 @@ protected:
   std::unique_ptr<KVRReferralStoreViewController> mStore;
   std::shared_ptr<DesktopWebView> mView;
   std::shared_ptr<ObservedWebView> mObserved;
+  // The frame loop's turn, when not the view's own.
+  std::function<void()> mTurn;
   int mSeverity = 0;
 };
 
@@ -316,15 +331,18 @@ TEST_F(DesktopWebViewTest, TheOfflinePageLoadsInItsWindowAndReportsFinished) {
 }
 
 TEST_F(DesktopWebViewTest, TheConfigurationRunsInThePageAndItsResultReachesTheStore) {
-  openOfflineStore();
-  // The network came back: the next page event finds the store online.
+  // Offline when it appeared, online by the time the page finished: the page takes the
+  // configuration when it arrives.
+  makeStore();
+  mStore->viewWillAppear(false);
   mOnline = true;
-  mStore->webViewDidFinishLoad(*mObserved);
+  ASSERT_TRUE(pumpUntilLogged("finish"));
   ASSERT_TRUE(mStore->webViewLoaded);
   const std::string config =
       "{\"games\":[{\"title\":\"Rillmoor\",\"url\":\"https://store.zelvo.invalid/rillmoor\"},"
       "{\"title\":\"Brellow\",\"url\":\"https://store.zelvo.invalid/brellow\"}]}";
-  KVRReferralStoreConnectionManager manager(KVRReferralStoreSettings(), KVRReferralStoreDeviceInfo::Facts(), "");
+  KVRReferralStoreConnectionManager manager(KVRReferralStoreSettings(), KVRReferralStoreDeviceInfo::Facts(),
+                                            "");
   mStore->storeConnectionDidSucceedWithData(manager, std::vector<uint8_t>(config.begin(), config.end()));
   EXPECT_TRUE(contains(mLog, "script getGCSData(" + config + ") -> 2 games shown"));
   EXPECT_FALSE(mStore->activityIndicator.animating);
@@ -366,8 +384,10 @@ TEST_F(DesktopWebViewTest, FilesAreNeitherLoadedNorOpened) {
   mLog.clear();
   // A script's navigation and a clicked link; the tracked tap after them shows they were handled.
   evaluate("location.href = 'file:///etc/hostname'");
-  evaluate("document.body.insertAdjacentHTML('afterbegin', '<a id=\"file-link\" style=\"display:block;height:40px\" "
-           "href=\"file:///etc/hostname\">file</a>')");
+  evaluate(
+      "document.body.insertAdjacentHTML('afterbegin', '<a id=\"file-link\" "
+      "style=\"display:block;height:40px\" "
+      "href=\"file:///etc/hostname\">file</a>')");
   clickElement("file-link");
   clickElement("analytics-link");
   ASSERT_TRUE(pumpUntilLogged("creative=Offline_Not_Now"));
@@ -431,6 +451,7 @@ TEST_F(DesktopWebViewTest, AScriptThatThrowsGivesNoTextAndThePageGoesOn) {
 TEST_F(DesktopWebViewTest, TheWindowClosesOnTheStoresCloseAndItsProcessesEnd) {
   openOfflineStore();
   ASSERT_EQ(storeWindows().size(), 1u);
+  EXPECT_FALSE(webKitProcesses().empty());
   mStore->closeWebView();
   EXPECT_EQ(mClosing.finished, 1);
   EXPECT_TRUE(contains(mLog, "creative=Close_Button"));
@@ -452,6 +473,31 @@ TEST_F(DesktopWebViewTest, ClosingTheWindowAsksForTheClose) {
   EXPECT_EQ(storeWindows().size(), 1u);
   mView->removeWebView();
   EXPECT_TRUE(storeWindows().empty());
+}
+
+// As the shell shows the store: the presenter's turn runs the page, and the player's closing of
+// the window closes the store.
+TEST_F(DesktopWebViewTest, ThePlayerClosingTheWindowClosesTheStore) {
+  ZelvoPlatform::ReferralStorePresenter presenter(nullptr, nullptr, [this](const WebViewRect& frame) {
+    DesktopWebView::Options options;
+    options.hasDisplay = true;
+    mView = std::make_shared<DesktopWebView>(frame, options);
+    return mView;
+  });
+  mTurn = [&presenter]() { presenter.runTurn(); };
+  makeStore([&presenter](const WebViewRect& frame) { return presenter.createWebView(frame); });
+  mStore->viewWillAppear(false);
+  presenter.present(*mStore);
+  ASSERT_NE(mView, nullptr);
+  ASSERT_TRUE(pumpUntil([this]() { return evaluate("document.title") == kTitle; }, "the offline page"));
+  const std::vector<GtkWidget*> windows = storeWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  gtk_window_close(GTK_WINDOW(windows.front()));
+  pumpUntil([this]() { return mClosing.finished == 1; }, "the store's close");
+  EXPECT_TRUE(contains(mLog, "creative=Close_Button"));
+  EXPECT_TRUE(storeWindows().empty());
+  presenter.dismiss();
+  mTurn = nullptr;
 }
 
 }  // namespace

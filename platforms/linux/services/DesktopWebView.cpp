@@ -79,8 +79,8 @@ bool DesktopWebView::openPage(const Options& options) {
     mReason = reason;
     return false;
   }
-  const ZelvoWebPageEvents events = {this, shouldStartLoad, didStartLoad, didFinishLoad, didFailLoad,
-                                     closeRequested};
+  const ZelvoWebPageEvents events = {this,          shouldStartLoad, didStartLoad,
+                                     didFinishLoad, didFailLoad,     closeRequested};
   mPage = mApi->create(&events, mScreenX + static_cast<int>(mFrame.x), mScreenY + static_cast<int>(mFrame.y),
                        static_cast<int>(mFrame.width), static_cast<int>(mFrame.height));
   if (mPage == nullptr) mReason = "the page's window could not be made";
@@ -100,14 +100,14 @@ bool DesktopWebView::ask(const std::string& url, int navigationType) {
   if (mDelegate == nullptr || !mDelegate->webViewShouldStartLoadWithRequest(*this, request, navigationType))
     return false;
   if (isLoadable(url)) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "web view: %s refused: only http and https pages load\n",
-                         url.c_str());
+  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                         "web view: %s refused: only http and https pages load\n", url.c_str());
   return false;
 }
 
 void DesktopWebView::loadRequest(const WebViewRequest& request) {
-  if (mDelegate != nullptr && !mDelegate->webViewShouldStartLoadWithRequest(*this, request,
-                                                                            WebViewDelegate::NT_Other))
+  if (mDelegate != nullptr &&
+      !mDelegate->webViewShouldStartLoadWithRequest(*this, request, WebViewDelegate::NT_Other))
     return;
   if (!isLoadable(request.url)) {
     failSoon(request.url + " refused: only http and https pages load");
@@ -125,8 +125,8 @@ void DesktopWebView::loadRequest(const WebViewRequest& request) {
 void DesktopWebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   WebViewRequest request;
   request.url = baseURL.empty() ? kEmptyDocument : baseURL;
-  if (mDelegate != nullptr && !mDelegate->webViewShouldStartLoadWithRequest(*this, request,
-                                                                            WebViewDelegate::NT_Other))
+  if (mDelegate != nullptr &&
+      !mDelegate->webViewShouldStartLoadWithRequest(*this, request, WebViewDelegate::NT_Other))
     return;
   if (!baseURL.empty()) {
     failSoon("HTML text with the base " + baseURL + " refused: text pages load without a base");

@@ -42,7 +42,8 @@ void ReferralStorePresenter::dismiss() {
 
 std::shared_ptr<WebView> ReferralStorePresenter::createWebView(const WebViewRect& frame) {
   if (mWebView) mWebView->setCloseAction(nullptr);
-  mWebView = mWebViews ? mWebViews(frame) : std::make_shared<DesktopWebView>(frame, DesktopWebView::Options());
+  mWebView =
+      mWebViews ? mWebViews(frame) : std::make_shared<DesktopWebView>(frame, DesktopWebView::Options());
   if (mWebView)
     mWebView->setCloseAction([this]() {
       if (mStore != nullptr) mStore->closeWebView();

@@ -53,7 +53,8 @@ std::string VC::fillReferralStorePage(std::string text, const std::string& conte
                                                                {"@URL_SUPPORT@", &supportURL}};
   for (const auto& field : fields) {
     const std::string name = field.first;
-    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + field.second->size()))
+    for (size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + field.second->size()))
       text.replace(at, name.size(), *field.second);
   }
   return text;

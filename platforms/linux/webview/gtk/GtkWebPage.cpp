@@ -40,7 +40,8 @@ bool GtkWebPage::start(std::string& reason) {
     state = gtk_init_check(nullptr, nullptr) ? 1 : 2;
     if (state == 2) {
       const char* display = g_getenv("DISPLAY");
-      failure = std::string("GTK cannot open the display") + (display != nullptr ? std::string(" ") + display : "");
+      failure =
+          std::string("GTK cannot open the display") + (display != nullptr ? std::string(" ") + display : "");
     }
   }
   reason = failure;
@@ -68,8 +69,8 @@ void GtkWebPage::deliver(const Held& held) {
   const ZelvoWebPageEvents& e = page.mEvents;
   switch (held.kind) {
     case Held::Ask: {
-      const bool follow =
-          e.shouldStartLoad != nullptr && e.shouldStartLoad(e.owner, held.text.c_str(), held.navigationType) != 0;
+      const bool follow = e.shouldStartLoad != nullptr &&
+                          e.shouldStartLoad(e.owner, held.text.c_str(), held.navigationType) != 0;
       page.answerNavigation(held.decision, held.text, follow, held.newWindow);
       break;
     }
@@ -181,6 +182,8 @@ void GtkWebPage::onLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, g
   GtkWebPage& page = *static_cast<GtkWebPage*>(self);
   switch (event) {
     case WEBKIT_LOAD_STARTED:
+      // Whatever was decided, the owner's load is under way: nothing later passes unasked.
+      page.mHasExpected = false;
       page.mFailed = false;
       if (page.mLimitTimer != 0) g_source_remove(page.mLimitTimer);
       page.mLimitTimer = g_timeout_add(kLoadLimitMs, onLoadLimit, self);
@@ -201,14 +204,15 @@ void GtkWebPage::onLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, g
 }
 
 // The failure is the owner's to show: WebKit's own error page is never drawn.
-gboolean GtkWebPage::onLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* uri, GError* error,
-                                  gpointer self) {
+gboolean GtkWebPage::onLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* uri,
+                                  GError* error, gpointer self) {
   GtkWebPage& page = *static_cast<GtkWebPage*>(self);
   page.stopTimers();
   if (!page.mFailed) {
     page.mFailed = true;
-    hold(Held{&page, Held::Failed,
-              std::string(uri != nullptr ? uri : "") + ": " + (error != nullptr ? error->message : "failed")});
+    hold(
+        Held{&page, Held::Failed,
+             std::string(uri != nullptr ? uri : "") + ": " + (error != nullptr ? error->message : "failed")});
   }
   return TRUE;
 }
@@ -275,7 +279,8 @@ void GtkWebPage::answerNavigation(WebKitPolicyDecision* decision, const std::str
   }
 }
 
-gboolean GtkWebPage::onPermission(WebKitWebView* /*view*/, WebKitPermissionRequest* request, gpointer /*self*/) {
+gboolean GtkWebPage::onPermission(WebKitWebView* /*view*/, WebKitPermissionRequest* request,
+                                  gpointer /*self*/) {
   webkit_permission_request_deny(request);
   return TRUE;
 }
@@ -341,8 +346,8 @@ bool GtkWebPage::evaluate(const std::string& script, double timeoutSeconds, std:
   ScriptWait* wait = new ScriptWait();
   bool expired = false;
   const guint timer = g_timeout_add(milliseconds(timeoutSeconds), scriptExpired, &expired);
-  webkit_web_view_evaluate_javascript(mView, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      wait->cancel, scriptDone, wait);
+  webkit_web_view_evaluate_javascript(mView, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, wait->cancel, scriptDone, wait);
   while (!wait->done && !expired) g_main_context_iteration(nullptr, TRUE);
   if (!wait->done) {
     // The answer, if it ever comes, frees the wait.

@@ -59,7 +59,7 @@ private:
   std::string mUserAgent;
   std::string mExpected;  // the URL of a load the owner started and already allowed
   bool mHasExpected = false;
-  bool mFailed = false;   // the current load's failure was reported
+  bool mFailed = false;  // the current load's failure was reported
   guint mRequestTimer = 0;
   guint mLimitTimer = 0;
 };

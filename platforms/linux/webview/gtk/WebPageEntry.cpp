@@ -59,8 +59,16 @@ const char* userAgent(ZelvoWebPage* page) {
   return page->page.userAgent().c_str();
 }
 
-const ZelvoWebPageApi kApi = {ZELVO_WEB_PAGE_API_VERSION, start, runPending, create, destroy, setFrame,
-                              loadURL, loadHTML, evaluate, userAgent};
+const ZelvoWebPageApi kApi = {ZELVO_WEB_PAGE_API_VERSION,
+                              start,
+                              runPending,
+                              create,
+                              destroy,
+                              setFrame,
+                              loadURL,
+                              loadHTML,
+                              evaluate,
+                              userAgent};
 
 }  // namespace
 
