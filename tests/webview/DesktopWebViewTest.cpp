@@ -448,6 +448,26 @@ TEST_F(DesktopWebViewTest, AScriptThatThrowsGivesNoTextAndThePageGoesOn) {
   EXPECT_EQ(evaluate("getGCSData(null)"), "0 games shown");
 }
 
+// A page stuck in its script gives no answer in time; its process is ended and its load fails.
+TEST_F(DesktopWebViewTest, AScriptThatNeverEndsEndsItsPageAndThePageFails) {
+  DesktopWebView::Options options;
+  options.hasDisplay = true;
+  options.scriptTimeout = 0.5;
+  mView = std::make_shared<DesktopWebView>(WebViewRect{0, 0, 320, 480}, options);
+  AllowingDelegate delegate(mLog);
+  mView->setDelegate(&delegate);
+  mView->loadHTMLString(builtOfflinePage(), std::string());
+  ASSERT_TRUE(pumpUntilLogged("finish"));
+  EXPECT_EQ(mView->stringByEvaluatingJavaScriptFromString("for (;;) {}"), "");
+  EXPECT_TRUE(pumpUntilLogged("fail the page's process ended"));
+  // A new load starts a new process.
+  mLog.clear();
+  mView->loadHTMLString(builtOfflinePage(), std::string());
+  ASSERT_TRUE(pumpUntilLogged("finish"));
+  EXPECT_EQ(evaluate("document.title"), kTitle);
+  mView->setDelegate(nullptr);
+}
+
 TEST_F(DesktopWebViewTest, TheWindowClosesOnTheStoresCloseAndItsProcessesEnd) {
   openOfflineStore();
   ASSERT_EQ(storeWindows().size(), 1u);

@@ -28,7 +28,6 @@ bool hasScheme(const std::string& url, const char* scheme) {
 
 const char* const DesktopWebView::kModuleName = "libzelvo_webview.so";
 const char* const DesktopWebView::kUserAgent = "Zelvo/" ZELVO_VERSION " (Linux; no web page)";
-const double DesktopWebView::kScriptTimeout = 10.0;
 
 std::string DesktopWebView::defaultModulePath() {
   // The executable's own folder: never the working directory or a search path someone else sets.
@@ -45,7 +44,10 @@ bool DesktopWebView::isLoadable(const std::string& url) {
 }
 
 DesktopWebView::DesktopWebView(const WebViewRect& frame, const Options& options)
-    : mFrame(frame), mScreenX(options.screenX), mScreenY(options.screenY) {
+    : mFrame(frame),
+      mScreenX(options.screenX),
+      mScreenY(options.screenY),
+      mScriptTimeout(options.scriptTimeout) {
   if (!options.hasDisplay) {
     mReason = "no display for web pages";
     return;
@@ -159,7 +161,7 @@ void DesktopWebView::cancelFailure() {
 std::string DesktopWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
   if (mPage == nullptr) return script == "navigator.userAgent" ? std::string(kUserAgent) : std::string();
   const char* result = "";
-  if (mApi->evaluate(mPage, script.c_str(), kScriptTimeout, &result) != 0) return result;
+  if (mApi->evaluate(mPage, script.c_str(), mScriptTimeout, &result) != 0) return result;
   Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "web view: script failed: %s\n", result);
   return std::string();
 }

@@ -16,6 +16,13 @@ namespace ZelvoPlatform {
 
 class DesktopWebView : public WebView {
 public:
+  static const char* const kModuleName;
+  // What navigator.userAgent reads where no page runs.
+  static const char* const kUserAgent;
+  // A script that has not answered by then has failed and its page's process is ended, so that a
+  // page that loops cannot stop the game.
+  static constexpr double kScriptTimeout = 10.0;
+
   struct Options {
     bool hasDisplay = false;
     // The game window's position on the screen: the page's window covers it.
@@ -23,13 +30,8 @@ public:
     int screenY = 0;
     // Empty: the module beside the executable.
     std::string modulePath;
+    double scriptTimeout = kScriptTimeout;
   };
-
-  static const char* const kModuleName;
-  // What navigator.userAgent reads where no page runs.
-  static const char* const kUserAgent;
-  // A script that has not answered by then has failed, so a page that loops cannot stop the game.
-  static const double kScriptTimeout;
 
   DesktopWebView(const WebViewRect& frame, const Options& options);
   ~DesktopWebView() override;
@@ -69,6 +71,7 @@ private:
   WebViewRect mFrame;
   int mScreenX = 0;
   int mScreenY = 0;
+  double mScriptTimeout = kScriptTimeout;
   WebViewDelegate* mDelegate = nullptr;
   std::function<void()> mCloseAction;
   void* mModule = nullptr;

@@ -350,9 +350,11 @@ bool GtkWebPage::evaluate(const std::string& script, double timeoutSeconds, std:
                                       nullptr, wait->cancel, scriptDone, wait);
   while (!wait->done && !expired) g_main_context_iteration(nullptr, TRUE);
   if (!wait->done) {
-    // The answer, if it ever comes, frees the wait.
+    // The answer, if it ever comes, frees the wait. A page busy in its script would keep every
+    // later call waiting: its process ends, and the page fails.
     wait->abandoned = true;
     g_cancellable_cancel(wait->cancel);
+    webkit_web_view_terminate_web_process(mView);
     result = "the script gave no answer in time";
     return false;
   }
