@@ -53,6 +53,10 @@ private:
 const char* const kStoreHost = "store.zelvo.invalid";
 const char* const kSupportURL = "https://help.zelvo.invalid/";
 const char* const kTitle = "More games";
+// The tracked tap of the offline page's "Not now" as the analytics client logs it (its link's
+// address, which names the same creative, is logged too, as it is asked for).
+const char* const kNotNowTap =
+    "logAnalyticsEvent ad_action referralstore_version=1.1.0 player_id= creative=Offline_Not_Now ";
 
 std::string builtOfflinePage() {
   std::ifstream file(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/ReferralStore/offline.html",
@@ -358,7 +362,7 @@ TEST_F(DesktopWebViewTest, ClicksInThePageAreRoutedByTheStoreBeforeTheyAreFollow
     bool followed;
   };
   const Case cases[] = {
-      {"analytics-link", "creative=Offline_Not_Now", false},
+      {"analytics-link", kNotNowTap, false},
       {"outside-link", "openURL https://help.zelvo.invalid/", false},
       {"store-link", "start", true},
   };
@@ -390,7 +394,7 @@ TEST_F(DesktopWebViewTest, FilesAreNeitherLoadedNorOpened) {
       "href=\"file:///etc/hostname\">file</a>')");
   clickElement("file-link");
   clickElement("analytics-link");
-  ASSERT_TRUE(pumpUntilLogged("creative=Offline_Not_Now"));
+  ASSERT_TRUE(pumpUntilLogged(kNotNowTap));
   EXPECT_FALSE(contains(mLog, "openURL"));
   EXPECT_FALSE(contains(mLog, "start"));
   EXPECT_FALSE(contains(mLog, "file:///etc/hostname type 0 allowed"));
