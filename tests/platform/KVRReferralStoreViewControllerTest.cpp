@@ -159,12 +159,45 @@ TEST_F(KVRReferralStoreViewControllerTest, LinksStayInsideForTheStoresHostsAndOp
     const bool opened = std::find(mLog.begin(), mLog.end(), c.opened ? c.opened : "-") != mLog.end();
     EXPECT_EQ(opened, c.opened != nullptr);
   }
-  // Offline every link loads, analytics links too, and nothing is logged.
+  // Offline the links are routed as online: only the store's pages load inside.
   mOnline = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("offline ") + c.url);
+    mLog.clear();
+    EXPECT_EQ(mWebView->clickLink(c.url), c.loads);
+    const bool opened = std::find(mLog.begin(), mLog.end(), c.opened ? c.opened : "-") != mLog.end();
+    EXPECT_EQ(opened, c.opened != nullptr);
+  }
+}
+
+// Files and other schemes are no web page: never loaded, never handed to the link opener.
+TEST_F(KVRReferralStoreViewControllerTest, AddressesThatAreNoWebPageAreRefusedAndNotOpened) {
+  const char* const urls[] = {"file:///etc/passwd",        "FILE:///etc/passwd",
+                              "data:text/html,<p>x</p>",   "javascript:alert(1)",
+                              "ftp://store.example.com/x", "itms-apps://store.example.com/x"};
+  auto store = makeStore();
+  store->viewWillAppear(false);
+  for (bool online : {true, false}) {
+    mOnline = online;
+    for (const char* url : urls) {
+      SCOPED_TRACE(url);
+      mLog.clear();
+      EXPECT_FALSE(mWebView->clickLink(url));
+      EXPECT_TRUE(mLog.empty()) << mLog.front();
+    }
+  }
+}
+
+// The offline page is HTML text without a base: its document is the empty one, which loads.
+TEST_F(KVRReferralStoreViewControllerTest, TheEmptyDocumentOfTheOfflinePageLoads) {
+  mOnline = false;
+  auto store = makeStore();
+  store->viewWillAppear(false);
+  ASSERT_EQ(mWebView->loads.size(), 1u);
   mLog.clear();
-  EXPECT_TRUE(mWebView->clickLink("kvxanalytics://tap?creative=x"));
-  EXPECT_TRUE(mWebView->clickLink("https://apps.example.org/game"));
+  EXPECT_TRUE(mWebView->clickLink("about:blank"));
   EXPECT_TRUE(mLog.empty());
+  EXPECT_FALSE(mWebView->clickLink("about:config"));
 }
 
 TEST_F(KVRReferralStoreViewControllerTest, OpeningTappingAndClosingAreReported) {

@@ -15,9 +15,18 @@ const char* const kDefaultStorePath = "/mobilenetwork/referralstore/default_stor
 const char* const kAnalyticsScheme = "kvxanalytics";
 const double kPageTimeout = 1.0;
 
+const char* const kEmptyDocument = "about:blank";
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 std::string schemeOf(const std::string& url) {
   const size_t colon = url.find(':');
-  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+  return colon == std::string::npos ? std::string() : lowerCase(url.substr(0, colon));
 }
 
 // The authority's host: after "//", before a port, path, query or fragment.
@@ -27,7 +36,7 @@ std::string hostOf(const std::string& url) {
   std::string authority = url.substr(start + 3, url.find_first_of("/?#", start + 3) - (start + 3));
   const size_t at = authority.rfind('@');
   if (at != std::string::npos) authority = authority.substr(at + 1);
-  return authority.substr(0, authority.find(':'));
+  return lowerCase(authority.substr(0, authority.find(':')));
 }
 
 ZelvoPlatform::WebViewRect centred(float x, float y, float size) {
@@ -165,17 +174,23 @@ void KVRReferralStoreViewController::loadJsonData() {
   configJson.clear();
 }
 
+// Offline too, only the store's pages load inside: the offline page is routed as the store is.
+// Addresses that are no web page (files, other schemes) are neither loaded nor opened outside.
 bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
     ZelvoPlatform::WebView& /*webView*/, const ZelvoPlatform::WebViewRequest& request,
     int /*navigationType*/) {
-  if (!online()) return true;
   const std::string& url = request.url;
+  // The offline page's own document (HTML text has no base) and a frame's empty start.
+  if (url == kEmptyDocument) return true;
   if (url.empty()) return false;
   bool allow = false;
-  if (schemeOf(url) == kAnalyticsScheme) {
+  const std::string scheme = schemeOf(url);
+  if (scheme == kAnalyticsScheme) {
     const KVRReferralStoreRequestParser::Fields fields =
         KVRReferralStoreRequestParser::analyticsDataDict(url);
     if (!fields.empty()) logKVXAnalyticsEventWithDict(&fields, std::string());
+  } else if (scheme != "http" && scheme != "https") {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "refused %s: not a web page\n", url.c_str());
   } else if (hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl())) {
     allow = true;
   } else if (mPlatform.linkOpener == nullptr || !mPlatform.linkOpener->openURL(url)) {

@@ -1,9 +1,10 @@
 // The platform's web view as the referral store uses it: loads a URL with a cache policy and a
 // timeout, or HTML text; evaluates script text; asks its delegate before every load and tells
-// it of the load's start, failure and finish. DesktopWebView is the desktop's; RecordingWebView
-// stands in for it in tests.
+// it of the load's start, failure and finish. DesktopWebView is the desktop's (WebKitGTK in a
+// window of its own); RecordingWebView stands in for it in tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ZelvoPlatform {
@@ -59,6 +60,10 @@ public:
   virtual std::string stringByEvaluatingJavaScriptFromString(const std::string& script) = 0;
   // Out of the view tree; no more delegate calls.
   virtual void removeWebView() = 0;
+  // A web view in a window of its own: its events wait for the frame loop's turn, and the player
+  // may close the window.
+  virtual void runPendingEvents() {}
+  virtual void setCloseAction(std::function<void()> /*action*/) {}
 };
 
 }  // namespace ZelvoPlatform

@@ -21,8 +21,8 @@ ViewRect rectOf(const WebViewRect& r) {
 
 }  // namespace
 
-ReferralStorePresenter::ReferralStorePresenter(ViewWindow* window, EAGLView* view)
-    : mWindow(window), mView(view) {
+ReferralStorePresenter::ReferralStorePresenter(ViewWindow* window, EAGLView* view, WebViewFactory webViews)
+    : mWindow(window), mView(view), mWebViews(std::move(webViews)) {
   const ViewRect frame = window != nullptr ? window->frame() : ViewRect{};
   mRoot = std::make_shared<View>(ViewRect{0, 0, frame.width, frame.height});
   mRoot->setBackgroundColor(ViewColor{0, 0, 0, 1});
@@ -35,14 +35,20 @@ ReferralStorePresenter::~ReferralStorePresenter() {
 
 void ReferralStorePresenter::dismiss() {
   mStore = nullptr;
+  if (mWebView) mWebView->setCloseAction(nullptr);
   if (mWindow != nullptr) mRoot->removeFromSuperview();
   mWindow = nullptr;
 }
 
 std::shared_ptr<WebView> ReferralStorePresenter::createWebView(const WebViewRect& frame) {
-  auto webView = std::make_shared<DesktopWebView>(frame);
-  mRoot->addSubview(webView);
-  return webView;
+  if (mWebView) mWebView->setCloseAction(nullptr);
+  mWebView =
+      mWebViews ? mWebViews(frame) : std::make_shared<DesktopWebView>(frame, DesktopWebView::Options());
+  if (mWebView)
+    mWebView->setCloseAction([this]() {
+      if (mStore != nullptr) mStore->closeWebView();
+    });
+  return mWebView;
 }
 
 void ReferralStorePresenter::present(KVRReferralStoreViewController& store) {
@@ -72,6 +78,7 @@ void ReferralStorePresenter::sync() {
 }
 
 void ReferralStorePresenter::runTurn() {
+  if (mWebView) mWebView->runPendingEvents();
   sync();
   if (mView == nullptr || mWindow == nullptr) return;
   mView->setFramebuffer();

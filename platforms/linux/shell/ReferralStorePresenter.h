@@ -1,9 +1,11 @@
-// The referral store on the desktop while it is the window's root: its web view (a panel), its
-// close button and its activity indicator as views of the key window, and a turn source that
-// draws them, the game's frame loop being stopped meanwhile. The window, view and store are
+// The referral store on the desktop while it is the window's root: its close button and its
+// activity indicator as views of the key window, and a turn source that draws them and runs the
+// web view's events (its page is a window of its own), the game's frame loop being stopped
+// meanwhile. Closing the page's window is the close button's tap. The window, view and store are
 // borrowed; the presenter goes before them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "services/WebView.h"
@@ -21,7 +23,10 @@ class ViewWindow;
 
 class ReferralStorePresenter : public TurnSource {
 public:
-  ReferralStorePresenter(ViewWindow* window, EAGLView* view);
+  typedef std::function<std::shared_ptr<WebView>(const WebViewRect& frame)> WebViewFactory;
+
+  // An empty factory makes web views that show no page.
+  ReferralStorePresenter(ViewWindow* window, EAGLView* view, WebViewFactory webViews);
   ~ReferralStorePresenter() override;
   ReferralStorePresenter(const ReferralStorePresenter&) = delete;
   ReferralStorePresenter& operator=(const ReferralStorePresenter&) = delete;
@@ -30,7 +35,8 @@ public:
   std::shared_ptr<WebView> createWebView(const WebViewRect& frame);
   // The close button calls the store's closeWebView from now on.
   void present(KVRReferralStoreViewController& store);
-  // Follows the store's control frames and indicator, then draws the window.
+  // Runs the web view's events, follows the store's control frames and indicator, then draws
+  // the window.
   void runTurn() override;
   void sync();
   // Out of the window; the views live on until the presenter goes.
@@ -43,7 +49,9 @@ public:
 private:
   ViewWindow* mWindow;
   EAGLView* mView;
+  WebViewFactory mWebViews;
   KVRReferralStoreViewController* mStore = nullptr;
+  std::shared_ptr<WebView> mWebView;
   std::shared_ptr<View> mRoot;
   std::shared_ptr<Button> mClose;
   std::shared_ptr<Label> mIndicator;

@@ -22,7 +22,13 @@ void RunLoop::runTurnWork() {
   mRunning.swap(mNextTurn);
   for (auto& call : mRunning) call();
   mRunning.clear();
-  for (TurnSource* source : mSources) source->runTurn();
+  // A source's turn may remove sources (the referral store's page closing takes its presenter
+  // away): one removed during this turn is not polled again.
+  mPolling = mSources;
+  for (TurnSource* source : mPolling) {
+    if (std::find(mSources.begin(), mSources.end(), source) != mSources.end()) source->runTurn();
+  }
+  mPolling.clear();
 }
 
 bool RunLoop::runOnce() {

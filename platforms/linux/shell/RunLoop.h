@@ -38,6 +38,7 @@ private:
   HostClock& mClock;
   std::vector<DisplayLink*> mLinks;   // not owned
   std::vector<TurnSource*> mSources;  // not owned
+  std::vector<TurnSource*> mPolling;  // this turn's sources
   std::vector<std::function<void()>> mNextTurn;
   std::vector<std::function<void()>> mRunning;
 };

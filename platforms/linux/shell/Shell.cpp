@@ -18,6 +18,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
 #include "gl/Image.h"
+#include "services/DesktopWebView.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DeviceLocale.h"
 #include "shell/LevelFromCommandLine.h"
@@ -156,6 +157,15 @@ void Shell::launch(const Options& options) {
   // A developer build's cloud folder: a local folder that stands for the linked account.
   if (!services.settings.cloudFolderPath.empty())
     services.cloudFolder = std::make_shared<LocalCloudFolder>(services.settings.cloudFolderPath);
+  // The store's page is a window of its own beside the game's; headless, it shows none.
+  const bool windowed = !mSurface->isHeadless();
+  services.createWebView = [windowed](const WebViewRect& frame) {
+    DesktopWebView::Options options;
+    options.hasDisplay = windowed;
+    SDL_Window* window = windowed ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (window != nullptr) SDL_GetWindowPosition(window, &options.screenX, &options.screenY);
+    return std::make_shared<DesktopWebView>(frame, options);
+  };
   auto viewController = std::make_unique<ZelvoGameViewController>(services);
   viewController->setDatabaseFolders(mDataDir, mContentDir);
   ZelvoGameViewController::StartupSettings startup;

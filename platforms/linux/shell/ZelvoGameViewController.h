@@ -23,6 +23,7 @@
 #include "services/MicroblogClient.h"
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
+#include "services/WebView.h"
 #include "shell/CapturedImage.h"
 #include "shell/DeviceLocale.h"
 #include "shell/DisplayLink.h"
@@ -127,6 +128,9 @@ public:
     // folder's service (none: no folder is linked).
     std::function<bool()> referralStoreConnectivity;
     std::shared_ptr<CloudFolderSession> cloudFolder;
+    // The referral store's web view; empty: one that shows no page and fails its loads, so that
+    // a process without a display never starts GTK.
+    std::function<std::shared_ptr<WebView>(const WebViewRect& frame)> createWebView;
   };
 
   // What start-up takes from the process: the Library and bundle content folders, the run loop
@@ -437,6 +441,9 @@ public:
   // The referral store (ZelvoGameViewControllerReferralStore.cpp) and the linked cloud folder
   // (ZelvoGameViewControllerCloudFolder.cpp).
   void goReferralStore();
+  // The offline store page's placeholders for the store's content host and the support page.
+  static std::string fillReferralStorePage(std::string text, const std::string& contentHost,
+                                           const std::string& supportURL);
   void referralStoreViewControllerDidFinish(KVRReferralStoreViewController& store) override;
   KVRReferralStoreDeviceInfo::Facts referralStoreDeviceFacts() const;
   // Makes dropboxResource over Services::cloudFolder when one is given.

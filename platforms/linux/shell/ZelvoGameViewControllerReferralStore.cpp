@@ -46,13 +46,28 @@ KVRReferralStoreDeviceInfo::Facts VC::referralStoreDeviceFacts() const {
   return facts;
 }
 
+// The hosts and addresses are settings of the build: the page names them by placeholders.
+std::string VC::fillReferralStorePage(std::string text, const std::string& contentHost,
+                                      const std::string& supportURL) {
+  const std::pair<const char*, const std::string*> fields[] = {{"@REFERRAL_CONTENT_HOST@", &contentHost},
+                                                               {"@URL_SUPPORT@", &supportURL}};
+  for (const auto& field : fields) {
+    const std::string name = field.first;
+    for (size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + field.second->size()))
+      text.replace(at, name.size(), *field.second);
+  }
+  return text;
+}
+
 // Pages of the bundle's resource folder, by name and type; the names are the store's own.
 bool VC::referralStoreResource(const std::string& name, const std::string& type, std::string& text) const {
   std::ifstream file(mStartup.contentFolder + kResourceFolder + name + "." + type, std::ios::binary);
   if (!file) return false;
   std::ostringstream bytes;
   bytes << file.rdbuf();
-  text = bytes.str();
+  text = fillReferralStorePage(bytes.str(), mServices.settings.referralStoreContentHost,
+                               mServices.links.mAddresses[NamedLinks::URL_SUPPORT]);
   return true;
 }
 
@@ -63,7 +78,8 @@ void VC::showReferralStore(const Orvane::Message& /*message*/) {
 void VC::goReferralStore() {
   if (referralStore) return;
   stopAnimation();
-  referralStorePresenter = std::make_unique<ReferralStorePresenter>(keyWindow.get(), view);
+  referralStorePresenter =
+      std::make_unique<ReferralStorePresenter>(keyWindow.get(), view, mServices.createWebView);
   KVRReferralStoreViewController::Platform platform;
   ReferralStorePresenter* presenter = referralStorePresenter.get();
   platform.createWebView = [presenter](const WebViewRect& frame) { return presenter->createWebView(frame); };
