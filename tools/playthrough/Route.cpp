@@ -184,7 +184,7 @@ void Route::_addEndOfRoute() {
                       if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"pause menu", [this](std::string&) { return _reached(Zelvo::ST_MenuOverlay, kSettle); },
+  mSteps.push_back({"pause menu", [this](std::string&) { return _reached(Zelvo::ST_MenuOverlay, 60); },
                     [this]() {
                       if (!_tapWidget(kPauseMainMenu)) _fault("the pause menu shows no main menu button");
                     },
@@ -352,7 +352,8 @@ void Route::_back() {
   mView->backKey();
 }
 
-// The recorded strokes, from the world into view points through the level's camera now.
+// The recorded strokes as fingers at their recorded frames from now on, each put down a frame
+// before its first sample so that every sample is a move, and lifted after the last.
 void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
   mLastHintFrame = 0;
   const std::string hints = hintFileFor(game.mLevelPath);
@@ -363,38 +364,53 @@ void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
     _fault("level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it");
     return;
   }
-  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  const Orvane::Vector2 centre = game.mCamera->getPosition();
-  const Orvane::Vector2 size = game.mCamera->getSize();
-  const float scale = mView->contentScaleFactor();
-  auto toView = [&](const Orvane::Vector2& w) {
-    return Orvane::Vector2((w.x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
-                           ((centre.y + size.y * 0.5f) - w.y) / size.y * screen.y / scale);
-  };
   const int start = mFrame + 1;
+  auto add = [this](int frame, Touch::Kind kind, int finger, const Orvane::Vector2& at, const Orvane::Vector2& from) {
+    Touch touch{kind, finger, at.x, at.y, from.x, from.y};
+    touch.inWorld = true;
+    mTouches.insert({frame, touch});
+  };
   for (size_t s = 0; s < strokes.size(); ++s) {
     const auto& samples = strokes[s].samples;
     if (samples.empty()) continue;
     const int finger = kFirstHintFinger + int(s);
-    const Orvane::Vector2 down = toView(samples.front().previousPosition);
-    mTouches.insert({start + samples.front().frameStamp, Touch{Touch::Down, finger, down.x, down.y, down.x, down.y}});
-    for (const auto& sample : samples) {
-      const Orvane::Vector2 at = toView(sample.currentPosition), from = toView(sample.previousPosition);
-      mTouches.insert({start + sample.frameStamp + 1, Touch{Touch::Move, finger, at.x, at.y, from.x, from.y}});
-    }
-    const Orvane::Vector2 up = toView(samples.back().currentPosition);
+    add(start + samples.front().frameStamp, Touch::Down, finger, samples.front().previousPosition,
+        samples.front().previousPosition);
+    for (const auto& sample : samples)
+      add(start + sample.frameStamp + 1, Touch::Move, finger, sample.currentPosition, sample.previousPosition);
     const int last = samples.back().frameStamp + 2;
-    mTouches.insert({start + last, Touch{Touch::Up, finger, up.x, up.y, up.x, up.y}});
+    add(start + last, Touch::Up, finger, samples.back().currentPosition, samples.back().currentPosition);
     mLastHintFrame = std::max(mLastHintFrame, last);
   }
   std::printf("  %zu hint strokes over %d frames from %s\n", strokes.size(), mLastHintFrame, hints.c_str());
+}
+
+// World units to view points through the level's camera as it stands in this frame.
+ZelvoPlatform::TouchPoint Route::_viewPoint(const Touch& t) const {
+  ZelvoPlatform::TouchPoint point{kTouchDevice, t.finger, t.x, t.y, t.px, t.py};
+  const Zelvo::Screen_Game* game = gameScreen();
+  if (!t.inWorld || game == nullptr || game->mCamera == nullptr) return point;
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  const Orvane::Vector2 centre = game->mCamera->getPosition();
+  const Orvane::Vector2 size = game->mCamera->getSize();
+  const float scale = mView->contentScaleFactor();
+  auto toView = [&](float x, float y) {
+    return Orvane::Vector2((x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
+                           ((centre.y + size.y * 0.5f) - y) / size.y * screen.y / scale);
+  };
+  const Orvane::Vector2 at = toView(t.x, t.y), from = toView(t.px, t.py);
+  point.x = at.x;
+  point.y = at.y;
+  point.previousX = from.x;
+  point.previousY = from.y;
+  return point;
 }
 
 void Route::_deliverTouches() {
   auto range = mTouches.equal_range(mFrame);
   for (auto it = range.first; it != range.second; ++it) {
     const Touch& t = it->second;
-    const ZelvoPlatform::TouchPoint point{kTouchDevice, t.finger, t.x, t.y, t.px, t.py};
+    const ZelvoPlatform::TouchPoint point = _viewPoint(t);
     if (t.kind == Touch::Down) mView->touchesBegan(&point, 1);
     if (t.kind == Touch::Move) mView->touchesMoved(&point, 1);
     if (t.kind == Touch::Up) mView->touchesEnded(&point, 1);

@@ -48,7 +48,8 @@ private:
   struct Touch {
     enum Kind { Down, Move, Up } kind;
     int finger;
-    float x, y, px, py;  // view points
+    float x, y, px, py;  // view points, or world units when inWorld
+    bool inWorld = false;  // a hint stroke's: placed through the level's camera as it is then
   };
   struct LevelRecord {
     std::string file;  // the database's Filename (no extension)
@@ -73,6 +74,7 @@ private:
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
   void _deliverTouches();
+  ZelvoPlatform::TouchPoint _viewPoint(const Touch& touch) const;
 
   Status _reached(unsigned int screen, int settleFrames);
   Status _levelReady(std::string& detail);

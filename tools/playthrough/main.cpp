@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   }
   if (!route.outDir.empty()) mkdir(route.outDir.c_str(), 0755);
   route.dataDir = game.dataDir;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("data folder: %s\n", game.dataDir.c_str());
   std::fflush(stdout);
 
