@@ -17,6 +17,7 @@
 #include "ScreenTypes.h"
 #include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_MainMenu.h"
+#include "Screens/Screen_Results.h"
 #include "SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
@@ -251,6 +252,10 @@ Route::Status Route::_levelWon(std::string& detail) {
     detail = mCurrentLevel;
     return Status::Done;
   }
+  if (!mNoHints.empty()) {
+    detail = mNoHints;
+    return Status::Failed;
+  }
   if (game != nullptr && game->mIsLost) {
     detail = mCurrentLevel + " was lost with its hint strokes";
     return Status::Failed;
@@ -291,7 +296,17 @@ Route::Status Route::_resultsShown(std::string& detail) {
     detail = "the total " + std::to_string(total) + " is not the sum " + std::to_string(sum);
     return Status::Failed;
   }
-  LevelRecord record = _readLevel(Orvane::StringHelper::removeExtension(mCurrentLevel));
+  // The buttons slide in last; Next is pressed once it stands inside the screen.
+  const Orvane::Widget* next = widgets->getWidget(kVictoryNext);
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  if (next == nullptr || next->mAABB.min.x < 0 || next->mAABB.min.y < 0 || next->mAABB.max.x > screen.x ||
+      next->mAABB.max.y > screen.y) {
+    detail = "the Next button is not on the screen";
+    return mFrame - mStepStart > 300 ? Status::Failed : Status::Wait;
+  }
+  LevelRecord record;
+  record.file = Orvane::StringHelper::removeExtension(mCurrentLevel);
+  record.stars = static_cast<const Zelvo::Screen_Results*>(topScreen())->mStars;
   record.won = true;
   mLevels.push_back(record);
   detail = mCurrentLevel + ": " + detail;
@@ -356,12 +371,13 @@ void Route::_back() {
 // before its first sample so that every sample is a move, and lifted after the last.
 void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
   mLastHintFrame = 0;
+  mNoHints.clear();
   const std::string hints = hintFileFor(game.mLevelPath);
   std::ifstream in(Zelvo::GameSettings::ContentBasePath + hints, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<Zelvo::Screen_Game::StrokeInfo> strokes;
   if (bytes.empty() || !Zelvo::Screen_Game::parseHintStrokes(bytes.data(), bytes.size(), strokes)) {
-    _fault("level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it");
+    mNoHints = "level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it";
     return;
   }
   const int start = mFrame + 1;
@@ -548,13 +564,14 @@ void Route::_checkSavedProgress() {
   for (const LevelRecord& level : mLevels) {
     const LevelRecord now = _readLevel(level.file);
     const std::pair<int, int> first = mFirstCounts[level.file];
-    if (now.playedBefore <= first.first || now.finishedBefore <= first.second || now.stars < 1)
+    if (now.playedBefore <= first.first || now.finishedBefore <= first.second || now.stars < level.stars)
       _fault("the player's database holds for " + level.file + " plays " + std::to_string(first.first) + " -> " +
              std::to_string(now.playedBefore) + ", finishes " + std::to_string(first.second) + " -> " +
-             std::to_string(now.finishedBefore) + ", stars " + std::to_string(now.stars));
+             std::to_string(now.finishedBefore) + ", stars " + std::to_string(now.stars) + " of the " +
+             std::to_string(level.stars) + " won");
     else
-      std::printf("saved %s: plays %d -> %d, finishes %d -> %d, stars %d\n", level.file.c_str(), first.first,
-                  now.playedBefore, first.second, now.finishedBefore, now.stars);
+      std::printf("saved %s: plays %d -> %d, finishes %d -> %d, stars %d (%d won)\n", level.file.c_str(),
+                  first.first, now.playedBefore, first.second, now.finishedBefore, now.stars, level.stars);
   }
 }
 

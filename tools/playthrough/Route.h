@@ -55,7 +55,7 @@ private:
     std::string file;  // the database's Filename (no extension)
     int playedBefore = 0;
     int finishedBefore = 0;
-    int stars = 0;
+    int stars = 0;  // in the database, or shown on the results screen
     bool won = false;
   };
 
@@ -104,6 +104,7 @@ private:
   int mLevelsPlayed = 0;
   std::vector<LevelRecord> mLevels;
   int mDugAt = -1;
+  std::string mNoHints;  // why the level in play has no strokes to play
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;
 };

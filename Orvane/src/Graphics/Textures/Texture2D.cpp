@@ -374,7 +374,9 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
 }
 
 void Texture2D::_failedToLoad(const std::string& path) {
-  Logger::printf("Orvane", Logger::DEBUG, "FAILED TO FIND TEXTURE: %s\n", path.c_str());
+  // Content that names a file it does not ship shows the error texture; its author needs the name.
+  Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
+                 path.c_str());
   substituteErrorTexture(path);
 }
 
