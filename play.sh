@@ -16,5 +16,12 @@ echo "no display: walking the game headless into its first level"
 shot="$PWD/build/release/screenshot.png"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-build/release/tools/playthrough/zelvo_playthrough --data-dir "$data" --shot-after-dig "$shot" | grep -v "^  "
+rm -f "$shot"
+# The walk lists what it found on the way; the screenshot is what counts here.
+build/release/tools/playthrough/zelvo_playthrough --keep-going --data-dir "$data" --shot-after-dig "$shot" |
+  grep -v "^  " || true
+if [ ! -f "$shot" ]; then
+  echo "play.sh: the walk did not reach a dug level; no screenshot" >&2
+  exit 1
+fi
 echo "screenshot: $shot"

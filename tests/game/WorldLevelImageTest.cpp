@@ -375,7 +375,9 @@ TEST_F(WorldLevelTest, StrideAlphaAndInexactPixels) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(cell(world, x, y).material, expected[y][x]) << x << "," << y;
   EXPECT_EQ(countLines(log, "2 pixels of no palette colour"), 1u) << log;
-  EXPECT_EQ(countLines(log, "[ZDL]"), 1u) << log;
+  // The nearly-steam pixel paints steam, which is said once too.
+  EXPECT_EQ(countLines(log, "paints 1 particles of steam"), 1u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
 TEST_F(WorldLevelTest, ASecondImageReplacesTheFirstLevel) {

@@ -296,11 +296,13 @@ Route::Status Route::_resultsShown(std::string& detail) {
     detail = "the total " + std::to_string(total) + " is not the sum " + std::to_string(sum);
     return Status::Failed;
   }
-  // The buttons slide in last; Next is pressed once it stands inside the screen.
+  // The buttons slide in last; Next is pressed once it has come to rest on the screen.
   const Orvane::Widget* next = widgets->getWidget(kVictoryNext);
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
-  if (next == nullptr || next->mAABB.min.x < 0 || next->mAABB.min.y < 0 || next->mAABB.max.x > screen.x ||
-      next->mAABB.max.y > screen.y) {
+  const Orvane::Vector2 at = next != nullptr ? next->mAABB.getCenter() : Orvane::Vector2(-1, -1);
+  const bool still = at.x == mNextButtonAt.x && at.y == mNextButtonAt.y;
+  mNextButtonAt = at;
+  if (next == nullptr || !still || at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) {
     detail = "the Next button is not on the screen";
     return mFrame - mStepStart > 300 ? Status::Failed : Status::Wait;
   }

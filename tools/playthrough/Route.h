@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrameChecks.h"
+#include "Math/Vector2.h"
 #include "Screens/Screen_Game.h"
 #include "gl/Image.h"
 #include "shell/EAGLView.h"
@@ -104,7 +105,8 @@ private:
   int mLevelsPlayed = 0;
   std::vector<LevelRecord> mLevels;
   int mDugAt = -1;
-  std::string mNoHints;  // why the level in play has no strokes to play
+  std::string mNoHints;
+  Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;
 };

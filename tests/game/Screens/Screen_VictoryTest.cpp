@@ -190,8 +190,9 @@ TEST_F(VictoryTest, ScoreLabelsShowTheResultAndFadeInWithTheCaptions) {
     ASSERT_NE(label, nullptr) << c.id;
     EXPECT_EQ(label->mText, c.text) << c.id;
   }
-  // B = 0.1 * 2 + 0.3 = 0.5: the fade starts 0.9 s after loading (delay + 0.3) and lasts 0.3 s.
-  run(v, 0.8f);
+  // B = 0.1 * 2 + 0.3 = 0.5, the delay B + 0.4: the fade starts 1.2 s after loading (delay + 0.3)
+  // and lasts 0.3 s.
+  run(v, 1.1f);
   for (int id : {140, 150, 153}) EXPECT_NEAR(widget(v, id)->mFade, 0.0f, 1e-4f) << id;
   run(v, 0.5f);
   for (int id : {140, 150, 153}) EXPECT_NEAR(widget(v, id)->mFade, 1.0f, 1e-4f) << id;
