@@ -340,7 +340,8 @@ Route::Status Route::_dug(std::string& detail) {
   if (game == nullptr || game->mWorld == nullptr) return Status::Wait;
   if (game->mWorld->mDigStrokeCount == 0) return Status::Wait;
   if (mDugAt < 0) mDugAt = mFrame;
-  if (mFrame - mDugAt < 30) return Status::Wait;
+  // Long enough for the water to start down the cut.
+  if (mFrame - mDugAt < 90) return Status::Wait;
   detail = std::to_string(game->mWorld->mDigStrokeCount) + " strokes dug";
   return Status::Done;
 }
