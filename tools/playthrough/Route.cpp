@@ -21,6 +21,7 @@
 #include "SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
+#include "Grid.h"
 #include "World.h"
 #include "gl/Image.h"
 
@@ -46,6 +47,7 @@ constexpr int kFirstLevelButton = 300;
 constexpr int kHubFirstCard = 2000;   // the play action of the hub's cards, plus the card's row
 constexpr int kLastHubCard = 2099;
 constexpr int kScoreLabels[] = {150, 151, 152, 153};
+constexpr int kWholeImageCells = 90;  // a shipped level image's width
 
 Orvane::GameScreen* topScreen() {
   const int count = Orvane::ScreenManager::getScreenCount();
@@ -263,6 +265,13 @@ Route::Status Route::_levelWon(std::string& detail) {
   if (mFrame - mStepStart > mLastHintFrame + kLevelRunOut) {
     detail = mCurrentLevel + " is not won " + std::to_string(mLastHintFrame + kLevelRunOut) +
              " frames after its hint strokes began";
+    // Hint strokes are world positions taken on a whole image; a cropped grid keeps the terrain
+    // there but places GridLocation objects by its own columns.
+    const Zelvo::World* world = game != nullptr ? game->mWorld : nullptr;
+    if (world != nullptr && world->mGrid != nullptr && world->mGrid->mCellCountX < kWholeImageCells)
+      detail += " (the grid is " + std::to_string(world->mGrid->mCellCountX) + " cells wide, so objects placed by "
+                "GridLocation stand " + std::to_string((kWholeImageCells - world->mGrid->mCellCountX) / 2) +
+                " cells right of where a whole image puts them)";
     return Status::Failed;
   }
   return Status::Wait;
