@@ -219,7 +219,8 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
     if (painted[fluid] > 0)
       Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
                              "level image '%s' paints %d particles of %s, which never stay in a level\n",
-                             mImagePath.c_str(), painted[fluid], fluid == ZC::FT_STEAM ? "steam" : "black ooze");
+                             mImagePath.c_str(), painted[fluid],
+                             fluid == ZC::FT_STEAM ? "steam" : "black ooze");
   for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid)
     if (dropped[fluid] > 0)
       Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,

@@ -127,7 +127,8 @@ TEST_F(GameDatabaseTest, EveryChapterBackdropNamesTexturesOfTheContent) {
     const fs::path file(name);
     ASSERT_TRUE(file.has_extension());
     EXPECT_TRUE(fs::is_regular_file(textures / file));
-    EXPECT_TRUE(fs::is_regular_file(textures / (file.stem().string() + "-bright" + file.extension().string())));
+    EXPECT_TRUE(
+        fs::is_regular_file(textures / (file.stem().string() + "-bright" + file.extension().string())));
     ++checked;
   }
   EXPECT_GT(checked, 0);

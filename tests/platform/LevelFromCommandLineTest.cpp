@@ -89,10 +89,11 @@ std::pair<int, int> levelCounters(const std::string& dataDir, const std::string&
     const std::string key = GameDatabaseOperations::getSqliteKey();
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT TimesPlayed, TimesFinished FROM LevelInfo WHERE Filename = ?", -1, &row,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT TimesPlayed, TimesFinished FROM LevelInfo WHERE Filename = ?", -1,
+                           &row, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(row, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(row) == SQLITE_ROW) counters = {sqlite3_column_int(row, 0), sqlite3_column_int(row, 1)};
+      if (sqlite3_step(row) == SQLITE_ROW)
+        counters = {sqlite3_column_int(row, 0), sqlite3_column_int(row, 1)};
     }
     sqlite3_finalize(row);
   }

@@ -31,7 +31,8 @@ bool hasMarker(const std::string& text) {
 
 const std::string* shownText(const Orvane::Widget* widget) {
   if (!widget->mVisible || widget->mFade <= 0) return nullptr;
-  if (widget->mWidgetType == Orvane::WT_LABEL) return &static_cast<const Orvane::Widget_Label*>(widget)->mText;
+  if (widget->mWidgetType == Orvane::WT_LABEL)
+    return &static_cast<const Orvane::Widget_Label*>(widget)->mText;
   if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
     return &static_cast<const Orvane::Widget_PushButton*>(widget)->mText;
   return nullptr;
@@ -74,7 +75,8 @@ std::vector<std::string> FrameChecks::missingTexts() {
 
 void FrameChecks::afterFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults) {
   const int pink = errorPixels(frame);
-  if (pink > kErrorPixelsAllowed) _report("error texture drawn (" + std::to_string(pink) + " pixels)", faults);
+  if (pink > kErrorPixelsAllowed)
+    _report("error texture drawn (" + std::to_string(pink) + " pixels)", faults);
   for (const std::string& path : missingTextures()) _report("missing texture " + path, faults);
   for (const std::string& text : missingTexts()) _report("missing text on " + text, faults);
 }

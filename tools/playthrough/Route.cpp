@@ -12,6 +12,7 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/Subtexture.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Grid.h"
 #include "IO/DatabaseIterator.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
@@ -21,7 +22,6 @@
 #include "SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
-#include "Grid.h"
 #include "World.h"
 #include "gl/Image.h"
 
@@ -29,11 +29,11 @@ namespace ZelvoTools {
 
 namespace {
 
-constexpr int kSettle = 20;          // frames a menu stands still before the finger comes
-constexpr int kMenuTimeout = 900;    // frames to reach a menu
+constexpr int kSettle = 20;        // frames a menu stands still before the finger comes
+constexpr int kMenuTimeout = 900;  // frames to reach a menu
 constexpr int kTouchDevice = 1;
 constexpr int kFirstHintFinger = 100;
-constexpr int kLevelRunOut = 1200;   // frames after the last stroke for the fluid to finish the level
+constexpr int kLevelRunOut = 1200;  // frames after the last stroke for the fluid to finish the level
 constexpr int kVictoryNext = 302;
 constexpr int kVictoryReplay = 300;
 constexpr int kMainMenuPlay = 200;
@@ -44,7 +44,7 @@ constexpr int kChapterOpen = 1000;
 constexpr int kChapterCollectibles = 210;
 constexpr int kChapterAchievements = 211;
 constexpr int kFirstLevelButton = 300;
-constexpr int kHubFirstCard = 2000;   // the play action of the hub's cards, plus the card's row
+constexpr int kHubFirstCard = 2000;  // the play action of the hub's cards, plus the card's row
 constexpr int kLastHubCard = 2099;
 constexpr int kScoreLabels[] = {150, 151, 152, 153};
 constexpr int kWholeImageCells = 90;  // a shipped level image's width
@@ -137,7 +137,8 @@ void Route::_buildStartOfRoute() {
                       _fault("the hub shows no card to play");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"chapter select", [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
                     [this]() {
                       if (!_tapWidget(kChapterOpen)) _fault("the chapter select shows no chapter to open");
                     },
@@ -163,7 +164,8 @@ void Route::_addLevelSteps() {
   mSteps.push_back({"win", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
   mSteps.push_back({"results", [this](std::string& detail) { return _resultsShown(detail); },
                     [this]() { _tapWidget(kVictoryNext); }, kMenuTimeout});
-  mSteps.push_back({"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
+  mSteps.push_back(
+      {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
 }
 
 // From wherever the levels ended: back into a level, its pause menu, the main menu, the
@@ -204,22 +206,29 @@ void Route::_addEndOfRoute() {
                         if (_tapWidget(id)) return;
                     },
                     kMenuTimeout});
-  mSteps.push_back({"chapter select", [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
                     [this]() {
-                      if (!_tapWidget(kChapterAchievements)) _fault("the chapter select shows no achievements button");
+                      if (!_tapWidget(kChapterAchievements))
+                        _fault("the chapter select shows no achievements button");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"achievements", [this](std::string&) { return _reached(Zelvo::ST_Achievements, kSettle); },
+  mSteps.push_back({"achievements",
+                    [this](std::string&) { return _reached(Zelvo::ST_Achievements, kSettle); },
                     [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"chapter select", [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
                     [this]() {
-                      if (!_tapWidget(kChapterCollectibles)) _fault("the chapter select shows no collectibles button");
+                      if (!_tapWidget(kChapterCollectibles))
+                        _fault("the chapter select shows no collectibles button");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"collectibles", [this](std::string&) { return _reached(Zelvo::ST_Collectibles, kSettle); },
+  mSteps.push_back({"collectibles",
+                    [this](std::string&) { return _reached(Zelvo::ST_Collectibles, kSettle); },
                     [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"chapter select", [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
-                    nullptr, kMenuTimeout});
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); }, nullptr,
+                    kMenuTimeout});
 }
 
 // ---- what each step waits for ------------------------------------------------------------------
@@ -243,7 +252,8 @@ Route::Status Route::_levelReady(std::string& detail) {
   detail = mCurrentLevel;
   const Zelvo::World* world = game->mWorld;
   if (world == nullptr || isErrorStandIn(world->mBackdropTexture.get()))
-    _fault("level " + mCurrentLevel + " has no backdrop (chapter " + Zelvo::GameSettings::currentLevelPackName + ")");
+    _fault("level " + mCurrentLevel + " has no backdrop (chapter " +
+           Zelvo::GameSettings::currentLevelPackName + ")");
   ++mLevelsPlayed;
   return Status::Done;
 }
@@ -269,8 +279,10 @@ Route::Status Route::_levelWon(std::string& detail) {
     // there but places GridLocation objects by its own columns.
     const Zelvo::World* world = game != nullptr ? game->mWorld : nullptr;
     if (world != nullptr && world->mGrid != nullptr && world->mGrid->mCellCountX < kWholeImageCells)
-      detail += " (the grid is " + std::to_string(world->mGrid->mCellCountX) + " cells wide, so objects placed by "
-                "GridLocation stand " + std::to_string((kWholeImageCells - world->mGrid->mCellCountX) / 2) +
+      detail += " (the grid is " + std::to_string(world->mGrid->mCellCountX) +
+                " cells wide, so objects placed by "
+                "GridLocation stand " +
+                std::to_string((kWholeImageCells - world->mGrid->mCellCountX) / 2) +
                 " cells right of where a whole image puts them)";
     return Status::Failed;
   }
@@ -336,7 +348,8 @@ Route::Status Route::_afterResults(std::string& detail) {
       _addEndOfRoute();
     return Status::Done;
   }
-  if ((top == Zelvo::ST_WorldSelect || top == Zelvo::ST_LevelSelect) && !Orvane::ScreenManager::isTransitioning()) {
+  if ((top == Zelvo::ST_WorldSelect || top == Zelvo::ST_LevelSelect) &&
+      !Orvane::ScreenManager::isTransitioning()) {
     detail = "the chapter ends in screen " + std::to_string(top);
     _addEndOfRoute();
     return Status::Done;
@@ -359,12 +372,14 @@ Route::Status Route::_dug(std::string& detail) {
 
 bool Route::_tapWidget(int id) {
   const Orvane::GameScreen* top = topScreen();
-  Orvane::Widget* widget = top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
   if (widget == nullptr || !widget->mVisible || !widget->mEnabled) return false;
   const Orvane::Vector2 centre = widget->mAABB.getCenter();
   const float scale = mView->contentScaleFactor();
   _tapAt(centre.x / scale, centre.y / scale);
-  std::printf("  tap widget %d of screen %u at %.0f,%.0f\n", id, top->mName, centre.x / scale, centre.y / scale);
+  std::printf("  tap widget %d of screen %u at %.0f,%.0f\n", id, top->mName, centre.x / scale,
+              centre.y / scale);
   return true;
 }
 
@@ -393,7 +408,8 @@ void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
     return;
   }
   const int start = mFrame + 1;
-  auto add = [this](int frame, Touch::Kind kind, int finger, const Orvane::Vector2& at, const Orvane::Vector2& from) {
+  auto add = [this](int frame, Touch::Kind kind, int finger, const Orvane::Vector2& at,
+                    const Orvane::Vector2& from) {
     Touch touch{kind, finger, at.x, at.y, from.x, from.y};
     touch.inWorld = true;
     mTouches.insert({frame, touch});
@@ -405,7 +421,8 @@ void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
     add(start + samples.front().frameStamp, Touch::Down, finger, samples.front().previousPosition,
         samples.front().previousPosition);
     for (const auto& sample : samples)
-      add(start + sample.frameStamp + 1, Touch::Move, finger, sample.currentPosition, sample.previousPosition);
+      add(start + sample.frameStamp + 1, Touch::Move, finger, sample.currentPosition,
+          sample.previousPosition);
     const int last = samples.back().frameStamp + 2;
     add(start + last, Touch::Up, finger, samples.back().currentPosition, samples.back().currentPosition);
     mLastHintFrame = std::max(mLastHintFrame, last);
@@ -502,7 +519,8 @@ bool Route::_advance() {
     _writePNG(name);
     if (mOptions.verbose) _dumpWidgets();
     if (name == "dig" && !mOptions.shotAfterDig.empty()) {
-      if (!ZelvoPlatform::writePNG(mOptions.shotAfterDig, mLastFrame)) _fault("cannot write " + mOptions.shotAfterDig);
+      if (!ZelvoPlatform::writePNG(mOptions.shotAfterDig, mLastFrame))
+        _fault("cannot write " + mOptions.shotAfterDig);
       mSteps.clear();
       return false;
     }
@@ -546,8 +564,8 @@ void Route::_dumpWidgets() const {
     if (w->mWidgetType == Orvane::WT_LABEL) text = static_cast<Orvane::Widget_Label*>(w)->mText;
     if (w->mWidgetType == Orvane::WT_PUSH_BUTTON) text = static_cast<Orvane::Widget_PushButton*>(w)->mText;
     const Orvane::Vector2 c = w->mAABB.getCenter();
-    std::printf("    widget %d type %u at %.0f,%.0f %s%s \"%s\"\n", w->getWidgetNameAsInt(), w->mWidgetType, c.x, c.y,
-                w->mVisible ? "visible" : "hidden", w->mEnabled ? "" : " disabled", text.c_str());
+    std::printf("    widget %d type %u at %.0f,%.0f %s%s \"%s\"\n", w->getWidgetNameAsInt(), w->mWidgetType,
+                c.x, c.y, w->mVisible ? "visible" : "hidden", w->mEnabled ? "" : " disabled", text.c_str());
   }
 }
 
@@ -556,8 +574,8 @@ void Route::_dumpWidgets() const {
 Route::LevelRecord Route::_readLevel(const std::string& file) const {
   LevelRecord record;
   record.file = file;
-  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "TimesPlayed, TimesFinished, Stars", "LevelInfo", "Filename = ?", "",
-                               Orvane::SQLBindings{file});
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "TimesPlayed, TimesFinished, Stars", "LevelInfo",
+                               "Filename = ?", "", Orvane::SQLBindings{file});
   if (row.next()) {
     record.playedBefore = row.getIntAtIndex(0);
     record.finishedBefore = row.getIntAtIndex(1);
@@ -577,10 +595,10 @@ void Route::_checkSavedProgress() {
     const LevelRecord now = _readLevel(level.file);
     const std::pair<int, int> first = mFirstCounts[level.file];
     if (now.playedBefore <= first.first || now.finishedBefore <= first.second || now.stars < level.stars)
-      _fault("the player's database holds for " + level.file + " plays " + std::to_string(first.first) + " -> " +
-             std::to_string(now.playedBefore) + ", finishes " + std::to_string(first.second) + " -> " +
-             std::to_string(now.finishedBefore) + ", stars " + std::to_string(now.stars) + " of the " +
-             std::to_string(level.stars) + " won");
+      _fault("the player's database holds for " + level.file + " plays " + std::to_string(first.first) +
+             " -> " + std::to_string(now.playedBefore) + ", finishes " + std::to_string(first.second) +
+             " -> " + std::to_string(now.finishedBefore) + ", stars " + std::to_string(now.stars) +
+             " of the " + std::to_string(level.stars) + " won");
     else
       std::printf("saved %s: plays %d -> %d, finishes %d -> %d, stars %d (%d won)\n", level.file.c_str(),
                   first.first, now.playedBefore, first.second, now.finishedBefore, now.stars, level.stars);

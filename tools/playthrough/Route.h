@@ -49,7 +49,7 @@ private:
   struct Touch {
     enum Kind { Down, Move, Up } kind;
     int finger;
-    float x, y, px, py;  // view points, or world units when inWorld
+    float x, y, px, py;    // view points, or world units when inWorld
     bool inWorld = false;  // a hint stroke's: placed through the level's camera as it is then
   };
   struct LevelRecord {

@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ZelvoPlatform::Shell shell;
-    shell.setFrameHook([&walk](ZelvoPlatform::EAGLView& view, int frame) { return walk.afterFrame(view, frame); });
+    shell.setFrameHook(
+        [&walk](ZelvoPlatform::EAGLView& view, int frame) { return walk.afterFrame(view, frame); });
     const int ran = shell.run(game);
     if (ran != 0) {
       std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);

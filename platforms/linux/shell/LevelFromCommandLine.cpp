@@ -1,14 +1,14 @@
 #include "shell/LevelFromCommandLine.h"
 
 #include "GameSettings.h"
-#include "Screens/Screen_IntroTitle.h"
-#include "Screens/Screen_MainMenu.h"
-#include "shell/GameDatabaseOperations.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_MainMenu.h"
 #include "Utilities/PropertyList.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
+#include "shell/GameDatabaseOperations.h"
 
 namespace ZelvoPlatform {
 

@@ -160,7 +160,8 @@ TEST_F(Texture2DTest, AMissingFileIsOneErrorLineNamingIt) {
   const std::string log = testing::internal::GetCapturedStderr();
   Logger::mMinimalSeverityToLog = severity;
   EXPECT_EQ(missing->getFileName(), "__ERR__");
-  EXPECT_EQ(log, "[Orvane] ERROR:texture '" + dir() + "nowhere.webp' cannot be read: the error texture stands in\n");
+  EXPECT_EQ(log, "[Orvane] ERROR:texture '" + dir() +
+                     "nowhere.webp' cannot be read: the error texture stands in\n");
 }
 
 TEST_F(Texture2DTest, UndecodableFilesAnswerWithTheErrorTexture) {
