@@ -319,7 +319,8 @@ void Screen_Victory::_buildRecords() {
         record.delay = 0.3f * ((id - W_FirstCoin) / 2);
         record.duration = 0.1f;
       }
-    } else if (id >= 140 && id <= 149) {
+    } else if (id >= 140 && id <= W_TotalScore) {
+      // Captions and the four scores beside them fade in together.
       record.kinds = {AT_FadeIn};
       record.delay = base + 0.4f;
       record.duration = 0.3f;

@@ -202,6 +202,20 @@ TEST_F(WorldLevelTest, ParticlesBeyondAFullSetAreDroppedWithOneWarningPerFluid) 
   EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
+// Steam and black ooze go in the first step of a level, so an image that paints them is a
+// level that loses them as it starts: one line per fluid says so, naming the image.
+TEST_F(WorldLevelTest, PaintedSteamAndOozeAreReportedAsFluidsThatNeverStay) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  testing::internal::CaptureStderr();
+  World& world = loadFixture("cells");
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(world.mFluids, nullptr);
+  EXPECT_EQ(countLines(log, "paints 3 particles of steam, which never stay in a level"), 1u) << log;
+  EXPECT_EQ(countLines(log, "paints 9 particles of black ooze, which never stay in a level"), 1u) << log;
+  EXPECT_EQ(countLines(log, "cells"), 2u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
+}
+
 TEST_F(WorldLevelTest, DotsAreInRangeAndTheSameSeedGivesTheSameLevel) {
   std::srand(11);
   World& first = loadFixture("cells");
@@ -361,7 +375,9 @@ TEST_F(WorldLevelTest, StrideAlphaAndInexactPixels) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(cell(world, x, y).material, expected[y][x]) << x << "," << y;
   EXPECT_EQ(countLines(log, "2 pixels of no palette colour"), 1u) << log;
-  EXPECT_EQ(countLines(log, "[ZDL]"), 1u) << log;
+  // The nearly-steam pixel paints steam, which is said once too.
+  EXPECT_EQ(countLines(log, "paints 1 particles of steam"), 1u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
 TEST_F(WorldLevelTest, ASecondImageReplacesTheFirstLevel) {

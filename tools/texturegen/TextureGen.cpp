@@ -343,6 +343,10 @@ const Outline kMaterialPictures[] = {
     {"bg_sewer-bright.webp", 85, 100, 75},
     {"bg_pipes.webp", 45, 50, 60},
     {"bg_pipes-bright.webp", 80, 85, 100},
+    {"bg_lair.webp", 55, 40, 55},
+    {"bg_lair-bright.webp", 95, 70, 95},
+    {"bg_factory.webp", 60, 55, 45},
+    {"bg_factory-bright.webp", 100, 92, 75},
     {"obj_endcap.webp", 90, 70, 50},
 };
 

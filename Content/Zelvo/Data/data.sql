@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 6),
+  ('DatabaseVersion', 7),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -24,17 +24,17 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
     LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
     MainSkeleton) VALUES
   (0, 1000, 'LP_ZELVO_1', 0, 1, 0, 'LP_ZELVO_1_TITLE', 'LP_ZELVO_1_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 1', 0, 'bg_sewer', 'zelvo_1'),
+    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 1', 0, 'bg_sewer.webp', 'zelvo_1'),
   (1, 1000, 'LP_ZELVO_2', 0, 0, 6, 'LP_ZELVO_2_TITLE', 'LP_ZELVO_2_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 2', 0, 'bg_pipes', 'zelvo_2'),
+    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 2', 0, 'bg_pipes.webp', 'zelvo_2'),
   (2, 1001, 'LP_VROON_1', 0, 1, 0, 'LP_VROON_1_TITLE', 'LP_VROON_1_SUBTITLE', 'LP_LOCKED',
-    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 1', 0, 'bg_lair', 'vroon_1'),
+    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 1', 0, 'bg_lair.webp', 'vroon_1'),
   (3, 1001, 'LP_VROON_2', 0, 0, 9, 'LP_VROON_2_TITLE', 'LP_VROON_2_SUBTITLE', 'LP_LOCKED',
-    'chapter_vroon_2', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 2', 0, 'bg_factory', 'vroon_2'),
+    'chapter_vroon_2', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 2', 0, 'bg_factory.webp', 'vroon_2'),
   (4, 1000, 'LP_ZELVO_EXTRAS', 1, 1, 0, 'LP_ZELVO_EXTRAS_TITLE', 'LP_ZELVO_EXTRAS_SUBTITLE', 'LP_LOCKED',
-    'chapter_extras', 'chapter_frame', 'UI/cover.png', 0, 'Zelvo Extras', 0, 'bg_sewer', ''),
+    'chapter_extras', 'chapter_frame', 'UI/cover.png', 0, 'Zelvo Extras', 0, 'bg_sewer.webp', ''),
   (-1, 1000, 'LP_SECRET', 1, 1, 0, 'LP_SECRET_TITLE', 'LP_SECRET_SUBTITLE', 'LP_LOCKED',
-    'chapter_secret', 'chapter_frame', 'UI/cover.png', 1, 'Secret Levels', 0, 'bg_sewer', '');
+    'chapter_secret', 'chapter_frame', 'UI/cover.png', 1, 'Secret Levels', 0, 'bg_sewer.webp', '');
 
 -- Levels, ordered by ID inside each pack. LP_ZELVO_1 holds a bonus level between its ordinary
 -- levels and a time-limited level (Type 1) that is not available, LP_ZELVO_2 ends with a

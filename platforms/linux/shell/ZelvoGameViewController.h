@@ -144,6 +144,8 @@ public:
     DeviceLocale locale;
     bool seedGiven = false;
     unsigned seed = 0;
+    // False for a level played alone: nothing of the menus' route is pushed under it.
+    bool pushTitle = true;
   };
 
   enum Handled { H_No, H_Yes, H_OnlyForCloudPrompt };
