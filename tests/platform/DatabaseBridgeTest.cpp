@@ -2,6 +2,7 @@
 // the steps it runs, the database the game then reads, and that every request reaches the screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -76,13 +77,33 @@ TEST_F(DatabaseBridgeTest, TheFirstRunIsOneStep) {
       3, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "Settings", "Value", "Name='DatabaseVersion'"));
 }
 
-TEST_F(DatabaseBridgeTest, AResetGivesTheGameAFreshDatabase) {
-  makeUser(3);
-  loadMainMenu();
-  send(Zelvo::MSG_RESET_DATABASE);
-  EXPECT_EQ("screen 1035", mLog.back());
-  ASSERT_NE(nullptr, DatabaseManager::getDatabase(ZC::GAME_DB_ID));
-  EXPECT_EQ(0, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "LevelInfo", "Stars", "ID=1"));
+// The asker hears inside the request whether the reset happened; a failed one leaves the player's
+// database open and whole.
+TEST_F(DatabaseBridgeTest, AResetGivesTheGameAFreshDatabaseOrSaysItCouldNot) {
+  const struct {
+    const char* name;
+    bool shippedMissing;
+    const char* answer;
+    int stars;
+  } cases[] = {
+      {"fresh copy", false, "screen 1039 success=1", 0},
+      {"no shipped database", true, "screen 1039 success=0", kProgressStars},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    std::filesystem::remove(mUser);
+    makeBundle(3);
+    makeUser(3);
+    loadMainMenu();
+    if (c.shippedMissing) std::filesystem::remove(mBundle);
+    mLog.clear();
+    send(Zelvo::MSG_RESET_DATABASE);
+    const ZelvoPlatform::CallLog expected = {c.answer, "screen 1035"};
+    EXPECT_EQ(expected, mLog);
+    ASSERT_NE(nullptr, DatabaseManager::getDatabase(ZC::GAME_DB_ID));
+    EXPECT_EQ(c.stars, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "LevelInfo", "Stars", "ID=1"));
+  }
 }
 
 }  // namespace

@@ -353,11 +353,12 @@ bool GameDatabaseOperations::checkUserCopy(const std::string& path) {
   return readable;
 }
 
-void GameDatabaseOperations::resetDatabaseAt(const std::string& userPath, const std::string& bundlePath) {
+bool GameDatabaseOperations::resetDatabaseAt(const std::string& userPath, const std::string& bundlePath) {
   DatabaseManager::closeDatabase(kGameDatabase);
-  if (!installFreshCopy(userPath, bundlePath, false))
-    Logger::printf(kTag, Logger::ERROR, "reset failed; %s stays as it was\n", userPath.c_str());
+  const bool reset = installFreshCopy(userPath, bundlePath, false);
+  if (!reset) Logger::printf(kTag, Logger::ERROR, "reset failed; %s stays as it was\n", userPath.c_str());
   if (DatabaseManager::openDatabase(userPath, kGameDatabase)) vertifySqliteKey(kGameDatabase);
+  return reset;
 }
 
 bool GameDatabaseOperations::verifyDatabaseKeyAt(const std::string& userPath) {

@@ -27,8 +27,9 @@ public:
   // One step: the first-run copy, the replacement of an unreadable user database, or the script
   // and content description from the user's version to the next.
   void updateDatabaseAt(const std::string& userPath, const std::string& bundlePath);
-  // A fresh copy of the shipped database, left open under key 1000.
-  void resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
+  // A fresh copy of the shipped database, left open under key 1000; false, the old one open again
+  // and untouched, when no fresh copy could be put in its place.
+  bool resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
   // Opens the user database under key 1000 for the game and checks that the key reads it.
   bool verifyDatabaseKeyAt(const std::string& userPath);
 

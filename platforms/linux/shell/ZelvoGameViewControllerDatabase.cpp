@@ -38,11 +38,17 @@ void ZelvoGameViewController::verifyDatabaseKey(const Orvane::Message&) {
   if (verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder))) Zelvo::Screen_Overlay::refundPendingPurchases();
 }
 
+// The asker learns within this delivery whether its progress is gone: only then may it clear more.
 void ZelvoGameViewController::resetDatabase(const Orvane::Message&) {
-  if (!haveFolders(mLibraryFolder, mContentFolder)) return;
-  resetDatabaseAt(userDatabasePath(mLibraryFolder), bundleDatabasePath(mContentFolder));
-  runLOTWUpdateScript("brellow_asset");
-  runLOTWUpdateScript("grimbo_asset");
+  const bool reset = haveFolders(mLibraryFolder, mContentFolder) &&
+                     resetDatabaseAt(userDatabasePath(mLibraryFolder), bundleDatabasePath(mContentFolder));
+  if (reset) {
+    runLOTWUpdateScript("brellow_asset");
+    runLOTWUpdateScript("grimbo_asset");
+  }
+  Orvane::PropertyList answerProperties;
+  answerProperties.setValueForKey(Zelvo::KEY_SUCCESS, Orvane::Property(reset ? 1 : 0));
+  answer(Zelvo::MSG_DATABASE_RESET, answerProperties);
 }
 
 }  // namespace ZelvoPlatform
