@@ -213,7 +213,9 @@ bool GameDatabaseOperations::doUpdateStep(const std::string& userPath, const std
   if (userRead == VR_Unreadable) {
     Logger::printf(kTag, Logger::ERROR, "%s is unreadable; replaced by the shipped database\n",
                    userPath.c_str());
-    return installFreshCopy(userPath, bundlePath, true);
+    if (!installFreshCopy(userPath, bundlePath, true)) return false;
+    mReplacedUnreadable = true;
+    return true;
   }
   if (user >= shipped) return true;
   deleteOldHDAssets();
@@ -371,6 +373,18 @@ bool GameDatabaseOperations::verifyDatabaseKeyAt(const std::string& userPath) {
     Logger::printf(kTag, Logger::ERROR, "the game database %s does not open with its key: %s\n",
                    userPath.c_str(), sqlite3_errmsg(db));
   return readable;
+}
+
+bool GameDatabaseOperations::databaseWritable() {
+  sqlite3* db = DatabaseManager::getDatabase(kGameDatabase);
+  if (db == nullptr || sqlite3_db_readonly(db, "main") == 1) return false;
+  if (!exec(db, "SAVEPOINT zelvo_write_probe")) return false;
+  const bool wrote = exec(db, "CREATE TABLE zelvo_write_probe (x)");
+  exec(db, "ROLLBACK TO zelvo_write_probe");
+  exec(db, "RELEASE zelvo_write_probe");
+  if (!wrote)
+    Logger::printf(kTag, Logger::ERROR, "the game database takes no writes: %s\n", sqlite3_errmsg(db));
+  return wrote;
 }
 
 bool GameDatabaseOperations::keyBundleDB(const std::string& path) {

@@ -32,6 +32,9 @@ public:
   bool resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
   // Opens the user database under key 1000 for the game and checks that the key reads it.
   bool verifyDatabaseKeyAt(const std::string& userPath);
+  // Whether the database open under key 1000 takes a write (made and rolled back): a read-only
+  // file, or a disk or folder that takes no journal, refuses every save.
+  bool databaseWritable();
 
   void vertifySqliteKey(int key);
   void vertifyBundleSqlite(int key);
@@ -56,6 +59,8 @@ public:
 protected:
   // Set by a 1031 that could not do its step: the rest of this run's steps wait for the next start.
   bool mDatabaseStepFailed = false;
+  // Set when an unreadable user database was moved aside and replaced by the shipped one.
+  bool mReplacedUnreadable = false;
   std::string mLibraryFolder;
   std::string mContentFolder;
 
