@@ -33,6 +33,7 @@
 #include "Graphics/Color.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
+#include "IO/DatabaseManager.h"
 #include "IO/SQLValue.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/MessageReceiver.h"
@@ -521,8 +522,8 @@ protected:
   void _setWidgetEnabled(int id, bool enabled);
   Orvane::Widget_Label* _label(int id) const;
   // The LevelInfo rows of the level and their star and time writes.
-  void _writeLevelCounters();
-  void _writeWonResult(const WonResult& result, bool reported);
+  void _writeLevelCounters(const Orvane::DatabaseManager::Savepoint& work);
+  void _writeWonResult(const WonResult& result, bool reported, const Orvane::DatabaseManager::Savepoint& work);
   void _writeCollectible(const std::string& name, const Orvane::SQLBindings& row);
   void _clearLevelCounters();
   void _tellWinNotSaved();

@@ -98,6 +98,12 @@ void analytics(const Orvane::PropertyList& event) {
       Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
 }
 
+// False once a statement failed: on a full disk SQLite ends the transaction itself, and what
+// follows would be committed piece by piece.
+bool whole(const DatabaseManager::Savepoint& work) {
+  return !DatabaseManager::failedSince(work);
+}
+
 // Keeps the savepoint's work only when no statement failed; says once what was lost.
 bool keep(const DatabaseManager::Savepoint& work, const char* what) {
   if (DatabaseManager::endSavepoint(work, work.open && !DatabaseManager::failedSince(work))) return true;
@@ -161,9 +167,9 @@ void Screen_Game::_updateDatabase(bool won) {
                                      WonResult::Level::current()});
   const DatabaseManager::Savepoint work = DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
   if (work.open) {
-    if (!mLevelPath.empty()) _writeLevelCounters();
+    if (!mLevelPath.empty()) _writeLevelCounters(work);
     for (size_t i = 0; i < mUnsavedWins.size(); ++i)
-      _writeWonResult(mUnsavedWins[i], won && i + 1 == mUnsavedWins.size());
+      _writeWonResult(mUnsavedWins[i], won && i + 1 == mUnsavedWins.size(), work);
   }
   if (!keep(work, won ? "the won level" : "the level's counters")) {
     // Nothing of the result was stored, so none of it is reported either.
@@ -175,22 +181,26 @@ void Screen_Game::_updateDatabase(bool won) {
   if (!mLevelPath.empty()) _clearLevelCounters();
 }
 
-void Screen_Game::_writeLevelCounters() {
+void Screen_Game::_writeLevelCounters(const DatabaseManager::Savepoint& work) {
   const SQLBindings row = levelRow(mLevelPath);
   const std::string byFile = bound(LI(LI_Filename));
-  const int key = ZC::GAME_DB_ID;
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesPlayed), mTimesPlayedDelta, byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesFinished), mTimesFinishedDelta, byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_PlayTime), wholeSeconds(mPlayTime), byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesRetried), mTimesRetriedDelta, byFile,
-                                          row);
+  const struct {
+    LevelColumn column;
+    int delta;
+  } counters[] = {{LI_TimesPlayed, mTimesPlayedDelta},
+                  {LI_TimesFinished, mTimesFinishedDelta},
+                  {LI_PlayTime, wholeSeconds(mPlayTime)},
+                  {LI_TimesRetried, mTimesRetriedDelta}};
+  for (const auto& counter : counters)
+    if (whole(work))
+      DatabaseManager::updateEntryViaAddition(ZC::GAME_DB_ID, kLevelInfo, LI(counter.column), counter.delta,
+                                              byFile, row);
 }
 
 // Only the attempt being ended reports its coins, par time and best score to the results.
-void Screen_Game::_writeWonResult(const WonResult& result, bool reported) {
+void Screen_Game::_writeWonResult(const WonResult& result, bool reported,
+                                  const DatabaseManager::Savepoint& work) {
+  if (!whole(work)) return;
   const WonResult::Level now = WonResult::Level::current();
   result.level.apply();
   if (!result.levelPath.empty()) {
@@ -210,10 +220,10 @@ void Screen_Game::_writeWonResult(const WonResult& result, bool reported) {
       mParTime = parTime;
       mIsNewBestScore = best;
     }
-    if (!result.collectible.empty()) _writeCollectible(result.collectible, row);
+    if (!result.collectible.empty() && whole(work)) _writeCollectible(result.collectible, row);
   }
   // The next level opens with the win it follows from, never without it.
-  GameSettings::unlockNextLevel();
+  if (whole(work)) GameSettings::unlockNextLevel();
   now.apply();
 }
 
