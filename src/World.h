@@ -785,6 +785,9 @@ public:
   void preUpdate(float dt);
   void update(float dt);
   void postUpdate(float dt);
+  // Takes a listed object out of the scene graph, every list and every other object's links,
+  // then frees it; the step's removal and the level editor's delete both come here.
+  void removeObject(InteractiveObject* object);
   void _resolveParticleCollisions();
   void _resolveObjectCollisions();
   // Soft bodies (object types 6, 15 and 17), in WorldSoftBodies.cpp: kept out of the terrain,
@@ -1067,6 +1070,8 @@ private:
   // Stages of the step, in WorldStep*.cpp.
   void _removeFlaggedObjects(const std::vector<size_t>& flagged);
   void _forgetObject(InteractiveObject* object);
+  // Out of mObjects, the world's lists and the other objects' links; not freed.
+  void _unlistObject(InteractiveObject* object);
   void _updateEffectSets(float dt);
   void _updateAlgaeDots(float dt);
   void _updateCoalDots(float dt);

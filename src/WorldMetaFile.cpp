@@ -427,6 +427,14 @@ void World::_linkGenerators(const MetaTables& tables) {
     auto* generator = static_cast<Generator*>(findOfType(tables.byName, link.second, IOT_Generator));
     if (spout && generator) spout->addGenerator(generator, mAllowedFluids.empty());
   }
+  // A generator's ConnectedDoor naming a door of the level's own feeds that door; the first
+  // portal door is linked by its portal, once it has one.
+  for (const auto& part : tables.portalParts) {
+    if (part.first == "PORTAL_DOOR_0") continue;
+    auto* door = static_cast<Door*>(findOfType(tables.byName, part.first, IOT_Door));
+    auto* generator = static_cast<Generator*>(findOfType(tables.byName, part.second, IOT_Generator));
+    if (door && generator && !door->hasGenerator(generator)) door->addGenerator(generator);
+  }
 }
 
 void World::_keepPortalParts(const MetaTables& tables) {

@@ -491,6 +491,7 @@ private:
   void runDatabaseUpdateStep(const Orvane::Message& message);
   void verifyDatabaseKey(const Orvane::Message& message);
   void resetDatabase(const Orvane::Message& message);
+  void tellDatabaseTrouble(bool unwritable);
   void listDeveloperFiles(const Orvane::Message& message);
   void saveDeveloperFile(const Orvane::Message& message);
   void reloadDeveloperFiles(const Orvane::Message& message);
@@ -590,6 +591,9 @@ private:
   StartupSettings mStartup;
   int mAnimationFrameInterval = 1;
   bool mGameInitialized = false;
+  // The player hears once per run that progress cannot be stored, and once that it started anew.
+  bool mToldDatabaseUnwritable = false;
+  bool mToldDatabaseReplaced = false;
   // The network step's service over mServices.reachability and its notification observer.
   std::unique_ptr<ReachabilityFlagService> mReachabilityService;
   uint64_t mReachabilityObserver = 0;
