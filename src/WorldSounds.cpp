@@ -168,7 +168,7 @@ void World::stopSounds() {
   for (const auto& jingle : mSuccessSounds) stop(jingle);
   stop(mSpoutVacuumSound);
   stop(mSwitchSound);
-  // The objects' own loops are silenced by their stopSounds, which comes with object sounds.
+  for (InteractiveObject* object : mObjects) object->stopSounds();
 }
 
 }  // namespace Zelvo
