@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "Interactive/InteractiveObject.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Graphics/Particles/ParticleSet.h"
+#include "Interactive/InteractiveObject.h"
 #include "World.h"
 
 namespace ZelvoTools {
