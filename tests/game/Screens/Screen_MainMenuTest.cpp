@@ -742,9 +742,6 @@ TEST_F(MainMenuTest, LeavingTheMenuRemovesItsCharacters) {
   EXPECT_EQ(1, mShell->count(Zelvo::MSG_HIDE_ADS));
 }
 
-}  // namespace
-}  // namespace ZelvoTest
-
 // Each visit reads the subtitles switch into the game settings, a missing row reading as on, and
 // clears the voice-over check on a device that asks for the network.
 TEST_F(MainMenuTest, EnteringReadsTheSubtitlesSwitchAndClearsTheVoiceOverCheck) {
@@ -780,3 +777,6 @@ TEST_F(MainMenuTest, EnteringReadsTheSubtitlesSwitchAndClearsTheVoiceOverCheck) 
   Zelvo::GameSettings::subtitlesOn = subtitles;
   Zelvo::GameSettings::checkForZEPTVO = check;
 }
+
+}  // namespace
+}  // namespace ZelvoTest
