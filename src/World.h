@@ -53,8 +53,8 @@
 
 #include <bitset>
 #include <cstdint>
-#include <map>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -481,6 +481,7 @@ public:
   // plug whose parent name matches no object.
   int _getTouchOwnerForPos(const Orvane::Vector2& p, void*& object);
   // Every finger held by the object digs from its next move on.
+  void _trackFingerWithSeeds(const Orvane::Vector2* finger);
   void _releaseTouchOwners(InteractiveObject* object);
   // The finger dig: ZC::TOUCH_RADIUS (ZC::TOUCH_RADIUS_BONUS in a bonus level), the diggable
   // materials, effects on.
@@ -517,8 +518,8 @@ public:
   static ExplosionStrength _mixExplosionStrength();
   void goExplosion(const Orvane::Vector2& c, float r, float power, bool explodePipes, bool destroySpouts);
   // bomb may be null; it holds the base type until bombs exist.
-  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb, bool explodePipes,
-                    bool destroySpouts);
+  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
+                    bool explodePipes, bool destroySpouts);
   void _goFluidsExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
                           bool explodePipes, bool destroySpouts);
   // A fluid explosion of the mix strength at the particle, however large its pool; the pool's size,
@@ -1076,6 +1077,11 @@ private:
   void _updateAlgaeDots(float dt);
   void _updateCoalDots(float dt);
   void _emitCollectibleBurst();
+  void _emitIcicleEffects();
+  void _emitFuseSmoke();
+  void _emitSwitchSmoke();
+  void _updateSwitchPulses(float dt);
+  void _emitPulseRing(const Orvane::Vector2& at);
   void _updateLoopSounds(float dt);
   void _updateFanSounds(float dt);
   void _burnOutAlgae();

@@ -53,8 +53,11 @@ void World::update(float dt) {
   mExitSplashClock += dt;
   _updateAlgaeDots(dt);
   _updateCoalDots(dt);
-  // Icicle drops, fuse and switch smoke and switch pulses join here with their objects.
+  _emitIcicleEffects();
   _emitCollectibleBurst();
+  _emitFuseSmoke();
+  _emitSwitchSmoke();
+  _updateSwitchPulses(dt);
   _updateLoopSounds(dt);
   _burnOutAlgae();
   _burnWood();

@@ -3,12 +3,14 @@
 // of every content kind, and the level-of-the-week scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "GameSettings.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
@@ -16,6 +18,7 @@
 #include "KVXAssetDownloader.h"
 #include "MessageBridgeFixture.h"
 #include "RecordingAssetCatalogClient.h"
+#include "Screens/NotificationSingleton.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
@@ -375,9 +378,9 @@ TEST_F(ContentBatchTest, ACompleteBatchIsSavedAndScheduledADayAhead) {
   post(DownloadSucceededNotification, asset("c"));
   EXPECT_EQ(screenLines(),
             (CallLog{"screen 1053 downloadProgress=0.166667", "screen 1053 downloadProgress=0.333333",
-                     "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1", "screen 1054",
-                     "screen 1054"}))
-      << "the last success ends the batch twice";
+                     "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1",
+                     "screen 1054 success=1"}))
+      << "the last success ends the batch once, as a success";
   EXPECT_TRUE(asset("c")->isInstalled);
   EXPECT_EQ(asset("c")->assetVersion, "1.0");
   EXPECT_FALSE(mViewController->hasAssetsToDownload);
@@ -398,7 +401,7 @@ TEST_F(ContentBatchTest, AFailureEndsTheBatchAtItsLastDownloadAndMakesTheCheckDu
   EXPECT_FALSE(fs::exists(mZept + "/b.zip")) << "the partial file goes";
   post(DownloadSucceededNotification, asset("c"));
   EXPECT_EQ(screenLines(), (CallLog{"screen 1053 downloadProgress=0.333333",
-                                    "screen 1053 downloadProgress=0.666667", "screen 1054"}));
+                                    "screen 1053 downloadProgress=0.666667", "screen 1054 success=0"}));
   for (const std::string& line : mLog) EXPECT_EQ(line.find(" save "), std::string::npos) << line;
   EXPECT_EQ(event("DateOfNextZEPTCheck"), 0);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 1);
@@ -410,6 +413,29 @@ TEST_F(ContentBatchTest, ACancelledMainDownloadCountsAsAFailure) {
   EXPECT_EQ(mViewController->returnedDownloads, 1);
   EXPECT_EQ(mViewController->currentDownloadCount, 2);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 1);
+  post(DownloadSucceededNotification, asset("b"));
+  post(DownloadSucceededNotification, asset("c"));
+  progress(asset("c"), "1.000000");
+  const CallLog lines = screenLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("screen 1054 success=0")), 1)
+      << "one end of the batch, a failed one, however many reports follow";
+  for (const std::string& line : lines) EXPECT_NE(line, "screen 1054 success=1");
+}
+
+// A batch after a failed one starts clean: its own end is sent, and as a success.
+TEST_F(ContentBatchTest, TheNextBatchEndsOnItsOwnResult) {
+  post(DownloadFailedNotification, asset("a"));
+  post(DownloadFailedNotification, asset("b"));
+  post(DownloadFailedNotification, asset("c"));
+  mViewController->downloadZEPTAssets();
+  ASSERT_EQ(mViewController->totalNumDownloads, 3);
+  for (const char* name : {"a", "b", "c"}) post(DownloadStartedNotification, asset(name));
+  mLog.clear();
+  for (const char* name : {"a", "b", "c"}) post(DownloadSucceededNotification, asset(name));
+  const CallLog lines = screenLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "screen 1054 success=1");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("screen 1054 success=1")), 1);
 }
 
 TEST_F(ContentBatchTest, AVoiceOverPacksProgressMovesTheMainBanner) {
@@ -521,6 +547,31 @@ TEST_F(ContentGlueTest, AFailedDemoTellsItsScreenAndACancelledOneLeavesNoFile) {
   EXPECT_TRUE(screenLines().empty());
   send(Zelvo::MSG_STOP_DOWNLOADS);
   EXPECT_EQ(mLog, (CallLog{"zdl-rillmoor-demo stop"}));
+}
+
+// The voice-over pack's download drives the overlay's voice-over bar: shown and fed from its
+// start, let go at its end, and told of a failure.
+TEST_F(ContentGlueTest, TheVoiceOverPackDrivesTheVoiceOverBar) {
+  Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
+  RecordingAssetCatalogClient* voice = mCollections["zidivodevod-od-e2"];
+  auto record = voice->know("vo_de", "1.0", true);
+  record->fileSizeCompressed = 1048576;
+  mViewController->voiceOverAssetManager->setCurrentAssetName("vo_de");
+  post(DownloadStartedNotification, record, "isVoiceOverAsset");
+  EXPECT_TRUE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVODownloadProgress, 0.0f);
+  progress(record, "0.400000", "isVoiceOverAsset");
+  EXPECT_TRUE(overlay->mVODownloadActive);
+  EXPECT_NEAR(overlay->mVODownloadProgress, 0.4f, 1e-6f);
+  post(DownloadSucceededNotification, record, "isVoiceOverAsset");
+  EXPECT_FALSE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVODownloadTime, 0.0f) << "its clock hides the bar a second later";
+
+  post(DownloadStartedNotification, record, "isVoiceOverAsset");
+  post(DownloadFailedNotification, record, "isVoiceOverAsset");
+  EXPECT_FALSE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVOLabel->mText, Orvane::TextManager::getString("DOWNLOADING_FAILED"));
+  Zelvo::NotificationSingleton::releaseInstance();
 }
 
 TEST_F(ContentGlueTest, ACancelledVoiceOverPackIsRemoved) {

@@ -29,6 +29,7 @@
 
 #include "BarOutlines.h"
 #include "Containers/Callback.h"
+#include "EffectCount.h"
 #include "FingerScript.h"
 #include "FireReport.h"
 #include "GameSettings.h"
@@ -77,7 +78,10 @@ const char* const kUsage =
     "              EVENT, e.g. \"step=70 bomb b lit\"; a fan's wind, reported every step it blows,\n"
     "              is printed when it starts; a balloon prints its reason with the particles the\n"
     "              report carries and those it holds (\"balloon b coal particles=20 held=20\"), a\n"
-    "              ball what it did (condense, freeze, boil, melt)\n"
+    "              ball what it did (condense, freeze, boil, melt); each pulse of a flipped\n"
+    "              switch (\"step=N switch NAME pulse\"), and before the spouts a count of the\n"
+    "              effects objects made: \"effects fuse_smoke=A switch_smoke=B pulses=C rings=D\n"
+    "              icicle_drops=E glints=F big_drops=G\"\n"
     "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
     "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
     "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
@@ -449,6 +453,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.bodies) bodies.watch(world);
   ZelvoTools::RaysReport rays;
   if (o.rays) rays.watch(world);
+  ZelvoTools::EffectCount effects;
   Orvane::SpriteBatch batch;
   for (long frames = 0; steps < o.steps; ++frames) {
     script.beforeFrame(world, steps);
@@ -462,6 +467,7 @@ void run(Zelvo::World& world, const Options& o) {
       accumulator -= rate;
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
+      if (o.events) effects.afterStep(world, steps + 1);
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
@@ -477,6 +483,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
   if (o.rays && steps % 60 != 0) rays.print(world);
   if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
+  if (o.events) effects.print();
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty() || !o.hints.empty()) {

@@ -433,6 +433,9 @@ public:
   int totalBytesDownloaded = 0;
   int totalNumDownloads = 0;
   int returnedDownloads = 0;
+  // The batch's one end message and whether none of its downloads failed or was cancelled.
+  bool batchSucceeded = true;
+  bool batchEndSent = false;
   std::string localCatalogSavePath;
   int numBytesForDownload = 0;
   std::unique_ptr<RillmoorDemoAssetManager> rillmoorDemoAssetManager;
@@ -524,6 +527,7 @@ private:
   void observeDownloads();
   void writeSchedule(const char* eventName, long long value);
   void completeBatch();
+  void endBatch();
   void mainContentSucceeded(const AssetCatalogClient::Asset& asset);
   void mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed);
   void installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek);
