@@ -408,8 +408,8 @@ TEST_F(ScreenManagerTest, AStackChangedFromAScreensUpdateIsUpdatedOnce) {
   const Case cases[] = {
       {"swapped",
        [] { ScreenManager::swapScreen(3, PropertyList()); },
-       {"2 update top", "3 loadPropertyList", "3 enter", "2 exit", "2 destroyed", "3 enter",
-        "1 beingStacked", "3 update top", "1 update"},
+       {"2 update top", "3 loadPropertyList", "3 enter", "2 exit", "2 destroyed", "3 enter", "1 beingStacked",
+        "3 update top", "1 update"},
        {1, 3}},
       {"covered",
        [] { ScreenManager::pushScreen(3); },
