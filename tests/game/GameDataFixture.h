@@ -63,10 +63,11 @@ INSERT INTO VroonChallengeInfo (ID, Available, LevelName, LevelRequirements, Des
   (8, 0, 'two_1', 'losefluid water', 'CHALLENGE_8');
 )SQL";
 
-// A screen that only remembers what it was given; the stack owns it.
+// A screen that only remembers what it was given; the stack owns it. Screens are told apart by
+// the order they were made in: a new one may take the address of one freed before it.
 class RecordingScreen : public Orvane::GameScreen {
 public:
-  explicit RecordingScreen(unsigned int name) : GameScreen(name) {}
+  explicit RecordingScreen(unsigned int name) : GameScreen(name), mSerial(++sMade) {}
   void enter() override {}
   void exit() override {}
   void beingStacked() override {}
@@ -77,6 +78,8 @@ public:
   void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
   void touchUp(int, Orvane::Vector2) override {}
   Orvane::PropertyList mProperties;
+  const unsigned int mSerial;
+  inline static unsigned int sMade = 0;
 };
 
 class GameDataTest : public ::testing::Test {

@@ -231,11 +231,12 @@ TEST_F(EditorTest, GroupsRoundTripThroughTheMetafile) {
   press(*editor, Screen_Editor::W_Group);
   EXPECT_TRUE(editor->saveEditorMetafile(mDir + "/Zelvo/Levels/grouped.editordata"));
 
+  const int editors = mScreensMade[Zelvo::ST_Editor];
   press(*editor, Screen_Editor::W_Reload);
   settle();
   Screen_Editor* again = screen<Screen_Editor>(Zelvo::ST_Editor);
   ASSERT_NE(again, nullptr);
-  ASSERT_NE(again, editor);
+  ASSERT_EQ(mScreensMade[Zelvo::ST_Editor], editors + 1) << "the reload makes a new editor";
   ASSERT_EQ(2u, again->mGroups.size());
   EXPECT_EQ(
       (std::set<InteractiveObject*>{named(*again, "spoutA"), named(*again, "spoutB"), named(*again, "conv")}),

@@ -305,7 +305,7 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
     Zelvo::GameSettings::currentStoryline = 1000;
     Zelvo::GameSettings::changeStoryline = false;
     push({Zelvo::ST_MenuBackground, Zelvo::ST_Hub});
-    Orvane::GameScreen* backdrop = screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground);
+    const int backdrops = mScreensMade[Zelvo::ST_MenuBackground];
     Screen_Hub* hub = screen<Screen_Hub>(Zelvo::ST_Hub);
     ASSERT_NE(hub, nullptr);
     tap(hub, c.widget);
@@ -314,7 +314,7 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
     EXPECT_EQ(Zelvo::GameSettings::currentStoryline, c.storyline);
     // A changed storyline has the menus rebuilt beneath the chapters, backdrop included.
     if (c.top == Zelvo::ST_WorldSelect) {
-      EXPECT_EQ(screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground) != backdrop, c.changed);
+      EXPECT_EQ(mScreensMade[Zelvo::ST_MenuBackground] > backdrops, c.changed);
     }
     const int row = c.widget % 1000;
     if (c.top != Zelvo::ST_Hub && row < 100) {
