@@ -13,7 +13,9 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "MessageBridgeFixture.h"
+#include "ScopedRestore.h"
 #include "Sound/SoundManager.h"
+#include "TemporaryFolder.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 
@@ -25,10 +27,8 @@ class BridgeContentTest : public ZelvoTest::MessageBridgeTest {
 protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    mLibrary =
-        ::testing::TempDir() + "content-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(mLibrary);
-    fs::create_directories(mLibrary);
+    ASSERT_TRUE(mTemporary.made());
+    mLibrary = mTemporary.path();
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
         ZC::GAME_DB_ID, "CREATE TABLE PlayerData (EventName TEXT, EventValue INTEGER)"));
@@ -41,7 +41,6 @@ protected:
       it = it->second.compare(0, mLibrary.size(), mLibrary) == 0 ? paths.erase(it) : std::next(it);
     Orvane::SoundManager::getInstancePtr()->mLocalizedFolders.clear();
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
-    fs::remove_all(mLibrary);
     MessageBridgeTest::TearDown();
   }
   long long nextCheck() {
@@ -54,6 +53,8 @@ protected:
       if (entry.first == 0 && entry.second == folder) return true;
     return false;
   }
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"content"};
   std::string mLibrary;
 };
 

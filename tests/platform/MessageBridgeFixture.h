@@ -17,6 +17,7 @@
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "SharedConstants.h"
+#include "TemporaryFolder.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/BundleInfo.h"
@@ -114,9 +115,8 @@ protected:
   virtual void addServices(ZelvoPlatform::ZelvoGameViewController::Services& /*services*/) {}
 
   void openDatabase() {
-    mDatabasePath = ::testing::TempDir() + "bridge-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-    std::filesystem::remove(mDatabasePath);
+    ASSERT_TRUE(mDatabaseFolder.made());
+    mDatabasePath = mDatabaseFolder / "game.db";
     std::ofstream(mDatabasePath).flush();  // the manager opens existing files only
     ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(mDatabasePath, ZC::GAME_DB_ID));
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
@@ -141,6 +141,7 @@ protected:
   ZelvoPlatform::FixedReachability mReachability;
   std::unique_ptr<LoggingViewController> mViewController;
   std::unique_ptr<RecordingReceiver> mScreen;
+  TemporaryFolder mDatabaseFolder{"bridge"};
   std::string mDatabasePath;
 };
 

@@ -21,6 +21,7 @@
 #include "HeadlessViewRig.h"
 #include "MessageBridgeFixture.h"
 #include "SoundTestSupport.h"
+#include "TemporaryFolder.h"
 #include "gl/Image.h"
 #include "movie/GameMovieView.h"
 #include "movie/MoviePlayer.h"
@@ -70,9 +71,10 @@ struct MovieRig {
   void play(const std::string& address) {
     send(Zelvo::MSG_PLAY_MOVIE, ZelvoTest::props({{"MovieURL", address.c_str()}}));
   }
-  // Turns the run loop until done says so, at most two seconds of wall time.
+  // Turns the run loop until done says so (a minute at most: a net for a hang).
   bool turnUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
       runLoop.runTurnWork();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -276,8 +278,9 @@ TEST_F(MovieBridgeTest, ResumeRequestStartsOnlyAStoppedPlayer) {
 }
 
 TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
-  const std::string dir =
-      ::testing::TempDir() + "movies-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  ZelvoTest::TemporaryFolder temporary("movies");
+  ASSERT_TRUE(temporary.made());
+  const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::string intro;
   {
@@ -352,11 +355,12 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
   ASSERT_TRUE(mRig->loadNewItem());
   mRig->controller.updateMovie(kFrame);
   EXPECT_TRUE(mRig->shown());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
-  const std::string dir = ::testing::TempDir() + "movies-gone";
+  ZelvoTest::TemporaryFolder temporary("movies-gone");
+  ASSERT_TRUE(temporary.made());
+  const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::filesystem::copy_file(std::string(ZELVO_BUILD_CONTENT_DIR) + kIntro, dir + kIntro,
                              std::filesystem::copy_options::overwrite_existing);

@@ -16,6 +16,8 @@
 #include "KVXAssetDownloader.h"
 #include "MessageBridgeFixture.h"
 #include "RecordingAssetCatalogClient.h"
+#include "ScopedRestore.h"
+#include "TemporaryFolder.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
@@ -48,10 +50,8 @@ protected:
   }
 
   void SetUp() override {
-    mLibrary =
-        ::testing::TempDir() + "glue-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(mLibrary);
-    fs::create_directories(mLibrary);
+    ASSERT_TRUE(mTemporary.made());
+    mLibrary = mTemporary.path();
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     mZept = mLibrary + "/ZEPT";
     MessageBridgeTest::SetUp();
@@ -80,7 +80,6 @@ protected:
     Orvane::TextManager::mDictionary.clear();
     MessageBridgeTest::TearDown();
     mDelegate.reset();
-    fs::remove_all(mLibrary);
   }
 
   static bool sql(const std::string& statement) {
@@ -127,6 +126,8 @@ protected:
   std::unique_ptr<ZelvoPlatform::UserDefaults> mDefaults;
   std::unique_ptr<ZelvoPlatform::ZelvoGameAppDelegate> mDelegate;
   RecordingAssetCatalogClient* mMain = nullptr;
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"glue"};
   std::string mLibrary;
   std::string mZept;
 };
