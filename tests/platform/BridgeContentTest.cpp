@@ -28,7 +28,10 @@ protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
     ASSERT_TRUE(mTemporary.made());
-    mLibrary = mTemporary.path();
+    // Made afresh by each SetUp: some cases start over within a test.
+    mLibrary = mTemporary / "Library";
+    fs::remove_all(mLibrary);
+    fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
         ZC::GAME_DB_ID, "CREATE TABLE PlayerData (EventName TEXT, EventValue INTEGER)"));

@@ -394,8 +394,8 @@ TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {
   EXPECT_EQ(std::find(asked.begin(), asked.end(), "/never"), asked.end());
 }
 
-// The answers are held after their headers until three copies have started, so that three are
-// surely running at once; none of the others may reach the server before one of them ends.
+// The answers are held after their headers until three requests wait at the server, so that
+// three copies surely run at once; none of the others may reach the server before one ends.
 TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
   LoopbackHttpServer::Response held;
   held.body = bodyOf(4096);
@@ -414,17 +414,15 @@ TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
     mCopier->startDownloading(mServer.url(path), "file://" + makeFile("held" + std::to_string(i)),
                               delegates.back(), i);
   }
-  auto started = [&] {
-    size_t count = 0;
-    for (const auto& d : delegates) count += !d->mEvents.empty();
-    return count;
-  };
-  const bool threeStarted = waitFor([&] { return started() == 3 && mServer.heldCount() == 3; }, 60);
+  // Three requests waiting at the server at once are three copies running at once.
+  const bool threeHeld = waitFor([&] { return mServer.heldCount() == 3; }, 60);
   const std::vector<std::string> asked = mServer.requests();
+  const bool anyEnded =
+      std::any_of(delegates.begin(), delegates.end(), [](const auto& d) { return d->mEnded; });
   mServer.release();
-  ASSERT_TRUE(threeStarted) << started() << " copies started, " << mServer.heldCount() << " held";
+  ASSERT_TRUE(threeHeld) << mServer.heldCount() << " answers held";
   EXPECT_EQ(asked.size(), 3u);
-  for (const auto& d : delegates) EXPECT_FALSE(d->mEnded);
+  EXPECT_FALSE(anyEnded);
   ASSERT_TRUE(waitFor(
       [&] {
         return std::all_of(delegates.begin(), delegates.end(), [](const auto& d) { return d->mEnded; });

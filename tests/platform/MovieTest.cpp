@@ -81,6 +81,13 @@ struct MovieRig {
     }
     return false;
   }
+  // Turns the run loop for a while (two seconds at least), for what must not happen.
+  void turnAWhile() {
+    for (int i = 0; i < 400; ++i) {
+      runLoop.runTurnWork();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   bool loadNewItem() {
     const MoviePlayerItemPtr before = controller.mPlayerItem;
     return turnUntil([&] { return controller.mPlayerItem != before; });
@@ -231,7 +238,7 @@ TEST_F(MovieBridgeTest, StopsAndNewerRequestsCancelLoadsAndSeeksStillPending) {
     TearDown();
     SetUp();
     c.steps(*mRig);
-    mRig->turnUntil([] { return false; });  // a late completion has had every chance
+    mRig->turnAWhile();  // a late completion has had every chance
     mRig->tick(0.5f);
     EXPECT_FALSE(mRig->shown());
     EXPECT_FALSE(mViewController->movieShouldBeRestarted);
@@ -261,7 +268,7 @@ TEST_F(MovieBridgeTest, ASecondRequestReplacesTheFirst) {
   mRig->play(kIntro);
   mRig->play(kPackIntro);
   ASSERT_TRUE(mRig->loadNewItem());
-  mRig->turnUntil([] { return false; });
+  mRig->turnAWhile();
   EXPECT_NE(mViewController->mPlayerItem->asset().path().find("1_pack_intro.mp4"), std::string::npos);
 }
 

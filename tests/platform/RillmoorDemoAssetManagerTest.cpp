@@ -25,7 +25,10 @@ protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     ASSERT_TRUE(mTemporary.made());
-    mZept = mTemporary.path();
+    // Made afresh by each SetUp: some cases start over within a test.
+    mZept = mTemporary / "zept";
+    fs::remove_all(mZept);
+    fs::create_directories(mZept);
     mManager = std::make_unique<RillmoorDemoAssetManager>(mZept, mCollections.factory());
     mClient = mCollections[kCollection];
   }

@@ -51,7 +51,10 @@ protected:
 
   void SetUp() override {
     ASSERT_TRUE(mTemporary.made());
-    mLibrary = mTemporary.path();
+    // Made afresh by each SetUp: some cases start over within a test.
+    mLibrary = mTemporary / "Library";
+    fs::remove_all(mLibrary);
+    fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     mZept = mLibrary + "/ZEPT";
     MessageBridgeTest::SetUp();
