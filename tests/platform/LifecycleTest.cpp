@@ -402,6 +402,9 @@ TEST_F(MusicMuteTest, ReturningPausesAndMutesByTheOtherAudioAndTheTopScreen) {
 class ResumeFramebufferTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    sColour[0] = 1;  // red until the test turns it green
+    sColour[1] = 0;
+    sColour[2] = 0;
     ASSERT_TRUE(mRig.open(32, 48)) << mRig.surface->error();
     Orvane::ScreenManager::mPostDrawCallback =
         Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&ResumeFramebufferTest::fill));

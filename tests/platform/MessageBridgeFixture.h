@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BurstlyMessageReceiver.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "IO/DatabaseManager.h"
@@ -73,6 +74,9 @@ protected:
   MessageBridgeTest() : mLinks(mLog), mPush(mLog), mGameCenter(mLog), mAnalytics(mLog) {}
 
   void SetUp() override {
+    // Start-up makes the ad placements' receiver before any screen, for the rest of the process:
+    // so it is here in every test, whichever ran before, and screen announcements stop there.
+    Zelvo::BurstlyMessageReceiver::getInstance();
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
     mBundle.setObjectForKey("1.2.3", "CFBundleVersion");
