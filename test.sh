@@ -12,7 +12,5 @@ for preset in asan opt; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-# LeakSanitizer's own tracer now and then crashes at exit while Mesa's threads are alive, after a
-# test has passed; a failing test runs once more, so only a test that fails twice fails the run.
-ctest --preset asan -j "$jobs" --repeat until-pass:3 "$@"
+ctest --preset asan -j "$jobs" "$@"
 ctest --preset opt -j "$jobs" "$@"

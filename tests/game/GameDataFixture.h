@@ -86,6 +86,7 @@ class GameDataTest : public ::testing::Test {
 protected:
   void SetUp() override {
     installNavigationDoubles();
+    sAnswering = true;
     mDir = testOutputDir();
     mContent = mDir + "/content";
     Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(mContent, 0);
@@ -103,6 +104,7 @@ protected:
     auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second == mContent ? paths.erase(it) : std::next(it);
+    sAnswering = false;
   }
 
   // Lets queued changes and the engine's running fades finish.
@@ -183,10 +185,14 @@ private:
     return ok;
   }
 
+  // The stack keeps its loaders to the end of the process: this one answers only while a test
+  // of this fixture runs, and leaves the screens of other fixtures' tests to their loaders.
   static void loadScreen(void* data) {
+    if (!sAnswering) return;
     auto* record = static_cast<Orvane::ScreenLoaderParameters*>(data);
     record->screen = new RecordingScreen(record->screenName);
   }
+  static inline bool sAnswering = false;
 
   static void installNavigationDoubles() {
     static bool installed = false;

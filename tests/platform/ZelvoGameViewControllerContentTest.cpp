@@ -18,7 +18,9 @@
 #include "KVXAssetDownloader.h"
 #include "MessageBridgeFixture.h"
 #include "RecordingAssetCatalogClient.h"
+#include "ScopedRestore.h"
 #include "Screens/NotificationSingleton.h"
+#include "TemporaryFolder.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
@@ -51,8 +53,9 @@ protected:
   }
 
   void SetUp() override {
-    mLibrary =
-        ::testing::TempDir() + "glue-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(mTemporary.made());
+    // Made afresh by each SetUp: some cases start over within a test.
+    mLibrary = mTemporary / "Library";
     fs::remove_all(mLibrary);
     fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
@@ -83,7 +86,6 @@ protected:
     Orvane::TextManager::mDictionary.clear();
     MessageBridgeTest::TearDown();
     mDelegate.reset();
-    fs::remove_all(mLibrary);
   }
 
   static bool sql(const std::string& statement) {
@@ -130,6 +132,8 @@ protected:
   std::unique_ptr<ZelvoPlatform::UserDefaults> mDefaults;
   std::unique_ptr<ZelvoPlatform::ZelvoGameAppDelegate> mDelegate;
   RecordingAssetCatalogClient* mMain = nullptr;
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"glue"};
   std::string mLibrary;
   std::string mZept;
 };
