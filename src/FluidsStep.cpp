@@ -137,7 +137,7 @@ void Fluids::_calculate_densities() {
       p.mForce.x -= pullX * p.mMass * scale;
       p.mForce.y -= pullY * p.mMass * scale;
       // Once the pair array is full, later particles still fall; they just find no partners.
-      if (mPairCount < unsigned(MAX_PAIRS)) _findPairs(f, s, p);
+      if (mPairCount < mMaxPairs) _findPairs(f, s, p);
     }
   }
 }
@@ -184,7 +184,8 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   float ownPulls = pull[self];
   unsigned count = mPairCount;
   bool contactRecorded = false;
-  for (int c = 0; c < runs.count && count < unsigned(MAX_PAIRS); ++c) {
+  const unsigned cap = mMaxPairs;
+  for (int c = 0; c < runs.count && count < cap; ++c) {
     const FluidCellLists::Entry* const end = lists.end(runs.last[c]);
 #pragma GCC unroll 8
     for (const FluidCellLists::Entry* e = lists.begin(runs.first[c]); e != end; ++e) {
@@ -200,7 +201,7 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
       if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
       const float r = approximateSqrt(distanceSqr);
       // The pass ends with the array full.
-      if (count == unsigned(MAX_PAIRS)) break;
+      if (count == cap) break;
       NeighborPair& pair = mPairs[count++];
       const float q = 1.0f - r / radius;
       pair.first = first;
