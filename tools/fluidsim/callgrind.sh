@@ -48,7 +48,7 @@ else
   pairCount=$(sed -n 's/.*pairs\/step \([0-9.]*\),.*/\1/p' "$out/run.txt")
 fi
 awk -v ir="$instructions" -v n="$particles" -v s="$steps" -v pp="$pairCount" 'BEGIN {
-  printf "instructions %d over %d steps of %.0f particles: %.1f per particle per step", ir, s, n, ir / (n * s)
+  printf "instructions %.0f over %d steps of %.0f particles: %.1f per particle per step", ir, s, n, ir / (n * s)
   if (pp > 0) printf ", %.1f per pair", ir / (pp * s)
   printf "\n"
 }'
