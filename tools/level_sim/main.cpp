@@ -49,6 +49,7 @@
 #include "PipeReport.h"
 #include "RaysReport.h"
 #include "SoftBodies.h"
+#include "StateHash.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -61,7 +62,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--requirements TEXT] [--hints FILE]\n"
+    "                 [--requirements TEXT] [--hints FILE] [--state-hash]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -119,6 +120,10 @@ const char* const kUsage =
     "              and moved through its samples one frame after their FrameStamp, then lifted;\n"
     "              the verdict line says whether they win the level. A file that is not a hint\n"
     "              file (root \"Strokes\") gives one error line and exit status 2.\n"
+    "  --state-hash  prints, last, the hash of the run's final state: every particle's motion and\n"
+    "              state bit for bit, the material cells and the objects' places: \"state hash=H\"\n"
+    "              (tests/data/state_hashes.txt records it; tools/level_sim/record_state_hashes.sh\n"
+    "              writes that file)\n"
     "As the run starts it lists the level's pipes and the tracks under objects on motor paths:\n"
     "  pipe NAME [track of=OBJECT] type=segmented|smooth sprites=N markers=N shapes=N length=L\n"
     "and, as they come, each burst and each pipe that goes:\n"
@@ -185,6 +190,7 @@ struct Options {
   bool fire = false;
   bool rays = false;
   bool bodies = false;
+  bool stateHash = false;
   ZelvoTools::HintPlayer hints;
 };
 
@@ -221,6 +227,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.rays = true;
     } else if (std::strcmp(argv[i], "--bodies") == 0) {
       o.bodies = true;
+    } else if (std::strcmp(argv[i], "--state-hash") == 0) {
+      o.stateHash = true;
     } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
       if (!o.hints.load(argv[++i], o.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -492,6 +500,11 @@ void run(Zelvo::World& world, const Options& o) {
     std::fflush(stdout);
   }
   verdict.print(world);
+  if (o.stateHash) {
+    ZelvoTools::StateHash hash;
+    hash.addWorld(world);
+    std::printf("state hash=%s\n", hash.hex().c_str());
+  }
 }
 
 int simulate(const Options& o) {
