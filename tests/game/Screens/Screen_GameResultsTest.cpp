@@ -139,7 +139,7 @@ TEST_F(GameResultsTest, LevelsWithoutARowAndChallengesAwardNothing) {
     GameSettings::currentLevelChallengeID = challenge ? 2 : 0;
     Zelvo::Screen_Game_ZelvoStory game;
     ASSERT_NO_FATAL_FAILURE(
-        makeReady(game, challenge ? "/Zelvo/Levels/vroon/1-2.png" : "/Zelvo/Levels/x/no.png"));
+        makeReady(game, challenge ? "/Zelvo/Levels/vroon/v1-2.png" : "/Zelvo/Levels/x/no.png"));
     const std::string levels = dump("LevelInfo");
     const std::string challenges = dump("VroonChallengeInfo");
     const std::string played = text("SELECT TimesPlayed FROM VroonChallengeInfo WHERE ID = 2");

@@ -113,7 +113,7 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES (50, 100
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesFinished) VALUES
   (1, 'A1', '/Zelvo/Levels/zelvo/1-1', 'LP_ONE', 3, 1, 10),
   (2, 'A2', '/Zelvo/Levels/zelvo/1-2', 'LP_ONE', 1, 1, 15),
-  (3, 'V1', '/Zelvo/Levels/vroon/1-1', 'LP_VROON_1', 2, 1, 0),
+  (3, 'V1', '/Zelvo/Levels/vroon/v1-1', 'LP_VROON_1', 2, 1, 0),
   (4, 'Z1-1', '/Zelvo/Levels/zelvo/1-3', 'LP_LOTW_BRELLOW', 2, 1, 0);
 )SQL";
 
