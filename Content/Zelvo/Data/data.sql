@@ -71,10 +71,10 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
 INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, Type, IconTexture, FullTexture, BaseName, LevelFile) VALUES
-  (1, 0, 0, 0, 'collectible_duck_icon', 'collectible_duck_full', 'col_duck', '/Zelvo/Levels/zelvo/1-bonus1'),
-  (2, 0, 0, 0, 'collectible_boot_icon', 'collectible_boot_full', 'col_boot', '/Zelvo/Levels/zelvo/1-bonus1'),
-  (3, 0, 0, 1, 'collectible_clock_icon', 'collectible_clock_full', 'col_clock', '/Zelvo/Levels/zelvo/1-bonus1'),
-  (7, 0, 0, 1, 'collectible_gear_icon', 'collectible_gear_full', 'col_gear', '');
+  (1, 0, 0, 0, 'collectible_duck_icon.png', 'collectible_duck_full.png', 'col_duck', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (2, 0, 0, 0, 'collectible_boot_icon.png', 'collectible_boot_full.png', 'col_boot', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (3, 0, 0, 1, 'collectible_clock_icon.png', 'collectible_clock_full.png', 'col_clock', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (7, 0, 0, 1, 'collectible_gear_icon.png', 'collectible_gear_full.png', 'col_gear', '');
 
 INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, GroupName, Unlocked, HasViewed, Transformed) VALUES
   (1, 'evil_pipe', 'EVIL_PIPE_NAME', 'EVIL_GROUP_PLUMBING', 0, 0, 0),
@@ -91,10 +91,10 @@ INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequir
   (6, 1, 0, '/Zelvo/Levels/vroon/v1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');
 
 INSERT INTO PowerUpInfo (ID, Type, IconTexture, NameText, DiscribeText, CoinTexture, CostNum, Unlock) VALUES
-  (1, 0, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
-  (2, 1, 'powerup_metallic_icon', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small', 30, 0),
-  (3, 1, 'powerup_prefill_icon', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small', 40, 0),
-  (4, 1, 'powerup_immunity_icon', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small', 50, 0);
+  (1, 0, 'powerup_hits_icon.png', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small.png', 20, 0),
+  (2, 1, 'powerup_metallic_icon.png', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small.png', 30, 0),
+  (3, 1, 'powerup_prefill_icon.png', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small.png', 40, 0),
+  (4, 1, 'powerup_immunity_icon.png', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small.png', 50, 0);
 
 INSERT INTO PlayerData (ID, EventName, EventValue, EventStringValue) VALUES
   (1, 'PoisonWaterLosses', 0, ''),

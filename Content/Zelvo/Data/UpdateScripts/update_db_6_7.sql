@@ -75,4 +75,11 @@ UPDATE Achievements SET PercentComplete = 0 WHERE ID = 'ACH_ALL_STARS_CH1' AND P
 
 DELETE FROM LOWInfo WHERE PackName IN ('LP_LOTW_BRELLOW', 'LP_LOTW_GRIMBO') AND DownloadDate = '2014-03-03 00:00:00';
 
+-- Texture names carry their file's extension, as the texture manager looks them up.
+UPDATE PowerUpInfo SET IconTexture = IconTexture || '.png' WHERE IconTexture NOT LIKE '%.png'
+  AND IconTexture IN ('powerup_hits_icon', 'powerup_metallic_icon', 'powerup_prefill_icon', 'powerup_immunity_icon');
+UPDATE PowerUpInfo SET CoinTexture = 'coin_small.png' WHERE CoinTexture = 'coin_small';
+UPDATE CollectibleInfo SET IconTexture = IconTexture || '.png', FullTexture = FullTexture || '.png'
+  WHERE IconTexture NOT LIKE '%.png' AND BaseName IN ('col_duck', 'col_boot', 'col_clock', 'col_gear');
+
 UPDATE Settings SET Value = 7 WHERE Name = 'DatabaseVersion';
