@@ -207,16 +207,24 @@ TEST_F(ShippedContentTest, ChallengesAndBonusLevelsLeadToListedLevels) {
     EXPECT_EQ(count("LevelInfo", "IsBonus = 1 AND Filename = '" + c[1] + "'"), 1) << c[0];
 }
 
-TEST_F(ShippedContentTest, TexturesRowsNameAreFound) {
+TEST_F(ShippedContentTest, EveryTextureARowNamesIsFound) {
   std::set<std::string> missing;
   const struct {
     const char* table;
     const char* columns;
-  } kCases[] = {{"PowerUpInfo", "IconTexture, CoinTexture"}, {"CollectibleInfo", "IconTexture, FullTexture"}};
+  } kCases[] = {{"PowerUpInfo", "IconTexture, CoinTexture"},
+                {"CollectibleInfo", "IconTexture, FullTexture"},
+                {"HubInfo", "TitleTexture_1, MainTexture_1, FrameTexture_1, TitleTexture_2, MainTexture_2, FrameTexture_2"}};
   for (const auto& c : kCases)
     for (const auto& row : rows(c.columns, c.table))
       for (const std::string& name : row)
         if (!name.empty() && !resolves("/Zelvo/Textures/" + name)) missing.insert(std::string(c.table) + ": " + name);
+  // A storyline card shows its picture in the player's language, except in simplified Chinese.
+  for (const char* iso : {"en", "zh-Hant"})
+    for (const char* who : {"brellow", "grimbo"}) {
+      const std::string name = std::string("UI_Character_frame_") + who + "_" + iso + ".png";
+      if (!resolves("/Zelvo/Textures/" + name)) missing.insert("HubInfo: " + name);
+    }
   EXPECT_TRUE(missing.empty()) << listed(missing);
 }
 

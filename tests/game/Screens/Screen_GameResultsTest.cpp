@@ -527,7 +527,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
     sqlite3_close(db);
   }
   const std::string before = winState(pristine);
-  ASSERT_EQ(before.rfind("1,2,1200,col_duck;0;0;", 0), 0u) << before;
+  ASSERT_EQ(before.rfind("0,0,0,0;0;0;", 0), 0u) << before;
 
   // The database is opened by the child, under the counting file system.
   auto runChild = [&](int killAt) {
@@ -544,7 +544,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
   const int events = runChild(0);
   ASSERT_GT(events, 2);
   const std::string after = winState(live);
-  ASSERT_EQ(after.rfind("2,3,2200,col_boot;1;1;", 0), 0u) << after;
+  ASSERT_EQ(after.rfind("1,3,2200,col_boot;1;1;", 0), 0u) << after;
   for (int killAt = 1; killAt <= events; ++killAt) {
     SCOPED_TRACE("killed before event " + std::to_string(killAt) + " of " + std::to_string(events));
     ASSERT_EQ(runChild(killAt), 0);
