@@ -78,6 +78,7 @@ protected:
     FileManager::getInstancePtr()->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 2, &mFiles);
     FileManager::getInstancePtr()->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
     mTexts = readTextTable(mLanguages);
+    readAtlasNames();
   }
   void TearDown() override {
     FileManager::getInstancePtr()->removeFileHandler(mPack.get());
@@ -85,8 +86,24 @@ protected:
     DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
   }
 
-  // As the loaders ask: platform variants first, then the name itself; local files answer at once.
+  // An atlas's pictures are found by the names its image list gives them under its base path.
+  void readAtlasNames() {
+    const std::regex base("textureBasePath=\"([^\"]*)\"");
+    const std::regex image("<Image[^>]*\\bname=\"([^\"]+)\"");
+    for (const auto& entry : fs::recursive_directory_iterator(kContent + "/Textures")) {
+      if (entry.path().extension() != ".imagelist") continue;
+      const std::string text = readFile(entry.path().string());
+      std::smatch folder;
+      const std::string prefix = std::regex_search(text, folder, base) ? folder[1].str() : std::string();
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), image); it != std::sregex_iterator(); ++it)
+        mAtlasNames.insert(prefix + (*it)[1].str());
+    }
+  }
+
+  // As the loaders ask: an atlas picture, else platform variants first, then the name itself;
+  // local files answer at once.
   bool resolves(const std::string& path) {
+    if (mAtlasNames.count(path)) return true;
     struct Answer {
       bool exists = false;
       void onExists(void* data) { exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists; }
@@ -126,6 +143,7 @@ protected:
   std::unique_ptr<FileManager::FH_ZipFileSystem> mPack;
   std::map<std::string, std::vector<std::string>> mTexts;
   size_t mLanguages = 0;
+  std::set<std::string> mAtlasNames;
 };
 
 TEST_F(ShippedContentTest, ANewPlayerOwnsNothing) {
@@ -231,7 +249,7 @@ TEST_F(ShippedContentTest, EveryTextureARowNamesIsFound) {
 // Every content path written out in a content file: meta files' object definitions, definition
 // files' sprites, sprite and animation lists, the sound list, layouts, puppet shows.
 TEST_F(ShippedContentTest, EveryFileTheContentNamesIsFound) {
-  const std::regex quoted("\"(/(Zelvo|PuppetShows)/[^\"%*]+\\.[A-Za-z0-9]+)\"");
+  const std::regex quoted("\"(/(Zelvo|PuppetShows)/[^\"%*<>]+\\.[A-Za-z0-9]+)\"");
   const std::set<std::string> kinds = {".xml", ".hs", ".sprite", ".ps", ".emitter", ".skeleton", ".imagelist"};
   std::set<std::string> missing;
   size_t named = 0;
