@@ -135,8 +135,12 @@ void Screen_Game::_updateDatabase(bool won) {
   const DatabaseManager::Savepoint work = DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
   if (work.open) {
     if (!mLevelPath.empty()) _writeLevelRow(won);
-    // The next level opens with the win it follows from, never without it.
-    if (won) GameSettings::unlockNextLevel();
+    // The next level opens with the win it follows from, never without it, and a level the
+    // database does not list (the editor's, a downloaded one) opens nothing of the pack the
+    // current-level state still names.
+    if (won && (mLevelPath.empty() || DatabaseManager::numResults(ZC::GAME_DB_ID, LI(LI_Filename), kLevelInfo,
+                                                                   bound(LI(LI_Filename)), levelRow(mLevelPath)) > 0))
+      GameSettings::unlockNextLevel();
   }
   if (!keep(work, won ? "the won level" : "the level's counters")) {
     // Nothing of the result was stored, so none of it is reported either.

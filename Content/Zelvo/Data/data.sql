@@ -20,7 +20,7 @@ INSERT INTO CoinsInfo (ID, Coins) VALUES (0, '');
 
 -- Packs: storyline 1000 (zelvo) and 1001 (vroon). A negative ID keeps a pack out of every list
 -- and count, IsLevelPack 0 marks a pack of extras that is not played in level order. The first
--- pack of each storyline is open; the second opens with stars. The challenge list's bonus levels
+-- pack of each storyline is open, the second opens with stars. The challenge list's bonus levels
 -- sit in their own hidden pack.
 INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
     LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
@@ -40,7 +40,7 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
   (-2, 1001, 'LP_BONUS_VROON', 1, 1, 0, 'LP_BONUS_VROON_TITLE', 'LP_BONUS_VROON_SUBTITLE', 'LP_LOCKED',
     'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 0, 'Vroon Bonus Levels', 0, 'bg_lair', '');
 
--- Levels, ordered by ID inside each pack; a Name is also the text key of the level's title. A
+-- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
 -- new player has played nothing: only the first level of every pack is open (a pack itself opens
 -- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
 -- in the pack is its place in the next-level order too. LP_ZELVO_1's bonus level opens from the
@@ -81,7 +81,7 @@ INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, GroupName, Unlocked, HasVi
   (2, 'evil_valve', 'EVIL_VALVE_NAME', 'EVIL_GROUP_PLUMBING', 0, 0, 0),
   (3, 'evil_lamp', 'EVIL_LAMP_NAME', 'EVIL_GROUP_LIGHTS', 0, 0, 0);
 
--- Two rows of three challenges, each on a level of its own; a completed row opens its bonus level.
+-- Two rows of three challenges, each on a level of its own. A completed row opens its bonus level.
 INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, TimesPlayed, TimesCompleted, Desc) VALUES
   (1, 1, 0, '/Zelvo/Levels/vroon/v1-1', 'steamgnomes', 0, 0, 'CHALLENGE_1_DESC'),
   (2, 1, 0, '/Zelvo/Levels/vroon/v1-2', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_2_DESC'),

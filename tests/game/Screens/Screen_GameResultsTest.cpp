@@ -260,6 +260,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   const std::string pack = "LP_O'Hara'; DROP TABLE LevelInfo;--";
   const std::string file = "/Zelvo/Levels/o'hara; DROP TABLE LevelInfo;--/1-1";
   const std::string found = "col_'x'); DROP TABLE CollectibleInfo;--";
+  const int shipped = std::stoi(text("SELECT count(*) FROM LevelInfo"));
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
       ZC::GAME_DB_ID,
       "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, "
@@ -289,7 +290,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   EXPECT_EQ(row.getStringAtIndex(2), found);
   EXPECT_EQ(text("SELECT Unlocked FROM CollectibleInfo WHERE ID = 9"), "1");
   EXPECT_EQ(text("SELECT Unlocked FROM LevelInfo WHERE ID = 41"), "1");
-  EXPECT_EQ(text("SELECT count(*) FROM LevelInfo"), "19");
+  EXPECT_EQ(std::stoi(text("SELECT count(*) FROM LevelInfo")), shipped + 2);
   game.exit();
 }
 
