@@ -85,7 +85,7 @@ INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, GroupName, Unlocked, HasVi
 INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, TimesPlayed, TimesCompleted, Desc) VALUES
   (1, 1, 0, '/Zelvo/Levels/vroon/v1-1', 'steamgnomes', 0, 0, 'CHALLENGE_1_DESC'),
   (2, 1, 0, '/Zelvo/Levels/vroon/v1-2', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_2_DESC'),
-  (3, 1, 0, '/Zelvo/Levels/vroon/v1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC'),
+  (3, 0, 0, '/Zelvo/Levels/vroon/v1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC'),
   (4, 1, 0, '/Zelvo/Levels/vroon/v2-tutorial', 'allowedFluids:water', 0, 0, 'CHALLENGE_4_DESC'),
   (5, 1, 0, '/Zelvo/Levels/vroon/v2-1', 'steamgnomes', 0, 0, 'CHALLENGE_5_DESC'),
   (6, 1, 0, '/Zelvo/Levels/vroon/v1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');

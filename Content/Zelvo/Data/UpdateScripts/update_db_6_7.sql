@@ -66,7 +66,6 @@ UPDATE VroonChallengeInfo SET LevelName = '/Zelvo/Levels/vroon/v2-tutorial'
 UPDATE VroonChallengeInfo SET LevelName = '/Zelvo/Levels/vroon/v2-1' WHERE LevelName = '/Zelvo/Levels/vroon/2-1';
 UPDATE VroonChallengeInfo SET LevelName = '/Zelvo/Levels/vroon/v1-bonus1'
   WHERE LevelName = '/Zelvo/Levels/vroon/1-bonus1';
-UPDATE VroonChallengeInfo SET Available = 1 WHERE ID = 3;
 
 UPDATE Achievements SET PercentComplete = 0 WHERE ID = 'ACH_FIRST_LEVEL' AND PercentComplete = 100
   AND (SELECT TimesFinished FROM LevelInfo WHERE Name = 'Z1-1') = 0;
