@@ -138,8 +138,9 @@ void Screen_Game::_updateDatabase(bool won) {
     // The next level opens with the win it follows from, never without it, and a level the
     // database does not list (the editor's, a downloaded one) opens nothing of the pack the
     // current-level state still names.
-    if (won && (mLevelPath.empty() || DatabaseManager::numResults(ZC::GAME_DB_ID, LI(LI_Filename), kLevelInfo,
-                                                                   bound(LI(LI_Filename)), levelRow(mLevelPath)) > 0))
+    if (won &&
+        (mLevelPath.empty() || DatabaseManager::numResults(ZC::GAME_DB_ID, LI(LI_Filename), kLevelInfo,
+                                                           bound(LI(LI_Filename)), levelRow(mLevelPath)) > 0))
       GameSettings::unlockNextLevel();
   }
   if (!keep(work, won ? "the won level" : "the level's counters")) {

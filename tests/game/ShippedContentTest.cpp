@@ -24,6 +24,7 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "SharedConstants.h"
+#include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
 namespace {
@@ -54,7 +55,8 @@ std::map<std::string, std::vector<std::string>> readTextTable(size_t& languages)
   std::string line;
   languages = 0;
   while (std::getline(lines, line)) {
-    std::vector<std::string> cells = Orvane::StringHelper::split(Orvane::StringHelper::cleanLineEnding(line), '\t');
+    std::vector<std::string> cells =
+        Orvane::StringHelper::split(Orvane::StringHelper::cleanLineEnding(line), '\t');
     if (cells.empty()) continue;
     const std::string id = cells[0];
     cells.erase(cells.begin());
@@ -70,6 +72,9 @@ std::map<std::string, std::vector<std::string>> readTextTable(size_t& languages)
 class ShippedContentTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The file manager reports every candidate it tries; only failures matter here.
+    mSeverity = Orvane::Logger::mMinimalSeverityToLog;
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
     ASSERT_TRUE(DatabaseManager::openDatabase(kContent + "/Data/zelvo.db", ZC::GAME_DB_ID));
     sqlite3_key(DatabaseManager::getDatabase(ZC::GAME_DB_ID), ZELVO_BUNDLE_DB_PASSPHRASE,
                 static_cast<int>(std::strlen(ZELVO_BUNDLE_DB_PASSPHRASE)));
@@ -84,6 +89,7 @@ protected:
     FileManager::getInstancePtr()->removeFileHandler(mPack.get());
     FileManager::getInstancePtr()->removeFileHandler(&mFiles);
     DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    Orvane::Logger::mMinimalSeverityToLog = mSeverity;
   }
 
   // An atlas's pictures are found by the names its image list gives them under its base path.
@@ -95,7 +101,8 @@ protected:
       const std::string text = readFile(entry.path().string());
       std::smatch folder;
       const std::string prefix = std::regex_search(text, folder, base) ? folder[1].str() : std::string();
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), image); it != std::sregex_iterator(); ++it)
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), image); it != std::sregex_iterator();
+           ++it)
         mAtlasNames.insert(prefix + (*it)[1].str());
     }
   }
@@ -106,10 +113,13 @@ protected:
     if (mAtlasNames.count(path)) return true;
     struct Answer {
       bool exists = false;
-      void onExists(void* data) { exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists; }
+      void onExists(void* data) {
+        exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists;
+      }
     } answer;
     FileManager::getInstancePtr()->fileExists(
-        path, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
+        path,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
         Orvane::PropertyList(), FileManager::PP_TryPlatformTags);
     return answer.exists;
   }
@@ -144,6 +154,7 @@ protected:
   std::map<std::string, std::vector<std::string>> mTexts;
   size_t mLanguages = 0;
   std::set<std::string> mAtlasNames;
+  int mSeverity = 0;
 };
 
 TEST_F(ShippedContentTest, ANewPlayerOwnsNothing) {
@@ -151,8 +162,9 @@ TEST_F(ShippedContentTest, ANewPlayerOwnsNothing) {
     const char* table;
     const char* progress;
   } kCases[] = {
-      {"LevelInfo", "Stars <> 0 OR TimesPlayed <> 0 OR TimesFinished <> 0 OR BestScore <> 0 OR PlayTime <> 0 "
-                    "OR TimesRetried <> 0 OR (CollectibleFound <> '0' AND CollectibleFound <> '')"},
+      {"LevelInfo",
+       "Stars <> 0 OR TimesPlayed <> 0 OR TimesFinished <> 0 OR BestScore <> 0 OR PlayTime <> 0 "
+       "OR TimesRetried <> 0 OR (CollectibleFound <> '0' AND CollectibleFound <> '')"},
       {"CollectibleInfo", "Unlocked <> 0 OR HasViewed <> 0"},
       {"EvilObjectInfo", "Unlocked <> 0 OR HasViewed <> 0 OR Transformed <> 0"},
       {"VroonChallengeInfo", "Completed <> 0 OR TimesPlayed <> 0 OR TimesCompleted <> 0"},
@@ -208,8 +220,9 @@ TEST_F(ShippedContentTest, EveryTextIdARowShowsHasATextInEveryLanguage) {
         if (!id.empty() && !hasText(id)) missing.insert(std::string(c.table) + ": " + id);
   // The level select names a found collectible's dialogue by its kind.
   for (const auto& row : rows("Type, BaseName", "CollectibleInfo"))
-    for (const std::string& id : row[0] == "0" ? std::vector<std::string>{"NAME_" + row[1], "PERSONALITY_" + row[1]}
-                                               : std::vector<std::string>{row[1]})
+    for (const std::string& id : row[0] == "0"
+                                     ? std::vector<std::string>{"NAME_" + row[1], "PERSONALITY_" + row[1]}
+                                     : std::vector<std::string>{row[1]})
       if (!hasText(id)) missing.insert("CollectibleInfo: " + id);
   EXPECT_TRUE(missing.empty()) << listed(missing);
 }
@@ -230,13 +243,16 @@ TEST_F(ShippedContentTest, EveryTextureARowNamesIsFound) {
   const struct {
     const char* table;
     const char* columns;
-  } kCases[] = {{"PowerUpInfo", "IconTexture, CoinTexture"},
-                {"CollectibleInfo", "IconTexture, FullTexture"},
-                {"HubInfo", "TitleTexture_1, MainTexture_1, FrameTexture_1, TitleTexture_2, MainTexture_2, FrameTexture_2"}};
+  } kCases[] = {
+      {"PowerUpInfo", "IconTexture, CoinTexture"},
+      {"CollectibleInfo", "IconTexture, FullTexture"},
+      {"HubInfo",
+       "TitleTexture_1, MainTexture_1, FrameTexture_1, TitleTexture_2, MainTexture_2, FrameTexture_2"}};
   for (const auto& c : kCases)
     for (const auto& row : rows(c.columns, c.table))
       for (const std::string& name : row)
-        if (!name.empty() && !resolves("/Zelvo/Textures/" + name)) missing.insert(std::string(c.table) + ": " + name);
+        if (!name.empty() && !resolves("/Zelvo/Textures/" + name))
+          missing.insert(std::string(c.table) + ": " + name);
   // A storyline card shows its picture in the player's language, except in simplified Chinese.
   for (const char* iso : {"en", "zh-Hant"})
     for (const char* who : {"brellow", "grimbo"}) {
@@ -250,17 +266,20 @@ TEST_F(ShippedContentTest, EveryTextureARowNamesIsFound) {
 // files' sprites, sprite and animation lists, the sound list, layouts, puppet shows.
 TEST_F(ShippedContentTest, EveryFileTheContentNamesIsFound) {
   const std::regex quoted("\"(/(Zelvo|PuppetShows)/[^\"%*<>]+\\.[A-Za-z0-9]+)\"");
-  const std::set<std::string> kinds = {".xml", ".hs", ".sprite", ".ps", ".emitter", ".skeleton", ".imagelist"};
+  const std::set<std::string> kinds = {".xml",     ".hs",       ".sprite",   ".ps",
+                                       ".emitter", ".skeleton", ".imagelist"};
   std::set<std::string> missing;
   size_t named = 0;
   for (const std::string& top : {kContent, kContentRoot + "/PuppetShows"}) {
     for (const auto& entry : fs::recursive_directory_iterator(top)) {
       if (!entry.is_regular_file() || kinds.count(entry.path().extension().string()) == 0) continue;
       const std::string text = readFile(entry.path().string());
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted); it != std::sregex_iterator(); ++it) {
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted); it != std::sregex_iterator();
+           ++it) {
         ++named;
         const std::string path = (*it)[1].str();
-        if (!resolves(path)) missing.insert(path + " in " + fs::relative(entry.path(), kContentRoot).string());
+        if (!resolves(path))
+          missing.insert(path + " in " + fs::relative(entry.path(), kContentRoot).string());
       }
     }
   }
@@ -279,7 +298,8 @@ TEST_F(ShippedContentTest, EveryTextureALayoutNamesIsFound) {
     const std::string text = readFile(entry.path().string());
     std::smatch root;
     const std::string base = std::regex_search(text, root, folder) ? root[1].str() : std::string();
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), texture); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), texture); it != std::sregex_iterator();
+         ++it) {
       ++named;
       const std::string path = base + (*it)[3].str();
       if (!resolves(path)) missing.insert(path + " in " + entry.path().filename().string());

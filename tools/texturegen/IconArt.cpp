@@ -85,7 +85,9 @@ void blend(Picture& p, int x, int y, const Rgb& c, float coverage) {
   uint8_t* px = &p.rgba[(size_t(y) * p.width + x) * 4];
   const float a = px[3] / 255.0f;
   const float outA = coverage + a * (1 - coverage);
-  auto mix = [&](int i, int v) { px[i] = uint8_t((v * coverage + px[i] * a * (1 - coverage)) / outA + 0.5f); };
+  auto mix = [&](int i, int v) {
+    px[i] = uint8_t((v * coverage + px[i] * a * (1 - coverage)) / outA + 0.5f);
+  };
   mix(0, c.r);
   mix(1, c.g);
   mix(2, c.b);
@@ -180,7 +182,8 @@ std::vector<Layer> gear() {
     const float a = k * kPi / 4;
     wheel = unite(wheel, capsule(32, 32, 32 + 25 * std::cos(a), 32 + 25 * std::sin(a), 4.5f));
   }
-  return {{cut(wheel, circle(32, 32, 7)), {160, 160, 170}, true}, {cut(circle(32, 32, 12), circle(32, 32, 9)), {120, 120, 130}, false}};
+  return {{cut(wheel, circle(32, 32, 7)), {160, 160, 170}, true},
+          {cut(circle(32, 32, 12), circle(32, 32, 9)), {120, 120, 130}, false}};
 }
 
 struct Icon {
@@ -189,10 +192,14 @@ struct Icon {
 };
 
 const Icon kIcons[] = {
-    {"powerup_hits_icon.png", lightBulb},        {"powerup_metallic_icon.png", steelPipe},
-    {"powerup_prefill_icon.png", fullPipe},      {"powerup_immunity_icon.png", shield},
-    {"coin_small.png", coin},                    {"collectible_duck_icon.png", duck},
-    {"collectible_boot_icon.png", boot},         {"collectible_clock_icon.png", clock},
+    {"powerup_hits_icon.png", lightBulb},
+    {"powerup_metallic_icon.png", steelPipe},
+    {"powerup_prefill_icon.png", fullPipe},
+    {"powerup_immunity_icon.png", shield},
+    {"coin_small.png", coin},
+    {"collectible_duck_icon.png", duck},
+    {"collectible_boot_icon.png", boot},
+    {"collectible_clock_icon.png", clock},
     {"collectible_gear_icon.png", gear},
 };
 
