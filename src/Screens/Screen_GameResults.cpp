@@ -222,8 +222,14 @@ void Screen_Game::_writeWonResult(const WonResult& result, bool reported,
     }
     if (!result.collectible.empty() && whole(work)) _writeCollectible(result.collectible, row);
   }
-  // The next level opens with the win it follows from, never without it.
-  if (whole(work)) GameSettings::unlockNextLevel();
+  // The next level opens with the win it follows from, never without it, and a level the
+  // database does not list (the editor's, a downloaded one) opens nothing of the pack the
+  // current-level state still names.
+  if (whole(work) &&
+      (result.levelPath.empty() || DatabaseManager::numResults(ZC::GAME_DB_ID, LI(LI_Filename), kLevelInfo,
+                                                               bound(LI(LI_Filename)),
+                                                               levelRow(result.levelPath)) > 0))
+    GameSettings::unlockNextLevel();
   now.apply();
 }
 

@@ -81,7 +81,8 @@ protected:
       SCOPED_TRACE(table.name);
       DatabaseIterator rows(ZC::GAME_DB_ID, joined(table.columns), table.name);
       ASSERT_TRUE(rows.isValid());
-      EXPECT_TRUE(rows.next()) << "the data set fills every table";
+      // No level of the week ships: the weekly download fills LOWInfo.
+      if (std::string(table.name) != "LOWInfo") EXPECT_TRUE(rows.next()) << "the data set fills every table";
       std::vector<std::string> declared;
       DatabaseIterator info(ZC::GAME_DB_ID, std::string("PRAGMA table_info(") + table.name + ")");
       while (info.next()) declared.push_back(info.getStringAtIndex(1));

@@ -411,7 +411,7 @@ std::vector<std::string> shippedLevelImages() {
 
 TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
   const std::vector<std::string> images = shippedLevelImages();
-  ASSERT_EQ(images.size(), 17u);
+  ASSERT_EQ(images.size(), 18u);
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   for (const std::string& image : images) {
     testing::internal::CaptureStderr();

@@ -140,7 +140,7 @@ TEST_F(GameResultsTest, LevelsWithoutARowAndChallengesAwardNothing) {
     GameSettings::currentLevelChallengeID = challenge ? 2 : 0;
     Zelvo::Screen_Game_ZelvoStory game;
     ASSERT_NO_FATAL_FAILURE(
-        makeReady(game, challenge ? "/Zelvo/Levels/vroon/1-2.png" : "/Zelvo/Levels/x/no.png"));
+        makeReady(game, challenge ? "/Zelvo/Levels/vroon/v1-2.png" : "/Zelvo/Levels/x/no.png"));
     const std::string levels = dump("LevelInfo");
     const std::string challenges = dump("VroonChallengeInfo");
     const std::string played = text("SELECT TimesPlayed FROM VroonChallengeInfo WHERE ID = 2");
@@ -261,6 +261,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   const std::string pack = "LP_O'Hara'; DROP TABLE LevelInfo;--";
   const std::string file = "/Zelvo/Levels/o'hara; DROP TABLE LevelInfo;--/1-1";
   const std::string found = "col_'x'); DROP TABLE CollectibleInfo;--";
+  const int shipped = std::stoi(text("SELECT count(*) FROM LevelInfo"));
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
       ZC::GAME_DB_ID,
       "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, "
@@ -290,7 +291,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   EXPECT_EQ(row.getStringAtIndex(2), found);
   EXPECT_EQ(text("SELECT Unlocked FROM CollectibleInfo WHERE ID = 9"), "1");
   EXPECT_EQ(text("SELECT Unlocked FROM LevelInfo WHERE ID = 41"), "1");
-  EXPECT_EQ(text("SELECT count(*) FROM LevelInfo"), "19");
+  EXPECT_EQ(std::stoi(text("SELECT count(*) FROM LevelInfo")), shipped + 2);
   game.exit();
 }
 
@@ -602,7 +603,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
     sqlite3_close(db);
   }
   const std::string before = winState(pristine);
-  ASSERT_EQ(before.rfind("1,2,1200,col_duck;0;0;", 0), 0u) << before;
+  ASSERT_EQ(before.rfind("0,0,0,0;0;0;", 0), 0u) << before;
 
   // The database is opened by the child, under the counting file system.
   auto runChild = [&](int killAt) {
@@ -619,7 +620,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
   const int events = runChild(0);
   ASSERT_GT(events, 2);
   const std::string after = winState(live);
-  ASSERT_EQ(after.rfind("2,3,2200,col_boot;1;1;", 0), 0u) << after;
+  ASSERT_EQ(after.rfind("1,3,2200,col_boot;1;1;", 0), 0u) << after;
   for (int killAt = 1; killAt <= events; ++killAt) {
     SCOPED_TRACE("killed before event " + std::to_string(killAt) + " of " + std::to_string(events));
     ASSERT_EQ(runChild(killAt), 0);
