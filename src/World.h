@@ -391,6 +391,9 @@ public:
   Grid* mGrid = nullptr;
   float mCellSize = 0;
   int mMaxGridWidth = 0;
+  // Image columns cut off on the left of a level wider than the grid; the meta file's cells are
+  // image cells, so that objects and regions stay where the terrain is.
+  int mCropColumns = 0;
   IndexGrid<int>* mCellMarks = nullptr;
   Grid* mVisBlockGrid = nullptr;
   IndexGrid<int>* mVisBlockDirty = nullptr;

@@ -115,6 +115,7 @@ void World::_buildGridFromImage(const Orvane::TextureDataCallbackParameters* ima
     crop = (imageWidth - mMaxGridWidth) / 2;
     width = mMaxGridWidth;
   }
+  mCropColumns = crop;
   if (width <= 0) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "grid width %d leaves no level\n", mMaxGridWidth);
     return;

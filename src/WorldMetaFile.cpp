@@ -230,9 +230,9 @@ void World::_finishMetaFile() {
 void World::_readRegion(xmlNode* element) {
   RegionInfo region;
   const GridCell tl = cellOf(element, "tlCell"), br = cellOf(element, "brCell");
-  region.topLeftX = tl.x;
+  region.topLeftX = tl.x - mCropColumns;
   region.topLeftY = tl.y;
-  region.bottomRightX = br.x;
+  region.bottomRightX = br.x - mCropColumns;
   region.bottomRightY = br.y;
   for (xmlNode* child = element->children; child; child = child->next)
     if (isElement(child, "Properties")) Orvane::XML::parsePropertyList(child, region.properties);
@@ -269,7 +269,8 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   ObjectPlace place;
   for (xmlNode* child = element->children; child; child = child->next) {
     if (isElement(child, "GridLocation")) {
-      const GridCell cell = cellOf(child, "value");
+      GridCell cell = cellOf(child, "value");
+      cell.x -= mCropColumns;
       place.position = mGrid ? mGrid->getCellPos(cell) : Orvane::Vector2(0, 0);
     } else if (isElement(child, "AbsoluteLocation")) {
       float x = 0, y = 0;
