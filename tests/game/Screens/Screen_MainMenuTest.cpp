@@ -762,7 +762,7 @@ TEST_F(MainMenuTest, EnteringReadsTheSubtitlesSwitchAndClearsTheVoiceOverCheck) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    exec(c.sql);
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, c.sql));
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = c.memoryClass;
     Zelvo::GameSettings::subtitlesOn = !c.subtitlesOn;
     Zelvo::GameSettings::checkForZEPTVO = true;
