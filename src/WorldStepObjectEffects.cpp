@@ -127,10 +127,11 @@ void World::_updateSwitchPulses(float dt) {
     anim.time += dt;
     if (anim.time > float(anim.pulses) / 3.0f) {
       anim.pulses = int(std::floor(anim.time * 3.0f)) + 1;
-      const auto* sw = static_cast<const Switch*>(it->first);
-      _emitPulseRing(sw->getWorldPosition());
-      for (InteractiveObject* object : sw->mConnectedObjects)
-        if (object->mPulse) _emitPulseRing(object->getWorldPosition());
+      _emitPulseRing(it->first->getWorldPosition());
+      // Only the switch kind has objects to drive.
+      if (it->first->mType == IOT_Switch)
+        for (InteractiveObject* object : static_cast<const Switch*>(it->first)->mConnectedObjects)
+          if (object->mPulse) _emitPulseRing(object->getWorldPosition());
     }
     ++it;
   }

@@ -389,7 +389,7 @@ TEST_F(ContentBatchTest, ACompleteBatchIsSavedAndScheduledADayAhead) {
   EXPECT_EQ(asset("c")->assetVersion, "1.0");
   EXPECT_FALSE(mViewController->hasAssetsToDownload);
   EXPECT_EQ(mViewController->numBytesForDownload, 0);
-  EXPECT_EQ(mLog.back(), "screen 1054");
+  EXPECT_EQ(mLog.back(), "screen 1054 success=1") << "after the catalog is saved";
   EXPECT_NE(
       std::find(mLog.begin(), mLog.end(), std::string(kMain) + " save " + mZept + "/localZeptCatalog.plist"),
       mLog.end());
@@ -530,8 +530,9 @@ TEST_F(ContentGlueTest, TheDemoEndsAsTheFinishedFileWithItsScreenTold) {
   std::ofstream(mZept + "/demo.zip") << "demo";
   post(DownloadSucceededNotification, record, "isRillmoorDemoAsset");
   send(Zelvo::MSG_QUERY_DEMO_DOWNLOADED);
-  EXPECT_EQ(screenLines(), (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4", "screen 1054",
-                                    "screen 1058 downloadProgress=1", "screen 1056 exists=1"}))
+  EXPECT_EQ(screenLines(),
+            (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4", "screen 1054 success=1",
+                     "screen 1058 downloadProgress=1", "screen 1056 exists=1"}))
       << "a demo download ends like a main one, then as the demo";
   EXPECT_TRUE(fs::exists(mZept + "/RillmoorDemoContent-Final.zip"));
   EXPECT_EQ(mViewController->currentDownloadCount, 0);

@@ -63,11 +63,18 @@ set_tests_properties(level_sim.portal PROPERTIES
 # three seeds under spouts and the portal chain are won untouched, the dry portal is lost for
 # lack of fluid once its grace of about 36 steps has run out, hot water kills the oil generator,
 # and a duck goal below the seeds saved fails the seed level.
+# The effects objects make: the flipped switch pulses three times, at the switch and at the block
+# it drives (not at the one with NoPulse), and smokes while on; the lit fuse smokes; the icicle
+# drips. A tap over the buried collectible digs.
 set(ZELVO_LEVEL_SIM_RUNS
   "events.seed|seed|600|--events|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
   "events.switch|switch|300|--events|step=[0-9]+ switch flip on"
   "events.bomb|bomb|600|--events|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
   "events.fan|fan|60|--events|step=[0-9] fan fan on\n"
+  "effects.switch|switch|300|--events|step=8[0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\n.*effects fuse_smoke=0 switch_smoke=[1-9][0-9]* pulses=3 rings=6 "
+  "effects.bomb|bomb|600|--events|effects fuse_smoke=[1-9][0-9]* switch_smoke=0 pulses=0 rings=0 "
+  "effects.icicle|icicle|600|--events|effects fuse_smoke=0 switch_smoke=0 pulses=0 rings=0 icicle_drops=[1-9][0-9]* "
+  "dig.collectible|collectible|10|--tap 15,28@2|dug dirt=[1-9][0-9]* "
   "verdict.seeds|seeds|1200||result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n$"
   "verdict.portal|3|600||result=won step=[0-9]+ reason=0 seeds saved=0 failed=0 total=0\n$"
   "verdict.dry|dry|120||result=lost step=3[6-8] reason=1 seeds saved=0 failed=0 total=0\n$"

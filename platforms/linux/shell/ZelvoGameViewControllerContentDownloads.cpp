@@ -172,8 +172,9 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
   if (hasAssetsToDownload)
     answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
            progressList("downloadProgress", static_cast<double>(totalBytesDownloaded) / numBytesForDownload));
-  if (returnedDownloads >= totalNumDownloads) endBatch();
+  // A whole batch is saved before the banner hears of its end.
   if (numBytesForDownload == totalBytesDownloaded) completeBatch();
+  if (returnedDownloads >= totalNumDownloads) endBatch();
 }
 
 // A failed or cancelled download of the batch: its partial file goes, and the next due check asks

@@ -756,13 +756,14 @@ TEST_F(MainMenuTest, EnteringReadsTheSubtitlesSwitchAndClearsTheVoiceOverCheck) 
   } cases[] = {
       {"switched off", "UPDATE Settings SET Value = 0 WHERE Name = 'SubtitlesOn'", 512, false, false},
       {"switched on", "UPDATE Settings SET Value = 1 WHERE Name = 'SubtitlesOn'", 512, true, false},
-      {"no row", "DELETE FROM Settings WHERE Name = 'SubtitlesOn'", 512, true, false},
       {"low memory keeps the check", "UPDATE Settings SET Value = 0 WHERE Name = 'SubtitlesOn'", 128, false,
        true},
+      // Last: the row is gone for good.
+      {"no row", "DELETE FROM Settings WHERE Name = 'SubtitlesOn'", 512, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    exec(c.sql);
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, c.sql));
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = c.memoryClass;
     Zelvo::GameSettings::subtitlesOn = !c.subtitlesOn;
     Zelvo::GameSettings::checkForZEPTVO = true;
