@@ -231,7 +231,7 @@ TEST_F(ResetTest, AResetTheShellCouldNotDoClearsNothingAndSaysSo) {
     auto* notice = screen<Zelvo::Screen_Dialogue>(Zelvo::ST_Dialogue);
     EXPECT_EQ(notice->mDialogueType, Zelvo::DT_Ok);
     EXPECT_EQ(notice->mHeader, "en RESET");
-    EXPECT_EQ(notice->mBody, "en GAME_NOT_RESET");
+    EXPECT_EQ(notice->mBody, Orvane::TextManager::getString("GAME_NOT_RESET"));
     // Its back key is not the reset notice's: nothing is stored for it.
     EXPECT_NE(notice->mID, Screen_SettingsReset::DI_Notice);
     closeQuestion();

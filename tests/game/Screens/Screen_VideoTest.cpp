@@ -3,6 +3,7 @@
 #include "Screens/Screen_Video.h"
 
 #include <string>
+#include <vector>
 
 #include "CutsceneFixture.h"
 #include "GameMessages.h"
@@ -212,11 +213,11 @@ TEST_F(VideoTest, TheScreenMovesOnOnce) {
     const char* name;
     int next;
     const char* level;
-    unsigned int lands;
+    std::vector<unsigned int> stack;
   } screens[] = {
-      {"to the main menu", Zelvo::ST_MainMenu, nullptr, Zelvo::ST_MainMenu},
-      {"into its level", Zelvo::ST_Game, "zelvo/1-1", Zelvo::ST_Game},
-      {"to the chapter select", -1, nullptr, Zelvo::ST_WorldSelect},
+      {"to the main menu", Zelvo::ST_MainMenu, nullptr, {Zelvo::ST_MainMenu}},
+      {"into its level", Zelvo::ST_Game, "zelvo/1-1", {Zelvo::ST_Game}},
+      {"to the chapter select", -1, nullptr, {Zelvo::ST_MenuBackground, Zelvo::ST_WorldSelect}},
   };
   const struct {
     const char* name;
@@ -246,7 +247,7 @@ TEST_F(VideoTest, TheScreenMovesOnOnce) {
         movie->handleEvent(Screen_Video::W_Canvas, ret, nullptr);
       }
       settle();
-      EXPECT_EQ(stackNames(), std::vector<unsigned int>{s.lands});
+      EXPECT_EQ(stackNames(), s.stack);
       EXPECT_EQ(mMade, 1) << "the next screen is made once";
       int skips = 0;
       for (const auto& event : events.mLists) skips += value(event, "action").asString() == "animation_skip";
