@@ -105,6 +105,7 @@ TEST_F(DatabaseBridgeTest, AResetGivesTheGameAFreshDatabaseOrSaysItCouldNot) {
     SCOPED_TRACE(c.name);
     DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
     std::filesystem::remove(mUser);
+    std::filesystem::remove(mBundle);
     makeBundle(3);
     makeUser(3);
     loadMainMenu();

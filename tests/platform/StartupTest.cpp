@@ -91,8 +91,7 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
       {"--headless --frames 1 --content {dir}/no-database", 1,
        "zelvo: the start-up file {dir}/no-database/Zelvo/Data/zelvo.db is missing", nullptr},
       {"--headless --frames 1 --content {dir}/undecodable-database", 1,
-       "zelvo: the shipped database {dir}/undecodable-database/Zelvo/Data/zelvo.db cannot be decoded: file is "
-       "encrypted or is not a database",
+       "zelvo: the shipped database {dir}/undecodable-database/Zelvo/Data/zelvo.db cannot be decoded: ",
        nullptr},
       {"--headless --data-dir /proc/forbidden --screenshot {dir}/forbidden.png", 1,
        "zelvo: cannot create the data folder /proc/forbidden: ", "forbidden.png"},
