@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "IO/DatabaseIterator.h"
+#include "Interactive/InteractiveObject.h"
 #include "IO/DatabaseManager.h"
 #include "SharedConstants.h"
 #include "WorldLevelFixture.h"
@@ -103,6 +104,28 @@ TEST_F(WorldLevelTest, WideImagesLoseEqualColumnsOnBothSides) {
     EXPECT_FLOAT_EQ(world.mGrid->mOrigin.x, -half);
     EXPECT_FLOAT_EQ(world.mGrid->mOrigin.y, kCellSize);  // two rows, the top one first
   }
+}
+
+// A level wider than a narrow screen's grid loses columns on both sides; its objects and regions,
+// placed by image cells, must stay on the same terrain rather than shift with the crop.
+TEST_F(WorldLevelTest, ACroppedLevelKeepsItsObjectsAndRegionsOnItsTerrain) {
+  const std::string image = "/Zelvo/Levels/zelvo/1-1.png";
+  World& wide = loadPath(image, 90);
+  ASSERT_NE(wide.mGrid, nullptr);
+  ASSERT_FALSE(wide.mObjects.empty());
+  std::vector<Orvane::Vector2> places;
+  for (const Zelvo::InteractiveObject* object : wide.mObjects) places.push_back(object->getWorldPosition());
+  std::vector<int> regionColumns;
+  for (const World::RegionInfo& region : wide.mRegions) regionColumns.push_back(region.topLeftX);
+  World& narrow = loadPath(image, 80);
+  ASSERT_EQ(narrow.mGrid->mCellCountX, 80);
+  ASSERT_EQ(narrow.mObjects.size(), places.size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_NEAR(narrow.mObjects[i]->getWorldPosition().x, places[i].x, 1e-4) << i;
+    EXPECT_NEAR(narrow.mObjects[i]->getWorldPosition().y, places[i].y, 1e-4) << i;
+  }
+  ASSERT_EQ(narrow.mRegions.size(), regionColumns.size());
+  for (size_t i = 0; i < regionColumns.size(); ++i) EXPECT_EQ(narrow.mRegions[i].topLeftX, regionColumns[i] - 5);
 }
 
 TEST_F(WorldLevelTest, CellRecordsAndLatticeMaps) {
