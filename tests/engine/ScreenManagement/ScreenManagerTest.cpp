@@ -58,9 +58,10 @@ public:
     else
       ::operator delete(block);
   }
+  // Never destroyed, so that the blocks it keeps stay reachable for the leak check at exit.
   static std::vector<void*>& freedBlocks() {
-    static std::vector<void*> blocks;
-    return blocks;
+    static std::vector<void*>* blocks = new std::vector<void*>();
+    return *blocks;
   }
 
   void enter() override {
