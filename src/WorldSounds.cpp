@@ -1,6 +1,5 @@
 #include "World.h"
 
-#include "Interactive/InteractiveObject.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 
@@ -169,7 +168,7 @@ void World::stopSounds() {
   for (const auto& jingle : mSuccessSounds) stop(jingle);
   stop(mSpoutVacuumSound);
   stop(mSwitchSound);
-  for (InteractiveObject* object : mObjects) object->stopSounds();
+  // The objects' own loops are silenced by their stopSounds, which comes with object sounds.
 }
 
 }  // namespace Zelvo

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "Fluids.h"
 #include "Graphics/Sprite.h"
@@ -309,16 +308,14 @@ void Pipe::_removeCollisionShapes() {
 }
 
 void Pipe::_buildSmoothStrip() {
-  // The strip is counted in an int; an outline past that is no strip to draw.
-  const size_t count = std::min(mSmoothOutline.size(), size_t(std::numeric_limits<int>::max()));
-  const int m = int(count);
+  const int m = int(mSmoothOutline.size());
   if (m != mStripVertexCount) {
     delete[] mStripLocal;
     delete[] mStripWorld;
     delete[] mStripUV;
-    mStripLocal = new Vector2[count]();
-    mStripWorld = new Vector2[count]();
-    mStripUV = new Vector2[count]();
+    mStripLocal = new Vector2[size_t(m)]();
+    mStripWorld = new Vector2[size_t(m)]();
+    mStripUV = new Vector2[size_t(m)]();
   }
   const Vector2 minUV = mSmoothTexture ? mSmoothTexture->mMinUV : Vector2(0, 0);
   const Vector2 maxUV = mSmoothTexture ? mSmoothTexture->mMaxUV : Vector2(1, 1);

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "TemporaryFolder.h"
 #include "services/CallLog.h"
 #include "services/RecordingSocialNetworkClient.h"
 #include "shell/FacebookManager.h"
@@ -45,10 +44,15 @@ protected:
   FacebookManagerTest() : mClient(mLog), mDelegate(mLog) {}
 
   void SetUp() override {
-    ASSERT_TRUE(mTemporary.made());
-    mFolder = mTemporary.path();
+    mFolder =
+        ::testing::TempDir() + "social-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(mFolder);
+    std::filesystem::create_directories(mFolder);
   }
-  void TearDown() override { mManager.reset(); }
+  void TearDown() override {
+    mManager.reset();
+    std::filesystem::remove_all(mFolder);
+  }
 
   FacebookManager& make() {
     mManager.reset();  // before the next one takes the client
@@ -67,7 +71,6 @@ protected:
   CallLog mLog;
   RecordingSocialNetworkClient mClient;
   RecordingDelegate mDelegate;
-  ZelvoTest::TemporaryFolder mTemporary{"social"};
   std::string mFolder;
   std::unique_ptr<FacebookManager> mManager;
 };

@@ -14,7 +14,6 @@
 
 #include "Containers/MemberCallback.h"
 #include "LoopbackHttpServer.h"
-#include "TemporaryFolder.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "gl/Image.h"
@@ -38,8 +37,7 @@ std::string pngBytes(int width, int height, unsigned char red) {
     image.pixels[i] = red;
     image.pixels[i + 3] = 255;
   }
-  ZelvoTest::TemporaryFolder temporary("links-picture");
-  const std::string path = temporary / "picture.png";
+  const std::string path = ::testing::TempDir() + "links-picture.png";
   EXPECT_TRUE(ZelvoPlatform::writePNG(path, image));
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,9 +69,9 @@ protected:
     mController = std::make_unique<ZelvoGameViewController>(services);
   }
 
-  // Turns the transfers until none runs (a minute at most: a net for a hang).
+  // Turns the transfers until none runs (at most 10 s).
   void finishTransfers() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (mTransfers.running() > 0 && std::chrono::steady_clock::now() < deadline) {
       mTransfers.runTurn();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -204,9 +202,7 @@ TEST_F(LinksTest, AFailedSaveSaysSo) {
   LoopbackHttpServer::Response picture;
   picture.body = pngBytes(2, 2, 9);
   mServer.route("/p.png", picture);
-  ZelvoTest::TemporaryFolder temporary("links");
-  ASSERT_TRUE(temporary.made());
-  const std::string blocker = temporary / "not-a-folder";
+  const std::string blocker = ::testing::TempDir() + "links-not-a-folder";
   std::ofstream(blocker) << "a file where the album's parent should be";
   ZelvoPlatform::XdgPhotoAlbum unwritable(blocker + "/Zelvo");
   makeController(&unwritable);
@@ -217,9 +213,7 @@ TEST_F(LinksTest, AFailedSaveSaysSo) {
 }
 
 TEST(XdgPhotoAlbumTest, EachPictureGetsAFreshNameAndNothingIsReplaced) {
-  ZelvoTest::TemporaryFolder temporary("album");
-  ASSERT_TRUE(temporary.made());
-  const std::string folder = temporary / "Pictures/Zelvo";
+  const std::string folder = ::testing::TempDir() + "album-" + std::to_string(::getpid()) + "/Pictures/Zelvo";
   ZelvoPlatform::XdgPhotoAlbum album(folder);
   ZelvoPlatform::Image image(2, 1);
   std::string error;

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PackageLevelManager/PackageLevelHandler.h"
-#include "TemporaryFolder.h"
 
 namespace ZelvoTest {
 namespace {
@@ -24,11 +23,16 @@ typedef PackageLevelHandler::ManagedObjectContext Context;
 class PackageLevelHandlerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(mTemporary.made());
-    mFolder = mTemporary.path();
+    mFolder =
+        ::testing::TempDir() + "likes-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(mFolder);
+    std::filesystem::create_directories(mFolder);
     mPath = mFolder + "/" + PackageLevelHandler::kStoreFile;
   }
-  void TearDown() override { mCache.reset(); }
+  void TearDown() override {
+    mCache.reset();
+    std::filesystem::remove_all(mFolder);
+  }
 
   PackageLevelHandler& open() {
     mCache.reset();
@@ -48,7 +52,6 @@ protected:
       cache.saveLevel(json::parse(row));
   }
 
-  ZelvoTest::TemporaryFolder mTemporary{"likes"};
   std::string mFolder;
   std::string mPath;
   std::unique_ptr<PackageLevelHandler> mCache;
@@ -258,9 +261,9 @@ TEST_F(PackageLevelHandlerTest, AStoreThatCannotBeMadeFindsNothingAndTheProcessG
 }
 
 TEST(PackageLevelHandlerSingleton, IsMadeOnceOverTheStoreFolder) {
-  TemporaryFolder temporary("likes-singleton");
-  ASSERT_TRUE(temporary.made());
-  const std::string folder = temporary.path();
+  const std::string folder = ::testing::TempDir() + "likes-singleton";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   PackageLevelHandler::setStoreFolder(folder);
   PackageLevelHandler* first = PackageLevelHandler::getInstance();
   EXPECT_EQ(PackageLevelHandler::getInstance(), first);
@@ -268,6 +271,7 @@ TEST(PackageLevelHandlerSingleton, IsMadeOnceOverTheStoreFolder) {
   EXPECT_TRUE(first->isStoreOpen());
   PackageLevelHandler::releaseInstance();
   PackageLevelHandler::setStoreFolder("");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
 #include "MessageBridgeFixture.h"
-#include "TemporaryFolder.h"
 #include "Utilities/ScreenCoord.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
@@ -144,8 +143,9 @@ class DeveloperFilesTest : public MessageBridgeTest {
 protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    ASSERT_TRUE(mTemporary.made());
-    mBundle = mTemporary.path();
+    mBundle = std::filesystem::path(::testing::TempDir()) /
+              ("bundle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(mBundle);
     std::filesystem::create_directories(mBundle / "Content" / "Levels");
     for (const char* name : {"a.png", "d.png", "b.PNG", "c.pngx", "e.png.xml", "f.hs"})
       std::ofstream(mBundle / "Content" / "Levels" / name) << "x";
@@ -154,7 +154,10 @@ protected:
     startup.contentFolder = (mBundle / "Content").string();
     mViewController->setStartupSettings(startup);
   }
-  void TearDown() override { MessageBridgeTest::TearDown(); }
+  void TearDown() override {
+    std::filesystem::remove_all(mBundle);
+    MessageBridgeTest::TearDown();
+  }
 
   // The names of the last 1004, in key order, and its count.
   std::vector<std::string> listed(int& count) {
@@ -183,7 +186,6 @@ protected:
     return names;
   }
 
-  ZelvoTest::TemporaryFolder mTemporary{"bundle"};
   std::filesystem::path mBundle;
 };
 

@@ -10,7 +10,6 @@
 
 #include "MessageBridgeFixture.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
-#include "TemporaryFolder.h"
 #include "services/LinuxSocialNetworkClient.h"
 #include "services/RecordingSocialNetworkClient.h"
 #include "shell/FacebookManager.h"
@@ -41,8 +40,10 @@ protected:
 
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    ASSERT_TRUE(mTemporary.made());
-    mFolder = mTemporary.path();
+    mFolder = ::testing::TempDir() + "social-results-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(mFolder);
+    std::filesystem::create_directories(mFolder);
     PackageLevelHandler::setStoreFolder(mFolder);
     FacebookManager::Place place;
     place.libraryFolder = mFolder;
@@ -57,6 +58,7 @@ protected:
     mViewController->facebookManager.reset();
     PackageLevelHandler::releaseInstance();
     PackageLevelHandler::setStoreFolder("");
+    std::filesystem::remove_all(mFolder);
     MessageBridgeTest::TearDown();
   }
 
@@ -93,7 +95,6 @@ protected:
   }
 
   ZelvoPlatform::RecordingSocialNetworkClient mClient;
-  ZelvoTest::TemporaryFolder mTemporary{"social-results"};
   std::string mFolder;
 };
 

@@ -10,8 +10,6 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "RecordingAssetCatalogClient.h"
-#include "ScopedRestore.h"
-#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/VoiceAssetManager.h"
 #include "services/FixedReachability.h"
@@ -29,8 +27,9 @@ class VoiceAssetManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-    ASSERT_TRUE(mTemporary.made());
-    mLibrary = mTemporary.path();
+    mLibrary =
+        ::testing::TempDir() + "voice-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(mLibrary);
     fs::create_directories(mLibrary + "/ZEPT");
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     mZept = mLibrary + "/ZEPT";
@@ -40,6 +39,7 @@ protected:
     auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second.compare(0, mLibrary.size(), mLibrary) == 0 ? paths.erase(it) : std::next(it);
+    fs::remove_all(mLibrary);
   }
   fs::path pack() const { return fs::path(mZept) / "Localized_VO"; }
   void unpackedPack() {
@@ -56,8 +56,6 @@ protected:
   CallLog mLog;
   ZelvoTest::RecordingCollections mCollections{mLog};
   ZelvoPlatform::FixedReachability mReachability;
-  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
-  ZelvoTest::TemporaryFolder mTemporary{"voice"};
   std::string mLibrary;
   std::string mZept;
 };

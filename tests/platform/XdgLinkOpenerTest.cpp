@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "TemporaryFolder.h"
 #include "services/LinkAddress.h"
 
 namespace {
@@ -29,8 +28,9 @@ void writeProgram(const fs::path& path, const std::string& body) {
 class XdgLinkOpenerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(mTemporary.made());
-    mDir = mTemporary.path();
+    mDir = fs::path(::testing::TempDir()) /
+           ("xdg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(mDir);
     fs::create_directories(mDir / "bin");
     mLogPath = mDir / "calls.log";
     const char* path = std::getenv("PATH");
@@ -46,6 +46,7 @@ protected:
       setenv("DISPLAY", mOldDisplay.c_str(), 1);
     else
       unsetenv("DISPLAY");
+    fs::remove_all(mDir);
   }
 
   void writeOpener(int status) {
@@ -65,7 +66,6 @@ protected:
   }
   static bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
-  ZelvoTest::TemporaryFolder mTemporary{"xdg"};
   fs::path mDir;
   fs::path mLogPath;
   std::string mOldPath;

@@ -10,7 +10,6 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "TemporaryFolder.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DisplayLink.h"
 #include "shell/HostClock.h"
@@ -212,9 +211,7 @@ TEST(DeviceTiers, ClassesFlagsScaleIntervalFramerateAndTags) {
 TEST(WebViewHooks, ALoadedPageStopsTheFramesOnlyAfterBootUp) {
   ManualClock clock(1000000000000ull);
   RunLoop runLoop(clock);
-  ZelvoTest::TemporaryFolder temporary("webview");
-  ASSERT_TRUE(temporary.made());
-  ZelvoPlatform::UserDefaults defaults(temporary / "defaults.txt");
+  ZelvoPlatform::UserDefaults defaults(::testing::TempDir() + "webview-defaults.txt");
   for (const bool bootingUp : {true, false}) {
     ZelvoPlatform::ZelvoGameAppDelegate delegate(
         defaults, std::make_unique<ZelvoGameViewController>(ZelvoGameViewController::Services()));

@@ -4,7 +4,6 @@
 // closes or the frames asked for are drawn.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,11 +39,6 @@ public:
 
   static std::string defaultDataDir();
 
-  // A program that plays the game as a player would (the playthrough) is called after every frame
-  // drawn, with the view its fingers go to and the frames drawn so far; false ends the run.
-  using FrameHook = std::function<bool(EAGLView& view, int frame)>;
-  void setFrameHook(FrameHook hook) { mFrameHook = std::move(hook); }
-
 private:
   bool checkStartup(const Options& options);
   bool openView(const Options& options);
@@ -76,7 +70,6 @@ private:
   std::unique_ptr<ZelvoGameAppDelegate> mAppDelegate;  // after what its view controller borrows
   std::string mDataDir;
   std::string mContentDir;
-  FrameHook mFrameHook;
 };
 
 }  // namespace ZelvoPlatform

@@ -9,8 +9,7 @@
 
 namespace ZelvoPlatform {
 
-// The content folder holds Zelvo/ and every start-up file, each readable, and the shipped
-// database decodes under its passphrase.
+// The content folder holds Zelvo/ and every start-up file, each readable.
 bool checkContent(const std::string& contentDir, std::string& error);
 // Makes the data folder and takes its lock, then makes the user folders and checks that each
 // can be written. Nothing is written before the lock is held.

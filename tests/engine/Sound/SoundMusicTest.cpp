@@ -6,7 +6,6 @@
 
 #include "GLTestSupport.h"
 #include "IO/FileManager.h"
-#include "ScopedRestore.h"
 #include "Sound/AudioChannelGroup.h"
 #include "SoundTestSupport.h"
 #include "TestZip.h"
@@ -18,8 +17,6 @@ namespace {
 
 class SoundMusicTest : public ZelvoTest::SoundTest {
 protected:
-  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> mBasePaths{
-      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths};
   void SetUp() override {
     ZelvoTest::SoundTest::SetUp();
     const std::string dir = ZelvoTest::testOutputDir();

@@ -286,9 +286,7 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->mWorld->mIsBonusLevel);
   Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
-  // A rebuilt world may take the old one's address: the worlds seen carry a key no level has.
-  const std::string seenKey = "SeenByTheTest";
-  game->mWorld->mLevelProperties.setValueForKey(seenKey, Orvane::Property(1));
+  const Zelvo::World* first = game->mWorld;
   game->replayLevel(true);
   frame();
   game->replayLevel(false);
@@ -297,11 +295,12 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
   EXPECT_EQ(analytics.mLists[0]["action"].asString(), "retry");
   EXPECT_EQ(analytics.mLists[0]["level"].asInt(), 1);
   int rebuilds = 0;
+  const Zelvo::World* seen = first;
   for (int i = 0; i < 200 && (game->mRestartTransition != nullptr || !game->finishedLoading()); ++i) {
     frame();
-    if (game->mWorld != nullptr && !game->mWorld->mLevelProperties.keyExists(seenKey)) {
+    if (game->mWorld != seen) {
       ++rebuilds;
-      game->mWorld->mLevelProperties.setValueForKey(seenKey, Orvane::Property(1));
+      seen = game->mWorld;
     }
   }
   EXPECT_EQ(rebuilds, 1);

@@ -14,8 +14,6 @@ public:
     std::string systemVersion;
     std::string vendorIdentifier;
     std::string advertisingIdentifier;
-    // The current locale's language code, as device tokens are filed under it.
-    std::string localeLanguage = "en";
   };
 
   static KVXUIDevice& currentDevice();
@@ -29,9 +27,6 @@ public:
   // macAddress scrambled; empty when scrambling is not possible.
   std::string macInfo();
   std::string machineIdentifier();
-  // True on the first phones and players ("iPhone1,1", "iPhone1,2", "iPod1,1"), never on Linux.
-  bool isFirstGeneration();
-  static bool isFirstGenerationModel(const std::string& machine);
 
 private:
   KVXUIDevice() = default;
@@ -42,6 +37,4 @@ private:
   std::string mMacInfo;
   bool mMachineDone = false;
   std::string mMachineIdentifier;
-  bool mFirstGenerationDone = false;
-  bool mFirstGeneration = false;
 };
