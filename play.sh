@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release game and starts it: in a window when there is
-# a display, otherwise headless for a few seconds of frames with a screenshot.
+# a display; otherwise the game is walked headless from its title into the first level, a few
+# strokes are dug there, and that frame is the screenshot.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
@@ -11,5 +12,16 @@ game=build/release/platforms/linux/zelvo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game" "$@"
 fi
+echo "no display: walking the game headless into its first level"
 shot="$PWD/build/release/screenshot.png"
-"$game" --headless --frames 120 --screenshot "$shot" "$@"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+rm -f "$shot"
+# The walk lists what it found on the way; the screenshot is what counts here.
+build/release/tools/playthrough/zelvo_playthrough --keep-going --data-dir "$data" --shot-after-dig "$shot" |
+  grep -v "^  " || true
+if [ ! -f "$shot" ]; then
+  echo "play.sh: the walk did not reach a dug level; no screenshot" >&2
+  exit 1
+fi
+echo "screenshot: $shot"

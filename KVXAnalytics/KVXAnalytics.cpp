@@ -4,6 +4,8 @@
 #include "KVXPersistentAnalyticsConnection.h"
 #include "KVXServices.h"
 #include "Network/classes/KVXBackendConnection.h"
+#include "Network/classes/KVXBackendResponse.h"
+#include "Network/classes/utility/KVXUIDevice.h"
 #include "Utilities/Logger.h"
 
 using ZelvoPlatform::NotificationCenter;
@@ -26,6 +28,8 @@ namespace {
 
 const char* const kTag = "KVX";
 const char* const kEndpointPath = "/tressa/bi/v1";
+const char* const kNotificationPath = "/misc/notifications/save_notification";
+const char* const kSaveNotification = "save_notification";
 const char* const kRestrictedNote =
     "NOTE: \"restrictedTracking\" is set to ON, so this won't actually get posted!\n";
 
@@ -72,9 +76,51 @@ KVXAnalytics::KVXAnalytics(const std::string& url, const std::string& appKey, co
 }
 
 KVXAnalytics::~KVXAnalytics() {
+  mDelegate = nullptr;
   deregisterForNotifications();
   mConnection.reset();
+  mTokenConnection.reset();
   mBackend.reset();
+}
+
+bool KVXAnalytics::canUseNetwork() const {
+  return mDelegate != nullptr ? mDelegate->analyticsCanUseNetwork() : mCanUseNetwork;
+}
+
+void KVXAnalytics::setConnection(std::unique_ptr<KVXPersistentAnalyticsConnection> connection) {
+  mConnection = std::move(connection);
+}
+
+void KVXAnalytics::setTokenConnection(std::shared_ptr<KVXBackendConnection> connection) {
+  mTokenConnection = std::move(connection);
+}
+
+std::string KVXAnalytics::deviceTokenText(const std::vector<uint8_t>& token) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(token.size() * 2);
+  for (uint8_t byte : token) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+void KVXAnalytics::sendDeviceToken(const std::vector<uint8_t>& token, const std::string& key,
+                                   const std::string& secret) {
+  if (!mTokenConnection)
+    mTokenConnection = KVXBackendConnection::initWithURL(
+        KVXServices::settings().notificationBaseURL + kNotificationPath, key, secret);
+  if (!mTokenConnection) return;
+  const std::string language = KVXUIDevice::currentDevice().facts().localeLanguage;
+  PlistValue fields;
+  fields.dictionary();
+  fields["device_token"] = deviceTokenText(token);
+  fields["locale"] = language;
+  fields["locale_language"] = language;
+  const std::shared_ptr<KVXBackendResponse> call =
+      mTokenConnection->_callRemoteMethod(kSaveNotification, fields);
+  if (call) call->ignoreReturn();
 }
 
 void KVXAnalytics::setCanUseNetwork(int value) {

@@ -5,6 +5,7 @@
 // observes the lifecycle notifications the shell posts. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ extern const char* const kAnalyticsEvent_ApplicationStart;
 extern const char* const kAnalyticsEvent_ApplicationBackground;
 extern const char* const kAnalyticsEvent_ApplicationForeground;
 extern const char* const kAnalyticsEvent_ApplicationQuit;
+
+// An optional adviser of the client (not owned): while one is set, it decides whether events may
+// be posted at once.
+class KVXAnalyticsDelegate {
+public:
+  virtual ~KVXAnalyticsDelegate() = default;
+  virtual bool analyticsCanUseNetwork() = 0;
+};
 
 class KVXAnalytics : public ZelvoPlatform::AnalyticsClient {
 public:
@@ -54,7 +63,8 @@ public:
   void logAnalyticsEventAppQuit();
   void flushAnalyticsQueue();
 
-  bool canUseNetwork() const { return mCanUseNetwork; }
+  // The delegate's answer while one is set, else the stored permission.
+  bool canUseNetwork() const;
   // Exactly 1 counts as true.
   void setCanUseNetwork(int value);
   bool restrictedTracking() const { return mRestrictedTracking; }
@@ -64,7 +74,18 @@ public:
   bool useNotificationsForStandardEvents() const { return mUseNotificationsForStandardEvents; }
   void setUseNotificationsForStandardEvents(bool use);
   KVXPersistentAnalyticsConnection* connection() const { return mConnection.get(); }
+  void setConnection(std::unique_ptr<KVXPersistentAnalyticsConnection> connection);
   const std::shared_ptr<KVXBackendConnection>& backend() const { return mBackend; }
+  KVXAnalyticsDelegate* delegate() const { return mDelegate; }
+  void setDelegate(KVXAnalyticsDelegate* delegate) { mDelegate = delegate; }
+  // Made by the first device-token submission; null before it.
+  const std::shared_ptr<KVXBackendConnection>& tokenConnection() const { return mTokenConnection; }
+  void setTokenConnection(std::shared_ptr<KVXBackendConnection> connection);
+
+  // Files the push token with the notification service ("save_notification"): the bytes as
+  // upper-case hexadecimal, with the locale's language. No answer is awaited.
+  void sendDeviceToken(const std::vector<uint8_t>& token, const std::string& key, const std::string& secret);
+  static std::string deviceTokenText(const std::vector<uint8_t>& token);
 
   void logToConsole(const std::string& text) const;
   void registerForNotifications();
@@ -84,6 +105,8 @@ private:
   bool mRestrictedTracking = false;
   bool mDebugLogging = false;
   bool mUseNotificationsForStandardEvents = false;
+  KVXAnalyticsDelegate* mDelegate = nullptr;
+  std::shared_ptr<KVXBackendConnection> mTokenConnection;
   std::unique_ptr<KVXPersistentAnalyticsConnection> mConnection;
   std::vector<ZelvoPlatform::NotificationCenter::ObserverId> mObservers;
 };

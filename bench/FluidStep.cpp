@@ -2,12 +2,14 @@
 // in place of terrain): one iteration is 600 steps of Fluids::update(1/60) and
 // applyParticleConstraints from a fresh dam, for 400 water, 1,200 of water, toxic water and oil,
 // and 2,400 of all six fluids, with a counting behaviour on (water, toxic water), on a device that
-// keeps the bubbles fast contacts make. Reports steps
-// per second, pairs per step, the share of steps whose pair array was full, and allocations per
-// step after a warm-up of 60 steps.
+// keeps the bubbles fast contacts make. The second argument is the length of the pair array: the
+// game's 4,800, or 40,000 to see the step without its cap. Reports steps per second, pairs per
+// step, the share of steps whose pair array was full, and allocations per step after a warm-up
+// of 60 steps.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "FluidBox.h"
@@ -36,7 +38,7 @@ void BM_FluidStep(benchmark::State& state) {
   long pairs = 0, atCap = 0, allocations = 0, particles = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ZelvoTools::FluidBox box(64.0f, 96.0f);
+    ZelvoTools::FluidBox box(64.0f, 96.0f, unsigned(state.range(1)));
     box.fill(preset);
     particles = box.liveCount();
     state.ResumeTiming();
@@ -50,7 +52,7 @@ void BM_FluidStep(benchmark::State& state) {
     allocations += ZelvoTools::allocationCount() - before;
   }
   const double steps = double(kSteps) * double(state.iterations());
-  state.SetLabel(std::string(preset.name) + " particles");
+  state.SetLabel(std::string(preset.name) + " particles, " + std::to_string(state.range(1)) + " pairs");
   state.counters["particles"] = double(particles);
   state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
   state.counters["pairs/step"] = double(pairs) / steps;
@@ -60,7 +62,7 @@ void BM_FluidStep(benchmark::State& state) {
   context.release();
 }
 BENCHMARK(BM_FluidStep)
-    ->DenseRange(0, 2)
+    ->ArgsProduct({{0, 1, 2}, {Zelvo::Fluids::MAX_PAIRS, 40000}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -12,6 +12,8 @@ enum DialogueID : int {
   // The tutorial's prompts that open the hint and the power-up overlays.
   DID_TutorialHints = 23,
   DID_TutorialPowerUp = 24,
+  // The notice that a won level could not be stored yet.
+  DID_ProgressNotSaved = 41,
 };
 
 }  // namespace Zelvo

@@ -12,6 +12,10 @@ FluidCellLists::FluidCellLists(int width, int height, int fluids, int slotsPerFl
   for (size_t k = 0; k < slots; ++k) mNodes[k] = Node{-1, -1, -1, int16_t(k / size_t(mSlotsPerFluid)), false};
   mEntries.resize(slots);
   mListCopy.reserve(slots);
+  mXs.assign(slots + PADDING, 0.0f);
+  mYs.assign(slots + PADDING, 0.0f);
+  mKeys.assign(slots + PADDING, 0);
+  mFluidsOf.assign(slots + PADDING, 0);
   resize(width, height);
 }
 
@@ -22,6 +26,7 @@ void FluidCellLists::resize(int width, int height) {
   mHead.assign(size(), -1);
   mTail.assign(size(), -1);
   mCount.assign(size(), 0);
+  mColumnCount.assign(size_t(mWidth), 0);
   mStart.assign(size(), 0);
   mEnd.assign(size(), 0);
   mRuns.assign(size(), ColumnRuns());
@@ -39,6 +44,7 @@ void FluidCellLists::_fillRuns() {
         if (nx < 0 || nx >= mWidth) continue;
         runs.first[runs.count] = nx + top * mWidth;
         runs.last[runs.count] = nx + bottom * mWidth;
+        runs.column[runs.count] = nx;
         ++runs.count;
       }
     }
@@ -46,12 +52,14 @@ void FluidCellLists::_fillRuns() {
 }
 
 void FluidCellLists::clear() {
+  mReorder = true;
   for (Node& n : mNodes) n.previous = n.next = n.cell = -1;
   for (size_t c = 0; c < size(); ++c) {
     mHead[c] = mTail[c] = -1;
     mCount[c] = 0;
     mStart[c] = mEnd[c] = 0;
   }
+  for (int32_t& n : mColumnCount) n = 0;
 }
 
 int FluidCellLists::_key(const ParticleDescription& particle) const {
@@ -74,7 +82,9 @@ void FluidCellLists::_unlink(int key) {
   else
     mTail[cell] = n.previous;
   mCount[cell] -= 1;
+  mColumnCount[cell % size_t(mWidth)] -= 1;
   n.previous = n.next = n.cell = -1;
+  mReorder = true;
 }
 
 void FluidCellLists::append(int cell, const ParticleDescription& particle) {
@@ -91,6 +101,8 @@ void FluidCellLists::append(int cell, const ParticleDescription& particle) {
     mHead[size_t(cell)] = key;
   mTail[size_t(cell)] = key;
   mCount[size_t(cell)] += 1;
+  mColumnCount[size_t(cell % mWidth)] += 1;
+  mReorder = true;
 }
 
 void FluidCellLists::remove(int cell, const ParticleDescription& particle) {
@@ -114,19 +126,35 @@ std::vector<ParticleDescription>& FluidCellLists::list(int cell) {
   return mListCopy;
 }
 
-void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
+void FluidCellLists::_order() {
   int32_t at = 0;
   for (int x = 0; x < mWidth; ++x) {
+    // An empty column's cells are left as they were: the search skips the column.
+    if (mColumnCount[size_t(x)] == 0) continue;
     for (int y = 0; y < mHeight; ++y) {
       const size_t c = size_t(x + y * mWidth);
       mStart[c] = at;
       for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
-        const Node& n = mNodes[size_t(key)];
-        const Orvane::FluidParticle& p = bases[n.fluid][key - n.fluid * mSlotsPerFluid];
-        mEntries[size_t(at++)] = Entry{p.mPosition.x, p.mPosition.y, key, n.fluid};
+        mKeys[size_t(at)] = key;
+        mFluidsOf[size_t(at)] = mNodes[size_t(key)].fluid;
+        ++at;
       }
       mEnd[c] = at;
     }
+  }
+  mLaidOut = at;
+  mReorder = false;
+}
+
+void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
+  if (mReorder) _order();
+  for (int32_t i = 0; i < mLaidOut; ++i) {
+    const int32_t key = mKeys[size_t(i)];
+    const int32_t fluid = mFluidsOf[size_t(i)];
+    const Orvane::FluidParticle& p = bases[fluid][key - fluid * mSlotsPerFluid];
+    mXs[size_t(i)] = p.mPosition.x;
+    mYs[size_t(i)] = p.mPosition.y;
+    mEntries[size_t(i)] = Entry{p.mPosition.x, p.mPosition.y, key, fluid};
   }
 }
 

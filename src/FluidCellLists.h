@@ -2,8 +2,9 @@
 // entered. Every particle slot of every fluid has one node, linked into at most one cell's list,
 // so listing, moving and dropping a particle never allocates however many pile into one cell.
 // Once a step the lists are laid out flat, with the particles' positions, for the neighbour
-// search: column by column, so that the cells of one column of a 3 x 3 block lie in one run.
-// Owned by Zelvo::Fluids.
+// search: column by column, so that the cells of one column of a 3 x 3 block lie in one run. The
+// order is worked out again only when a list changed since the last layout; otherwise only the
+// positions are read again. Owned by Zelvo::Fluids.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,7 @@ public:
     int count;
     int first[3];
     int last[3];
+    int column[3];
   };
 
   FluidCellLists(int width, int height, int fluids, int slotsPerFluid);
@@ -52,8 +54,20 @@ public:
 
   // Lays every list out flat, reading positions through bases[fluid][slot].
   void layOut(Orvane::FluidParticle* const* bases);
+  // The layout as columns for the search, entry i of each: x, y, key and fluid. Each array is
+  // readable PADDING entries past the last one, so the search may read whole groups of entries.
+  static constexpr int PADDING = 4;
+  const float* xs() const { return mXs.data(); }
+  const float* ys() const { return mYs.data(); }
+  const int32_t* keys() const { return mKeys.data(); }
+  const int32_t* fluidsOf() const { return mFluidsOf.data(); }
+  int32_t startOf(int cell) const { return mStart[size_t(cell)]; }
+  bool columnHoldsParticles(int column) const { return mColumnCount[size_t(column)] > 0; }
+  int32_t endOf(int cell) const { return mEnd[size_t(cell)]; }
   // The laid-out entries of cell, as of the last layOut; a column's cells follow each other, so
   // begin(first) to end(last) of a run holds the run's entries in order.
+  // Only the columns that hold a particle are laid out: begin and end are those of the last
+  // layout that had a particle in the cell's column.
   const Entry* begin(int cell) const { return mEntries.data() + mStart[size_t(cell)]; }
   const Entry* end(int cell) const { return mEntries.data() + mEnd[size_t(cell)]; }
   const ColumnRuns& runsAround(int cell) const { return mRuns[size_t(cell)]; }
@@ -77,6 +91,8 @@ private:
   int _key(const ParticleDescription& particle) const;
   void _unlink(int key);
   void _fillRuns();
+  // The entries' order, cell by cell, from the lists.
+  void _order();
 
   int mFluidCount;
   int mSlotsPerFluid;
@@ -84,12 +100,21 @@ private:
   std::vector<int32_t> mHead;
   std::vector<int32_t> mTail;
   std::vector<int32_t> mCount;
+  // Particles listed per column of cells.
+  std::vector<int32_t> mColumnCount;
   std::vector<Entry> mEntries;
   // Entries of cell c are mStart[c] to mEnd[c].
   std::vector<int32_t> mStart;
   std::vector<int32_t> mEnd;
   std::vector<ColumnRuns> mRuns;
   std::vector<ParticleDescription> mListCopy;
+  std::vector<float> mXs;
+  std::vector<float> mYs;
+  std::vector<int32_t> mKeys;
+  std::vector<int32_t> mFluidsOf;
+  int32_t mLaidOut = 0;
+  // A list changed since the entries were ordered.
+  bool mReorder = true;
 };
 
 }  // namespace Zelvo

@@ -47,6 +47,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mCapacity(capacity),
       mPairs(MAX_PAIRS),
       mPairCount(0),
+      mMaxPairs(MAX_PAIRS),
       mBehaviorTable(),
       mBounds(bounds),
       mGrid(nullptr),
@@ -94,6 +95,12 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   // A slow-down entry per particle bouncing off an object in one step, at most.
   mVelocityScales.reserve(size_t(std::max(capacity, 0)));
   _initParticles();
+}
+
+void Fluids::setMaxPairs(unsigned maxPairs) {
+  mMaxPairs = maxPairs;
+  mPairs.resize(maxPairs);
+  mPairCount = std::min(mPairCount, maxPairs);
 }
 
 Fluids::~Fluids() {

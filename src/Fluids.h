@@ -122,6 +122,10 @@ public:
   // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
   void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
 
+  // The pair array's length: MAX_PAIRS in the game; benchmarks and tools may raise it to see the
+  // step without its cap. Allocates, so it belongs to set-up.
+  void setMaxPairs(unsigned maxPairs);
+
   // One physics step; a dt that is not positive does nothing.
   void update(float dt);
   // Pushes the pairs of the last step that came closer than the minimum distance apart.
@@ -203,6 +207,8 @@ public:
   int mCapacity;
   std::vector<NeighborPair> mPairs;
   unsigned int mPairCount;
+  // The pass ends when this many pairs are found (mPairs holds as many).
+  unsigned int mMaxPairs;
   std::vector<FluidCollisionRecord> mAllContacts;
   Orvane::SharedPtr<Orvane::Callback> mGeneralContactCallback;
   std::vector<CollisionBehavior*> mBehaviors;

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Fluids.h"
 #include "Utilities/Logger.h"
@@ -111,16 +114,19 @@ void Fluids::_updateFluidGrid() {
 }
 
 void Fluids::_calculate_densities() {
+  // Sums of slots past a fluid's last live one are neither read nor written this step, and are
+  // cleared here before any step reads them.
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const int last = _lastLiveSlot(f);
+    float* const pulls = mViscosityWeights.data() + size_t(f) * size_t(mCapacity);
     for (int s = 0; s <= last; ++s) {
       mParticleBase[f][s].mDensity = 0.0f;
       mParticleBase[f][s].mNearDensity = 0.0f;
+      pulls[s] = 0.0f;
     }
   }
   mPairCount = 0;
   mCellLists->layOut(mParticleBase);
-  std::fill(mViscosityWeights.begin(), mViscosityWeights.end(), 0.0f);
   const float pullX = mGravityDirection.x * mGravity.x;
   const float pullY = mGravityDirection.y * mGravity.y;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
@@ -137,7 +143,7 @@ void Fluids::_calculate_densities() {
       p.mForce.x -= pullX * p.mMass * scale;
       p.mForce.y -= pullY * p.mMass * scale;
       // Once the pair array is full, later particles still fall; they just find no partners.
-      if (mPairCount < unsigned(MAX_PAIRS)) _findPairs(f, s, p);
+      if (mPairCount < mMaxPairs) _findPairs(f, s, p);
     }
   }
 }
@@ -184,57 +190,95 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   float ownPulls = pull[self];
   unsigned count = mPairCount;
   bool contactRecorded = false;
-  for (int c = 0; c < runs.count && count < unsigned(MAX_PAIRS); ++c) {
-    const FluidCellLists::Entry* const end = lists.end(runs.last[c]);
-#pragma GCC unroll 8
-    for (const FluidCellLists::Entry* e = lists.begin(runs.first[c]); e != end; ++e) {
-      if (e->key <= self) continue;
-      // Steam never meets water, and meets black ooze only while it is cold.
-      if (Steam && e->fluid == ZC::FT_WATER) continue;
-      const float dx = e->x - px;
-      const float dy = e->y - py;
-      const float distanceSqr = dx * dx + dy * dy;
-      if (!(distanceSqr < radiusSqr)) continue;
-      const ParticleDescription d(e->fluid, e->key - e->fluid * slots, true);
-      Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
-      if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-      const float r = approximateSqrt(distanceSqr);
-      // The pass ends with the array full.
-      if (count == unsigned(MAX_PAIRS)) break;
-      NeighborPair& pair = mPairs[count++];
-      const float q = 1.0f - r / radius;
-      pair.first = first;
-      pair.second = d;
-      pair.stiffness = stiffness;
-      pair.nearStiffness = nearStiffness;
-      pair.restDensity = restDensity;
-      pair.distance = r;
-      pair.q = q;
-      pair.direction = unitDirection(dx, dy, r);
-      pair.firstParticle = &p;
-      pair.secondParticle = &n;
-      const float q2 = q * q;
-      density += q2;
-      n.mDensity += q2;
-      nearDensity += q2 * q;
-      n.mNearDensity += q2 * q;
-      // Velocities stay as they are until the Verlet move, so the q of the pairs that will
-      // drag are summed here, where both slots are at hand, for the viscosity pass.
-      // The others, meeting head-on or crossing, may bubble when either is fast.
-      if (pv.dot(n.mVelocity) > 0.0f) {
-        ownPulls += q;
-        pull[e->key] += q;
-      } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
-        _contactBubble(fluid, p, n);
+  const unsigned cap = mMaxPairs;
+  NeighborPair* const pairs = mPairs.data();
+  const float* const xs = lists.xs();
+  const float* const ys = lists.ys();
+  const int32_t* const keys = lists.keys();
+  const int32_t* const fluidsOf = lists.fluidsOf();
+#if defined(__SSE2__)
+  const __m128 vpx = _mm_set1_ps(px);
+  const __m128 vpy = _mm_set1_ps(py);
+  const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
+  const __m128i vself = _mm_set1_epi32(self);
+#endif
+  for (int c = 0; c < runs.count; ++c) {
+    if (!lists.columnHoldsParticles(runs.column[c])) continue;
+    const int32_t to = lists.endOf(runs.last[c]);
+    // Four entries at a time: a lane passes when its entry comes after p and lies within the
+    // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
+    for (int32_t i = lists.startOf(runs.first[c]); i < to; i += 4) {
+      alignas(16) float lanesX[4], lanesY[4], lanesD[4];
+#if defined(__SSE2__)
+      const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
+      const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
+      const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+      const __m128i after =
+          _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i)), vself);
+      unsigned mask = unsigned(
+          _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr), _mm_castsi128_ps(after))));
+      if (to - i < 4) mask &= (1u << (to - i)) - 1u;
+      if (mask == 0) continue;
+      _mm_store_ps(lanesX, dx);
+      _mm_store_ps(lanesY, dy);
+      _mm_store_ps(lanesD, distanceSqr);
+#else
+      unsigned mask = 0;
+      for (int lane = 0; lane < 4 && i + lane < to; ++lane) {
+        lanesX[lane] = xs[i + lane] - px;
+        lanesY[lane] = ys[i + lane] - py;
+        lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
+        if (keys[i + lane] > self && lanesD[lane] < radiusSqr) mask |= 1u << lane;
       }
-      // A particle reports at most one contact per step: its first close one in search order.
-      CollisionBehavior* behaviour = behaviours[d.fluid];
-      if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
-      const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
-      behaviour->contacts.push_back(record);
-      contactRecorded = true;
+#endif
+      for (; mask != 0; mask &= mask - 1u) {
+        const int e = i + __builtin_ctz(mask);
+        const float distanceSqr = lanesD[e - i];
+        const int32_t key = keys[e];
+        const ParticleDescription d(fluidsOf[e], key - fluidsOf[e] * slots, true);
+        // Steam never meets water, and meets black ooze only while it is cold.
+        if (Steam && d.fluid == ZC::FT_WATER) continue;
+        Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
+        if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
+        const float r = approximateSqrt(distanceSqr);
+        // The pass ends with the array full.
+        if (count == cap) goto full;
+        NeighborPair& pair = pairs[count++];
+        const float q = 1.0f - r / radius;
+        pair.first = first;
+        pair.second = d;
+        pair.stiffness = stiffness;
+        pair.nearStiffness = nearStiffness;
+        pair.restDensity = restDensity;
+        pair.distance = r;
+        pair.q = q;
+        pair.direction = unitDirection(lanesX[e - i], lanesY[e - i], r);
+        pair.firstParticle = &p;
+        pair.secondParticle = &n;
+        const float q2 = q * q;
+        density += q2;
+        n.mDensity += q2;
+        nearDensity += q2 * q;
+        n.mNearDensity += q2 * q;
+        // Velocities stay as they are until the Verlet move, so the q of the pairs that will
+        // drag are summed here, where both slots are at hand, for the viscosity pass.
+        // The others, meeting head-on or crossing, may bubble when either is fast.
+        if (pv.dot(n.mVelocity) > 0.0f) {
+          ownPulls += q;
+          pull[key] += q;
+        } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
+          _contactBubble(fluid, p, n);
+        }
+        // A particle reports at most one contact per step: its first close one in search order.
+        CollisionBehavior* behaviour = behaviours[d.fluid];
+        if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
+        const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
+        behaviour->contacts.push_back(record);
+        contactRecorded = true;
+      }
     }
   }
+full:
   p.mDensity = density;
   p.mNearDensity = nearDensity;
   pull[self] = ownPulls;

@@ -48,6 +48,7 @@ enum GameMessageId : int {
   MSG_VERIFY_DB_KEY = 1033,
   MSG_REGISTER_CLOUD_NOTIFICATIONS = 1034,
   MSG_RESET_DATABASE = 1035,
+  MSG_DATABASE_RESET = 1039,
   MSG_SYNC_PLAYER_DATA = 1043,
   MSG_PULL_CLOUD_PLAYER_DATA = 1093,
   MSG_QUERY_CLOUD_AVAILABLE = 1094,
@@ -210,7 +211,7 @@ constexpr const char* KEY_EXISTS = "exists";                              // int
 constexpr const char* KEY_ASSET_NAME = "AssetName";                       // string
 constexpr const char* KEY_ASSET_STORY_LINE = "AssetStoryLine";            // int
 constexpr const char* KEY_FAILED_ASSET_NAME = "assetName";                // string, optional
-constexpr const char* KEY_SUCCESS = "success";  // int 0/1 in 1054, optional: absent means 1
+constexpr const char* KEY_SUCCESS = "success";  // int 0/1 in 1054, optional: absent means 1; in 1039 required
 // Social network and microblog
 constexpr const char* KEY_IS_AVAILABLE = "isAvailable";                // int 0/1; also 1185
 constexpr const char* KEY_IS_LOGGED_IN_TWITTER = "isLoggedInTwitter";  // int 0/1

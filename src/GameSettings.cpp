@@ -42,6 +42,8 @@ std::string GameSettings::promotionSuffix;
 int GameSettings::musicOn = 1;
 int GameSettings::soundOn = 1;
 bool GameSettings::voiceOn = true;
+bool GameSettings::subtitlesOn = true;
+bool GameSettings::checkForZEPTVO = true;
 
 // ENGLISH_NTSC, CHINESE - SIMPLIFIED, CHINESE - TRADITIONAL
 const int GameSettings::mLanguageList[3] = {0, 11, 12};

@@ -48,6 +48,10 @@ public:
   static int musicOn;
   static int soundOn;
   static bool voiceOn;
+  // Voice lines show their subtitle line only while this is set.
+  static bool subtitlesOn;
+  // Cleared by the main menu before it asks for the network state.
+  static bool checkForZEPTVO;
 
   static const int mLanguageList[3];
   static const int mLanguageCount;

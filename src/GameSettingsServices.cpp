@@ -165,7 +165,10 @@ bool GameSettings::loadPlayTimeInLevelFormDB() {
   return readPlayerEvent(PE_TotalPlayTimeInLevel, totalPlayTimeInLevel_min);
 }
 
+// A count never read (a level left before its first playable frame) is the -1 of "not loaded",
+// not minutes: written, it would wipe the stored ones.
 bool GameSettings::savePlayTimeInLevelInDB() {
+  if (totalPlayTimeInLevel_min < 0) return false;
   return writePlayerEvent(PE_TotalPlayTimeInLevel, Orvane::StringHelper::intToStr(totalPlayTimeInLevel_min));
 }
 

@@ -53,8 +53,8 @@
 
 #include <bitset>
 #include <cstdint>
-#include <map>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -391,6 +391,9 @@ public:
   Grid* mGrid = nullptr;
   float mCellSize = 0;
   int mMaxGridWidth = 0;
+  // Image columns cut off on the left of a level wider than the grid; the meta file's cells are
+  // image cells, so that objects and regions stay where the terrain is.
+  int mCropColumns = 0;
   IndexGrid<int>* mCellMarks = nullptr;
   Grid* mVisBlockGrid = nullptr;
   IndexGrid<int>* mVisBlockDirty = nullptr;
@@ -481,6 +484,7 @@ public:
   // plug whose parent name matches no object.
   int _getTouchOwnerForPos(const Orvane::Vector2& p, void*& object);
   // Every finger held by the object digs from its next move on.
+  void _trackFingerWithSeeds(const Orvane::Vector2* finger);
   void _releaseTouchOwners(InteractiveObject* object);
   // The finger dig: ZC::TOUCH_RADIUS (ZC::TOUCH_RADIUS_BONUS in a bonus level), the diggable
   // materials, effects on.
@@ -517,8 +521,8 @@ public:
   static ExplosionStrength _mixExplosionStrength();
   void goExplosion(const Orvane::Vector2& c, float r, float power, bool explodePipes, bool destroySpouts);
   // bomb may be null; it holds the base type until bombs exist.
-  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb, bool explodePipes,
-                    bool destroySpouts);
+  void _goExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
+                    bool explodePipes, bool destroySpouts);
   void _goFluidsExplosion(const Orvane::Vector2& c, float r, float power, InteractiveObject* bomb,
                           bool explodePipes, bool destroySpouts);
   // A fluid explosion of the mix strength at the particle, however large its pool; the pool's size,
@@ -785,6 +789,9 @@ public:
   void preUpdate(float dt);
   void update(float dt);
   void postUpdate(float dt);
+  // Takes a listed object out of the scene graph, every list and every other object's links,
+  // then frees it; the step's removal and the level editor's delete both come here.
+  void removeObject(InteractiveObject* object);
   void _resolveParticleCollisions();
   void _resolveObjectCollisions();
   // Soft bodies (object types 6, 15 and 17), in WorldSoftBodies.cpp: kept out of the terrain,
@@ -1067,10 +1074,17 @@ private:
   // Stages of the step, in WorldStep*.cpp.
   void _removeFlaggedObjects(const std::vector<size_t>& flagged);
   void _forgetObject(InteractiveObject* object);
+  // Out of mObjects, the world's lists and the other objects' links; not freed.
+  void _unlistObject(InteractiveObject* object);
   void _updateEffectSets(float dt);
   void _updateAlgaeDots(float dt);
   void _updateCoalDots(float dt);
   void _emitCollectibleBurst();
+  void _emitIcicleEffects();
+  void _emitFuseSmoke();
+  void _emitSwitchSmoke();
+  void _updateSwitchPulses(float dt);
+  void _emitPulseRing(const Orvane::Vector2& at);
   void _updateLoopSounds(float dt);
   void _updateFanSounds(float dt);
   void _burnOutAlgae();

@@ -86,6 +86,7 @@ int World::_getMaterialForColor(const Orvane::Color& color) {
 }
 
 void World::createGridFromFile(const std::string& imagePath) {
+  mImagePath = imagePath;
   const Orvane::SharedPtr<Orvane::Texture> image = Orvane::TextureManager::getManager()->getTexture(
       imagePath, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_ExactName, false);
   // A missing file has already been replaced by the error texture: its pixels are no level.
@@ -114,6 +115,7 @@ void World::_buildGridFromImage(const Orvane::TextureDataCallbackParameters* ima
     crop = (imageWidth - mMaxGridWidth) / 2;
     width = mMaxGridWidth;
   }
+  mCropColumns = crop;
   if (width <= 0) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "grid width %d leaves no level\n", mMaxGridWidth);
     return;
@@ -194,6 +196,7 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
   const int width = mCells->mWidth, height = mCells->mHeight;
   int inexact = 0;
   int dropped[ZC::NUM_FLUID_TYPES] = {};
+  int painted[ZC::NUM_FLUID_TYPES] = {};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Orvane::Color& pixel = pixels[size_t(crop + x) + size_t(y) * size_t(stride)];
@@ -201,14 +204,24 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
       const GridCell cell(x, y);
       if (!isPaletteColour(pixel, code)) ++inexact;
       const int fluid = kPixelCodes[code].fluid;
-      if (fluid >= 0 && isLatticeCell(x, y) && !_addPaintedParticle(code, mGrid->getCellPos(cell)))
-        ++dropped[fluid];
+      if (fluid >= 0 && isLatticeCell(x, y)) {
+        ++painted[fluid];
+        if (!_addPaintedParticle(code, mGrid->getCellPos(cell))) ++dropped[fluid];
+      }
       _applyPixelCode(cell, code, (*mCells)[size_t(x) + size_t(y) * size_t(width)]);
     }
   }
   if (inexact > 0)
     Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,
                            "level image: %d pixels of no palette colour took the nearest\n", inexact);
+  // Steam goes in the first particle pass and black ooze in the first ageing pass: a level that
+  // paints them loses them as it starts, which its author needs to hear of.
+  for (int fluid : {int(ZC::FT_STEAM), int(ZC::FT_BLACKOOZE)})
+    if (painted[fluid] > 0)
+      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                             "level image '%s' paints %d particles of %s, which never stay in a level\n",
+                             mImagePath.c_str(), painted[fluid],
+                             fluid == ZC::FT_STEAM ? "steam" : "black ooze");
   for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid)
     if (dropped[fluid] > 0)
       Orvane::Logger::printf("ZDL", Orvane::Logger::WARN,

@@ -19,12 +19,6 @@ namespace Zelvo {
 
 namespace {
 
-template <class T>
-void eraseFirst(std::vector<T*>& list, const T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
-
 constexpr float kHalfPi = 1.5707963f;
 
 // Drains and broken pipes are known by their definition files.
@@ -163,13 +157,7 @@ void World::_cutDrainHole(InteractiveObject& object) {
 // this is called: it must outlive both, so it is only set aside here.
 void World::_detachFailedObject(InteractiveObject* object) {
   if (std::find(mFailedObjects.begin(), mFailedObjects.end(), object) != mFailedObjects.end()) return;
-  eraseFirst(mObjects, object);
-  _forgetObject(object);
-  for (InteractiveObject* other : mObjects) {
-    for (auto it = other->mChildren.begin(); it != other->mChildren.end();)
-      it = it->second == object ? other->mChildren.erase(it) : std::next(it);
-    other->notifyObjectDestroyed(object);
-  }
+  _unlistObject(object);
   if (object->getParent()) object->getParent()->removeChild(object);
   while (Orvane::PCSNode* child = object->getFirstChild()) {
     auto* node = static_cast<Orvane::Node*>(child);

@@ -230,9 +230,9 @@ void World::_finishMetaFile() {
 void World::_readRegion(xmlNode* element) {
   RegionInfo region;
   const GridCell tl = cellOf(element, "tlCell"), br = cellOf(element, "brCell");
-  region.topLeftX = tl.x;
+  region.topLeftX = tl.x - mCropColumns;
   region.topLeftY = tl.y;
-  region.bottomRightX = br.x;
+  region.bottomRightX = br.x - mCropColumns;
   region.bottomRightY = br.y;
   for (xmlNode* child = element->children; child; child = child->next)
     if (isElement(child, "Properties")) Orvane::XML::parsePropertyList(child, region.properties);
@@ -269,7 +269,8 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
   ObjectPlace place;
   for (xmlNode* child = element->children; child; child = child->next) {
     if (isElement(child, "GridLocation")) {
-      const GridCell cell = cellOf(child, "value");
+      GridCell cell = cellOf(child, "value");
+      cell.x -= mCropColumns;
       place.position = mGrid ? mGrid->getCellPos(cell) : Orvane::Vector2(0, 0);
     } else if (isElement(child, "AbsoluteLocation")) {
       float x = 0, y = 0;
@@ -426,6 +427,14 @@ void World::_linkGenerators(const MetaTables& tables) {
     auto* spout = static_cast<Spout*>(findOfType(tables.byName, link.first, IOT_Spout));
     auto* generator = static_cast<Generator*>(findOfType(tables.byName, link.second, IOT_Generator));
     if (spout && generator) spout->addGenerator(generator, mAllowedFluids.empty());
+  }
+  // A generator's ConnectedDoor naming a door of the level's own feeds that door; the first
+  // portal door is linked by its portal, once it has one.
+  for (const auto& part : tables.portalParts) {
+    if (part.first == "PORTAL_DOOR_0") continue;
+    auto* door = static_cast<Door*>(findOfType(tables.byName, part.first, IOT_Door));
+    auto* generator = static_cast<Generator*>(findOfType(tables.byName, part.second, IOT_Generator));
+    if (door && generator && !door->hasGenerator(generator)) door->addGenerator(generator);
   }
 }
 

@@ -70,9 +70,12 @@ void World::_resolveParticleCollisions() {
         continue;
       }
       const bool steam = f == ZC::FT_STEAM;
+      // Most particles are inside the level: only the others need the exit rules.
+      const bool outside = position.x > mWorldBounds.max.x || position.x < mWorldBounds.min.x ||
+                           position.y < mWorldBounds.min.y || position.y > mWorldBounds.max.y;
       if (steam)
         mFluids->removeParticle(d);
-      else if (_exitLevel(d, p))
+      else if (outside && _exitLevel(d, p))
         continue;
       const GridCell c = mGrid->getCellForPos(position);
       const MaterialInfo& info = _cell(c);

@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "Interactive/InteractiveObject.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 
@@ -168,7 +169,7 @@ void World::stopSounds() {
   for (const auto& jingle : mSuccessSounds) stop(jingle);
   stop(mSpoutVacuumSound);
   stop(mSwitchSound);
-  // The objects' own loops are silenced by their stopSounds, which comes with object sounds.
+  for (InteractiveObject* object : mObjects) object->stopSounds();
 }
 
 }  // namespace Zelvo

@@ -53,8 +53,11 @@ void World::update(float dt) {
   mExitSplashClock += dt;
   _updateAlgaeDots(dt);
   _updateCoalDots(dt);
-  // Icicle drops, fuse and switch smoke and switch pulses join here with their objects.
+  _emitIcicleEffects();
   _emitCollectibleBurst();
+  _emitFuseSmoke();
+  _emitSwitchSmoke();
+  _updateSwitchPulses(dt);
   _updateLoopSounds(dt);
   _burnOutAlgae();
   _burnWood();
@@ -86,15 +89,25 @@ void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
 }
 
 void World::_removeFlaggedObjects(const std::vector<size_t>& flagged) {
-  for (auto it = flagged.rbegin(); it != flagged.rend(); ++it) {
-    InteractiveObject* object = mObjects[*it];
-    if (Orvane::PCSNode* parent = object->getParent()) parent->removeChild(object);
-    while (Orvane::PCSNode* child = object->getFirstChild()) object->removeChild(child);
-    for (InteractiveObject* other : mObjects)
-      if (other != object) other->notifyObjectDestroyed(object);
-    _forgetObject(object);
-    mObjects.erase(mObjects.begin() + std::ptrdiff_t(*it));
-    delete object;
+  for (auto it = flagged.rbegin(); it != flagged.rend(); ++it) removeObject(mObjects[*it]);
+}
+
+void World::removeObject(InteractiveObject* object) {
+  if (object == nullptr || std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end()) return;
+  if (Orvane::PCSNode* parent = object->getParent()) parent->removeChild(object);
+  while (Orvane::PCSNode* child = object->getFirstChild()) object->removeChild(child);
+  _unlistObject(object);
+  delete object;
+}
+
+void World::_unlistObject(InteractiveObject* object) {
+  const auto listed = std::find(mObjects.begin(), mObjects.end(), object);
+  if (listed != mObjects.end()) mObjects.erase(listed);
+  _forgetObject(object);
+  for (InteractiveObject* other : mObjects) {
+    for (auto it = other->mChildren.begin(); it != other->mChildren.end();)
+      it = it->second == object ? other->mChildren.erase(it) : std::next(it);
+    other->notifyObjectDestroyed(object);
   }
 }
 

@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "GameState.h"
+#include "Interactive/Collectible.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
 #include "LoopSound.h"
 #include "World.h"
 
@@ -15,10 +17,13 @@ bool isPlugWithParent(const InteractiveObject* o) {
   return !o->mInteractive && o->mWoodPlug && !o->mParentName.empty();
 }
 
-// Collectibles are offered to fingers whatever their touch flags; their exposed state, which keeps
-// a hidden one from taking the finger, is kept by their own kind.
-bool isTouchCandidate(const InteractiveObject* o) {
-  return o->mInteractive || o->mWoodPlug || o->mType == IOT_Collectible;
+// Collectibles are offered to fingers whatever their touch flags, once they are wholly uncovered:
+// a buried one leaves the finger to dig it out. Only the collectible kind keeps an exposure.
+bool isTouchCandidate(InteractiveObject* o, const std::set<InteractiveObject*>& collectibles) {
+  if (o->mType == IOT_Collectible)
+    return !collectibles.count(o) ||
+           static_cast<const Collectible*>(o)->mExposedState == Collectible::ES_Fully;
+  return o->mInteractive || o->mWoodPlug;
 }
 
 }  // namespace
@@ -68,7 +73,7 @@ void World::_handleTouchDown(const TouchEvent& event) {
     _digWithFinger(event.finger, event.position, event.position);
   }
   mTouchOwners[event.finger] = owner;
-  // Star seeds follow the finger here once they exist.
+  _trackFingerWithSeeds(&event.position);
 }
 
 void World::_handleTouchMoved(const TouchEvent& event) {
@@ -90,7 +95,7 @@ void World::_handleTouchMoved(const TouchEvent& event) {
   } else {
     _digWithFinger(event.finger, event.previous, event.position);
   }
-  // Star seeds follow the finger here once they exist.
+  _trackFingerWithSeeds(&event.position);
 }
 
 void World::_handleTouchUp(const TouchEvent& event) {
@@ -104,7 +109,7 @@ void World::_handleTouchUp(const TouchEvent& event) {
     ++mDigStrokeCount;
     mDugDirtThisStroke = false;
   }
-  // Star seeds let the finger go here once they follow fingers.
+  _trackFingerWithSeeds(nullptr);
   if (mGameState) mGameState->_notifyTouch();
 }
 
@@ -113,6 +118,18 @@ void World::_digWithFinger(int finger, const Orvane::Vector2& a, const Orvane::V
   if (std::find(removed.begin(), removed.end(), ZC::MT_DIRT) == removed.end()) return;
   if (mDigFingerId == -1) mDigFingerId = finger;
   mDugDirtThisStroke = true;
+}
+
+// The sludge seed's eyes follow the player's finger; null lets them go.
+void World::_trackFingerWithSeeds(const Orvane::Vector2* finger) {
+  for (InteractiveObject* object : mStarSeeds) {
+    if (object->mType != IOT_StarSeed) continue;
+    auto* seed = static_cast<StarSeed*>(object);
+    if (finger)
+      seed->trackPlayerFinger(*finger);
+    else
+      seed->untrackPlayerFinger();
+  }
 }
 
 void World::_releaseTouchOwners(InteractiveObject* object) {
@@ -134,7 +151,7 @@ int World::_getTouchOwnerForPos(const Orvane::Vector2& p, void*& object) {
   // The object made last wins ties of position.
   for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it) {
     InteractiveObject* o = *it;
-    if (!isTouchCandidate(o)) continue;
+    if (!isTouchCandidate(o, mCollectibles)) continue;
     const Orvane::Vector2 grow(slop, slop);
     if (!o->mAABB.valid || !Orvane::AABB(o->mAABB.min - grow, o->mAABB.max + grow).contains(p)) continue;
     int shape = -1;

@@ -116,14 +116,16 @@ void InteractiveObject::_initFileLoaded(void* readResult) {
     _finishLoadShare(4);
     return;
   }
+  // Shapes and sprites first, wherever they stand in the file: the properties name them by index.
   for (xmlNode* child = root->children; child; child = child->next) {
     if (isElement(child, "Shapes")) _readShapes(child);
     if (isElement(child, "Sprites")) _readSprites(child);
-    if (isElement(child, "DefaultProperties")) {
-      Orvane::PropertyList defaults;
-      Orvane::XML::parsePropertyList(child, defaults);
-      setProperties(defaults);
-    }
+  }
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (!isElement(child, "DefaultProperties")) continue;
+    Orvane::PropertyList defaults;
+    Orvane::XML::parsePropertyList(child, defaults);
+    setProperties(defaults);
   }
   _initFromXML(doc, root);
   xmlFreeDoc(doc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Fluids.h"
 #include "Graphics/Sprite.h"
@@ -308,14 +309,16 @@ void Pipe::_removeCollisionShapes() {
 }
 
 void Pipe::_buildSmoothStrip() {
-  const int m = int(mSmoothOutline.size());
+  // The strip is counted in an int; an outline past that is no strip to draw.
+  const size_t count = std::min(mSmoothOutline.size(), size_t(std::numeric_limits<int>::max()));
+  const int m = int(count);
   if (m != mStripVertexCount) {
     delete[] mStripLocal;
     delete[] mStripWorld;
     delete[] mStripUV;
-    mStripLocal = new Vector2[size_t(m)]();
-    mStripWorld = new Vector2[size_t(m)]();
-    mStripUV = new Vector2[size_t(m)]();
+    mStripLocal = new Vector2[count]();
+    mStripWorld = new Vector2[count]();
+    mStripUV = new Vector2[count]();
   }
   const Vector2 minUV = mSmoothTexture ? mSmoothTexture->mMinUV : Vector2(0, 0);
   const Vector2 maxUV = mSmoothTexture ? mSmoothTexture->mMaxUV : Vector2(1, 1);

@@ -8,6 +8,7 @@
 #include "Animation/CurveManager.h"
 #include "Containers/GuardedMemberCallback.h"
 #include "GameMessages.h"
+#include "GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -415,8 +416,29 @@ Orvane::Widget_Label* NotificationSingleton::_subtitleLabel() const {
   return static_cast<Orvane::Widget_Label*>(mSubtitleManager->getWidget(kSubtitleLabelId));
 }
 
-// No subtitle table is shipped yet: a line without a subtitle shows nothing rather than the
-// table's missing-text markers.
+void NotificationSingleton::loadSubtitles() {
+  using Orvane::TextManager;
+  static const std::string kPrefix = "SUB_";
+  static const std::string kSpeaker = "_SPEAKER";
+  const Orvane::Language language = TextManager::mCurrentLanguage;
+  TextManager::mSubtitles.erase(language);
+  const auto texts = TextManager::mDictionary.find(language);
+  if (texts == TextManager::mDictionary.end()) return;
+  std::map<std::string, TextManager::SubtitleInfo>& table = TextManager::mSubtitles[language];
+  for (const auto& entry : texts->second) {
+    const std::string& key = entry.first;
+    if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key.size() == kPrefix.size()) continue;
+    if (key.size() > kSpeaker.size() &&
+        key.compare(key.size() - kSpeaker.size(), kSpeaker.size(), kSpeaker) == 0)
+      continue;
+    const auto speaker = texts->second.find(key + kSpeaker);
+    table[key.substr(kPrefix.size())] =
+        TextManager::SubtitleInfo{entry.second, speaker != texts->second.end() ? speaker->second : ""};
+  }
+}
+
+// A line without a subtitle shows nothing rather than the table's missing-text markers; with the
+// player's subtitles switch off the text is kept but not shown.
 void NotificationSingleton::subtitleCallback(void* record) {
   if (record == nullptr) return;
   const auto* played = static_cast<const Orvane::SoundManager::SubtitlePlayedParameters*>(record);
@@ -427,6 +449,7 @@ void NotificationSingleton::subtitleCallback(void* record) {
   mSubtitleText = subtitle.text;
   const auto speaker = mSpeakerColours.find(subtitle.speaker);
   mSubtitleColour = speaker != mSpeakerColours.end() ? speaker->second : Orvane::Color::White;
+  if (!GameSettings::subtitlesOn) return;
   mSubtitleTime = played->duration;
   Orvane::Widget_Label* label = _subtitleLabel();
   label->setText(mSubtitleText);

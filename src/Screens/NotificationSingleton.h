@@ -85,6 +85,9 @@ public:
   bool messageRx(const Orvane::Message& message) override;
 
   void registerForSubtitles();
+  // Gathers the current language's subtitles from its text table, where each voice line's text
+  // stands under "SUB_" + the line's file name and its speaker under that key + "_SPEAKER".
+  static void loadSubtitles();
   void subtitleCallback(void* record);
   void hideSubtitle();
   void notifyVODownloadFailed();

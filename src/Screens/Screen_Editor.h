@@ -236,7 +236,6 @@ private:
   void _endStalledBatch();
   bool _linkPairAllowed() const;
   void _unlinkDeletedObject(InteractiveObject* object);
-  void _deleteFromWorld(InteractiveObject* object);
 
   // Gestures and selection (Screen_EditorGestures.cpp).
   void _handleCanvasEvent(Orvane::Widget_Canvas* canvas, const Orvane::Widget::WidgetActionRet& action);

@@ -281,6 +281,14 @@ void Screen_EditorObjectEditor::_addShape() {
 
 void Screen_EditorObjectEditor::_deleteShape() {
   if (mObject == nullptr || mCurrentShape == -1 || mObject->mShapes.size() <= 1) return;
+  // The vacuum cone comes from the defaults, not from the shapes: it stays, at its index among
+  // the shapes left.
+  int& cone = mObject->mVacuumShapeIndex;
+  if (cone == mCurrentShape) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the vacuum cone is made by the defaults; not deleted\n");
+    return;
+  }
+  if (cone > mCurrentShape && size_t(cone) < mObject->mShapes.size()) --cone;
   mObject->mShapes.erase(mObject->mShapes.begin() + mCurrentShape);
   _useShape(0);
   mObject->updateShapes();
@@ -392,9 +400,13 @@ bool Screen_EditorObjectEditor::_save(const std::string& path) {
   xmlDocSetRootElement(doc, root);
   xmlNode* shapes = xmlNewChild(root, nullptr, BAD_CAST "Shapes", nullptr);
   if (mObject != nullptr) {
-    for (const std::vector<Orvane::Vector2>& shape : mObject->mShapes) {
+    // The vacuum cone is built from the defaults whenever the definition is read: written as a
+    // shape of its own, it would come back twice.
+    const int cone = mObject->mVacuumShapeIndex;
+    for (size_t k = 0; k < mObject->mShapes.size(); ++k) {
+      if (int(k) == cone) continue;
       xmlNode* element = xmlNewChild(shapes, nullptr, BAD_CAST "Shape", nullptr);
-      for (const Orvane::Vector2& point : shape) {
+      for (const Orvane::Vector2& point : mObject->mShapes[k]) {
         char text[kPosTextLength + 1];
         std::snprintf(text, sizeof text, "%f %f", point.x, point.y);
         xmlNode* pointElement = xmlNewChild(element, nullptr, BAD_CAST "Point", nullptr);

@@ -1,5 +1,7 @@
 #include "Screens/Screen_EditorObjectSelect.h"
 
+#include <iterator>
+
 #include "GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
@@ -26,59 +28,52 @@ const char* const kTag = "ZDL";
 const char* const kObjectFolder = "/Zelvo/Objects/";
 const float kDebugLineWidth = 0.2f;
 
-// Six definitions show a picture of their own in the palette: their sprites need a level to look
-// right.
-struct Preview {
-  const char* definition;
-  const char* spriteName;
-  // A sprite file, or null for a one-texture sprite of texture.
-  const char* spriteFile;
-  const char* texture;
-  Orvane::Vector2 extent;
-  Orvane::Color tint;
-};
-
 // Spelled out: another file's colour constants may not be made yet when this table is.
 const Orvane::Color kPlain(255, 255, 255, 255);
 
-const Preview kPreviews[] = {
-    {"/Zelvo/Objects/balloon.hs", "balloon", "/Zelvo/Sprites/balloon.sprite", nullptr, {3, 3}, kPlain},
-    {"/Zelvo/Objects/star_platinum.hs",
-     "mask",
-     "/Zelvo/Sprites/star_seed.sprite",
-     nullptr,
-     {6, -6},
-     Orvane::Color(0, 0, 255, 255)},
-    {"/Zelvo/Objects/temp_ball_cold.hs",
+// The definitions whose own look is hidden until a level shows it, or drawn along a path the
+// palette does not give them, get a picture of their own in the palette.
+const Screen_EditorObjectSelect::Preview kPreviews[] = {
+    {"/Zelvo/Objects/waterballoon.hs",
      "balloon",
-     "/Zelvo/Sprites/temp_ball_cold.sprite",
+     "/Zelvo/Sprites/Objects/balloon.xml",
+     nullptr,
+     {3, 3},
+     kPlain},
+    {"/Zelvo/Objects/temperatureball_cold.hs",
+     "balloon",
+     "/Zelvo/Sprites/Objects/ball_cold.xml",
      nullptr,
      {8, 8},
      kPlain},
-    {"/Zelvo/Objects/temp_ball_hot.hs",
+    {"/Zelvo/Objects/temperatureball_hot.hs",
      "balloon",
-     "/Zelvo/Sprites/temp_ball_hot.sprite",
+     "/Zelvo/Sprites/Objects/ball_hot.xml",
      nullptr,
      {8, 8},
      kPlain},
-    {"/Zelvo/Objects/tube_new.hs",
+    {"/Zelvo/Objects/pipe_smooth.hs",
      "editor_img",
      nullptr,
-     "/Zelvo/Textures/obj_tube_tile.webp",
+     "/Zelvo/Textures/pipe_smooth.png",
      {8, 8},
      kPlain},
-    {"/Zelvo/Objects/bloatle_vacuum_tube.hs",
+    {"/Zelvo/Objects/pipe_segmented.hs",
      "editor_img",
      nullptr,
-     "/Zelvo/Textures/Bloatle_tube_texture.webp",
+     "/Zelvo/Textures/pipes_texture.png",
      {8, 8},
      kPlain},
 };
 
 // The balloon's picture is drawn over an object scaled up to match it.
-const char* const kScaledDefinition = "/Zelvo/Objects/balloon.hs";
+const char* const kScaledDefinition = "/Zelvo/Objects/waterballoon.hs";
 
 }  // namespace
+
+std::vector<Screen_EditorObjectSelect::Preview> Screen_EditorObjectSelect::previews() {
+  return std::vector<Preview>(std::begin(kPreviews), std::end(kPreviews));
+}
 
 Screen_EditorObjectSelect::Screen_EditorObjectSelect()
     : QSScreen(ST_EditorObjectSelect),
@@ -153,7 +148,7 @@ InteractiveObject* Screen_EditorObjectSelect::_makeThumbnail(const std::string& 
 }
 
 void Screen_EditorObjectSelect::_addPreviewSprite(InteractiveObject* object, const std::string& path) {
-  for (const Preview& preview : kPreviews) {
+  for (const Preview& preview : previews()) {
     if (path != preview.definition) continue;
     if (path == kScaledDefinition) {
       object->setLocalScale(Orvane::Vector2(3, 3));

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Graphics/Color.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "Screens/QSScreen.h"
@@ -23,6 +25,18 @@ public:
   static constexpr float kViewWidth = 64.0f;
   static constexpr float kGap = 4.0f;
   static constexpr float kScrollDamping = 0.95f;
+
+  // A definition that shows a picture of its own in the palette: a sprite file, or, with none, a
+  // one-texture sprite of the texture, stretched to the extent.
+  struct Preview {
+    const char* definition;
+    const char* spriteName;
+    const char* spriteFile;
+    const char* texture;
+    Orvane::Vector2 extent;
+    Orvane::Color tint;
+  };
+  static std::vector<Preview> previews();
 
   Screen_EditorObjectSelect();
   ~Screen_EditorObjectSelect() override;

@@ -393,30 +393,7 @@ void Screen_Editor::removeObject(InteractiveObject* object) {
   }
   mSelection.erase(object);
   mObjects.erase(record);
-  _deleteFromWorld(object);
-}
-
-// The editor's world never steps: only the views its load fills can point at the object, and
-// the other objects hear of it as of one destroyed in play (a balloon's spout, a fan's drain).
-void Screen_Editor::_deleteFromWorld(InteractiveObject* object) {
-  if (Orvane::PCSNode* parent = object->getParent()) parent->removeChild(object);
-  while (Orvane::PCSNode* child = object->getFirstChild()) object->removeChild(child);
-  std::vector<InteractiveObject*>& objects = mWorld->mObjects;
-  objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
-  for (InteractiveObject* other : objects) other->notifyObjectDestroyed(object);
-  mWorld->mPortals.erase(std::remove(mWorld->mPortals.begin(), mWorld->mPortals.end(), object),
-                         mWorld->mPortals.end());
-  mWorld->mStarSeeds.erase(std::remove(mWorld->mStarSeeds.begin(), mWorld->mStarSeeds.end(), object),
-                           mWorld->mStarSeeds.end());
-  mWorld->mGoalLinkedSpouts.erase(
-      std::remove(mWorld->mGoalLinkedSpouts.begin(), mWorld->mGoalLinkedSpouts.end(), object),
-      mWorld->mGoalLinkedSpouts.end());
-  mWorld->mCollectibles.erase(object);
-  auto& parts = mWorld->mPortalParts;
-  parts.erase(
-      std::remove_if(parts.begin(), parts.end(), [&](const auto& part) { return part.second == object; }),
-      parts.end());
-  delete object;
+  mWorld->removeObject(object);
 }
 
 void Screen_Editor::_moveSelectedObject(bool toFront) {

@@ -33,6 +33,7 @@
 #include "Graphics/Color.h"
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Graphics/Textures/Texture.h"
+#include "IO/DatabaseManager.h"
 #include "IO/SQLValue.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/MessageReceiver.h"
@@ -301,6 +302,29 @@ public:
   bool mIsNewBestScore;
   std::string mCollectibleFound;
   bool mResultsPushed;
+  // A won attempt's result, kept until the database takes it.
+  struct WonResult {
+    struct Level {
+      std::string packName;
+      std::string name;
+      int index;
+      int storyline;
+      bool bonus;
+      bool weekly;
+      bool challenge;
+      static Level current();
+      void apply() const;
+    };
+    std::string levelPath;
+    int stars;
+    float playTime;
+    int goalOverflow;
+    std::string collectible;
+    Level level;
+  };
+  // Won results the database refused, oldest first; written again with every later write.
+  std::vector<WonResult> mUnsavedWins;
+  bool mToldUnsavedWin = false;
   // The head-up display.
   float mCollectibleTime;
   Orvane::Vector2 mCollectibleScreenPosition;
@@ -498,8 +522,11 @@ protected:
   void _setWidgetEnabled(int id, bool enabled);
   Orvane::Widget_Label* _label(int id) const;
   // The LevelInfo rows of the level and their star and time writes.
-  void _writeLevelRow(bool won);
+  void _writeLevelCounters(const Orvane::DatabaseManager::Savepoint& work);
+  void _writeWonResult(const WonResult& result, bool reported, const Orvane::DatabaseManager::Savepoint& work);
+  void _writeCollectible(const std::string& name, const Orvane::SQLBindings& row);
   void _clearLevelCounters();
+  void _tellWinNotSaved();
   // 0 without a world or a game state.
   int _goalOverflow() const;
   // The list the results screens are given.

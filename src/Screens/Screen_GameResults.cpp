@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "DialogueID.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "GameState.h"
@@ -9,9 +10,13 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
+#include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
+#include "ScreenTypes.h"
+#include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_Game.h"
 #include "SharedConstants.h"
+#include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -93,6 +98,12 @@ void analytics(const Orvane::PropertyList& event) {
       Orvane::Message(MSG_CATEGORY_GAME, MSG_ANALYTICS_EVENT, event));
 }
 
+// False once a statement failed: on a full disk SQLite ends the transaction itself, and what
+// follows would be committed piece by piece.
+bool whole(const DatabaseManager::Savepoint& work) {
+  return !DatabaseManager::failedSince(work);
+}
+
 // Keeps the savepoint's work only when no statement failed; says once what was lost.
 bool keep(const DatabaseManager::Savepoint& work, const char* what) {
   if (DatabaseManager::endSavepoint(work, work.open && !DatabaseManager::failedSince(work))) return true;
@@ -129,14 +140,36 @@ void Screen_Game::_flushCounters() {
     _updateDatabase(false);
 }
 
+// The level a result belongs to, as the unlock and the collectible rows read it from the settings.
+Screen_Game::WonResult::Level Screen_Game::WonResult::Level::current() {
+  return Level{GameSettings::currentLevelPackName, GameSettings::currentLevelName,
+               GameSettings::currentLevelIndex,    GameSettings::currentStoryline,
+               GameSettings::currentLevelIsBonus,  GameSettings::currentLevelIsLOTW,
+               GameSettings::currentLevelIsChallenge};
+}
+
+void Screen_Game::WonResult::Level::apply() const {
+  GameSettings::currentLevelPackName = packName;
+  GameSettings::currentLevelName = name;
+  GameSettings::currentLevelIndex = index;
+  GameSettings::currentStoryline = storyline;
+  GameSettings::currentLevelIsBonus = bonus;
+  GameSettings::currentLevelIsLOTW = weekly;
+  GameSettings::currentLevelIsChallenge = challenge;
+}
+
 void Screen_Game::_updateDatabase(bool won) {
   mIsNewBestScore = false;
-  if (mLevelPath.empty() && !won) return;
+  if (mLevelPath.empty() && !won && mUnsavedWins.empty()) return;
+  // A won result stays here until the database keeps it: every later write takes it along.
+  if (won)
+    mUnsavedWins.push_back(WonResult{mLevelPath, mStarsCollected, mPlayTime, _goalOverflow(), mCollectibleFound,
+                                     WonResult::Level::current()});
   const DatabaseManager::Savepoint work = DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
   if (work.open) {
-    if (!mLevelPath.empty()) _writeLevelRow(won);
-    // The next level opens with the win it follows from, never without it.
-    if (won) GameSettings::unlockNextLevel();
+    if (!mLevelPath.empty()) _writeLevelCounters(work);
+    for (size_t i = 0; i < mUnsavedWins.size(); ++i)
+      _writeWonResult(mUnsavedWins[i], won && i + 1 == mUnsavedWins.size(), work);
   }
   if (!keep(work, won ? "the won level" : "the level's counters")) {
     // Nothing of the result was stored, so none of it is reported either.
@@ -144,42 +177,75 @@ void Screen_Game::_updateDatabase(bool won) {
     mIsNewBestScore = false;
     return;
   }
+  mUnsavedWins.clear();
   if (!mLevelPath.empty()) _clearLevelCounters();
 }
 
-void Screen_Game::_writeLevelRow(bool won) {
+void Screen_Game::_writeLevelCounters(const DatabaseManager::Savepoint& work) {
   const SQLBindings row = levelRow(mLevelPath);
   const std::string byFile = bound(LI(LI_Filename));
+  const struct {
+    LevelColumn column;
+    int delta;
+  } counters[] = {{LI_TimesPlayed, mTimesPlayedDelta},
+                  {LI_TimesFinished, mTimesFinishedDelta},
+                  {LI_PlayTime, wholeSeconds(mPlayTime)},
+                  {LI_TimesRetried, mTimesRetriedDelta}};
+  for (const auto& counter : counters)
+    if (whole(work))
+      DatabaseManager::updateEntryViaAddition(ZC::GAME_DB_ID, kLevelInfo, LI(counter.column), counter.delta,
+                                              byFile, row);
+}
+
+// Only the attempt being ended reports its coins, par time and best score to the results.
+void Screen_Game::_writeWonResult(const WonResult& result, bool reported,
+                                  const DatabaseManager::Savepoint& work) {
+  if (!whole(work)) return;
+  const WonResult::Level now = WonResult::Level::current();
+  result.level.apply();
+  if (!result.levelPath.empty()) {
+    const SQLBindings row = levelRow(result.levelPath);
+    const std::string byFile = bound(LI(LI_Filename));
+    const int key = ZC::GAME_DB_ID;
+    const int coins =
+        updateCoinsbyStar(key, kLevelInfo, LI(LI_Stars), result.stars, byFile, row) * ZC::Star2Coin;
+    DatabaseManager::updateEntryWithLargestValue(key, kLevelInfo, LI(LI_Stars), result.stars, byFile, row);
+    const int parTime = std::min(std::max(firstInt(LI(LI_ParTime), row), 0), kMaxSeconds);
+    const std::vector<int> scores =
+        GameSettings::calculateScores(wholeSeconds(result.playTime), parTime, result.stars, result.goalOverflow);
+    const bool best =
+        DatabaseManager::updateEntryWithLargestValue(key, kLevelInfo, LI(LI_BestScore), scores[3], byFile, row);
+    if (reported) {
+      mCoinsEarned = coins;
+      mParTime = parTime;
+      mIsNewBestScore = best;
+    }
+    if (!result.collectible.empty() && whole(work)) _writeCollectible(result.collectible, row);
+  }
+  // The next level opens with the win it follows from, never without it, and a level the
+  // database does not list (the editor's, a downloaded one) opens nothing of the pack the
+  // current-level state still names.
+  if (whole(work) &&
+      (result.levelPath.empty() || DatabaseManager::numResults(ZC::GAME_DB_ID, LI(LI_Filename), kLevelInfo,
+                                                               bound(LI(LI_Filename)),
+                                                               levelRow(result.levelPath)) > 0))
+    GameSettings::unlockNextLevel();
+  now.apply();
+}
+
+void Screen_Game::_writeCollectible(const std::string& name, const SQLBindings& row) {
+  const SQLBindings found{name};
   const int key = ZC::GAME_DB_ID;
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesPlayed), mTimesPlayedDelta, byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesFinished), mTimesFinishedDelta, byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_PlayTime), wholeSeconds(mPlayTime), byFile,
-                                          row);
-  DatabaseManager::updateEntryViaAddition(key, kLevelInfo, LI(LI_TimesRetried), mTimesRetriedDelta, byFile,
-                                          row);
-  if (!won) return;
-  mCoinsEarned =
-      updateCoinsbyStar(key, kLevelInfo, LI(LI_Stars), mStarsCollected, byFile, row) * ZC::Star2Coin;
-  DatabaseManager::updateEntryWithLargestValue(key, kLevelInfo, LI(LI_Stars), mStarsCollected, byFile, row);
-  mParTime = std::min(std::max(firstInt(LI(LI_ParTime), row), 0), kMaxSeconds);
-  const std::vector<int> scores =
-      GameSettings::calculateScores(wholeSeconds(mPlayTime), mParTime, mStarsCollected, _goalOverflow());
-  mIsNewBestScore =
-      DatabaseManager::updateEntryWithLargestValue(key, kLevelInfo, LI(LI_BestScore), scores[3], byFile, row);
-  if (mCollectibleFound.empty()) return;
-  const SQLBindings found{mCollectibleFound};
   if (GameSettings::currentStoryline == ZC::SL_VROON) {
     DatabaseManager::updateEntry(key, "EvilObjectInfo", std::string(ZC::EvilObjectInfoColumns[4]) + "=1",
                                  bound(ZC::EvilObjectInfoColumns[1]), found);
-    GameSettings::lastCollectedObjName = mCollectibleFound;
+    GameSettings::lastCollectedObjName = name;
   } else if (GameSettings::currentStoryline == ZC::SL_ZELVO) {
     DatabaseManager::updateEntry(key, "CollectibleInfo", std::string(ZC::CollectibleInfoColumns[1]) + "=1",
                                  bound(ZC::CollectibleInfoColumns[6]), found);
   }
-  DatabaseManager::updateEntry(key, kLevelInfo, bound(LI(LI_CollectibleFound)), byFile,
-                               SQLBindings{mCollectibleFound, row[0]});
+  DatabaseManager::updateEntry(key, kLevelInfo, bound(LI(LI_CollectibleFound)), bound(LI(LI_Filename)),
+                               SQLBindings{name, row[0]});
 }
 
 int Screen_Game::_goalOverflow() const {
@@ -235,10 +301,23 @@ void Screen_Game::_pushLevelResultsScreen() {
     title->mVisible = true;
     title->setText("LEVEL WON! (" + Orvane::StringHelper::intToStr(_goalOverflow() + kEditorGoal) + "/20)");
   }
+  if (!mUnsavedWins.empty() && !mToldUnsavedWin) _tellWinNotSaved();
   mEndStateTime = 0;
   mIsPaused = true;
   mVisualHintsActive = false;
   mResultsPushed = true;
+}
+
+// Queued behind the results screen so that it shows over it once the fade is through.
+void Screen_Game::_tellWinNotSaved() {
+  mToldUnsavedWin = true;
+  Orvane::PropertyList keys;
+  keys.setValueForKey("DialogueType", Property(static_cast<int>(DT_Ok)));
+  keys.setValueForKey("Header", Property(Orvane::TextManager::getString("WHOOPS")));
+  keys.setValueForKey("Body", Property(Orvane::TextManager::getString("PROGRESS_NOT_SAVED")));
+  keys.setValueForKey("ID", Property(static_cast<int>(DID_ProgressNotSaved)));
+  Orvane::ScreenManager::pushScreen(ST_Dialogue, keys);
+  if (mCameFromEditor) Orvane::ScreenManager::commitScreenChanges();
 }
 
 Orvane::PropertyList Screen_Game::_levelResults(int prevStars, float playTime) const {

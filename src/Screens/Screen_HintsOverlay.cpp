@@ -1,4 +1,5 @@
 #include "Screens/Screen_HintsOverlay.h"
+#include "Screens/Screen_Settings.h"
 
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -17,10 +18,11 @@ const Screen_Overlay::Style kStyle = {"HintsOverlay", false, true, true};
 const int kIconOffset = 999;
 const int kCoinOffset = 1199;
 const int kCostOffset = 1299;
-const int kTutorialLayers[][2] = {{Screen_HintsOverlay::W_Background, 10}, {Screen_HintsOverlay::W_Use, 12},
-                                  {Screen_HintsOverlay::W_Icon, 12},       {Screen_HintsOverlay::W_Info, 12},
-                                  {Screen_HintsOverlay::W_BoughtCost, 12}, {Screen_HintsOverlay::W_Cost, 12},
-                                  {Screen_HintsOverlay::W_Coin, 12},       {Screen_HintsOverlay::W_BoughtUse, 11}};
+const int kTutorialLayers[][2] = {
+    {Screen_HintsOverlay::W_Background, 10}, {Screen_HintsOverlay::W_Use, 12},
+    {Screen_HintsOverlay::W_Icon, 12},       {Screen_HintsOverlay::W_Info, 12},
+    {Screen_HintsOverlay::W_BoughtCost, 12}, {Screen_HintsOverlay::W_Cost, 12},
+    {Screen_HintsOverlay::W_Coin, 12},       {Screen_HintsOverlay::W_BoughtUse, 11}};
 }  // namespace
 
 Screen_HintsOverlay::Screen_HintsOverlay() : Screen_Overlay(ST_HintsOverlay, kStyle) {}
@@ -87,11 +89,16 @@ void Screen_HintsOverlay::_takeHints() {
   _showFreeButton();
 }
 
-void Screen_HintsOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
+void Screen_HintsOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                      Orvane::Widget* widget) {
   Orvane::SoundManager::getInstancePtr()->setAllPaused(false);
   if (_handleCommonEvent(widgetId, W_Close, W_TutorialClose)) return;
-  if (widgetId == W_Icon || widgetId == W_Info) _showInfo(mPowerupName, mPowerupDescription, mPowerupIcon);
-  if (widgetId == W_Use) _takeHints();
+  if (widgetId == W_Icon || widgetId == W_Info)
+    _showInfo(mPowerupName, mPowerupDescription, mPowerupIcon);
+  else if (widgetId == W_Use)
+    _takeHints();
+  else
+    Screen_Settings::_handleAudioToggles(widgetId, ret, widget, mWidgetMgr, false);
 }
 
 }  // namespace Zelvo

@@ -72,7 +72,7 @@ void Screen_IntroTitle::_finishedLoadingWidgets(void*) {
   GameSettings::reloadGameFonts();
   // The first screen of a run is built before the game has fonts.
   mWidgetMgr->reloadFonts();
-  _setUpSound();
+  setUpSound();
   NotificationSingleton::getInstancePtr()->registerForSubtitles();
 
   Orvane::Widget_Label* warning = _warningLabel();
@@ -91,7 +91,7 @@ void Screen_IntroTitle::_finishedLoadingWidgets(void*) {
 }
 
 // The engine reads every sound through the file manager, so the content folder needs no setting here.
-void Screen_IntroTitle::_setUpSound() {
+void Screen_IntroTitle::setUpSound() {
   Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
   std::string soundList = kSoundList;
   sound->init(soundList, kSampleRate);

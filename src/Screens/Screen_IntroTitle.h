@@ -33,6 +33,8 @@ public:
   // "/Zelvo/Textures/warning_" + the language's code + ".webp"; empty for simplified Chinese,
   // whose picture is the layout's own.
   static std::string localizedWarningPath(Orvane::Language language);
+  // The sound list, volumes, subtitles and voice-over mapping; a level played alone needs them too.
+  static void setUpSound();
 
   float mFadeTimer;
   bool mFading;
@@ -45,7 +47,6 @@ protected:
 
 private:
   void _buildUI();
-  void _setUpSound();
   void _fileExistsCallback(void* params);
   void _setWarningFade(float fade);
   // Destroys this screen on the main-menu path: nothing of it may be touched afterwards.

@@ -393,6 +393,7 @@ void Screen_MainMenu::_goEnter() {
       PropertyList());
   Orvane::AchievementManager::getInstancePtr()->sendAchievementsToPlatform();
   if (lowMemoryDevice()) return;
+  GameSettings::checkForZEPTVO = false;
   if (GameSettings::languageIsSupported(Orvane::TextManager::mCurrentLanguage)) _send(MSG_QUERY_NETWORK);
 }
 
@@ -415,6 +416,9 @@ void Screen_MainMenu::_applySoundSwitches() {
   GameSettings::musicOn =
       _applySoundSwitch("MusicOn", &SoundManager::setMusicVolume, ZC::MUSIC_VOL, true) ? 1 : 0;
   GameSettings::voiceOn = _applySoundSwitch("VoiceOn", &SoundManager::setVoiceVolume, ZC::VOICE_VOL, true);
+  int subtitles = 1;
+  settingValue("SubtitlesOn", subtitles);
+  GameSettings::subtitlesOn = subtitles != 0;
 }
 
 void Screen_MainMenu::_gotSE(void* params) {
@@ -529,7 +533,9 @@ Vector2 Screen_MainMenu::getTitleAdPosition() {
 
 void Screen_MainMenu::draw(int layer) {
   if (layer == DL_Background) return;
-  ScreenProjection::apply(Orvane::ScreenCoord::sScreenSize.x, Orvane::ScreenCoord::sScreenSize.y);
+  // The menu blends with a source factor of one, whatever the screen below left set.
+  ScreenProjection::applyPremultiplied(Orvane::ScreenCoord::sScreenSize.x,
+                                       Orvane::ScreenCoord::sScreenSize.y);
   mSpriteBatch.start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
   mWidgetMgr->drawLayerRange(mSpriteBatch, -1, 4);
   mSpriteBatch.flush();

@@ -1,4 +1,5 @@
 #include "Screens/Screen_MenuOverlay.h"
+#include "Screens/Screen_Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,9 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Game.h"
 #include "ShareText.h"
 #include "SharedConstants.h"
-#include "Screens/Screen_Game.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
@@ -46,14 +47,16 @@ bool isVroonBonus() {
 }
 }  // namespace
 
-Screen_MenuOverlay::Screen_MenuOverlay() : Screen_Overlay(ST_MenuOverlay, kStyle), mIsBonus(false), mIsSecret(false) {}
+Screen_MenuOverlay::Screen_MenuOverlay()
+    : Screen_Overlay(ST_MenuOverlay, kStyle), mIsBonus(false), mIsSecret(false) {}
 
 void Screen_MenuOverlay::loadPropertyList(const Orvane::PropertyList& list) {
   if (list.keyExists("IsBonus")) mIsBonus = list["IsBonus"].asInt() == 1;
   if (list.keyExists("IsSecret")) mIsSecret = list["IsSecret"].asInt() == 1;
 }
 
-std::string Screen_MenuOverlay::layoutFor(int storyline, bool bonus, bool secret, bool challenge, bool weekly) {
+std::string Screen_MenuOverlay::layoutFor(int storyline, bool bonus, bool secret, bool challenge,
+                                          bool weekly) {
   std::string variant;
   if (storyline == ZC::SL_VROON) variant = "_vroon";
   if (bonus && storyline == ZC::SL_ZELVO)
@@ -147,8 +150,9 @@ void Screen_MenuOverlay::_armSlide() {
     if (widget == nullptr) continue;
     const Orvane::Vector2 home = widget->getLocalPosition();
     const float f = home.y >= bottom ? kFromBelow : kFromAbove;
-    mAnimations[widget] = {kSlideDuration,        0, kSlideDuration, true, home, Orvane::Vector2(0, f), 0,
-                           Orvane::Color(0, 0, 0, 255), {AT_Slide}};
+    mAnimations[widget] = {
+        kSlideDuration, 0, kSlideDuration, true, home, Orvane::Vector2(0, f), 0, Orvane::Color(0, 0, 0, 255),
+        {AT_Slide}};
   }
 }
 
@@ -191,7 +195,8 @@ void Screen_MenuOverlay::_updateBuyButton(ZC::PropsType kind) {
   _updateCoins();
 }
 
-void Screen_MenuOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
+void Screen_MenuOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                     Orvane::Widget* widget) {
   Orvane::SoundManager::getInstancePtr()->setAllPaused(false);
   if (widgetId >= W_BuyFirst && widgetId < W_BuyFirst + kKinds) {
     _updateBuyButton(static_cast<ZC::PropsType>(widgetId - W_BuyFirst + 1));
@@ -226,6 +231,7 @@ void Screen_MenuOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetA
       ScreenSettings::goHub(false, Orvane::PropertyList());
       break;
     default:
+      Screen_Settings::_handleAudioToggles(widgetId, ret, widget, mWidgetMgr, false);
       break;
   }
 }
@@ -253,8 +259,9 @@ void Screen_MenuOverlay::_mainMenuPressed() {
     ScreenSettings::goMainMenu(false);
     return;
   }
-  Orvane::DatabaseIterator it(ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
-                              Orvane::SQLBindings{GameSettings::currentStoryline, GameSettings::currentLevelPackName});
+  Orvane::DatabaseIterator it(
+      ZC::GAME_DB_ID, "Unlocked", "LevelPackInfo", "Storyline=? AND PackName=?", "",
+      Orvane::SQLBindings{GameSettings::currentStoryline, GameSettings::currentLevelPackName});
   if (!it.next()) return;
   if (it.getBoolAtIndex(0))
     ScreenSettings::goLevelSelect(false);

@@ -1,4 +1,5 @@
 #include "Screens/Screen_Overlay.h"
+#include "Screens/Screen_Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,9 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
-#include "SharedConstants.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_Game.h"
+#include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -54,7 +55,8 @@ int usedMessage(int kind) {
 
 // The debit and its pending row, both or neither.
 bool recordSale(int kind, int cost) {
-  const Orvane::DatabaseManager::Savepoint savepoint = Orvane::DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
+  const Orvane::DatabaseManager::Savepoint savepoint =
+      Orvane::DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
   if (!savepoint.open) return false;
   const bool written = GameSettings::setCoins(GameSettings::getCoins() - cost) &&
                        Orvane::DatabaseManager::queryDatabase(
@@ -79,7 +81,8 @@ void sendNoMoneyEvent() {
 void sendSpendEvent(const char* subtype, int cost) {
   Orvane::PropertyList event;
   event.setValueForKey(KEY_METHOD, Orvane::Property(std::string("in_app_currency_action")));
-  event.setValueForKey(KEY_CONTEXT, Orvane::Property(std::to_string(GameSettings::currentLevelPackIndex + 1)));
+  event.setValueForKey(KEY_CONTEXT,
+                       Orvane::Property(std::to_string(GameSettings::currentLevelPackIndex + 1)));
   event.setValueForKey("currency", Orvane::Property(std::string("coin")));
   event.setValueForKey(KEY_TYPE, Orvane::Property(std::string("use_coins")));
   event.setValueForKey("subtype", Orvane::Property(std::string(subtype)));
@@ -145,6 +148,8 @@ void Screen_Overlay::_finishedLoadingWidgets(void* result) {
     return;
   }
   _widgetsReady();
+  // The sound and music switches show what the volumes are now, not what the layout drew.
+  Screen_Settings::_updateAudioButtons(mWidgetMgr);
   if (mIsTutorial) _applyTutorail();
 }
 
@@ -211,14 +216,16 @@ int Screen_Overlay::pendingCoins() {
 
 bool Screen_Overlay::refundPendingPurchases() {
   if (Orvane::DatabaseManager::getDatabase(ZC::GAME_DB_ID) == nullptr) return false;
-  const Orvane::DatabaseManager::Savepoint savepoint = Orvane::DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
+  const Orvane::DatabaseManager::Savepoint savepoint =
+      Orvane::DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
   if (!savepoint.open) return false;
   const int coins = pendingCoins();
   bool written = true;
-  if (coins > 0) written = GameSettings::setCoins(GameSettings::setMaxCoinsWithUInt(GameSettings::getCoins() + coins));
+  if (coins > 0)
+    written = GameSettings::setCoins(GameSettings::setMaxCoinsWithUInt(GameSettings::getCoins() + coins));
   written = written && settleSales();
-  const bool kept =
-      Orvane::DatabaseManager::endSavepoint(savepoint, written && !Orvane::DatabaseManager::failedSince(savepoint));
+  const bool kept = Orvane::DatabaseManager::endSavepoint(
+      savepoint, written && !Orvane::DatabaseManager::failedSince(savepoint));
   if (!kept) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the pending purchases were not refunded\n");
   return kept;
 }
@@ -280,7 +287,8 @@ bool Screen_Overlay::_sell(const Sale& sale) {
   }
   if (!mIsTutorial) {
     if (!recordSale(sale.kind, sale.cost)) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "kind %d was not sold: the coins stay\n", sale.kind);
+      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "kind %d was not sold: the coins stay\n",
+                             sale.kind);
       return false;
     }
     if (sale.spendSubtype != nullptr) sendSpendEvent(sale.spendSubtype, sale.cost);
@@ -302,7 +310,8 @@ void Screen_Overlay::_updateHandAnimation(float dt) {
 void Screen_Overlay::_placeHandOn(int widgetId) {
   Orvane::Widget* target = _widget(widgetId);
   if (mHandWidget == nullptr || target == nullptr) return;
-  const Orvane::Vector2 at = target->getLocalPosition() + mHandWidget->mBaseSize * mHandWidget->getWorldScale() * 0.5f;
+  const Orvane::Vector2 at =
+      target->getLocalPosition() + mHandWidget->mBaseSize * mHandWidget->getWorldScale() * 0.5f;
   mHandWidget->setLocalPosition(at);
   mHandWidget->mVisible = true;
   mHandStart = at;
@@ -364,7 +373,8 @@ void Screen_Overlay::_setButtonTextures(int id, const std::string& path) {
   button->_applyTile();
 }
 
-void Screen_Overlay::_showInfo(const std::string& header, const std::string& body, const std::string& iconTexture) {
+void Screen_Overlay::_showInfo(const std::string& header, const std::string& body,
+                               const std::string& iconTexture) {
   Orvane::PropertyList list;
   list.setValueForKey("DialogueType", Orvane::Property(static_cast<int>(DT_PowerupInfo)));
   list.setValueForKey("Header", Orvane::Property(header));

@@ -226,6 +226,7 @@ void Screen_Popup::_setUpBackground() {
   mTextureTile = background->getTextureTile();
 }
 
+// The kinds are built, then moved in: GCC 12 warns falsely on a list assigned to an empty vector.
 void Screen_Popup::_buildRecords() {
   const int counts[] = {mScoreTime, mScoreStars, mScoreOverflow, mScoreStars + mScoreTime + mScoreOverflow};
   for (int id = 100; id <= W_ChallengeText; ++id) {
@@ -235,14 +236,14 @@ void Screen_Popup::_buildRecords() {
     record.duration = kSlideDuration;
     record.offset = kSlideOffset;
     if (id >= W_FirstStar && id < W_FirstStar + 3) {
-      record.kinds = {AT_Pop};
+      record.kinds = std::vector<AnimationType>{AT_Pop};
       record.delay = 1.25f + 0.025f * (id - W_FirstStar);
     } else if (id >= W_TimeScore && id <= W_TotalScore) {
-      record.kinds = {AT_Slide, AT_CountUp};
+      record.kinds = std::vector<AnimationType>{AT_Slide, AT_CountUp};
       record.countTarget = counts[id - W_TimeScore];
       record.countRate = id == W_TotalScore ? 1750 : 1000;
     } else {
-      record.kinds = {AT_Slide};
+      record.kinds = std::vector<AnimationType>{AT_Slide};
     }
     mWidgetAnimations[widget] = record;
   }
@@ -301,7 +302,7 @@ void Screen_Popup::_buildButtonRecords() {
     Widget* button = mWidgetMgr->getWidget(id);
     if (button == nullptr) continue;
     AnimationInformation record;
-    record.kinds = {AT_Slide};
+    record.kinds = std::vector<AnimationType>{AT_Slide};
     record.delay = 1.25f + 0.025f * mStars;
     record.duration = kButtonSlideDuration;
     const float x = button->getLocalPosition().x;
@@ -326,7 +327,7 @@ void Screen_Popup::_animateWidgetsOut(const Vector2& direction) {
     AnimationInformation& record = entry.second;
     record.delay = 0;
     record.duration = kSlideDuration;
-    record.kinds = {AT_Slide};
+    record.kinds = std::vector<AnimationType>{AT_Slide};
     record.timer = kSlideDuration;
     record.home = entry.first->getLocalPosition();
     record.animatingIn = false;

@@ -1,4 +1,5 @@
 #include "Screens/Screen_PowerUpOverlay.h"
+#include "Screens/Screen_Settings.h"
 
 #include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -135,7 +136,8 @@ void Screen_PowerUpOverlay::exit() {
   _show(W_Hand, false);
 }
 
-void Screen_PowerUpOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet&, Orvane::Widget*) {
+void Screen_PowerUpOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
+                                        Orvane::Widget* widget) {
   Orvane::SoundManager::getInstancePtr()->setAllPaused(false);
   if (widgetId >= ZC::PT_HITS + KO_Icon && widgetId < ZC::PT_HITS + KO_Coin) {
     const auto info = mButtonInfos.find(widgetId);
@@ -148,7 +150,8 @@ void Screen_PowerUpOverlay::handleEvent(int widgetId, const Orvane::Widget::Widg
     _updateBuyButton(static_cast<ZC::PropsType>(widgetId - KO_Use));
     return;
   }
-  _handleCommonEvent(widgetId, W_Close, W_TutorialClose);
+  if (!_handleCommonEvent(widgetId, W_Close, W_TutorialClose))
+    Screen_Settings::_handleAudioToggles(widgetId, ret, widget, mWidgetMgr, false);
 }
 
 }  // namespace Zelvo

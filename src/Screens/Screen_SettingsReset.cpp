@@ -16,6 +16,7 @@
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
+#include "Utilities/Logger.h"
 
 namespace Zelvo {
 
@@ -140,15 +141,27 @@ void Screen_SettingsReset::_orderPressed(int index) {
   sound->playSoundFromGroup(kClickSoundGroup, 1.0f, 1.0f);
 }
 
-// The shell swaps the database inside its delivery, so the achievements are cleared in the new one.
+// The shell swaps the database inside its delivery and answers there, so the achievements are
+// cleared in the new one; without a new one the old progress must stay whole.
 void Screen_SettingsReset::_resetGame() {
+  mDatabaseReset = false;
   Screen_Settings::_broadcast(MSG_RESET_DATABASE);
+  if (!mDatabaseReset) {
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the game database was not reset; nothing cleared\n");
+    ScreenSettings::goDialogue(dialogueKeys(DT_Ok, DI_Failed, "RESET", "GAME_NOT_RESET"));
+    return;
+  }
   Orvane::AchievementManager::getInstancePtr()->resetAchievementProgress();
   Screen_Settings::_broadcast(MSG_FACEBOOK_LOGOUT);
   ScreenSettings::goDialogue(dialogueKeys(DT_Ok, DI_Notice, "RESET", "GAME_IS_RESET"));
 }
 
 bool Screen_SettingsReset::messageRx(const Orvane::Message& message) {
+  if (message.mId == MSG_DATABASE_RESET) {
+    const Orvane::Property* success = message.mProperties.getValueForKey(KEY_SUCCESS);
+    mDatabaseReset = success != nullptr && success->asInt() == 1;
+    return true;
+  }
   if (message.mId == MSG_DIALOGUE_YES && dialogueId(message) == DI_Confirm) {
     _resetGame();
     return true;

@@ -1,7 +1,8 @@
 // The reset confirmation, on the settings backdrop: the player presses the buttons 30, 31 and 32
 // in the order of RESET_ORDER (four presses), confirms in a yes/no dialogue, and the game database
-// is replaced by the shipped one, the achievements cleared and the social network logged out. A
-// wrong press starts the order again. Pressed buttons bounce along the bounce curve.
+// is replaced by the shipped one, the achievements cleared and the social network logged out; when
+// the shell cannot replace it nothing is reset and a notice says so. A wrong press starts the
+// order again. Pressed buttons bounce along the bounce curve.
 #pragma once
 
 #include <map>
@@ -16,7 +17,7 @@ namespace Zelvo {
 class Screen_SettingsReset : public QSScreen, public Orvane::MessageReceiver {
 public:
   enum WidgetId { W_FirstOrderButton = 30, W_Back = 100, W_Instructions = 200, W_SecondText = 201 };
-  enum DialogueId { DI_Confirm = 0, DI_Notice = 1 };
+  enum DialogueId { DI_Confirm = 0, DI_Notice = 1, DI_Failed = 2 };
   static const int kOrderLength = 4;
   static const int RESET_ORDER[kOrderLength];
   static const int kClickSoundGroup = 10;
@@ -46,6 +47,8 @@ public:
   Orvane::SharedPtr<Orvane::Curve> mCurve;
   bool mCurveLoaded;
   bool mLeaving;
+  // The shell's answer to the last reset request: true only when the new database is in place.
+  bool mDatabaseReset = false;
 
 protected:
   void _finishedLoadingWidgets(void* result) override;

@@ -295,6 +295,7 @@ void Screen_Victory::_setUpCollectible() {
         texture("/Zelvo/Textures/" + GameSettings::getCollectibleTextureName(mCollectibleID)));
 }
 
+// The kinds are built, then moved in: GCC 12 warns falsely on a list assigned to an empty vector.
 void Screen_Victory::_buildRecords() {
   const float base = 0.1f * mStars + 0.3f * (mStars - 1);
   const int scores[] = {mScoreTime, mScoreStars, mScoreOverflow, mScoreTime + mScoreStars + mScoreOverflow};
@@ -306,7 +307,7 @@ void Screen_Victory::_buildRecords() {
       // An empty slot only stands there.
     } else if (id >= W_FirstStar && id <= W_FirstStar + 2) {
       const int i = id - W_FirstStar;
-      record.kinds = {AT_Pop};
+      record.kinds = std::vector<AnimationType>{AT_Pop};
       record.delay = 0.3f * i;
       record.duration = 0.1f;
       FuckingAnimationInformation& settle = mSettleAnimations[widget];
@@ -315,12 +316,13 @@ void Screen_Victory::_buildRecords() {
       settle.peak = 1.1f;
     } else if (id >= W_FirstCoin && id <= W_FirstCoin + 5) {
       if ((id - W_FirstCoin) % 2 == 0) {
-        record.kinds = {AT_Pop};
+        record.kinds = std::vector<AnimationType>{AT_Pop};
         record.delay = 0.3f * ((id - W_FirstCoin) / 2);
         record.duration = 0.1f;
       }
-    } else if (id >= 140 && id <= 149) {
-      record.kinds = {AT_FadeIn};
+    } else if (id >= 140 && id <= W_TotalScore) {
+      // Captions and the four scores beside them fade in together.
+      record.kinds = std::vector<AnimationType>{AT_FadeIn};
       record.delay = base + 0.4f;
       record.duration = 0.3f;
       if (id >= W_TimeScore && id <= W_TotalScore && widget->mWidgetType == Orvane::WT_LABEL)
@@ -328,12 +330,12 @@ void Screen_Victory::_buildRecords() {
             Orvane::StringHelper::intToStr(scores[id - W_TimeScore]));
     } else if (id == W_Share || id == W_CollectibleFrame) {
       widget->mFade = 0;
-      record.kinds = {AT_SlideInFadeIn};
+      record.kinds = std::vector<AnimationType>{AT_SlideInFadeIn};
       record.offset = Orvane::Vector2(id == W_Share ? -0.2f : 0.2f, 0);
       record.delay = base + 1.0f;
       record.duration = 0.2f;
     } else if (id == W_CollectiblePicture) {
-      record.kinds = {AT_Pop};
+      record.kinds = std::vector<AnimationType>{AT_Pop};
       record.delay = base + 1.2f;
       record.duration = 0.5f;
       FuckingAnimationInformation& settle = mSettleAnimations[widget];
@@ -342,7 +344,7 @@ void Screen_Victory::_buildRecords() {
       settle.peak = 1.1f;
     } else {
       widget->mFade = 0;
-      record.kinds = {AT_SlideInFadeIn};
+      record.kinds = std::vector<AnimationType>{AT_SlideInFadeIn};
       record.delay = 0.3f * (id - 120) + 0.1f * (id - 119) + 0.9f;
     }
     mWidgetAnimations[widget] = record;
@@ -352,7 +354,7 @@ void Screen_Victory::_buildRecords() {
     Widget* button = mWidgetMgr->getWidget(id);
     if (button == nullptr) continue;
     AnimationInformation record;
-    record.kinds = {AT_SlideIn};
+    record.kinds = std::vector<AnimationType>{AT_SlideIn};
     record.delay = base + 0.7f;
     record.duration = 0.3f;
     const float x = button->getLocalPosition().x;
@@ -396,7 +398,7 @@ void Screen_Victory::_animateWidgetsOut() {
     AnimationInformation& record = entry.second;
     record.delay = 0;
     record.duration = 1.25f;
-    record.kinds = {AT_FadeOut};
+    record.kinds = std::vector<AnimationType>{AT_FadeOut};
     record.home = entry.first->getLocalPosition();
     record.animatingIn = false;
     record.timer = record.delay + record.duration + kArmSlack;

@@ -145,7 +145,7 @@ void Screen_Video::_stepPrompt(float elapsedSeconds) {
 }
 
 void Screen_Video::handleEvent(int, const Orvane::Widget::WidgetActionRet& ret, Orvane::Widget*) {
-  if (ret.int1 != Orvane::Widget_Canvas::G_TAP) return;
+  if (mLeaving || ret.int1 != Orvane::Widget_Canvas::G_TAP) return;
   if (!mPromptShown) {
     _setPromptVisible(true);
     mSlideInRunning = true;
@@ -162,6 +162,8 @@ bool Screen_Video::messageRx(const Orvane::Message& message) {
 }
 
 void Screen_Video::progressToNextScreen(void*) {
+  if (mLeaving) return;
+  mLeaving = true;
   GameSettings::mAtIntroStroy = false;
   _setPromptVisible(false);
   mResumeAllowed = false;

@@ -51,6 +51,8 @@ public:
   // -1 until a NextScreen key arrives: then the movie leads to the chapter select.
   int mNextScreen;
   bool mResumeAllowed;
+  // Set by the first move on: a skip and the movie's end during the fade lead on once.
+  bool mLeaving = false;
 
 private:
   void _sendAnimationEvent(const char* action);

@@ -302,6 +302,39 @@ TEST_F(FluidsTest, ViscosityInAPileNeverOvershootsTheVelocitiesAround) {
   }
 }
 
+// The limit on a crowded particle's pulls touches only particles whose pull weights pass 1: a
+// pair elsewhere in the same step keeps the plain formula's force, and within the pile every pull
+// is scaled by the same factor, so it still drags toward the pair averages.
+TEST_F(FluidsTest, ThePileLimitLeavesOrdinaryPairsToThePlainFormula) {
+  Fluids& fluids = build();
+  const ParticleDescription a = add(ZC::FT_WATER, 10.0f, 5.0f);
+  const ParticleDescription b = add(ZC::FT_WATER, 11.0f, 5.0f);
+  std::vector<ParticleDescription> pile;
+  for (int i = 0; i < 40; ++i) {
+    pile.push_back(add(ZC::FT_OIL, 30.0f + 0.0025f * float(i), 5.0f));
+    particle(pile.back()).mVelocity = Vector2(1.0f, float(i % 2));
+  }
+  findPairs();
+  for (const ParticleDescription& d : pile) particle(d).mForce = Vector2();
+  particle(a).mForce = Vector2();
+  particle(b).mForce = Vector2();
+  particle(a).mVelocity = Vector2(1.0f, 0.0f);
+  particle(b).mVelocity = Vector2(3.0f, 0.0f);
+  fluids._calculate_forces(kDt);
+  // (0.5 / dt) * q * viscosity * mass * (mean - va) = 30 * 0.6 * 0.2 * 1 * 1 = 3.6, as alone.
+  EXPECT_NEAR(particle(a).mForce.x, 3.6f, 1e-4f);
+  EXPECT_NEAR(particle(b).mForce.x, -3.6f, 1e-4f);
+  for (const ParticleDescription& d : pile) {
+    const Orvane::FluidParticle& p = particle(d);
+    // The slow half is pulled up toward the fast, the fast down, neither past the other.
+    if (p.mVelocity.y == 0.0f)
+      EXPECT_GT(p.mForce.y, 0.0f) << d.index;
+    else
+      EXPECT_LT(p.mForce.y, 0.0f) << d.index;
+    EXPECT_TRUE(std::isfinite(p.mForce.y)) << d.index;
+  }
+}
+
 // Crowded into a box little wider than the interaction radius, water used to build up its
 // pile's velocities from step to step until they overflowed.
 TEST_F(FluidsTest, CrowdedBoxesStayFinite) {

@@ -63,10 +63,11 @@ INSERT INTO VroonChallengeInfo (ID, Available, LevelName, LevelRequirements, Des
   (8, 0, 'two_1', 'losefluid water', 'CHALLENGE_8');
 )SQL";
 
-// A screen that only remembers what it was given; the stack owns it.
+// A screen that only remembers what it was given; the stack owns it. Screens are told apart by
+// the order they were made in: a new one may take the address of one freed before it.
 class RecordingScreen : public Orvane::GameScreen {
 public:
-  explicit RecordingScreen(unsigned int name) : GameScreen(name) {}
+  explicit RecordingScreen(unsigned int name) : GameScreen(name), mSerial(++sMade) {}
   void enter() override {}
   void exit() override {}
   void beingStacked() override {}
@@ -77,12 +78,15 @@ public:
   void touchMoved(int, Orvane::Vector2, Orvane::Vector2) override {}
   void touchUp(int, Orvane::Vector2) override {}
   Orvane::PropertyList mProperties;
+  const unsigned int mSerial;
+  inline static unsigned int sMade = 0;
 };
 
 class GameDataTest : public ::testing::Test {
 protected:
   void SetUp() override {
     installNavigationDoubles();
+    sAnswering = true;
     mDir = testOutputDir();
     mContent = mDir + "/content";
     Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(mContent, 0);
@@ -100,6 +104,7 @@ protected:
     auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second == mContent ? paths.erase(it) : std::next(it);
+    sAnswering = false;
   }
 
   // Lets queued changes and the engine's running fades finish.
@@ -180,10 +185,14 @@ private:
     return ok;
   }
 
+  // The stack keeps its loaders to the end of the process: this one answers only while a test
+  // of this fixture runs, and leaves the screens of other fixtures' tests to their loaders.
   static void loadScreen(void* data) {
+    if (!sAnswering) return;
     auto* record = static_cast<Orvane::ScreenLoaderParameters*>(data);
     record->screen = new RecordingScreen(record->screenName);
   }
+  static inline bool sAnswering = false;
 
   static void installNavigationDoubles() {
     static bool installed = false;

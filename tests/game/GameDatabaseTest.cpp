@@ -81,7 +81,8 @@ protected:
       SCOPED_TRACE(table.name);
       DatabaseIterator rows(ZC::GAME_DB_ID, joined(table.columns), table.name);
       ASSERT_TRUE(rows.isValid());
-      EXPECT_TRUE(rows.next()) << "the data set fills every table";
+      // No level of the week ships: the weekly download fills LOWInfo.
+      if (std::string(table.name) != "LOWInfo") EXPECT_TRUE(rows.next()) << "the data set fills every table";
       std::vector<std::string> declared;
       DatabaseIterator info(ZC::GAME_DB_ID, std::string("PRAGMA table_info(") + table.name + ")");
       while (info.next()) declared.push_back(info.getStringAtIndex(1));
@@ -110,6 +111,28 @@ TEST_F(GameDatabaseTest, ShippedDatabaseMatchesTheNameTables) {
   // The hint is the one Type 0 row; the power-up readers select Type 1.
   EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PowerUpInfo", "Type=0 AND ID=1"), 1);
   EXPECT_EQ(DatabaseManager::numResults(ZC::GAME_DB_ID, "ID", "PowerUpInfo", "Type=1 AND ID IN (2, 3, 4)"), 3);
+}
+
+// A level reads its chapter's backdrop as "/Zelvo/Textures/" + BGTexture, and the bright one
+// with "-bright" before the extension: both files are there for every chapter (names without
+// their extension once drew the error texture behind every level).
+TEST_F(GameDatabaseTest, EveryChapterBackdropNamesTexturesOfTheContent) {
+  openShipped();
+  const fs::path textures = fs::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo" / "Textures";
+  DatabaseIterator packs(ZC::GAME_DB_ID, "PackName, BGTexture", "LevelPackInfo");
+  int checked = 0;
+  while (packs.next()) {
+    const std::string pack = packs.getStringAtIndex(0), name = packs.getStringAtIndex(1);
+    SCOPED_TRACE(pack + ": " + name);
+    ASSERT_FALSE(name.empty());
+    const fs::path file(name);
+    ASSERT_TRUE(file.has_extension());
+    EXPECT_TRUE(fs::is_regular_file(textures / file));
+    EXPECT_TRUE(
+        fs::is_regular_file(textures / (file.stem().string() + "-bright" + file.extension().string())));
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {

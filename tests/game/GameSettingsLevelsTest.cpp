@@ -13,6 +13,7 @@
 
 using Zelvo::GameSettings;
 using ZelvoTest::GameDataTest;
+using ZelvoTest::RecordingScreen;
 
 namespace {
 
@@ -172,11 +173,11 @@ TEST_F(LevelsTest, LockedLevelGoesToTheChapterSelect) {
 
 TEST_F(LevelsTest, RunningGameScreenIsReplacedWithTheNewLevel) {
   startWith({Zelvo::ST_MenuBackground, Zelvo::ST_Game, Zelvo::ST_Victory});
-  const Orvane::GameScreen* before = Orvane::ScreenManager::getScreenAt(1);
+  const unsigned int before = static_cast<RecordingScreen*>(Orvane::ScreenManager::getScreenAt(1))->mSerial;
   GameSettings::goPlayLevel("one_2", false, -1);
   settle();
   EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MenuBackground, Zelvo::ST_Game}), stackNames());
-  EXPECT_NE(before, Orvane::ScreenManager::peekTop());
+  EXPECT_NE(before, static_cast<RecordingScreen*>(Orvane::ScreenManager::peekTop())->mSerial);
   EXPECT_EQ("one_2.png", topProperties().getValueForKey("Level")->asString());
 }
 

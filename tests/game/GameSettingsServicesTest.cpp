@@ -116,6 +116,31 @@ TEST_F(ServicesTest, PlayTimeWithoutItsRowCountsFromZeroAndIsNotSaved) {
   EXPECT_EQ(intValue("SELECT COUNT(*) FROM PlayerData WHERE EventName='TotalPlayTimeInLevel'"), 0);
 }
 
+// Only a count that was read goes back: the screen saves at every exit, also before the first
+// playable frame of a level that did not load.
+TEST_F(ServicesTest, OnlyAPlayTimeThatWasReadIsSaved) {
+  const struct {
+    const char* name;
+    float played;  // seconds added before the save; negative: none, the count was never read
+    bool saved;
+    int stored;
+  } cases[] = {
+      {"never read", -1.0f, false, 25},
+      {"read, no minute yet", 0.5f, true, 25},
+      {"read, a minute more", 60.0f, true, 26},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM PlayerData WHERE EventName='TotalPlayTimeInLevel'");
+    playerEvent("TotalPlayTimeInLevel", 25);
+    GameSettings::totalPlayTimeInLevel_min = -1;
+    GameSettings::totalPlayTimeInLevel_sec = 0.0f;
+    if (c.played >= 0) GameSettings::addTotalPlayTimeInLevel(c.played);
+    EXPECT_EQ(GameSettings::savePlayTimeInLevelInDB(), c.saved);
+    EXPECT_EQ(playerEventValue("TotalPlayTimeInLevel"), c.stored);
+  }
+}
+
 TEST_F(ServicesTest, AFreshInstallsFirstMinuteOfPlayIsKeptAndTheRowReadOnce) {
   playerEvent("TotalPlayTimeInLevel", -1);
   GameSettings::addTotalPlayTimeInLevel(1.0f);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "IO/DatabaseIterator.h"
+#include "Interactive/InteractiveObject.h"
 #include "IO/DatabaseManager.h"
 #include "SharedConstants.h"
 #include "WorldLevelFixture.h"
@@ -105,6 +106,28 @@ TEST_F(WorldLevelTest, WideImagesLoseEqualColumnsOnBothSides) {
   }
 }
 
+// A level wider than a narrow screen's grid loses columns on both sides; its objects and regions,
+// placed by image cells, must stay on the same terrain rather than shift with the crop.
+TEST_F(WorldLevelTest, ACroppedLevelKeepsItsObjectsAndRegionsOnItsTerrain) {
+  const std::string image = "/Zelvo/Levels/zelvo/1-1.png";
+  World& wide = loadPath(image, 90);
+  ASSERT_NE(wide.mGrid, nullptr);
+  ASSERT_FALSE(wide.mObjects.empty());
+  std::vector<Orvane::Vector2> places;
+  for (const Zelvo::InteractiveObject* object : wide.mObjects) places.push_back(object->getWorldPosition());
+  std::vector<int> regionColumns;
+  for (const World::RegionInfo& region : wide.mRegions) regionColumns.push_back(region.topLeftX);
+  World& narrow = loadPath(image, 80);
+  ASSERT_EQ(narrow.mGrid->mCellCountX, 80);
+  ASSERT_EQ(narrow.mObjects.size(), places.size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_NEAR(narrow.mObjects[i]->getWorldPosition().x, places[i].x, 1e-4) << i;
+    EXPECT_NEAR(narrow.mObjects[i]->getWorldPosition().y, places[i].y, 1e-4) << i;
+  }
+  ASSERT_EQ(narrow.mRegions.size(), regionColumns.size());
+  for (size_t i = 0; i < regionColumns.size(); ++i) EXPECT_EQ(narrow.mRegions[i].topLeftX, regionColumns[i] - 5);
+}
+
 TEST_F(WorldLevelTest, CellRecordsAndLatticeMaps) {
   std::srand(7);
   World& world = loadFixture("cells");
@@ -199,6 +222,20 @@ TEST_F(WorldLevelTest, ParticlesBeyondAFullSetAreDroppedWithOneWarningPerFluid) 
   EXPECT_EQ(world.mFluids->getParticlesForFluid(ZC::FT_OIL)->mLiveCount, ZC::NUM_PARTICLES);
   EXPECT_EQ(countLines(log, "80 painted particles of fluid 1 dropped"), 1u) << log;
   EXPECT_EQ(countLines(log, "80 painted particles of fluid 4 dropped"), 1u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
+}
+
+// Steam and black ooze go in the first step of a level, so an image that paints them is a
+// level that loses them as it starts: one line per fluid says so, naming the image.
+TEST_F(WorldLevelTest, PaintedSteamAndOozeAreReportedAsFluidsThatNeverStay) {
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  testing::internal::CaptureStderr();
+  World& world = loadFixture("cells");
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(world.mFluids, nullptr);
+  EXPECT_EQ(countLines(log, "paints 3 particles of steam, which never stay in a level"), 1u) << log;
+  EXPECT_EQ(countLines(log, "paints 9 particles of black ooze, which never stay in a level"), 1u) << log;
+  EXPECT_EQ(countLines(log, "cells"), 2u) << log;
   EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
@@ -361,7 +398,9 @@ TEST_F(WorldLevelTest, StrideAlphaAndInexactPixels) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(cell(world, x, y).material, expected[y][x]) << x << "," << y;
   EXPECT_EQ(countLines(log, "2 pixels of no palette colour"), 1u) << log;
-  EXPECT_EQ(countLines(log, "[ZDL]"), 1u) << log;
+  // The nearly-steam pixel paints steam, which is said once too.
+  EXPECT_EQ(countLines(log, "paints 1 particles of steam"), 1u) << log;
+  EXPECT_EQ(countLines(log, "[ZDL]"), 2u) << log;
 }
 
 TEST_F(WorldLevelTest, ASecondImageReplacesTheFirstLevel) {
@@ -395,7 +434,7 @@ std::vector<std::string> shippedLevelImages() {
 
 TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
   const std::vector<std::string> images = shippedLevelImages();
-  ASSERT_EQ(images.size(), 17u);
+  ASSERT_EQ(images.size(), 18u);
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   for (const std::string& image : images) {
     testing::internal::CaptureStderr();

@@ -98,4 +98,36 @@ TEST_F(WorldLoopSoundsTest, SoundListWithoutTheWorldsGroupsGivesSilence) {
   EXPECT_EQ(w.mAlgaeDots.size(), 2u);
 }
 
+// Pausing the level silences the objects too: each object's loop is paused (a muted one keeps
+// its state) and its second sound stopped, beside the world's own loops.
+TEST_F(WorldLoopSoundsTest, StopSoundsSilencesTheObjectsOwnLoops) {
+  const Orvane::SharedPtr<SoundEffectInstance>& model = world().mFanSounds[0];
+  ASSERT_FALSE(model.isNull());
+  const auto instance = [&]() {
+    return Orvane::SharedPtr<SoundEffectInstance>(
+        new SoundEffectInstance(model->mResource, model->mChannelGroup, 1.0f, ""));
+  };
+  struct Case {
+    bool mute;
+    int loopAfter;
+  } cases[] = {{false, SoundEffectInstance::SES_Paused}, {true, SoundEffectInstance::SES_Playing}};
+  std::vector<Zelvo::InteractiveObject*> objects;
+  for (const Case& c : cases) {
+    auto* o = new Zelvo::InteractiveObject(centre(10, 10), 0.0f, Orvane::Vector2(1, 1), true, false);
+    o->mLoopSound = instance();
+    o->mSecondSound = instance();
+    o->mMute = c.mute;
+    o->mLoopSound->play(1.0f);
+    o->mSecondSound->play(1.0f);
+    world().mObjects.push_back(o);
+    objects.push_back(o);
+  }
+  world().stopSounds();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(cases[i].mute);
+    EXPECT_EQ(cases[i].loopAfter, state(objects[i]->mLoopSound));
+    EXPECT_EQ(SoundEffectInstance::SES_Stopped, state(objects[i]->mSecondSound));
+  }
+}
+
 }  // namespace

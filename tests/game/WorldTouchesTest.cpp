@@ -3,7 +3,9 @@
 // object goes away.
 #include <gtest/gtest.h>
 
+#include "Interactive/Collectible.h"
 #include "Interactive/Spout.h"
+#include "Interactive/StarSeed.h"
 #include "WorldTouchFixture.h"
 
 using Orvane::Vector2;
@@ -231,6 +233,80 @@ TEST_F(WorldTouchesTest, FingersWaitInTheQueueUntilTheFrame) {
   EXPECT_TRUE(world().mTouchEvents.empty());
   EXPECT_EQ(0, dirtAround(32, 32));
   EXPECT_EQ(0, dirtAround(42, 32));
+}
+
+// A collectible still under dirt is no candidate: the tap over it digs, and the dig tells it how
+// much of it is uncovered. Wholly uncovered, it takes the finger and the tap digs nothing.
+TEST_F(WorldTouchesTest, BuriedCollectibleIsDugOutAndOnlyAnUncoveredOneTakesTheFinger) {
+  auto* item = new Zelvo::Collectible(centre(32, 32), 0.0f, Vector2(1, 1));
+  item->addShape({Vector2(-1, -1), Vector2(-1, 1), Vector2(1, 1), Vector2(1, -1)});
+  item->updateShapes();
+  world().mObjects.push_back(item);
+  world().mCollectibles.insert(item);
+  int result = -1;
+  EXPECT_EQ(nullptr, ownerAt(centre(32, 32), result));
+  EXPECT_EQ(0, result) << "buried";
+  down(1, centre(32, 32));
+  up(1, centre(32, 32));
+  EXPECT_EQ(0, dirtAround(32, 32)) << "the tap dug over the buried item";
+  EXPECT_EQ(Zelvo::Collectible::ES_Fully, item->mExposedState) << "the dig measured what it uncovered";
+
+  paint(20, 20, 44, 44, ZC::MT_DIRT);
+  EXPECT_EQ(item, ownerAt(centre(32, 32), result));
+  EXPECT_EQ(1, result);
+  down(2, centre(32, 32));
+  EXPECT_EQ(9, dirtAround(32, 32)) << "an uncovered item takes the down, nothing is dug";
+  up(2, centre(32, 32));
+
+  const Zelvo::Collectible::ExposedState hidden[] = {Zelvo::Collectible::ES_None,
+                                                     Zelvo::Collectible::ES_Partly};
+  for (Zelvo::Collectible::ExposedState state : hidden) {
+    SCOPED_TRACE(state);
+    item->mExposedState = state;
+    EXPECT_EQ(nullptr, ownerAt(centre(32, 32), result));
+    EXPECT_EQ(0, result);
+  }
+}
+
+// Every seed's eyes follow a finger from its down through its moves, whatever the finger owns,
+// and are let go at its up.
+TEST_F(WorldTouchesTest, SeedsFollowFingersDownMovedAndUp) {
+  auto* near = new Zelvo::StarSeed(centre(10, 10), 0, Vector2(1, 1), Zelvo::SS_Filling);
+  auto* far = new Zelvo::StarSeed(centre(50, 50), 0, Vector2(1, 1), Zelvo::SS_Filling);
+  world().mObjects.push_back(near);
+  world().mObjects.push_back(far);
+  world().mStarSeeds = {near, far};
+  object("valve", centre(32, 32), 2.0f);
+  struct Step {
+    const char* name;
+    int kind;  // 0 down, 1 moved, 2 up
+    Vector2 at;
+    bool tracking;
+  };
+  const Step steps[] = {{"down on dirt", 0, centre(20, 20), true},
+                        {"moved digging", 1, centre(25, 22), true},
+                        {"up", 2, centre(25, 22), false},
+                        {"down on an object", 0, centre(32, 32), true},
+                        {"moved on the object", 1, centre(32, 33), true},
+                        {"up from the object", 2, centre(32, 33), false}};
+  Vector2 last = steps[0].at;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.kind == 0) down(1, step.at);
+    if (step.kind == 1) move(1, last, step.at);
+    if (step.kind == 2) up(1, step.at);
+    last = step.at;
+    for (Zelvo::StarSeed* seed : {near, far}) {
+      EXPECT_EQ(step.tracking, seed->mTrackingFinger);
+      if (step.tracking) {
+        EXPECT_FLOAT_EQ(step.at.x, seed->mFingerPosition.x);
+        EXPECT_FLOAT_EQ(step.at.y, seed->mFingerPosition.y);
+      }
+    }
+  }
+  // A move of a finger that never came down is no finger of the level's.
+  move(7, centre(5, 5), centre(6, 6));
+  EXPECT_FALSE(near->mTrackingFinger);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "GameSettings.h"
 #include "MessageBridgeFixture.h"
 #include "Screens/Screen_MainMenu.h"
+#include "TemporaryFolder.h"
 #include "services/RecordingAdClient.h"
 #include "shell/EAGLView.h"
 #include "shell/UserDefaults.h"
@@ -161,7 +162,9 @@ TEST_F(AdPlacementsTest, CentreRequestMovesTheTitleBannerAndStaysUnhandled) {
 }
 
 TEST_F(AdPlacementsTest, PostLevelInterstitialRequestOnlyEndsTheBootUp) {
-  ZelvoPlatform::UserDefaults defaults(::testing::TempDir() + "ads-defaults.txt");
+  ZelvoTest::TemporaryFolder temporary("ads");
+  ASSERT_TRUE(temporary.made());
+  ZelvoPlatform::UserDefaults defaults(temporary / "defaults.txt");
   ZelvoPlatform::ZelvoGameAppDelegate delegate(defaults, nullptr);
   delegate.initialBootup = true;
   mViewController->appDelegate = &delegate;

@@ -13,7 +13,9 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "MessageBridgeFixture.h"
+#include "ScopedRestore.h"
 #include "Sound/SoundManager.h"
+#include "TemporaryFolder.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
 
@@ -25,8 +27,9 @@ class BridgeContentTest : public ZelvoTest::MessageBridgeTest {
 protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    mLibrary =
-        ::testing::TempDir() + "content-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(mTemporary.made());
+    // Made afresh by each SetUp: some cases start over within a test.
+    mLibrary = mTemporary / "Library";
     fs::remove_all(mLibrary);
     fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
@@ -41,7 +44,6 @@ protected:
       it = it->second.compare(0, mLibrary.size(), mLibrary) == 0 ? paths.erase(it) : std::next(it);
     Orvane::SoundManager::getInstancePtr()->mLocalizedFolders.clear();
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
-    fs::remove_all(mLibrary);
     MessageBridgeTest::TearDown();
   }
   long long nextCheck() {
@@ -54,6 +56,8 @@ protected:
       if (entry.first == 0 && entry.second == folder) return true;
     return false;
   }
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"content"};
   std::string mLibrary;
 };
 

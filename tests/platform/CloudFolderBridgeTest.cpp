@@ -9,6 +9,7 @@
 
 #include "CloudFolderFixture.h"
 #include "MessageBridgeFixture.h"
+#include "TemporaryFolder.h"
 #include "foundation/MainThread.h"
 
 namespace ZelvoTest {
@@ -22,10 +23,8 @@ protected:
     mService = std::make_shared<RecordingCloudFolder>();
     mService->linked = true;
     MessageBridgeTest::SetUp();
-    mBundle =
-        std::filesystem::path(::testing::TempDir()) /
-        ("cloud-bridge-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(mBundle);
+    ASSERT_TRUE(mTemporary.made());
+    mBundle = mTemporary.path();
     std::filesystem::create_directories(mBundle / "Content" / "Levels");
     for (const char* name : {"a.png", "b.png", "c.hs"})
       std::ofstream(mBundle / "Content" / "Levels" / name) << "x";
@@ -37,7 +36,6 @@ protected:
     MessageBridgeTest::TearDown();
     DropboxFileHandler::resetSharedForTests();
     ZelvoPlatform::MainThread::drain();
-    std::filesystem::remove_all(mBundle);
   }
   void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
     services.cloudFolder = mService;
@@ -57,6 +55,7 @@ protected:
   }
 
   std::shared_ptr<RecordingCloudFolder> mService;
+  ZelvoTest::TemporaryFolder mTemporary{"cloud-bridge"};
   std::filesystem::path mBundle;
 };
 

@@ -16,6 +16,7 @@
 #include "DropboxResources.h"
 #include "IO/FileManager.h"
 #include "RecordingCloudFolder.h"
+#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
 
@@ -83,9 +84,8 @@ protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-    mFolder = std::filesystem::path(::testing::TempDir()) /
-              (std::string("cloud-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(mFolder);
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
     std::filesystem::create_directories(mFolder / "bundle" / "Zelvo" / "Data");
     std::filesystem::create_directories(mFolder / "tmp");
     Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath((mFolder / "bundle").string(), 0);
@@ -109,7 +109,6 @@ protected:
     mResources.reset();
     DropboxFileHandler::resetSharedForTests();
     ZelvoPlatform::MainThread::drain();
-    std::filesystem::remove_all(mFolder);
   }
 
   void makeResources() {
@@ -160,6 +159,7 @@ protected:
 
   std::string local(const std::string& name) const { return (mFolder / "tmp" / name).string(); }
 
+  ZelvoTest::TemporaryFolder mTemporary{"cloud"};
   std::filesystem::path mFolder;
   std::shared_ptr<RecordingCloudFolder> mService;
   RecordingResourcesDelegate mDelegate;

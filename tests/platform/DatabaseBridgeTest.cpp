@@ -2,15 +2,19 @@
 // the steps it runs, the database the game then reads, and that every request reaches the screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "FaultVfs.h"
 #include "GameDatabaseFixture.h"
 #include "GameMessages.h"
 #include "IO/DatabaseManager.h"
 #include "MessageBridgeFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "SharedConstants.h"
+#include "services/RecordingAlertPresenter.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace {
@@ -24,7 +28,15 @@ protected:
     GameDatabaseFixture::SetUp();
     makeBundle(3);
     writeShippedScripts();
-    mViewController = std::make_unique<ZelvoGameViewController>(ZelvoGameViewController::Services());
+    makeBridge();
+  }
+  // A new bridge, as a new run of the game has.
+  void makeBridge() {
+    mScreen.reset();
+    mViewController.reset();
+    ZelvoGameViewController::Services services;
+    services.alerts = &mAlerts;
+    mViewController = std::make_unique<ZelvoGameViewController>(services);
     mViewController->setDatabaseFolders(mLibrary, mContent);
     mViewController->createMessageForwarder();
     mScreen = std::make_unique<ZelvoTest::RecordingReceiver>(mLog);
@@ -52,6 +64,7 @@ protected:
   }
 
   ZelvoPlatform::CallLog mLog;
+  ZelvoPlatform::RecordingAlertPresenter mAlerts{mLog};
   std::unique_ptr<ZelvoGameViewController> mViewController;
   std::unique_ptr<ZelvoTest::RecordingReceiver> mScreen;
 };
@@ -76,13 +89,85 @@ TEST_F(DatabaseBridgeTest, TheFirstRunIsOneStep) {
       3, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "Settings", "Value", "Name='DatabaseVersion'"));
 }
 
-TEST_F(DatabaseBridgeTest, AResetGivesTheGameAFreshDatabase) {
-  makeUser(3);
-  loadMainMenu();
-  send(Zelvo::MSG_RESET_DATABASE);
-  EXPECT_EQ("screen 1035", mLog.back());
-  ASSERT_NE(nullptr, DatabaseManager::getDatabase(ZC::GAME_DB_ID));
-  EXPECT_EQ(0, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "LevelInfo", "Stars", "ID=1"));
+// The asker hears inside the request whether the reset happened; a failed one leaves the player's
+// database open and whole.
+TEST_F(DatabaseBridgeTest, AResetGivesTheGameAFreshDatabaseOrSaysItCouldNot) {
+  const struct {
+    const char* name;
+    bool shippedMissing;
+    const char* answer;
+    int stars;
+  } cases[] = {
+      {"fresh copy", false, "screen 1039 success=1", 0},
+      {"no shipped database", true, "screen 1039 success=0", kProgressStars},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    std::filesystem::remove(mUser);
+    std::filesystem::remove(mBundle);
+    makeBundle(3);
+    makeUser(3);
+    loadMainMenu();
+    if (c.shippedMissing) std::filesystem::remove(mBundle);
+    mLog.clear();
+    send(Zelvo::MSG_RESET_DATABASE);
+    const ZelvoPlatform::CallLog expected = {c.answer, "screen 1035"};
+    EXPECT_EQ(expected, mLog);
+    ASSERT_NE(nullptr, DatabaseManager::getDatabase(ZC::GAME_DB_ID));
+    EXPECT_EQ(c.stars, DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "LevelInfo", "Stars", "ID=1"));
+  }
+}
+
+// The player hears once in a run when the database the game opens takes no saves (read-only, or
+// a disk that refuses the journal), and once when an unreadable one was replaced by the shipped
+// one, which is kept aside; a database that takes saves brings no alert.
+TEST_F(DatabaseBridgeTest, ThePlayerHearsOnceOfADatabaseThatTakesNoSavesOrWasStartedAnew) {
+  enum Trouble { T_None, T_ReadOnly, T_DiskFull, T_Corrupt };
+  const struct {
+    const char* name;
+    Trouble trouble;
+    const char* text;  // of the alert; null: none
+  } cases[] = {
+      {"a database that takes saves", T_None, nullptr},
+      {"read-only", T_ReadOnly, "PROGRESS_CANNOT_BE_SAVED"},
+      {"the disk refuses the journal", T_DiskFull, "PROGRESS_CANNOT_BE_SAVED"},
+      {"corrupt", T_Corrupt, "PROGRESS_STARTED_ANEW"},
+  };
+  namespace fs = std::filesystem;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    for (const auto& entry : fs::directory_iterator(mLibrary))
+      if (entry.path().filename().string().rfind("zelvo.db", 0) == 0) fs::remove(entry.path());
+    if (c.trouble == T_Corrupt)
+      std::ofstream(mUser, std::ios::binary) << std::string(4096, 'x');
+    else
+      makeUser(3);
+    makeBridge();
+    mLog.clear();
+    send(Zelvo::MSG_QUERY_DB_UPDATE_STEPS);
+    for (int i = stepsAnswered(); i > 0; --i) send(Zelvo::MSG_RUN_DB_UPDATE_STEP);
+    {
+      ZelvoTest::FaultVfs vfs;
+      vfs.openReadOnly = c.trouble == T_ReadOnly;
+      if (c.trouble == T_DiskFull) vfs.failJournalWrite = vfs.journalWrites + 1;
+      send(Zelvo::MSG_VERIFY_DB_KEY);
+      send(Zelvo::MSG_VERIFY_DB_KEY);
+      DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    }
+    int alerts = 0;
+    for (const std::string& line : mLog) {
+      if (line.rfind("alert ", 0) != 0) continue;
+      ++alerts;
+      if (c.text) EXPECT_NE(line.find(c.text), std::string::npos) << line;
+    }
+    EXPECT_EQ(alerts, c.text ? 1 : 0);
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(mLibrary))
+      keptAside = keptAside || entry.path().filename().string().find(".unreadable") != std::string::npos;
+    EXPECT_EQ(keptAside, c.trouble == T_Corrupt);
+  }
 }
 
 }  // namespace

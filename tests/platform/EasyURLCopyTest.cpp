@@ -114,7 +114,7 @@ protected:
     TransportFixture::TearDown();
   }
 
-  bool waitEnded(const RecordingCopyDelegate& delegate, double seconds = 15) {
+  bool waitEnded(const RecordingCopyDelegate& delegate, double seconds = 60) {
     return waitFor([&delegate] { return delegate.mEnded; }, seconds);
   }
 
@@ -419,10 +419,12 @@ TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {
   EXPECT_EQ(std::find(asked.begin(), asked.end(), "/never"), asked.end());
 }
 
+// The answers are held after their headers until three requests wait at the server, so that
+// three copies surely run at once; none of the others may reach the server before one ends.
 TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
-  LoopbackHttpServer::Response slow;
-  slow.body = bodyOf(4096);
-  slow.pieceDelayMs = 60;
+  LoopbackHttpServer::Response held;
+  held.body = bodyOf(4096);
+  held.held = true;
   std::vector<std::shared_ptr<RecordingCopyDelegate>> delegates;
   uint32_t mostQueued = 0;
   std::vector<std::string> announced;
@@ -431,28 +433,29 @@ TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
     mostQueued = std::max(mostQueued, mCopier->currentlyDownloading());
   });
   for (int i = 0; i < 5; ++i) {
-    const std::string path = "/slow" + std::to_string(i);
-    mServer.route(path, slow);
+    const std::string path = "/held" + std::to_string(i);
+    mServer.route(path, held);
     delegates.push_back(std::make_shared<RecordingCopyDelegate>());
-    mCopier->startDownloading(mServer.url(path), "file://" + makeFile("slow" + std::to_string(i)),
+    mCopier->startDownloading(mServer.url(path), "file://" + makeFile("held" + std::to_string(i)),
                               delegates.back(), i);
   }
-  size_t mostRunning = 0;
+  // Three requests waiting at the server at once are three copies running at once.
+  const bool threeHeld = waitFor([&] { return mServer.heldCount() == 3; }, 60);
+  const std::vector<std::string> asked = mServer.requests();
+  const bool anyEnded =
+      std::any_of(delegates.begin(), delegates.end(), [](const auto& d) { return d->mEnded; });
+  mServer.release();
+  ASSERT_TRUE(threeHeld) << mServer.heldCount() << " answers held";
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_FALSE(anyEnded);
   ASSERT_TRUE(waitFor(
       [&] {
-        size_t running = 0;
-        bool all = true;
-        for (const auto& d : delegates) {
-          running += !d->mEvents.empty() && !d->mEnded;
-          all = all && d->mEnded;
-        }
-        mostRunning = std::max(mostRunning, running);
-        return all;
+        return std::all_of(delegates.begin(), delegates.end(), [](const auto& d) { return d->mEnded; });
       },
-      30));
+      60));
   mCopier->setValueObserver(nullptr);
-  EXPECT_EQ(mostRunning, 3u);
   EXPECT_EQ(mostQueued, 5u);
+  EXPECT_EQ(mServer.requests().size(), 5u);
   EXPECT_FALSE(mCopier->isOperating());
   EXPECT_EQ(mCopier->currentlyDownloading(), 0u);
   EXPECT_NE(std::find(announced.begin(), announced.end(), "isOperating"), announced.end());

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TemporaryFolder.h"
 #include "services/CallLog.h"
 #include "services/RecordingSocialNetworkClient.h"
 #include "shell/FacebookManager.h"
@@ -44,15 +45,10 @@ protected:
   FacebookManagerTest() : mClient(mLog), mDelegate(mLog) {}
 
   void SetUp() override {
-    mFolder =
-        ::testing::TempDir() + "social-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
   }
-  void TearDown() override {
-    mManager.reset();
-    std::filesystem::remove_all(mFolder);
-  }
+  void TearDown() override { mManager.reset(); }
 
   FacebookManager& make() {
     mManager.reset();  // before the next one takes the client
@@ -71,6 +67,7 @@ protected:
   CallLog mLog;
   RecordingSocialNetworkClient mClient;
   RecordingDelegate mDelegate;
+  ZelvoTest::TemporaryFolder mTemporary{"social"};
   std::string mFolder;
   std::unique_ptr<FacebookManager> mManager;
 };

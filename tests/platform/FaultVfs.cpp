@@ -90,6 +90,9 @@ int faultOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
   FaultFile* wrapped = fault(file);
   std::memset(wrapped, 0, sizeof(FaultFile));
   wrapped->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+  // As a file the process may not write: root could write any, so the mode bits cannot show it.
+  if (FaultVfs::sActive->openReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0)
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   const int rc = base->xOpen(base, name, wrapped->real(), flags, outFlags);
   // SQLite calls xClose only on a file whose methods are set.
   if (rc == SQLITE_OK && wrapped->real()->pMethods) wrapped->base.pMethods = &kMethods;

@@ -1,5 +1,6 @@
 // A test VFS over the default one: it counts every write and sync SQLite makes and, when told,
-// kills the process just before the n-th, or fails the n-th write of a journal as a full disk.
+// kills the process just before the n-th, or fails the n-th write of a journal as a full disk;
+// it can also open databases read-only.
 // Registered as the default VFS while an instance lives; one at a time.
 #pragma once
 
@@ -25,6 +26,7 @@ public:
   int killAt = 0;            // 0: never
   int failJournalWrite = 0;  // the n-th write to a journal answers SQLITE_FULL; 0: never
   int journalWrites = 0;
+  bool openReadOnly = false;  // databases opened from now on are read-only
 
   static FaultVfs* sActive;
 

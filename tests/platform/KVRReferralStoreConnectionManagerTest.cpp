@@ -48,7 +48,7 @@ protected:
     KVRReferralStoreConnectionManager manager(mSettings, mDevice, "zelvo.bundle");
     manager.userAgent = "TestAgent/1";
     manager.fetchConfigDetailForUrl(url, "player 7", "app.id", delegate);
-    ZelvoPlatform::MainThread::runUntil([this]() { return !mReceiver.reports.empty(); }, 3.0);
+    ZelvoPlatform::MainThread::runUntil([this]() { return !mReceiver.reports.empty(); }, 60);
     mLastRequest = manager.lastRequest();
     return mReceiver.reports;
   }

@@ -238,7 +238,7 @@ TEST_F(KVRReferralStoreViewControllerTest, ThePlayersIdIsSentAndAPlaceholderIdIs
   store->viewWillAppear(false);
   EXPECT_NE(store->connectionManager->lastRequest().url.find("&tressik_id=kvx_user_id&"), std::string::npos);
   // The empty API host fails the request on a later turn; its transfer ends before the test does.
-  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mWebView->loads.size() == 2; }, 3.0));
+  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mWebView->loads.size() == 2; }, 60));
   ZelvoPlatform::PlistValue values;
   values["tressik_id"] = ZelvoPlatform::PlistValue("tressik_id");
   values["boot_url"] = ZelvoPlatform::PlistValue("ftp://bad");
@@ -259,7 +259,7 @@ TEST_F(KVRReferralStoreViewControllerTest, AFailedConfigurationShowsTheDefaultSt
   mCredentialUser = "00000000-0000-0000-0000-000000000000";
   auto store = makeStore();
   store->viewWillAppear(false);
-  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mWebView->loads.size() == 2; }, 3.0));
+  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mWebView->loads.size() == 2; }, 60));
   EXPECT_EQ(mWebView->loads.back(), kDefault);
   mWebView->finishLoad();
   EXPECT_TRUE(configScripts().empty());

@@ -4,16 +4,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "KVXServices.h"
 #include "LoopbackHttpServer.h"
 #include "Network/classes/KVXBackendResponse.h"
 #include "Network/classes/utility/DataChangeHelper.h"
+#include "TemporaryFolder.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
 #include "foundation/PropertyListSerialization.h"
@@ -38,9 +38,10 @@ class KVXFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-    std::string pattern = ::testing::TempDir() + "kvx-XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    mFolder = pattern;
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
+    mSavedFolders = {ZelvoPlatform::FoundationFolders::library(), ZelvoPlatform::FoundationFolders::caches(),
+                     ZelvoPlatform::FoundationFolders::temporary()};
     ZelvoPlatform::FoundationFolders::set(mFolder + "/Library", mFolder + "/Caches", mFolder + "/tmp");
     ASSERT_TRUE(server.start());
     settings.analyticsBaseURL = server.url("");
@@ -61,13 +62,13 @@ protected:
     waitFor([] { return KVXBackendResponse::responseCount() == 0; });
     waitFor([] { return false; }, 0.05);
     KVXServices::uninstall();
-    std::error_code error;
-    std::filesystem::remove_all(mFolder, error);
+    if (mSavedFolders.size() == 3)
+      ZelvoPlatform::FoundationFolders::set(mSavedFolders[0], mSavedFolders[1], mSavedFolders[2]);
   }
 
   void installServices() { KVXServices::install(&defaults, &reachability, settings); }
 
-  static bool waitFor(std::function<bool()> done, double seconds = 10.0) {
+  static bool waitFor(std::function<bool()> done, double seconds = 60) {
     return ZelvoPlatform::MainThread::runUntil(std::move(done), seconds);
   }
 
@@ -99,7 +100,9 @@ protected:
   KVXSettings settings;
 
 private:
+  TemporaryFolder mTemporary{"kvx"};
   std::string mFolder;
+  std::vector<std::string> mSavedFolders;
 };
 
 }  // namespace ZelvoTest

@@ -11,6 +11,7 @@
 #include "KVXPersistentAnalyticsConnection.h"
 #include "Network/classes/KVXBackendConnection.h"
 #include "Network/classes/KVXBackendResponse.h"
+#include "Network/classes/utility/KVXUIDevice.h"
 #include "foundation/NotificationCenter.h"
 
 using ZelvoPlatform::PlistValue;
@@ -195,6 +196,92 @@ TEST_F(KVXAnalyticsTest, BridgeContextBecomesTheEventsContextText) {
   EXPECT_EQ(field("method"), "in_app");
   EXPECT_EQ(field("data"),
             "{ \"action\" : \"in_app_currency_action\", \"method\" : \"in_app\", \"player_id\" : \"P\"  }");
+}
+
+class NetworkAdviser : public KVXAnalyticsDelegate {
+public:
+  bool analyticsCanUseNetwork() override {
+    ++asked;
+    return allow;
+  }
+  bool allow = false;
+  int asked = 0;
+};
+
+// While a delegate is set it answers for the network; the stored permission returns without it.
+TEST_F(KVXAnalyticsTest, ADelegateDecidesWhetherTheNetworkMayBeUsed) {
+  NetworkAdviser adviser;
+  EXPECT_EQ(analytics->delegate(), nullptr);
+  analytics->setDelegate(&adviser);
+  EXPECT_FALSE(analytics->canUseNetwork());
+  adviser.allow = true;
+  EXPECT_TRUE(analytics->canUseNetwork());
+  EXPECT_GE(adviser.asked, 2);
+  // The queue follows a change only when it differs from the delegate's answer.
+  adviser.allow = false;
+  analytics->setCanUseNetwork(1);
+  EXPECT_TRUE(analytics->connection()->canPost());
+  analytics->setDelegate(nullptr);
+  EXPECT_TRUE(analytics->canUseNetwork());
+}
+
+TEST(KVXUIDeviceTest, OnlyTheFirstPhonesAndPlayersAreFirstGeneration) {
+  const struct {
+    const char* machine;
+    bool first;
+  } kCases[] = {{"iPhone1,1", true}, {"iPhone1,2", true},   {"iPod1,1", true}, {"iPhone2,1", false},
+                {"iPod2,1", false},  {"iPhone1,1 ", false}, {"", false},       {"x86_64", false}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(KVXUIDevice::isFirstGenerationModel(c.machine), c.first) << c.machine;
+  // Decided once, from this machine's own identifier.
+  KVXUIDevice& device = KVXUIDevice::currentDevice();
+  EXPECT_EQ(device.isFirstGeneration(), KVXUIDevice::isFirstGenerationModel(device.machineIdentifier()));
+  EXPECT_EQ(device.isFirstGeneration(), device.isFirstGeneration());
+}
+
+TEST(KVXDeviceTokenTest, TokenBytesAreUpperCaseHexTwoDigitsEach) {
+  EXPECT_EQ(KVXAnalytics::deviceTokenText({}), "");
+  EXPECT_EQ(KVXAnalytics::deviceTokenText({0x00, 0x0a, 0xff, 0x5c}), "000AFF5C");
+}
+
+// The first token makes the token connection to the notification service; the token goes as
+// text with the locale's language, and the next one reuses the connection.
+TEST_F(KVXAnalyticsTest, DeviceTokensAreFiledWithTheNotificationService) {
+  settings.notificationBaseURL = server.url("");
+  installServices();
+  server.route("/misc/notifications/save_notification", reply(1, "saved"));
+  KVXUIDevice::Facts facts = KVXUIDevice::currentDevice().facts();
+  const KVXUIDevice::Facts saved = facts;
+  facts.localeLanguage = "de";
+  KVXUIDevice::currentDevice().setFacts(facts);
+  EXPECT_EQ(analytics->tokenConnection(), nullptr);
+  analytics->sendDeviceToken({0xde, 0xad, 0x01}, "push-key", "push-secret");
+  ASSERT_NE(analytics->tokenConnection(), nullptr);
+  const std::shared_ptr<KVXBackendConnection> first = analytics->tokenConnection();
+  EXPECT_EQ(first->URL(), server.url("/misc/notifications/save_notification"));
+  EXPECT_EQ(first->appKey(), "push-key");
+  analytics->sendDeviceToken({0x02}, "other", "other");
+  EXPECT_EQ(analytics->tokenConnection(), first);
+  const auto tokenBodies = [this] {
+    std::vector<std::string> found;
+    for (const std::string& body : server.requestBodies())
+      if (body.find("device_token") != std::string::npos) found.push_back(body);
+    return found;
+  };
+  ASSERT_TRUE(waitFor([&] { return tokenBodies().size() >= 2; }));
+  KVXUIDevice::currentDevice().setFacts(saved);
+  // The two transfers run side by side: either may arrive first.
+  int withFirst = 0, withSecond = 0;
+  for (const std::string& body : tokenBodies()) {
+    SCOPED_TRACE(body);
+    EXPECT_NE(body.find("save_notification"), std::string::npos);
+    EXPECT_NE(body.find("locale_language"), std::string::npos);
+    EXPECT_NE(body.find("de"), std::string::npos);
+    withFirst += body.find("DEAD01") != std::string::npos ? 1 : 0;
+    withSecond += body.find("DEAD01") == std::string::npos && body.find("02") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(withFirst, 1);
+  EXPECT_EQ(withSecond, 1);
 }
 
 }  // namespace

@@ -229,12 +229,16 @@ TEST_F(KVXAssetDownloaderTest, StoppingCancelsOnlyItsOwnCollection) {
   ASSERT_TRUE(waitFor([this] { return mServer.requests().size() == 2; }));
   mManager->stopAllDownloads();
   ASSERT_TRUE(waitFor([&] { return mManager->pendingDownloads() == 0 && other.pendingDownloads() == 0; }));
-  waitFor([] { return false; }, 0.2);
   int cancelled = 0, succeeded = 0;
-  for (const RecordedNotification& note : mNotes) {
-    cancelled += note.name == DownloadCancelledNotification ? 1 : 0;
-    succeeded += note.name == DownloadSucceededNotification ? 1 : 0;
-  }
+  // The notes come on the main thread after the queues have emptied.
+  waitFor([&] {
+    cancelled = succeeded = 0;
+    for (const RecordedNotification& note : mNotes) {
+      cancelled += note.name == DownloadCancelledNotification ? 1 : 0;
+      succeeded += note.name == DownloadSucceededNotification ? 1 : 0;
+    }
+    return cancelled + succeeded >= 2;
+  });
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(readBytes(mDir + "/film.bin"), slow.body);

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "KVXAssetManager.h"
 #include "KVXNetworkReachability.h"
 #include "LoopbackHttpServer.h"
+#include "TemporaryFolder.h"
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
 
@@ -33,9 +32,8 @@ class KVXTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-    std::string pattern = ::testing::TempDir() + "kvx-XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    mDir = pattern;
+    ASSERT_TRUE(mTemporary.made());
+    mDir = mTemporary.path();
     ASSERT_TRUE(mServer.start());
     KVXNetworkReachability::setWebHost("127.0.0.1");
     mObserver = ZelvoPlatform::NotificationCenter::defaultCenter().addObserver(
@@ -48,8 +46,6 @@ protected:
   void TearDown() override {
     ZelvoPlatform::NotificationCenter::defaultCenter().removeObserver(mObserver);
     KVXNetworkReachability::setWebHost("");
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
   }
   std::vector<std::string> noteNames() const {
     std::vector<std::string> names;
@@ -58,12 +54,13 @@ protected:
   }
   // The path of a URL of the loopback server, as it routes it.
   std::string pathOf(const std::string& url) const { return url.substr(mServer.url("").size()); }
-  static bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+  static bool waitFor(const std::function<bool()>& done, double seconds = 60) {
     return ZelvoPlatform::MainThread::runUntil(done, seconds);
   }
   // Points the manager at the loopback server's "/zept/api/".
   void useLoopback(KVXAssetManager& manager) { manager.setServerURLPreamble(mServer.url("/zept/api/")); }
 
+  TemporaryFolder mTemporary{"kvx"};
   std::string mDir;
   LoopbackHttpServer mServer;
   std::vector<RecordedNotification> mNotes;

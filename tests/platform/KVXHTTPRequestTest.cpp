@@ -7,6 +7,7 @@
 #include "KVXAnalyticsFixture.h"
 #include "Network/classes/KVXBackendConnection.h"
 #include "Network/classes/KVXDownloadHelper.h"
+#include "Network/classes/KVXHTTPPostRequest.h"
 #include "foundation/NotificationCenter.h"
 
 namespace ZelvoTest {
@@ -60,6 +61,27 @@ TEST_F(KVXHTTPRequestTest, RequestFromAURLIsBuiltOnceWithTheDefaults) {
   EXPECT_EQ(request->request().url, "http://127.0.0.1/x");
   EXPECT_EQ(request->request().timeoutInterval, 60.0);
   EXPECT_EQ(&request->request(), &request->request());
+}
+
+// The post form makes its request from the URL at every access, with the same defaults, and
+// carries a transfer to its end like any request.
+TEST_F(KVXHTTPRequestTest, APostRequestIsRemadeAtEveryAccessAndTransfers) {
+  server.route("/post", reply(1, "posted"));
+  std::shared_ptr<KVXHTTPPostRequest> post = KVXHTTPPostRequest::dataWithURL(server.url("/post"));
+  const ZelvoPlatform::URLRequest first = post->request();
+  EXPECT_EQ(first.url, server.url("/post"));
+  EXPECT_EQ(first.timeoutInterval, 60.0);
+  const ZelvoPlatform::URLRequest again = post->request();
+  EXPECT_EQ(again.url, first.url);
+  EXPECT_EQ(again.timeoutInterval, first.timeoutInterval);
+  std::shared_ptr<KVXHTTPRequest> request = post;
+  int done = 0, errors = 0;
+  request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
+  request->startRequest();
+  ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(request->lastResponseCode(), 200);
+  EXPECT_FALSE(request->data().empty());
 }
 
 // A 404 is announced at its header and still ends in the done action with its body; only a

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include "GLTestSupport.h"
+#include "shell/GameDatabaseOperations.h"
 
 namespace {
 
@@ -73,6 +77,52 @@ TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
   // The world's own complaints about the sound list may come first.
   EXPECT_EQ(refused.lastErrorLine,
             "zelvo: --level /Zelvo/Levels/none.png: not a level image the game can read");
+}
+
+// Plays and finishes of a level in the player's database; -1 when it cannot be read.
+std::pair<int, int> levelCounters(const std::string& dataDir, const std::string& file) {
+  using ZelvoPlatform::GameDatabaseOperations;
+  sqlite3* db = nullptr;
+  std::pair<int, int> counters(-1, -1);
+  const std::string path = GameDatabaseOperations::userDatabasePath(dataDir);
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const std::string key = GameDatabaseOperations::getSqliteKey();
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    sqlite3_stmt* row = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT TimesPlayed, TimesFinished FROM LevelInfo WHERE Filename = ?", -1,
+                           &row, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(row, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(row) == SQLITE_ROW)
+        counters = {sqlite3_column_int(row, 0), sqlite3_column_int(row, 1)};
+    }
+    sqlite3_finalize(row);
+  }
+  sqlite3_close(db);
+  return counters;
+}
+
+// A shipped level played alone stays on screen past the title's hold (which once replaced it
+// and ended the run at the title's hand-over), and its play is counted in the player's database
+// as the in-game screen counts it, though no menu ever opened that database. The shipped copy
+// counts 4 plays of the first level.
+TEST(LevelFromCommandLine, ALevelAloneIsPlayedWithNothingUnderItAndCounted) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string data = dir + "/alone-data";
+  std::system(("rm -rf '" + data + "'").c_str());
+  const GameRun run = runGame("--headless --frames 420 --size 160x240 --scale 1 --seed 3 --data-dir " + data +
+                              " --level /Zelvo/Levels/zelvo/1-1.png --screenshot " + dir + "/alone.png");
+  ASSERT_EQ(run.status, 0) << run.firstErrorLine;
+  ZelvoTest::Image shot;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(dir + "/alone.png", shot));
+  // The level's dirt fills most of the frame; the main menu has none of its brown.
+  int dirt = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (near(shot, x, y, {150, 100, 55}, 30)) ++dirt;
+  EXPECT_GT(dirt, shot.width * shot.height / 3);
+  const std::pair<int, int> counters = levelCounters(data, "/Zelvo/Levels/zelvo/1-1");
+  EXPECT_EQ(counters.first, 5);
+  EXPECT_EQ(counters.second, 2);
 }
 
 // The head-up display over a short level: the end cap fills the view above the terrain, the bells

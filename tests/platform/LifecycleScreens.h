@@ -3,6 +3,8 @@
 // it was given. A loader makes them for 513 and for every other id.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,14 @@ public:
   std::vector<std::vector<float>> mReadings;
 };
 
+// The test the loader answers for: the stack keeps its loaders to the end of the process.
+inline const ::testing::TestInfo*& lifecycleScreensTest() {
+  static const ::testing::TestInfo* test = nullptr;
+  return test;
+}
+
 inline void lifecycleScreenLoader(void* data) {
+  if (::testing::UnitTest::GetInstance()->current_test_info() != lifecycleScreensTest()) return;
   auto* params = static_cast<Orvane::ScreenLoaderParameters*>(data);
   if (params->screenName == 513)
     params->screen = new IdleLevel();
@@ -40,8 +49,10 @@ inline void lifecycleScreenLoader(void* data) {
     params->screen = new PlainScreen(params->screenName);
 }
 
-// Registers the loader once per process; a test process runs one test.
+// Registers the loader once per process; it answers only in the test that installed it last,
+// and leaves the screens of later tests to their own loaders.
 inline void installLifecycleScreens() {
+  lifecycleScreensTest() = ::testing::UnitTest::GetInstance()->current_test_info();
   static bool installed = false;
   if (installed) return;
   installed = true;

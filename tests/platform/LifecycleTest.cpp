@@ -18,6 +18,7 @@
 #include "MessageBridgeFixture.h"
 #include "Sound/AudioChannelGroup.h"
 #include "SoundTestSupport.h"
+#include "TemporaryFolder.h"
 #include "gl/Image.h"
 #include "shell/Accelerometer.h"
 #include "shell/DeviceHelpers.h"
@@ -56,8 +57,8 @@ protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
     ZelvoTest::installLifecycleScreens();
-    mDefaults =
-        std::make_unique<ZelvoPlatform::UserDefaults>(::testing::TempDir() + "lifecycle-defaults.txt");
+    ASSERT_TRUE(mTemporary.made());
+    mDefaults = std::make_unique<ZelvoPlatform::UserDefaults>(mTemporary / "defaults.txt");
     controller = mViewController.get();
     mDelegate = std::make_unique<ZelvoPlatform::ZelvoGameAppDelegate>(*mDefaults, std::move(mViewController));
     mDelegate->handleLifecycleEvent(LifecycleEvent::BecomeActive);
@@ -71,6 +72,7 @@ protected:
   }
 
   ZelvoTest::LoggingViewController* controller = nullptr;
+  ZelvoTest::TemporaryFolder mTemporary{"lifecycle"};
   std::unique_ptr<ZelvoPlatform::UserDefaults> mDefaults;
   std::unique_ptr<ZelvoPlatform::ZelvoGameAppDelegate> mDelegate;
 };
@@ -400,6 +402,9 @@ TEST_F(MusicMuteTest, ReturningPausesAndMutesByTheOtherAudioAndTheTopScreen) {
 class ResumeFramebufferTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    sColour[0] = 1;  // red until the test turns it green
+    sColour[1] = 0;
+    sColour[2] = 0;
     ASSERT_TRUE(mRig.open(32, 48)) << mRig.surface->error();
     Orvane::ScreenManager::mPostDrawCallback =
         Orvane::SharedPtr<Orvane::Callback>(new Orvane::Callback(&ResumeFramebufferTest::fill));

@@ -14,6 +14,7 @@
 
 #include "Containers/MemberCallback.h"
 #include "LoopbackHttpServer.h"
+#include "TemporaryFolder.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "gl/Image.h"
@@ -37,7 +38,8 @@ std::string pngBytes(int width, int height, unsigned char red) {
     image.pixels[i] = red;
     image.pixels[i + 3] = 255;
   }
-  const std::string path = ::testing::TempDir() + "links-picture.png";
+  ZelvoTest::TemporaryFolder temporary("links-picture");
+  const std::string path = temporary / "picture.png";
   EXPECT_TRUE(ZelvoPlatform::writePNG(path, image));
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -69,9 +71,9 @@ protected:
     mController = std::make_unique<ZelvoGameViewController>(services);
   }
 
-  // Turns the transfers until none runs (at most 10 s).
+  // Turns the transfers until none runs (a minute at most: a net for a hang).
   void finishTransfers() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (mTransfers.running() > 0 && std::chrono::steady_clock::now() < deadline) {
       mTransfers.runTurn();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -202,7 +204,9 @@ TEST_F(LinksTest, AFailedSaveSaysSo) {
   LoopbackHttpServer::Response picture;
   picture.body = pngBytes(2, 2, 9);
   mServer.route("/p.png", picture);
-  const std::string blocker = ::testing::TempDir() + "links-not-a-folder";
+  ZelvoTest::TemporaryFolder temporary("links");
+  ASSERT_TRUE(temporary.made());
+  const std::string blocker = temporary / "not-a-folder";
   std::ofstream(blocker) << "a file where the album's parent should be";
   ZelvoPlatform::XdgPhotoAlbum unwritable(blocker + "/Zelvo");
   makeController(&unwritable);
@@ -213,7 +217,9 @@ TEST_F(LinksTest, AFailedSaveSaysSo) {
 }
 
 TEST(XdgPhotoAlbumTest, EachPictureGetsAFreshNameAndNothingIsReplaced) {
-  const std::string folder = ::testing::TempDir() + "album-" + std::to_string(::getpid()) + "/Pictures/Zelvo";
+  ZelvoTest::TemporaryFolder temporary("album");
+  ASSERT_TRUE(temporary.made());
+  const std::string folder = temporary / "Pictures/Zelvo";
   ZelvoPlatform::XdgPhotoAlbum album(folder);
   ZelvoPlatform::Image image(2, 1);
   std::string error;

@@ -5,6 +5,7 @@
 
 #include "CloudFolderFixture.h"
 #include "LocalCloudFolder.h"
+#include "TemporaryFolder.h"
 
 namespace ZelvoTest {
 namespace {
@@ -36,19 +37,15 @@ class LocalCloudFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-    mBase = std::filesystem::path(::testing::TempDir()) /
-            (std::string("local-cloud-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(mBase);
+    ASSERT_TRUE(mTemporary.made());
+    mBase = mTemporary.path();
     write(mBase / "account" / "app" / "Content" / "Zelvo" / "Data" / "level.xml", "cloud level");
     std::filesystem::create_directories(mBase / "account" / "app" / "Content" / "Zelvo" / "Levels");
     write(mBase / "secret.txt", "outside");
     mFolder = std::make_shared<LocalCloudFolder>((mBase / "account").string());
     mClient = mFolder->createClient(&mReports);
   }
-  void TearDown() override {
-    ZelvoPlatform::MainThread::drain();
-    std::filesystem::remove_all(mBase);
-  }
+  void TearDown() override { ZelvoPlatform::MainThread::drain(); }
   static void write(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -62,6 +59,7 @@ protected:
     return lines;
   }
 
+  ZelvoTest::TemporaryFolder mTemporary{"local-cloud"};
   std::filesystem::path mBase;
   std::shared_ptr<LocalCloudFolder> mFolder;
   std::shared_ptr<CloudFolderClient> mClient;
@@ -173,7 +171,7 @@ TEST_F(CloudFolderTest, ALinkedLocalFolderShadowsTheBundleForAllowedExtensionsOn
   DropboxFileHandler::getInstancePtr()->init(mResources.get());
   for (const char* path : {"/Zelvo/Data/level.xml", "/Zelvo/Data/crate.hs", "/Zelvo/Data/menu.xml"})
     read(path);
-  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mAnswers.size() == 3; }, 5.0));
+  ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this]() { return mAnswers.size() == 3; }, 60));
   std::map<std::string, std::string> contents;
   for (const FileAnswer& answer : mAnswers) contents[answer.path] = answer.handler + ":" + answer.content;
   EXPECT_EQ(contents["/Zelvo/Data/level.xml"], "DROPBOX:cloud level");

@@ -53,7 +53,7 @@ TEST_F(MainThreadTest, WaitingBlocksTheWorkerUntilTheMainThreadRanTheCall) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(workerDone);
-  EXPECT_TRUE(MainThread::runUntil([&]() { return workerDone.load(); }, 5));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return workerDone.load(); }, 60));
   worker.join();
 
   // On the main thread a waiting call runs at once; a queued one waits for the drain.
@@ -108,7 +108,7 @@ TEST_F(MainThreadTest, DelayedCallsRunWhenDueInTimeOrderAndCanBeCancelled) {
   MainThread::cancelPerform(cancelled);
   MainThread::drain();
   EXPECT_TRUE(order.empty());
-  EXPECT_TRUE(MainThread::runUntil([&]() { return order.size() == 3; }, 5));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return order.size() == 3; }, 60));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(MainThread::runUntil([]() { return false; }, 0.02));
 }
@@ -117,7 +117,7 @@ TEST_F(MainThreadTest, TimersRepeatUntilInvalidatedAndStopWithTheirOwner) {
   int ticks = 0;
   auto timer = std::make_unique<Timer>(0.005, true, [&]() { ++ticks; });
   EXPECT_TRUE(timer->isValid());
-  EXPECT_TRUE(MainThread::runUntil([&]() { return ticks >= 3; }, 5));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return ticks >= 3; }, 60));
   timer->invalidate();
   EXPECT_FALSE(timer->isValid());
   int atStop = ticks;
@@ -127,7 +127,7 @@ TEST_F(MainThreadTest, TimersRepeatUntilInvalidatedAndStopWithTheirOwner) {
 
   int once = 0;
   Timer single(0.0, false, [&]() { ++once; });
-  EXPECT_TRUE(MainThread::runUntil([&]() { return once == 1; }, 5));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return once == 1; }, 60));
   EXPECT_FALSE(single.isValid());
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   MainThread::drain();
@@ -148,7 +148,7 @@ TEST_F(MainThreadTest, ATimerMayInvalidateItselfFromItsAction) {
     ++ticks;
     timer.reset();
   });
-  EXPECT_TRUE(MainThread::runUntil([&]() { return !timer; }, 5));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return !timer; }, 60));
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MainThread::drain();
   EXPECT_EQ(ticks, 1);

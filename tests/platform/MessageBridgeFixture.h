@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "BurstlyMessageReceiver.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "SharedConstants.h"
+#include "TemporaryFolder.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/BundleInfo.h"
@@ -72,6 +74,9 @@ protected:
   MessageBridgeTest() : mLinks(mLog), mPush(mLog), mGameCenter(mLog), mAnalytics(mLog) {}
 
   void SetUp() override {
+    // Start-up makes the ad placements' receiver before any screen, for the rest of the process:
+    // so it is here in every test, whichever ran before, and screen announcements stop there.
+    Zelvo::BurstlyMessageReceiver::getInstance();
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
     mBundle.setObjectForKey("1.2.3", "CFBundleVersion");
@@ -114,9 +119,8 @@ protected:
   virtual void addServices(ZelvoPlatform::ZelvoGameViewController::Services& /*services*/) {}
 
   void openDatabase() {
-    mDatabasePath = ::testing::TempDir() + "bridge-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-    std::filesystem::remove(mDatabasePath);
+    ASSERT_TRUE(mDatabaseFolder.made());
+    mDatabasePath = mDatabaseFolder / "game.db";
     std::ofstream(mDatabasePath).flush();  // the manager opens existing files only
     ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(mDatabasePath, ZC::GAME_DB_ID));
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
@@ -141,6 +145,7 @@ protected:
   ZelvoPlatform::FixedReachability mReachability;
   std::unique_ptr<LoggingViewController> mViewController;
   std::unique_ptr<RecordingReceiver> mScreen;
+  TemporaryFolder mDatabaseFolder{"bridge"};
   std::string mDatabasePath;
 };
 

@@ -21,6 +21,7 @@
 #include "HeadlessViewRig.h"
 #include "MessageBridgeFixture.h"
 #include "SoundTestSupport.h"
+#include "TemporaryFolder.h"
 #include "gl/Image.h"
 #include "movie/GameMovieView.h"
 #include "movie/MoviePlayer.h"
@@ -70,14 +71,22 @@ struct MovieRig {
   void play(const std::string& address) {
     send(Zelvo::MSG_PLAY_MOVIE, ZelvoTest::props({{"MovieURL", address.c_str()}}));
   }
-  // Turns the run loop until done says so, at most two seconds of wall time.
+  // Turns the run loop until done says so (a minute at most: a net for a hang).
   bool turnUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
       runLoop.runTurnWork();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+  }
+  // Turns the run loop for a while (two seconds at least), for what must not happen.
+  void turnAWhile() {
+    for (int i = 0; i < 400; ++i) {
+      runLoop.runTurnWork();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   bool loadNewItem() {
     const MoviePlayerItemPtr before = controller.mPlayerItem;
@@ -229,7 +238,7 @@ TEST_F(MovieBridgeTest, StopsAndNewerRequestsCancelLoadsAndSeeksStillPending) {
     TearDown();
     SetUp();
     c.steps(*mRig);
-    mRig->turnUntil([] { return false; });  // a late completion has had every chance
+    mRig->turnAWhile();  // a late completion has had every chance
     mRig->tick(0.5f);
     EXPECT_FALSE(mRig->shown());
     EXPECT_FALSE(mViewController->movieShouldBeRestarted);
@@ -259,7 +268,7 @@ TEST_F(MovieBridgeTest, ASecondRequestReplacesTheFirst) {
   mRig->play(kIntro);
   mRig->play(kPackIntro);
   ASSERT_TRUE(mRig->loadNewItem());
-  mRig->turnUntil([] { return false; });
+  mRig->turnAWhile();
   EXPECT_NE(mViewController->mPlayerItem->asset().path().find("1_pack_intro.mp4"), std::string::npos);
 }
 
@@ -276,8 +285,9 @@ TEST_F(MovieBridgeTest, ResumeRequestStartsOnlyAStoppedPlayer) {
 }
 
 TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
-  const std::string dir =
-      ::testing::TempDir() + "movies-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  ZelvoTest::TemporaryFolder temporary("movies");
+  ASSERT_TRUE(temporary.made());
+  const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::string intro;
   {
@@ -352,11 +362,12 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
   ASSERT_TRUE(mRig->loadNewItem());
   mRig->controller.updateMovie(kFrame);
   EXPECT_TRUE(mRig->shown());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
-  const std::string dir = ::testing::TempDir() + "movies-gone";
+  ZelvoTest::TemporaryFolder temporary("movies-gone");
+  ASSERT_TRUE(temporary.made());
+  const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::filesystem::copy_file(std::string(ZELVO_BUILD_CONTENT_DIR) + kIntro, dir + kIntro,
                              std::filesystem::copy_options::overwrite_existing);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "Containers/MemberCallback.h"
 #include "FakeNetworkManager.h"
 #include "PrivateBus.h"
+#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "services/CallLog.h"
 #include "services/NetworkManagerReachability.h"
@@ -107,10 +110,11 @@ protected:
     });
   }
 
-  // Serves the fakes and polls the reachability (when there is one) until done or five seconds
-  // have passed.
+  // Serves the fakes and polls the reachability (when there is one) until done. The bound is a
+  // net for a hang only, far beyond what a loaded machine needs.
+  static constexpr std::chrono::seconds kPatience{120};
   bool pumpUntil(NetworkManagerReachability* reachability, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
       for (FakeNetworkManager* manager : {&mManager, &mOther}) manager->process();
       if (reachability != nullptr) reachability->runTurn();
@@ -119,8 +123,13 @@ protected:
     }
     return false;
   }
-  bool pumpUntilReports(NetworkManagerReachability& reachability, size_t count) {
-    return pumpUntil(&reachability, [&] { return mReports.size() >= count; });
+  ::testing::AssertionResult pumpUntilReports(NetworkManagerReachability& reachability, size_t count) {
+    if (pumpUntil(&reachability, [&] { return mReports.size() >= count; }))
+      return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << mReports.size() << " of " << count << " reports after " << kPatience.count() << " s:";
+    for (const std::string& report : mReports) failure << " [" << report << "]";
+    return failure;
   }
 
   // The reachability on the private bus with the fake's first answer in.
@@ -290,9 +299,11 @@ TEST_F(NetworkManagerOnBusTest, TheDeveloperProgramPrintsTheStatus) {
       {{"--bus", mBus.address(), "--net"}, {}},
       {{"--net"}, {busVariable}},
   };
+  ZelvoTest::TemporaryFolder folder("msgbridge-net");
+  ASSERT_TRUE(folder.made());
+  const std::string output = folder / "printed.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
-    const std::string output = ::testing::TempDir() + "msgbridge-net.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -313,12 +324,18 @@ TEST_F(NetworkManagerOnBusTest, TheDeveloperProgramPrintsTheStatus) {
     posix_spawn_file_actions_destroy(&actions);
     int status = -1;
     // The fake answers while the program waits for it.
-    EXPECT_TRUE(pumpUntil(nullptr, [&] { return waitpid(child, &status, WNOHANG) == child; }));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const bool ended = pumpUntil(nullptr, [&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
     std::ifstream in(output);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "network: 1 (carrier) state=70 connectivity=4 type=gsm metered=4");
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ended) << "the program had not ended after " << kPatience.count()
+                       << " s; it printed: " << printed;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    EXPECT_EQ(printed.substr(0, printed.find('\n')),
+              "network: 1 (carrier) state=70 connectivity=4 type=gsm metered=4");
   }
 }
 

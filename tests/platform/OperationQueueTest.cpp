@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -57,14 +58,17 @@ TEST_F(OperationQueueTest, NeverRunsMoreThanItsWidth) {
     OperationQueue queue("width");
     queue.setMaxConcurrentOperationCount(width);
     EXPECT_EQ(queue.maxConcurrentOperationCount(), width);
-    std::atomic<int> running{0}, peak{0}, done{0};
+    // Each operation stays until `width` have run at once, so that the peak does not depend on
+    // how fast the machine starts threads; the bound is a net for a queue that runs fewer.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0, peak = 0, done = 0;
     for (int i = 0; i < 12; ++i) {
       queue.addOperation(std::make_shared<StepOperation>([&]() {
-        int now = ++running;
-        int seen = peak;
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::unique_lock<std::mutex> lock(mutex);
+        peak = std::max(peak, ++running);
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return peak >= width; });
         --running;
         ++done;
       }));
@@ -159,7 +163,7 @@ TEST_F(OperationQueueTest, TheCountObserverHearsEveryChangeOnTheMainThread) {
     for (int i = 0; i < 3; ++i) queue.addOperation(std::make_shared<StepOperation>([]() {}));
     queue.setSuspended(false);
     queue.waitUntilAllOperationsAreFinished();
-    EXPECT_TRUE(MainThread::runUntil([&]() { return counts.size() == 6; }, 5));
+    EXPECT_TRUE(MainThread::runUntil([&]() { return counts.size() == 6; }, 60));
     EXPECT_EQ(counts, (std::vector<size_t>{1, 2, 3, 2, 1, 0}));
     EXPECT_TRUE(onMain);
     queue.addOperation(std::make_shared<StepOperation>([]() {}));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RecordingAssetCatalogClient.h"
+#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
@@ -24,14 +25,13 @@ class PackAssetManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-    mZept = ::testing::TempDir() + "pack-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(mZept);
-    fs::create_directories(mZept);
+    ASSERT_TRUE(mTemporary.made());
+    mZept = mTemporary.path();
   }
-  void TearDown() override { fs::remove_all(mZept); }
 
   CallLog mLog;
   ZelvoTest::RecordingCollections mCollections{mLog};
+  ZelvoTest::TemporaryFolder mTemporary{"pack"};
   std::string mZept;
 };
 

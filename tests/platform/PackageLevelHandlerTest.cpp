@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PackageLevelManager/PackageLevelHandler.h"
+#include "TemporaryFolder.h"
 
 namespace ZelvoTest {
 namespace {
@@ -23,16 +24,11 @@ typedef PackageLevelHandler::ManagedObjectContext Context;
 class PackageLevelHandlerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mFolder =
-        ::testing::TempDir() + "likes-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
     mPath = mFolder + "/" + PackageLevelHandler::kStoreFile;
   }
-  void TearDown() override {
-    mCache.reset();
-    std::filesystem::remove_all(mFolder);
-  }
+  void TearDown() override { mCache.reset(); }
 
   PackageLevelHandler& open() {
     mCache.reset();
@@ -52,6 +48,7 @@ protected:
       cache.saveLevel(json::parse(row));
   }
 
+  ZelvoTest::TemporaryFolder mTemporary{"likes"};
   std::string mFolder;
   std::string mPath;
   std::unique_ptr<PackageLevelHandler> mCache;
@@ -261,9 +258,9 @@ TEST_F(PackageLevelHandlerTest, AStoreThatCannotBeMadeFindsNothingAndTheProcessG
 }
 
 TEST(PackageLevelHandlerSingleton, IsMadeOnceOverTheStoreFolder) {
-  const std::string folder = ::testing::TempDir() + "likes-singleton";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  TemporaryFolder temporary("likes-singleton");
+  ASSERT_TRUE(temporary.made());
+  const std::string folder = temporary.path();
   PackageLevelHandler::setStoreFolder(folder);
   PackageLevelHandler* first = PackageLevelHandler::getInstance();
   EXPECT_EQ(PackageLevelHandler::getInstance(), first);
@@ -271,7 +268,6 @@ TEST(PackageLevelHandlerSingleton, IsMadeOnceOverTheStoreFolder) {
   EXPECT_TRUE(first->isStoreOpen());
   PackageLevelHandler::releaseInstance();
   PackageLevelHandler::setStoreFolder("");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RecordingAssetCatalogClient.h"
+#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/RillmoorDemoAssetManager.h"
 
@@ -23,16 +24,15 @@ class RillmoorDemoAssetManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-    mZept = ::testing::TempDir() + "demo-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(mTemporary.made());
+    // Made afresh by each SetUp: some cases start over within a test.
+    mZept = mTemporary / "zept";
     fs::remove_all(mZept);
     fs::create_directories(mZept);
     mManager = std::make_unique<RillmoorDemoAssetManager>(mZept, mCollections.factory());
     mClient = mCollections[kCollection];
   }
-  void TearDown() override {
-    mManager.reset();
-    fs::remove_all(mZept);
-  }
+  void TearDown() override { mManager.reset(); }
   static std::string contents(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -42,6 +42,7 @@ protected:
 
   CallLog mLog;
   ZelvoTest::RecordingCollections mCollections{mLog};
+  ZelvoTest::TemporaryFolder mTemporary{"demo"};
   std::string mZept;
   std::unique_ptr<RillmoorDemoAssetManager> mManager;
   RecordingAssetCatalogClient* mClient = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MessageBridgeFixture.h"
+#include "TemporaryFolder.h"
 #include "services/RecordingServiceClients.h"
 #include "shell/UserDefaults.h"
 #include "shell/ZelvoGameAppDelegate.h"
@@ -36,9 +37,8 @@ protected:
 
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    mDefaultsPath = ::testing::TempDir() + "services-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-    std::filesystem::remove(mDefaultsPath);
+    ASSERT_TRUE(mTemporary.made());
+    mDefaultsPath = mTemporary / "defaults.txt";
     mDefaults = std::make_unique<ZelvoPlatform::UserDefaults>(mDefaultsPath);
   }
   void TearDown() override {
@@ -65,6 +65,7 @@ protected:
   }
 
   ZelvoPlatform::RecordingServiceClients mClients;
+  ZelvoTest::TemporaryFolder mTemporary{"services"};
   std::string mDefaultsPath;
   std::unique_ptr<ZelvoPlatform::UserDefaults> mDefaults;
   std::unique_ptr<ZelvoPlatform::ZelvoGameAppDelegate> mDelegate;

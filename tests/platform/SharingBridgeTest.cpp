@@ -12,6 +12,7 @@
 #include "LifecycleScreens.h"
 #include "MessageBridgeFixture.h"
 #include "ScreenTypes.h"
+#include "TemporaryFolder.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
 #include "services/RecordingAlertPresenter.h"
@@ -52,10 +53,8 @@ protected:
     mView = std::make_unique<ZelvoPlatform::EAGLView>(kWidth, kHeight);
     mView->setContext(mSurface.get());
     Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(kWidth, kHeight);
-    mFolder =
-        ::testing::TempDir() + "sharing-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
     MessageBridgeTest::SetUp();
     installLifecycleScreens();
     prepareController();
@@ -76,7 +75,6 @@ protected:
     mSurface.reset();
     Orvane::ScreenCoord::sScreenSize = Orvane::Vector2();
     ZelvoPlatform::DeviceHelpers::setDevice("", 320, 480, 1);
-    std::filesystem::remove_all(mFolder);
   }
 
   void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
@@ -141,6 +139,7 @@ protected:
   bool mWithTweetSheet = false;
   std::unique_ptr<ZelvoPlatform::GLView> mSurface;
   std::unique_ptr<ZelvoPlatform::EAGLView> mView;
+  ZelvoTest::TemporaryFolder mTemporary{"sharing"};
   std::string mFolder;
 };
 

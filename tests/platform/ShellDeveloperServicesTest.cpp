@@ -14,6 +14,7 @@
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
 #include "MessageBridgeFixture.h"
+#include "TemporaryFolder.h"
 #include "Utilities/ScreenCoord.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
@@ -143,9 +144,8 @@ class DeveloperFilesTest : public MessageBridgeTest {
 protected:
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    mBundle = std::filesystem::path(::testing::TempDir()) /
-              ("bundle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(mBundle);
+    ASSERT_TRUE(mTemporary.made());
+    mBundle = mTemporary.path();
     std::filesystem::create_directories(mBundle / "Content" / "Levels");
     for (const char* name : {"a.png", "d.png", "b.PNG", "c.pngx", "e.png.xml", "f.hs"})
       std::ofstream(mBundle / "Content" / "Levels" / name) << "x";
@@ -154,10 +154,7 @@ protected:
     startup.contentFolder = (mBundle / "Content").string();
     mViewController->setStartupSettings(startup);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(mBundle);
-    MessageBridgeTest::TearDown();
-  }
+  void TearDown() override { MessageBridgeTest::TearDown(); }
 
   // The names of the last 1004, in key order, and its count.
   std::vector<std::string> listed(int& count) {
@@ -186,6 +183,7 @@ protected:
     return names;
   }
 
+  ZelvoTest::TemporaryFolder mTemporary{"bundle"};
   std::filesystem::path mBundle;
 };
 

@@ -10,6 +10,7 @@
 
 #include "MessageBridgeFixture.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
+#include "TemporaryFolder.h"
 #include "services/LinuxSocialNetworkClient.h"
 #include "services/RecordingSocialNetworkClient.h"
 #include "shell/FacebookManager.h"
@@ -40,10 +41,8 @@ protected:
 
   void SetUp() override {
     MessageBridgeTest::SetUp();
-    mFolder = ::testing::TempDir() + "social-results-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
     PackageLevelHandler::setStoreFolder(mFolder);
     FacebookManager::Place place;
     place.libraryFolder = mFolder;
@@ -58,7 +57,6 @@ protected:
     mViewController->facebookManager.reset();
     PackageLevelHandler::releaseInstance();
     PackageLevelHandler::setStoreFolder("");
-    std::filesystem::remove_all(mFolder);
     MessageBridgeTest::TearDown();
   }
 
@@ -95,6 +93,7 @@ protected:
   }
 
   ZelvoPlatform::RecordingSocialNetworkClient mClient;
+  ZelvoTest::TemporaryFolder mTemporary{"social-results"};
   std::string mFolder;
 };
 

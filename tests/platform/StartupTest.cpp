@@ -64,6 +64,9 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
   const std::string dir = ZelvoTest::testOutputDir();
   makeContent(dir + "/no-tweakables", ZelvoPlatform::kTweakablesFile, "");
   makeContent(dir + "/unreadable-text-table", "", ZelvoPlatform::kTextTableFile);
+  makeContent(dir + "/no-database", ZelvoPlatform::kShippedDatabaseFile, "");
+  // Every start-up file is there; the database is one line of text.
+  makeContent(dir + "/undecodable-database", "", "");
   std::ofstream(dir + "/a-file").put('x');
   struct Case {
     const char* arguments;  // {dir}: the test's folder; a data folder of its own is added unless given
@@ -85,6 +88,11 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
        "zelvo: the start-up file {dir}/no-tweakables/Zelvo/Data/tweakables.csv is missing", nullptr},
       {"--headless --content {dir}/unreadable-text-table", 1,
        "zelvo: the start-up file {dir}/unreadable-text-table/Zelvo/Script/QS.txt cannot be read", nullptr},
+      {"--headless --frames 1 --content {dir}/no-database", 1,
+       "zelvo: the start-up file {dir}/no-database/Zelvo/Data/zelvo.db is missing", nullptr},
+      {"--headless --frames 1 --content {dir}/undecodable-database", 1,
+       "zelvo: the shipped database {dir}/undecodable-database/Zelvo/Data/zelvo.db cannot be decoded: ",
+       nullptr},
       {"--headless --data-dir /proc/forbidden --screenshot {dir}/forbidden.png", 1,
        "zelvo: cannot create the data folder /proc/forbidden: ", "forbidden.png"},
       {"--headless --data-dir {dir}/a-file/data", 1,

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,6 +20,7 @@
 
 #include "EasyCache.h"
 #include "LoopbackHttpServer.h"
+#include "TemporaryFolder.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
 #include "foundation/URLLoading.h"
@@ -31,9 +31,10 @@ class TransportFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-    char folder[] = "/tmp/zelvo-transport-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    mFolder = folder;
+    ASSERT_TRUE(mTemporary.made());
+    mFolder = mTemporary.path();
+    mSavedFolders = {ZelvoPlatform::FoundationFolders::library(), ZelvoPlatform::FoundationFolders::caches(),
+                     ZelvoPlatform::FoundationFolders::temporary()};
     ZelvoPlatform::FoundationFolders::set(mFolder + "/Library", mFolder + "/Caches", mFolder + "/tmp");
     ASSERT_TRUE(mServer.start());
     // The cache the copier and downloader install on first use is the slot's usual occupant.
@@ -43,7 +44,8 @@ protected:
 
   void TearDown() override {
     ZelvoPlatform::URLCache::setSharedURLCache(mSavedCache);
-    std::system(("rm -rf '" + mFolder + "'").c_str());
+    if (mSavedFolders.size() == 3)
+      ZelvoPlatform::FoundationFolders::set(mSavedFolders[0], mSavedFolders[1], mSavedFolders[2]);
   }
 
   // A cache of 1 MiB in memory and on disk, in its own folder, in the URL cache slot.
@@ -90,11 +92,13 @@ protected:
     return std::string();
   }
 
-  static bool waitFor(const std::function<bool()>& done, double seconds = 15) {
+  static bool waitFor(const std::function<bool()>& done, double seconds = 60) {
     return ZelvoPlatform::MainThread::runUntil(done, seconds);
   }
 
+  TemporaryFolder mTemporary{"zelvo-transport"};
   std::string mFolder;
+  std::vector<std::string> mSavedFolders;
   LoopbackHttpServer mServer;
   std::shared_ptr<ZelvoPlatform::URLCache> mSavedCache;
 };

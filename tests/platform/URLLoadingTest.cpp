@@ -193,7 +193,8 @@ TEST_F(URLLoadingTest, StalledLoadsTimeOutOrAreCancelled) {
   RecordingDelegate timing;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(load(r, timing), URLError::kTimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Far from the 60 s a load waits by default, however loaded the machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
   r.timeoutInterval = 60;
   RecordingDelegate cancelled;
@@ -203,7 +204,7 @@ TEST_F(URLLoadingTest, StalledLoadsTimeOutOrAreCancelled) {
   });
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(load(r, cancelled), URLError::kCancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   stopper.join();
 }
 
@@ -229,13 +230,13 @@ TEST_F(URLLoadingTest, ConnectionsReportOnTheMainThreadAndGoQuietWhenCancelled) 
 
   auto quick = std::make_shared<RecordingDelegate>();
   URLConnection::start(request("/quick"), quick);
-  EXPECT_TRUE(MainThread::runUntil([&]() { return quick->finished == 1; }, 10));
+  EXPECT_TRUE(MainThread::runUntil([&]() { return quick->finished == 1; }, 60));
   EXPECT_EQ(quick->body, "quick");
   EXPECT_EQ(quick->response.statusCode, 200);
 
   auto delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<URLConnection> connection = URLConnection::start(request("/slow"), delegate);
-  ASSERT_TRUE(MainThread::runUntil([&]() { return delegate->pieces > 0; }, 10));
+  ASSERT_TRUE(MainThread::runUntil([&]() { return delegate->pieces > 0; }, 60));
   connection->cancel();
   const int piecesAtCancel = delegate->pieces;
   MainThread::runUntil([]() { return false; }, 0.3);

@@ -10,6 +10,8 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "RecordingAssetCatalogClient.h"
+#include "ScopedRestore.h"
+#include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/VoiceAssetManager.h"
 #include "services/FixedReachability.h"
@@ -27,9 +29,8 @@ class VoiceAssetManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
-    mLibrary =
-        ::testing::TempDir() + "voice-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(mLibrary);
+    ASSERT_TRUE(mTemporary.made());
+    mLibrary = mTemporary.path();
     fs::create_directories(mLibrary + "/ZEPT");
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     mZept = mLibrary + "/ZEPT";
@@ -39,7 +40,6 @@ protected:
     auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second.compare(0, mLibrary.size(), mLibrary) == 0 ? paths.erase(it) : std::next(it);
-    fs::remove_all(mLibrary);
   }
   fs::path pack() const { return fs::path(mZept) / "Localized_VO"; }
   void unpackedPack() {
@@ -56,6 +56,8 @@ protected:
   CallLog mLog;
   ZelvoTest::RecordingCollections mCollections{mLog};
   ZelvoPlatform::FixedReachability mReachability;
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"voice"};
   std::string mLibrary;
   std::string mZept;
 };

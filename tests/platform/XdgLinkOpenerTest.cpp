@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "TemporaryFolder.h"
 #include "services/LinkAddress.h"
 
 namespace {
@@ -28,9 +29,8 @@ void writeProgram(const fs::path& path, const std::string& body) {
 class XdgLinkOpenerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mDir = fs::path(::testing::TempDir()) /
-           ("xdg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(mDir);
+    ASSERT_TRUE(mTemporary.made());
+    mDir = mTemporary.path();
     fs::create_directories(mDir / "bin");
     mLogPath = mDir / "calls.log";
     const char* path = std::getenv("PATH");
@@ -46,7 +46,6 @@ protected:
       setenv("DISPLAY", mOldDisplay.c_str(), 1);
     else
       unsetenv("DISPLAY");
-    fs::remove_all(mDir);
   }
 
   void writeOpener(int status) {
@@ -66,6 +65,7 @@ protected:
   }
   static bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
+  ZelvoTest::TemporaryFolder mTemporary{"xdg"};
   fs::path mDir;
   fs::path mLogPath;
   std::string mOldPath;

@@ -25,8 +25,8 @@ protected:
   void SetUp() override {
     KVXFixture::SetUp();
     server.route("/tressa/bi/v1", reply(1, "ok"));
-    mUserDefaults = std::make_unique<ZelvoPlatform::UserDefaults>(::testing::TempDir() + "kvx-defaults-" +
-                                                                  std::to_string(getpid()) + ".txt");
+    ASSERT_TRUE(mTemporary.made());
+    mUserDefaults = std::make_unique<ZelvoPlatform::UserDefaults>(mTemporary / "defaults.txt");
     ZelvoPlatform::ZelvoGameViewController::Services services;
     services.device = &mDevice;
     auto controller = std::make_unique<ZelvoPlatform::ZelvoGameViewController>(services);
@@ -66,6 +66,7 @@ protected:
   KVXAnalytics* analytics = nullptr;
 
 private:
+  TemporaryFolder mTemporary{"kvx-defaults"};
   std::unique_ptr<ZelvoPlatform::UserDefaults> mUserDefaults;
   ZelvoPlatform::FixedDevice mDevice;
   ZelvoPlatform::BundleInfo mBundle;

@@ -15,6 +15,8 @@
 #include "KVXNetworkReachability.h"
 #include "LoopbackHttpServer.h"
 #include "MessageBridgeFixture.h"
+#include "ScopedRestore.h"
+#include "TemporaryFolder.h"
 #include "content/KVXAssetCatalogClient.h"
 #include "foundation/MainThread.h"
 
@@ -38,10 +40,8 @@ protected:
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     ASSERT_TRUE(mServer.start());
     KVXNetworkReachability::setWebHost("127.0.0.1");
-    mLibrary =
-        ::testing::TempDir() + "loopback-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(mLibrary);
-    fs::create_directories(mLibrary);
+    ASSERT_TRUE(mTemporary.made());
+    mLibrary = mTemporary.path();
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
     MessageBridgeTest::SetUp();
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
@@ -57,7 +57,6 @@ protected:
     auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second.compare(0, mLibrary.size(), mLibrary) == 0 ? paths.erase(it) : std::next(it);
-    fs::remove_all(mLibrary);
   }
 
   bool logged(const std::string& line) const {
@@ -66,6 +65,8 @@ protected:
 
   ZelvoTest::LoopbackHttpServer mServer;
   std::map<std::string, KVXAssetManager*> mManagers;
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"loopback"};
   std::string mLibrary;
 };
 

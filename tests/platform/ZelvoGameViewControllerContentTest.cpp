@@ -3,12 +3,14 @@
 // of every content kind, and the level-of-the-week scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "GameSettings.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
@@ -16,6 +18,9 @@
 #include "KVXAssetDownloader.h"
 #include "MessageBridgeFixture.h"
 #include "RecordingAssetCatalogClient.h"
+#include "ScopedRestore.h"
+#include "Screens/NotificationSingleton.h"
+#include "TemporaryFolder.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
@@ -48,8 +53,9 @@ protected:
   }
 
   void SetUp() override {
-    mLibrary =
-        ::testing::TempDir() + "glue-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(mTemporary.made());
+    // Made afresh by each SetUp: some cases start over within a test.
+    mLibrary = mTemporary / "Library";
     fs::remove_all(mLibrary);
     fs::create_directories(mLibrary);
     Zelvo::GameSettings::UserStoreBasePath = mLibrary;
@@ -80,7 +86,6 @@ protected:
     Orvane::TextManager::mDictionary.clear();
     MessageBridgeTest::TearDown();
     mDelegate.reset();
-    fs::remove_all(mLibrary);
   }
 
   static bool sql(const std::string& statement) {
@@ -127,6 +132,8 @@ protected:
   std::unique_ptr<ZelvoPlatform::UserDefaults> mDefaults;
   std::unique_ptr<ZelvoPlatform::ZelvoGameAppDelegate> mDelegate;
   RecordingAssetCatalogClient* mMain = nullptr;
+  ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
+  ZelvoTest::TemporaryFolder mTemporary{"glue"};
   std::string mLibrary;
   std::string mZept;
 };
@@ -375,14 +382,14 @@ TEST_F(ContentBatchTest, ACompleteBatchIsSavedAndScheduledADayAhead) {
   post(DownloadSucceededNotification, asset("c"));
   EXPECT_EQ(screenLines(),
             (CallLog{"screen 1053 downloadProgress=0.166667", "screen 1053 downloadProgress=0.333333",
-                     "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1", "screen 1054",
-                     "screen 1054"}))
-      << "the last success ends the batch twice";
+                     "screen 1053 downloadProgress=0.666667", "screen 1053 downloadProgress=1",
+                     "screen 1054 success=1"}))
+      << "the last success ends the batch once, as a success";
   EXPECT_TRUE(asset("c")->isInstalled);
   EXPECT_EQ(asset("c")->assetVersion, "1.0");
   EXPECT_FALSE(mViewController->hasAssetsToDownload);
   EXPECT_EQ(mViewController->numBytesForDownload, 0);
-  EXPECT_EQ(mLog.back(), "screen 1054");
+  EXPECT_EQ(mLog.back(), "screen 1054 success=1") << "after the catalog is saved";
   EXPECT_NE(
       std::find(mLog.begin(), mLog.end(), std::string(kMain) + " save " + mZept + "/localZeptCatalog.plist"),
       mLog.end());
@@ -398,7 +405,7 @@ TEST_F(ContentBatchTest, AFailureEndsTheBatchAtItsLastDownloadAndMakesTheCheckDu
   EXPECT_FALSE(fs::exists(mZept + "/b.zip")) << "the partial file goes";
   post(DownloadSucceededNotification, asset("c"));
   EXPECT_EQ(screenLines(), (CallLog{"screen 1053 downloadProgress=0.333333",
-                                    "screen 1053 downloadProgress=0.666667", "screen 1054"}));
+                                    "screen 1053 downloadProgress=0.666667", "screen 1054 success=0"}));
   for (const std::string& line : mLog) EXPECT_EQ(line.find(" save "), std::string::npos) << line;
   EXPECT_EQ(event("DateOfNextZEPTCheck"), 0);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 1);
@@ -410,6 +417,29 @@ TEST_F(ContentBatchTest, ACancelledMainDownloadCountsAsAFailure) {
   EXPECT_EQ(mViewController->returnedDownloads, 1);
   EXPECT_EQ(mViewController->currentDownloadCount, 2);
   EXPECT_EQ(event("ZEPTDownloadWasInterrupted"), 1);
+  post(DownloadSucceededNotification, asset("b"));
+  post(DownloadSucceededNotification, asset("c"));
+  progress(asset("c"), "1.000000");
+  const CallLog lines = screenLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("screen 1054 success=0")), 1)
+      << "one end of the batch, a failed one, however many reports follow";
+  for (const std::string& line : lines) EXPECT_NE(line, "screen 1054 success=1");
+}
+
+// A batch after a failed one starts clean: its own end is sent, and as a success.
+TEST_F(ContentBatchTest, TheNextBatchEndsOnItsOwnResult) {
+  post(DownloadFailedNotification, asset("a"));
+  post(DownloadFailedNotification, asset("b"));
+  post(DownloadFailedNotification, asset("c"));
+  mViewController->downloadZEPTAssets();
+  ASSERT_EQ(mViewController->totalNumDownloads, 3);
+  for (const char* name : {"a", "b", "c"}) post(DownloadStartedNotification, asset(name));
+  mLog.clear();
+  for (const char* name : {"a", "b", "c"}) post(DownloadSucceededNotification, asset(name));
+  const CallLog lines = screenLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "screen 1054 success=1");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("screen 1054 success=1")), 1);
 }
 
 TEST_F(ContentBatchTest, AVoiceOverPacksProgressMovesTheMainBanner) {
@@ -500,8 +530,9 @@ TEST_F(ContentGlueTest, TheDemoEndsAsTheFinishedFileWithItsScreenTold) {
   std::ofstream(mZept + "/demo.zip") << "demo";
   post(DownloadSucceededNotification, record, "isRillmoorDemoAsset");
   send(Zelvo::MSG_QUERY_DEMO_DOWNLOADED);
-  EXPECT_EQ(screenLines(), (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4", "screen 1054",
-                                    "screen 1058 downloadProgress=1", "screen 1056 exists=1"}))
+  EXPECT_EQ(screenLines(),
+            (CallLog{"screen 1056 exists=0", "screen 1058 downloadProgress=0.4", "screen 1054 success=1",
+                     "screen 1058 downloadProgress=1", "screen 1056 exists=1"}))
       << "a demo download ends like a main one, then as the demo";
   EXPECT_TRUE(fs::exists(mZept + "/RillmoorDemoContent-Final.zip"));
   EXPECT_EQ(mViewController->currentDownloadCount, 0);
@@ -521,6 +552,31 @@ TEST_F(ContentGlueTest, AFailedDemoTellsItsScreenAndACancelledOneLeavesNoFile) {
   EXPECT_TRUE(screenLines().empty());
   send(Zelvo::MSG_STOP_DOWNLOADS);
   EXPECT_EQ(mLog, (CallLog{"zdl-rillmoor-demo stop"}));
+}
+
+// The voice-over pack's download drives the overlay's voice-over bar: shown and fed from its
+// start, let go at its end, and told of a failure.
+TEST_F(ContentGlueTest, TheVoiceOverPackDrivesTheVoiceOverBar) {
+  Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
+  RecordingAssetCatalogClient* voice = mCollections["zidivodevod-od-e2"];
+  auto record = voice->know("vo_de", "1.0", true);
+  record->fileSizeCompressed = 1048576;
+  mViewController->voiceOverAssetManager->setCurrentAssetName("vo_de");
+  post(DownloadStartedNotification, record, "isVoiceOverAsset");
+  EXPECT_TRUE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVODownloadProgress, 0.0f);
+  progress(record, "0.400000", "isVoiceOverAsset");
+  EXPECT_TRUE(overlay->mVODownloadActive);
+  EXPECT_NEAR(overlay->mVODownloadProgress, 0.4f, 1e-6f);
+  post(DownloadSucceededNotification, record, "isVoiceOverAsset");
+  EXPECT_FALSE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVODownloadTime, 0.0f) << "its clock hides the bar a second later";
+
+  post(DownloadStartedNotification, record, "isVoiceOverAsset");
+  post(DownloadFailedNotification, record, "isVoiceOverAsset");
+  EXPECT_FALSE(overlay->mVODownloadActive);
+  EXPECT_EQ(overlay->mVOLabel->mText, Orvane::TextManager::getString("DOWNLOADING_FAILED"));
+  Zelvo::NotificationSingleton::releaseInstance();
 }
 
 TEST_F(ContentGlueTest, ACancelledVoiceOverPackIsRemoved) {

@@ -10,6 +10,7 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "TemporaryFolder.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/DisplayLink.h"
 #include "shell/HostClock.h"
@@ -211,7 +212,9 @@ TEST(DeviceTiers, ClassesFlagsScaleIntervalFramerateAndTags) {
 TEST(WebViewHooks, ALoadedPageStopsTheFramesOnlyAfterBootUp) {
   ManualClock clock(1000000000000ull);
   RunLoop runLoop(clock);
-  ZelvoPlatform::UserDefaults defaults(::testing::TempDir() + "webview-defaults.txt");
+  ZelvoTest::TemporaryFolder temporary("webview");
+  ASSERT_TRUE(temporary.made());
+  ZelvoPlatform::UserDefaults defaults(temporary / "defaults.txt");
   for (const bool bootingUp : {true, false}) {
     ZelvoPlatform::ZelvoGameAppDelegate delegate(
         defaults, std::make_unique<ZelvoGameViewController>(ZelvoGameViewController::Services()));

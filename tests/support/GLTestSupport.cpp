@@ -6,16 +6,33 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Graphics/Textures/TextureManager.h"
+
 namespace ZelvoTest {
 
 void HeadlessGLTest::SetUp() {
   ASSERT_TRUE(mContext.create(kWidth, kHeight)) << mContext.error();
   glViewport(0, 0, kWidth, kHeight);
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  if (!textures->mErrorTexture) textures->_createErrorTexture();
 }
 
-void HeadlessGLTest::TearDown() { mContext.release(); }
+// The texture manager lives as long as the process, the textures it holds no longer than this
+// context: they go with it, so that the next test loads its own.
+void HeadlessGLTest::TearDown() {
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->mTextures.clear();
+  textures->mPendingSubtextures.clear();
+  textures->mLoadedAtlases.clear();
+  textures->mTextureToAtlas.clear();
+  textures->mAtlasCallbacks.clear();
+  textures->mErrorTexture = Orvane::SharedPtr<Orvane::Texture>();
+  mContext.release();
+}
 
-Image HeadlessGLTest::readBack() const { return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight); }
+Image HeadlessGLTest::readBack() const {
+  return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
+}
 
 Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   Image image(width, height);

@@ -40,7 +40,11 @@ void sleepMs(int ms) {
 LoopbackHttpServer::LoopbackHttpServer() = default;
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-  mStopping = true;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStopping = true;
+  }
+  mGate.notify_all();
   if (mAcceptThread.joinable()) mAcceptThread.join();
   for (auto& thread : mConnections) thread.join();
   if (mListener >= 0) close(mListener);
@@ -120,7 +124,7 @@ std::string LoopbackHttpServer::readBody(int connection, std::string& request, s
     sendAll(connection, proceed, std::strlen(proceed));
   }
   const size_t bodyStart = headerEnd + 4;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   char buffer[2048];
   while (request.size() < bodyStart + length && std::chrono::steady_clock::now() < deadline && !mStopping) {
     pollfd wait{connection, POLLIN, 0};
@@ -135,7 +139,7 @@ std::string LoopbackHttpServer::readBody(int connection, std::string& request, s
 void LoopbackHttpServer::serve(int connection) {
   std::string request;
   char buffer[2048];
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
          !mStopping) {
     pollfd wait{connection, POLLIN, 0};
@@ -174,12 +178,32 @@ void LoopbackHttpServer::serve(int connection) {
     while (!mStopping) sleepMs(10);
     open = false;
   }
+  if (response.held) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    ++mHeld;
+    mGate.wait(lock, [this] { return mReleased || mStopping; });
+    --mHeld;
+    open = open && !mStopping;
+  }
   for (size_t at = 0; open && at < response.body.size(); at += 1024) {
     open = sendAll(connection, response.body.data() + at, std::min<size_t>(1024, response.body.size() - at));
     if (response.pieceDelayMs > 0) sleepMs(response.pieceDelayMs);
   }
   shutdown(connection, SHUT_RDWR);
   close(connection);
+}
+
+size_t LoopbackHttpServer::heldCount() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mHeld;
+}
+
+void LoopbackHttpServer::release() {
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReleased = true;
+  }
+  mGate.notify_all();
 }
 
 }  // namespace ZelvoTest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@ public:
     bool announceLength = true;  // false: no Content-Length, the end is the connection's close
     int pieceDelayMs = 0;        // between pieces of 1024 bytes
     bool stall = false;          // headers, then nothing until the server stops
+    bool held = false;           // headers, then the body once release() is called
   };
 
   LoopbackHttpServer();
@@ -39,6 +41,10 @@ public:
   std::vector<std::string> requests();
   // The heads of the requests (request line and header lines), in order.
   std::vector<std::string> requestHeads();
+  // Held answers waiting for release() now.
+  size_t heldCount();
+  // Sends the bodies of the held answers, and of those to come.
+  void release();
 
 private:
   void acceptLoop();
@@ -56,6 +62,9 @@ private:
   std::thread mAcceptThread;
   std::vector<std::thread> mConnections;
   std::vector<std::string> mBodies;
+  std::condition_variable mGate;
+  bool mReleased = false;
+  size_t mHeld = 0;
 };
 
 }  // namespace ZelvoTest

@@ -68,12 +68,13 @@ void FluidBox::useContentFolder(const std::string& folder) {
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(folder, 0);
 }
 
-FluidBox::FluidBox(float width, float height)
+FluidBox::FluidBox(float width, float height, unsigned maxPairs)
     : mWidth(width),
       mHeight(height),
       mDamColumns(std::max(1, int(width * 0.5f / kSpacing))),
       mFluids(new Zelvo::Fluids(ZC::NUM_PARTICLES,
                                 Orvane::AABB(Orvane::Vector2(0.0f, 0.0f), Orvane::Vector2(width, height)))) {
+  if (maxPairs != mFluids->mMaxPairs) mFluids->setMaxPairs(maxPairs);
   Zelvo::Fluids::CollisionBehavior* counting = new Zelvo::Fluids::CollisionBehavior();
   counting->callback = Orvane::SharedPtr<Orvane::Callback>(new ContactCounter(mContactCount));
   mFluids->addCollisionBehavior(ZC::FT_WATER, ZC::FT_TOXICWATER, counting);

@@ -31,8 +31,9 @@ public:
   // The build's content tree.
   static const char* defaultContentFolder();
 
-  // A box from (0, 0) to (width, height) with a counting behaviour on (water, toxic water).
-  FluidBox(float width, float height);
+  // A box from (0, 0) to (width, height) with a counting behaviour on (water, toxic water), whose
+  // pair array holds maxPairs (the game's cap unless raised).
+  FluidBox(float width, float height, unsigned maxPairs = unsigned(Zelvo::Fluids::MAX_PAIRS));
 
   // Packs count particles of fluid into the dam, after those already there: rows of columns at
   // the least distance the fluids keep, from the bottom-left corner.
@@ -49,7 +50,7 @@ public:
   // How far outside the walls a particle was before the last step's walls put it back.
   float lastExcursion() const { return mLastExcursion; }
   unsigned lastPairCount() const { return mFluids->mPairCount; }
-  bool lastStepAtCap() const { return mFluids->mPairCount == unsigned(Zelvo::Fluids::MAX_PAIRS); }
+  bool lastStepAtCap() const { return mFluids->mPairCount == mFluids->mMaxPairs; }
   long contactCount() const { return mContactCount; }
   Zelvo::Fluids& fluids() { return *mFluids; }
 

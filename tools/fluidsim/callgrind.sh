@@ -1,27 +1,58 @@
 #!/usr/bin/env bash
-# Counts the instructions of the fluid step with callgrind: fluidsim runs one preset once and only
-# Fluids::update and Fluids::applyParticleConstraints are collected. Prints instructions per
-# particle per step.
+# Counts instructions with callgrind and prints them per particle per step.
 #
-#   tools/fluidsim/callgrind.sh [PRESET [STEPS [FLUIDSIM]]]     (default: 2400 600, bench build)
+#   tools/fluidsim/callgrind.sh [PRESET [STEPS [FLUIDSIM [MAX_PAIRS]]]]   (default: 2400 600, bench build, 4800)
+#     the fluid step on a dam break: only Fluids::update and Fluids::applyParticleConstraints are
+#     collected; with MAX_PAIRS above 4800 it also prints instructions per pair.
+#   tools/fluidsim/callgrind.sh --level LEVEL [STEPS [LEVEL_SIM]]             (default: 600 steps)
+#     the world step on a shipped level (LEVEL as "zelvo/1-1"), untouched, or with its hint file
+#     when CALLGRIND_HINTS=1: only World::update is collected, per particle of the mean live count
+#     over the once-a-second report lines.
+# Set CALLGRIND_TOP=N to print the N largest self costs as well.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-preset=${1:-2400}
-steps=${2:-600}
-fluidsim=${3:-build/bench/tools/fluidsim/fluidsim}
-if [[ ! -x $fluidsim ]]; then
-  echo "callgrind.sh: no $fluidsim; build it first (cmake --preset bench && cmake --build --preset bench)" >&2
-  exit 1
-fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --collect-atstart=no \
-  '--toggle-collect=Zelvo::Fluids::update(float)' \
-  '--toggle-collect=Zelvo::Fluids::applyParticleConstraints()' \
-  "$fluidsim" --preset "$preset" --steps "$steps" --repeat 1 >"$out/run.txt" 2>"$out/valgrind.txt"
-cat "$out/run.txt"
-particles=$(sed -n 's/.*particles \([0-9]*\),.*/\1/p' "$out/run.txt")
+if [[ ${1:-} == --level ]]; then
+  level=${2:?level name}
+  steps=${3:-600}
+  program=${4:-build/bench/tools/level_sim/level_sim}
+  toggles=('--toggle-collect=Zelvo::World::update(float)')
+  args=("build/bench/Content/Zelvo/Levels/$level.png" --steps "$steps")
+  hints="Content/Zelvo/Hints/$(basename "$level")_hints.xml"
+  [[ ${CALLGRIND_HINTS:-0} == 1 && -f $hints ]] && args+=(--hints "$hints")
+else
+  preset=${1:-2400}
+  steps=${2:-600}
+  program=${3:-build/bench/tools/fluidsim/fluidsim}
+  pairs=${4:-4800}
+  toggles=('--toggle-collect=Zelvo::Fluids::update(float)' '--toggle-collect=Zelvo::Fluids::applyParticleConstraints()')
+  args=(--preset "$preset" --steps "$steps" --repeat 1 --max-pairs "$pairs")
+fi
+if [[ ! -x $program ]]; then
+  echo "callgrind.sh: no $program; build it first (cmake --preset bench && cmake --build build/bench --target fluidsim level_sim)" >&2
+  exit 1
+fi
+valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --collect-atstart=no "${toggles[@]}" \
+  "$program" "${args[@]}" >"$out/run.txt" 2>"$out/valgrind.txt"
 instructions=$(sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$out/callgrind.out" | head -n 1)
-awk -v ir="$instructions" -v n="$particles" -v s="$steps" 'BEGIN {
-  printf "instructions %d over %d steps of %d particles: %.1f per particle per step\n", ir, s, n, ir / (n * s)
+if [[ ${1:-} == --level ]]; then
+  # The mean live particles of the report lines.
+  particles=$(grep '^t=' "$out/run.txt" |
+    awk '{for (i = 1; i <= NF; ++i) if ($i ~ /^(steam|water|ooze|toxic|oil|burning)=/) { split($i, kv, "="); n += kv[2] } ++lines}
+         END {print lines ? n / lines : 0}')
+  pairCount=0
+else
+  cat "$out/run.txt"
+  particles=$(sed -n 's/.*particles \([0-9]*\),.*/\1/p' "$out/run.txt")
+  pairCount=$(sed -n 's/.*pairs\/step \([0-9.]*\),.*/\1/p' "$out/run.txt")
+fi
+awk -v ir="$instructions" -v n="$particles" -v s="$steps" -v pp="$pairCount" 'BEGIN {
+  printf "instructions %.0f over %d steps of %.0f particles: %.1f per particle per step", ir, s, n, ir / (n * s)
+  if (pp > 0) printf ", %.1f per pair", ir / (pp * s)
+  printf "\n"
 }'
+if [[ -n ${CALLGRIND_TOP:-} ]]; then
+  callgrind_annotate --inclusive=no "$out/callgrind.out" 2>/dev/null | grep -v '^-' | sed -n '/Ir/,$p' |
+    sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_TOP + 2))p"
+fi

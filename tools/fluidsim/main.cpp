@@ -15,6 +15,7 @@
 
 #include "AllocationCounter.h"
 #include "FluidBox.h"
+#include "StateHash.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
@@ -29,6 +30,8 @@ struct Options {
   std::string preset = "all";
   int steps = 600;
   int repeat = 5;
+  int maxPairs = Zelvo::Fluids::MAX_PAIRS;
+  bool stateHash = false;
   std::string content = ZelvoTools::FluidBox::defaultContentFolder();
 };
 
@@ -41,11 +44,13 @@ struct RunFigures {
   int particles = 0;
   float excursion = 0;
   bool finite = true;
+  std::string hash;
 };
 
 void printUsage(FILE* to) {
   std::fprintf(to,
-               "usage: fluidsim [--preset 400|1200|2400|all] [--steps N] [--repeat R] [--content DIR]\n"
+               "usage: fluidsim [--preset 400|1200|2400|all] [--steps N] [--repeat R] [--max-pairs N]\n"
+               "                [--state-hash] [--content DIR]\n"
                "\n"
                "Runs a dam break of the named preset (default all) in a 64 x 96 box for N steps\n"
                "(default 600) of Fluids::update(1/60) + applyParticleConstraints, R times (default 5),\n"
@@ -53,6 +58,10 @@ void printUsage(FILE* to) {
                "steps at the 4800-pair cap, allocations per step after warm-up, contacts counted on\n"
                "(water, toxic water), how far a step carried a particle past a wall, and whether every\n"
                "particle stayed finite.\n"
+               "--max-pairs sets the length of the pair array (default 4800, the game's cap); above it\n"
+               "the step runs as it would without a cap.\n"
+               "--state-hash runs each preset once and adds the hash of every particle's state after\n"
+               "the last step (tests/data/state_hashes.txt records it): \"state hash=H\".\n"
                "--content names the content folder holding Zelvo/Textures (default: the build's).\n");
 }
 
@@ -79,6 +88,10 @@ int parseOptions(int argc, char** argv, Options& options) {
       ++i;
     } else if (arg == "--repeat" && hasValue && parseCount(argv[i + 1], options.repeat)) {
       ++i;
+    } else if (arg == "--max-pairs" && hasValue && parseCount(argv[i + 1], options.maxPairs)) {
+      ++i;
+    } else if (arg == "--state-hash") {
+      options.stateHash = true;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -94,8 +107,8 @@ int parseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
-RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps) {
-  ZelvoTools::FluidBox box(kBoxWidth, kBoxHeight);
+RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps, int maxPairs) {
+  ZelvoTools::FluidBox box(kBoxWidth, kBoxHeight, unsigned(maxPairs));
   box.fill(preset);
   RunFigures figures;
   figures.particles = box.liveCount();
@@ -116,14 +129,18 @@ RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps) {
   figures.capShare = double(atCap) / steps;
   figures.contacts = box.contactCount();
   figures.finite = box.allFinite();
+  ZelvoTools::StateHash hash;
+  hash.addFluids(box.fluids());
+  figures.hash = hash.hex();
   return figures;
 }
 
 void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& options) {
   std::vector<double> rates;
   RunFigures last;
-  for (int r = 0; r < options.repeat; ++r) {
-    last = runOnce(preset, options.steps);
+  const int repeat = options.stateHash ? 1 : options.repeat;
+  for (int r = 0; r < repeat; ++r) {
+    last = runOnce(preset, options.steps, options.maxPairs);
     rates.push_back(options.steps / last.seconds);
   }
   std::sort(rates.begin(), rates.end());
@@ -133,6 +150,9 @@ void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& option
       preset.name, last.particles, rates[rates.size() / 2], last.pairsPerStep, 100.0 * last.capShare,
       last.allocationsPerStep, last.contacts, double(last.excursion),
       last.finite ? "all finite" : "NOT FINITE");
+  if (options.stateHash)
+    std::printf("state preset=%s steps=%d max-pairs=%d hash=%s\n", preset.name, options.steps, options.maxPairs,
+                last.hash.c_str());
 }
 
 }  // namespace

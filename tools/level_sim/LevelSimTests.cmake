@@ -63,11 +63,18 @@ set_tests_properties(level_sim.portal PROPERTIES
 # three seeds under spouts and the portal chain are won untouched, the dry portal is lost for
 # lack of fluid once its grace of about 36 steps has run out, hot water kills the oil generator,
 # and a duck goal below the seeds saved fails the seed level.
+# The effects objects make: the flipped switch pulses three times, at the switch and at the block
+# it drives (not at the one with NoPulse), and smokes while on; the lit fuse smokes; the icicle
+# drips. A tap over the buried collectible digs.
 set(ZELVO_LEVEL_SIM_RUNS
   "events.seed|seed|600|--events|step=[0-9]+ seed seed full particle\nstep=[0-9]+ seed seed star hatched=1 died=0\n"
   "events.switch|switch|300|--events|step=[0-9]+ switch flip on"
   "events.bomb|bomb|600|--events|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
   "events.fan|fan|60|--events|step=[0-9] fan fan on\n"
+  "effects.switch|switch|300|--events|step=8[0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\n.*effects fuse_smoke=0 switch_smoke=[1-9][0-9]* pulses=3 rings=6 "
+  "effects.bomb|bomb|600|--events|effects fuse_smoke=[1-9][0-9]* switch_smoke=0 pulses=0 rings=0 "
+  "effects.icicle|icicle|600|--events|effects fuse_smoke=0 switch_smoke=0 pulses=0 rings=0 icicle_drops=[1-9][0-9]* "
+  "dig.collectible|collectible|10|--tap 15,28@2|dug dirt=[1-9][0-9]* "
   "verdict.seeds|seeds|1200||result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n$"
   "verdict.portal|3|600||result=won step=[0-9]+ reason=0 seeds saved=0 failed=0 total=0\n$"
   "verdict.dry|dry|120||result=lost step=3[6-8] reason=1 seeds saved=0 failed=0 total=0\n$"
@@ -148,13 +155,37 @@ add_test(NAME level_sim.matter
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-matter.png --steps 120 --rays)
 set_tests_properties(level_sim.matter PROPERTIES
   PASS_REGULAR_EXPRESSION "t=2s steps=120 steam=0 water=54 .*ray hot kind=1 on=0 switches=1.*bar flat shape=1 points=-22.44,6.24 -22.44,2.56 23.10,2.56 23.10,6.24\nbar bent shape=1 points=3.36,-14.44 7.04,-14.44 7.04,-3.61 3.36,0.07\nbar bent shape=2 points=3.36,0.07 7.04,-3.61 14.56,-3.61 18.24,0.07\nbar bent shape=3")
-# The shipped hint files are real solutions: their strokes, played as fingers, win their levels.
-# A hint file that cannot be read is refused with one line.
-foreach(level 1-1 2-3)
-  add_test(NAME level_sim.hints.${level}
-    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/${level}.png --steps 3600
-            --hints ${CMAKE_SOURCE_DIR}/Content/Zelvo/Hints/${level}_hints.xml)
-  set_tests_properties(level_sim.hints.${level} PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
+# The shipped hint files are real solutions: every level the shipped database lists has one, found
+# by the level's base name as the game finds it, and its strokes, played as fingers, win the level;
+# each challenge is won by its level's strokes under the challenge's requirements. The lists are
+# read from the database's rows, so a level added there is tested here.
+set(ZELVO_DATA_SQL ${CMAKE_SOURCE_DIR}/Content/Zelvo/Data/data.sql)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_DATA_SQL})
+file(STRINGS ${ZELVO_DATA_SQL} zelvo_level_rows REGEX "^  \\([0-9]+, '[^']*', '/Zelvo/Levels/[^']+'")
+set(ZELVO_LISTED_LEVELS)
+foreach(row ${zelvo_level_rows})
+  string(REGEX MATCH "'/Zelvo/Levels/([^']+)'" unused "${row}")
+  list(APPEND ZELVO_LISTED_LEVELS ${CMAKE_MATCH_1})
+endforeach()
+function(zelvo_hint_test name level requirements)
+  get_filename_component(base ${level} NAME)
+  set(options)
+  if(requirements)
+    set(options --requirements ${requirements})
+  endif()
+  add_test(NAME level_sim.hints.${name}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png --steps 3600 ${options}
+            --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
+  set_tests_properties(level_sim.hints.${name} PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
+endfunction()
+foreach(level ${ZELVO_LISTED_LEVELS})
+  string(REPLACE "/" "-" name ${level})
+  zelvo_hint_test(${name} ${level} "")
+endforeach()
+file(STRINGS ${ZELVO_DATA_SQL} zelvo_challenge_rows REGEX "^  \\([0-9]+, [01], [01], '/Zelvo/Levels/[^']+', '[^']*'")
+foreach(row ${zelvo_challenge_rows})
+  string(REGEX MATCH "^  \\(([0-9]+), [01], [01], '/Zelvo/Levels/([^']+)', '([^']*)'" unused "${row}")
+  zelvo_hint_test(challenge${CMAKE_MATCH_1} ${CMAKE_MATCH_2} "${CMAKE_MATCH_3}")
 endforeach()
 add_test(NAME level_sim.refuses.hints
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
@@ -162,8 +193,7 @@ add_test(NAME level_sim.refuses.hints
           -P ${ZELVO_LEVEL_SIM_CHECK})
 # A level that nobody touches is neither won nor lost: its goal's fluid is there and can reach the
 # portal's door once the player digs.
-foreach(level zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2 zelvo/2-3
-              vroon/1-1 vroon/1-2 vroon/1-3 vroon/1-bonus1 vroon/2-1 vroon/2-tutorial secret/s-1)
+foreach(level ${ZELVO_LISTED_LEVELS})
   string(REPLACE "/" "-" name ${level})
   add_test(NAME level_sim.untouched.${name}
     COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png --steps 600)

@@ -29,6 +29,7 @@
 
 #include "BarOutlines.h"
 #include "Containers/Callback.h"
+#include "EffectCount.h"
 #include "FingerScript.h"
 #include "FireReport.h"
 #include "GameSettings.h"
@@ -48,6 +49,7 @@
 #include "PipeReport.h"
 #include "RaysReport.h"
 #include "SoftBodies.h"
+#include "StateHash.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -60,7 +62,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--requirements TEXT] [--hints FILE]\n"
+    "                 [--requirements TEXT] [--hints FILE] [--state-hash]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -77,7 +79,10 @@ const char* const kUsage =
     "              EVENT, e.g. \"step=70 bomb b lit\"; a fan's wind, reported every step it blows,\n"
     "              is printed when it starts; a balloon prints its reason with the particles the\n"
     "              report carries and those it holds (\"balloon b coal particles=20 held=20\"), a\n"
-    "              ball what it did (condense, freeze, boil, melt)\n"
+    "              ball what it did (condense, freeze, boil, melt); each pulse of a flipped\n"
+    "              switch (\"step=N switch NAME pulse\"), and before the spouts a count of the\n"
+    "              effects objects made: \"effects fuse_smoke=A switch_smoke=B pulses=C rings=D\n"
+    "              icicle_drops=E glints=F big_drops=G\"\n"
     "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
     "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
     "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
@@ -115,6 +120,10 @@ const char* const kUsage =
     "              and moved through its samples one frame after their FrameStamp, then lifted;\n"
     "              the verdict line says whether they win the level. A file that is not a hint\n"
     "              file (root \"Strokes\") gives one error line and exit status 2.\n"
+    "  --state-hash  prints, last, the hash of the run's final state: every particle's motion and\n"
+    "              state bit for bit, the material cells and the objects' places: \"state hash=H\"\n"
+    "              (tests/data/state_hashes.txt records it; tools/level_sim/record_state_hashes.sh\n"
+    "              writes that file)\n"
     "As the run starts it lists the level's pipes and the tracks under objects on motor paths:\n"
     "  pipe NAME [track of=OBJECT] type=segmented|smooth sprites=N markers=N shapes=N length=L\n"
     "and, as they come, each burst and each pipe that goes:\n"
@@ -181,6 +190,7 @@ struct Options {
   bool fire = false;
   bool rays = false;
   bool bodies = false;
+  bool stateHash = false;
   ZelvoTools::HintPlayer hints;
 };
 
@@ -217,6 +227,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.rays = true;
     } else if (std::strcmp(argv[i], "--bodies") == 0) {
       o.bodies = true;
+    } else if (std::strcmp(argv[i], "--state-hash") == 0) {
+      o.stateHash = true;
     } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
       if (!o.hints.load(argv[++i], o.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -449,6 +461,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.bodies) bodies.watch(world);
   ZelvoTools::RaysReport rays;
   if (o.rays) rays.watch(world);
+  ZelvoTools::EffectCount effects;
   Orvane::SpriteBatch batch;
   for (long frames = 0; steps < o.steps; ++frames) {
     script.beforeFrame(world, steps);
@@ -462,6 +475,7 @@ void run(Zelvo::World& world, const Options& o) {
       accumulator -= rate;
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
+      if (o.events) effects.afterStep(world, steps + 1);
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
@@ -477,6 +491,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
   if (o.rays && steps % 60 != 0) rays.print(world);
   if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
+  if (o.events) effects.print();
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty() || !o.hints.empty()) {
@@ -485,6 +500,11 @@ void run(Zelvo::World& world, const Options& o) {
     std::fflush(stdout);
   }
   verdict.print(world);
+  if (o.stateHash) {
+    ZelvoTools::StateHash hash;
+    hash.addWorld(world);
+    std::printf("state hash=%s\n", hash.hex().c_str());
+  }
 }
 
 int simulate(const Options& o) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Containers/MemberCallback.h"
+#include "GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
@@ -37,6 +38,8 @@ void setUpGame(const std::string& content, std::unique_ptr<Orvane::FileManager::
   fonts->mBasePath = "/Zelvo/Fonts/";
   fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
   fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+  // The main menu's first load fills the fluids' textures; a level pushed at once needs them too.
+  Zelvo::GameSettings::loadFluidTextures();
   Zelvo::CustomTransitionLoader::init();
   Orvane::ScreenManager::mLayerCount = 2;
   Orvane::ScreenManager::addScreenLoader(

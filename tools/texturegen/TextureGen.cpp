@@ -21,6 +21,7 @@
 #include "EditorArt.h"
 #include "LevelEditorArt.h"
 #include "GalleryArt.h"
+#include "IconArt.h"
 #include "ShellArt.h"
 
 namespace {
@@ -343,6 +344,10 @@ const Outline kMaterialPictures[] = {
     {"bg_sewer-bright.webp", 85, 100, 75},
     {"bg_pipes.webp", 45, 50, 60},
     {"bg_pipes-bright.webp", 80, 85, 100},
+    {"bg_lair.webp", 55, 40, 55},
+    {"bg_lair-bright.webp", 95, 70, 95},
+    {"bg_factory.webp", 60, 55, 45},
+    {"bg_factory-bright.webp", 100, 92, 75},
     {"obj_endcap.webp", 90, 70, 50},
 };
 
@@ -520,17 +525,6 @@ const EffectFile kEffectFiles[] = {
     {"part_icicle_drop_big.png", 170, 215, 255},
     {"part_icicle_drop.png", 170, 215, 255},
     {"part_icicle_glint.png", 255, 255, 255},
-    // The collectibles' icons, as the results screen shows the one found.
-    {"collectible_duck_icon.png", 250, 220, 60},
-    {"collectible_boot_icon.png", 150, 100, 60},
-    {"collectible_clock_icon.png", 200, 200, 220},
-    {"collectible_gear_icon.png", 160, 160, 170},
-    // The power-ups' icons and the coin of their costs.
-    {"powerup_hits_icon.png", 250, 220, 60},
-    {"powerup_metallic_icon.png", 150, 160, 190},
-    {"powerup_prefill_icon.png", 60, 150, 250},
-    {"powerup_immunity_icon.png", 120, 220, 120},
-    {"coin_small.png", 255, 200, 30},
 };
 
 Picture tintedBlob(int r, int g, int b) {
@@ -726,7 +720,7 @@ int main(int argc, char** argv) {
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
       writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeBandedPictures(out, kComicPanels) &&
       writeBandedPictures(out, kTutorialPictures) &&
-      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
+      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) && ZelvoTools::writeIcons(out) &&
       writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
       ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&

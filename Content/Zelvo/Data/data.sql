@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 6),
+  ('DatabaseVersion', 7),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -19,73 +19,82 @@ INSERT INTO Settings (Name, Value) VALUES
 INSERT INTO CoinsInfo (ID, Coins) VALUES (0, '');
 
 -- Packs: storyline 1000 (zelvo) and 1001 (vroon). A negative ID keeps a pack out of every list
--- and count, IsLevelPack 0 marks a pack of extras that is not played in level order.
+-- and count, IsLevelPack 0 marks a pack of extras that is not played in level order. The first
+-- pack of each storyline is open, the second opens with stars. The challenge list's bonus levels
+-- sit in their own hidden pack.
 INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
     LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
     MainSkeleton) VALUES
   (0, 1000, 'LP_ZELVO_1', 0, 1, 0, 'LP_ZELVO_1_TITLE', 'LP_ZELVO_1_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 1', 0, 'bg_sewer', 'zelvo_1'),
+    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 1', 0, 'bg_sewer.webp', 'zelvo_1'),
   (1, 1000, 'LP_ZELVO_2', 0, 0, 6, 'LP_ZELVO_2_TITLE', 'LP_ZELVO_2_SUBTITLE', 'LP_LOCKED',
-    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 2', 0, 'bg_pipes', 'zelvo_2'),
+    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 2', 0, 'bg_pipes.webp', 'zelvo_2'),
   (2, 1001, 'LP_VROON_1', 0, 1, 0, 'LP_VROON_1_TITLE', 'LP_VROON_1_SUBTITLE', 'LP_LOCKED',
-    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 1', 0, 'bg_lair', 'vroon_1'),
+    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 1', 0, 'bg_lair.webp', 'vroon_1'),
   (3, 1001, 'LP_VROON_2', 0, 0, 9, 'LP_VROON_2_TITLE', 'LP_VROON_2_SUBTITLE', 'LP_LOCKED',
-    'chapter_vroon_2', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 2', 0, 'bg_factory', 'vroon_2'),
+    'chapter_vroon_2', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 2', 0, 'bg_factory.webp', 'vroon_2'),
   (4, 1000, 'LP_ZELVO_EXTRAS', 1, 1, 0, 'LP_ZELVO_EXTRAS_TITLE', 'LP_ZELVO_EXTRAS_SUBTITLE', 'LP_LOCKED',
-    'chapter_extras', 'chapter_frame', 'UI/cover.png', 0, 'Zelvo Extras', 0, 'bg_sewer', ''),
+    'chapter_extras', 'chapter_frame', 'UI/cover.png', 0, 'Zelvo Extras', 0, 'bg_sewer.webp', ''),
   (-1, 1000, 'LP_SECRET', 1, 1, 0, 'LP_SECRET_TITLE', 'LP_SECRET_SUBTITLE', 'LP_LOCKED',
-    'chapter_secret', 'chapter_frame', 'UI/cover.png', 1, 'Secret Levels', 0, 'bg_sewer', '');
+    'chapter_secret', 'chapter_frame', 'UI/cover.png', 1, 'Secret Levels', 0, 'bg_sewer.webp', ''),
+  (-2, 1001, 'LP_BONUS_VROON', 1, 1, 0, 'LP_BONUS_VROON_TITLE', 'LP_BONUS_VROON_SUBTITLE', 'LP_LOCKED',
+    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 0, 'Vroon Bonus Levels', 0, 'bg_lair.webp', '');
 
--- Levels, ordered by ID inside each pack. LP_ZELVO_1 holds a bonus level between its ordinary
--- levels and a time-limited level (Type 1) that is not available, LP_ZELVO_2 ends with a
--- level that is never offered as the next one (Type 2), LP_VROON_1 ends with a bonus level and
--- LP_VROON_2 starts with a level left out of the star count.
+-- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
+-- new player has played nothing: only the first level of every pack is open (a pack itself opens
+-- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
+-- in the pack is its place in the next-level order too. LP_ZELVO_1's bonus level opens from the
+-- level select once the chapter's three collectibles are found, LP_BONUS_VROON's two open from the
+-- challenge list, one per completed row, and LP_VROON_2 starts with a tutorial left out of the
+-- star count.
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
     CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
-  (1, 'Z1-1', '/Zelvo/Levels/zelvo/1-1', 'LP_ZELVO_1', 3, 1, 4, 2, 30, 1900, '0', 95, 1, 0, 0, NULL, NULL, 1, 0, 1),
-  (2, 'Z1-2', '/Zelvo/Levels/zelvo/1-2', 'LP_ZELVO_1', 2, 1, 2, 1, 45, 1200, 'col_duck', 80, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (3, 'Z1-B1', '/Zelvo/Levels/zelvo/1-bonus1', 'LP_ZELVO_1', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
-  (4, 'Z1-3', '/Zelvo/Levels/zelvo/1-3', 'LP_ZELVO_1', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (5, 'Z1-4', '/Zelvo/Levels/zelvo/1-4', 'LP_ZELVO_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 1,
-    '2013-12-20 00:00:00', '2014-01-06 00:00:00', 0, 0, 0),
+  (1, 'Z1-1', '/Zelvo/Levels/zelvo/1-1', 'LP_ZELVO_1', 0, 1, 0, 0, 30, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 1),
+  (2, 'Z1-2', '/Zelvo/Levels/zelvo/1-2', 'LP_ZELVO_1', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (4, 'Z1-3', '/Zelvo/Levels/zelvo/1-3', 'LP_ZELVO_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (5, 'Z1-4', '/Zelvo/Levels/zelvo/1-4', 'LP_ZELVO_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (6, 'Z1-5', '/Zelvo/Levels/zelvo/1-5', 'LP_ZELVO_1', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (7, 'Z2-1', '/Zelvo/Levels/zelvo/2-1', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (18, 'Z1-B1', '/Zelvo/Levels/zelvo/1-bonus1', 'LP_ZELVO_1', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
+  (7, 'Z2-1', '/Zelvo/Levels/zelvo/2-1', 'LP_ZELVO_2', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (8, 'Z2-2', '/Zelvo/Levels/zelvo/2-2', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (9, 'Z2-3', '/Zelvo/Levels/zelvo/2-3', 'LP_ZELVO_2', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 2, NULL, NULL, 1, 0, 0),
-  (10, 'V1-1', '/Zelvo/Levels/vroon/1-1', 'LP_VROON_1', 1, 1, 3, 1, 40, 700, '0', 120, 2, 0, 0, NULL, NULL, 1, 0, 1),
-  (11, 'V1-2', '/Zelvo/Levels/vroon/1-2', 'LP_VROON_1', 0, 0, 0, 0, 50, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (12, 'V1-3', '/Zelvo/Levels/vroon/1-3', 'LP_VROON_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (13, 'V1-B1', '/Zelvo/Levels/vroon/1-bonus1', 'LP_VROON_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
-  (14, 'V2-0', '/Zelvo/Levels/vroon/2-tutorial', 'LP_VROON_2', 3, 1, 1, 1, 30, 1500, '0', 25, 0, 1, 0, NULL, NULL, 1, 0, 0),
-  (15, 'V2-1', '/Zelvo/Levels/vroon/2-1', 'LP_VROON_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (9, 'Z2-3', '/Zelvo/Levels/zelvo/2-3', 'LP_ZELVO_2', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (10, 'V1-1', '/Zelvo/Levels/vroon/v1-1', 'LP_VROON_1', 0, 1, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 1),
+  (11, 'V1-2', '/Zelvo/Levels/vroon/v1-2', 'LP_VROON_1', 0, 0, 0, 0, 50, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (12, 'V1-3', '/Zelvo/Levels/vroon/v1-3', 'LP_VROON_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (14, 'V2-0', '/Zelvo/Levels/vroon/v2-tutorial', 'LP_VROON_2', 0, 1, 0, 0, 30, 0, '0', 0, 0, 1, 0, NULL, NULL, 1, 0, 0),
+  (15, 'V2-1', '/Zelvo/Levels/vroon/v2-1', 'LP_VROON_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (13, 'V1-B1', '/Zelvo/Levels/vroon/v1-bonus1', 'LP_BONUS_VROON', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
+  (19, 'V1-B2', '/Zelvo/Levels/vroon/v1-bonus2', 'LP_BONUS_VROON', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
   (16, 'S-1', '/Zelvo/Levels/secret/s-1', 'LP_SECRET', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (17, 'X-1', '/Zelvo/Levels/zelvo/extras-1', 'LP_ZELVO_EXTRAS', 2, 1, 1, 1, 60, 1000, '0', 50, 0, 0, 0, NULL, NULL, 1, 0, 0);
+  (17, 'X-1', '/Zelvo/Levels/zelvo/extras-1', 'LP_ZELVO_EXTRAS', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 
+-- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
+-- LevelFile names the bonus level that a complete group of three opens.
 INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, Type, IconTexture, FullTexture, BaseName, LevelFile) VALUES
-  (1, 1, 1, 0, 'collectible_duck_icon', 'collectible_duck_full', 'col_duck', '/Zelvo/Levels/zelvo/1-2'),
-  (2, 0, 0, 0, 'collectible_boot_icon', 'collectible_boot_full', 'col_boot', '/Zelvo/Levels/zelvo/1-3'),
-  (3, 0, 0, 1, 'collectible_clock_icon', 'collectible_clock_full', 'col_clock', '/Zelvo/Levels/zelvo/2-1'),
-  (4, 0, 0, 1, 'collectible_gear_icon', 'collectible_gear_full', 'col_gear', '/Zelvo/Levels/zelvo/2-2');
+  (1, 0, 0, 0, 'collectible_duck_icon.png', 'collectible_duck_full.png', 'col_duck', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (2, 0, 0, 0, 'collectible_boot_icon.png', 'collectible_boot_full.png', 'col_boot', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (3, 0, 0, 1, 'collectible_clock_icon.png', 'collectible_clock_full.png', 'col_clock', '/Zelvo/Levels/zelvo/1-bonus1'),
+  (7, 0, 0, 1, 'collectible_gear_icon.png', 'collectible_gear_full.png', 'col_gear', '');
 
 INSERT INTO EvilObjectInfo (ID, Basename, ObjectName, GroupName, Unlocked, HasViewed, Transformed) VALUES
-  (1, 'evil_pipe', 'EVIL_PIPE_NAME', 'EVIL_GROUP_PLUMBING', 1, 0, 0),
+  (1, 'evil_pipe', 'EVIL_PIPE_NAME', 'EVIL_GROUP_PLUMBING', 0, 0, 0),
   (2, 'evil_valve', 'EVIL_VALVE_NAME', 'EVIL_GROUP_PLUMBING', 0, 0, 0),
   (3, 'evil_lamp', 'EVIL_LAMP_NAME', 'EVIL_GROUP_LIGHTS', 0, 0, 0);
 
+-- Two rows of three challenges, each on a level of its own. A completed row opens its bonus level.
 INSERT INTO VroonChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, TimesPlayed, TimesCompleted, Desc) VALUES
-  (1, 1, 0, '/Zelvo/Levels/vroon/1-1', 'steamgnomes', 0, 0, 'CHALLENGE_1_DESC'),
-  (2, 1, 0, '/Zelvo/Levels/vroon/1-2', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_2_DESC'),
-  (3, 0, 0, '/Zelvo/Levels/vroon/1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC'),
-  (4, 1, 0, '/Zelvo/Levels/vroon/2-tutorial', 'allowedFluids:water', 0, 0, 'CHALLENGE_4_DESC'),
-  (5, 1, 0, '/Zelvo/Levels/vroon/2-1', 'steamgnomes', 0, 0, 'CHALLENGE_5_DESC'),
-  (6, 1, 0, '/Zelvo/Levels/vroon/1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');
-
+  (1, 1, 0, '/Zelvo/Levels/vroon/v1-1', 'steamgnomes', 0, 0, 'CHALLENGE_1_DESC'),
+  (2, 1, 0, '/Zelvo/Levels/vroon/v1-2', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_2_DESC'),
+  (3, 0, 0, '/Zelvo/Levels/vroon/v1-3', 'flippedgnomes allowedFluids:oil', 0, 0, 'CHALLENGE_3_DESC'),
+  (4, 1, 0, '/Zelvo/Levels/vroon/v2-tutorial', 'allowedFluids:water', 0, 0, 'CHALLENGE_4_DESC'),
+  (5, 1, 0, '/Zelvo/Levels/vroon/v2-1', 'steamgnomes', 0, 0, 'CHALLENGE_5_DESC'),
+  (6, 1, 0, '/Zelvo/Levels/vroon/v1-bonus1', 'allowedFluids:water,steam', 0, 0, 'CHALLENGE_6_DESC');
 
 INSERT INTO PowerUpInfo (ID, Type, IconTexture, NameText, DiscribeText, CoinTexture, CostNum, Unlock) VALUES
-  (1, 0, 'powerup_hits_icon', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small', 20, 0),
-  (2, 1, 'powerup_metallic_icon', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small', 30, 0),
-  (3, 1, 'powerup_prefill_icon', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small', 40, 0),
-  (4, 1, 'powerup_immunity_icon', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small', 50, 0);
+  (1, 0, 'powerup_hits_icon.png', 'PT_HITS_NAME', 'PT_HITS_DESC', 'coin_small.png', 20, 0),
+  (2, 1, 'powerup_metallic_icon.png', 'PT_METALLIC_NAME', 'PT_METALLIC_DESC', 'coin_small.png', 30, 0),
+  (3, 1, 'powerup_prefill_icon.png', 'PT_PREFILL_NAME', 'PT_PREFILL_DESC', 'coin_small.png', 40, 0),
+  (4, 1, 'powerup_immunity_icon.png', 'PT_IMMUNITY_NAME', 'PT_IMMUNITY_DESC', 'coin_small.png', 50, 0);
 
 INSERT INTO PlayerData (ID, EventName, EventValue, EventStringValue) VALUES
   (1, 'PoisonWaterLosses', 0, ''),
@@ -103,10 +112,8 @@ INSERT INTO PlayerData (ID, EventName, EventValue, EventStringValue) VALUES
   (13, 'DateOfNextZEPTCheck', 0, ''),
   (14, 'ZEPTDownloadWasInterrupted', 0, '');
 
-INSERT INTO LOWInfo (ID, Storyline, PackName, DisplayOrder, LevelName, DownloadDate, PortalTexture, PlayButtonTexture,
-    BannerTexture, levelStoryline) VALUES
-  (1, 1, 'LP_LOTW_BRELLOW', 0, 'Z1-1', '2014-03-03 00:00:00', 'lotw_brellow_portal', 'lotw_brellow_play', 'lotw_brellow_banner', 0),
-  (2, 2, 'LP_LOTW_GRIMBO', 0, 'V1-1', '2014-03-03 00:00:00', 'lotw_grimbo_portal', 'lotw_grimbo_play', 'lotw_grimbo_banner', 1);
+-- No level of the week ships: the weekly download fills LOWInfo, and until it has the hub's
+-- weekly buttons start nothing.
 
 INSERT INTO HubInfo (ID, Storyline, HubType, TitleTexture_1, MainTexture_1, FrameTexture_1, TitleTexture_2, MainTexture_2,
     FrameTexture_2, TitleTexture_3, MainTexture_3, FrameTexture_3, TextColor, TextLine1, TextLine2, StarCharacter,
@@ -122,9 +129,9 @@ INSERT INTO HubInfo (ID, Storyline, HubType, TitleTexture_1, MainTexture_1, Fram
 
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
     FacebookDescription, Image, Points, SortingGroup) VALUES
-  ('ACH_FIRST_LEVEL', '/Zelvo/Levels/zelvo/1-1', 0, 100, 0, 'ACH_FIRST_LEVEL_PRE', 'ACH_FIRST_LEVEL_DONE',
+  ('ACH_FIRST_LEVEL', '/Zelvo/Levels/zelvo/1-1', 0, 0, 0, 'ACH_FIRST_LEVEL_PRE', 'ACH_FIRST_LEVEL_DONE',
     'ACH_FIRST_LEVEL_FB', 'ach_first_level.png', 10, 1),
-  ('ACH_ALL_STARS_CH1', '', 0, 40, 0, 'ACH_ALL_STARS_CH1_PRE', 'ACH_ALL_STARS_CH1_DONE',
+  ('ACH_ALL_STARS_CH1', '', 0, 0, 0, 'ACH_ALL_STARS_CH1_PRE', 'ACH_ALL_STARS_CH1_DONE',
     'ACH_ALL_STARS_CH1_FB', 'ach_all_stars.png', 25, 2),
   ('ACH_FIND_DUCK', '/Zelvo/Levels/zelvo/1-2', 0, 0, 1, 'ACH_FIND_DUCK_PRE', 'ACH_FIND_DUCK_DONE',
     'ACH_FIND_DUCK_FB', 'ach_find_duck.png', 15, 3),

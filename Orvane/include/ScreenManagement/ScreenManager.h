@@ -122,6 +122,8 @@ private:
   static std::multimap<unsigned int, SharedPtr<Callback> > mLoaderFunctions;
   static std::vector<Transition*> mTransitions;
   static unsigned int mCurrentTransitionPhase;
+  // Counts every push and removal: a freed screen's address may come back as the next screen's.
+  static unsigned int mStackChanges;
 };
 
 }  // namespace Orvane

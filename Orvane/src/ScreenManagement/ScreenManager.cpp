@@ -23,6 +23,7 @@ ScreenChangeMethod ScreenManager::mFlushMethod = 0;
 std::multimap<unsigned int, SharedPtr<Callback> > ScreenManager::mLoaderFunctions;
 std::vector<Transition*> ScreenManager::mTransitions;
 unsigned int ScreenManager::mCurrentTransitionPhase = kNoPhaseYet;
+unsigned int ScreenManager::mStackChanges = 0;
 unsigned int ScreenManager::mLayerCount = 1;
 bool ScreenManager::mBackKeyPressed = false;
 bool ScreenManager::mSystemMusicIsPlaying = true;
@@ -140,10 +141,12 @@ void ScreenManager::update(float elapsedSeconds) {
   }
   for (int i = static_cast<int>(mScreenStack.size()) - 1; i >= 0; --i) {
     GameScreen* screen = mScreenStack[i];
+    const unsigned int changes = mStackChanges;
     screen->update(elapsedSeconds, i == static_cast<int>(mScreenStack.size()) - 1);
-    // A screen may drive the stack itself from its update (the title does): then it may be gone,
-    // and the nested update has already updated the stack as it is now.
-    if (static_cast<size_t>(i) >= mScreenStack.size() || mScreenStack[i] != screen) break;
+    // A screen may drive the stack itself from its update (the title does): then the nested update
+    // has already updated the stack as it is now. The screen may be gone and its successor sit at
+    // its address, so the count of changes tells, not the pointer.
+    if (mStackChanges != changes) break;
     if (!screen->mUpdateScreensBelow) break;
   }
   if (mPostUpdateCallback.mResource != nullptr) {
@@ -216,12 +219,14 @@ void ScreenManager::_pushScreen(GameScreen* screen) {
   screen->enter();
   if (!mScreenStack.empty()) mScreenStack.back()->beingStacked();
   mScreenStack.push_back(screen);
+  ++mStackChanges;
 }
 
 void ScreenManager::_removeTop() {
   GameScreen* top = mScreenStack.back();
   top->exit();
   mScreenStack.pop_back();
+  ++mStackChanges;
   delete top;
   // What the leaving screen alone held can go now.
   TextureManager::getManager()->memoryWarning(false);

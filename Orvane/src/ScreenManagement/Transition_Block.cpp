@@ -9,6 +9,14 @@ namespace Orvane {
 namespace {
 const int kDefaultColumns = 10;
 const int kDefaultRows = 15;
+// Finer grids show nothing more on any screen; the bound keeps columns x rows an int.
+const int kMaxBlocksPerSide = 1024;
+
+// Truncated toward zero; NaN, negative and huge sizes would make no int.
+int gridSide(float value) {
+  if (!(value >= 1.0f)) return 0;
+  return value >= float(kMaxBlocksPerSide) ? kMaxBlocksPerSide : int(value);
+}
 }  // namespace
 
 Transition_Block::Transition_Block()
@@ -25,7 +33,7 @@ void Transition_Block::setup(float duration, const PropertyList& list) {
   Transition::setup(duration, list);
   if (const Property* dimensions = list.getValueForKey(tk_blockDimensions)) {
     const Vector2 grid = dimensions->asVector2();
-    _setGrid(int(grid.x), int(grid.y));
+    _setGrid(gridSide(grid.x), gridSide(grid.y));
   }
   _readFlag(list, tk_blockIn, mPlayIn);
   _readFlag(list, tk_blockOut, mPlayOut);

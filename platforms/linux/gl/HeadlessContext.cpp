@@ -1,12 +1,50 @@
 #include "gl/HeadlessContext.h"
 
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Graphics/GLFunctions.h"
 
 namespace ZelvoPlatform {
+namespace {
+
+PFNEGLGETPLATFORMDISPLAYEXTPROC platformDisplayEntry() {
+  return reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+}
+
+int collectDriver(struct dl_phdr_info* info, size_t, void* data) {
+  static const char kSuffix[] = "_dri.so";
+  const char* name = info->dlpi_name;
+  const size_t length = name != nullptr ? std::strlen(name) : 0;
+  if (length > sizeof(kSuffix) && std::strstr(name, "/dri/") != nullptr &&
+      std::strcmp(name + length - (sizeof(kSuffix) - 1), kSuffix) == 0)
+    static_cast<std::vector<std::string>*>(data)->push_back(name);
+  return 0;
+}
+
+// Mesa's driver keeps threads (rasterizers, shader cache) until its display is terminated, and
+// LeakSanitizer's check at exit, which stops every thread, now and then crashes on them. So the
+// display ends before that check. The driver stays mapped (a reference never given back): once
+// unloaded, what it keeps for the life of the process would read as leaks of an unknown module.
+void terminateDisplayAtExit() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(&collectDriver, &drivers);
+  for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = platformDisplayEntry();
+  if (getPlatformDisplay == nullptr) return;
+  const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display != EGL_NO_DISPLAY) eglTerminate(display);
+  eglReleaseThread();
+}
+
+}  // namespace
 
 HeadlessContext::~HeadlessContext() {
   release();
@@ -27,12 +65,14 @@ bool HeadlessContext::refuseSize() {
 }
 
 bool HeadlessContext::chooseConfig(EGLConfig& config) {
-  auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = platformDisplayEntry();
   if (getPlatformDisplay == nullptr) return fail("EGL has no eglGetPlatformDisplayEXT");
   mDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (mDisplay == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
   if (!eglInitialize(mDisplay, nullptr, nullptr)) return fail("eglInitialize failed");
+  // Registered after Mesa's own exit handlers, so it runs before them.
+  static const bool terminatesAtExit = std::atexit(&terminateDisplayAtExit) == 0;
+  (void)terminatesAtExit;
 
   // The world's draw stages are ordered by the depth test: 24 bits when there are, 16 at least.
   for (const EGLint depth : {24, 16}) {

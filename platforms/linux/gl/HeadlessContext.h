@@ -20,8 +20,8 @@ public:
   // Makes the context current; on failure returns false and leaves the reason in error().
   // A size beyond what EGL or GL can give is refused before the surface is made.
   bool create(int widthPixels, int heightPixels);
-  // Releases surface and context. The display is deliberately never terminated: Mesa would
-  // free its driver and LeakSanitizer would report the driver's allocations.
+  // Releases surface and context. The display, shared by every context of the process, is
+  // terminated at exit.
   void release();
   void swap();
   bool makeCurrent();

@@ -213,7 +213,9 @@ bool GameDatabaseOperations::doUpdateStep(const std::string& userPath, const std
   if (userRead == VR_Unreadable) {
     Logger::printf(kTag, Logger::ERROR, "%s is unreadable; replaced by the shipped database\n",
                    userPath.c_str());
-    return installFreshCopy(userPath, bundlePath, true);
+    if (!installFreshCopy(userPath, bundlePath, true)) return false;
+    mReplacedUnreadable = true;
+    return true;
   }
   if (user >= shipped) return true;
   deleteOldHDAssets();
@@ -353,11 +355,12 @@ bool GameDatabaseOperations::checkUserCopy(const std::string& path) {
   return readable;
 }
 
-void GameDatabaseOperations::resetDatabaseAt(const std::string& userPath, const std::string& bundlePath) {
+bool GameDatabaseOperations::resetDatabaseAt(const std::string& userPath, const std::string& bundlePath) {
   DatabaseManager::closeDatabase(kGameDatabase);
-  if (!installFreshCopy(userPath, bundlePath, false))
-    Logger::printf(kTag, Logger::ERROR, "reset failed; %s stays as it was\n", userPath.c_str());
+  const bool reset = installFreshCopy(userPath, bundlePath, false);
+  if (!reset) Logger::printf(kTag, Logger::ERROR, "reset failed; %s stays as it was\n", userPath.c_str());
   if (DatabaseManager::openDatabase(userPath, kGameDatabase)) vertifySqliteKey(kGameDatabase);
+  return reset;
 }
 
 bool GameDatabaseOperations::verifyDatabaseKeyAt(const std::string& userPath) {
@@ -370,6 +373,18 @@ bool GameDatabaseOperations::verifyDatabaseKeyAt(const std::string& userPath) {
     Logger::printf(kTag, Logger::ERROR, "the game database %s does not open with its key: %s\n",
                    userPath.c_str(), sqlite3_errmsg(db));
   return readable;
+}
+
+bool GameDatabaseOperations::databaseWritable() {
+  sqlite3* db = DatabaseManager::getDatabase(kGameDatabase);
+  if (db == nullptr || sqlite3_db_readonly(db, "main") == 1) return false;
+  if (!exec(db, "SAVEPOINT zelvo_write_probe")) return false;
+  const bool wrote = exec(db, "CREATE TABLE zelvo_write_probe (x)");
+  exec(db, "ROLLBACK TO zelvo_write_probe");
+  exec(db, "RELEASE zelvo_write_probe");
+  if (!wrote)
+    Logger::printf(kTag, Logger::ERROR, "the game database takes no writes: %s\n", sqlite3_errmsg(db));
+  return wrote;
 }
 
 bool GameDatabaseOperations::keyBundleDB(const std::string& path) {

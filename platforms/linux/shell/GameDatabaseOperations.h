@@ -27,10 +27,14 @@ public:
   // One step: the first-run copy, the replacement of an unreadable user database, or the script
   // and content description from the user's version to the next.
   void updateDatabaseAt(const std::string& userPath, const std::string& bundlePath);
-  // A fresh copy of the shipped database, left open under key 1000.
-  void resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
+  // A fresh copy of the shipped database, left open under key 1000; false, the old one open again
+  // and untouched, when no fresh copy could be put in its place.
+  bool resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
   // Opens the user database under key 1000 for the game and checks that the key reads it.
   bool verifyDatabaseKeyAt(const std::string& userPath);
+  // Whether the database open under key 1000 takes a write (made and rolled back): a read-only
+  // file, or a disk or folder that takes no journal, refuses every save.
+  bool databaseWritable();
 
   void vertifySqliteKey(int key);
   void vertifyBundleSqlite(int key);
@@ -55,6 +59,8 @@ public:
 protected:
   // Set by a 1031 that could not do its step: the rest of this run's steps wait for the next start.
   bool mDatabaseStepFailed = false;
+  // Set when an unreadable user database was moved aside and replaced by the shipped one.
+  bool mReplacedUnreadable = false;
   std::string mLibraryFolder;
   std::string mContentFolder;
 

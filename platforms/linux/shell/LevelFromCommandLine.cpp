@@ -3,9 +3,12 @@
 #include "GameSettings.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_MainMenu.h"
 #include "Utilities/PropertyList.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
+#include "shell/GameDatabaseOperations.h"
 
 namespace ZelvoPlatform {
 
@@ -20,6 +23,25 @@ bool LevelFromCommandLine::check(const std::string& image, std::string& error) {
   if (world.mGrid != nullptr) return true;
   error = "--level " + image + ": not a level image the game can read";
   return false;
+}
+
+void LevelFromCommandLine::prepareGame(GameDatabaseOperations& database, const std::string& libraryFolder,
+                                       const std::string& contentFolder) {
+  using Zelvo::Screen_MainMenu;
+  const std::string user = GameDatabaseOperations::userDatabasePath(libraryFolder);
+  const std::string shipped = GameDatabaseOperations::bundleDatabasePath(contentFolder);
+  for (int step = database.getDatabaseUpdateSteps(user, shipped); step > 0; --step)
+    database.updateDatabaseAt(user, shipped);
+  database.verifyDatabaseKeyAt(user);
+  Zelvo::Screen_IntroTitle::setUpSound();
+  Screen_MainMenu::LoadStepParams step = {0, false};
+  Screen_MainMenu::mCurrentAtlas = 0;
+  while (!step.done) Screen_MainMenu::_loadAtlases(&step);
+  for (void (*stage)(void*) : {&Screen_MainMenu::_loadAchievementsFromDB, &Screen_MainMenu::_loadAchievements,
+                               &Screen_MainMenu::_loadFonts, &Screen_MainMenu::_loadFluidTextures}) {
+    step = {0, false};
+    stage(&step);
+  }
 }
 
 void LevelFromCommandLine::push(const std::string& image, const std::string& meta) {
@@ -38,9 +60,6 @@ void LevelFromCommandLine::push(const std::string& image, const std::string& met
       GameSettings::currentLevelPackIndex, packAlbumName, GameSettings::currentLevelName,
       GameSettings::currentLevelIndex, GameSettings::currentStoryline, GameSettings::currentLevelIsBonus,
       GameSettings::currentLevelIsSecret, unlocked);
-  // The menus that build the game's fonts and fill the fluids' textures are not on this path.
-  GameSettings::reloadGameFonts();
-  GameSettings::loadFluidTextures();
   Orvane::PropertyList list;
   list.setValueForKey("Level", Orvane::Property(image));
   if (!meta.empty()) list.setValueForKey("MetaFile", Orvane::Property(meta));

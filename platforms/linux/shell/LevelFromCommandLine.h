@@ -1,17 +1,26 @@
 // `zelvo --level IMAGE [--meta FILE]`: a level played straight from the command line, the way the
-// level editor's test play starts it. The image is built once first, so a file that gives no level
-// stops the start; then the level's pack and place are looked up as the level select would set
-// them, and the level screen is pushed as coming from the editor. The run ends when it pops.
+// level editor's test play starts it, with no title or menu under it. The image is built once
+// first, so a file that gives no level stops the start; then the player's database is opened and
+// the shared art, sounds and fonts are loaded as the title and the main menu's first load would,
+// so that the level's results are counted; the level's pack and place are looked up as the level
+// select would set them, and the level screen is pushed as coming from the editor. The run ends
+// when it pops.
 #pragma once
 
 #include <string>
 
 namespace ZelvoPlatform {
 
+class GameDatabaseOperations;
+
 class LevelFromCommandLine {
 public:
   // False, with the reason in error, when the image gives no level grid.
   static bool check(const std::string& image, std::string& error);
+  // The player's database (copied and upgraded as the main menu's first load has it done, then
+  // opened under the game's key) and what the title and that load bring up for every level.
+  static void prepareGame(GameDatabaseOperations& database, const std::string& libraryFolder,
+                          const std::string& contentFolder);
   // Sets the game's current-level statics and queues the level screen's push.
   static void push(const std::string& image, const std::string& meta);
   // True once the level screen has been on the stack and is gone again.

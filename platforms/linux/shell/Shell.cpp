@@ -95,6 +95,7 @@ int Shell::run(const Options& options) {
       std::fprintf(stderr, "zelvo: %s\n", error.c_str());
       return 1;
     }
+    LevelFromCommandLine::prepareGame(*mAppDelegate->viewController, mDataDir, mContentDir);
     LevelFromCommandLine::push(options.level, options.meta);
   }
   return runFrames(options);
@@ -177,6 +178,7 @@ void Shell::launch(const Options& options) {
   startup.locale = DeviceLocale::fromProcessEnvironment();
   startup.seedGiven = options.seedGiven;
   startup.seed = options.seed;
+  startup.pushTitle = options.level.empty();
   viewController->setStartupSettings(startup);
   ZelvoGameViewController* controller = viewController.get();
   mAppDelegate = std::make_unique<ZelvoGameAppDelegate>(*mUserDefaults, std::move(viewController));
@@ -240,10 +242,12 @@ int Shell::runFrames(const Options& options) {
   const bool playingLevel = !options.level.empty();
   while (!mView->quitRequested() && (frames < 0 || drawn < frames) && !(playingLevel && level.ended())) {
     mSurface->pollEvents(*mView);
-    if (mRunLoop->runOnce())
+    if (mRunLoop->runOnce()) {
       ++drawn;
-    else if (headless)
+      if (mFrameHook && !mFrameHook(*mView, drawn)) break;
+    } else if (headless) {
       break;  // nothing will ever draw
+    }
     pollCloudStore();
     double x = 0, y = 0, z = 0;
     if (mAccelerometer.read(x, y, z)) mAppDelegate->viewController->accelerometerDidAccelerate(x, y, z);

@@ -4,6 +4,7 @@
 // closes or the frames asked for are drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ public:
 
   static std::string defaultDataDir();
 
+  // A program that plays the game as a player would (the playthrough) is called after every frame
+  // drawn, with the view its fingers go to and the frames drawn so far; false ends the run.
+  using FrameHook = std::function<bool(EAGLView& view, int frame)>;
+  void setFrameHook(FrameHook hook) { mFrameHook = std::move(hook); }
+
 private:
   bool checkStartup(const Options& options);
   bool openView(const Options& options);
@@ -70,6 +76,7 @@ private:
   std::unique_ptr<ZelvoGameAppDelegate> mAppDelegate;  // after what its view controller borrows
   std::string mDataDir;
   std::string mContentDir;
+  FrameHook mFrameHook;
 };
 
 }  // namespace ZelvoPlatform

@@ -1,5 +1,6 @@
 #include "shell/StartupChecks.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "shell/GameDatabaseOperations.h"
 #include "shell/StartupFiles.h"
 
 namespace ZelvoPlatform {
@@ -47,6 +49,24 @@ bool canWriteTo(const std::string& folder, std::string& error) {
   return written;
 }
 
+// Opens under the shipped passphrase and holds a whole-number version. Quiet: the reason is the
+// caller's one line.
+bool decodesAsShippedDatabase(const std::string& path, std::string& reason) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  const std::string key = GameDatabaseOperations::getBundleSqliteKey();
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "SELECT Value FROM Settings WHERE Name = 'DatabaseVersion'", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  const bool decoded = rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
+  if (!decoded) reason = rc == SQLITE_ROW || rc == SQLITE_DONE ? "it has no database version" : sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return decoded;
+}
+
 }  // namespace
 
 bool checkContent(const std::string& contentDir, std::string& error) {
@@ -62,7 +82,11 @@ bool checkContent(const std::string& contentDir, std::string& error) {
         "the start-up file " + path + (std::filesystem::exists(path, ec) ? " cannot be read" : " is missing");
     return false;
   }
-  return true;
+  const std::string database = contentDir + kShippedDatabaseFile;
+  std::string reason;
+  if (decodesAsShippedDatabase(database, reason)) return true;
+  error = "the shipped database " + database + " cannot be decoded: " + reason;
+  return false;
 }
 
 bool openDataFolder(const std::string& dataDir, DataFolderLock& lock, std::string& error) {

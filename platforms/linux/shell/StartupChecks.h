@@ -9,7 +9,8 @@
 
 namespace ZelvoPlatform {
 
-// The content folder holds Zelvo/ and every start-up file, each readable.
+// The content folder holds Zelvo/ and every start-up file, each readable, and the shipped
+// database decodes under its passphrase.
 bool checkContent(const std::string& contentDir, std::string& error);
 // Makes the data folder and takes its lock, then makes the user folders and checks that each
 // can be written. Nothing is written before the lock is held.

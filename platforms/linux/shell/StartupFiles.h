@@ -9,12 +9,15 @@ inline constexpr const char* kTextTableFile = "/Zelvo/Script/QS.txt";
 inline constexpr const char* kTextureSettingsFile = "/Zelvo/Data/textureSettings_christmas.xml";
 inline constexpr const char* kTweakablesFile = "/Zelvo/Data/tweakables.csv";
 inline constexpr const char* kTexturePackFile = "/Zelvo/orvtex.bin";
+// Also decoded at the check: every new player database is a copy of it.
+inline constexpr const char* kShippedDatabaseFile = "/Zelvo/Data/zelvo.db";
 
 inline constexpr const char* kRequiredStartupFiles[] = {
     kTextTableFile,
     kTextureSettingsFile,
     kTweakablesFile,
     kTexturePackFile,
+    kShippedDatabaseFile,
 };
 
 }  // namespace ZelvoPlatform

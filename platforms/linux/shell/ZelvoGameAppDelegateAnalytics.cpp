@@ -17,6 +17,7 @@
 #include "foundation/NotificationCenter.h"
 #include "services/BundleInfo.h"
 #include "services/Device.h"
+#include "shell/DeviceLocale.h"
 #include "shell/ZelvoGameAppDelegate.h"
 
 using ZelvoPlatform::PlistValue;
@@ -109,6 +110,8 @@ void ZelvoGameAppDelegate::startAnalytics() {
   KVXServices::install(mAnalyticsDefaults.get(), mLaunch.reachability, library);
   installScrambleKey(settings);
   KVXUIDevice::Facts facts;
+  const std::string locale = DeviceLocale::fromProcessEnvironment().localeIdentifier;
+  facts.localeLanguage = locale.substr(0, locale.find_first_of("_-"));
   if (mLaunch.device != nullptr) {
     facts.systemVersion = mLaunch.device->systemVersion();
     mLaunch.device->identifierForVendor(facts.vendorIdentifier);

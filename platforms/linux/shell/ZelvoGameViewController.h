@@ -144,6 +144,8 @@ public:
     DeviceLocale locale;
     bool seedGiven = false;
     unsigned seed = 0;
+    // False for a level played alone: nothing of the menus' route is pushed under it.
+    bool pushTitle = true;
   };
 
   enum Handled { H_No, H_Yes, H_OnlyForCloudPrompt };
@@ -431,6 +433,9 @@ public:
   int totalBytesDownloaded = 0;
   int totalNumDownloads = 0;
   int returnedDownloads = 0;
+  // The batch's one end message and whether none of its downloads failed or was cancelled.
+  bool batchSucceeded = true;
+  bool batchEndSent = false;
   std::string localCatalogSavePath;
   int numBytesForDownload = 0;
   std::unique_ptr<RillmoorDemoAssetManager> rillmoorDemoAssetManager;
@@ -489,6 +494,7 @@ private:
   void runDatabaseUpdateStep(const Orvane::Message& message);
   void verifyDatabaseKey(const Orvane::Message& message);
   void resetDatabase(const Orvane::Message& message);
+  void tellDatabaseTrouble(bool unwritable);
   void listDeveloperFiles(const Orvane::Message& message);
   void saveDeveloperFile(const Orvane::Message& message);
   void reloadDeveloperFiles(const Orvane::Message& message);
@@ -521,6 +527,7 @@ private:
   void observeDownloads();
   void writeSchedule(const char* eventName, long long value);
   void completeBatch();
+  void endBatch();
   void mainContentSucceeded(const AssetCatalogClient::Asset& asset);
   void mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed);
   void installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek);
@@ -588,6 +595,9 @@ private:
   StartupSettings mStartup;
   int mAnimationFrameInterval = 1;
   bool mGameInitialized = false;
+  // The player hears once per run that progress cannot be stored, and once that it started anew.
+  bool mToldDatabaseUnwritable = false;
+  bool mToldDatabaseReplaced = false;
   // The network step's service over mServices.reachability and its notification observer.
   std::unique_ptr<ReachabilityFlagService> mReachabilityService;
   uint64_t mReachabilityObserver = 0;

@@ -128,7 +128,7 @@ void VC::completeBatch() {
   totalBytesDownloaded = 0;
   hasAssetsToDownload = false;
   if (assetManager) assetManager->saveLocalAssetCatalogStateToFileAtPath(localCatalogSavePath);
-  answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  endBatch();
   writeSchedule(kNextCheck, static_cast<long long>(std::time(nullptr)) + kOneDay);
   writeSchedule(kInterrupted, 0);
 }
@@ -274,6 +274,8 @@ void VC::alertViewWillDismissWithButtonIndex(int buttonIndex) {
 void VC::downloadZEPTAssets() {
   totalNumDownloads = 0;
   returnedDownloads = 0;
+  batchSucceeded = true;
+  batchEndSent = false;
   if (!assetManager) return;
   const AssetCatalogClient::LocalCatalog records = assetManager->currentLocalAssetCatalog();
   for (const auto& entry : records) {

@@ -50,6 +50,21 @@ void setBusy(bool busy) {
     Zelvo::NotificationSingleton::getInstancePtr()->setBusy(busy);
 }
 
+// The voice-over bar shows while the language's pack downloads; once it is inactive its clock
+// hides it a second later.
+void feedVoiceOverBar(bool active, double fraction) {
+  if (!Zelvo::NotificationSingleton::instanceExists()) return;
+  Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
+  if (!active && overlay->mVODownloadActive) overlay->mVODownloadTime = 0;
+  overlay->mVODownloadActive = active;
+  overlay->mVODownloadProgress = static_cast<float>(fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction));
+}
+
+void voiceOverFailed() {
+  if (Zelvo::NotificationSingleton::instanceExists())
+    Zelvo::NotificationSingleton::getInstancePtr()->notifyVODownloadFailed();
+}
+
 Orvane::PropertyList progressList(const char* key, double fraction) {
   Orvane::PropertyList list;
   list.setValueForKey(key, Orvane::Property(static_cast<float>(fraction)));
@@ -98,6 +113,7 @@ void VC::downloadStarted(const Notification& notification) {
   if (getIsLevelOfWeekAssetManagerNotification(notification) ||
       getIsDiscountStoreAssetManagerNotification(notification))
     return;
+  if (getIsVoiceOverAssetManagerNotification(notification)) feedVoiceOverBar(true, 0.0);
   ++numDownloads;
   ++currentDownloadCount;
   setBusy(true);
@@ -119,9 +135,12 @@ void VC::downloadSucceeded(const Notification& notification) {
     answer(Zelvo::MSG_DEMO_DOWNLOAD_PROGRESS, progressList("downloadProgress", 1.0));
   }
   // A finished voice-over pack is recorded as installed.
-  if (getIsVoiceOverAssetManagerNotification(notification) && voiceOverAssetManager) {
-    voiceOverAssetManager->saveZEPTAssetCatalogToDisk(contentDownloadFolder());
-    voiceOverAssetManager->finishDownload();
+  if (getIsVoiceOverAssetManagerNotification(notification)) {
+    feedVoiceOverBar(false, 1.0);
+    if (voiceOverAssetManager) {
+      voiceOverAssetManager->saveZEPTAssetCatalogToDisk(contentDownloadFolder());
+      voiceOverAssetManager->finishDownload();
+    }
   }
 }
 
@@ -153,17 +172,17 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
   if (hasAssetsToDownload)
     answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
            progressList("downloadProgress", static_cast<double>(totalBytesDownloaded) / numBytesForDownload));
-  if (returnedDownloads >= totalNumDownloads)
-    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  // A whole batch is saved before the banner hears of its end.
   if (numBytesForDownload == totalBytesDownloaded) completeBatch();
+  if (returnedDownloads >= totalNumDownloads) endBatch();
 }
 
 // A failed or cancelled download of the batch: its partial file goes, and the next due check asks
 // again at once.
 void VC::mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed) {
   ++returnedDownloads;
-  if (returnedDownloads >= totalNumDownloads)
-    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  batchSucceeded = false;
+  if (returnedDownloads >= totalNumDownloads) endBatch();
   if (failed)
     Orvane::Logger::printf("ZDL", Orvane::Logger::INFO, "returnedDownloads %d,%d\t\n", returnedDownloads,
                            totalNumDownloads);
@@ -186,6 +205,7 @@ void VC::downloadFailed(const Notification& notification) {
     return;
   }
   mainContentEnded(asset, true);
+  if (getIsVoiceOverAssetManagerNotification(notification)) voiceOverFailed();
   if (getIsRillmoorDemoAssetManagerNotification(notification)) {
     if (rillmoorDemoAssetManager) rillmoorDemoAssetManager->finishDownload();
     answer(Zelvo::MSG_DEMO_DOWNLOAD_FAILED, Orvane::PropertyList());
@@ -206,8 +226,7 @@ void VC::downloadCancelled(const Notification& notification) {
       voiceOverAssetManager->finishDownload();
       voiceOverAssetManager->deleteZipFile();
     }
-    if (Zelvo::NotificationSingleton::instanceExists())
-      Zelvo::NotificationSingleton::getInstancePtr()->notifyVODownloadFailed();
+    voiceOverFailed();
     return;
   }
   if (getIsLevelOfWeekAssetManagerNotification(notification) ||
@@ -221,14 +240,24 @@ void VC::downloadProgress(const Notification& notification) {
   const double fraction = percent != nullptr ? std::atof(percent->asString().c_str()) : 0.0;
   if (getIsRillmoorDemoAssetManagerNotification(notification))
     answer(Zelvo::MSG_DEMO_DOWNLOAD_PROGRESS, progressList("downloadProgress", fraction));
+  if (getIsVoiceOverAssetManagerNotification(notification)) feedVoiceOverBar(true, fraction);
   if (!hasAssetsToDownload) return;
   const AssetCatalogClient::Asset asset = assetOf(notification);
   const int part = asset ? static_cast<int>(fraction * asset->fileSizeCompressed) : 0;
   answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
          progressList("downloadProgress",
                       static_cast<double>(totalBytesDownloaded + part) / numBytesForDownload));
-  if (returnedDownloads >= totalNumDownloads)
-    answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, Orvane::PropertyList());
+  if (returnedDownloads >= totalNumDownloads) endBatch();
+}
+
+// The banner hears the batch's end once, with whether every download of it arrived: only then
+// does it show the new content.
+void VC::endBatch() {
+  if (batchEndSent) return;
+  batchEndSent = true;
+  Orvane::PropertyList list;
+  list.setValueForKey(Zelvo::KEY_SUCCESS, Orvane::Property(batchSucceeded ? 1 : 0));
+  answer(Zelvo::MSG_CONTENT_DOWNLOAD_ENDED, list);
 }
 
 }  // namespace ZelvoPlatform

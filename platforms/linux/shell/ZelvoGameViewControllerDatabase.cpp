@@ -2,7 +2,9 @@
 // message at a time, then has the user database opened for the game; the settings reset it.
 #include "GameMessages.h"
 #include "Screens/Screen_Overlay.h"
+#include "Text/TextManager.h"
 #include "Utilities/Logger.h"
+#include "services/AlertPresenter.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace ZelvoPlatform {
@@ -34,15 +36,38 @@ void ZelvoGameViewController::runDatabaseUpdateStep(const Orvane::Message&) {
 
 void ZelvoGameViewController::verifyDatabaseKey(const Orvane::Message&) {
   if (!haveFolders(mLibraryFolder, mContentFolder)) return;
+  const bool readable = verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder));
+  tellDatabaseTrouble(readable && !databaseWritable());
   // Coins a kill left between a sale and its hand-over go back to the player.
-  if (verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder))) Zelvo::Screen_Overlay::refundPendingPurchases();
+  if (readable) Zelvo::Screen_Overlay::refundPendingPurchases();
 }
 
+// Every save would fail, or the progress was lost, without a word to the player otherwise.
+void ZelvoGameViewController::tellDatabaseTrouble(bool unwritable) {
+  if (mServices.alerts == nullptr) return;
+  const std::string title = Orvane::TextManager::getString("WHOOPS");
+  const std::string ok = Orvane::TextManager::getString("OK");
+  if (mReplacedUnreadable && !mToldDatabaseReplaced) {
+    mToldDatabaseReplaced = true;
+    mServices.alerts->showAlert(title, Orvane::TextManager::getString("PROGRESS_STARTED_ANEW"), ok);
+  }
+  if (unwritable && !mToldDatabaseUnwritable) {
+    mToldDatabaseUnwritable = true;
+    mServices.alerts->showAlert(title, Orvane::TextManager::getString("PROGRESS_CANNOT_BE_SAVED"), ok);
+  }
+}
+
+// The asker learns within this delivery whether its progress is gone: only then may it clear more.
 void ZelvoGameViewController::resetDatabase(const Orvane::Message&) {
-  if (!haveFolders(mLibraryFolder, mContentFolder)) return;
-  resetDatabaseAt(userDatabasePath(mLibraryFolder), bundleDatabasePath(mContentFolder));
-  runLOTWUpdateScript("brellow_asset");
-  runLOTWUpdateScript("grimbo_asset");
+  const bool reset = haveFolders(mLibraryFolder, mContentFolder) &&
+                     resetDatabaseAt(userDatabasePath(mLibraryFolder), bundleDatabasePath(mContentFolder));
+  if (reset) {
+    runLOTWUpdateScript("brellow_asset");
+    runLOTWUpdateScript("grimbo_asset");
+  }
+  Orvane::PropertyList answerProperties;
+  answerProperties.setValueForKey(Zelvo::KEY_SUCCESS, Orvane::Property(reset ? 1 : 0));
+  answer(Zelvo::MSG_DATABASE_RESET, answerProperties);
 }
 
 }  // namespace ZelvoPlatform

@@ -13,6 +13,7 @@
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
+#include "Screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "shell/DownloadedTextTable.h"
@@ -59,9 +60,12 @@ void ZelvoGameViewController::loadLocalizationScript() {
   Orvane::TextManager::mDictionary.clear();
   std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
   Orvane::TextManager::loadScriptFromTSV(kTextTableFile, languages);
-  if (mStartup.libraryFolder.empty()) return;
-  loadDownloadedTables(mStartup.libraryFolder + "/ZEPT/DiscountStore");
-  loadDownloadedTables(mStartup.libraryFolder + "/ZEPT/LevelOfWeek");
+  if (!mStartup.libraryFolder.empty()) {
+    loadDownloadedTables(mStartup.libraryFolder + "/ZEPT/DiscountStore");
+    loadDownloadedTables(mStartup.libraryFolder + "/ZEPT/LevelOfWeek");
+  }
+  // The voice lines' subtitles come with the language's texts.
+  Zelvo::NotificationSingleton::loadSubtitles();
 }
 
 void ZelvoGameViewController::getUserSettingTemporary() {

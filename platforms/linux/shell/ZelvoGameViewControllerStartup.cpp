@@ -253,7 +253,7 @@ void ZelvoGameViewController::initializeGame() {
   Orvane::ScreenManager::mLayerCount = 2;
   registerScreenLoader();
   getUserSettingTemporary();
-  goIntroTitle();
+  if (mStartup.pushTitle) goIntroTitle();
   initialReachabilityChecked = false;
   startReachabilityWatch();
   Zelvo::BurstlyMessageReceiver::getInstance();

@@ -187,7 +187,10 @@ namespace {
 // Node tracks whose curves come through the curve manager from files served from memory.
 class NodeTrackCurveTest : public ::testing::Test {
 protected:
-  void SetUp() override { use(false); }
+  void SetUp() override {
+    ++sRuns;
+    use(false);
+  }
   void TearDown() override { FileManager::getInstancePtr()->removeFileHandler(mFiles.get()); }
   void use(bool deferred) {
     if (mFiles) FileManager::getInstancePtr()->removeFileHandler(mFiles.get());
@@ -196,12 +199,16 @@ protected:
   }
   std::string constant(const std::string& leaf, float value, float length) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string("/Zelvo/Curves/") + info->name() + "/" + leaf;
+    // The curve manager caches curves for the life of the process: a test run again
+    // (--gtest_repeat) names its own.
+    const std::string name =
+        std::string("/Zelvo/Curves/") + info->name() + "_" + std::to_string(sRuns) + "/" + leaf;
     mFiles->mFiles[name] = "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"" +
                            std::to_string(value) + "\"/><Key position=\"" + std::to_string(length) +
                            "\" value=\"" + std::to_string(value) + "\"/></Keys></Curve>";
     return name;
   }
+  static inline unsigned sRuns = 0;
   std::unique_ptr<ZelvoTest::DeferredFileHandler> mFiles;
 };
 

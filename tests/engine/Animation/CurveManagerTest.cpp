@@ -77,17 +77,21 @@ const char* const kLinearXml =
 
 class CurveManagerTest : public ::testing::Test {
 protected:
-  void SetUp() override { useHandler(false); }
+  void SetUp() override {
+    mRun = ++sRuns;
+    useHandler(false);
+  }
   void TearDown() override { FileManager::getInstancePtr()->removeFileHandler(mFiles.get()); }
   void useHandler(bool deferred) {
     if (mFiles) FileManager::getInstancePtr()->removeFileHandler(mFiles.get());
     mFiles.reset(new ZelvoTest::DeferredFileHandler(deferred, "MEMORY"));
     FileManager::getInstancePtr()->addFileHandler(10, mFiles.get());
   }
-  // A content name of the running test's own.
-  static std::string path(const std::string& leaf) {
+  // A content name of the running test's own. The manager caches curves for the life of the
+  // process, so a test run again (--gtest_repeat) gets another.
+  std::string path(const std::string& leaf) const {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("/Zelvo/Curves/") + info->name() + "/" + leaf;
+    return std::string("/Zelvo/Curves/") + info->name() + "_" + std::to_string(mRun) + "/" + leaf;
   }
   size_t reads(const std::string& name) const {
     return size_t(std::count(mFiles->mAsked.begin(), mFiles->mAsked.end(), name));
@@ -103,6 +107,8 @@ protected:
 
   std::unique_ptr<ZelvoTest::DeferredFileHandler> mFiles;
   Recorder mRecorder;
+  unsigned mRun = 0;
+  static inline unsigned sRuns = 0;
 };
 
 }  // namespace

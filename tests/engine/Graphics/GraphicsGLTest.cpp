@@ -1,5 +1,7 @@
 #include "Graphics/GraphicsGL.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -200,21 +202,29 @@ TEST_F(GraphicsGLTest, ErrorsAreNamedLoggedAndReturned) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The extensions are read and logged once per process, so the first reading runs in a process
+// of its own; it prints what it found for the parent to match.
 TEST_F(GraphicsGLTest, ExtensionsAreFoundAsWholeWordsAndLogged) {
-  Orvane::Logger::mMinimalSeverityToLog = 0;
-  testing::internal::CaptureStderr();
-  const GraphicsGL::Extensions& extensions = GraphicsGL::getExtensions();
-  const std::string log = testing::internal::GetCapturedStderr();
-  // Mesa's ES 1.1 offers both.
-  EXPECT_TRUE(extensions.mFramebufferObject);
-  EXPECT_TRUE(extensions.mMapBuffer);
-  EXPECT_NE(log.find("[Orvane] DEBUG:GL_OES_framebuffer_object\n"), std::string::npos);
-  EXPECT_NE(log.find("got mapped buffers.\n"), std::string::npos);
-  EXPECT_NE(log.find("got RTT support.\n"), std::string::npos);
-  // Read once.
-  testing::internal::CaptureStderr();
-  GraphicsGL::getExtensions();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Orvane::Logger::mMinimalSeverityToLog = 0;
+        testing::internal::CaptureStderr();
+        const GraphicsGL::Extensions& extensions = GraphicsGL::getExtensions();
+        const std::string log = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        GraphicsGL::getExtensions();
+        const std::string again = testing::internal::GetCapturedStderr();
+        // Mesa's ES 1.1 offers both.
+        std::fprintf(stderr, "framebuffer objects %d, mapped buffers %d, read again silently %d\n%s",
+                     int(extensions.mFramebufferObject), int(extensions.mMapBuffer), int(again.empty()),
+                     log.c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "framebuffer objects 1, mapped buffers 1, read again silently 1\n(.|\n)*"
+      "\\[Orvane\\] DEBUG:GL_OES_framebuffer_object\n(.|\n)*got mapped buffers\\.\n(.|\n)*"
+      "got RTT support\\.\n");
 }
 
 }  // namespace

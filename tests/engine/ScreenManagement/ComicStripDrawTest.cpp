@@ -11,6 +11,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
+#include "ScopedRestore.h"
 #include "ScreenManagement/ComicStrip.h"
 #include "ScreenManagement/Transition_Slide.h"
 #include "Utilities/ScreenCoord.h"
@@ -27,6 +28,8 @@ const Color kPanel2(40, 120, 200, 255);
 
 class ComicStripDrawTest : public ZelvoTest::GraphicsGLTestBase {
 protected:
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> mBasePaths{
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths};
   void SetUp() override {
     ZelvoTest::GraphicsGLTestBase::SetUp();
     mSavedView = ScreenCoord::sScreenSize;

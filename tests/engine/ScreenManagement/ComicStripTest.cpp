@@ -9,6 +9,7 @@
 #include "Graphics/CameraController.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
+#include "ScopedRestore.h"
 #include "ScreenManagement/Transition.h"
 #include "SoundTestSupport.h"
 #include "Utilities/ScreenCoord.h"
@@ -22,7 +23,7 @@ const int kChunk = 1000;         // output frames of one update at 16 kHz
 const int kSoft = 1;             // sound groups: a soft and a loud blip, each far shorter than a frame
 const int kLoud = 2;
 
-PropertyList panel(std::initializer_list<std::pair<const char*, Property> > keys) {
+PropertyList panel(std::initializer_list<std::pair<const char*, Property>> keys) {
   PropertyList list;
   for (const auto& key : keys) list.setValueForKey(key.first, key.second);
   return list;
@@ -253,6 +254,8 @@ TEST_F(ComicStripTest, ShippedStorySoundsPlay) {
   SoundManager::teardown();
   SoundManager::setAudioKit(mKit.get());
   mFiles->mFiles.erase("/Zelvo/Audio/sounds.xml");
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
   FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
   std::string list = "/Zelvo/Audio/sounds.xml";
   ASSERT_TRUE(manager()->init(list, 16000));

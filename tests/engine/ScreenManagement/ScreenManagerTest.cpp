@@ -37,10 +37,32 @@ std::string touchText(const char* what, int id, Vector2 p) {
 }
 
 // A screen that writes every call it gets into the shared event list, named by its id.
+// Its memory is handed to the next screen made, last freed first, as the plain allocator often
+// does and AddressSanitizer's never does, so that the stack cannot get by on telling screens apart
+// by their addresses.
 class RecordingScreen : public GameScreen {
 public:
   RecordingScreen(unsigned int name, Events& events) : GameScreen(name), mEvents(events) {}
   ~RecordingScreen() override { log("destroyed"); }
+
+  static void* operator new(size_t size) {
+    std::vector<void*>& freed = freedBlocks();
+    if (size != sizeof(RecordingScreen) || freed.empty()) return ::operator new(size);
+    void* block = freed.back();
+    freed.pop_back();
+    return block;
+  }
+  static void operator delete(void* block, size_t size) {
+    if (size == sizeof(RecordingScreen))
+      freedBlocks().push_back(block);
+    else
+      ::operator delete(block);
+  }
+  // Never destroyed, so that the blocks it keeps stay reachable for the leak check at exit.
+  static std::vector<void*>& freedBlocks() {
+    static std::vector<void*>* blocks = new std::vector<void*>();
+    return *blocks;
+  }
 
   void enter() override {
     log("enter");
@@ -359,6 +381,7 @@ TEST_F(ScreenManagerTest, SwapEntersTheNewScreenTwiceAndExitsTheOldOnce) {
 // update returns: the outer update leaves the stack to the nested one.
 TEST_F(ScreenManagerTest, AScreenMayReplaceItselfAndUpdateTheStackFromItsUpdate) {
   stackOf({1, 2});
+  const GameScreen* old = screen(2);
   screen(2)->onUpdate = [] {
     ScreenManager::popScreen(true);
     ScreenManager::pushScreen(3);
@@ -371,6 +394,46 @@ TEST_F(ScreenManagerTest, AScreenMayReplaceItselfAndUpdateTheStackFromItsUpdate)
       "3 enter",      "1 beingStacked", "3 update top", "1 update"};
   EXPECT_EQ(mEvents, expected);
   EXPECT_EQ(stackNames(), (std::vector<unsigned int>{1, 3}));
+  EXPECT_EQ(screen(3), old) << "the case is meant to make the new screen at the old one's address";
+}
+
+// Whatever a screen's nested update changed, the screens below it were updated by that update
+// and are not updated again.
+TEST_F(ScreenManagerTest, AStackChangedFromAScreensUpdateIsUpdatedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Events events;
+    std::vector<unsigned int> stackAfter;
+  };
+  const Case cases[] = {
+      {"swapped",
+       [] { ScreenManager::swapScreen(3, PropertyList()); },
+       {"2 update top", "3 loadPropertyList", "3 enter", "2 exit", "2 destroyed", "3 enter", "1 beingStacked",
+        "3 update top", "1 update"},
+       {1, 3}},
+      {"covered",
+       [] { ScreenManager::pushScreen(3); },
+       {"2 update top", "3 loadPropertyList", "3 enter", "2 beingStacked", "3 update top", "2 update",
+        "1 update"},
+       {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stackOf({1, 2});
+    int calls = 0;
+    screen(2)->onUpdate = [&calls, &c] {
+      if (calls++ > 0) return;
+      c.change();
+      ScreenManager::commitScreenChanges();
+      ScreenManager::update(0);
+    };
+    ScreenManager::update(0);
+    EXPECT_EQ(mEvents, c.events);
+    EXPECT_EQ(stackNames(), c.stackAfter);
+    clearStack();
+    mEvents.clear();
+  }
 }
 
 TEST_F(ScreenManagerTest, ScreensThatStopUpdatesBelowStillLetEveryScreenDraw) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "TransitionTestSupport.h"
 
@@ -62,6 +64,31 @@ TEST_F(BlockTest, ADegenerateGridDrawsNothing) {
     block.setup(1.0f, list);
     EXPECT_TRUE(block.mBlocks.empty());
     EXPECT_EQ(TransitionTest::phases(block, 0.1f).back(), unsigned(Transition::TP_Done));
+  }
+}
+
+TEST_F(BlockTest, HugeGridsAreBounded) {
+  const struct {
+    Vector2 grid;
+    int columns;
+    int rows;
+  } cases[] = {
+      {Vector2(65536, 65536), 1024, 1024},
+      {Vector2(1e9f, 3), 1024, 3},
+      {Vector2(3e38f, 3e38f), 1024, 1024},
+      {Vector2(std::nanf(""), 3), 0, 3},
+      {Vector2(1024.9f, 2), 1024, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.grid.x) + " x " + std::to_string(c.grid.y));
+    PropertyList list;
+    list.setValueForKey("blockDimensions", Property(c.grid));
+    Transition_Block block;
+    block.setup(1.0f, list);
+    EXPECT_EQ(block.mColumns, c.columns);
+    EXPECT_EQ(block.mRows, c.rows);
+    EXPECT_EQ(block.mBlockCount, c.columns * c.rows);
+    EXPECT_EQ(block.mBlocks.size(), size_t(c.columns * c.rows));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
+#include "ScopedRestore.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenManagement/TransitionLoader.h"
@@ -268,6 +269,8 @@ TEST_F(SlideTest, AColouredMaskOfItsOwnSize) {
 }
 
 TEST_F(SlideTest, AMaskPictureIsDrawnUpright) {
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
   FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
   {
     PropertyList list;

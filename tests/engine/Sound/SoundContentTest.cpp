@@ -2,6 +2,7 @@
 #include "Sound/SoundManager.h"
 
 #include "IO/FileManager.h"
+#include "ScopedRestore.h"
 #include "SoundRecorder.h"
 #include "SoundTestSupport.h"
 
@@ -29,6 +30,8 @@ TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
   ZelvoPlatform::LoopbackAudioKit kit;
   SoundManager::teardown();
   SoundManager::setAudioKit(&kit);
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
   FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
   SoundManager* manager = SoundManager::getInstancePtr();
   std::string list = "/Zelvo/Audio/sounds.xml";

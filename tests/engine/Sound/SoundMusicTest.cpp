@@ -6,6 +6,7 @@
 
 #include "GLTestSupport.h"
 #include "IO/FileManager.h"
+#include "ScopedRestore.h"
 #include "Sound/AudioChannelGroup.h"
 #include "SoundTestSupport.h"
 #include "TestZip.h"
@@ -17,6 +18,8 @@ namespace {
 
 class SoundMusicTest : public ZelvoTest::SoundTest {
 protected:
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> mBasePaths{
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths};
   void SetUp() override {
     ZelvoTest::SoundTest::SetUp();
     const std::string dir = ZelvoTest::testOutputDir();

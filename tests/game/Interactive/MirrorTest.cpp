@@ -2,8 +2,10 @@
 // that moves reflecting where it now is.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "IO/FileManager.h"
 #include "RayFixture.h"
 
 using Orvane::Vector2;
@@ -82,6 +84,39 @@ TEST_F(MirrorTest, AMovedMirrorReflectsWhereItNowIs) {
   m._updateGlobalShape(true);
   EXPECT_FALSE(m.pointIsOnMirror(Vector2(8, 10)));
   EXPECT_TRUE(m.pointIsOnMirror(Vector2(13, 10)));
+}
+
+// The file's defaults name the mirror's shape and vertex by index; standing before the shapes in
+// the file they still name them, in either order of the sections.
+TEST_F(MirrorTest, DefaultsWrittenBeforeTheShapesKeepTheirIndices) {
+  const std::string shapes =
+      "<Shapes><Shape><Point pos=\"0 0\"/><Point pos=\"0 4\"/><Point pos=\"4 4\"/><Point pos=\"4 "
+      "0\"/></Shape>"
+      "<Shape><Point pos=\"10 0\"/><Point pos=\"10 4\"/><Point pos=\"14 4\"/><Point pos=\"14 0\"/></Shape>"
+      "</Shapes>";
+  const std::string defaults =
+      "<DefaultProperties><Property name=\"MirrorShapeIndex\" value=\"1\"/>"
+      "<Property name=\"MirrorStartPoint\" value=\"2\"/></DefaultProperties>";
+  for (bool defaultsFirst : {true, false}) {
+    SCOPED_TRACE(defaultsFirst ? "defaults first" : "shapes first");
+    fresh();
+    const std::string text = "<InteractiveObject>" + (defaultsFirst ? defaults + shapes : shapes + defaults) +
+                             "</InteractiveObject>";
+    auto* m = new Mirror(Vector2(0, 0), 0, Vector2(1, 1));
+    m->mWorld = &world();
+    world().mObjects.push_back(m);
+    m->mPendingLoads = 1;
+    char* buffer = new char[text.size()];
+    std::memcpy(buffer, text.data(), text.size());
+    Orvane::FileManager::ReadFileCallbackParameters read = {
+        1, "/Test/m.hs", buffer, text.size(), "/Test/m.hs", "TEST", nullptr};
+    m->_initFileLoaded(&read);
+    EXPECT_EQ(1, m->mMirrorShapeIndex);
+    EXPECT_EQ(2, m->mMirrorStartPoint);
+    // Vertex 2 of the second box is (14, 4): its edge runs to (14, 0).
+    EXPECT_TRUE(m->pointIsOnMirror(Vector2(14, 2)));
+    EXPECT_FALSE(m->pointIsOnMirror(Vector2(0, 2)));
+  }
 }
 
 }  // namespace

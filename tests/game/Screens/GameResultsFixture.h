@@ -59,7 +59,7 @@ protected:
     GameSettings::currentStoryline = ZC::SL_ZELVO;
     GameSettings::currentLevelPackName = "LP_ZELVO_1";
     GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 3;
+    GameSettings::currentLevelIndex = 2;
     GameSettings::currentLevelName = "Z1-3";
     GameSettings::currentLevelIsBonus = false;
     GameSettings::currentLevelIsChallenge = false;

@@ -45,14 +45,15 @@ void ProbeScreen::draw(int layer) {
 void ScreenTest::loadScreen(void* record) {
   if (sActive == nullptr) return;
   auto* request = static_cast<Orvane::ScreenLoaderParameters*>(record);
-  if (request->screenName == kProbe || request->screenName == kSecondProbe) {
+  if (request->screenName == kProbe || request->screenName == kSecondProbe)
     request->screen = new ProbeScreen(request->screenName, sActive->mLog);
-    return;
+  else
+    request->screen = sActive->standIn(request->screenName);
+  if (request->screen == nullptr) {
+    static Zelvo::ScreenLoader loader;
+    loader.screenFromName(record);
   }
-  request->screen = sActive->standIn(request->screenName);
-  if (request->screen != nullptr) return;
-  static Zelvo::ScreenLoader loader;
-  loader.screenFromName(record);
+  if (request->screen != nullptr) ++sActive->mScreensMade[request->screenName];
 }
 
 void ScreenTest::SetUp() {
@@ -129,7 +130,8 @@ void ScreenTest::TearDown() {
   // atlases go with their regions; kept as loaded, they would answer the next test without regions.
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   textures->memoryWarning(true);
-  while (!textures->mLoadedAtlases.empty()) textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
+  while (!textures->mLoadedAtlases.empty())
+    textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
   textures->mTextures.clear();
   Orvane::ScreenCoord::sScreenSize = mScreenSize;
   Zelvo::GameSettings::currentStoryline = mStoryline;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ protected:
   void loadShippedDatabase();
 
   std::vector<std::string> mLog;
+  // Screens made by name. A new screen may take the address a screen freed before it, so this,
+  // not a pointer, tells whether a screen was made anew.
+  std::map<unsigned int, int> mScreensMade;
   std::string mDir;
   ZelvoPlatform::HeadlessContext mContext;
 

@@ -26,8 +26,8 @@ using Zelvo::GameSettings;
 using Zelvo::Screen_Challenges;
 
 // Levels that are not the first of their pack, so that starting one plays it at once.
-const char* const kLevels[] = {"/Zelvo/Levels/vroon/1-2", "/Zelvo/Levels/vroon/1-3",
-                               "/Zelvo/Levels/vroon/2-1", "/Zelvo/Levels/zelvo/1-2",
+const char* const kLevels[] = {"/Zelvo/Levels/vroon/v1-2", "/Zelvo/Levels/vroon/v1-3",
+                               "/Zelvo/Levels/vroon/v2-1", "/Zelvo/Levels/zelvo/1-2",
                                "/Zelvo/Levels/zelvo/1-3", "/Zelvo/Levels/zelvo/2-2",
                                "/Zelvo/Levels/zelvo/1-5"};
 
@@ -223,14 +223,14 @@ TEST_F(ChallengesTest, AFinishedRowPastTheBonusPackHasNoLevel) {
 TEST_F(ChallengesTest, TitlesNameTheLevelAndTheRule) {
   sql("DELETE FROM VroonChallengeInfo");
   sql("INSERT INTO VroonChallengeInfo (ID, Completed, LevelName, Desc) VALUES "
-      "(1, 0, '/Zelvo/Levels/vroon/1-2', 'CHALLENGE_2_DESC'), (2, 0, '/Zelvo/Levels/nowhere', "
+      "(1, 0, '/Zelvo/Levels/vroon/v1-2', 'CHALLENGE_2_DESC'), (2, 0, '/Zelvo/Levels/nowhere', "
       "'CHALLENGE_3_DESC'),"
-      " (3, 0, '/Zelvo/Levels/vroon/1-3', 'CHALLENGE_1_DESC')");
+      " (3, 0, '/Zelvo/Levels/vroon/v1-3', 'CHALLENGE_1_DESC')");
   Screen_Challenges* list = open();
   ASSERT_NE(list, nullptr);
   auto* known = widget<Orvane::Widget_PushButton>(list, 8600);
   auto* missing = widget<Orvane::Widget_PushButton>(list, 8601);
-  EXPECT_EQ(known->mText, GameSettings::levelShorthand("/Zelvo/Levels/vroon/1-2", false));
+  EXPECT_EQ(known->mText, GameSettings::levelShorthand("/Zelvo/Levels/vroon/v1-2", false));
   EXPECT_EQ(missing->mText, "ERR");
   auto* title = widget<Orvane::Widget_Label>(list, 8301);
   std::string flat = title->mText;

@@ -3,6 +3,7 @@
 // scrolling with its damping, and leaving.
 #include "Screens/Screen_EditorObjectSelect.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,24 @@ TEST_F(EditorObjectSelectTest, BackClosesOnceAndTheThumbnailsGo) {
 }
 
 }  // namespace
+}  // namespace ZelvoTest
+
+namespace ZelvoTest {
+
+// Every definition the palette gives a picture of its own is one the object folder holds, and so
+// is the sprite or texture of its picture.
+TEST(EditorObjectSelectPreviews, NameFilesTheContentHas) {
+  const std::string content = ZELVO_BUILD_CONTENT_DIR;
+  const std::vector<Zelvo::Screen_EditorObjectSelect::Preview> previews =
+      Zelvo::Screen_EditorObjectSelect::previews();
+  ASSERT_FALSE(previews.empty());
+  for (const Zelvo::Screen_EditorObjectSelect::Preview& preview : previews) {
+    SCOPED_TRACE(preview.definition);
+    EXPECT_TRUE(std::filesystem::is_regular_file(content + preview.definition));
+    const char* picture = preview.spriteFile != nullptr ? preview.spriteFile : preview.texture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(content + picture)) << picture;
+  }
+}
+
 }  // namespace ZelvoTest

@@ -1,10 +1,15 @@
 #include <cmath>
 
+#include <algorithm>
+#include <functional>
+
 #include "EditorFixture.h"
+#include "Interactive/Bomb.h"
 #include "Interactive/Door.h"
 #include "Interactive/Fan.h"
 #include "Interactive/Generator.h"
 #include "Interactive/Spout.h"
+#include "Interactive/Switch.h"
 #include "Interactive/WaterBalloon.h"
 #include "World.h"
 
@@ -188,6 +193,59 @@ TEST_F(EditorTest, DeletingTakesEveryLinkWithIt) {
   editor->removeObject(named(*editor, "drain"));
   EXPECT_EQ(nullptr, static_cast<Zelvo::Fan*>(named(*editor, "fan"))->mDrain);
   editor->removeObject(nullptr);
+}
+
+// The world keeps objects in lists of its own beside its object list; a deleted object must
+// leave all of them before the next frame draws or steps over them.
+TEST_F(EditorTest, DeletingTakesTheObjectOutOfEveryWorldList) {
+  using Zelvo::World;
+  const auto holds = [](const std::vector<InteractiveObject*>& list, InteractiveObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+  };
+  struct Case {
+    const char* what;
+    const char* level;
+    const char* object;
+    std::function<void(World&, InteractiveObject*)> before;
+    std::function<bool(World&, InteractiveObject*)> held;
+  };
+  const Case cases[] = {
+      {"the first level's fire wall", kFirstLevel, "wall", nullptr,
+       [](World& w, InteractiveObject* o) { return w.mPortalFireWall == o; }},
+      {"an icicle", "/Zelvo/Levels/zelvo/extras-icicle.png", "icicle", nullptr,
+       [&](World& w, InteractiveObject* o) { return holds(w.mIcicles, o); }},
+      {"a lit bomb", "/Zelvo/Levels/zelvo/extras-bomb.png", "bomb",
+       [](World& w, InteractiveObject* o) {
+         Zelvo::Bomb::BombCallbackData lit = {static_cast<Zelvo::Bomb*>(o), Zelvo::Bomb::BS_Lit, {}, 0, 0};
+         w._bombStateChangeCallback(&lit);
+       },
+       [&](World& w, InteractiveObject* o) { return holds(w.mLitBombs, o); }},
+      {"a switch turned on", "/Zelvo/Levels/zelvo/extras-switch.png", "flip",
+       [](World& w, InteractiveObject* o) {
+         Zelvo::Switch::SwitchCallbackData on = {static_cast<Zelvo::Switch*>(o), Zelvo::Switch::SE_On};
+         w._switchStateChangeCallback(&on);
+       },
+       [&](World& w, InteractiveObject* o) { return holds(w.mActiveSwitches, o) || w.mSwitchAnims.count(o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen_Editor* editor = openEditor(levelList(c.level));
+    ASSERT_NE(editor, nullptr);
+    World& world = *editor->mWorld;
+    InteractiveObject* object = named(*editor, c.object);
+    ASSERT_NE(object, nullptr);
+    if (c.before) c.before(world, object);
+    ASSERT_TRUE(c.held(world, object)) << "the case must put the object in its list";
+    selectOnly(*editor, {c.object});
+    press(*editor, Screen_Editor::W_Delete);
+    EXPECT_FALSE(c.held(world, object));
+    EXPECT_EQ(nullptr, editor->getObjectByName(c.object));
+    frame();
+    drawFrame();
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
 }
 
 TEST_F(EditorTest, LinkTogglesByThePairSelected) {

@@ -3,7 +3,9 @@
 
 #include "EditorFixture.h"
 #include "GameMessages.h"
+#include "Interactive/Door.h"
 #include "Interactive/Fan.h"
+#include "Interactive/Generator.h"
 #include "Interactive/Spout.h"
 #include "Interactive/WaterBalloon.h"
 #include "World.h"
@@ -170,6 +172,53 @@ TEST_F(EditorTest, SaveWritesToTheLibraryAndAsksForUploads) {
   EXPECT_EQ("Content/Zelvo/Levels/Pack1/level3.editordata", uploads.mLists[2]["dest"].asString());
 }
 
+// Generator links live in the objects: a saved level gives a linked door, one of the level's own,
+// and a linked drain the same generator back.
+TEST_F(EditorTest, GeneratorLinksSurviveASaveAndAReload) {
+  using Zelvo::Door;
+  using Zelvo::Generator;
+  std::string level = linkedLevel();
+  level.insert(level.find("<Region"), levelObject("gen", "-14 -10", kind("generator", "generator.hs")));
+  mFiles->mFiles[kLinkedMeta] = level;
+  struct Case {
+    const char* linked;
+    bool (*holds)(InteractiveObject*, Generator*);
+  };
+  const Case cases[] = {
+      {"door", [](InteractiveObject* o, Generator* g) { return static_cast<Door*>(o)->hasGenerator(g); }},
+      {"drain", [](InteractiveObject* o, Generator* g) { return static_cast<Spout*>(o)->hasGenerator(g); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linked);
+    Screen_Editor* editor = openLinked();
+    ASSERT_NE(editor, nullptr);
+    selectOnly(*editor, {c.linked, "gen"});
+    ASSERT_TRUE(enabled(*editor, Screen_Editor::W_Link));
+    press(*editor, Screen_Editor::W_Link);
+    auto* generator = static_cast<Generator*>(named(*editor, "gen"));
+    ASSERT_TRUE(c.holds(named(*editor, c.linked), generator));
+    const std::string path = mLibrary + "/generator.xml";
+    bool wroteMetafile = false;
+    editor->saveLevel(path, wroteMetafile);
+
+    Orvane::PropertyList list = levelList(kShort);
+    list.setValueForKey("MetaFile", Orvane::Property(path));
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+    Screen_Editor* again = openEditor(list);
+    ASSERT_NE(again, nullptr);
+    auto* reloaded = static_cast<Generator*>(named(*again, "gen"));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_TRUE(c.holds(named(*again, c.linked), reloaded));
+    const size_t doors = std::string(c.linked) == "door" ? 1 : 0;
+    EXPECT_EQ(reloaded->mDoors.size(), doors) << "linked once";
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
 TEST_F(EditorTest, GroupsRoundTripThroughTheMetafile) {
   const std::string level = "/Zelvo/Levels/grouped.png";
   writeFile(mDir + level, fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + kShort));
@@ -182,11 +231,12 @@ TEST_F(EditorTest, GroupsRoundTripThroughTheMetafile) {
   press(*editor, Screen_Editor::W_Group);
   EXPECT_TRUE(editor->saveEditorMetafile(mDir + "/Zelvo/Levels/grouped.editordata"));
 
+  const int editors = mScreensMade[Zelvo::ST_Editor];
   press(*editor, Screen_Editor::W_Reload);
   settle();
   Screen_Editor* again = screen<Screen_Editor>(Zelvo::ST_Editor);
   ASSERT_NE(again, nullptr);
-  ASSERT_NE(again, editor);
+  ASSERT_EQ(mScreensMade[Zelvo::ST_Editor], editors + 1) << "the reload makes a new editor";
   ASSERT_EQ(2u, again->mGroups.size());
   EXPECT_EQ(
       (std::set<InteractiveObject*>{named(*again, "spoutA"), named(*again, "spoutB"), named(*again, "conv")}),

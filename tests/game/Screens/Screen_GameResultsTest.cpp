@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ TEST_F(GameResultsTest, LevelsWithoutARowAndChallengesAwardNothing) {
     GameSettings::currentLevelChallengeID = challenge ? 2 : 0;
     Zelvo::Screen_Game_ZelvoStory game;
     ASSERT_NO_FATAL_FAILURE(
-        makeReady(game, challenge ? "/Zelvo/Levels/vroon/1-2.png" : "/Zelvo/Levels/x/no.png"));
+        makeReady(game, challenge ? "/Zelvo/Levels/vroon/v1-2.png" : "/Zelvo/Levels/x/no.png"));
     const std::string levels = dump("LevelInfo");
     const std::string challenges = dump("VroonChallengeInfo");
     const std::string played = text("SELECT TimesPlayed FROM VroonChallengeInfo WHERE ID = 2");
@@ -260,6 +261,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   const std::string pack = "LP_O'Hara'; DROP TABLE LevelInfo;--";
   const std::string file = "/Zelvo/Levels/o'hara; DROP TABLE LevelInfo;--/1-1";
   const std::string found = "col_'x'); DROP TABLE CollectibleInfo;--";
+  const int shipped = std::stoi(text("SELECT count(*) FROM LevelInfo"));
   ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
       ZC::GAME_DB_ID,
       "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, "
@@ -289,7 +291,7 @@ TEST_F(GameResultsTest, NamesWithQuotesAreFoundAndWrittenExactly) {
   EXPECT_EQ(row.getStringAtIndex(2), found);
   EXPECT_EQ(text("SELECT Unlocked FROM CollectibleInfo WHERE ID = 9"), "1");
   EXPECT_EQ(text("SELECT Unlocked FROM LevelInfo WHERE ID = 41"), "1");
-  EXPECT_EQ(text("SELECT count(*) FROM LevelInfo"), "19");
+  EXPECT_EQ(std::stoi(text("SELECT count(*) FROM LevelInfo")), shipped + 2);
   game.exit();
 }
 
@@ -384,8 +386,8 @@ TEST_F(GameResultsTest, AWinSendsItsFourEvents) {
 }
 
 // A failing statement undoes the whole result: counters, stars, coins, best score, collectible
-// and the next level's unlock stay as they were, one error line says so, and the counters wait for
-// the next write, which keeps them once the database takes it.
+// and the next level's unlock stay as they were, one error line says so, and counters and result
+// wait for the next write, which keeps them once the database takes it.
 TEST_F(GameResultsTest, AFailedWriteKeepsNothingAndTheCountersWait) {
   struct Case {
     const char* name;
@@ -439,16 +441,90 @@ TEST_F(GameResultsTest, AFailedWriteKeepsNothingAndTheCountersWait) {
       ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(mDir + "/game.db", ZC::GAME_DB_ID));
       EXPECT_EQ(dump("LevelInfo") + dump("CollectibleInfo") + dump("CoinsInfo"), before);
     }
-    // The next flush (the exit here) writes what waited, without the result.
+    // The next flush (the exit here) writes what waited, the result with it.
     game.exit();
     EXPECT_EQ(text(std::string("SELECT TimesFinished || ',' || TimesPlayed || ',' || TimesRetried || ',' || "
                                "PlayTime || ',' || Stars ") +
                    kRow),
-              "1,1,2,20,0");
+              "1,1,2,20,2");
     EXPECT_EQ(game.mTimesFinishedDelta, 0);
     exec(
         "UPDATE LevelInfo SET TimesFinished = 0, TimesPlayed = 0, TimesRetried = 0, PlayTime = 0 WHERE ID = "
         "4");
+  }
+}
+
+// A win the disk refuses stays pending: the player is told once, a write that fails again keeps
+// it, and the first write that goes through stores it whole, for the level that was won even
+// when another level is current by then.
+TEST_F(GameResultsTest, AWinTheDiskRefusesIsWrittenByALaterWrite) {
+  const char* const wonRow = "FROM LevelInfo WHERE Filename = '/Zelvo/Levels/zelvo/1-2'";
+  const auto state = [&] {
+    return text(std::string("SELECT TimesFinished || ',' || Stars || ',' || BestScore || ',' || "
+                            "CollectibleFound ") +
+                wonRow) +
+           ";" + text("SELECT Unlocked FROM LevelInfo WHERE ID = 4") + ";" +
+           text("SELECT Unlocked FROM CollectibleInfo WHERE BaseName = 'col_boot'");
+  };
+  const auto dialogues = [] {
+    int n = 0;
+    for (unsigned int name : stackNames()) n += name == Zelvo::ST_Dialogue ? 1 : 0;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    int failedRetries;  // writes after the win that fail too
+  };
+  const Case cases[] = {{"the exit writes it", 0}, {"after a second refusal", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameSettings::currentLevelIndex = 1;
+    GameSettings::currentLevelName = "Z1-2";
+    exec("UPDATE LevelInfo SET TimesFinished = 1, Stars = 2, BestScore = 1200, CollectibleFound = 'col_duck' "
+         "WHERE ID = 2");
+    exec("UPDATE LevelInfo SET Unlocked = 0 WHERE ID = 4");
+    exec("UPDATE CollectibleInfo SET Unlocked = 0 WHERE BaseName = 'col_boot'");
+    const int balance = GameSettings::getCoins();
+    Zelvo::Screen_Game_ZelvoStory game;
+    ASSERT_NO_FATAL_FAILURE(makeReady(game, "/Zelvo/Levels/zelvo/1-2.png"));
+    game.mStarsCollected = 3;
+    game.mPlayTime = 10.0f;
+    game.mCollectibleFound = "col_boot";
+    const std::string before = state();
+    ASSERT_EQ(before, "1,2,1200,col_duck;0;0");
+
+    // The database is opened again over the file system that fails the next journal write.
+    Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    auto vfs = std::make_unique<FaultVfs>();
+    ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(mDir + "/game.db", ZC::GAME_DB_ID));
+    vfs->failJournalWrite = vfs->journalWrites + 1;
+    game._pushLevelResultsScreen();
+    settle();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(dialogues(), 1) << "the player hears of it once";
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+    // The player has moved on: another level is current when the write goes through.
+    GameSettings::currentLevelIndex = 5;
+    GameSettings::currentLevelName = "Z1-5";
+    for (int i = 0; i < c.failedRetries; ++i) {
+      vfs->failJournalWrite = vfs->journalWrites + 1;
+      game._flushCounters();
+      EXPECT_EQ(state(), before);
+    }
+    game.exit();
+    settle();
+    EXPECT_EQ(dialogues(), 0);
+    EXPECT_EQ(state(), "2,3,2200,col_boot;1;1");
+    EXPECT_EQ(GameSettings::getCoins() - balance, 10);
+    EXPECT_EQ(GameSettings::currentLevelName, "Z1-5");
+    // Written once: a later write adds nothing.
+    game._flushCounters();
+    EXPECT_EQ(state(), "2,3,2200,col_boot;1;1");
+    Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    vfs.reset();
+    ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(mDir + "/game.db", ZC::GAME_DB_ID));
   }
 }
 
@@ -527,7 +603,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
     sqlite3_close(db);
   }
   const std::string before = winState(pristine);
-  ASSERT_EQ(before.rfind("1,2,1200,col_duck;0;0;", 0), 0u) << before;
+  ASSERT_EQ(before.rfind("0,0,0,0;0;0;", 0), 0u) << before;
 
   // The database is opened by the child, under the counting file system.
   auto runChild = [&](int killAt) {
@@ -544,7 +620,7 @@ TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
   const int events = runChild(0);
   ASSERT_GT(events, 2);
   const std::string after = winState(live);
-  ASSERT_EQ(after.rfind("2,3,2200,col_boot;1;1;", 0), 0u) << after;
+  ASSERT_EQ(after.rfind("1,3,2200,col_boot;1;1;", 0), 0u) << after;
   for (int killAt = 1; killAt <= events; ++killAt) {
     SCOPED_TRACE("killed before event " + std::to_string(killAt) + " of " + std::to_string(events));
     ASSERT_EQ(runChild(killAt), 0);

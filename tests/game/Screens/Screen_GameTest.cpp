@@ -286,7 +286,9 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->mWorld->mIsBonusLevel);
   Messages analytics(Zelvo::MSG_ANALYTICS_EVENT);
-  const Zelvo::World* first = game->mWorld;
+  // A rebuilt world may take the old one's address: the worlds seen carry a key no level has.
+  const std::string seenKey = "SeenByTheTest";
+  game->mWorld->mLevelProperties.setValueForKey(seenKey, Orvane::Property(1));
   game->replayLevel(true);
   frame();
   game->replayLevel(false);
@@ -295,12 +297,11 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
   EXPECT_EQ(analytics.mLists[0]["action"].asString(), "retry");
   EXPECT_EQ(analytics.mLists[0]["level"].asInt(), 1);
   int rebuilds = 0;
-  const Zelvo::World* seen = first;
   for (int i = 0; i < 200 && (game->mRestartTransition != nullptr || !game->finishedLoading()); ++i) {
     frame();
-    if (game->mWorld != seen) {
+    if (game->mWorld != nullptr && !game->mWorld->mLevelProperties.keyExists(seenKey)) {
       ++rebuilds;
-      seen = game->mWorld;
+      game->mWorld->mLevelProperties.setValueForKey(seenKey, Orvane::Property(1));
     }
   }
   EXPECT_EQ(rebuilds, 1);

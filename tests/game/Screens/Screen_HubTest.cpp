@@ -113,8 +113,14 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES (50, 100
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesFinished) VALUES
   (1, 'A1', '/Zelvo/Levels/zelvo/1-1', 'LP_ONE', 3, 1, 10),
   (2, 'A2', '/Zelvo/Levels/zelvo/1-2', 'LP_ONE', 1, 1, 15),
-  (3, 'V1', '/Zelvo/Levels/vroon/1-1', 'LP_VROON_1', 2, 1, 0),
+  (3, 'V1', '/Zelvo/Levels/vroon/v1-1', 'LP_VROON_1', 2, 1, 0),
   (4, 'Z1-1', '/Zelvo/Levels/zelvo/1-3', 'LP_LOTW_BRELLOW', 2, 1, 0);
+INSERT INTO LOWInfo (ID, Storyline, PackName, DisplayOrder, LevelName, DownloadDate, PortalTexture,
+    PlayButtonTexture, BannerTexture, levelStoryline) VALUES
+  (1, 1, 'LP_LOTW_BRELLOW', 0, 'Z1-1', '2014-03-03 00:00:00', 'lotw_brellow_portal', 'lotw_brellow_play',
+    'lotw_brellow_banner', 0),
+  (2, 2, 'LP_LOTW_GRIMBO', 0, 'V1-1', '2014-03-03 00:00:00', 'lotw_grimbo_portal', 'lotw_grimbo_play',
+    'lotw_grimbo_banner', 1);
 )SQL";
 
 class Screen_HubTest : public ScreenTest {
@@ -305,7 +311,7 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
     Zelvo::GameSettings::currentStoryline = 1000;
     Zelvo::GameSettings::changeStoryline = false;
     push({Zelvo::ST_MenuBackground, Zelvo::ST_Hub});
-    Orvane::GameScreen* backdrop = screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground);
+    const int backdrops = mScreensMade[Zelvo::ST_MenuBackground];
     Screen_Hub* hub = screen<Screen_Hub>(Zelvo::ST_Hub);
     ASSERT_NE(hub, nullptr);
     tap(hub, c.widget);
@@ -314,7 +320,7 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
     EXPECT_EQ(Zelvo::GameSettings::currentStoryline, c.storyline);
     // A changed storyline has the menus rebuilt beneath the chapters, backdrop included.
     if (c.top == Zelvo::ST_WorldSelect) {
-      EXPECT_EQ(screen<Orvane::GameScreen>(Zelvo::ST_MenuBackground) != backdrop, c.changed);
+      EXPECT_EQ(mScreensMade[Zelvo::ST_MenuBackground] > backdrops, c.changed);
     }
     const int row = c.widget % 1000;
     if (c.top != Zelvo::ST_Hub && row < 100) {

@@ -742,5 +742,42 @@ TEST_F(MainMenuTest, LeavingTheMenuRemovesItsCharacters) {
   EXPECT_EQ(1, mShell->count(Zelvo::MSG_HIDE_ADS));
 }
 
+// Each visit reads the subtitles switch into the game settings, a missing row reading as on, and
+// clears the voice-over check on a device that asks for the network.
+TEST_F(MainMenuTest, EnteringReadsTheSubtitlesSwitchAndClearsTheVoiceOverCheck) {
+  const bool subtitles = Zelvo::GameSettings::subtitlesOn;
+  const bool check = Zelvo::GameSettings::checkForZEPTVO;
+  struct Case {
+    const char* name;
+    const char* sql;
+    int memoryClass;
+    bool subtitlesOn;
+    bool checkAfter;
+  } cases[] = {
+      {"switched off", "UPDATE Settings SET Value = 0 WHERE Name = 'SubtitlesOn'", 512, false, false},
+      {"switched on", "UPDATE Settings SET Value = 1 WHERE Name = 'SubtitlesOn'", 512, true, false},
+      {"low memory keeps the check", "UPDATE Settings SET Value = 0 WHERE Name = 'SubtitlesOn'", 128, false,
+       true},
+      // Last: the row is gone for good.
+      {"no row", "DELETE FROM Settings WHERE Name = 'SubtitlesOn'", 512, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, c.sql));
+    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = c.memoryClass;
+    Zelvo::GameSettings::subtitlesOn = !c.subtitlesOn;
+    Zelvo::GameSettings::checkForZEPTVO = true;
+    push({Zelvo::ST_MainMenu});
+    ASSERT_NE(nullptr, menu());
+    EXPECT_EQ(c.subtitlesOn, Zelvo::GameSettings::subtitlesOn);
+    EXPECT_EQ(c.checkAfter, Zelvo::GameSettings::checkForZEPTVO);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+  Zelvo::GameSettings::subtitlesOn = subtitles;
+  Zelvo::GameSettings::checkForZEPTVO = check;
+}
+
 }  // namespace
 }  // namespace ZelvoTest

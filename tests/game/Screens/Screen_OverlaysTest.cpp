@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "IO/DatabaseIterator.h"
 #include "OverlayFixture.h"
 #include "Screens/Screen_HintBookShowOverlay.h"
 #include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
+#include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {
@@ -349,6 +352,69 @@ TEST_F(LevelOverlayTest, TheHintBookShowsItsPageAndHandsTheTipOnlyOnConfirm) {
       EXPECT_EQ(mGame->mTutorialType, confirm ? c.handed : -1);
     }
   }
+}
+
+namespace {
+
+std::string storedSetting(const char* name) {
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "Value", "Settings", "Name = ?", "",
+                               Orvane::SQLBindings{name});
+  return row.next() ? row.getStringAtIndex(0) : "missing";
+}
+
+bool toggleOn(Orvane::GameScreen* overlay, int id) {
+  Orvane::Widget* w = overlay->mWidgetMgr->getWidget(id);
+  return w != nullptr && w->mWidgetType == Orvane::WT_TOGGLE && static_cast<Orvane::Widget_Toggle*>(w)->mOn;
+}
+
+}  // namespace
+
+// The pause menu and the two selling overlays carry the settings screen's sound and music
+// switches: they open showing the volumes, and a tap flips the volume and its stored row; over a
+// level the music is not started.
+TEST_F(LevelOverlayTest, TheSoundAndMusicSwitchesFlipTheVolumesAndTheirStoredRows) {
+  Orvane::SoundManager* sound = Orvane::SoundManager::getInstancePtr();
+  const float soundVolume = sound->getSoundVolume();
+  const float musicVolume = sound->getMusicVolume();
+  const int soundOn = GameSettings::soundOn;
+  const int musicOn = GameSettings::musicOn;
+  const std::string audioRow = storedSetting("AudioOn");
+  const std::string musicRow = storedSetting("MusicOn");
+  const unsigned int overlays[] = {Zelvo::ST_MenuOverlay, Zelvo::ST_HintsOverlay, Zelvo::ST_PowerUpOverlay};
+  for (unsigned int type : overlays) {
+    SCOPED_TRACE(type);
+    sound->setSoundVolume(ZC::SFX_VOL);
+    sound->setMusicVolume(0.0f);
+    Orvane::GameScreen* overlay = open<Screen_Overlay>(type);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(toggleOn(overlay, 110)) << "sound is on";
+    EXPECT_FALSE(toggleOn(overlay, 111)) << "music is off";
+    EXPECT_EQ(caption(overlay, 310), Orvane::TextManager::getString("ON"));
+
+    press(overlay, 110);
+    EXPECT_EQ(sound->getSoundVolume(), 0.0f);
+    EXPECT_EQ(GameSettings::soundOn, 0);
+    EXPECT_EQ(storedSetting("AudioOn"), "0");
+    EXPECT_FALSE(toggleOn(overlay, 110));
+    EXPECT_EQ(caption(overlay, 310), Orvane::TextManager::getString("OFF"));
+
+    press(overlay, 111);
+    EXPECT_EQ(sound->getMusicVolume(), ZC::MUSIC_VOL);
+    EXPECT_NE(GameSettings::musicOn, 0);
+    EXPECT_EQ(storedSetting("MusicOn"), "1");
+    EXPECT_TRUE(toggleOn(overlay, 111));
+
+    press(overlay, 110);
+    EXPECT_EQ(sound->getSoundVolume(), ZC::SFX_VOL);
+    EXPECT_EQ(storedSetting("AudioOn"), "1");
+    back(overlay);
+  }
+  sound->setSoundVolume(soundVolume);
+  sound->setMusicVolume(musicVolume);
+  GameSettings::soundOn = soundOn;
+  GameSettings::musicOn = musicOn;
+  exec("UPDATE Settings SET Value = '" + audioRow + "' WHERE Name = 'AudioOn'");
+  exec("UPDATE Settings SET Value = '" + musicRow + "' WHERE Name = 'MusicOn'");
 }
 
 }  // namespace ZelvoTest

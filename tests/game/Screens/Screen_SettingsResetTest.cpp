@@ -141,6 +141,7 @@ TEST_F(ResetTest, TheQuestionAsksWithItsTextsAndOnlyItsYesResets) {
   achievements->loadAchievements(ZC::GAME_DB_ID, "Achievements");
   ASSERT_FALSE(achievements->mAchievements.empty());
   const std::string first = achievements->mAchievements[0].id;
+  mShell.answer(Zelvo::MSG_RESET_DATABASE, Zelvo::MSG_DATABASE_RESET, Zelvo::KEY_SUCCESS, 1);
   open();
   mShell.clear();
   for (int i = 0; i < Screen_SettingsReset::kOrderLength; ++i) press(kOrder[i]);
@@ -192,6 +193,49 @@ TEST_F(ResetTest, TheQuestionAsksWithItsTextsAndOnlyItsYesResets) {
   EXPECT_EQ(notice->mID, 1);
   EXPECT_EQ(notice->mHeader, "en RESET");
   EXPECT_EQ(notice->mBody, "en GAME_IS_RESET");
+}
+
+// Unless the shell says the new database is in place, nothing else is reset: the achievements
+// keep their progress in memory and in the database, the social network stays logged in, and the
+// notice says that the game was not reset.
+TEST_F(ResetTest, AResetTheShellCouldNotDoClearsNothingAndSaysSo) {
+  const struct {
+    const char* name;
+    const char* key;  // of the shell's answer; null: no answer
+    int value;
+  } cases[] = {
+      {"no answer", nullptr, 0},
+      {"the copy failed", Zelvo::KEY_SUCCESS, 0},
+      {"an answer without the outcome", "other", 1},
+  };
+  Orvane::AchievementManager* achievements = Orvane::AchievementManager::getInstancePtr();
+  achievements->loadAchievements(ZC::GAME_DB_ID, "Achievements");
+  ASSERT_FALSE(achievements->mAchievements.empty());
+  const std::string first = achievements->mAchievements[0].id;
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.key) mShell.answer(Zelvo::MSG_RESET_DATABASE, Zelvo::MSG_DATABASE_RESET, c.key, c.value);
+    achievements->reportAchievement(first, 50.0f, false);
+    mShell.clear();
+    broadcast(Zelvo::MSG_DIALOGUE_YES, Zelvo::KEY_DIALOGUE_ID, 0);
+    EXPECT_EQ(mShell.count(Zelvo::MSG_RESET_DATABASE), 1);
+    EXPECT_EQ(mShell.count(Zelvo::MSG_FACEBOOK_LOGOUT), 0);
+    EXPECT_FLOAT_EQ(achievements->mAchievements[0].percentComplete, 50.0f);
+    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "PercentComplete", "Achievements", "ID = ?", "",
+                                 Orvane::SQLBindings{first});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.getIntAtIndex(0), 50);
+    frame();
+    ASSERT_TRUE(questionOpen());
+    auto* notice = screen<Zelvo::Screen_Dialogue>(Zelvo::ST_Dialogue);
+    EXPECT_EQ(notice->mDialogueType, Zelvo::DT_Ok);
+    EXPECT_EQ(notice->mHeader, "en RESET");
+    EXPECT_EQ(notice->mBody, Orvane::TextManager::getString("GAME_NOT_RESET"));
+    // Its back key is not the reset notice's: nothing is stored for it.
+    EXPECT_NE(notice->mID, Screen_SettingsReset::DI_Notice);
+    closeQuestion();
+  }
 }
 
 TEST_F(ResetTest, OnlyTheNoticesBackKeyStoresTheLanguageAgain) {

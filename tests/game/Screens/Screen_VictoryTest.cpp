@@ -174,6 +174,30 @@ TEST_F(VictoryTest, ButtonsSlideInFromTheirNearestEdge) {
   }
 }
 
+// The four score labels carry the result's numbers and come in with their captions.
+TEST_F(VictoryTest, ScoreLabelsShowTheResultAndFadeInWithTheCaptions) {
+  Orvane::PropertyList list = results(2, 20);
+  list.setValueForKey("ScoreTime", Orvane::Property(1250));
+  list.setValueForKey("ScoreStars", Orvane::Property(2000));
+  list.setValueForKey("ScoreOverflow", Orvane::Property(35));
+  Screen_Victory& v = open(list);
+  const struct {
+    int id;
+    const char* text;
+  } cases[] = {{150, "1250"}, {151, "2000"}, {152, "35"}, {153, "3285"}};
+  for (const auto& c : cases) {
+    auto* label = static_cast<Orvane::Widget_Label*>(widget(v, c.id));
+    ASSERT_NE(label, nullptr) << c.id;
+    EXPECT_EQ(label->mText, c.text) << c.id;
+  }
+  // B = 0.1 * 2 + 0.3 = 0.5, the delay B + 0.4: the fade starts 1.2 s after loading (delay + 0.3)
+  // and lasts 0.3 s.
+  run(v, 1.1f);
+  for (int id : {140, 150, 153}) EXPECT_NEAR(widget(v, id)->mFade, 0.0f, 1e-4f) << id;
+  run(v, 0.5f);
+  for (int id : {140, 150, 153}) EXPECT_NEAR(widget(v, id)->mFade, 1.0f, 1e-4f) << id;
+}
+
 TEST_F(VictoryTest, ScoreTextsAreLowerInTheLanguagesThatNeedIt) {
   struct Case {
     Orvane::Language language;

@@ -3,6 +3,7 @@
 #include "Screens/Screen_Video.h"
 
 #include <string>
+#include <vector>
 
 #include "CutsceneFixture.h"
 #include "GameMessages.h"
@@ -29,6 +30,13 @@ protected:
     video()->handleEvent(Screen_Video::W_Canvas, ret, nullptr);
   }
   bool promptVisible() { return video()->mWidgetMgr->getWidget(Screen_Video::W_Prompt)->mVisible; }
+  // Counts the screens made after the movie screen.
+  Orvane::GameScreen* standIn(unsigned int name) override {
+    Orvane::GameScreen* made = CutsceneTest::standIn(name);
+    if (made != nullptr && name != Zelvo::ST_Video) ++mMade;
+    return made;
+  }
+  int mMade = 0;
   static Orvane::PropertyList keys(int next, const char* level, int pack) {
     Orvane::PropertyList list;
     list.setValueForKey("MovieURL", Orvane::Property("/Zelvo/Movies/1_pack_intro.mp4"));
@@ -193,6 +201,57 @@ TEST_F(VideoTest, ASkipAndTheMoviesEndLeadToTheNamedScreen) {
       int skips = 0;
       for (const auto& event : events.mLists) skips += value(event, "action").asString() == "animation_skip";
       EXPECT_EQ(skips, skip ? 1 : 0) << "the shell reports a natural end itself";
+      closeAll();
+    }
+  }
+}
+
+// However the screen is told to move on again while its fade runs (the movie ends after a skip,
+// a third tap, the end reported twice), the next screen is made once and the skip counted once.
+TEST_F(VideoTest, TheScreenMovesOnOnce) {
+  const struct {
+    const char* name;
+    int next;
+    const char* level;
+    std::vector<unsigned int> stack;
+  } screens[] = {
+      {"to the main menu", Zelvo::ST_MainMenu, nullptr, {Zelvo::ST_MainMenu}},
+      {"into its level", Zelvo::ST_Game, "zelvo/1-1", {Zelvo::ST_Game}},
+      {"to the chapter select", -1, nullptr, {Zelvo::ST_MenuBackground, Zelvo::ST_WorldSelect}},
+  };
+  const struct {
+    const char* name;
+    bool skip;
+    int endings;
+    int laterTaps;
+  } ways[] = {
+      {"a skip, then the end", true, 1, 0},
+      {"a skip, then a tap", true, 0, 1},
+      {"the end twice", false, 2, 0},
+  };
+  for (const auto& s : screens) {
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(s.name) + ", " + w.name);
+      MessageLog& events = watch(Zelvo::MSG_ANALYTICS_EVENT);
+      open(keys(s.next, s.level, 0));
+      Screen_Video* movie = video();
+      if (w.skip) {
+        canvasTap();
+        canvasTap();
+      }
+      mMade = 0;
+      for (int i = 0; i < w.endings; ++i) send(Zelvo::MSG_MOVIE_FINISHED);
+      for (int i = 0; i < w.laterTaps; ++i) {
+        Orvane::Widget::WidgetActionRet ret = {};
+        ret.int1 = 3;
+        movie->handleEvent(Screen_Video::W_Canvas, ret, nullptr);
+      }
+      settle();
+      EXPECT_EQ(stackNames(), s.stack);
+      EXPECT_EQ(mMade, 1) << "the next screen is made once";
+      int skips = 0;
+      for (const auto& event : events.mLists) skips += value(event, "action").asString() == "animation_skip";
+      EXPECT_EQ(skips, w.skip ? 1 : 0);
       closeAll();
     }
   }

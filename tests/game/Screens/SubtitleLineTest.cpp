@@ -2,6 +2,7 @@
 // and its voice-over download bar.
 #include <gtest/gtest.h>
 
+#include "GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
@@ -184,6 +185,52 @@ TEST_F(SubtitleTest, TheFailedDownloadTextIsGoneASecondLater) {
   // The language picker's back key empties the label.
   broadcast(Zelvo::MSG_HIDE_DOWNLOAD_BANNER);
   EXPECT_EQ(overlay()->mVOLabel->mText, "");
+}
+
+// The shipped text table carries the voice lines' subtitles: gathered for the language in use, a
+// voice line's start puts its text up under it, unless the player switched subtitles off.
+TEST_F(SubtitleTest, AShippedVoiceLineShowsItsSubtitleWhileSubtitlesAreOn) {
+  const Orvane::Language language = Orvane::TextManager::mCurrentLanguage;
+  const bool subtitlesOn = Zelvo::GameSettings::subtitlesOn;
+  const auto dictionary = Orvane::TextManager::mDictionary;
+  struct Case {
+    Orvane::Language language;
+    bool on;
+    bool shown;
+  } cases[] = {{Orvane::ENGLISH_NTSC, true, true},
+               {Orvane::CHINESE_SIMPLIFIED, true, true},
+               {Orvane::ENGLISH_NTSC, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.language)) + (c.on ? " on" : " off"));
+    Orvane::TextManager::mDictionary.clear();
+    Orvane::TextManager::mSubtitles.clear();
+    std::vector<Orvane::Language> languages{c.language};
+    Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+    Orvane::TextManager::mCurrentLanguage = c.language;
+    NotificationSingleton::loadSubtitles();
+    ASSERT_TRUE(Orvane::TextManager::subtitleExists("zelvo_intro_01"));
+    EXPECT_FALSE(Orvane::TextManager::subtitleExists("zelvo_intro_01_SPEAKER"));
+    const std::string text = Orvane::TextManager::getString("SUB_vroon_reply_01");
+    EXPECT_EQ(Orvane::TextManager::getSubtitle("vroon_reply_01").speaker, "Vroonhausen");
+    Zelvo::GameSettings::subtitlesOn = c.on;
+    line()->mVisible = false;
+    overlay()->mSubtitleHidden = true;
+    // As the sound manager reports a voice instance that starts.
+    overlay()->registerForSubtitles();
+    Orvane::SoundManager::getInstancePtr()->subtitlePlayed("vroon_reply_01", 1.5f);
+    Orvane::SoundManager::getInstancePtr()->mSubtitleCallback = Orvane::SharedPtr<Orvane::Callback>();
+    overlayFrame(0.1f);
+    EXPECT_EQ(line()->mVisible, c.shown);
+    EXPECT_EQ(overlay()->mSubtitleHidden, !c.shown);
+    if (c.shown) {
+      EXPECT_EQ(line()->mText, text);
+      EXPECT_EQ(line()->mTextColor.r, 116);
+    }
+  }
+  Zelvo::GameSettings::subtitlesOn = subtitlesOn;
+  Orvane::TextManager::mCurrentLanguage = language;
+  Orvane::TextManager::mDictionary = dictionary;
+  Orvane::TextManager::mSubtitles.clear();
 }
 
 }  // namespace

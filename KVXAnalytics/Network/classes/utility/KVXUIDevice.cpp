@@ -71,3 +71,17 @@ std::string KVXUIDevice::machineIdentifier() {
   }
   return mMachineIdentifier;
 }
+
+bool KVXUIDevice::isFirstGenerationModel(const std::string& machine) {
+  return machine == "iPhone1,1" || machine == "iPhone1,2" || machine == "iPod1,1";
+}
+
+bool KVXUIDevice::isFirstGeneration() {
+  const std::string machine = machineIdentifier();
+  std::lock_guard<std::mutex> hold(mLock);
+  if (!mFirstGenerationDone) {
+    mFirstGenerationDone = true;
+    mFirstGeneration = isFirstGenerationModel(machine);
+  }
+  return mFirstGeneration;
+}

@@ -14,6 +14,8 @@ public:
     std::string systemVersion;
     std::string vendorIdentifier;
     std::string advertisingIdentifier;
+    // The current locale's language code, as device tokens are filed under it.
+    std::string localeLanguage = "en";
   };
 
   static KVXUIDevice& currentDevice();
@@ -27,6 +29,9 @@ public:
   // macAddress scrambled; empty when scrambling is not possible.
   std::string macInfo();
   std::string machineIdentifier();
+  // True on the first phones and players ("iPhone1,1", "iPhone1,2", "iPod1,1"), never on Linux.
+  bool isFirstGeneration();
+  static bool isFirstGenerationModel(const std::string& machine);
 
 private:
   KVXUIDevice() = default;
@@ -37,4 +42,6 @@ private:
   std::string mMacInfo;
   bool mMachineDone = false;
   std::string mMachineIdentifier;
+  bool mFirstGenerationDone = false;
+  bool mFirstGeneration = false;
 };

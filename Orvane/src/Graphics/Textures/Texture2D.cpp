@@ -374,7 +374,11 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
 }
 
 void Texture2D::_failedToLoad(const std::string& path) {
-  Logger::printf("Orvane", Logger::DEBUG, "FAILED TO FIND TEXTURE: %s\n", path.c_str());
+  // Content that names a file it does not ship shows the error texture; its author needs the name.
+  // The name asked for, not the last variant tried.
+  const std::string& asked = mFileName.empty() ? path : mFileName;
+  Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
+                 asked.c_str());
   substituteErrorTexture(path);
 }
 

@@ -300,10 +300,12 @@ TEST_F(SkeletonActorTest, ReloadingTakesPropsAndEmittersOffTheOldSkeletonFirst) 
       "<Emitters><Emitter path=\"" +
       std::string(SkeletalTest::kEmitterPath) + "\" baseNode=\"arm\"/></Emitters>";
   SkeletonActor& actor = load(list);
-  const Skeleton* first = actor.getSkeleton();
+  // The new skeleton may take the old one's address: the old one is told by a colour of its own.
+  const Orvane::Color firstColor(1, 2, 3, 4);
+  actor.setColor(firstColor);
   actor.loadSkeletonWithAnimationDescriptions("puppet", SkeletalTest::kSkeletonPath, SkeletalTest::kListPath);
   ASSERT_NE(actor.getSkeleton(), nullptr);
-  EXPECT_NE(actor.getSkeleton(), first);
+  EXPECT_FALSE(actor.getSkeleton()->getColor() == firstColor) << "a new skeleton";
   EXPECT_EQ(actor.getProps().size(), 1u);
   EXPECT_EQ(actor.getEmitters().size(), 1u);
   Bone* arm = actor.getSkeleton()->getBone("arm");

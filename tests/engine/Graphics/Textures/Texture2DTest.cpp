@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TextureTestSupport.h"
+#include "Utilities/Logger.h"
 
 using namespace Orvane;
 using namespace TextureTest;
@@ -148,6 +149,19 @@ TEST_F(Texture2DTest, HighResolutionDeviceDoesNotHalveAndMissingFileStandsInForE
   EXPECT_FLOAT_EQ(missing->mMinUV.x, 0);
   EXPECT_FLOAT_EQ(missing->mMaxUV.x, 1);
   EXPECT_FLOAT_EQ(missing->mMaxUV.y, 1);
+}
+
+// One error line names a file the content asked for and does not ship, and nothing else is said.
+TEST_F(Texture2DTest, AMissingFileIsOneErrorLineNamingIt) {
+  const int severity = Logger::mMinimalSeverityToLog;
+  Logger::mMinimalSeverityToLog = Logger::ERROR;
+  testing::internal::CaptureStderr();
+  SharedPtr<Texture2D> missing = load(dir() + "nowhere.webp");
+  const std::string log = testing::internal::GetCapturedStderr();
+  Logger::mMinimalSeverityToLog = severity;
+  EXPECT_EQ(missing->getFileName(), "__ERR__");
+  EXPECT_EQ(log, "[Orvane] ERROR:texture '" + dir() +
+                     "nowhere.webp' cannot be read: the error texture stands in\n");
 }
 
 TEST_F(Texture2DTest, UndecodableFilesAnswerWithTheErrorTexture) {

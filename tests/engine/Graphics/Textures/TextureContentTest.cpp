@@ -9,6 +9,11 @@ using namespace TextureTest;
 
 namespace {
 
+const char kAtlas[] = "/Zelvo/Textures/ui_atlas.imagelist";
+const char* const kPictures[] = {"/Zelvo/Textures/water_color.webp", "/Zelvo/Textures/water_color.png",
+                                 "/Zelvo/Textures/white.webp", "/Zelvo/Textures/fluid_32x32_blur.webp",
+                                 "/Zelvo/Textures/panel_frame.webp"};
+
 class TextureContentTest : public TextureGLTest {
 protected:
   void SetUp() override {
@@ -21,6 +26,9 @@ protected:
     files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
   }
   void TearDown() override {
+    // Their GL names die with this test's context.
+    manager()->unloadTextureAtlas(kAtlas);
+    for (const char* name : kPictures) manager()->clearTexture(name);
     FileManager* files = FileManager::getInstancePtr();
     files->removeFileHandler(mPack.get());
     files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY, files->mDefaultHandler);
@@ -32,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
-  manager()->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", mRecorder.atlas());
+  manager()->loadTextureAtlas(kAtlas, mRecorder.atlas());
   ASSERT_EQ(mRecorder.atlases.size(), 1u);
   ASSERT_EQ(mRecorder.atlases[0].result, 1);
   SharedPtr<Texture> star = manager()->getTexture("/Zelvo/Textures/UI/star_full.png", mRecorder.load(),

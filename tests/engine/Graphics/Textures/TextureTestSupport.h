@@ -126,6 +126,7 @@ inline size_t countOf(const std::vector<std::string>& asked, const std::string& 
 class TextureGLTest : public ZelvoTest::HeadlessGLTest {
 protected:
   void SetUp() override {
+    ++sRuns;
     HeadlessGLTest::SetUp();
     if (HasFatalFailure()) return;
     Orvane::GraphicsGL::resetState();
@@ -149,15 +150,19 @@ protected:
     platform->mPlatformFlags = resolution | device;
     Orvane::FileManager::getInstancePtr()->updatePlatformTags();
   }
-  // A folder of content names of its own for the running test.
+  // A folder of content names of its own for the running test. The texture manager keeps what
+  // it loaded for the life of the process, so a test run again (--gtest_repeat) gets another.
   static std::string dir() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("/Zelvo/Textures/") + info->test_suite_name() + "_" + info->name() + "/";
+    return std::string("/Zelvo/Textures/") + info->test_suite_name() + "_" + info->name() + "_" +
+           std::to_string(sRuns) + "/";
   }
   Orvane::TextureManager* manager() { return Orvane::TextureManager::getManager(); }
 
   std::unique_ptr<ZelvoTest::DeferredFileHandler> mFiles;
   Recorder mRecorder;
+  // Tests started so far; the running one's number.
+  static inline unsigned sRuns = 0;
 };
 
 }  // namespace TextureTest

@@ -1,0 +1,12 @@
+# The player's route, walked whole on a fresh data folder at the shell's own view size: any
+# fault it meets fails the test. The walk takes a few minutes under the sanitizers.
+add_test(NAME playthrough.help COMMAND zelvo_playthrough --help)
+set_tests_properties(playthrough.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: zelvo_playthrough")
+add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
+set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
+add_test(NAME playthrough.route COMMAND zelvo_playthrough --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough)
+set_tests_properties(playthrough.route PROPERTIES TIMEOUT 1800)
+# What ./play.sh shows without a display: the first level after the player has dug.
+add_test(NAME playthrough.dig
+  COMMAND zelvo_playthrough --keep-going --shot-after-dig ${ZELVO_TEST_OUTPUT_DIR}/playthrough-dig.png)
+set_tests_properties(playthrough.dig PROPERTIES TIMEOUT 900 PASS_REGULAR_EXPRESSION "step [0-9]+ dig: frame [0-9]+: [1-9]")

@@ -1,0 +1,616 @@
+#include "Route.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "GameSettings.h"
+#include "Graphics/Camera.h"
+#include "Graphics/CameraController.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/Textures/Subtexture.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Grid.h"
+#include "IO/DatabaseIterator.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "ScreenTypes.h"
+#include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_MainMenu.h"
+#include "Screens/Screen_Results.h"
+#include "SharedConstants.h"
+#include "Utilities/ScreenCoord.h"
+#include "Utilities/StringHelper.h"
+#include "World.h"
+#include "gl/Image.h"
+
+namespace ZelvoTools {
+
+namespace {
+
+constexpr int kSettle = 20;        // frames a menu stands still before the finger comes
+constexpr int kMenuTimeout = 900;  // frames to reach a menu
+constexpr int kTouchDevice = 1;
+constexpr int kFirstHintFinger = 100;
+constexpr int kLevelRunOut = 1200;  // frames after the last stroke for the fluid to finish the level
+constexpr int kVictoryNext = 302;
+constexpr int kVictoryReplay = 300;
+constexpr int kMainMenuPlay = 200;
+constexpr int kMainMenuSettings = 202;
+constexpr int kGamePause = 200;
+constexpr int kPauseMainMenu = 502;
+constexpr int kChapterOpen = 1000;
+constexpr int kChapterCollectibles = 210;
+constexpr int kChapterAchievements = 211;
+constexpr int kFirstLevelButton = 300;
+constexpr int kHubFirstCard = 2000;  // the play action of the hub's cards, plus the card's row
+constexpr int kLastHubCard = 2099;
+constexpr int kScoreLabels[] = {150, 151, 152, 153};
+constexpr int kWholeImageCells = 90;  // a shipped level image's width
+
+Orvane::GameScreen* topScreen() {
+  const int count = Orvane::ScreenManager::getScreenCount();
+  return count > 0 ? Orvane::ScreenManager::getScreenAt(count - 1) : nullptr;
+}
+
+unsigned int topName() {
+  const Orvane::GameScreen* top = topScreen();
+  return top != nullptr ? top->mName : 0;
+}
+
+Zelvo::Screen_Game* gameScreen() {
+  return static_cast<Zelvo::Screen_Game*>(Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Game));
+}
+
+bool isErrorStandIn(const Orvane::Texture* texture) {
+  if (texture == nullptr) return true;
+  if (texture->mType == Orvane::TT_SUBTEXTURE)
+    return isErrorStandIn(static_cast<const Orvane::Subtexture*>(texture)->mParent.get());
+  return texture->getFileName() == Orvane::Texture2D::ERROR_TEXTURE_FILE_NAME;
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string stackText() {
+  std::string text;
+  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i)
+    text += (text.empty() ? "" : " ") + std::to_string(Orvane::ScreenManager::getScreenAt(i)->mName);
+  return text.empty() ? "empty" : text;
+}
+
+std::string hintFileFor(const std::string& level) {
+  return "/Zelvo/Hints/" + Zelvo::Screen_Game::levelBaseName(level) + "_hints.xml";
+}
+
+}  // namespace
+
+Route::Route(const RouteOptions& options) : mOptions(options) {
+  _buildStartOfRoute();
+}
+
+// ---- the route -------------------------------------------------------------------------------
+
+void Route::_buildStartOfRoute() {
+  mSteps.push_back({"title",
+                    [](std::string&) {
+                      auto* title = static_cast<Zelvo::Screen_IntroTitle*>(
+                          Orvane::ScreenManager::getScreenWithName(Zelvo::ST_IntroTitle));
+                      return title != nullptr && topName() == Zelvo::ST_IntroTitle && title->mHolding
+                                 ? Status::Done
+                                 : Status::Wait;
+                    },
+                    nullptr, kMenuTimeout});
+  // The first launch plays the intro film before the menu; a finger skips it.
+  mSteps.push_back({"intro film",
+                    [this](std::string&) {
+                      if (topName() == Zelvo::ST_MainMenu) return Status::Skip;
+                      return _reached(Zelvo::ST_Video, kSettle);
+                    },
+                    [this]() { _tapAt(mView->boundsWidth() / 2.0f, mView->boundsHeight() / 2.0f); },
+                    kMenuTimeout});
+  mSteps.push_back({"first launch",
+                    [this](std::string& detail) {
+                      auto* menu = static_cast<Zelvo::Screen_MainMenu*>(
+                          Orvane::ScreenManager::getScreenWithName(Zelvo::ST_MainMenu));
+                      if (menu == nullptr || !menu->mLoaded) return Status::Wait;
+                      if (_reached(Zelvo::ST_MainMenu, 1) != Status::Done) return Status::Wait;
+                      Orvane::DatabaseIterator version(ZC::GAME_DB_ID, "Value", "Settings",
+                                                       "Name = 'DatabaseVersion'");
+                      if (!version.next()) {
+                        detail = "the player's database is not open";
+                        return Status::Failed;
+                      }
+                      detail = "database version " + std::to_string(version.getIntAtIndex(0));
+                      _snapshotLevels();
+                      return Status::Done;
+                    },
+                    nullptr, kMenuTimeout * 2});
+  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
+                    [this]() { _tapWidget(kMainMenuPlay); }, kMenuTimeout});
+  mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
+                    [this]() {
+                      for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
+                        if (_tapWidget(id)) return;
+                      _fault("the hub shows no card to play");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kChapterOpen)) _fault("the chapter select shows no chapter to open");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"level select", [this](std::string&) { return _reached(Zelvo::ST_LevelSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kFirstLevelButton)) _fault("the level select shows no level button");
+                    },
+                    kMenuTimeout});
+  _addLevelSteps();
+}
+
+void Route::_addLevelSteps() {
+  mSteps.push_back({"level", [this](std::string& detail) { return _levelReady(detail); },
+                    [this]() {
+                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                    },
+                    kMenuTimeout});
+  if (!mOptions.shotAfterDig.empty()) {
+    mSteps.push_back({"dig", [this](std::string& detail) { return _dug(detail); }, nullptr, kMenuTimeout});
+    return;
+  }
+  mSteps.push_back({"win", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
+  mSteps.push_back({"results", [this](std::string& detail) { return _resultsShown(detail); },
+                    [this]() { _tapWidget(kVictoryNext); }, kMenuTimeout});
+  mSteps.push_back(
+      {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
+}
+
+// From wherever the levels ended: back into a level, its pause menu, the main menu, the
+// settings, and the chapter select's two galleries.
+void Route::_addEndOfRoute() {
+  mSteps.push_back({"back in a level",
+                    [this](std::string&) {
+                      Zelvo::Screen_Game* game = gameScreen();
+                      if (topName() == Zelvo::ST_Game && game != nullptr && game->finishedLoading() &&
+                          game->mTitleTime <= 0 && !game->mCameraController->isAnimating())
+                        return Status::Done;
+                      const unsigned int top = topName();
+                      if (_reached(top, kSettle) != Status::Done) return Status::Wait;
+                      if (top == Zelvo::ST_Victory) _tapWidget(kVictoryReplay);
+                      if (top == Zelvo::ST_LevelSelect) _tapWidget(kFirstLevelButton);
+                      if (top == Zelvo::ST_WorldSelect) _tapWidget(kChapterOpen);
+                      mSettledSince = -1;
+                      return Status::Wait;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"pause menu", [this](std::string&) { return _reached(Zelvo::ST_MenuOverlay, 60); },
+                    [this]() {
+                      if (!_tapWidget(kPauseMainMenu)) _fault("the pause menu shows no main menu button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
+                    [this]() { _tapWidget(kMainMenuSettings); }, kMenuTimeout});
+  mSteps.push_back({"settings", [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
+                    [this]() { _back(); }, kMenuTimeout});
+  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
+                    [this]() { _tapWidget(kMainMenuPlay); }, kMenuTimeout});
+  mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
+                    [this]() {
+                      for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
+                        if (_tapWidget(id)) return;
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kChapterAchievements))
+                        _fault("the chapter select shows no achievements button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"achievements",
+                    [this](std::string&) { return _reached(Zelvo::ST_Achievements, kSettle); },
+                    [this]() { _back(); }, kMenuTimeout});
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kChapterCollectibles))
+                        _fault("the chapter select shows no collectibles button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"collectibles",
+                    [this](std::string&) { return _reached(Zelvo::ST_Collectibles, kSettle); },
+                    [this]() { _back(); }, kMenuTimeout});
+  mSteps.push_back({"chapter select",
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); }, nullptr,
+                    kMenuTimeout});
+}
+
+// ---- what each step waits for ------------------------------------------------------------------
+
+Route::Status Route::_reached(unsigned int screen, int settleFrames) {
+  if (topName() != screen || Orvane::ScreenManager::isTransitioning()) {
+    mSettledSince = -1;
+    return Status::Wait;
+  }
+  if (mSettledSince < 0) mSettledSince = mFrame;
+  return mFrame - mSettledSince >= settleFrames ? Status::Done : Status::Wait;
+}
+
+// Loaded, its title gone and the intro pan over: the player's fingers now dig.
+Route::Status Route::_levelReady(std::string& detail) {
+  Zelvo::Screen_Game* game = gameScreen();
+  if (topName() != Zelvo::ST_Game || game == nullptr || !game->finishedLoading() || game->mTitleTime > 0 ||
+      game->mCameraController->isAnimating() || Orvane::ScreenManager::isTransitioning())
+    return Status::Wait;
+  mCurrentLevel = game->mLevelPath;
+  detail = mCurrentLevel;
+  const Zelvo::World* world = game->mWorld;
+  if (world == nullptr || isErrorStandIn(world->mBackdropTexture.get()))
+    _fault("level " + mCurrentLevel + " has no backdrop (chapter " +
+           Zelvo::GameSettings::currentLevelPackName + ")");
+  ++mLevelsPlayed;
+  return Status::Done;
+}
+
+Route::Status Route::_levelWon(std::string& detail) {
+  Zelvo::Screen_Game* game = gameScreen();
+  if (topName() == Zelvo::ST_Victory) {
+    detail = mCurrentLevel;
+    return Status::Done;
+  }
+  if (!mNoHints.empty()) {
+    detail = mNoHints;
+    return Status::Failed;
+  }
+  if (game != nullptr && game->mIsLost) {
+    detail = mCurrentLevel + " was lost with its hint strokes";
+    return Status::Failed;
+  }
+  if (mFrame - mStepStart > mLastHintFrame + kLevelRunOut) {
+    detail = mCurrentLevel + " is not won " + std::to_string(mLastHintFrame + kLevelRunOut) +
+             " frames after its hint strokes began";
+    // Hint strokes are world positions taken on a whole image; a cropped grid keeps the terrain
+    // there but places GridLocation objects by its own columns.
+    const Zelvo::World* world = game != nullptr ? game->mWorld : nullptr;
+    if (world != nullptr && world->mGrid != nullptr && world->mGrid->mCellCountX < kWholeImageCells)
+      detail += " (the grid is " + std::to_string(world->mGrid->mCellCountX) +
+                " cells wide, so objects placed by "
+                "GridLocation stand " +
+                std::to_string((kWholeImageCells - world->mGrid->mCellCountX) / 2) +
+                " cells right of where a whole image puts them)";
+    return Status::Failed;
+  }
+  return Status::Wait;
+}
+
+// Every score label shows its number, fully faded in, and the total adds up.
+Route::Status Route::_resultsShown(std::string& detail) {
+  if (_reached(Zelvo::ST_Victory, 0) != Status::Done) return Status::Wait;
+  Orvane::WidgetManager* widgets = topScreen()->mWidgetMgr;
+  long sum = 0, total = -1;
+  for (int id : kScoreLabels) {
+    const Orvane::Widget* widget = widgets != nullptr ? widgets->getWidget(id) : nullptr;
+    if (widget == nullptr || widget->mWidgetType != Orvane::WT_LABEL) {
+      detail = "the results screen has no score label " + std::to_string(id);
+      return mFrame - mStepStart > 300 ? Status::Failed : Status::Wait;
+    }
+    const auto* label = static_cast<const Orvane::Widget_Label*>(widget);
+    const bool shown = label->mVisible && label->mFade >= 0.99f && allDigits(label->mText) && label->mFont;
+    if (!shown) {
+      detail = "score label " + std::to_string(id) + " shows \"" + label->mText + "\" at opacity " +
+               std::to_string(label->mFade);
+      return mFrame - mStepStart > 300 ? Status::Failed : Status::Wait;
+    }
+    if (id == kScoreLabels[3])
+      total = std::atol(label->mText.c_str());
+    else
+      sum += std::atol(label->mText.c_str());
+    detail += (detail.empty() ? "" : " ") + label->mText;
+  }
+  if (total != sum) {
+    detail = "the total " + std::to_string(total) + " is not the sum " + std::to_string(sum);
+    return Status::Failed;
+  }
+  // The buttons slide in last; Next is pressed once it has come to rest on the screen.
+  const Orvane::Widget* next = widgets->getWidget(kVictoryNext);
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  const Orvane::Vector2 at = next != nullptr ? next->mAABB.getCenter() : Orvane::Vector2(-1, -1);
+  const bool still = at.x == mNextButtonAt.x && at.y == mNextButtonAt.y;
+  mNextButtonAt = at;
+  if (next == nullptr || !still || at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) {
+    detail = "the Next button is not on the screen";
+    return mFrame - mStepStart > 300 ? Status::Failed : Status::Wait;
+  }
+  LevelRecord record;
+  record.file = Orvane::StringHelper::removeExtension(mCurrentLevel);
+  record.stars = static_cast<const Zelvo::Screen_Results*>(topScreen())->mStars;
+  record.won = true;
+  mLevels.push_back(record);
+  detail = mCurrentLevel + ": " + detail;
+  return Status::Done;
+}
+
+// Next either loads the following level under the results, or ends the chapter in a menu.
+Route::Status Route::_afterResults(std::string& detail) {
+  const unsigned int top = topName();
+  Zelvo::Screen_Game* game = gameScreen();
+  if (top == Zelvo::ST_Game && game != nullptr && game->mLevelPath != mCurrentLevel) {
+    detail = "to " + game->mLevelPath;
+    if (mLevelsPlayed < mOptions.maxLevels)
+      _addLevelSteps();
+    else
+      _addEndOfRoute();
+    return Status::Done;
+  }
+  if ((top == Zelvo::ST_WorldSelect || top == Zelvo::ST_LevelSelect) &&
+      !Orvane::ScreenManager::isTransitioning()) {
+    detail = "the chapter ends in screen " + std::to_string(top);
+    _addEndOfRoute();
+    return Status::Done;
+  }
+  return Status::Wait;
+}
+
+Route::Status Route::_dug(std::string& detail) {
+  Zelvo::Screen_Game* game = gameScreen();
+  if (game == nullptr || game->mWorld == nullptr) return Status::Wait;
+  if (game->mWorld->mDigStrokeCount == 0) return Status::Wait;
+  if (mDugAt < 0) mDugAt = mFrame;
+  // Long enough for the water to start down the cut.
+  if (mFrame - mDugAt < 90) return Status::Wait;
+  detail = std::to_string(game->mWorld->mDigStrokeCount) + " strokes dug";
+  return Status::Done;
+}
+
+// ---- fingers ------------------------------------------------------------------------------------
+
+bool Route::_tapWidget(int id) {
+  const Orvane::GameScreen* top = topScreen();
+  Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  if (widget == nullptr || !widget->mVisible || !widget->mEnabled) return false;
+  const Orvane::Vector2 centre = widget->mAABB.getCenter();
+  const float scale = mView->contentScaleFactor();
+  _tapAt(centre.x / scale, centre.y / scale);
+  std::printf("  tap widget %d of screen %u at %.0f,%.0f\n", id, top->mName, centre.x / scale,
+              centre.y / scale);
+  return true;
+}
+
+void Route::_tapAt(float x, float y) {
+  static int finger = 1;
+  ++finger;
+  mTouches.insert({mFrame + 1, Touch{Touch::Down, finger, x, y, x, y}});
+  mTouches.insert({mFrame + 3, Touch{Touch::Up, finger, x, y, x, y}});
+}
+
+void Route::_back() {
+  mView->backKey();
+}
+
+// The recorded strokes as fingers at their recorded frames from now on, each put down a frame
+// before its first sample so that every sample is a move, and lifted after the last.
+void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
+  mLastHintFrame = 0;
+  mNoHints.clear();
+  const std::string hints = hintFileFor(game.mLevelPath);
+  std::ifstream in(Zelvo::GameSettings::ContentBasePath + hints, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Zelvo::Screen_Game::StrokeInfo> strokes;
+  if (bytes.empty() || !Zelvo::Screen_Game::parseHintStrokes(bytes.data(), bytes.size(), strokes)) {
+    mNoHints = "level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it";
+    return;
+  }
+  const int start = mFrame + 1;
+  auto add = [this](int frame, Touch::Kind kind, int finger, const Orvane::Vector2& at,
+                    const Orvane::Vector2& from) {
+    Touch touch{kind, finger, at.x, at.y, from.x, from.y};
+    touch.inWorld = true;
+    mTouches.insert({frame, touch});
+  };
+  for (size_t s = 0; s < strokes.size(); ++s) {
+    const auto& samples = strokes[s].samples;
+    if (samples.empty()) continue;
+    const int finger = kFirstHintFinger + int(s);
+    add(start + samples.front().frameStamp, Touch::Down, finger, samples.front().previousPosition,
+        samples.front().previousPosition);
+    for (const auto& sample : samples)
+      add(start + sample.frameStamp + 1, Touch::Move, finger, sample.currentPosition,
+          sample.previousPosition);
+    const int last = samples.back().frameStamp + 2;
+    add(start + last, Touch::Up, finger, samples.back().currentPosition, samples.back().currentPosition);
+    mLastHintFrame = std::max(mLastHintFrame, last);
+  }
+  std::printf("  %zu hint strokes over %d frames from %s\n", strokes.size(), mLastHintFrame, hints.c_str());
+}
+
+// World units to view points through the level's camera as it stands in this frame.
+ZelvoPlatform::TouchPoint Route::_viewPoint(const Touch& t) const {
+  ZelvoPlatform::TouchPoint point{kTouchDevice, t.finger, t.x, t.y, t.px, t.py};
+  const Zelvo::Screen_Game* game = gameScreen();
+  if (!t.inWorld || game == nullptr || game->mCamera == nullptr) return point;
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  const Orvane::Vector2 centre = game->mCamera->getPosition();
+  const Orvane::Vector2 size = game->mCamera->getSize();
+  const float scale = mView->contentScaleFactor();
+  auto toView = [&](float x, float y) {
+    return Orvane::Vector2((x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
+                           ((centre.y + size.y * 0.5f) - y) / size.y * screen.y / scale);
+  };
+  const Orvane::Vector2 at = toView(t.x, t.y), from = toView(t.px, t.py);
+  point.x = at.x;
+  point.y = at.y;
+  point.previousX = from.x;
+  point.previousY = from.y;
+  return point;
+}
+
+void Route::_deliverTouches() {
+  auto range = mTouches.equal_range(mFrame);
+  for (auto it = range.first; it != range.second; ++it) {
+    const Touch& t = it->second;
+    const ZelvoPlatform::TouchPoint point = _viewPoint(t);
+    if (t.kind == Touch::Down) mView->touchesBegan(&point, 1);
+    if (t.kind == Touch::Move) mView->touchesMoved(&point, 1);
+    if (t.kind == Touch::Up) mView->touchesEnded(&point, 1);
+  }
+  mTouches.erase(range.first, range.second);
+}
+
+// ---- the frame ------------------------------------------------------------------------------------
+
+bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
+  mView = &view;
+  mFrame = frame;
+  if (mStopped) return false;
+  _runChecks(view);
+  _deliverTouches();
+  while (!mSteps.empty()) {
+    if (!_advance()) break;
+  }
+  if (mSteps.empty() || mStopped) {
+    mStopped = true;
+    return false;
+  }
+  return true;
+}
+
+void Route::_runChecks(ZelvoPlatform::EAGLView& view) {
+  view.setFramebuffer();
+  mLastFrame = ZelvoPlatform::readFramebuffer(0, 0, view.framebufferWidth, view.framebufferHeight);
+  std::vector<std::string> faults;
+  mChecks.afterFrame(mLastFrame, faults);
+  for (const std::string& fault : faults) _fault(fault);
+}
+
+// True when the step is over and the next one should be looked at in this frame.
+bool Route::_advance() {
+  Step& step = mSteps.front();
+  if (mStepStart == 0) mStepStart = mFrame;
+  std::string detail;
+  Status status = step.poll(detail);
+  if (status == Status::Wait && step.timeout > 0 && mFrame - mStepStart > step.timeout) {
+    status = Status::Failed;
+    detail = "not reached in " + std::to_string(step.timeout) + " frames; stack " + stackText();
+  }
+  if (status == Status::Wait) return false;
+  ++mStepNumber;
+  const std::string name = step.name;
+  if (status == Status::Failed) {
+    _fault(name + ": " + detail);
+    _writePNG(name);
+    mSteps.clear();
+    if (mOptions.keepGoing && name != "title" && name != "first launch" && mLevelsPlayed > 0 &&
+        (name == "win" || name == "level" || name == "results" || name == "next"))
+      _addEndOfRoute();
+    mStepStart = 0;
+    mSettledSince = -1;
+    return !mSteps.empty();
+  }
+  if (status == Status::Done) {
+    std::printf("step %d %s: frame %d%s%s\n", mStepNumber, name.c_str(), mFrame, detail.empty() ? "" : ": ",
+                detail.c_str());
+    _writePNG(name);
+    if (mOptions.verbose) _dumpWidgets();
+    if (name == "dig" && !mOptions.shotAfterDig.empty()) {
+      if (!ZelvoPlatform::writePNG(mOptions.shotAfterDig, mLastFrame))
+        _fault("cannot write " + mOptions.shotAfterDig);
+      mSteps.clear();
+      return false;
+    }
+  }
+  std::function<void()> leave = step.leave;
+  mSteps.pop_front();
+  mStepStart = 0;
+  mSettledSince = -1;
+  if (status == Status::Done && leave) leave();
+  if (name == "next" && mSteps.empty()) _addEndOfRoute();
+  return true;
+}
+
+void Route::_fault(const std::string& text) {
+  const std::string line = "FAIL frame " + std::to_string(mFrame) + " screen " + std::to_string(topName()) +
+                           " (" + (mSteps.empty() ? std::string("end") : mSteps.front().name) + "): " + text;
+  std::printf("%s\n", line.c_str());
+  mFaults.push_back(line);
+  if (!mOptions.keepGoing) mStopped = true;
+}
+
+void Route::_writePNG(const std::string& name) {
+  if (mOptions.outDir.empty()) return;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%02d-", mStepNumber);
+  std::string file = mOptions.outDir + "/" + prefix + name;
+  if ((name == "level" || name == "win" || name == "results") && !mCurrentLevel.empty())
+    file += "-" + Zelvo::Screen_Game::levelBaseName(mCurrentLevel) + "-" +
+            Orvane::StringHelper::removePath(Orvane::StringHelper::getPath(mCurrentLevel));
+  for (char& c : file)
+    if (c == ' ') c = '-';
+  ZelvoPlatform::writePNG(file + ".png", mLastFrame);
+}
+
+void Route::_dumpWidgets() const {
+  const Orvane::GameScreen* top = topScreen();
+  if (top == nullptr || top->mWidgetMgr == nullptr) return;
+  const Orvane::WidgetManager* widgets = top->mWidgetMgr;
+  for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
+    std::string text;
+    if (w->mWidgetType == Orvane::WT_LABEL) text = static_cast<Orvane::Widget_Label*>(w)->mText;
+    if (w->mWidgetType == Orvane::WT_PUSH_BUTTON) text = static_cast<Orvane::Widget_PushButton*>(w)->mText;
+    const Orvane::Vector2 c = w->mAABB.getCenter();
+    std::printf("    widget %d type %u at %.0f,%.0f %s%s \"%s\"\n", w->getWidgetNameAsInt(), w->mWidgetType,
+                c.x, c.y, w->mVisible ? "visible" : "hidden", w->mEnabled ? "" : " disabled", text.c_str());
+  }
+}
+
+// ---- the player's database ------------------------------------------------------------------------
+
+Route::LevelRecord Route::_readLevel(const std::string& file) const {
+  LevelRecord record;
+  record.file = file;
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "TimesPlayed, TimesFinished, Stars", "LevelInfo",
+                               "Filename = ?", "", Orvane::SQLBindings{file});
+  if (row.next()) {
+    record.playedBefore = row.getIntAtIndex(0);
+    record.finishedBefore = row.getIntAtIndex(1);
+    record.stars = row.getIntAtIndex(2);
+  }
+  return record;
+}
+
+void Route::_snapshotLevels() {
+  Orvane::DatabaseIterator rows(ZC::GAME_DB_ID, "Filename, TimesPlayed, TimesFinished", "LevelInfo");
+  while (rows.next()) mFirstCounts[rows.getStringAtIndex(0)] = {rows.getIntAtIndex(1), rows.getIntAtIndex(2)};
+}
+
+// Each won level counts one more play and one more finish than the fresh copy did, and holds stars.
+void Route::_checkSavedProgress() {
+  for (const LevelRecord& level : mLevels) {
+    const LevelRecord now = _readLevel(level.file);
+    const std::pair<int, int> first = mFirstCounts[level.file];
+    if (now.playedBefore <= first.first || now.finishedBefore <= first.second || now.stars < level.stars)
+      _fault("the player's database holds for " + level.file + " plays " + std::to_string(first.first) +
+             " -> " + std::to_string(now.playedBefore) + ", finishes " + std::to_string(first.second) +
+             " -> " + std::to_string(now.finishedBefore) + ", stars " + std::to_string(now.stars) +
+             " of the " + std::to_string(level.stars) + " won");
+    else
+      std::printf("saved %s: plays %d -> %d, finishes %d -> %d, stars %d (%d won)\n", level.file.c_str(),
+                  first.first, now.playedBefore, first.second, now.finishedBefore, now.stars, level.stars);
+  }
+}
+
+int Route::finish() {
+  _checkSavedProgress();
+  if (!mSteps.empty() && !mStopped) _fault("the run ended before step " + mSteps.front().name);
+  std::printf("%d levels won, %zu failures\n", int(mLevels.size()), mFaults.size());
+  for (const std::string& fault : mFaults) std::printf("%s\n", fault.c_str());
+  return mFaults.empty() ? 0 : 1;
+}
+
+}  // namespace ZelvoTools

@@ -1,0 +1,114 @@
+// The player's route through the game, walked with scripted fingers one frame at a time: the
+// title, the first launch, the main menu, the hub, the chapter select, the level select, each
+// level the shipped database lets a player reach (played with its hint strokes as fingers), its
+// results and Next, then the pause menu, the settings and the galleries. After every frame it
+// runs the frame checks; each step writes a PNG of its screen and prints one line.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FrameChecks.h"
+#include "Math/Vector2.h"
+#include "Screens/Screen_Game.h"
+#include "gl/Image.h"
+#include "shell/EAGLView.h"
+
+namespace ZelvoTools {
+
+struct RouteOptions {
+  std::string outDir;   // PNGs go here; empty: none
+  std::string dataDir;  // the player's data folder the game runs on
+  bool keepGoing = false;
+  // Ends the walk once the first level has been dug into, with its frame in this PNG.
+  std::string shotAfterDig;
+  bool verbose = false;  // prints the widgets of each screen reached
+  int maxLevels = 1000;
+};
+
+class Route {
+public:
+  explicit Route(const RouteOptions& options);
+
+  // The shell's frame hook: false ends the run.
+  bool afterFrame(ZelvoPlatform::EAGLView& view, int frame);
+  // 0 when every step was reached and no check failed; 1 otherwise.
+  int finish();
+
+private:
+  enum class Status { Wait, Done, Skip, Failed };
+  struct Step {
+    std::string name;
+    std::function<Status(std::string& detail)> poll;  // reached yet?
+    std::function<void()> leave;                      // what the player does there
+    int timeout;                                      // frames
+  };
+  struct Touch {
+    enum Kind { Down, Move, Up } kind;
+    int finger;
+    float x, y, px, py;    // view points, or world units when inWorld
+    bool inWorld = false;  // a hint stroke's: placed through the level's camera as it is then
+  };
+  struct LevelRecord {
+    std::string file;  // the database's Filename (no extension)
+    int playedBefore = 0;
+    int finishedBefore = 0;
+    int stars = 0;  // in the database, or shown on the results screen
+    bool won = false;
+  };
+
+  void _buildStartOfRoute();
+  void _addLevelSteps();
+  void _addEndOfRoute();
+  void _fault(const std::string& text);
+  void _runChecks(ZelvoPlatform::EAGLView& view);
+  bool _advance();
+  void _writePNG(const std::string& name);
+  void _dumpWidgets() const;
+
+  // Fingers: a tap at a widget's centre, and the level's hint strokes converted to the view.
+  bool _tapWidget(int id);
+  void _tapAt(float x, float y);
+  void _back();
+  void _scheduleHints(const Zelvo::Screen_Game& game);
+  void _deliverTouches();
+  ZelvoPlatform::TouchPoint _viewPoint(const Touch& touch) const;
+
+  Status _reached(unsigned int screen, int settleFrames);
+  Status _levelReady(std::string& detail);
+  Status _levelWon(std::string& detail);
+  Status _resultsShown(std::string& detail);
+  Status _afterResults(std::string& detail);
+  Status _dug(std::string& detail);
+  void _snapshotLevels();
+  void _checkSavedProgress();
+  LevelRecord _readLevel(const std::string& file) const;
+
+  RouteOptions mOptions;
+  ZelvoPlatform::EAGLView* mView = nullptr;
+  int mFrame = 0;
+  std::deque<Step> mSteps;
+  int mStepStart = 0;
+  int mSettledSince = -1;
+  int mStepNumber = 0;
+  bool mStopped = false;
+  FrameChecks mChecks;
+  ZelvoPlatform::Image mLastFrame;
+  std::vector<std::string> mFaults;
+  std::multimap<int, Touch> mTouches;  // by frame
+  std::string mCurrentLevel;
+  int mLevelStartFrame = 0;
+  int mLastHintFrame = 0;
+  int mLevelsPlayed = 0;
+  std::vector<LevelRecord> mLevels;
+  int mDugAt = -1;
+  std::string mNoHints;
+  Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
+  // The fresh database's plays and finishes per level file.
+  std::map<std::string, std::pair<int, int>> mFirstCounts;
+};
+
+}  // namespace ZelvoTools

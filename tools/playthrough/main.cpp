@@ -1,0 +1,137 @@
+// zelvo_playthrough: the game started as the shell starts it, headless on a fresh data folder,
+// and walked along the player's route with scripted fingers (see Route.h).
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Route.h"
+#include "shell/CommandLine.h"
+#include "shell/Shell.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: zelvo_playthrough [--out DIR] [--data-dir DIR] [--content DIR] [--size WxH]\n"
+    "                         [--keep-going] [--levels N] [--verbose] [--shot-after-dig FILE]\n"
+    "\n"
+    "Starts the game as the shell does, headless at scale 1, on a fresh data folder (a new\n"
+    "temporary one unless --data-dir names an empty one), and walks the player's route with\n"
+    "scripted fingers: the title, the first launch, the main menu, the hub, the chapter select,\n"
+    "the level select, a tap on the first level, the level played with the strokes of its hint\n"
+    "file (/Zelvo/Hints/<level>_hints.xml) as fingers, the win, the results screen and Next, and\n"
+    "so on through every level Next leads to (at most N with --levels), then back in a level,\n"
+    "its pause menu, the main menu, the settings, and the chapter select's achievements and\n"
+    "collectibles galleries. Prints one line per step and writes a PNG of each screen into DIR\n"
+    "(default: no PNGs).\n"
+    "After every frame it checks that no pixel of the error texture is drawn, that no texture\n"
+    "stands in for a missing file and that no visible label or button shows the missing-text\n"
+    "marker; a level reached from the menus must have its chapter's backdrop; the results screen\n"
+    "must draw its four numbers; at the end each won level must count one more play and finish\n"
+    "than the fresh database did, and hold at least the stars its results screen showed. A fault\n"
+    "prints a FAIL line with the frame, the screen on top and the step, and ends the walk;\n"
+    "--keep-going lists every fault instead and goes on where the route allows. Exit status 0\n"
+    "when no check failed, 1 otherwise, 2 for a bad option.\n"
+    "The view is 320x480 points unless --size says otherwise: the level grid is then 80 cells\n"
+    "wide; --size 360x480 gives the full 90.\n"
+    "--shot-after-dig ends the walk once the first level has been dug into and writes that frame\n"
+    "to FILE (what ./play.sh shows when there is no display).\n"
+    "--verbose prints the widgets of each screen reached.\n";
+
+bool parseSize(const char* text, int& w, int& h) {
+  char tail = 0;
+  return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 4096 && h <= 4096;
+}
+
+bool isEmptyOrMissing(const std::string& dir) {
+  struct stat info {};
+  if (stat(dir.c_str(), &info) != 0) return true;
+  const std::string probe = "ls -A '" + dir + "' 2>/dev/null | head -1";
+  std::FILE* pipe = popen(probe.c_str(), "r");
+  if (pipe == nullptr) return false;
+  char line[8] = {};
+  const bool empty = std::fgets(line, sizeof line, pipe) == nullptr;
+  pclose(pipe);
+  return empty;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZelvoTools::RouteOptions route;
+  ZelvoPlatform::Options game;
+  game.headless = true;
+  game.scale = 1;
+  game.scaleGiven = true;
+  game.seedGiven = true;
+  game.seed = 1;
+  // The walk ends the run; the frames are only a bound for a walk that never ends.
+  game.frames = 200000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    bool ok = true;
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--out" && hasValue) {
+      route.outDir = argv[++i];
+    } else if (arg == "--data-dir" && hasValue) {
+      game.dataDir = argv[++i];
+    } else if (arg == "--content" && hasValue) {
+      game.contentDir = argv[++i];
+    } else if (arg == "--size" && hasValue) {
+      ok = parseSize(argv[++i], game.widthPoints, game.heightPoints);
+    } else if (arg == "--keep-going") {
+      route.keepGoing = true;
+    } else if (arg == "--verbose") {
+      route.verbose = true;
+    } else if (arg == "--levels" && hasValue) {
+      route.maxLevels = std::atoi(argv[++i]);
+      ok = route.maxLevels >= 1;
+    } else if (arg == "--shot-after-dig" && hasValue) {
+      route.shotAfterDig = argv[++i];
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "zelvo_playthrough: bad argument %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (game.dataDir.empty()) {
+    char folder[] = "/tmp/zelvo-playthrough-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+      std::fprintf(stderr, "zelvo_playthrough: cannot make a data folder: %s\n", std::strerror(errno));
+      return 1;
+    }
+    game.dataDir = folder;
+  } else if (!isEmptyOrMissing(game.dataDir)) {
+    std::fprintf(stderr, "zelvo_playthrough: --data-dir %s is not empty: the walk starts from a fresh one\n",
+                 game.dataDir.c_str());
+    return 2;
+  }
+  if (!route.outDir.empty()) mkdir(route.outDir.c_str(), 0755);
+  route.dataDir = game.dataDir;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("data folder: %s\n", game.dataDir.c_str());
+  std::fflush(stdout);
+
+  ZelvoTools::Route walk(route);
+  int status = 0;
+  {
+    ZelvoPlatform::Shell shell;
+    shell.setFrameHook(
+        [&walk](ZelvoPlatform::EAGLView& view, int frame) { return walk.afterFrame(view, frame); });
+    const int ran = shell.run(game);
+    if (ran != 0) {
+      std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);
+      return 1;
+    }
+    // The player's database is still open until the shell goes.
+    status = walk.finish();
+  }
+  return status;
+}

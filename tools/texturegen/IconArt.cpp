@@ -1,0 +1,257 @@
+#include "IconArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "Picture.h"
+
+namespace ZelvoTools {
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr int kSamples = 4;
+constexpr float kOutline = 2.5f;
+constexpr float kPi = 3.14159265f;
+
+struct Rgb {
+  int r, g, b;
+};
+
+const Rgb kInk = {40, 30, 20};
+
+// A shape as a signed distance in pixels: negative inside.
+using Shape = std::function<float(float, float)>;
+
+Shape circle(float cx, float cy, float r) {
+  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+}
+
+Shape box(float x0, float y0, float x1, float y1, float round) {
+  return [=](float x, float y) {
+    const float hx = (x1 - x0) * 0.5f - round, hy = (y1 - y0) * 0.5f - round;
+    const float dx = std::fabs(x - (x0 + x1) * 0.5f) - hx, dy = std::fabs(y - (y0 + y1) * 0.5f) - hy;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - round;
+  };
+}
+
+Shape capsule(float ax, float ay, float bx, float by, float r) {
+  return [=](float x, float y) {
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(x - ax - vx * t, y - ay - vy * t) - r;
+  };
+}
+
+// A convex polygon, points in either turning order.
+Shape polygon(std::vector<float> xy) {
+  return [=](float x, float y) {
+    const size_t n = xy.size() / 2;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      area += xy[2 * i] * xy[2 * j + 1] - xy[2 * j] * xy[2 * i + 1];
+    }
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const float ex = xy[2 * j] - xy[2 * i], ey = xy[2 * j + 1] - xy[2 * i + 1];
+      const float len = std::hypot(ex, ey);
+      d = std::max(d, sign * ((x - xy[2 * i]) * ey - (y - xy[2 * i + 1]) * ex) / len);
+    }
+    return d;
+  };
+}
+
+Shape unite(Shape a, Shape b) {
+  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+Shape cut(Shape a, Shape b) {
+  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
+struct Layer {
+  Shape shape;
+  Rgb colour;
+  bool outlined;
+};
+
+void blend(Picture& p, int x, int y, const Rgb& c, float coverage) {
+  if (coverage <= 0) return;
+  uint8_t* px = &p.rgba[(size_t(y) * p.width + x) * 4];
+  const float a = px[3] / 255.0f;
+  const float outA = coverage + a * (1 - coverage);
+  auto mix = [&](int i, int v) {
+    px[i] = uint8_t((v * coverage + px[i] * a * (1 - coverage)) / outA + 0.5f);
+  };
+  mix(0, c.r);
+  mix(1, c.g);
+  mix(2, c.b);
+  px[3] = uint8_t(outA * 255 + 0.5f);
+}
+
+// Coverage of one pixel by the region where the distance is below `grow`.
+float coverage(const Shape& s, int x, int y, float grow) {
+  int inside = 0;
+  for (int i = 0; i < kSamples; ++i)
+    for (int j = 0; j < kSamples; ++j)
+      if (s(x + (i + 0.5f) / kSamples, y + (j + 0.5f) / kSamples) < grow) ++inside;
+  return float(inside) / (kSamples * kSamples);
+}
+
+// Each layer over the ones before it; an outlined layer first lays its ink ring.
+Picture paint(const std::vector<Layer>& layers, int width = kSize, int height = kSize) {
+  Picture p(width, height);
+  for (const Layer& layer : layers)
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (layer.outlined) blend(p, x, y, kInk, coverage(layer.shape, x, y, kOutline));
+        blend(p, x, y, layer.colour, coverage(layer.shape, x, y, 0));
+      }
+  return p;
+}
+
+std::vector<Layer> lightBulb() {
+  const Shape glass = unite(circle(32, 26, 17), polygon({22, 34, 42, 34, 38, 46, 26, 46}));
+  return {{glass, {250, 220, 60}, true},
+          {box(24, 45, 40, 57, 3), {150, 150, 160}, true},
+          {box(24, 50, 40, 52, 0), {90, 90, 100}, false},
+          {capsule(25, 19, 29, 14, 2.5f), {255, 250, 210}, false}};
+}
+
+std::vector<Layer> steelPipe() {
+  const Shape elbow = unite(capsule(12, 24, 36, 24, 9), capsule(36, 24, 36, 52, 9));
+  return {{elbow, {150, 160, 190}, true},
+          {box(8, 12, 14, 36, 2), {110, 120, 150}, true},
+          {box(24, 46, 48, 52, 2), {110, 120, 150}, true},
+          {capsule(16, 19, 34, 19, 2), {225, 230, 245}, false},
+          {capsule(41, 28, 41, 44, 2), {225, 230, 245}, false}};
+}
+
+std::vector<Layer> fullPipe() {
+  const Shape drop = unite(circle(32, 24, 9), polygon({24, 21, 40, 21, 32, 6}));
+  return {{box(8, 36, 56, 56, 4), {150, 160, 190}, true},
+          {box(13, 41, 51, 51, 2), {60, 150, 250}, false},
+          {capsule(16, 44, 30, 44, 1.5f), {170, 215, 255}, false},
+          {drop, {60, 150, 250}, true},
+          {circle(29, 24, 3), {170, 215, 255}, false}};
+}
+
+std::vector<Layer> shield() {
+  const Shape body = unite(box(14, 8, 50, 32, 4), polygon({14, 30, 50, 30, 32, 58}));
+  const Shape cross = unite(box(28, 16, 36, 44, 1), box(20, 24, 44, 32, 1));
+  return {{body, {120, 220, 120}, true}, {cross, {250, 250, 240}, false}};
+}
+
+std::vector<Layer> coin() {
+  return {{circle(32, 32, 26), {255, 200, 30}, true},
+          {cut(circle(32, 32, 19), circle(32, 32, 16)), {205, 145, 20}, false},
+          {capsule(24, 20, 20, 28, 2.5f), {255, 240, 170}, false}};
+}
+
+std::vector<Layer> duck() {
+  return {{unite(circle(28, 40, 18), polygon({10, 36, 20, 52, 4, 40})), {250, 220, 60}, true},
+          {circle(40, 20, 11), {250, 220, 60}, true},
+          {polygon({48, 18, 60, 22, 48, 26}), {250, 140, 30}, true},
+          {circle(42, 17, 2.5f), kInk, false},
+          {capsule(20, 40, 34, 44, 3), {230, 190, 40}, false}};
+}
+
+std::vector<Layer> boot() {
+  const Shape shape = unite(box(18, 6, 38, 50, 4), box(18, 36, 58, 54, 6));
+  return {{shape, {150, 100, 60}, true},
+          {box(14, 50, 60, 58, 2), {80, 55, 35}, true},
+          {box(18, 6, 38, 12, 3), {110, 75, 45}, false}};
+}
+
+std::vector<Layer> clock() {
+  return {{circle(32, 32, 26), {200, 200, 220}, true},
+          {circle(32, 32, 20), {250, 250, 245}, false},
+          {capsule(32, 32, 32, 17, 2.5f), kInk, false},
+          {capsule(32, 32, 43, 36, 2.5f), kInk, false},
+          {circle(32, 32, 3), {178, 8, 21}, false}};
+}
+
+std::vector<Layer> gear() {
+  Shape wheel = circle(32, 32, 19);
+  for (int k = 0; k < 8; ++k) {
+    const float a = k * kPi / 4;
+    wheel = unite(wheel, capsule(32, 32, 32 + 25 * std::cos(a), 32 + 25 * std::sin(a), 4.5f));
+  }
+  return {{cut(wheel, circle(32, 32, 7)), {160, 160, 170}, true},
+          {cut(circle(32, 32, 12), circle(32, 32, 9)), {120, 120, 130}, false}};
+}
+
+struct Icon {
+  const char* name;
+  std::vector<Layer> (*layers)();
+};
+
+const Icon kIcons[] = {
+    {"powerup_hits_icon.png", lightBulb},
+    {"powerup_metallic_icon.png", steelPipe},
+    {"powerup_prefill_icon.png", fullPipe},
+    {"powerup_immunity_icon.png", shield},
+    {"coin_small.png", coin},
+    {"collectible_duck_icon.png", duck},
+    {"collectible_boot_icon.png", boot},
+    {"collectible_clock_icon.png", clock},
+    {"collectible_gear_icon.png", gear},
+};
+
+// The hub's storyline cards, 256 x 160: the hero, a water drop in the sewer's dirt, and the
+// villain, an ooze blob in his lab; the title strips carry the storyline's colours.
+std::vector<Layer> heroCard() {
+  return {{box(0, 0, 256, 160, 0), {120, 190, 235}, false},
+          {box(0, 104, 256, 160, 0), {112, 91, 49}, false},
+          {capsule(0, 104, 256, 104, 4), {71, 71, 71}, false},
+          {unite(circle(128, 92, 34), polygon({100, 74, 156, 74, 128, 24})), {43, 120, 254}, true},
+          {circle(116, 84, 8), {255, 255, 255}, false},
+          {circle(142, 84, 8), {255, 255, 255}, false},
+          {circle(118, 86, 4), kInk, false},
+          {circle(144, 86, 4), kInk, false},
+          {capsule(114, 106, 142, 106, 3), kInk, false},
+          {capsule(108, 60, 114, 48, 3), {170, 215, 255}, false}};
+}
+
+std::vector<Layer> villainCard() {
+  const Shape blob = unite(unite(circle(128, 100, 36), circle(100, 118, 20)), circle(158, 116, 22));
+  return {{box(0, 0, 256, 160, 0), {62, 0, 54}, false},
+          {box(0, 126, 256, 160, 0), {55, 55, 55}, false},
+          {box(24, 20, 64, 126, 3), {80, 90, 80}, true},
+          {box(30, 60, 58, 120, 2), {34, 125, 30}, false},
+          {blob, {20, 20, 20}, true},
+          {polygon({104, 84, 124, 92, 104, 96}), {178, 8, 21}, false},
+          {polygon({152, 84, 132, 92, 152, 96}), {178, 8, 21}, false},
+          {capsule(112, 112, 144, 112, 3), {126, 44, 0}, false}};
+}
+
+std::vector<Layer> titleStrip(Rgb fill, Rgb band) {
+  return {{box(4, 8, 252, 56, 12), fill, true}, {box(16, 28, 240, 36, 4), band, false}};
+}
+
+// The card picture of each language the game offers (simplified Chinese uses the row's own name).
+bool writeHubCards(const std::string& out) {
+  const Picture hero = paint(heroCard(), 256, 160), villain = paint(villainCard(), 256, 160);
+  for (const char* iso : {"en", "zh-Hant"})
+    if (!writePNG(out + "UI_Character_frame_brellow_" + iso + ".png", hero) ||
+        !writePNG(out + "UI_Character_frame_grimbo_" + iso + ".png", villain))
+      return false;
+  return writePNG(out + "hub_main_zelvo.png", hero) && writePNG(out + "hub_main_vroon.png", villain) &&
+         writePNG(out + "hub_title_zelvo.png", paint(titleStrip({250, 220, 60}, {43, 120, 254}), 256, 64)) &&
+         writePNG(out + "hub_title_vroon.png", paint(titleStrip({34, 125, 30}, {62, 0, 54}), 256, 64));
+}
+
+}  // namespace
+
+bool writeIcons(const std::string& out) {
+  for (const Icon& icon : kIcons)
+    if (!writePNG(out + icon.name, paint(icon.layers()))) return false;
+  return writeHubCards(out);
+}
+
+}  // namespace ZelvoTools
