@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -82,7 +84,9 @@ protected:
       DatabaseIterator rows(ZC::GAME_DB_ID, joined(table.columns), table.name);
       ASSERT_TRUE(rows.isValid());
       // No level of the week ships: the weekly download fills LOWInfo.
-      if (std::string(table.name) != "LOWInfo") EXPECT_TRUE(rows.next()) << "the data set fills every table";
+      if (std::string(table.name) != "LOWInfo") {
+        EXPECT_TRUE(rows.next()) << "the data set fills every table";
+      }
       std::vector<std::string> declared;
       DatabaseIterator info(ZC::GAME_DB_ID, std::string("PRAGMA table_info(") + table.name + ")");
       while (info.next()) declared.push_back(info.getStringAtIndex(1));
@@ -182,21 +186,32 @@ TEST_F(GameDatabaseTest, SourcesRunAsScripts) {
   expectSchema();
 }
 
-TEST(GameSettingsState, BeforeAnyLevel) {
-  EXPECT_EQ(GameSettings::currentStoryline, 1000);
-  EXPECT_EQ(GameSettings::currentLevelPackIndex, -1);
-  EXPECT_EQ(GameSettings::currentLevelIndex, 0);
-  EXPECT_EQ(GameSettings::currentLevelChallengeID, -1);
-  EXPECT_TRUE(GameSettings::currentLevelPackName.empty());
-  EXPECT_TRUE(GameSettings::currentLevelName.empty());
-  EXPECT_TRUE(GameSettings::currentLevelPackFacebookName.empty());
-  EXPECT_EQ(GameSettings::mCurrentLOWStoryLine, 1);
-  EXPECT_FLOAT_EQ(GameSettings::PhysicsUpdateRate, 0.016666668f);
-  EXPECT_EQ(GameSettings::mLanguageCount, 3);
-  EXPECT_EQ(std::vector<int>(GameSettings::mLanguageList, GameSettings::mLanguageList + 3),
-            (std::vector<int>{0, 11, 12}));
-  EXPECT_EQ(GameSettings::firstInstallTime, -1);
-  EXPECT_EQ(GameSettings::NUM_ZEPT_Notify, 3);
+// The values a program starts with: checked in a process of its own, since every other case may
+// move them.
+static std::string startingState() {
+  std::string state = std::to_string(GameSettings::currentStoryline) + " " +
+                      std::to_string(GameSettings::currentLevelPackIndex) + " " +
+                      std::to_string(GameSettings::currentLevelIndex) + " " +
+                      std::to_string(GameSettings::currentLevelChallengeID) + " [" +
+                      GameSettings::currentLevelPackName + "][" + GameSettings::currentLevelName + "][" +
+                      GameSettings::currentLevelPackFacebookName + "] " +
+                      std::to_string(GameSettings::mCurrentLOWStoryLine) + " " +
+                      std::to_string(GameSettings::PhysicsUpdateRate == 0.016666668f) + " " +
+                      std::to_string(GameSettings::mLanguageCount) + " {";
+  for (int i = 0; i < 3; ++i) state += std::to_string(GameSettings::mLanguageList[i]) + (i < 2 ? "," : "}");
+  state += " " + std::to_string(GameSettings::firstInstallTime) + " " +
+           std::to_string(GameSettings::NUM_ZEPT_Notify);
+  return state;
+}
+
+TEST(GameSettingsStateDeathTest, BeforeAnyLevel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::fprintf(stderr, "state: %s\n", startingState().c_str());
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "state: 1000 -1 0 -1 \\[\\]\\[\\]\\[\\] 1 1 3 \\{0,11,12\\} -1 3");
 }
 
 TEST(SharedConstants, NameTables) {

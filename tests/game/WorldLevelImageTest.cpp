@@ -110,14 +110,20 @@ TEST_F(WorldLevelTest, WideImagesLoseEqualColumnsOnBothSides) {
 // placed by image cells, must stay on the same terrain rather than shift with the crop.
 TEST_F(WorldLevelTest, ACroppedLevelKeepsItsObjectsAndRegionsOnItsTerrain) {
   const std::string image = "/Zelvo/Levels/zelvo/1-1.png";
-  World& wide = loadPath(image, 90);
+  // The whole load: the grid alone does not go on to the meta file.
+  auto load = [this, &image](int maxWidth) -> World& {
+    World& world = loadPath(image, maxWidth);
+    world.loadLevel(image, "/Zelvo/Levels/zelvo/1-1.xml", Orvane::SharedPtr<Orvane::Callback>());
+    return world;
+  };
+  World& wide = load(90);
   ASSERT_NE(wide.mGrid, nullptr);
   ASSERT_FALSE(wide.mObjects.empty());
   std::vector<Orvane::Vector2> places;
   for (const Zelvo::InteractiveObject* object : wide.mObjects) places.push_back(object->getWorldPosition());
   std::vector<int> regionColumns;
   for (const World::RegionInfo& region : wide.mRegions) regionColumns.push_back(region.topLeftX);
-  World& narrow = loadPath(image, 80);
+  World& narrow = load(80);
   ASSERT_EQ(narrow.mGrid->mCellCountX, 80);
   ASSERT_EQ(narrow.mObjects.size(), places.size());
   for (size_t i = 0; i < places.size(); ++i) {

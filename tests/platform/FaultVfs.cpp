@@ -1,9 +1,11 @@
 #include "FaultVfs.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace ZelvoTest {
@@ -155,6 +157,10 @@ FaultVfs::~FaultVfs() {
   sActive = nullptr;
 }
 
+namespace {
+const int kChildSeconds = 120;
+}  // namespace
+
 int FaultVfs::runInChild(int killAt, const std::function<void(FaultVfs&)>& work) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
@@ -173,7 +179,15 @@ int FaultVfs::runInChild(int killAt, const std::function<void(FaultVfs&)>& work)
   }
   close(fds[1]);
   int events = -1;
-  const ssize_t got = read(fds[0], &events, sizeof events);
+  // A child that never answers (a lock another thread held at the fork) fails the case, not the run.
+  pollfd answer{fds[0], POLLIN, 0};
+  ssize_t got = -1;
+  if (poll(&answer, 1, kChildSeconds * 1000) == 1)
+    got = read(fds[0], &events, sizeof events);
+  else {
+    std::fprintf(stderr, "the child did not finish within %d s\n", kChildSeconds);
+    ::kill(child, SIGABRT);
+  }
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);

@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using ZelvoPlatform::GameDatabaseOperations;
 
-class GameDatabaseKillTest : public ZelvoTest::GameDatabaseFixture {
+// The suite name ends in DeathTest so gtest runs it first in its process: no thread another case
+// started can hold a lock across the fork.
+class GameDatabaseKillDeathTest : public ZelvoTest::GameDatabaseFixture {
 protected:
   typedef std::function<void(GameDatabaseOperations&)> Work;
 
@@ -65,13 +67,13 @@ protected:
   }
 };
 
-TEST_F(GameDatabaseKillTest, AFirstRunLeavesNoDatabaseOrTheWholeCopy) {
+TEST_F(GameDatabaseKillDeathTest, AFirstRunLeavesNoDatabaseOrTheWholeCopy) {
   killAtEveryEvent(
       [] {}, [this](GameDatabaseOperations& operations) { operations.updateDatabaseAt(mUser, mBundle); },
       [this]() { EXPECT_TRUE(!fs::exists(mUser) || versionOf(mUser, mUserKey) == 3); });
 }
 
-TEST_F(GameDatabaseKillTest, AnUpgradeLeavesTheOldOrTheNewVersionWithTheProgress) {
+TEST_F(GameDatabaseKillDeathTest, AnUpgradeLeavesTheOldOrTheNewVersionWithTheProgress) {
   killAtEveryEvent([this] { makeUser(1); },
                    [this](GameDatabaseOperations& operations) { upgrade(operations); },
                    [this]() {
@@ -81,7 +83,7 @@ TEST_F(GameDatabaseKillTest, AnUpgradeLeavesTheOldOrTheNewVersionWithTheProgress
   EXPECT_EQ(kProgressStars, starsOfLevelOne(mUser));
 }
 
-TEST_F(GameDatabaseKillTest, AReplacementKeepsTheUnreadableFileAside) {
+TEST_F(GameDatabaseKillDeathTest, AReplacementKeepsTheUnreadableFileAside) {
   const std::string garbage(4096, '\x5a');
   killAtEveryEvent(
       [this, &garbage] { writeFile(mUser, garbage); },
@@ -95,7 +97,7 @@ TEST_F(GameDatabaseKillTest, AReplacementKeepsTheUnreadableFileAside) {
       });
 }
 
-TEST_F(GameDatabaseKillTest, AResetLeavesTheOldProgressOrTheFreshCopy) {
+TEST_F(GameDatabaseKillDeathTest, AResetLeavesTheOldProgressOrTheFreshCopy) {
   killAtEveryEvent([this] { makeUser(3); },
                    [this](GameDatabaseOperations& operations) {
                      operations.resetDatabaseAt(mUser, mBundle);

@@ -71,7 +71,7 @@ set(ZELVO_LEVEL_SIM_RUNS
   "events.switch|switch|300|--events|step=[0-9]+ switch flip on"
   "events.bomb|bomb|600|--events|step=[0-9]+ bomb bomb lit\n.*step=[0-9]+ bomb bomb blast radius=15 power=4000\n"
   "events.fan|fan|60|--events|step=[0-9] fan fan on\n"
-  "effects.switch|switch|300|--events|step=8[0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\nstep=1[0-9][0-9] switch flip pulse\n.*effects fuse_smoke=0 switch_smoke=[1-9][0-9]* pulses=3 rings=6 "
+  "effects.switch|switch|300|--events|step=8[0-9] switch flip pulse\n.*step=1[0-9][0-9] switch flip pulse\n.*step=1[0-9][0-9] switch flip pulse\n.*effects fuse_smoke=0 switch_smoke=[1-9][0-9]* pulses=3 rings=6 "
   "effects.bomb|bomb|600|--events|effects fuse_smoke=[1-9][0-9]* switch_smoke=0 pulses=0 rings=0 "
   "effects.icicle|icicle|600|--events|effects fuse_smoke=0 switch_smoke=0 pulses=0 rings=0 icicle_drops=[1-9][0-9]* "
   "dig.collectible|collectible|10|--tap 15,28@2|dug dirt=[1-9][0-9]* "

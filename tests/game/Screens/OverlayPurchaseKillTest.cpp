@@ -44,9 +44,11 @@ AfterStart startAgain(const std::string& path) {
 }
 }  // namespace
 
-class OverlayPurchaseKillTest : public LevelOverlayTest {};
+// Named a death test so gtest runs it first in its process: no thread another case started can
+// hold a lock across the fork.
+class OverlayPurchaseKillDeathTest : public LevelOverlayTest {};
 
-TEST_F(OverlayPurchaseKillTest, AKilledSaleIsRefundedUnlessTheHandOverEnded) {
+TEST_F(OverlayPurchaseKillDeathTest, AKilledSaleIsRefundedUnlessTheHandOverEnded) {
   namespace fs = std::filesystem;
   struct Case {
     const char* name;

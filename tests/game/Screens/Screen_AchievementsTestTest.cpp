@@ -87,8 +87,9 @@ TEST_F(AchievementsTestScreenTest, StepsThroughEveryAchievementAndWrapsBothWays)
 TEST_F(AchievementsTestScreenTest, UnlockShowsTheNotificationLongAndLeavesNothingEarned) {
   // Earned in play before the screen opened: cleared as well.
   manager()->reportAchievement(manager()->mAchievements.back().id, 100.0f, false);
+  manager()->reportAchievement(manager()->mAchievements.front().id, 100.0f, false);
   open();
-  // The first is earned in the shipped data: unlocking it again announces nothing.
+  // The first is already earned: unlocking it again announces nothing.
   tap(testScreen(), Screen_AchievementsTest::W_Unlock);
   EXPECT_TRUE(mDurations.empty());
   manager()->reportAchievement(manager()->mAchievements[1].id, 40.0f, false);

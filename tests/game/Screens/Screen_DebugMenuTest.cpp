@@ -156,7 +156,7 @@ TEST_F(DebugMenuTest, TheVersionLabelShowsTheBuildAndTheDatabaseVersion) {
     const char* prepare;
     const char* text;
   } cases[] = {
-      {"shipped database", nullptr, "Build 7\nVersion: 1.0\nDB Version: 6"},
+      {"shipped database", nullptr, "Build 7\nVersion: 1.0\nDB Version: 7"},
       {"no version row", "DELETE FROM Settings WHERE Name = 'DatabaseVersion'",
        "Build 7\nVersion: 1.0\nDB Version: -1"},
   };
@@ -221,6 +221,8 @@ TEST_F(DebugMenuTest, ABackPressWhileSlidingInIsUsedUp) {
 }
 
 TEST_F(DebugMenuTest, ApplyRewritesWhatItsSwitchesSayAndRebuildsTheScreensBelow) {
+  // The shipped database earns nothing; one earned achievement shows that only the others are told.
+  sql("UPDATE Achievements SET PercentComplete = 100 WHERE ID = (SELECT MIN(ID) FROM Achievements)");
   Orvane::AchievementManager* achievements = Orvane::AchievementManager::getInstancePtr();
   achievements->loadAchievements(ZC::GAME_DB_ID, "Achievements");
   ASSERT_FALSE(achievements->mAchievements.empty());

@@ -578,7 +578,11 @@ TEST_F(GameResultsTest, AWinPushesItsResultsOncePerAttempt) {
 // A game killed while it writes a win, before each write and sync SQLite makes and right after the
 // push returns: opened again, the database holds the whole win or none of it, and the whole win
 // once the push has returned.
-TEST_F(GameResultsTest, AKilledWinIsWholeOrAbsent) {
+// Named a death test so gtest runs it first in its process: no thread another case started can
+// hold a lock across the fork.
+class GameResultsKillDeathTest : public GameResultsTest {};
+
+TEST_F(GameResultsKillDeathTest, AKilledWinIsWholeOrAbsent) {
   namespace fs = std::filesystem;
   GameSettings::currentLevelIndex = 1;
   GameSettings::currentLevelName = "Z1-2";

@@ -311,6 +311,9 @@ TEST_F(GameScreenTest, ReplayRebuildsTheWorldBehindOneFade) {
 
 // The next level is the one the unlock walk takes, past a bonus level; with none the level stays.
 TEST_F(GameScreenTest, NextLevelSkipsBonusAndStaysWhenNoneFollows) {
+  // The pack's bonus level between its second and third.
+  ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                                     "UPDATE LevelInfo SET ID = 3 WHERE Name = 'Z1-B1'"));
   GameSettings::currentLevelIndex = 1;
   GameSettings::currentLevelName = "Z1-2";
   Screen_Game* game = startLevel(levelList(kSecondLevel));

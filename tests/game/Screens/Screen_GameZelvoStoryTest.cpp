@@ -105,6 +105,8 @@ protected:
     // Not the pack's first level, unless a test asks for its opening focus.
     GameSettings::currentLevelIndex = 1;
     GameSettings::currentLevelName = "Z1-2";
+    // Played before: a first play of this level opens the power-up's tip over it.
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, "UPDATE LevelInfo SET TimesPlayed = 1"));
     // Each test loads the character from the list it serves.
     Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
     mFiles->mFiles[kGunMeta] = gunLevel(false);

@@ -375,10 +375,12 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
 
 void Texture2D::_failedToLoad(const std::string& path) {
   // Content that names a file it does not ship shows the error texture; its author needs the name.
-  // The name asked for, not the last variant tried.
+  // The name asked for, not the last variant tried. A caller waiting for the answer gets result 3
+  // and says itself who asked, so the file is named once.
   const std::string& asked = mFileName.empty() ? path : mFileName;
-  Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
-                 asked.c_str());
+  if (!mLoadCallback)
+    Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
+                   asked.c_str());
   substituteErrorTexture(path);
 }
 
