@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsReceiverScope.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "ScreenManagement/BroadcastManager.h"
@@ -29,7 +30,7 @@ public:
 class BurstlyMessageReceiverTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Zelvo::BurstlyMessageReceiver::getInstance();  // registered before the recorder, as at start-up
+    mAds = std::make_unique<ZelvoTest::AdsReceiverScope>();  // before the recorder, as at start-up
     mRecorder = std::make_unique<Recorder>();
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
     Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC]["LANGUAGE_TYPE"] = "English";
@@ -41,6 +42,7 @@ protected:
   }
   void TearDown() override {
     mRecorder.reset();
+    mAds.reset();
     Orvane::TextManager::mDictionary.clear();
     Zelvo::GameSettings::firstInstallTime = mSavedInstall;
     Zelvo::GameSettings::totalPlayTimeInLevel_min = mSavedPlay;
@@ -68,6 +70,7 @@ protected:
     return value != nullptr ? value->asString() : "(missing)";
   }
 
+  std::unique_ptr<ZelvoTest::AdsReceiverScope> mAds;
   std::unique_ptr<Recorder> mRecorder;
   int mSavedInstall = -1;
   int mSavedPlay = -1;

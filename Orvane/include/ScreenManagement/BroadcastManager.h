@@ -21,6 +21,7 @@ public:
 
   void _addReceiver(MessageReceiver* receiver);
   void _removeReceiver(MessageReceiver* receiver);
+  bool hasReceiver(const MessageReceiver* receiver) const;
 
 private:
   BroadcastManager();

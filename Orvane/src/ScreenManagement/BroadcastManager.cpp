@@ -22,6 +22,10 @@ void BroadcastManager::_addReceiver(MessageReceiver* receiver) {
   mReceivers.push_back(receiver);
 }
 
+bool BroadcastManager::hasReceiver(const MessageReceiver* receiver) const {
+  return std::find(mReceivers.begin(), mReceivers.end(), receiver) != mReceivers.end();
+}
+
 void BroadcastManager::_removeReceiver(MessageReceiver* receiver) {
   Logger::printf("Orvane", Logger::DEBUG, "BroadcastManager::_removeReceiver( %p )...",
                  static_cast<void*>(receiver));

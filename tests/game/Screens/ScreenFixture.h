@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "GLTestSupport.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Math/Vector2.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/QSScreen.h"
+#include "ScopedRestore.h"
 #include "SoundTestSupport.h"
 #include "Utilities/PropertyList.h"
 #include "gl/HeadlessContext.h"
@@ -109,6 +111,8 @@ protected:
   std::map<unsigned int, int> mScreensMade;
   std::string mDir;
   ZelvoPlatform::HeadlessContext mContext;
+  // A world opened in the editor turns memory warnings off for the rest of the process.
+  ScopedRestore<bool> mMemoryWarnings{Orvane::TextureManager::getManager()->ignoreMemoryWarning};
 
 private:
   static void loadScreen(void* record);
