@@ -19,6 +19,7 @@
 #include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
+#include "ScopedRestore.h"
 
 namespace ZelvoTest {
 
@@ -79,6 +80,8 @@ public:
 
 class CloudFolderTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   static constexpr const char* kRoot = "/zelvo.test";
 
   void SetUp() override {

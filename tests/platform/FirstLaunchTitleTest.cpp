@@ -13,8 +13,10 @@
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "ScopedRestore.h"
 #include "ScreenTypes.h"
 #include "Screens/NotificationSingleton.h"
+#include "Text/TextManager.h"
 #include "services/CallLog.h"
 #include "shell/BlankScreen.h"
 #include "shell/DeviceHelpers.h"
@@ -136,6 +138,11 @@ public:
   }
 
 private:
+  // The launch loads the shipped texts and picks the device's language; the next test finds
+  // the texts and the language as they were. First, so that they are put back last.
+  ZelvoTest::ScopedRestore<std::map<Orvane::Language, std::map<std::string, std::string>>> mTextsBefore{
+      Orvane::TextManager::mDictionary};
+  ZelvoTest::ScopedRestore<Orvane::Language> mLanguageBefore{Orvane::TextManager::mCurrentLanguage};
   std::string mDataDir;
   ZelvoPlatform::ManualClock mClock;
   ZelvoPlatform::RunLoop mRunLoop;

@@ -11,6 +11,7 @@
 #include "services/RecordingAnalytics.h"
 #include "services/RecordingLinkOpener.h"
 #include "services/RecordingWebView.h"
+#include "ScopedRestore.h"
 
 namespace ZelvoTest {
 namespace {
@@ -25,6 +26,8 @@ public:
 
 class KVRReferralStoreViewControllerTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   KVRReferralStoreViewControllerTest() : mLinks(mLog), mAnalytics(mLog) {}
 
   void SetUp() override {

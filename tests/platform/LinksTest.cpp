@@ -25,6 +25,7 @@
 #include "services/XdgPhotoAlbum.h"
 #include "shell/HttpTransfers.h"
 #include "shell/ZelvoGameViewController.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ std::string pngBytes(int width, int height, unsigned char red) {
 
 class LinksTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   LinksTest() : mAlbum(mLog), mAlerts(mLog) {}
 
   void SetUp() override {

@@ -30,6 +30,7 @@
 #include "services/RecordingLinkOpener.h"
 #include "services/RecordingPushClient.h"
 #include "shell/ZelvoGameViewController.h"
+#include "ScopedRestore.h"
 
 namespace ZelvoTest {
 
@@ -71,6 +72,8 @@ private:
 
 class MessageBridgeTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   MessageBridgeTest() : mLinks(mLog), mPush(mLog), mGameCenter(mLog), mAnalytics(mLog) {}
 
   void SetUp() override {

@@ -26,6 +26,7 @@
 #include "services/CallLog.h"
 #include "services/NetworkManagerReachability.h"
 #include "shell/ZelvoGameViewController.h"
+#include "ScopedRestore.h"
 
 extern char** environ;
 
@@ -78,6 +79,7 @@ TEST(NetworkManagerFlagsTest, StatusesOfTheFlags) {
 }
 
 TEST(NetworkManagerFlagsTest, NoBusReadsAsUnreachableAndSaysSo) {
+  ZelvoTest::ScopedRestore<int> severityBefore(Orvane::Logger::mMinimalSeverityToLog);
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   NetworkManagerReachability reachability("unix:path=/nonexistent/zelvo-bus");
   CallLog reports;
@@ -96,6 +98,8 @@ TEST(NetworkManagerFlagsTest, NoBusReadsAsUnreachableAndSaysSo) {
 
 class NetworkManagerOnBusTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
     if (!mBus.start()) {

@@ -11,6 +11,7 @@
 #include "Utilities/Logger.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ using ZelvoTest::RecordingAssetCatalogClient;
 
 class PackAssetManagerTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     ASSERT_TRUE(mTemporary.made());

@@ -10,6 +10,7 @@
 #include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/RillmoorDemoAssetManager.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ const char* const kCollection = "zdl-rillmoor-demo";
 
 class RillmoorDemoAssetManagerTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     ASSERT_TRUE(mTemporary.made());

@@ -27,6 +27,8 @@ const char* const kCollection = "zidivodevod-od-e2";
 
 class VoiceAssetManagerTest : public ::testing::Test {
 protected:
+  // Set by SetUp; the next test finds the level as it was.
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
   void SetUp() override {
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     ASSERT_TRUE(mTemporary.made());

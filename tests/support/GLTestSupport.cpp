@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Graphics/Textures/TextureManager.h"
+#include "TestPaths.h"
 
 namespace ZelvoTest {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "KVRReferralStoreViewController.h"
+#include "TestPaths.h"
 #include "Utilities/Logger.h"
 #include "XvfbDisplay.h"
 #include "foundation/MainThread.h"
