@@ -170,6 +170,23 @@ public:
   // name, or name + "_" + promotionSuffix while a promotion runs.
   static std::string appendPromotion(std::string name);
 
+  // ---- Graphics quality -------------------------------------------------------------------
+  // 'Graphics' before the frame-rate check has finished on this install.
+  static const int GRAPHICS_UNTESTED = -1;
+  // The platform memory class of a quality level 1 to 5: 64 x 2^(level - 1).
+  static int memoryClassOfLevel(int level);
+  // The level the frame-rate check starts at on a device of this memory class.
+  static int firstTestedLevel(int memoryClass);
+  // Sets the platform manager's memory class and rebuilds its flags word around it.
+  static void setMemoryClass(int memoryClass);
+  // True while 'Graphics' holds GRAPHICS_UNTESTED; a missing row asks for no check (it could
+  // never store its result).
+  static bool graphicsTestPending();
+  // Applies the check's stored result once the database is open: the memory class of the stored
+  // level (never above the device's own) and the stored frame-rate flag. Without a result the
+  // device's own values stand. True when a result was applied.
+  static bool applyStoredGraphics();
+
   // ---- Minion atlases, sound set-up, publishing flag and play time -----------------------
   // Reloads the minion atlas of every evil object that has one.
   static void loadEvilMinionAtlases();

@@ -82,10 +82,6 @@ bool applyAudioSwitch(const char* name, void (Orvane::SoundManager::*setVolume)(
   return on != 0;
 }
 
-bool storeFirstInstallTime(int minute) {
-  return writePlayerEvent(PE_FirstInstallTime, Orvane::StringHelper::longToStr(minute));
-}
-
 }  // namespace
 
 void GameSettings::loadEvilMinionAtlases() {
@@ -177,7 +173,7 @@ int GameSettings::getTimeNowMin() {
 }
 
 bool GameSettings::saveFirstInstallTimeInDB() {
-  return storeFirstInstallTime(getTimeNowMin());
+  return writePlayerEvent(PE_FirstInstallTime, Orvane::StringHelper::longToStr(getTimeNowMin()));
 }
 
 bool GameSettings::loadFirstInstallTimeInDB() {
@@ -186,10 +182,9 @@ bool GameSettings::loadFirstInstallTimeInDB() {
     firstInstallTime = stored;
     return true;
   }
-  // The same minute is stored and kept.
-  const int now = getTimeNowMin();
-  if (!storeFirstInstallTime(now)) return false;
-  firstInstallTime = now;
+  // What was stored is what is kept, even when the minute turns between the write and now.
+  if (!saveFirstInstallTimeInDB() || !readPlayerEvent(PE_FirstInstallTime, stored)) return false;
+  firstInstallTime = stored;
   return true;
 }
 

@@ -380,7 +380,6 @@ private:
   bool _markSpriteLoaded(std::vector<SpriteInfo>& list, Orvane::Sprite* sprite);
   // One load share is done; the last one finishes the object and tells mLoadedCallback.
   void _finishLoadShare(int result);
-  void _completeLoad();
 
   void _applyFlags(const Orvane::PropertyList& list);
   void _applyPin(const Orvane::PropertyList& list);

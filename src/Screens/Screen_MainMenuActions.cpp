@@ -95,6 +95,14 @@ void Screen_MainMenu::_pressPlay() {
     times = 0;
   }
   GameSettings::mZEPTHDNotifyTimes = times + 1;
+  if (GameSettings::graphicsTestPending()) {
+    // Until the frame-rate check has stored a result, play measures the device over the test
+    // level first; the check opens the hub and dismisses the banner when it is done.
+    PropertyList test;
+    test.setValueForKey("PerformanceTest", Property(1));
+    ScreenSettings::goGame(test);
+    return;
+  }
   ScreenSettings::goHub(true, PropertyList());
   Screen_MainMenu::_send(MSG_DISMISS_DOWNLOAD_BANNER);
 }

@@ -48,7 +48,7 @@ Screen_PerformanceTest::Screen_PerformanceTest()
       mLeaving(false) {}
 
 int Screen_PerformanceTest::memoryClassOfLevel(int level) {
-  return kLowestMemoryClass << (level - 1);
+  return GameSettings::memoryClassOfLevel(level);
 }
 
 void Screen_PerformanceTest::enter() {
@@ -67,10 +67,7 @@ void Screen_PerformanceTest::enter() {
 }
 
 void Screen_PerformanceTest::_applyMemoryClass(int memoryClass) {
-  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
-  platform->mMemoryClass = memoryClass;
-  platform->mPlatformFlags = platform->mResolutionClass | platform->mDeviceType |
-                             static_cast<unsigned>(platform->mGPUClass) | static_cast<unsigned>(memoryClass);
+  GameSettings::setMemoryClass(memoryClass);
   if (Orvane::GameScreen* game = Orvane::ScreenManager::getScreenWithName(ST_Game))
     game->recreateGraphicsContext();
   GameSettings::reloadFluidTextures();

@@ -133,7 +133,6 @@ private:
   void _setUpCollectible();
   void _buildRecords();
   void _armRecords();
-  void _sendOut();
 
   // The timed sequence (Screen_VictoryAnimation.cpp).
   void _updateSettles(float dt);

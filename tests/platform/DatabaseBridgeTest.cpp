@@ -10,7 +10,9 @@
 #include "FaultVfs.h"
 #include "GameDatabaseFixture.h"
 #include "GameMessages.h"
+#include "GameSettings.h"
 #include "IO/DatabaseManager.h"
+#include "IO/PlatformManager.h"
 #include "MessageBridgeFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "SharedConstants.h"
@@ -168,6 +170,49 @@ TEST_F(DatabaseBridgeTest, ThePlayerHearsOnceOfADatabaseThatTakesNoSavesOrWasSta
       keptAside = keptAside || entry.path().filename().string().find(".unreadable") != std::string::npos;
     EXPECT_EQ(keptAside, c.trouble == T_Corrupt);
   }
+}
+
+// Each run opens the player's database for the game, and what the frame-rate check stored there
+// then sets the device's graphics quality; without a result the device's own tier stands.
+TEST_F(DatabaseBridgeTest, OpeningTheDatabaseAppliesTheStoredGraphicsQuality) {
+  const unsigned kMemoryClassBits = 64u | 128u | 256u | 512u | 1024u;
+  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+  const int savedClass = platform->mMemoryClass;
+  const unsigned savedFlags = platform->mPlatformFlags;
+  const int savedRate = Zelvo::GameSettings::TargetFramerate;
+  const struct {
+    const char* name;
+    int graphics;
+    int targetFramerate;
+    int memoryClass;
+    int rate;
+  } cases[] = {
+      {"stepped down to 2", 2, 0, 128, 0},
+      {"passed where it started", 4, 1, 1024, 1},
+      {"even level 1 failed", 0, 1, 64, 0},
+      {"not measured yet", Zelvo::GameSettings::GRAPHICS_UNTESTED, 0, 1024, 1},
+  };
+  loadMainMenu();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(DatabaseManager::queryDatabase(
+        ZC::GAME_DB_ID, "DELETE FROM Settings WHERE Name IN ('Graphics', 'TargetFramerate')"));
+    ASSERT_TRUE(DatabaseManager::queryDatabase(
+        ZC::GAME_DB_ID, "INSERT INTO Settings (Name, Value) VALUES ('Graphics', ?), ('TargetFramerate', ?)",
+        Orvane::SQLBindings{std::to_string(c.graphics), std::to_string(c.targetFramerate)}));
+    // The next run starts from the device's own tier.
+    makeBridge();
+    platform->mMemoryClass = 1024;
+    platform->mPlatformFlags = (platform->mPlatformFlags & ~kMemoryClassBits) | 1024u;
+    Zelvo::GameSettings::TargetFramerate = 1;
+    loadMainMenu();
+    EXPECT_EQ(c.memoryClass, platform->mMemoryClass);
+    EXPECT_EQ(static_cast<unsigned>(c.memoryClass), platform->mPlatformFlags & kMemoryClassBits);
+    EXPECT_EQ(c.rate, Zelvo::GameSettings::TargetFramerate);
+  }
+  platform->mMemoryClass = savedClass;
+  platform->mPlatformFlags = savedFlags;
+  Zelvo::GameSettings::TargetFramerate = savedRate;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 7),
+  ('DatabaseVersion', 8),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -13,7 +13,7 @@ INSERT INTO Settings (Name, Value) VALUES
   ('HasSinaMicroBlog', 0),
   ('UsedHintsTutorial', 0),
   ('RateAppAvailable', 1),
-  ('Graphics', 1),
+  ('Graphics', -1),
   ('TargetFramerate', 1);
 
 INSERT INTO CoinsInfo (ID, Coins) VALUES (0, '');

@@ -1,6 +1,7 @@
 // The message bridge's game database rows: the main menu counts the upgrade steps, runs them one
 // message at a time, then has the user database opened for the game; the settings reset it.
 #include "GameMessages.h"
+#include "GameSettings.h"
 #include "Screens/Screen_Overlay.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -38,8 +39,11 @@ void ZelvoGameViewController::verifyDatabaseKey(const Orvane::Message&) {
   if (!haveFolders(mLibraryFolder, mContentFolder)) return;
   const bool readable = verifyDatabaseKeyAt(userDatabasePath(mLibraryFolder));
   tellDatabaseTrouble(readable && !databaseWritable());
+  if (!readable) return;
+  // The frame-rate check's stored result chooses the quality from the first screen that reads it.
+  Zelvo::GameSettings::applyStoredGraphics();
   // Coins a kill left between a sale and its hand-over go back to the player.
-  if (readable) Zelvo::Screen_Overlay::refundPendingPurchases();
+  Zelvo::Screen_Overlay::refundPendingPurchases();
 }
 
 // Every save would fail, or the progress was lost, without a word to the player otherwise.

@@ -95,6 +95,14 @@ std::string text(const Orvane::PropertyList& list, const char* key) {
   return value != nullptr ? value->asString() : "<none>";
 }
 
+// A probe that keeps the list it was opened with.
+class KeptListProbe : public ProbeScreen {
+public:
+  using ProbeScreen::ProbeScreen;
+  void loadPropertyList(const Orvane::PropertyList& list) override { mList = list; }
+  Orvane::PropertyList mList;
+};
+
 class MainMenuTest : public ScreenTest {
 protected:
   void SetUp() override {
@@ -124,7 +132,14 @@ protected:
   // The other menus as plain probes: only where the menu leads is looked at.
   Orvane::GameScreen* standIn(unsigned int name) override {
     if (name == Zelvo::ST_MainMenu || name == Zelvo::ST_Dialogue) return nullptr;
+    if (name == Zelvo::ST_Game) return new KeptListProbe(name, mLog);
     return new ProbeScreen(name, mLog);
+  }
+  // 'Graphics' as the frame-rate check leaves it (-1: it has not run).
+  static void storeGraphics(int level) {
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
+        ZC::GAME_DB_ID, "UPDATE Settings SET Value = ? WHERE Name = 'Graphics'",
+        Orvane::SQLBindings{std::to_string(level)}));
   }
 
   Screen_MainMenu* menu() { return screen<Screen_MainMenu>(Zelvo::ST_MainMenu); }
@@ -396,6 +411,7 @@ TEST_F(MainMenuTest, TapsWaitUntilTheLoadHasFinished) {
 }
 
 TEST_F(MainMenuTest, EachButtonLeadsWhereItSays) {
+  storeGraphics(4);
   const struct {
     const char* name;
     int widget;
@@ -489,6 +505,7 @@ TEST_F(MainMenuTest, TheStoreOpensOnlyWithANetworkAndOtherwiseSaysWhy) {
 }
 
 TEST_F(MainMenuTest, PlayAsksForTheContentCatalogEveryFourthPress) {
+  storeGraphics(4);
   push({Zelvo::ST_MainMenu});
   Zelvo::GameSettings::NUM_ZEPT_Notify = 3;
   Zelvo::GameSettings::mZEPTHDNotifyTimes = 0;
@@ -502,6 +519,33 @@ TEST_F(MainMenuTest, PlayAsksForTheContentCatalogEveryFourthPress) {
   }
   // The fifth press started the count again.
   EXPECT_EQ(1, Zelvo::GameSettings::mZEPTHDNotifyTimes);
+}
+
+// Until the frame-rate check has stored a result, play runs it over the test level; the check
+// itself goes on to the hub. Once it has, play leads to the hub.
+TEST_F(MainMenuTest, PlayMeasuresTheDeviceFirstOnAFreshInstall) {
+  ASSERT_TRUE(Zelvo::GameSettings::graphicsTestPending());
+  push({Zelvo::ST_MainMenu});
+  settle();
+  tap(Screen_MainMenu::W_Play);
+  settle();
+  ASSERT_EQ(std::vector<unsigned int>{Zelvo::ST_Game}, stackNames());
+  const Orvane::PropertyList& list = screen<KeptListProbe>(Zelvo::ST_Game)->mList;
+  ASSERT_TRUE(list.keyExists("PerformanceTest"));
+  EXPECT_EQ(1, list.getValueForKey("PerformanceTest")->asInt());
+  EXPECT_FALSE(list.keyExists("Level"));
+  EXPECT_EQ(0, mShell->count(Zelvo::MSG_DISMISS_DOWNLOAD_BANNER));
+
+  Orvane::ScreenManager::popAllScreens();
+  Orvane::ScreenManager::commitScreenChanges();
+  settle();
+  storeGraphics(0);
+  push({Zelvo::ST_MainMenu});
+  settle();
+  tap(Screen_MainMenu::W_Play);
+  settle();
+  EXPECT_EQ((std::vector<unsigned int>{Zelvo::ST_MenuBackground, Zelvo::ST_Hub}), stackNames());
+  EXPECT_EQ(1, mShell->count(Zelvo::MSG_DISMISS_DOWNLOAD_BANNER));
 }
 
 TEST_F(MainMenuTest, ItActsOnlyOnTheAnswersOfItsOwnDialogues) {

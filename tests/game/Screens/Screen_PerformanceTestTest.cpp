@@ -202,5 +202,88 @@ TEST_F(PerformanceCheckTest, TheBackKeyDoesNotStopTheCheck) {
   EXPECT_EQ(setting("Graphics"), 4);
 }
 
+// The next start reads back what the check chose: the same memory class and frame-rate flag on a
+// device that starts from its own tier again.
+TEST_F(PerformanceCheckTest, TheStoredResultChoosesTheQualityAtTheNextStart) {
+  const struct {
+    const char* name;
+    int memoryClass;  // the device's own
+    float rates[4];
+  } cases[] = {
+      {"a top-tier pass keeps its class", 1024, {64, 64, 64, 64}},
+      {"a pass at 4 without the high rate", 512, {32, 32, 32, 32}},
+      {"stepped down to 2", 1024, {32, 32, 16, 16}},
+      {"stepped down to 1", 512, {64, 16, 16, 16}},
+      {"a device at 3", 256, {16, 16, 40, 16}},
+      {"even 1 fails", 1024, {16, 16, 16, 16}},
+      {"no render-to-texture", 1024, {64, 64, 64, 64}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Orvane::GraphicsGL::getExtensions().mFramebufferObject = std::string(c.name) != "no render-to-texture";
+    start(c.memoryClass);
+    ASSERT_NE(check(), nullptr);
+    runUntilDone([&c](int memoryClass) { return frameTimeFor(memoryClass, c.rates); });
+    ASSERT_TRUE(check()->mDone);
+    Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+    const int chosenClass = platform->mMemoryClass;
+    const int chosenRate = Zelvo::GameSettings::TargetFramerate;
+    settle();
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+
+    platform->mMemoryClass = c.memoryClass;
+    Zelvo::GameSettings::TargetFramerate = 1;
+    EXPECT_FALSE(Zelvo::GameSettings::graphicsTestPending());
+    EXPECT_TRUE(Zelvo::GameSettings::applyStoredGraphics());
+    EXPECT_EQ(platform->mMemoryClass, chosenClass);
+    EXPECT_EQ(platform->mPlatformFlags, Orvane::PlatformManager::kResolutionStandard |
+                                            Orvane::PlatformManager::kDevicePhone | kGPU |
+                                            static_cast<unsigned>(chosenClass));
+    EXPECT_EQ(Zelvo::GameSettings::TargetFramerate, chosenRate);
+  }
+}
+
+// A fresh install has no result yet: the device keeps its own tier and the check is due.
+TEST_F(PerformanceCheckTest, AFreshInstallKeepsItsTierUntilTheCheckHasRun) {
+  for (int memoryClass : {64, 128, 256, 512, 1024}) {
+    SCOPED_TRACE(memoryClass);
+    Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+    platform->mMemoryClass = memoryClass;
+    platform->mPlatformFlags = 0;
+    Zelvo::GameSettings::TargetFramerate = memoryClass <= 128 ? 0 : 1;
+    EXPECT_TRUE(Zelvo::GameSettings::graphicsTestPending());
+    EXPECT_FALSE(Zelvo::GameSettings::applyStoredGraphics());
+    EXPECT_EQ(platform->mMemoryClass, memoryClass);
+    EXPECT_EQ(platform->mPlatformFlags, 0u);
+    EXPECT_EQ(Zelvo::GameSettings::TargetFramerate, memoryClass <= 128 ? 0 : 1);
+  }
+}
+
+// Rows no check writes change nothing; a missing row never asks for a check it could not store.
+TEST_F(PerformanceCheckTest, OnlyAResultTheCheckCanStoreIsApplied) {
+  const struct {
+    const char* name;
+    bool row;
+    int value;
+  } cases[] = {{"above the top level", true, 6}, {"below untested", true, -2}, {"no row", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                                       "DELETE FROM Settings WHERE Name = 'Graphics'"));
+    if (c.row)
+      ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
+          ZC::GAME_DB_ID, "INSERT INTO Settings (Name, Value) VALUES ('Graphics', ?)",
+          Orvane::SQLBindings{std::to_string(c.value)}));
+    Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+    Zelvo::GameSettings::TargetFramerate = 1;
+    EXPECT_FALSE(Zelvo::GameSettings::graphicsTestPending());
+    EXPECT_FALSE(Zelvo::GameSettings::applyStoredGraphics());
+    EXPECT_EQ(Orvane::PlatformManager::getInstancePtr()->mMemoryClass, 512);
+    EXPECT_EQ(Zelvo::GameSettings::TargetFramerate, 1);
+  }
+}
+
 }  // namespace
 }  // namespace ZelvoTest
