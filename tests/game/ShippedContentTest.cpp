@@ -358,3 +358,29 @@ TEST_F(ShippedContentTest, EveryHubMarkIsASymbolEveryFontDraws) {
     }
   EXPECT_TRUE(faults.empty()) << listed(faults);
 }
+
+// Files the screens name in their code rather than in content, and every frame of every sprite
+// file under its animation's texture folder: a missing one shows nothing, or the error texture.
+TEST_F(ShippedContentTest, EverySpriteFrameAndFileTheScreensNameIsFound) {
+  std::set<std::string> missing;
+  for (const char* path : {"/Zelvo/Sprites/ui_earthquake.sprite", "/Zelvo/Movies/Introstory.mp4",
+                           "/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/1_pack_outro.mp4"})
+    if (!resolves(path)) missing.insert(path);
+  const std::regex animation("<Animation\\b[^>]*\\btextureBasePath=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</Animation>");
+  const std::regex frame("<Frame\\b[^>]*\\bname=\"([^\"]+)\"");
+  size_t frames = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kContent + "/Sprites")) {
+    if (entry.path().extension() != ".sprite") continue;
+    const std::string text = readFile(entry.path().string());
+    for (auto a = std::sregex_iterator(text.begin(), text.end(), animation); a != std::sregex_iterator(); ++a) {
+      const std::string base = (*a)[1].str(), body = (*a)[2].str();
+      for (auto f = std::sregex_iterator(body.begin(), body.end(), frame); f != std::sregex_iterator(); ++f) {
+        ++frames;
+        if (!resolves(base + (*f)[1].str()))
+          missing.insert(base + (*f)[1].str() + " in " + entry.path().filename().string());
+      }
+    }
+  }
+  EXPECT_GT(frames, 10u);
+  EXPECT_TRUE(missing.empty()) << listed(missing);
+}

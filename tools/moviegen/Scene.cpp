@@ -150,10 +150,6 @@ void Scene::_step() {
   }
 }
 
-int Scene::fluidCells() const {
-  return int(std::count(mCells.begin(), mCells.end(), kFluid));
-}
-
 void Scene::_drawGround(std::vector<uint8_t>& rgb, float reveal) const {
   for (int y = 0; y < mHeight; ++y)
     for (int x = 0; x < mWidth; ++x) {

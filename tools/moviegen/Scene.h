@@ -24,9 +24,6 @@ public:
   // Draws the next frame as RGB (3 bytes a pixel, rows top down) into `rgb`.
   void nextFrame(std::vector<uint8_t>& rgb);
 
-  // Fluid cells in the ground now: the tests watch it grow as the fluid pours in.
-  int fluidCells() const;
-
 private:
   enum Cell : uint8_t { kEmpty, kDirt, kRock, kFluid };
 
