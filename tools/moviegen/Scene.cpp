@@ -104,7 +104,8 @@ void Scene::_carve() {
         const float b[2] = {kTunnel[i + 1][0], kTunnel[i + 1][1] * groundRows / mColumns};
         tunnel = std::min(tunnel, segmentDistance(px, py, a, b));
       }
-      const float pool[2] = {kTunnel[kTunnelPoints - 1][0], kTunnel[kTunnelPoints - 1][1] * groundRows / mColumns};
+      const float pool[2] = {kTunnel[kTunnelPoints - 1][0],
+                             kTunnel[kTunnelPoints - 1][1] * groundRows / mColumns};
       const bool inPool = std::hypot(px - pool[0], py - pool[1]) < kPoolRadius && py < pool[1] + 0.06f;
       if (tunnel < kTunnelRadius || inPool) continue;
       // Rock in bands where a slow wave crosses the speckle, dirt elsewhere.
@@ -158,7 +159,10 @@ void Scene::_drawGround(std::vector<uint8_t>& rgb, float reveal) const {
       const size_t cell = size_t(cy) * mColumns + cx;
       const Cell c = mCells[cell];
       if (c == kEmpty && cy < mSkyRows) continue;  // the sky stays as drawn
-      const uint8_t* colour = c == kFluid ? mSpec.fluid : c == kRock ? kRockColour : c == kDirt ? kDirtColour : kTunnelBack;
+      const uint8_t* colour = c == kFluid  ? mSpec.fluid
+                              : c == kRock ? kRockColour
+                              : c == kDirt ? kDirtColour
+                                           : kTunnelBack;
       uint8_t shade[3];
       std::memcpy(shade, colour, 3);
       if (c == kDirt && mSpeckle[cell] > 200) std::memcpy(shade, kDirtDark, 3);

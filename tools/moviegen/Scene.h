@@ -12,9 +12,9 @@ namespace ZelvoMovieGen {
 
 struct SceneSpec {
   std::string title;
-  uint8_t fluid[3];      // the fluid's colour
-  float titleSeconds;    // the title alone before the ground shows
-  unsigned seed;         // the speckles of the dirt
+  uint8_t fluid[3];    // the fluid's colour
+  float titleSeconds;  // the title alone before the ground shows
+  unsigned seed;       // the speckles of the dirt
 };
 
 class Scene {

@@ -27,7 +27,7 @@ const Rgba kCrackRim = {150, 100, 55, 1};
 const Rgba kDust = {190, 160, 120, 1};
 
 // The crack's zigzag across the frame, left to right, in frame pixels.
-const float kCrack[][2] = {{4, 34},  {14, 30}, {24, 37}, {36, 31}, {46, 36}, {56, 29}, {64, 33},
+const float kCrack[][2] = {{4, 34},  {14, 30}, {24, 37}, {36, 31},  {46, 36},  {56, 29}, {64, 33},
                            {72, 28}, {82, 35}, {92, 30}, {104, 37}, {114, 31}, {124, 35}};
 const int kCrackPoints = sizeof(kCrack) / sizeof(kCrack[0]);
 
@@ -35,7 +35,8 @@ const int kCrackPoints = sizeof(kCrack) / sizeof(kCrack[0]);
 struct Puff {
   float x, rise, radius;
 };
-const Puff kPuffs[] = {{64, 14, 10}, {46, 12, 9}, {82, 13, 9}, {24, 10, 8}, {104, 11, 8}, {8, 8, 6}, {120, 8, 6}};
+const Puff kPuffs[] = {{64, 14, 10}, {46, 12, 9}, {82, 13, 9}, {24, 10, 8},
+                       {104, 11, 8}, {8, 8, 6},   {120, 8, 6}};
 
 float segmentDistance(float px, float py, const float* a, const float* b) {
   const float ex = b[0] - a[0], ey = b[1] - a[1];
@@ -48,7 +49,8 @@ float crackDistance(float px, float py, float reach) {
   const float middle = kFrameWidth / 2.0f;
   if (std::fabs(px - middle) > reach) return 1e9f;
   float best = 1e9f;
-  for (int i = 0; i + 1 < kCrackPoints; ++i) best = std::min(best, segmentDistance(px, py, kCrack[i], kCrack[i + 1]));
+  for (int i = 0; i + 1 < kCrackPoints; ++i)
+    best = std::min(best, segmentDistance(px, py, kCrack[i], kCrack[i + 1]));
   return best;
 }
 
