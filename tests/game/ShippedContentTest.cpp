@@ -310,3 +310,77 @@ TEST_F(ShippedContentTest, EveryTextureALayoutNamesIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned> codePoints(const std::string& text) {
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    unsigned code = n == 1 ? lead : lead & (0x7Fu >> n);
+    for (size_t k = 1; k < n && i + k < text.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(code);
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A hub card's star and item marks are shown as stored: each must be one symbol that the plain
+// font of every language draws (the star picture is added to all of them), not a keyboard
+// character standing in for one.
+TEST_F(ShippedContentTest, EveryHubMarkIsASymbolEveryFontDraws) {
+  const unsigned kStarPicture = 9734;
+  const std::regex glyph("<char id=\"([0-9]+)\"");
+  std::map<std::string, std::set<unsigned>> fonts;
+  for (const char* font : {"LasVegas-42", "Bloc-42", "HeiSeiGothic-26", "KoreanFont", "DFPYuanW9-26", "DFNYuanXBold-26"}) {
+    const std::string text = readFile(kContent + "/Fonts/" + font + ".fnt");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), glyph); it != std::sregex_iterator(); ++it)
+      fonts[font].insert(unsigned(std::stoul((*it)[1].str())));
+    EXPECT_GT(fonts[font].size(), 95u) << font;
+  }
+  std::set<std::string> faults;
+  for (const auto& row : rows("ID, StarCharacter, ItemCharacter", "HubInfo"))
+    for (size_t column = 1; column < row.size(); ++column) {
+      if (row[column].empty()) continue;
+      const std::string where = "HubInfo " + row[0] + ": \"" + row[column] + "\"";
+      const std::vector<unsigned> codes = codePoints(row[column]);
+      if (codes.size() != 1 || codes[0] < 0x80) {
+        faults.insert(where + " is not one symbol");
+        continue;
+      }
+      if (codes[0] == kStarPicture) continue;
+      for (const auto& font : fonts)
+        if (font.second.count(codes[0]) == 0) faults.insert(where + " has no glyph in " + font.first);
+    }
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// Files the screens name in their code rather than in content, and every frame of every sprite
+// file under its animation's texture folder: a missing one shows nothing, or the error texture.
+TEST_F(ShippedContentTest, EverySpriteFrameAndFileTheScreensNameIsFound) {
+  std::set<std::string> missing;
+  for (const char* path : {"/Zelvo/Sprites/ui_earthquake.sprite", "/Zelvo/Movies/Introstory.mp4",
+                           "/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/1_pack_outro.mp4"})
+    if (!resolves(path)) missing.insert(path);
+  const std::regex animation("<Animation\\b[^>]*\\btextureBasePath=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</Animation>");
+  const std::regex frame("<Frame\\b[^>]*\\bname=\"([^\"]+)\"");
+  size_t frames = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kContent + "/Sprites")) {
+    if (entry.path().extension() != ".sprite") continue;
+    const std::string text = readFile(entry.path().string());
+    for (auto a = std::sregex_iterator(text.begin(), text.end(), animation); a != std::sregex_iterator(); ++a) {
+      const std::string base = (*a)[1].str(), body = (*a)[2].str();
+      for (auto f = std::sregex_iterator(body.begin(), body.end(), frame); f != std::sregex_iterator(); ++f) {
+        ++frames;
+        if (!resolves(base + (*f)[1].str()))
+          missing.insert(base + (*f)[1].str() + " in " + entry.path().filename().string());
+      }
+    }
+  }
+  EXPECT_GT(frames, 10u);
+  EXPECT_TRUE(missing.empty()) << listed(missing);
+}

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace {
 
 using ZelvoPlatform::MovieDecoder;
 
-const std::string kIntro = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/Introstory.mp4";
+const std::string kIntro = std::string(ZELVO_MOVIE_PATTERN_DIR) + "/Zelvo/Movies/Introstory.mp4";
 
 std::string executableFolder() {
   char exe[4096];
@@ -98,6 +100,36 @@ TEST(MovieDecoderTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDecode
   EXPECT_EQ(second.width(), decoder.width());
   EXPECT_FALSE(second.open(std::string(ZELVO_TEST_DATA_DIR) + "/../CMakeLists.txt"));
   EXPECT_EQ(second.error(), "not a readable MP4 movie");
+}
+
+// The shipped cut-scenes are scenes, not test pictures: a title on the evening sky first, then
+// the ground with its fluid, which pours in, so later frames hold more of the fluid's colour.
+TEST(MovieDecoderTest, TheShippedCutScenesShowTheGroundFillingWithFluid) {
+  const struct {
+    const char* file;
+    uint8_t r, g, b;
+  } kMovies[] = {{"Introstory.mp4", 60, 140, 255}, {"1_pack_intro.mp4", 120, 200, 80}};
+  for (const auto& movie : kMovies) {
+    SCOPED_TRACE(movie.file);
+    MovieDecoder decoder;
+    ASSERT_TRUE(decoder.open(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/" + movie.file))
+        << decoder.error();
+    EXPECT_GT(decoder.duration(), 4.0);
+    std::vector<int> fluid;
+    for (double at : {0.5, 3.0, 5.5}) {
+      ASSERT_TRUE(decoder.advanceTo(at));
+      ASSERT_NE(decoder.rgba(), nullptr);
+      const uint8_t* p = decoder.rgba();
+      EXPECT_EQ(ZelvoMovieGen::readFrameNumber(p, decoder.width(), decoder.height(), false), -1);
+      int near = 0;
+      for (int i = 0; i < decoder.width() * decoder.height(); ++i, p += 4)
+        if (std::abs(p[0] - movie.r) < 30 && std::abs(p[1] - movie.g) < 30 && std::abs(p[2] - movie.b) < 30) ++near;
+      fluid.push_back(near);
+    }
+    EXPECT_EQ(fluid[0], 0) << "the title shows alone first";
+    EXPECT_GT(fluid[1], 50);
+    EXPECT_GT(fluid[2], fluid[1]) << "the fluid keeps pouring in";
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct MovieRig {
     startup.runLoop = &runLoop;
     controller.setStartupSettings(startup);
     controller.view = &view;
-    Zelvo::GameSettings::ContentBasePath = ZELVO_BUILD_CONTENT_DIR;
+    Zelvo::GameSettings::ContentBasePath = ZELVO_MOVIE_PATTERN_DIR;
   }
 
   void send(int id, const Orvane::PropertyList& list) {
@@ -291,7 +291,7 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::string intro;
   {
-    std::ifstream in(std::string(ZELVO_BUILD_CONTENT_DIR) + kIntro, std::ios::binary);
+    std::ifstream in(std::string(ZELVO_MOVIE_PATTERN_DIR) + kIntro, std::ios::binary);
     intro.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ASSERT_GT(intro.size(), 1000u);
@@ -369,7 +369,7 @@ TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
   ASSERT_TRUE(temporary.made());
   const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
-  std::filesystem::copy_file(std::string(ZELVO_BUILD_CONTENT_DIR) + kIntro, dir + kIntro,
+  std::filesystem::copy_file(std::string(ZELVO_MOVIE_PATTERN_DIR) + kIntro, dir + kIntro,
                              std::filesystem::copy_options::overwrite_existing);
   Zelvo::GameSettings::ContentBasePath = dir;
   mRig->play(kIntro);

@@ -134,6 +134,10 @@ std::set<unsigned> glyphSet(const std::set<unsigned>& script, Extra extra) {
   }
   for (unsigned c : {0x2019u, 0x201Cu, 0x201Du, 0x2026u}) codes.insert(c);
   codes.insert(0x2708u);  // the airplane before the options screen's language name
+  // The hub cards' marks beside their star and item counts; the game draws its star picture over
+  // the star glyph, the glyph serves where the picture is not added.
+  codes.insert(0x2606u);
+  codes.insert(0x25C6u);
   return codes;
 }
 

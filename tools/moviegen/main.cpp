@@ -1,10 +1,13 @@
-// Developer program: encodes test and content movies (MPEG-4 video, AAC sound) whose pictures
-// carry their frame numbers in blocks and whose sound is a steady tone.
+// Developer program: encodes test movies (MPEG-4 video, AAC sound) whose pictures carry their
+// frame numbers in blocks and whose sound is a steady tone, and the game's cut-scenes, drawn
+// from its own art.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,6 +17,7 @@ extern "C" {
 }
 
 #include "FrameBlocks.h"
+#include "Scene.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ struct Settings {
   bool video = true;
   bool audio = true;
   double toneHz = 440.0;
+  const ZelvoMovieGen::SceneSpec* scene = nullptr;  // none: the frame-number blocks
 };
 
 const int kSampleRate = 22050;
@@ -37,7 +42,8 @@ void usage(FILE* to) {
                "       moviegen --content DIR\n"
                "Encodes an MP4 movie (MPEG-4 video, AAC mono sound at %d Hz) whose frame n shows n as a 4x4\n"
                "grid of white (set) and black (clear) blocks, bit 0 top left, and whose sound is a sine\n"
-               "tone. --content writes the game's three cut-scene movies under DIR/Zelvo/Movies.\n",
+               "tone. --content writes the game's three cut-scene movies under DIR/Zelvo/Movies: a title,\n"
+               "then the ground in cross-section with a fluid running down a tunnel into a pool.\n",
                kSampleRate);
 }
 
@@ -106,13 +112,37 @@ bool writePackets(AVFormatContext* format, Stream& s, AVFrame* frame) {
   return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
 }
 
-bool videoFrame(AVFormatContext* format, Stream& s) {
+// RGB rows into the frame's planes (BT.601, studio range), chroma from each 2x2 block's mean.
+void fillFromRgb(AVFrame* f, const std::vector<uint8_t>& rgb) {
+  auto at = [&](int x, int y, int c) { return float(rgb[(size_t(y) * f->width + x) * 3 + c]); };
+  for (int y = 0; y < f->height; ++y)
+    for (int x = 0; x < f->width; ++x)
+      f->data[0][y * f->linesize[0] + x] =
+          uint8_t(16.5f + 0.257f * at(x, y, 0) + 0.504f * at(x, y, 1) + 0.098f * at(x, y, 2));
+  for (int y = 0; y < f->height / 2; ++y)
+    for (int x = 0; x < f->width / 2; ++x) {
+      float mean[3] = {0, 0, 0};
+      for (int c = 0; c < 3; ++c)
+        mean[c] = (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                   at(2 * x + 1, 2 * y + 1, c)) / 4;
+      f->data[1][y * f->linesize[1] + x] = uint8_t(128.5f - 0.148f * mean[0] - 0.291f * mean[1] + 0.439f * mean[2]);
+      f->data[2][y * f->linesize[2] + x] = uint8_t(128.5f + 0.439f * mean[0] - 0.368f * mean[1] - 0.071f * mean[2]);
+    }
+}
+
+bool videoFrame(AVFormatContext* format, Stream& s, ZelvoMovieGen::Scene* scene) {
   if (av_frame_make_writable(s.frame) < 0) return false;
   AVFrame* f = s.frame;
-  ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height, f->linesize[0]);
-  for (int plane = 1; plane < 3; ++plane)
-    for (int y = 0; y < f->height / 2; ++y)
-      std::memset(f->data[plane] + y * f->linesize[plane], 128, f->width / 2);
+  if (scene != nullptr) {
+    std::vector<uint8_t> rgb;
+    scene->nextFrame(rgb);
+    fillFromRgb(f, rgb);
+  } else {
+    ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height, f->linesize[0]);
+    for (int plane = 1; plane < 3; ++plane)
+      for (int y = 0; y < f->height / 2; ++y)
+        std::memset(f->data[plane] + y * f->linesize[plane], 128, f->width / 2);
+  }
   f->pts = s.next++;
   return writePackets(format, s, f);
 }
@@ -141,6 +171,9 @@ bool encode(const Settings& settings) {
             (!settings.audio || addStream(format, audio, AV_CODEC_ID_AAC, settings)) &&
             avio_open(&format->pb, settings.out.c_str(), AVIO_FLAG_WRITE) >= 0 &&
             avformat_write_header(format, nullptr) >= 0;
+  std::unique_ptr<ZelvoMovieGen::Scene> scene;
+  if (settings.scene != nullptr)
+    scene.reset(new ZelvoMovieGen::Scene(*settings.scene, settings.width, settings.height, settings.fps));
   const int64_t frames = static_cast<int64_t>(std::llround(settings.seconds * settings.fps));
   const int64_t samples = static_cast<int64_t>(std::llround(settings.seconds * kSampleRate));
   while (ok && ((settings.video && video.next < frames) || (settings.audio && audio.next < samples))) {
@@ -148,7 +181,7 @@ bool encode(const Settings& settings) {
     const bool videoNext =
         settings.video && video.next < frames &&
         (!settings.audio || audio.next >= samples || video.next * kSampleRate <= audio.next * settings.fps);
-    ok = videoNext ? videoFrame(format, video) : audioFrame(format, audio, settings.toneHz);
+    ok = videoNext ? videoFrame(format, video, scene.get()) : audioFrame(format, audio, settings.toneHz);
   }
   if (ok && settings.video) ok = writePackets(format, video, nullptr);
   if (ok && settings.audio) ok = writePackets(format, audio, nullptr);
@@ -166,10 +199,24 @@ bool parseSize(const char* text, int& width, int& height) {
 }
 
 int encodeContent(const std::string& dir) {
-  const char* const names[] = {"Introstory.mp4", "1_pack_intro.mp4", "1_pack_outro.mp4"};
-  for (const char* name : names) {
+  // The intro pours water, the first chapter's opening ooze and its close the water home.
+  const struct {
+    const char* name;
+    ZelvoMovieGen::SceneSpec scene;
+  } kMovies[] = {
+      {"Introstory.mp4", {"ZELVO", {60, 140, 255}, 2.0f, 1u}},
+      {"1_pack_intro.mp4", {"CHAPTER 1", {120, 200, 80}, 1.5f, 2u}},
+      {"1_pack_outro.mp4", {"WELL DONE", {60, 140, 255}, 1.5f, 3u}},
+  };
+  for (const auto& movie : kMovies) {
     Settings settings;
-    settings.out = dir + "/Zelvo/Movies/" + name;
+    settings.out = dir + "/Zelvo/Movies/" + movie.name;
+    settings.scene = &movie.scene;
+    settings.seconds = 6.0;
+    settings.fps = 15;
+    settings.width = 240;
+    settings.height = 360;
+    settings.toneHz = 220.0;
     if (!encode(settings)) {
       std::fprintf(stderr, "moviegen: cannot write %s\n", settings.out.c_str());
       return 1;

@@ -1,5 +1,7 @@
 #include "FrameChecks.h"
 
+#include <cstring>
+
 #include "Graphics/GUI/Widget.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -27,6 +29,13 @@ bool standsInForError(const Orvane::Texture* texture) {
 
 bool hasMarker(const std::string& text) {
   return text.find("*S*") != std::string::npos || text.find("*L*") != std::string::npos;
+}
+
+// A text table line whose value was never filled in still shows its printf placeholder.
+bool hasPlaceholder(const std::string& text) {
+  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2))
+    if (std::strchr("sdi", text[at + 1]) != nullptr) return true;
+  return false;
 }
 
 const std::string* shownText(const Orvane::Widget* widget) {
@@ -65,7 +74,7 @@ std::vector<std::string> FrameChecks::missingTexts() {
     const Orvane::WidgetManager* widgets = screen->mWidgetMgr;
     for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
       const std::string* text = shownText(w);
-      if (text != nullptr && hasMarker(*text))
+      if (text != nullptr && (hasMarker(*text) || hasPlaceholder(*text)))
         found.push_back("screen " + std::to_string(screen->mName) + " widget " +
                         std::to_string(w->getWidgetNameAsInt()) + ": \"" + *text + "\"");
     }

@@ -1,6 +1,6 @@
 // What the playthrough looks for after every frame, whatever the screen: the error texture's
 // colours on the frame, textures that stand in for a file that could not be read, and labels or
-// buttons that show the text tables' missing-text marker. Each fault is reported once.
+// buttons that show the text tables' missing-text marker or a placeholder left unfilled. Each fault is reported once.
 #pragma once
 
 #include <set>
@@ -20,7 +20,8 @@ public:
   static int errorPixels(const ZelvoPlatform::Image& frame);
   // The paths of the textures that borrowed the error texture, by the cache's names.
   static std::vector<std::string> missingTextures();
-  // "screen S widget W: TEXT" for each visible text with the missing-text marker.
+  // "screen S widget W: TEXT" for each visible text with the missing-text marker or an unfilled
+  // "%s", "%d" or "%i".
   static std::vector<std::string> missingTexts();
 
 private:

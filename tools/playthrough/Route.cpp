@@ -38,6 +38,7 @@ constexpr int kVictoryNext = 302;
 constexpr int kVictoryReplay = 300;
 constexpr int kMainMenuPlay = 200;
 constexpr int kMainMenuSettings = 202;
+constexpr int kSettingsCredits = 122;
 constexpr int kGamePause = 200;
 constexpr int kPauseMainMenu = 502;
 constexpr int kChapterOpen = 1000;
@@ -169,7 +170,7 @@ void Route::_addLevelSteps() {
 }
 
 // From wherever the levels ended: back into a level, its pause menu, the main menu, the
-// settings, and the chapter select's two galleries.
+// settings and their credits, and the chapter select's two galleries.
 void Route::_addEndOfRoute() {
   mSteps.push_back({"back in a level",
                     [this](std::string&) {
@@ -196,6 +197,13 @@ void Route::_addEndOfRoute() {
                     kMenuTimeout});
   mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
                     [this]() { _tapWidget(kMainMenuSettings); }, kMenuTimeout});
+  mSteps.push_back({"settings", [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kSettingsCredits)) _fault("the settings show no credits button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"credits", [this](std::string&) { return _reached(Zelvo::ST_Credits, kSettle); },
+                    [this]() { _back(); }, kMenuTimeout});
   mSteps.push_back({"settings", [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
                     [this]() { _back(); }, kMenuTimeout});
   mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },

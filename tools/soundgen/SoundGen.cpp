@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +15,9 @@ namespace {
 const int kSampleRate = 22050;
 const float kPi = 3.14159265f;
 
-enum Wave { kSine, kSquare };
+// Noise is white noise through a one-pole low-pass whose corner glides like a tone's pitch: wind,
+// rumble and whooshes.
+enum Wave { kSine, kSquare, kNoise };
 
 // A tone gliding from startHz to endHz, with a linear attack and an exponential-looking release.
 struct Effect {
@@ -119,6 +122,15 @@ const Effect kEffects[] = {
     {"victory_coin_1.wav", kSquare, 0.10f, 1500, 1900, 0.35f},
     {"victory_coin_2.wav", kSquare, 0.10f, 1600, 2000, 0.35f},
     {"victory_coin_3.wav", kSquare, 0.10f, 1700, 2100, 0.35f},
+    // Menus: a level opening, a power-up banner sliding in, the menus' ambience and a popup's wind,
+    // the menu landing after its drop-in, and the ground cracking before it.
+    {"level_unlock.wav", kSine, 0.35f, 660, 1320, 0.5f},
+    {"cutin_whoosh.wav", kNoise, 0.40f, 600, 3000, 0.6f},
+    {"menu_ambience_loop.wav", kNoise, 2.00f, 400, 500, 0.25f},
+    {"menu_ambience_dark_loop.wav", kNoise, 2.00f, 200, 250, 0.3f},
+    {"popup_wind_loop.wav", kNoise, 2.00f, 900, 700, 0.3f},
+    {"menu_land.wav", kSquare, 0.15f, 120, 50, 0.5f},
+    {"earthquake.wav", kNoise, 0.48f, 150, 60, 0.8f},
     // Voice lines of the VoiceInfo table: a murmur for each speaker in place of a recording.
     {"VO/zelvo_intro_01.wav", kSine, 1.20f, 220, 180, 0.5f},
     {"VO/vroon_reply_01.wav", kSine, 0.90f, 140, 170, 0.5f},
@@ -147,6 +159,20 @@ float oscillator(Wave wave, float phase) {
   return sine;
 }
 
+// The same noise on every build, so the generated files do not change between runs.
+struct NoiseSource {
+  uint32_t state = 0x2545F491u;
+  float lowPassed = 0;
+  float next(float cornerHz) {
+    state = state * 1664525u + 1013904223u;
+    const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    const float k = 1.0f - std::exp(-2 * kPi * cornerHz / kSampleRate);
+    lowPassed += k * (white - lowPassed);
+    // A low corner takes most of the level away; win some of it back.
+    return std::fmax(-1.0f, std::fmin(1.0f, lowPassed * std::sqrt(kSampleRate / (4 * cornerHz))));
+  }
+};
+
 // Rises over the first 5 ms and falls to silence over the last quarter.
 float envelope(float t, float seconds) {
   const float attack = std::fmin(1.0f, t / 0.005f);
@@ -159,11 +185,13 @@ float envelope(float t, float seconds) {
 void appendTone(std::vector<float>& out, Wave wave, float seconds, float startHz, float endHz, float level) {
   const int frames = static_cast<int>(seconds * kSampleRate);
   float phase = 0;
+  NoiseSource noise;
   for (int i = 0; i < frames; ++i) {
     const float t = static_cast<float>(i) / kSampleRate;
     const float hz = startHz + (endHz - startHz) * (t / seconds);
     phase += 2 * kPi * hz / kSampleRate;
-    out.push_back(level * envelope(t, seconds) * oscillator(wave, phase));
+    const float voice = wave == kNoise ? noise.next(hz) : oscillator(wave, phase);
+    out.push_back(level * envelope(t, seconds) * voice);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "Picture.h"
 #include "CutsceneArt.h"
 #include "SettingsArt.h"
+#include "EarthquakeArt.h"
 #include "EditorArt.h"
 #include "LevelEditorArt.h"
 #include "GalleryArt.h"
@@ -725,7 +726,7 @@ int main(int argc, char** argv) {
       writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
       ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
       ZelvoTools::writeEditorArt(out, writeWebP) &&
-      ZelvoTools::writeLevelEditorArt(out, writeWebP) &&
+      ZelvoTools::writeLevelEditorArt(out, writeWebP) && ZelvoTools::writeEarthquakeArt(out) &&
       (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);

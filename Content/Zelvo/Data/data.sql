@@ -119,11 +119,11 @@ INSERT INTO HubInfo (ID, Storyline, HubType, TitleTexture_1, MainTexture_1, Fram
     FrameTexture_2, TitleTexture_3, MainTexture_3, FrameTexture_3, TextColor, TextLine1, TextLine2, StarCharacter,
     ItemCharacter, StarSQL1, StarSQL2, ItemSQL1, ItemSQL2, TextButton, AlertText, Unlocked, Tips) VALUES
   (1, 1000, 1, 'hub_title_zelvo.png', 'hub_main_zelvo.png', '', '', '', '', '', '', '', '60 50 20 255',
-    'HUB_ZELVO_LINE1', 'HUB_ZELVO_LINE2', '*', '+', '', '',
+    'HUB_ZELVO_LINE1', 'HUB_ZELVO_LINE2', '☆', '◆', '', '',
     'SELECT COUNT(*) FROM CollectibleInfo WHERE Unlocked = 1', 'SELECT COUNT(*) FROM CollectibleInfo',
     'HUB_PLAY', 'HUB_ZELVO_NEWS', 1, ''),
   (2, 1001, 1, 'hub_title_vroon.png', 'hub_main_vroon.png', '', '', '', '', '', '', '', '40 90 40 255',
-    'HUB_VROON_LINE1', 'HUB_VROON_LINE2', '*', '+', '', '',
+    'HUB_VROON_LINE1', 'HUB_VROON_LINE2', '☆', '◆', '', '',
     'SELECT COUNT(*) FROM EvilObjectInfo WHERE Unlocked = 1', 'SELECT COUNT(*) FROM EvilObjectInfo',
     'HUB_PLAY', '', 1, '');
 

@@ -63,3 +63,41 @@ TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
   SoundManager::teardown();
   SoundManager::setAudioKit(nullptr);
 }
+
+// The groups the game's code and screens play by number: each must bring at least one sound
+// (or track) that the sound list found, or the game plays silence there without a word.
+TEST(SoundContentTest, EveryGroupTheGamePlaysHasASound) {
+  ZelvoPlatform::LoopbackAudioKit kit;
+  SoundManager::teardown();
+  SoundManager::setAudioKit(&kit);
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
+      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
+  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+  SoundManager* manager = SoundManager::getInstancePtr();
+  std::string list = "/Zelvo/Audio/sounds.xml";
+  ASSERT_TRUE(manager->init(list, 16000));
+  const struct {
+    int first, last;
+  } kEffectRanges[] = {
+      {0, 1},       {10, 13},     {20, 22},     {51, 53},     {60, 61},     {70, 75},     {80, 85},
+      {90, 91},     {100, 101},   {110, 113},   {130, 132},   {140, 141},   {200, 201},   {211, 211},
+      {250, 250},   {260, 261},   {265, 265},   {300, 304},   {310, 314},   {320, 324},   {341, 341},
+      {350, 350},   {370, 370},   {390, 390},   {400, 400},   {501, 502},   {601, 601},   {610, 610},
+      {620, 620},   {640, 640},   {650, 650},   {660, 660},   {670, 670},   {680, 680},   {690, 690},
+      {700, 700},   {710, 710},   {3010, 3012}, {3020, 3020}, {3030, 3035},
+  };
+  std::string silent;
+  for (const auto& range : kEffectRanges)
+    for (int id = range.first; id <= range.last; ++id) {
+      const auto group = manager->mSoundGroups.find(unsigned(id));
+      if (group == manager->mSoundGroups.end() || group->second.mSounds.empty())
+        silent += " " + std::to_string(id);
+    }
+  EXPECT_EQ(silent, "") << "sound groups without a sound";
+  std::string quiet;
+  for (int id : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+    if (manager->getLiveTracksInGroup(id) < 1) quiet += " " + std::to_string(id);
+  EXPECT_EQ(quiet, "") << "music groups without a track";
+  SoundManager::teardown();
+  SoundManager::setAudioKit(nullptr);
+}

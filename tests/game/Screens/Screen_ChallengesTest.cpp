@@ -118,13 +118,13 @@ TEST_F(ChallengesTest, ThreeChallengesMakeARowAndTheRestAreLeftOut) {
     else
       EXPECT_FALSE(pastLast->mVisible);
     EXPECT_EQ(widget<Orvane::Widget>(list, 8600 + 3 * c.rows + 3), nullptr);
-    // Rows stand one row step apart: the panel template's height (0.3 of the screen) plus a
-    // quarter of its y (0.29 of the screen).
+    // Rows stand one row step apart: the panel template's height (0.4 of the screen) plus a
+    // quarter of its y (0.34 of the screen).
     if (c.rows == 2) {
       auto* first = widget<Orvane::Widget_Label>(list, 8100);
       auto* second = widget<Orvane::Widget_Label>(list, 8101);
       EXPECT_NEAR(second->getWorldPosition().y - first->getWorldPosition().y,
-                  (0.3f + 0.25f * 0.29f) * Orvane::ScreenCoord::sScreenSize.y, 0.01f);
+                  (0.4f + 0.25f * 0.34f) * Orvane::ScreenCoord::sScreenSize.y, 0.01f);
     }
     // Even without a row the content scrolls, holding the layout's own widgets.
     ASSERT_NE(widget<Orvane::Widget>(list, 13001), nullptr);

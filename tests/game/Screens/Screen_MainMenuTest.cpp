@@ -14,6 +14,8 @@
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
+#include "Graphics/Sprite.h"
+#include "Graphics/SpriteAnimation.h"
 #include "IO/DatabaseManager.h"
 #include "IO/PlatformManager.h"
 #include "ScreenFixture.h"
@@ -355,9 +357,10 @@ TEST_F(MainMenuTest, AfterTheFirstLoadTheLayoutDropsIntoPlace) {
   const struct {
     const char* name;
     int memoryClass;
-    float secondsToLand;  // after loading ends
-  } cases[] = {{"large device: the quake's delay, then the drop", 512, 1.0f + 1.5f},
-               {"small device: the short drop at once", 128, 0.8f}};
+    bool quake;           // the earthquake sprite plays first
+    float secondsToLand;  // after loading ends (and after the quake)
+  } cases[] = {{"large device: the quake, its delay, then the drop", 512, true, 1.0f + 1.5f},
+               {"small device: the short drop at once", 128, false, 0.8f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = c.memoryClass;
@@ -366,9 +369,17 @@ TEST_F(MainMenuTest, AfterTheFirstLoadTheLayoutDropsIntoPlace) {
     Orvane::Widget* play = m->mWidgetMgr->getWidget(Screen_MainMenu::W_Play);
     const float home = m->mHomePositions[play].y;
     EXPECT_NEAR(home, play->getWorldPosition().y, 0.01f);
+    float quake = 0;
+    if (c.quake) {
+      ASSERT_NE(m->mEarthquakeSprite, nullptr);
+      const Orvane::SharedPtr<Orvane::SpriteAnimation> start = m->mEarthquakeSprite->getAnimation("START");
+      ASSERT_FALSE(start.isNull()) << "the shipped earthquake sprite has its START";
+      quake = start->getDuration();
+      EXPECT_GT(quake, 0.0f);
+    }
     const float step = 0.05f;
     float elapsed = 0;
-    while (elapsed < c.secondsToLand - 0.15f) {
+    while (elapsed < quake + c.secondsToLand - 0.15f) {
       frame(step);
       elapsed += step;
     }
