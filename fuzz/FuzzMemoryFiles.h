@@ -3,6 +3,8 @@
 // and standard output silenced.
 #pragma once
 
+#include <libxml/xmlerror.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +14,12 @@
 #include "Utilities/Logger.h"
 
 namespace FuzzSupport {
+
+// Held for one input: libxml2 keeps the last parse error (with copied strings) until the next one,
+// which libFuzzer's leak check would take for a leak of every input that fails to parse.
+struct InputScope {
+  ~InputScope() { xmlResetLastError(); }
+};
 
 class MemoryFiles : public Orvane::FileManager::FileHandler {
 public:

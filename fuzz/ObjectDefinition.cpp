@@ -45,6 +45,7 @@ void query(Zelvo::InteractiveObject& object) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   static bool added = [&files] {
     // Floaters get their point masses.
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;

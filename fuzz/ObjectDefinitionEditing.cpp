@@ -45,6 +45,7 @@ void press(Zelvo::Screen_EditorObjectEditor& editor, int id) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   const std::string& written = writtenPath();
   files.mFiles[kDefinition].assign(reinterpret_cast<const char*>(data), size);
   size_t shapes = 0;
