@@ -121,13 +121,6 @@ AudioKit::Result OpenALAudioSystem::createStream(const char* path, unsigned mode
   return AudioKit::OK;
 }
 
-// GCC, inlining the releases of made and of the cast handle that shares its count, warns that the
-// second reads a count the first may have freed. It cannot see that made still holds a reference, so
-// the count never reaches zero there: a false alarm, off for this function only.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-#endif
 AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool paused,
                                               Orvane::SharedPtr<Orvane::AudioChannel>* channel) {
   if (sound == nullptr || channel == nullptr) return AudioKit::ERR_INVALID_PARAM;
@@ -157,9 +150,6 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
   *channel = Orvane::static_pointer_cast<Orvane::AudioChannel>(made);
   return AudioKit::OK;
 }
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic pop
-#endif
 
 void OpenALAudioSystem::sweepChannels() {
   for (Orvane::SharedPtr<OpenALChannel>& channel : mChannels) channel->poll();
