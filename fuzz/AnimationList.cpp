@@ -36,6 +36,7 @@ void stepThrough(Orvane::SkeletonActor& actor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   static bool added = (addSkeletonFiles(files), true);
   (void)added;
   files.mFiles[kList].assign(reinterpret_cast<const char*>(data), size);

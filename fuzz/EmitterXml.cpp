@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles["/Fuzz/fuzz.emitter"].assign(reinterpret_cast<const char*>(data), size);
   Orvane::ParticleEmitter emitter(0);
   emitter.loadFromXML("/Fuzz/fuzz.emitter", Orvane::SharedPtr<Orvane::Callback>());

@@ -3,6 +3,8 @@
 // and standard output silenced.
 #pragma once
 
+#include <libxml/xmlerror.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +14,12 @@
 #include "Utilities/Logger.h"
 
 namespace FuzzSupport {
+
+// Held for one input: libxml2 keeps the last parse error (with copied strings) until the next one,
+// which libFuzzer's leak check would take for a leak of every input that fails to parse.
+struct InputScope {
+  ~InputScope() { xmlResetLastError(); }
+};
 
 class MemoryFiles : public Orvane::FileManager::FileHandler {
 public:
@@ -32,20 +40,33 @@ public:
     return *files;
   }
 
+  // Found and missing files are reported to the manager as every handler must, so that it lets
+  // go of the request (and, for a missing one, tries the other platform names).
   void fileExists(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
                   const Orvane::PropertyList& userData) override {
-    Orvane::FileManager::FileExistsCallbackParameters params = {path, mFiles.count(path) > 0, path, getName(),
-                                                                &userData};
-    callback->invoke(&params);
+    Orvane::FileManager* manager = Orvane::FileManager::getInstancePtr();
+    if (mFiles.count(path) == 0) {
+      manager->_existFail(path, this, callback, userData);
+      return;
+    }
+    manager->_existSuccess(path, this);
+    Orvane::FileManager::FileExistsCallbackParameters params = {path, true, path, getName(), &userData};
+    if (callback) callback->invoke(&params);
   }
   void readFile(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
                 const Orvane::PropertyList& userData) override {
+    Orvane::FileManager* manager = Orvane::FileManager::getInstancePtr();
     std::map<std::string, std::string>::const_iterator file = mFiles.find(path);
-    const std::string bytes = file == mFiles.end() ? std::string() : file->second;
-    char* buffer = new char[bytes.size() + 1];
-    bytes.copy(buffer, bytes.size());
+    if (file == mFiles.end()) {
+      manager->_readFail(path, this, callback, userData);
+      return;
+    }
+    manager->_readSuccess(path, this);
+    if (!callback) return;
+    char* buffer = new char[file->second.size() + 1];
+    file->second.copy(buffer, file->second.size());
     Orvane::FileManager::ReadFileCallbackParameters params = {
-        file == mFiles.end() ? 3 : 1, path, buffer, bytes.size(), path, getName(), &userData};
+        Orvane::FileManager::kReadFound, path, buffer, file->second.size(), path, getName(), &userData};
     callback->invoke(&params);
   }
   std::string getName() override { return "FUZZ"; }

@@ -32,6 +32,7 @@ const char* const kBlock =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles["/Zelvo/Objects/block.hs"] = kBlock;
   files.mFiles["/Zelvo/Objects/star.hs"] = kBlock;
   files.mFiles[kMetaPath].assign(reinterpret_cast<const char*>(data), size);

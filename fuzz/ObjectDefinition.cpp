@@ -3,15 +3,13 @@
 // on what it made, moved and scaled. The same bytes then make a floater, whose UVs, vertex
 // indices and springs are stepped and drawn into a batch that is never flushed.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "FuzzMemoryFiles.h"
 #include "Graphics/SpriteBatch.h"
-#include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "Interactive/Floater.h"
 #include "Interactive/InteractiveObject.h"
-#include "Utilities/Logger.h"
 
 namespace {
 
@@ -22,37 +20,6 @@ const char* const kSprite =
 const char* const kAtlas =
     "<ImageList imgSize=\"32 16\" file=\"/Fuzz/atlas.png\" textureBasePath=\"/Fuzz/\">"
     "<Image name=\"a.png\" rect=\"0 0 16 16\"/></ImageList>";
-
-// Serves the fuzz input, one sprite file and its atlas; everything else is not found.
-class MemoryHandler : public Orvane::FileManager::FileHandler {
-public:
-  std::string mObject;
-
-  void fileExists(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
-                  const Orvane::PropertyList& userData) override {
-    Orvane::FileManager::FileExistsCallbackParameters params = {path, !content(path).empty(), path, getName(),
-                                                                &userData};
-    callback->invoke(&params);
-  }
-  void readFile(const std::string& path, Orvane::SharedPtr<Orvane::Callback> callback,
-                const Orvane::PropertyList& userData) override {
-    const std::string bytes = content(path);
-    char* buffer = new char[bytes.size() + 1];
-    bytes.copy(buffer, bytes.size());
-    Orvane::FileManager::ReadFileCallbackParameters params = {
-        bytes.empty() ? 3 : 1, path, buffer, bytes.size(), path, getName(), &userData};
-    callback->invoke(&params);
-  }
-  std::string getName() override { return "FUZZ"; }
-
-private:
-  std::string content(const std::string& path) const {
-    if (path == kObjectPath) return mObject;
-    if (path == "/Fuzz/sprite.xml") return kSprite;
-    if (path == "/Fuzz/atlas.imagelist") return kAtlas;
-    return std::string();
-  }
-};
 
 void query(Zelvo::InteractiveObject& object) {
   const Orvane::Vector2 probes[] = {Orvane::Vector2(0, 0), Orvane::Vector2(1, 0.5f), Orvane::Vector2(-3, 7)};
@@ -77,18 +44,17 @@ void query(Zelvo::InteractiveObject& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static MemoryHandler* handler = [] {
-    std::freopen("/dev/null", "w", stdout);
-    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
+  FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
+  static bool added = [&files] {
     // Floaters get their point masses.
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
-    MemoryHandler* h = new MemoryHandler();
-    Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
-    files->removeFileHandler(files->mDefaultHandler);
-    files->addFileHandler(0, h);
-    return h;
+    files.mFiles["/Fuzz/sprite.xml"] = kSprite;
+    files.mFiles["/Fuzz/atlas.imagelist"] = kAtlas;
+    return true;
   }();
-  handler->mObject.assign(reinterpret_cast<const char*>(data), size);
+  (void)added;
+  files.mFiles[kObjectPath].assign(reinterpret_cast<const char*>(data), size);
   {
     Zelvo::InteractiveObject object(Orvane::Vector2(2, 3), 0.5f, Orvane::Vector2(2, 1.5f), false, true);
     object.init(kObjectPath, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());

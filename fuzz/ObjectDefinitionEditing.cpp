@@ -1,9 +1,12 @@
 // Any bytes as a definition opened in the object definition editor: the shapes, sprite elements and
 // defaults it keeps are edited through its buttons and written back, and the written file must
 // read back as an object definition with as many shapes as the editor held.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +20,22 @@ namespace {
 const char* const kDefinition = "/Fuzz/object.hs";
 const char* const kCopy = "/Fuzz/copy.hs";
 
+// The editor writes to disk, so each process gets a folder of its own (made once, mode 0700) and
+// rewrites one file in it: no name in the shared temporary folder another user could claim first.
+char gFolder[] = "/tmp/zelvo_fuzz_XXXXXX";
+
+const std::string& writtenPath() {
+  static const std::string path = [] {
+    if (mkdtemp(gFolder) == nullptr) __builtin_trap();
+    std::atexit([] {
+      std::remove((std::string(gFolder) + "/definition.hs").c_str());
+      rmdir(gFolder);
+    });
+    return std::string(gFolder) + "/definition.hs";
+  }();
+  return path;
+}
+
 void press(Zelvo::Screen_EditorObjectEditor& editor, int id) {
   Orvane::Widget::WidgetActionRet ret = {};
   editor.handleEvent(id, ret, nullptr);
@@ -26,7 +45,8 @@ void press(Zelvo::Screen_EditorObjectEditor& editor, int id) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
-  static const std::string written = "/tmp/zelvo_fuzz_definition_" + std::to_string(getpid()) + ".hs";
+  FuzzSupport::InputScope scope;
+  const std::string& written = writtenPath();
   files.mFiles[kDefinition].assign(reinterpret_cast<const char*>(data), size);
   size_t shapes = 0;
   {

@@ -16,6 +16,7 @@ const char* const kPipePath = "/Fuzz/pipe.hs";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles[kPipePath].assign(reinterpret_cast<const char*>(data), size);
   Zelvo::Pipe pipe(Orvane::Vector2(1, 2), 0.3f, Orvane::Vector2(0.8f, 0.8f));
   pipe.init(kPipePath, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());

@@ -11,6 +11,7 @@ const char* const kPath = "/Fuzz/show.ps";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles[kPath].assign(reinterpret_cast<const char*>(data), size);
   Zelvo::ParallaxPuppetShow show;
   show.init(kPath);

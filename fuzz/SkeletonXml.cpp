@@ -22,6 +22,7 @@ struct Loaded {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles[kPath].assign(reinterpret_cast<const char*>(data), size);
   Loaded loaded;
   Orvane::Skeleton::loadSkeletonWithCallback(

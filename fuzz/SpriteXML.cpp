@@ -19,6 +19,7 @@ const char* const kAtlas =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   files.mFiles["/Fuzz/atlas.imagelist"] = kAtlas;
   files.mFiles[kSpritePath].assign(reinterpret_cast<const char*>(data), size);
   Orvane::Sprite sprite("fuzz", Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), 0);

@@ -24,6 +24,7 @@ const char* const kBase =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::MemoryFiles& files = FuzzSupport::MemoryFiles::install();
+  FuzzSupport::InputScope scope;
   Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(320, 480);
   Orvane::ScreenCoord::sRealScreenConvert = Orvane::Vector2(6.3f, 6.3f);
   files.mFiles["/Fuzz/base.xml"] = kBase;

@@ -28,7 +28,6 @@ const float kRefractionWobble = 0.005f;
 const float kRefractionPhaseStep = 0.1f;
 const unsigned char kFirstRefractionGrey = 150;
 const unsigned char kSecondRefractionGrey = 60;
-const Orvane::Color kBurningGlow(250, 201, 2, 255);
 
 int memoryClass() {
   return Orvane::PlatformManager::getInstancePtr()->mMemoryClass;

@@ -69,6 +69,13 @@ private:
     if (mResource) ++*mCount;
   }
 
+  // GCC (12, -O2), inlining the releases of two handles that share a count, warns that the second
+  // reads the count the first may have freed. That path cannot run: while the second handle lives the
+  // count stays above zero, which GCC cannot see through the shared integer. A false alarm, off here.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
   void release() {
     if (!mResource) return;
     if (--*mCount == 0) {
@@ -78,6 +85,9 @@ private:
     mResource = nullptr;
     mCount = nullptr;
   }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
   int32_t* mCount;
 };

@@ -24,10 +24,17 @@ bool attribute(xmlNode* element, const char* name, Property& out) {
   return XMLDocument::Iterator(element).getAttribute(name, out);
 }
 
+// A node's name has a fixed room; a longer one in a file is cut to fit, never handed on.
 std::string nameOf(xmlNode* element) {
-  Property name;
-  attribute(element, "name", name);
-  return name.asString();
+  Property value;
+  attribute(element, "name", value);
+  std::string name = value.asString();
+  if (name.size() >= size_t(PCSNode::NODE_NAME_LENGTH)) {
+    Logger::printf("Orvane", Logger::WARN, "skeleton: name '%s' is too long; it is cut to %d characters\n",
+                   name.c_str(), PCSNode::NODE_NAME_LENGTH - 1);
+    name.resize(size_t(PCSNode::NODE_NAME_LENGTH - 1));
+  }
+  return name;
 }
 
 void freeReadBuffer(void* params) {

@@ -114,6 +114,21 @@ TEST_F(SkeletonTest, AnUnreadableOrInvalidFileYieldsNoSkeleton) {
   }
 }
 
+TEST_F(SkeletonTest, NamesTooLongForANodeAreCutToFit) {
+  const std::string longBone(60, 'b'), longSprite(48, 's'), longRoot(100, 'r');
+  const std::string path = "/Test/Skeletons/long names";
+  mFiles->mFiles[path] = "<Skeleton name=\"" + longRoot + "\"><Bone name=\"" + longBone + "\"><Sprite name=\"" +
+                         longSprite + "\" relativePath=\"/n\" localLayer=\"1\"/></Bone></Skeleton>";
+  Skeleton* skeleton = load(path);
+  ASSERT_NE(skeleton, nullptr);
+  const size_t room = PCSNode::NODE_NAME_LENGTH - 1;
+  Bone* bone = skeleton->getBone(longBone.substr(0, room));
+  ASSERT_NE(bone, nullptr);
+  EXPECT_EQ(std::string(bone->getName()), longBone.substr(0, room));
+  ASSERT_NE(skeleton->getSprite(longSprite.substr(0, room)), nullptr);
+  EXPECT_EQ(skeleton->getSprite(longSprite.substr(0, room))->getParent(), bone);
+}
+
 TEST_F(SkeletonTest, NodeTransformsAndLookups) {
   mFiles->mFiles["/Test/Skeletons/t"] =
       "<Skeleton name=\"s\"><Bone name=\"twin\" localAngleDeg=\"180\" localAngleRad=\"1\" localScale=\"2 3\">"
