@@ -1,8 +1,8 @@
 #include <cstdio>
 
+#include "Utilities/Logger.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
-#include "Utilities/Logger.h"
 
 namespace {
 // A release game shows a player or packager only warnings and errors; --verbose opens the rest.

@@ -133,8 +133,7 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
   }
   result = mSystem->init(kMaxChannels, 0);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "cannot start the audio system: %s\n",
-                   AudioKit::errorString(result));
+    Logger::printf(kTag, Logger::ERROR, "cannot start the audio system: %s\n", AudioKit::errorString(result));
     _releaseSystem();
     return false;
   }

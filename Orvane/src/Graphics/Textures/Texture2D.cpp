@@ -283,7 +283,8 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   mFileType = fileTypeForPath(read.path);
   bool keep = keepAsked;
   if (keep && (mSettings.colorspace != TICS_R8G8B8A8 || mFileType == FT_PVR)) {
-    Logger::printf("Orvane", Logger::ERROR, "cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+    Logger::printf("Orvane", Logger::ERROR,
+                   "cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
     keep = false;
   }
   // Scaled decoding is defined for WebP only; the entry is ignored on other files.

@@ -499,7 +499,8 @@ void TextureManager::_removeUnusedTextures(bool force) {
 
 void TextureManager::memoryWarning(bool force) {
   if (ignoreMemoryWarning) {
-    Logger::printf("Orvane", Logger::DEBUG, "TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
+    Logger::printf("Orvane", Logger::DEBUG,
+                   "TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
     return;
   }
   Logger::printf("Orvane", Logger::DEBUG, "Memory Warning (%d) cache count: %ld\n", int(force),
