@@ -28,6 +28,9 @@ public:
   // stored there and anything may follow; without, the whole text must be the number.
   static bool parseInt(const std::string& text, int& value, int base = 10, size_t* consumed = nullptr,
                        int minimum = INT_MIN, int maximum = INT_MAX, bool clamp = false);
+  // The number at the start of text, as parseInt with consumed reads it; fallback when there is none
+  // or it does not fit an int. For data where an unreadable number means "not set".
+  static int leadingInt(const std::string& text, int fallback, int base = 10);
 
   // Pieces between delimiters as a line reader sees them: no piece for an empty text, no empty piece
   // after a trailing delimiter, an empty piece between two adjacent ones.

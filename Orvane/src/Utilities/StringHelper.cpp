@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Utilities/PropertyList.h"
 
@@ -46,6 +46,12 @@ bool StringHelper::parseInt(const std::string& text, int& value, int base, size_
   if (consumed != nullptr) *consumed = static_cast<size_t>(end - start);
   value = static_cast<int>(number);
   return true;
+}
+
+int StringHelper::leadingInt(const std::string& text, int fallback, int base) {
+  int value = 0;
+  size_t used = 0;
+  return parseInt(text, value, base, &used) ? value : fallback;
 }
 
 std::string StringHelper::floatToStr(float value, int) {

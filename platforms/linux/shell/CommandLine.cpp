@@ -10,10 +10,7 @@ namespace ZelvoPlatform {
 namespace {
 
 bool parseInt(const char* text, int minimum, int& out) {
-  int value = 0;
-  if (!Orvane::StringHelper::parseInt(text, value) || value < minimum || value > 100000) return false;
-  out = value;
-  return true;
+  return Orvane::StringHelper::parseInt(text, out, 10, nullptr, minimum, 100000);
 }
 
 bool parseSize(const char* text, int& width, int& height) {

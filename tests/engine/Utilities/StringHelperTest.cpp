@@ -100,6 +100,26 @@ TEST(StringHelper, ParseIntWithinBounds) {
   }
 }
 
+// Data readers take what a number starts with and fall back when nothing usable is there.
+TEST(StringHelper, LeadingInt) {
+  struct Case {
+    const char* text;
+    int base;
+    int expected;
+  };
+  const Case cases[] = {
+      {"12", 10, 12},         {"12 apples", 10, 12},
+      {"-3x", 10, -3},        {"x12", 10, -1},
+      {"", 10, -1},           {"0x1f", 0, 31},
+      {"0x1f", 10, 0},        {"017", 0, 15},
+      {"2147483648", 10, -1}, {"-2147483648", 10, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StringHelper::leadingInt(c.text, -1, c.base), c.expected);
+  }
+}
+
 TEST(StringHelper, FormatString) {
   PropertyList gold;
   gold["s"] = Orvane::Property("Gold");
