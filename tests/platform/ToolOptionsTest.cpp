@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedFoundationFolders.h"
 #include "TemporaryFolder.h"
 #include "ToolOptions.h"
 #include "foundation/FileSystem.h"
@@ -99,23 +100,17 @@ TEST(ToolOptions, RunnerOptionsStopAtTheCommandHelpOrTheFirstFault) {
 }
 
 TEST(ToolOptions, TheDataFolderHoldsTheFoundationFolders) {
-  const std::string saved[] = {FoundationFolders::library(), FoundationFolders::caches(),
-                               FoundationFolders::temporary()};
+  const ZelvoTest::ScopedFoundationFolders saved;
   ZelvoTest::TemporaryFolder folder("tool-options");
   ASSERT_TRUE(folder.made());
   ZelvoTools::RunnerOptions options;
-  const bool read = readOptions({"--data-dir", folder.path(), "copy"}, options);
-  const std::string library = FoundationFolders::library();
-  const std::string caches = FoundationFolders::caches();
-  const std::string temporary = FoundationFolders::temporary();
-  FoundationFolders::set(saved[0], saved[1], saved[2]);
-  ASSERT_TRUE(read) << options.error;
+  ASSERT_TRUE(readOptions({"--data-dir", folder.path(), "copy"}, options)) << options.error;
   EXPECT_EQ(options.command, 3);
-  EXPECT_EQ(library, folder / "Library");
-  EXPECT_EQ(caches, folder / "Library/Caches");
-  EXPECT_EQ(temporary, folder / "tmp");
+  EXPECT_EQ(FoundationFolders::library(), folder / "Library");
+  EXPECT_EQ(FoundationFolders::caches(), folder / "Library/Caches");
+  EXPECT_EQ(FoundationFolders::temporary(), folder / "tmp");
   struct stat info;
-  EXPECT_EQ(stat(caches.c_str(), &info), 0) << "made";
+  EXPECT_EQ(stat((folder / "Library/Caches").c_str(), &info), 0) << "made";
 }
 
 }  // namespace
