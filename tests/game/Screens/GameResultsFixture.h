@@ -57,6 +57,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     selectLevel(2, "Z1-3", "LP_ZELVO_1");
     using Zelvo::GameSettings;
+    GameSettings::currentLevelIsSecret = false;
     GameSettings::currentAgentName = "AGENT_GRIMBO";
     GameSettings::lastCollectedObjName.clear();
     loadAchievements();

@@ -212,7 +212,6 @@ void ScreenTest::selectLevel(int index, const char* name, const char* packName) 
   GameSettings::currentLevelIndex = index;
   GameSettings::currentLevelName = name;
   GameSettings::currentLevelIsBonus = false;
-  GameSettings::currentLevelIsSecret = false;
   GameSettings::currentLevelIsChallenge = false;
   GameSettings::currentLevelIsLOTW = false;
   GameSettings::currentLevelChallengeID = 0;

@@ -104,8 +104,8 @@ protected:
   void clearEvents();
   // The bench's database made the shipped one: its schema and data, as the level screens read it.
   void loadShippedDatabase();
-  // A level of the story's first pack chosen as the level select leaves it: no bonus, secret,
-  // challenge or level-of-the-week flags.
+  // A level of the story's first pack chosen as the level select leaves it: no bonus, challenge or
+  // level-of-the-week flags (the secret flag is the caller's).
   static void selectLevel(int index, const char* name, const char* packName);
 
   std::vector<std::string> mLog;
