@@ -15,6 +15,12 @@
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
 
+using ZelvoPlatform::RF_ConnectionRequired;
+using ZelvoPlatform::RF_IsDirect;
+using ZelvoPlatform::RF_IsWWAN;
+using ZelvoPlatform::RF_Reachable;
+using ZelvoPlatform::RF_TransientConnection;
+
 const char* const kERDefaultRouteKey = "0.0.0.0";
 const char* const kERLinkLocalAddressKey = "169.254.0.0";
 const char* const kNetworkReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
@@ -146,7 +152,7 @@ std::shared_ptr<EasyReachabilityRef> EasyReachabilityRef::forAddress(const socka
 }
 
 bool EasyReachabilityRef::getFlags(uint32_t& flags) const {
-  const uint32_t direct = kEasyReachabilityReachable | kEasyReachabilityIsDirect;
+  const uint32_t direct = RF_Reachable | RF_IsDirect;
   if (mIsAddress) {
     const uint32_t address = ntohl(mAddress.sin_addr.s_addr);
     if (isLoopback(address))
@@ -221,15 +227,15 @@ uint32_t EasyReachability::networkFlags() {
     std::lock_guard<std::mutex> lock(hookMutex());
     hook = networkStatusHook();
   }
-  if (!hook) return kEasyReachabilityReachable;
+  if (!hook) return RF_Reachable;
   int status = 0;
   // The shell's network state is kept on the main thread.
   ZelvoPlatform::MainThread::perform([&hook, &status] { status = hook(); }, true);
   switch (status) {
     case 1:
-      return kEasyReachabilityReachable | kEasyReachabilityTransientConnection;
+      return RF_Reachable | RF_TransientConnection;
     case 2:
-      return kEasyReachabilityReachable;
+      return RF_Reachable;
     default:
       return 0;
   }
@@ -277,13 +283,12 @@ void EasyReachability::setReachabilityQueries(
 }
 
 bool EasyReachability::isReachableWithoutRequiringConnection(uint32_t flags) {
-  return (flags & kEasyReachabilityReachable) &&
-         ((flags & kEasyReachabilityIsCellular) || !(flags & kEasyReachabilityConnectionRequired));
+  return (flags & RF_Reachable) && ((flags & RF_IsWWAN) || !(flags & RF_ConnectionRequired));
 }
 
 int EasyReachability::statusForFlags(uint32_t flags) {
   if (!isReachableWithoutRequiringConnection(flags)) return 0;
-  return (flags & kEasyReachabilityTransientConnection) ? 1 : 2;
+  return (flags & RF_TransientConnection) ? 1 : 2;
 }
 
 std::shared_ptr<EasyReachabilityRef> EasyReachability::targetRefLocked() {
@@ -348,13 +353,13 @@ bool EasyReachability::isAdHocWiFiNetworkAvailableFlags(uint32_t* flags) {
 
 int EasyReachability::internetConnectionStatus() {
   uint32_t flags = 0;
-  if (!isNetworkAvailableFlags(&flags) || (flags & kEasyReachabilityIsDirect)) return 0;
-  return (flags & kEasyReachabilityTransientConnection) ? 1 : 2;
+  if (!isNetworkAvailableFlags(&flags) || (flags & RF_IsDirect)) return 0;
+  return (flags & RF_TransientConnection) ? 1 : 2;
 }
 
 int EasyReachability::localWiFiConnectionStatus() {
   uint32_t flags = 0;
-  return isAdHocWiFiNetworkAvailableFlags(&flags) && (flags & kEasyReachabilityIsDirect) ? 2 : 0;
+  return isAdHocWiFiNetworkAvailableFlags(&flags) && (flags & RF_IsDirect) ? 2 : 0;
 }
 
 bool EasyReachability::isHostReachable(const std::string& hostName) {

@@ -15,18 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "services/ReachabilityFlags.h"
+
 extern const char* const kERDefaultRouteKey;      // "0.0.0.0"
 extern const char* const kERLinkLocalAddressKey;  // "169.254.0.0"
 extern const char* const kNetworkReachabilityChangedNotification;
-
-// The flag bits a reference reads.
-enum EasyReachabilityFlags : uint32_t {
-  kEasyReachabilityTransientConnection = 1u << 0,
-  kEasyReachabilityReachable = 1u << 1,
-  kEasyReachabilityConnectionRequired = 1u << 2,
-  kEasyReachabilityIsDirect = 1u << 17,
-  kEasyReachabilityIsCellular = 1u << 18,
-};
 
 // What a query asks about: a host name, or an IPv4 socket address.
 class EasyReachabilityRef {

@@ -22,11 +22,9 @@ constexpr float kGraceTime = 0.6f;
 constexpr int kStarGoalsToDecide = 3;
 
 // Requirement texts come with downloaded levels: a number that is missing, unreadable or out of
-// range reads as 0 instead of being left to sscanf.
+// range reads as 0; the base comes from the prefix, as "%i" reads.
 int readInt(const std::string& text) {
-  int value = 0;
-  size_t used = 0;
-  return Orvane::StringHelper::parseInt(text, value, 0, &used) ? value : 0;
+  return Orvane::StringHelper::leadingInt(text, 0, 0);
 }
 
 float readFloat(const std::string& text) {
@@ -435,7 +433,8 @@ void GameState::_notifyBalloonCallback(void* record) {
 
 // It changes no rule.
 void GameState::_notifyBalloonVacuumImpact(BloatleVacuum*, InteractiveObject* object) {
-  if (object && object->mType == IOT_WaterBalloon) static_cast<WaterBalloon*>(object)->goScaleDown(0.5f, 0.2f);
+  if (object && object->mType == IOT_WaterBalloon)
+    static_cast<WaterBalloon*>(object)->goScaleDown(0.5f, 0.2f);
 }
 
 }  // namespace Zelvo

@@ -20,6 +20,8 @@ const char* const kEvilColumns = "ID, Basename, ObjectName";
 struct EvilRow {
   int id;
   std::string basename;
+  // The text key of the object's shown name, which names its definition file as well: the content
+  // keeps one name for both, so it is used as it stands and not looked up.
   std::string objectName;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Utilities/Logger.h"
+
 namespace ZC {
 
 namespace {
@@ -306,6 +308,8 @@ FluidType stringToFluidType(const std::string& name) {
   if (lower == "oil") return FT_OIL;
   if (lower == "steam") return FT_STEAM;
   if (lower == "toxicwater") return FT_TOXICWATER;
+  // Callers need a valid type, so a misspelt name in a level still flows, as water.
+  Orvane::Logger::printf("ZC", Orvane::Logger::WARN, "unknown fluid '%s', taken as water\n", name.c_str());
   return FT_WATER;
 }
 

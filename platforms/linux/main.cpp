@@ -1,7 +1,17 @@
 #include <cstdio>
 
+#include "Utilities/Logger.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
+
+namespace {
+// A release game shows a player or packager only warnings and errors; --verbose opens the rest.
+#ifdef NDEBUG
+constexpr int kDefaultLogMinimum = Orvane::Logger::WARN;
+#else
+constexpr int kDefaultLogMinimum = Orvane::Logger::VERBOSE;
+#endif
+}  // namespace
 
 int main(int argc, char** argv) {
   ZelvoPlatform::Options options;
@@ -18,6 +28,7 @@ int main(int argc, char** argv) {
     std::printf("zelvo %s\n", ZELVO_VERSION);
     return 0;
   }
+  Orvane::Logger::mMinimalSeverityToLog = options.verbose ? Orvane::Logger::VERBOSE : kDefaultLogMinimum;
   ZelvoPlatform::Shell shell;
   return shell.run(options);
 }

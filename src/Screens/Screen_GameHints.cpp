@@ -53,13 +53,6 @@ std::string attribute(xmlNode* element, const char* name) {
   return text;
 }
 
-// A whole number, 0 when unreadable or out of range.
-int readInt(const std::string& text) {
-  int value = 0;
-  size_t used = 0;
-  return Orvane::StringHelper::parseInt(text, value, 10, &used) ? value : 0;
-}
-
 // "x y"; a component that is missing, unreadable or not finite reads 0.
 Orvane::Vector2 readVector(const std::string& text) {
   float v[2] = {0, 0};
@@ -114,7 +107,7 @@ bool Screen_Game::parseHintStrokes(char* buffer, unsigned long length, std::vect
         break;
       }
       FingerStamp stamp;
-      stamp.frameStamp = readInt(attribute(touch, "FrameStamp"));
+      stamp.frameStamp = Orvane::StringHelper::leadingInt(attribute(touch, "FrameStamp"), 0);
       stamp.previousPosition = readVector(attribute(touch, "PreviousPosition"));
       stamp.currentPosition = readVector(attribute(touch, "CurrentPosition"));
       stroke.samples.push_back(stamp);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
+#include "Utilities/StringHelper.h"
 #include "World.h"
 #include "ZC.h"
 
@@ -45,7 +45,7 @@ constexpr int kMaxBells = 3;
 const char* const kCollectibleTag = "ZDL";
 const char* const kGoText = "GO";
 const char* const kTag = "Screen_Game";
-constexpr long long kMaxBonusTimer = 1000000000;
+constexpr int kMaxBonusTimer = 1000000000;
 
 float clamp01(float x) {
   return std::min(std::max(x, 0.0f), 1.0f);
@@ -250,16 +250,14 @@ void Screen_Game::_endBonusLevel() {
 int Screen_Game::bonusTimerSetting(const Orvane::PropertyList& properties) {
   if (!properties.keyExists("BonusTimer")) return BONUS_TIMER_DEFAULT;
   const std::string text = properties["BonusTimer"].asString();
-  char* end = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE) {
+  int value = 0;
+  // Kept well inside int, so that the clock's arithmetic cannot overflow.
+  if (!Orvane::StringHelper::parseInt(text, value, 10, nullptr, -kMaxBonusTimer, kMaxBonusTimer, true)) {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "\"BonusTimer\" '%s' is no number: %d s\n",
                            text.c_str(), BONUS_TIMER_DEFAULT);
     return BONUS_TIMER_DEFAULT;
   }
-  // Kept well inside int, so that the clock's arithmetic cannot overflow.
-  return static_cast<int>(std::min(std::max(value, -kMaxBonusTimer), kMaxBonusTimer));
+  return value;
 }
 
 std::string Screen_Game::formatBonusClock(int left) {

@@ -198,7 +198,7 @@ bool Screen_Overlay::_handleCommonEvent(int widgetId, int closeId, int tutorialC
 
 int Screen_Overlay::parseCost(const std::string& text, int kind, const char* tag) {
   int value = 0;
-  if (!Orvane::StringHelper::parseInt(text, value) || value < 0 || value > static_cast<long>(ZC::maxCoins)) {
+  if (!Orvane::StringHelper::parseInt(text, value, 10, nullptr, 0, static_cast<int>(ZC::maxCoins))) {
     Orvane::Logger::printf(tag, Orvane::Logger::ERROR, "kind %d has no usable cost \"%s\": not sold\n", kind,
                            text.c_str());
     return kUnknownCost;

@@ -308,12 +308,9 @@ TEST_F(PuppetShowTest, ElementsAreDrawnOffsetByTheirDepth) {
             "</Elements>"));
   mShow->start();
   mShow->update(0.1f);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The blending the show's screen sets.
   Orvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  mShow->draw();
-  const Image image = ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
+  const Image image = drawnFrame(kWidth, kHeight, [this] { mShow->draw(); });
   const struct {
     const char* name;
     int x, y;

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "Utilities/Logger.h"
 #include "ZC.h"
 
 TEST(ZC, FluidNamesAnyCase) {
@@ -21,6 +22,23 @@ TEST(ZC, FluidNamesAnyCase) {
       {"oil ", ZC::FT_WATER},
   };
   for (const auto& c : cases) EXPECT_EQ(c.second, ZC::stringToFluidType(c.first)) << '"' << c.first << '"';
+}
+
+TEST(ZC, UnknownFluidNameIsLogged) {
+  const int savedMinimum = Orvane::Logger::mMinimalSeverityToLog;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  const struct {
+    const char* name;
+    bool logged;
+  } cases[] = {{"lava", true}, {"", true}, {"oil ", true}, {"Steam", false}, {"water", false}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    ZC::stringToFluidType(c.name);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = std::string("unknown fluid '") + c.name + "'";
+    EXPECT_EQ(log.find(line) != std::string::npos, c.logged) << '"' << c.name << "\" " << log;
+  }
+  Orvane::Logger::mMinimalSeverityToLog = savedMinimum;
 }
 
 TEST(ZC, StorylineNames) {

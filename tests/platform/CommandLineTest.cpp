@@ -46,6 +46,19 @@ TEST(CommandLine, DefaultsAre320x480AtScale2) {
   EXPECT_FALSE(options.headless);
 }
 
+TEST(CommandLine, VerboseOnlyWhenAsked) {
+  const struct {
+    std::vector<const char*> args;
+    bool verbose;
+  } cases[] = {{{}, false}, {{"--verbose"}, true}, {{"--headless", "--verbose", "--frames", "2"}, true}};
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.verbose, c.verbose) << c.args.size();
+  }
+}
+
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},       {"--frames"},      {"--frames", "x"},  {"--frames", "-1"},

@@ -183,9 +183,9 @@ TEST_F(EasyCacheTest, TouchMakesAStaleEntryFresh) {
   EXPECT_EQ(cache->currentMemoryUsage(), 4u);
 }
 
-TEST(EasyCacheRefusalTest, RefusedEntriesAreNeverStored) {
-  const std::string folder = "/tmp/zelvo-easycache-refusal/";
-  mkdir(folder.c_str(), 0700);
+TEST_F(EasyCacheTest, RefusedEntriesAreNeverStored) {
+  const std::string folder = mFolder + "/refusal/";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   EasyCache cache(1 << 16, 1 << 16, folder, "ads.example.test");
   struct Case {
     const char* name;
@@ -205,7 +205,6 @@ TEST(EasyCacheRefusalTest, RefusedEntriesAreNeverStored) {
     EXPECT_EQ(cache.cachedResponseForRequestIgnoringTimeout(requestFor(c.url)) != nullptr, c.stored)
         << c.name;
   }
-  rmdir(folder.c_str());
 }
 
 TEST_F(EasyCacheTest, MemoryOverflowMovesTheOldestEntriesToDisk) {

@@ -10,6 +10,12 @@
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
 
+using ZelvoPlatform::RF_ConnectionRequired;
+using ZelvoPlatform::RF_IsDirect;
+using ZelvoPlatform::RF_IsWWAN;
+using ZelvoPlatform::RF_Reachable;
+using ZelvoPlatform::RF_TransientConnection;
+
 namespace {
 
 class EasyReachabilityTest : public ::testing::Test {
@@ -22,10 +28,10 @@ protected:
 };
 
 TEST_F(EasyReachabilityTest, StatusOfFlags) {
-  const uint32_t reachable = kEasyReachabilityReachable;
-  const uint32_t required = kEasyReachabilityConnectionRequired;
-  const uint32_t cellular = kEasyReachabilityIsCellular;
-  const uint32_t transient = kEasyReachabilityTransientConnection;
+  const uint32_t reachable = RF_Reachable;
+  const uint32_t required = RF_ConnectionRequired;
+  const uint32_t cellular = RF_IsWWAN;
+  const uint32_t transient = RF_TransientConnection;
   struct Case {
     uint32_t flags;
     bool withoutConnection;
@@ -41,7 +47,7 @@ TEST_F(EasyReachabilityTest, StatusOfFlags) {
       // Over cellular it is 2: only the transient bit gives 1.
       {reachable | cellular, true, 2},
       {reachable | transient, true, 1},
-      {reachable | kEasyReachabilityIsDirect, true, 2},
+      {reachable | RF_IsDirect, true, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EasyReachability::isReachableWithoutRequiringConnection(c.flags), c.withoutConnection)
@@ -114,10 +120,10 @@ TEST_F(EasyReachabilityTest, TheShellsNetworkStateDecidesForResolvedHosts) {
     uint32_t flags;
   };
   const Case cases[] = {
-      {false, 0, kEasyReachabilityReachable},
+      {false, 0, RF_Reachable},
       {true, 0, 0},
-      {true, 1, kEasyReachabilityReachable | kEasyReachabilityTransientConnection},
-      {true, 2, kEasyReachabilityReachable},
+      {true, 1, RF_Reachable | RF_TransientConnection},
+      {true, 2, RF_Reachable},
   };
   for (const Case& c : cases) {
     if (c.hook)

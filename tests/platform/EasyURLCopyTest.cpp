@@ -140,6 +140,18 @@ protected:
     cache.storeCachedResponse(entry, request);
   }
 
+  // "/stalled" announces a body it never sends; with quick, "/quick" answers at once.
+  void routeStalled(bool quick) {
+    LoopbackHttpServer::Response stalled;
+    stalled.stall = true;
+    stalled.body = std::string(100, 's');
+    mServer.route("/stalled", stalled);
+    if (!quick) return;
+    LoopbackHttpServer::Response answer;
+    answer.body = "quick";
+    mServer.route("/quick", answer);
+  }
+
   EasyURLCopy* mCopier = nullptr;
 };
 
@@ -353,13 +365,7 @@ TEST_F(EasyURLCopyTest, CacheOnlyCopyThatFindsNothingEndsSilently) {
 }
 
 TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
-  LoopbackHttpServer::Response stalled;
-  stalled.stall = true;
-  stalled.body = std::string(100, 's');  // announced, never sent
-  mServer.route("/stalled", stalled);
-  LoopbackHttpServer::Response quick;
-  quick.body = "quick";
-  mServer.route("/quick", quick);
+  routeStalled(true);
   std::shared_ptr<RecordingCopyDelegate> cancelled = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> spared = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("s"), cancelled);
@@ -378,13 +384,7 @@ TEST_F(EasyURLCopyTest, CancellingADelegateStopsItsCopiesAndSparesOthers) {
 // thread that nobody drains: the copier's workers are let go and joined, and the exit completes.
 TEST_F(EasyURLCopyTest, TheProcessEndsCleanlyDuringCopies) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  LoopbackHttpServer::Response stalled;
-  stalled.stall = true;
-  stalled.body = std::string(100, 's');  // announced, never sent
-  mServer.route("/stalled", stalled);
-  LoopbackHttpServer::Response quick;
-  quick.body = "quick";
-  mServer.route("/quick", quick);
+  routeStalled(true);
   EXPECT_EXIT(
       {
         std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
@@ -399,10 +399,7 @@ TEST_F(EasyURLCopyTest, TheProcessEndsCleanlyDuringCopies) {
 
 TEST_F(EasyURLCopyTest, WaitingCopyHasEmptiedItsFileAndNeverRunsOnceCancelled) {
   mCopier->setMaxConnections(1);
-  LoopbackHttpServer::Response stalled;
-  stalled.stall = true;
-  stalled.body = std::string(100, 's');  // announced, never sent
-  mServer.route("/stalled", stalled);
+  routeStalled(false);
   std::shared_ptr<RecordingCopyDelegate> blocker = std::make_shared<RecordingCopyDelegate>();
   std::shared_ptr<RecordingCopyDelegate> waiting = std::make_shared<RecordingCopyDelegate>();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("b"), blocker);
@@ -529,10 +526,7 @@ TEST_F(EasyURLCopyTest, CompressedBodiesAreInflatedIntoTheFile) {
 }
 
 TEST_F(EasyURLCopyTest, StalledTransferTimesOutAfterTenSeconds) {
-  LoopbackHttpServer::Response stalled;
-  stalled.stall = true;
-  stalled.body = std::string(100, 's');  // announced, never sent
-  mServer.route("/stalled", stalled);
+  routeStalled(false);
   std::shared_ptr<RecordingCopyDelegate> delegate = std::make_shared<RecordingCopyDelegate>();
   const auto start = std::chrono::steady_clock::now();
   mCopier->startDownloading(mServer.url("/stalled"), "file://" + makeFile("stall"), delegate, true, -1);

@@ -13,6 +13,7 @@
 #include "LoopbackHttpServer.h"
 #include "Network/classes/KVXBackendResponse.h"
 #include "Network/classes/utility/DataChangeHelper.h"
+#include "ScopedFoundationFolders.h"
 #include "TemporaryFolder.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
@@ -40,9 +41,7 @@ protected:
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     ASSERT_TRUE(mTemporary.made());
     mFolder = mTemporary.path();
-    mSavedFolders = {ZelvoPlatform::FoundationFolders::library(), ZelvoPlatform::FoundationFolders::caches(),
-                     ZelvoPlatform::FoundationFolders::temporary()};
-    ZelvoPlatform::FoundationFolders::set(mFolder + "/Library", mFolder + "/Caches", mFolder + "/tmp");
+    ScopedFoundationFolders::placeIn(mFolder);
     ASSERT_TRUE(server.start());
     settings.analyticsBaseURL = server.url("");
     settings.endpointUser = "0b6c1f7e-5d2a-4c3b-9e8f-7a6b5c4d3e2f";
@@ -62,8 +61,6 @@ protected:
     waitFor([] { return KVXBackendResponse::responseCount() == 0; });
     waitFor([] { return false; }, 0.05);
     KVXServices::uninstall();
-    if (mSavedFolders.size() == 3)
-      ZelvoPlatform::FoundationFolders::set(mSavedFolders[0], mSavedFolders[1], mSavedFolders[2]);
   }
 
   void installServices() { KVXServices::install(&defaults, &reachability, settings); }
@@ -102,7 +99,7 @@ protected:
 private:
   TemporaryFolder mTemporary{"kvx"};
   std::string mFolder;
-  std::vector<std::string> mSavedFolders;
+  ScopedFoundationFolders mSavedFolders;
 };
 
 }  // namespace ZelvoTest

@@ -2,6 +2,13 @@
 
 #include "NetworkAvailability.h"
 
+using ZelvoPlatform::RF_ConnectionOnDemand;
+using ZelvoPlatform::RF_ConnectionOnTraffic;
+using ZelvoPlatform::RF_ConnectionRequired;
+using ZelvoPlatform::RF_InterventionRequired;
+using ZelvoPlatform::RF_IsWWAN;
+using ZelvoPlatform::RF_Reachable;
+
 namespace {
 
 TEST(NetworkAvailabilityTest, FlagsDecideConnectivity) {
@@ -12,13 +19,13 @@ TEST(NetworkAvailabilityTest, FlagsDecideConnectivity) {
   };
   const Case cases[] = {
       {0, false},
-      {N::kReachable, true},
-      {N::kReachable | N::kConnectionRequired, false},
-      {N::kReachable | N::kConnectionRequired | N::kConnectionOnTraffic, true},
-      {N::kReachable | N::kConnectionRequired | N::kConnectionOnDemand, true},
-      {N::kReachable | N::kConnectionRequired | N::kConnectionOnDemand | N::kInterventionRequired, false},
-      {N::kReachable | N::kConnectionRequired | N::kIsWWAN, true},
-      {N::kConnectionRequired | N::kConnectionOnTraffic, false},
+      {RF_Reachable, true},
+      {RF_Reachable | RF_ConnectionRequired, false},
+      {RF_Reachable | RF_ConnectionRequired | RF_ConnectionOnTraffic, true},
+      {RF_Reachable | RF_ConnectionRequired | RF_ConnectionOnDemand, true},
+      {RF_Reachable | RF_ConnectionRequired | RF_ConnectionOnDemand | RF_InterventionRequired, false},
+      {RF_Reachable | RF_ConnectionRequired | RF_IsWWAN, true},
+      {RF_ConnectionRequired | RF_ConnectionOnTraffic, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -46,7 +53,7 @@ TEST(NetworkAvailabilityTest, TheDefaultRouteMustBeUpAndNotLoopback) {
     uint32_t flags = 0;
     EXPECT_EQ(NetworkAvailability::defaultRouteFlags(header + c.rows, flags), c.found);
     if (c.found) {
-      EXPECT_EQ(flags, static_cast<uint32_t>(NetworkAvailability::kReachable));
+      EXPECT_EQ(flags, static_cast<uint32_t>(RF_Reachable));
     }
   }
 }

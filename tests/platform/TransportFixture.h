@@ -20,6 +20,7 @@
 
 #include "EasyCache.h"
 #include "LoopbackHttpServer.h"
+#include "ScopedFoundationFolders.h"
 #include "TemporaryFolder.h"
 #include "foundation/FileSystem.h"
 #include "foundation/MainThread.h"
@@ -33,20 +34,14 @@ protected:
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     ASSERT_TRUE(mTemporary.made());
     mFolder = mTemporary.path();
-    mSavedFolders = {ZelvoPlatform::FoundationFolders::library(), ZelvoPlatform::FoundationFolders::caches(),
-                     ZelvoPlatform::FoundationFolders::temporary()};
-    ZelvoPlatform::FoundationFolders::set(mFolder + "/Library", mFolder + "/Caches", mFolder + "/tmp");
+    ScopedFoundationFolders::placeIn(mFolder);
     ASSERT_TRUE(mServer.start());
     // The cache the copier and downloader install on first use is the slot's usual occupant.
     EasyCache::initCache();
     mSavedCache = ZelvoPlatform::URLCache::sharedURLCache();
   }
 
-  void TearDown() override {
-    ZelvoPlatform::URLCache::setSharedURLCache(mSavedCache);
-    if (mSavedFolders.size() == 3)
-      ZelvoPlatform::FoundationFolders::set(mSavedFolders[0], mSavedFolders[1], mSavedFolders[2]);
-  }
+  void TearDown() override { ZelvoPlatform::URLCache::setSharedURLCache(mSavedCache); }
 
   // A cache of 1 MiB in memory and on disk, in its own folder, in the URL cache slot.
   std::shared_ptr<EasyCache> installCache() {
@@ -98,7 +93,7 @@ protected:
 
   TemporaryFolder mTemporary{"zelvo-transport"};
   std::string mFolder;
-  std::vector<std::string> mSavedFolders;
+  ScopedFoundationFolders mSavedFolders;
   LoopbackHttpServer mServer;
   std::shared_ptr<ZelvoPlatform::URLCache> mSavedCache;
 };

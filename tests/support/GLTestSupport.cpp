@@ -35,6 +35,13 @@ Image HeadlessGLTest::readBack() const {
   return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
 }
 
+Image drawnFrame(int width, int height, const std::function<void()>& draw) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw();
+  return ZelvoPlatform::readFramebuffer(0, 0, width, height);
+}
+
 Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   Image image(width, height);
   for (size_t i = 0; i < image.pixels.size(); i += 4) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "gl/HeadlessContext.h"
@@ -26,7 +27,7 @@ protected:
 };
 
 struct ImageCompareOptions {
-  int channelTolerance = 2;       // largest per-channel difference that still counts as equal
+  int channelTolerance = 2;          // largest per-channel difference that still counts as equal
   double allowedDifferentShare = 0;  // share of pixels (0..1) allowed beyond the tolerance
 };
 
@@ -35,6 +36,9 @@ struct ImageCompareOptions {
 ::testing::AssertionResult imagesMatch(const Image& actual, const Image& expected,
                                        const ImageCompareOptions& options = ImageCompareOptions(),
                                        const std::string& name = std::string());
+
+// What draw puts on a black frame (colour and depth cleared), read back from the bottom left.
+Image drawnFrame(int width, int height, const std::function<void()>& draw);
 
 // An image filled with one colour.
 Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

@@ -16,6 +16,7 @@
 #include "AllocationCounter.h"
 #include "FluidBox.h"
 #include "StateHash.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
@@ -66,11 +67,7 @@ void printUsage(FILE* to) {
 }
 
 bool parseCount(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 1 || v > 1000000) return false;
-  out = int(v);
-  return true;
+  return ZelvoTools::readWhole(text, 1, 1000000, out);
 }
 
 // 0 to go on, otherwise the exit code.
@@ -151,8 +148,8 @@ void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& option
       last.allocationsPerStep, last.contacts, double(last.excursion),
       last.finite ? "all finite" : "NOT FINITE");
   if (options.stateHash)
-    std::printf("state preset=%s steps=%d max-pairs=%d hash=%s\n", preset.name, options.steps, options.maxPairs,
-                last.hash.c_str());
+    std::printf("state preset=%s steps=%d max-pairs=%d hash=%s\n", preset.name, options.steps,
+                options.maxPairs, last.hash.c_str());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "KVXServices.h"
 #include "Network/classes/KVXBackendResponse.h"
 #include "ServiceSettingValues.h"
-#include "foundation/FileSystem.h"
+#include "ToolOptions.h"
 #include "foundation/MainThread.h"
 
 namespace {
@@ -88,27 +88,14 @@ int analytics(const std::vector<std::string>& arguments, double timeoutSeconds) 
 
 int main(int argc, char** argv) {
   ZelvoPlatform::MainThread::markCurrentThreadAsMain();
-  double timeoutSeconds = 30;
-  int at = 1;
-  for (; at < argc && argv[at][0] == '-'; ++at) {
-    const std::string option = argv[at];
-    if (option == "--help") {
-      printUsage(stdout);
-      return 0;
-    }
-    if (at + 1 >= argc) return usageError("an option lacks its value");
-    if (option == "--data-dir") {
-      const std::string dir = argv[++at];
-      ZelvoPlatform::FoundationFolders::set(dir + "/Library", dir + "/Library/Caches", dir + "/tmp");
-    } else if (option == "--timeout") {
-      char* end = nullptr;
-      timeoutSeconds = std::strtod(argv[++at], &end);
-      if (!end || *end || timeoutSeconds <= 0) return usageError("--timeout takes a positive number");
-    } else {
-      return usageError("unknown option");
-    }
+  ZelvoTools::RunnerOptions options;
+  if (!ZelvoTools::readRunnerOptions(argc, argv, options)) return usageError(options.error.c_str());
+  if (options.help) {
+    printUsage(stdout);
+    return 0;
   }
+  const int at = options.command;
   if (at >= argc) return usageError("no command");
   if (std::string(argv[at]) != "analytics") return usageError("unknown command");
-  return analytics(std::vector<std::string>(argv + at + 1, argv + argc), timeoutSeconds);
+  return analytics(std::vector<std::string>(argv + at + 1, argv + argc), options.timeoutSeconds);
 }

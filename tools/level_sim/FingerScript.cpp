@@ -1,8 +1,11 @@
 #include "FingerScript.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+
+#include "ToolOptions.h"
 
 namespace ZelvoTools {
 
@@ -48,14 +51,6 @@ bool readFloat(const std::string& text, float& value) {
   return errno == 0 && *end == '\0' && std::isfinite(value);
 }
 
-bool readWhole(const std::string& text, long low, long& value) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0' && value >= low;
-}
-
 }  // namespace
 
 bool isScriptOption(const std::string& option) {
@@ -69,13 +64,16 @@ bool parseScriptItem(const std::string& option, const std::string& text, ScriptI
   error = "bad " + option + " '" + text + "': expected " + shape->form;
   item = ScriptItem{shape->kind, 0, {0, 0, 0, 0, 0}};
   const size_t at = text.find('@');
-  if (at != std::string::npos && !readWhole(text.substr(at + 1), 0, item.step)) return false;
+  if (at != std::string::npos && !ZelvoTools::readWhole(text.substr(at + 1).c_str(), 0L, LONG_MAX, item.step))
+    return false;
   const std::vector<std::string> fields = split(text.substr(0, at));
   if (int(fields.size()) != shape->count) return false;
   for (int n = 0; n < shape->count; ++n)
     if (!readFloat(fields[size_t(n)], item.values[n])) return false;
   long frames = 0;
-  if (shape->kind == ScriptItem::Stroke && !readWhole(fields.back(), 1, frames)) return false;
+  if (shape->kind == ScriptItem::Stroke &&
+      !ZelvoTools::readWhole(fields.back().c_str(), 1L, LONG_MAX, frames))
+    return false;
   error.clear();
   return true;
 }

@@ -1,6 +1,7 @@
 // Developer program: one message through the message bridge, headless and without side effects
 // (every platform service is a recording double).
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "Screens/Screen_MainMenu.h"
 #include "SharingRig.h"
 #include "Text/TextManager.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "services/BundleInfo.h"
 #include "services/CallLog.h"
@@ -137,11 +139,7 @@ struct Setup {
 };
 
 bool isInt(const char* text, int& value) {
-  char* end = nullptr;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0') return false;
-  value = static_cast<int>(number);
-  return true;
+  return ZelvoTools::readWhole(text, INT_MIN, INT_MAX, value);
 }
 
 // Returns the index of the first non-option argument, or -1 after printing an error.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "NetRunCommands.h"
-#include "foundation/FileSystem.h"
+#include "ToolOptions.h"
 #include "foundation/MainThread.h"
 
 namespace NetRun {
@@ -63,26 +63,15 @@ int main(int argc, char** argv) {
   ZelvoPlatform::MainThread::markCurrentThreadAsMain();
   // Each callback's line is out as it happens, whatever ends the process.
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  int at = 1;
-  for (; at < argc && argv[at][0] == '-'; ++at) {
-    const std::string option = argv[at];
-    if (option == "--help") {
-      printUsage(stdout);
-      return 0;
-    }
-    if (at + 1 >= argc) return usageError("an option lacks its value");
-    if (option == "--data-dir") {
-      const std::string dir = argv[++at];
-      ZelvoPlatform::FoundationFolders::set(dir + "/Library", dir + "/Library/Caches", dir + "/tmp");
-    } else if (option == "--timeout") {
-      char* end = nullptr;
-      NetRun::gTimeoutSeconds = std::strtod(argv[++at], &end);
-      if (!end || *end || NetRun::gTimeoutSeconds <= 0)
-        return usageError("--timeout takes a positive number");
-    } else {
-      return usageError("unknown option");
-    }
+  ZelvoTools::RunnerOptions options;
+  options.timeoutSeconds = NetRun::gTimeoutSeconds;
+  if (!ZelvoTools::readRunnerOptions(argc, argv, options)) return usageError(options.error.c_str());
+  if (options.help) {
+    printUsage(stdout);
+    return 0;
   }
+  NetRun::gTimeoutSeconds = options.timeoutSeconds;
+  const int at = options.command;
   if (at >= argc) return usageError("no command");
   const NetRun::Arguments arguments(argv + at + 1, argv + argc);
   for (const Command& command : kCommands)

@@ -14,7 +14,9 @@
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Containers/MemberCallback.h"
+#include "DatabaseAnswers.h"
 #include "GameMessages.h"
+#include "GameSetUp.h"
 #include "GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_ZipFileSystem.h"
@@ -30,11 +32,10 @@
 #include "Screens/ScreenLoader.h"
 #include "Screens/Screen_Game.h"
 #include "SharedConstants.h"
+#include "ToolOptions.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/Logger.h"
 #include "VoiceRun.h"
-#include "DatabaseAnswers.h"
-#include "GameSetUp.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 
@@ -138,10 +139,7 @@ struct Options {
 
 // Whole non-negative numbers only.
 bool parseNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  value = std::atoi(text.c_str());
-  return true;
+  return ZelvoTools::readWhole(text.c_str(), 0, 999999999, value);
 }
 
 bool parseIds(const std::string& text, std::vector<unsigned int>& ids) {

@@ -2,6 +2,7 @@
 // "%"-substitution of formatString.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,9 +23,14 @@ public:
   static std::string vector2ToStr(const Vector2& value);
 
   // A number at the start of text in the given base (0: the prefix decides, as "%i" reads), false
-  // when there is none or it does not fit an int. With consumed, its length is stored there and
-  // anything may follow; without, the whole text must be the number.
-  static bool parseInt(const std::string& text, int& value, int base = 10, size_t* consumed = nullptr);
+  // when there is none or it lies outside [minimum, maximum]; with clamp such a number is brought
+  // to the nearer bound instead (one past 64 bits is still refused). With consumed, its length is
+  // stored there and anything may follow; without, the whole text must be the number.
+  static bool parseInt(const std::string& text, int& value, int base = 10, size_t* consumed = nullptr,
+                       int minimum = INT_MIN, int maximum = INT_MAX, bool clamp = false);
+  // The number at the start of text, as parseInt with consumed reads it; fallback when there is none
+  // or it does not fit an int. For data where an unreadable number means "not set".
+  static int leadingInt(const std::string& text, int fallback, int base = 10);
 
   // Pieces between delimiters as a line reader sees them: no piece for an empty text, no empty piece
   // after a trailing delimiter, an empty piece between two adjacent ones.

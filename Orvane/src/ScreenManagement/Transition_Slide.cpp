@@ -32,6 +32,16 @@ float clamp01(float v) {
 Vector2 lerp(const Vector2& from, const Vector2& to, float t) {
   return from + (to - from) * t;
 }
+
+// What leaves slides from the centre out against offset; what arrives slides in from offset.
+void placeSlide(const Vector2& offset, Vector2& leavingStart, Vector2& leavingEnd, Vector2& arrivingStart,
+                Vector2& arrivingEnd) {
+  const Vector2 centre = ScreenCoord::sScreenSize * 0.5f;
+  leavingStart = centre;
+  leavingEnd = centre - offset;
+  arrivingStart = centre + offset;
+  arrivingEnd = centre;
+}
 }  // namespace
 
 Transition_Slide::Transition_Slide()
@@ -135,26 +145,14 @@ bool Transition_Slide::_slideOffset(Vector2& offset) const {
 }
 
 void Transition_Slide::_goIntro() {
-  const Vector2 centre = ScreenCoord::sScreenSize * 0.5f;
   Vector2 offset;
-  if (_slideOffset(offset)) {
-    mPictureStart = centre;
-    mMaskStart = centre + offset;
-    mMaskEnd = centre;
-    mPictureEnd = centre - offset;
-  }
+  if (_slideOffset(offset)) placeSlide(offset, mPictureStart, mPictureEnd, mMaskStart, mMaskEnd);
   _renderGameScreenToTexture();
 }
 
 void Transition_Slide::_goOutro() {
-  const Vector2 centre = ScreenCoord::sScreenSize * 0.5f;
   Vector2 offset;
-  if (_slideOffset(offset)) {
-    mMaskStart = centre;
-    mPictureStart = centre + offset;
-    mPictureEnd = centre;
-    mMaskEnd = centre - offset;
-  }
+  if (_slideOffset(offset)) placeSlide(offset, mMaskStart, mMaskEnd, mPictureStart, mPictureEnd);
   _renderGameScreenToTexture();
 }
 

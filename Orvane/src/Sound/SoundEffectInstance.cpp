@@ -34,7 +34,7 @@ void SoundEffectInstance::_createChannel() {
   AudioSystem* system = nullptr;
   AudioKit::Result result = mResource->mSound->getSystemObject(&system);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR getting FMOD System object! [%s]\n",
+    Logger::printf(kTag, Logger::ERROR, "cannot reach the audio system of a sound: %s\n",
                    AudioKit::errorString(result));
     return;
   }

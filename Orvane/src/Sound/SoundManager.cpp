@@ -119,23 +119,21 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
   if (mAudioKit != nullptr) result = mAudioKit->createSystem(&mSystem);
   if (result != AudioKit::OK) {
     mSystem = nullptr;
-    Logger::printf(kTag, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n",
+    Logger::printf(kTag, Logger::ERROR, "cannot create the audio system: %s\n",
                    AudioKit::errorString(result));
     return false;
   }
   unsigned version = 0;
   mSystem->getVersion(&version);
   if (version < kRequiredKitVersion) {
-    Logger::printf(kTag, Logger::ERROR,
-                   "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n", version,
-                   kRequiredKitVersion);
+    Logger::printf(kTag, Logger::ERROR, "the audio kit is version %08x; the game needs %08x or later\n",
+                   version, kRequiredKitVersion);
     _releaseSystem();
     return false;
   }
   result = mSystem->init(kMaxChannels, 0);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n",
-                   AudioKit::errorString(result));
+    Logger::printf(kTag, Logger::ERROR, "cannot start the audio system: %s\n", AudioKit::errorString(result));
     _releaseSystem();
     return false;
   }

@@ -26,14 +26,16 @@ SharedPtr<SoundEffectInstance> SoundManager::_newInstance(const SoundInfo& info)
 }
 
 const SoundManager::SoundInfo* SoundManager::_soundAt(int group, int index) const {
-  std::map<unsigned int, SoundGroup>::const_iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+  std::map<unsigned int, SoundGroup>::const_iterator entry =
+      mSoundGroups.find(static_cast<unsigned int>(group));
   if (entry == mSoundGroups.end() || index < 0 || static_cast<size_t>(index) >= entry->second.mSounds.size())
     return nullptr;
   return &entry->second.mSounds[static_cast<size_t>(index)];
 }
 
 int SoundManager::_randomIndex(int group) const {
-  std::map<unsigned int, SoundGroup>::const_iterator entry = mSoundGroups.find(static_cast<unsigned int>(group));
+  std::map<unsigned int, SoundGroup>::const_iterator entry =
+      mSoundGroups.find(static_cast<unsigned int>(group));
   if (entry == mSoundGroups.end() || entry->second.mSounds.empty()) return -1;
   return std::rand() % static_cast<int>(entry->second.mSounds.size());
 }
@@ -69,7 +71,7 @@ void SoundManager::playSoundSpecific(int group, int index, float volume) {
 }
 
 // The world plays one-shots by the hundred a frame while fluids mix: a loaded sound starts here
-// without the options list and callback a load needs.
+// without the options list and callback a load needs; the first play loads as any other sound does.
 void SoundManager::_playOneShot(int group, int index, float volume, float pitch) {
   const SoundInfo* sound = _soundAt(group, index);
   if (sound == nullptr) return;
@@ -80,7 +82,7 @@ void SoundManager::_playOneShot(int group, int index, float volume, float pitch)
   PropertyList options;
   options["vol"] = Property(volume);
   options["pitch"] = Property(pitch);
-  _loadSound(group, index, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)), options);
+  newSoundSpecific(group, index, SharedPtr<Callback>(new Callback(&SoundManager::_oneShotCallback)), options);
 }
 
 // The record's handle is the only one: a sound that does not loop plays on to its end, a looping

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Utilities/PropertyList.h"
 
@@ -31,16 +31,27 @@ std::string StringHelper::longToStr(long value) {
   return formatNumber("%li", value);
 }
 
-bool StringHelper::parseInt(const std::string& text, int& value, int base, size_t* consumed) {
+bool StringHelper::parseInt(const std::string& text, int& value, int base, size_t* consumed, int minimum,
+                            int maximum, bool clamp) {
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
-  const long number = std::strtol(start, &end, base);
-  if (end == start || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+  long long number = std::strtoll(start, &end, base);
+  if (end == start || errno == ERANGE) return false;
   if (consumed == nullptr && *end != '\0') return false;
+  if (number < minimum || number > maximum) {
+    if (!clamp) return false;
+    number = number < minimum ? minimum : maximum;
+  }
   if (consumed != nullptr) *consumed = static_cast<size_t>(end - start);
   value = static_cast<int>(number);
   return true;
+}
+
+int StringHelper::leadingInt(const std::string& text, int fallback, int base) {
+  int value = 0;
+  size_t used = 0;
+  return parseInt(text, value, base, &used) ? value : fallback;
 }
 
 std::string StringHelper::floatToStr(float value, int) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
 namespace Orvane {
@@ -66,8 +67,8 @@ void ValueTweaker::_loadFromBuffer(const char* data, size_t length) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> fields = StringHelper::split(lines[i], ';');
     if (fields.size() != 3) continue;
-    std::printf("got elements! name[%s]  datatype[%s]  value[%s]\n", fields[0].c_str(), fields[1].c_str(),
-                fields[2].c_str());
+    Logger::printf("Orvane", Logger::DEBUG, "got elements! name[%s]  datatype[%s]  value[%s]\n",
+                   fields[0].c_str(), fields[1].c_str(), fields[2].c_str());
     setTweakableValue(fields[0], fields[2], dataTypeFromString(fields[1]));
   }
 }

@@ -4,6 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+using ZelvoPlatform::RF_ConnectionOnDemand;
+using ZelvoPlatform::RF_ConnectionOnTraffic;
+using ZelvoPlatform::RF_ConnectionRequired;
+using ZelvoPlatform::RF_InterventionRequired;
+using ZelvoPlatform::RF_IsWWAN;
+using ZelvoPlatform::RF_Reachable;
+
 namespace {
 
 const unsigned long kRouteUp = 0x1;
@@ -11,10 +18,10 @@ const unsigned long kRouteUp = 0x1;
 }  // namespace
 
 bool NetworkAvailability::connectivityForFlags(uint32_t flags) {
-  const bool reachable = (flags & kReachable) != 0;
-  if (reachable && (flags & kConnectionRequired) != 0) {
-    const bool automatic = (flags & (kConnectionOnTraffic | kConnectionOnDemand)) != 0;
-    return (automatic && (flags & kInterventionRequired) == 0) || (flags & kIsWWAN) != 0;
+  const bool reachable = (flags & RF_Reachable) != 0;
+  if (reachable && (flags & RF_ConnectionRequired) != 0) {
+    const bool automatic = (flags & (RF_ConnectionOnTraffic | RF_ConnectionOnDemand)) != 0;
+    return (automatic && (flags & RF_InterventionRequired) == 0) || (flags & RF_IsWWAN) != 0;
   }
   return reachable;
 }
@@ -32,7 +39,7 @@ bool NetworkAvailability::defaultRouteFlags(const std::string& routeTable, uint3
     char* end = nullptr;
     const unsigned long value = std::strtoul(routeFlags.c_str(), &end, 16);
     if (end == routeFlags.c_str() || *end != '\0' || (value & kRouteUp) == 0) continue;
-    flags = kReachable;
+    flags = RF_Reachable;
     return true;
   }
   return false;

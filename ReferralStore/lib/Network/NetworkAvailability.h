@@ -6,17 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "services/ReachabilityFlags.h"
+
 class NetworkAvailability {
 public:
-  enum Flag : uint32_t {
-    kReachable = 1u << 1,
-    kConnectionRequired = 1u << 2,
-    kConnectionOnTraffic = 1u << 3,
-    kInterventionRequired = 1u << 4,
-    kConnectionOnDemand = 1u << 5,
-    kIsWWAN = 1u << 18,
-  };
-
   static bool hasConnectivity();
   static bool connectivityForFlags(uint32_t flags);
   // The default route's flags from the text of /proc/net/route; false when it has none.

@@ -7,19 +7,9 @@
 #include <functional>
 #include <string>
 
-namespace ZelvoPlatform {
+#include "services/ReachabilityFlags.h"
 
-// The bits of the flag word.
-enum ReachabilityFlag : uint32_t {
-  RF_TransientConnection = 1u << 0,
-  RF_Reachable = 1u << 1,
-  RF_ConnectionRequired = 1u << 2,
-  RF_ConnectionOnTraffic = 1u << 3,
-  RF_InterventionRequired = 1u << 4,
-  RF_ConnectionOnDemand = 1u << 5,
-  RF_IsDirect = 1u << 17,
-  RF_IsWWAN = 1u << 18,
-};
+namespace ZelvoPlatform {
 
 class NetworkReachabilityService {
 public:

@@ -10,10 +10,7 @@ namespace ZelvoPlatform {
 namespace {
 
 bool parseInt(const char* text, int minimum, int& out) {
-  int value = 0;
-  if (!Orvane::StringHelper::parseInt(text, value) || value < minimum || value > 100000) return false;
-  out = value;
-  return true;
+  return Orvane::StringHelper::parseInt(text, out, 10, nullptr, minimum, 100000);
 }
 
 bool parseSize(const char* text, int& width, int& height) {
@@ -38,6 +35,7 @@ const char* usageText() {
          "  --help             show this text\n"
          "  --version          print the version\n"
          "  --headless         render without a window (EGL, no display)\n"
+         "  --verbose          log the engine's debug lines too (a release build shows warnings and errors)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG\n"
          "  --size WxH         view size in points (default 320x480)\n"
@@ -67,6 +65,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
       options.version = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--frames") {
       if (!needsValue("--frames")) return false;
       if (!parseInt(value, 1, options.frames)) return error = "--frames needs a count of at least 1", false;

@@ -9,6 +9,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool verbose = false;  // the engine's debug lines too, which a release build keeps quiet
   int frames = -1;  // -1: until the window closes (headless: kDefaultHeadlessFrames)
   std::string screenshot;
   int widthPoints = 320;

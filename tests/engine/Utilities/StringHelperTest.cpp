@@ -60,6 +60,66 @@ TEST(StringHelper, ParseInt) {
   }
 }
 
+// The bounds refuse a number outside them, or with clamp bring it to the nearer bound; the
+// whole-text and prefix rules still hold, and a number past 64 bits is refused even when clamping.
+TEST(StringHelper, ParseIntWithinBounds) {
+  struct Case {
+    const char* text;
+    bool prefixOnly;
+    int minimum;
+    int maximum;
+    bool clamp;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {
+      {"5", false, 0, 10, false, true, 5},
+      {"0", false, 0, 10, false, true, 0},
+      {"10", false, 0, 10, false, true, 10},
+      {"11", false, 0, 10, false, false, 0},
+      {"-1", false, 0, 10, false, false, 0},
+      {"11", false, 0, 10, true, true, 10},
+      {"-1", false, 0, 10, true, true, 0},
+      {"5000000000", false, -1000, 1000, true, true, 1000},
+      {"-5000000000", false, -1000, 1000, true, true, -1000},
+      {"99999999999999999999", false, -1000, 1000, true, false, 0},
+      {"12x", false, 0, 10, true, false, 0},
+      {"12x", true, 0, 10, true, true, 10},
+      {"12x", true, 0, 10, false, false, 0},
+      {"", false, 0, 10, true, false, 0},
+      {"abc", true, 0, 10, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int value = -99;
+    size_t used = 0;
+    EXPECT_EQ(StringHelper::parseInt(c.text, value, 10, c.prefixOnly ? &used : nullptr, c.minimum, c.maximum,
+                                     c.clamp),
+              c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : -99);  // untouched on failure
+  }
+}
+
+// Data readers take what a number starts with and fall back when nothing usable is there.
+TEST(StringHelper, LeadingInt) {
+  struct Case {
+    const char* text;
+    int base;
+    int expected;
+  };
+  const Case cases[] = {
+      {"12", 10, 12},         {"12 apples", 10, 12},
+      {"-3x", 10, -3},        {"x12", 10, -1},
+      {"", 10, -1},           {"0x1f", 0, 31},
+      {"0x1f", 10, 0},        {"017", 0, 15},
+      {"2147483648", 10, -1}, {"-2147483648", 10, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StringHelper::leadingInt(c.text, -1, c.base), c.expected);
+  }
+}
+
 TEST(StringHelper, FormatString) {
   PropertyList gold;
   gold["s"] = Orvane::Property("Gold");

@@ -55,18 +55,9 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
+    selectLevel(2, "Z1-3", "LP_ZELVO_1");
     using Zelvo::GameSettings;
-    GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
-    GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 2;
-    GameSettings::currentLevelName = "Z1-3";
-    GameSettings::currentLevelIsBonus = false;
-    GameSettings::currentLevelIsChallenge = false;
-    GameSettings::currentLevelIsLOTW = false;
     GameSettings::currentLevelIsSecret = false;
-    GameSettings::currentLevelChallengeID = 0;
-    GameSettings::challenge2game = false;
     GameSettings::currentAgentName = "AGENT_GRIMBO";
     GameSettings::lastCollectedObjName.clear();
     loadAchievements();

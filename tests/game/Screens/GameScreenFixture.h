@@ -66,16 +66,7 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
-    GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
-    GameSettings::currentLevelPackIndex = 0;
-    GameSettings::currentLevelIndex = 0;
-    GameSettings::currentLevelName = "Z1-1";
-    GameSettings::currentLevelIsBonus = false;
-    GameSettings::currentLevelIsChallenge = false;
-    GameSettings::currentLevelIsLOTW = false;
-    GameSettings::currentLevelChallengeID = 0;
-    GameSettings::challenge2game = false;
+    selectLevel(0, "Z1-1", "LP_ZELVO_1");
     GameSettings::musicOn = 1;
     mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
     // The bench's own list lacks the level's sounds and tracks.

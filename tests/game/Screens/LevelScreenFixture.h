@@ -57,7 +57,9 @@ public:
   Orvane::Widget_Label* label(int id) const { return _label(id); }
   Orvane::SpriteBatch& batch() { return mSpriteBatch; }
   // The base screen's handler, which the storyline's own replaces.
-  void baseAnimationEvent(Orvane::AnimationCallbackParameters* params) { Screen_Game::_handleAnimationEvent(params); }
+  void baseAnimationEvent(Orvane::AnimationCallbackParameters* params) {
+    Screen_Game::_handleAnimationEvent(params);
+  }
 
 protected:
   // The display is watched without the character's camera moves, which hold the title back on a
@@ -69,13 +71,7 @@ class LevelScreenTest : public ScreenTest {
 protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Zelvo::GameSettings::currentStoryline = ZC::SL_ZELVO;
-    Zelvo::GameSettings::currentLevelPackIndex = 0;
-    Zelvo::GameSettings::currentLevelIndex = 0;
-    Zelvo::GameSettings::currentLevelName = "Z1-1";
-    Zelvo::GameSettings::currentLevelIsBonus = false;
-    Zelvo::GameSettings::currentLevelIsChallenge = false;
-    Zelvo::GameSettings::currentLevelChallengeID = 0;
+    selectLevel(0, "Z1-1", "");
   }
   void TearDown() override {
     mGame.reset();

@@ -255,10 +255,8 @@ TEST_F(OverlayTest, TheBusyAngleStaysWithinAHalfTurnEitherWay) {
 
 // The indicator's corner of the view, where it is drawn while busy.
 int litPixelsInCorner() {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Zelvo::NotificationSingleton::getInstancePtr()->draw(nullptr);
-  const ZelvoPlatform::Image image = ZelvoPlatform::readFramebuffer(0, 0, 64, 96);
+  const ZelvoPlatform::Image image =
+      ZelvoTest::drawnFrame(64, 96, [] { Zelvo::NotificationSingleton::getInstancePtr()->draw(nullptr); });
   int lit = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 48; x < 64; ++x) lit += image.at(x, y)[0] > 128 ? 1 : 0;

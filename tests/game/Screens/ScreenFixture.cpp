@@ -194,10 +194,28 @@ int ScreenTest::soundHeard() {
 }
 
 Image ScreenTest::drawFrame() {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Orvane::ScreenManager::draw(Orvane::DM_All);
-  return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
+  return drawnFrame(kWidth, kHeight, [] { Orvane::ScreenManager::draw(Orvane::DM_All); });
+}
+
+Image ScreenTest::drawPass(Orvane::GameScreen& screen, int pass) {
+  glViewport(0, 0, kWidth, kHeight);
+  Orvane::GraphicsGL::getState().mViewport[2] = kWidth;
+  Orvane::GraphicsGL::getState().mViewport[3] = kHeight;
+  return drawnFrame(kWidth, kHeight, [&] { screen.draw(pass); });
+}
+
+void ScreenTest::selectLevel(int index, const char* name, const char* packName) {
+  using Zelvo::GameSettings;
+  GameSettings::currentStoryline = ZC::SL_ZELVO;
+  GameSettings::currentLevelPackName = packName;
+  GameSettings::currentLevelPackIndex = 0;
+  GameSettings::currentLevelIndex = index;
+  GameSettings::currentLevelName = name;
+  GameSettings::currentLevelIsBonus = false;
+  GameSettings::currentLevelIsChallenge = false;
+  GameSettings::currentLevelIsLOTW = false;
+  GameSettings::currentLevelChallengeID = 0;
+  GameSettings::challenge2game = false;
 }
 
 void ScreenTest::clearEvents() {

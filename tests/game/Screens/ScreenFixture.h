@@ -96,6 +96,8 @@ protected:
 
   // Draws the stack as the shell does (both layers, transitions) and reads it back.
   Image drawFrame();
+  // One pass of one screen under the shell's viewport, read back.
+  Image drawPass(Orvane::GameScreen& screen, int pass);
   // Serves a layout file from memory in place of the content tree's.
   void serveLayout(const std::string& path, const std::string& xml) { mFiles->mFiles[path] = xml; }
   // A test's own screen for a name the game makes too, asked for before the game's loader.
@@ -104,6 +106,9 @@ protected:
   void clearEvents();
   // The bench's database made the shipped one: its schema and data, as the level screens read it.
   void loadShippedDatabase();
+  // A level of the story's first pack chosen as the level select leaves it: no bonus, challenge or
+  // level-of-the-week flags (the secret flag is the caller's).
+  static void selectLevel(int index, const char* name, const char* packName);
 
   std::vector<std::string> mLog;
   // Screens made by name. A new screen may take the address a screen freed before it, so this,

@@ -48,19 +48,7 @@ Box queued(Orvane::SpriteBatch& batch) {
 
 }  // namespace
 
-class DrawTest : public LevelScreenTest {
-protected:
-  // As the shell draws: its viewport, then the pass.
-  Image drawPass(int pass) {
-    glViewport(0, 0, kWidth, kHeight);
-    Orvane::GraphicsGL::getState().mViewport[2] = kWidth;
-    Orvane::GraphicsGL::getState().mViewport[3] = kHeight;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    mGame->draw(pass);
-    return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
-  }
-};
+class DrawTest : public LevelScreenTest {};
 
 // A cap shows only on the side of the level the view passes, and only when that side's flag is set;
 // when the view passes the top, the bottom is not asked. It spans the camera's width at the
@@ -162,7 +150,7 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
   ASSERT_EQ(game.mCutinActors[3], actor);
   auto withoutActor = [&](int pass) {
     game.mCutinActors[3] = nullptr;
-    const Image image = drawPass(pass);
+    const Image image = drawPass(*mGame, pass);
     game.mCutinActors[3] = actor;
     return image;
   };
@@ -172,9 +160,9 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
   exact.allowedDifferentShare = 0.002;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    const Image level = drawPass(0);
+    const Image level = drawPass(*mGame, 0);
     EXPECT_TRUE(imagesMatch(level, withoutActor(0), exact, "cutin-level-pass"));
-    const Image interface = drawPass(1);
+    const Image interface = drawPass(*mGame, 1);
     const Image bare = withoutActor(1);
     // Rows are bottom-up; the cut-in sits at the centre.
     const uint8_t* with = interface.at(kWidth / 2, kHeight / 2);
@@ -197,7 +185,7 @@ TEST_F(DrawTest, PhotoReproducesTheLevelAndRestoresTheState) {
     ASSERT_NE(game.mRenderTexture.get(), nullptr);
     EXPECT_EQ(game.mRenderTexture->mSize.x, kWidth * scale);
 
-    const Image level = drawPass(0);
+    const Image level = drawPass(*mGame, 0);
     glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Zelvo::ScreenProjection::apply(kWidth, kHeight);

@@ -394,13 +394,7 @@ TEST_F(HintsTest, TheStrokeDrawsItsTwoColours) {
   game.mStrokeShown.assign(1, false);
   game._activateVisualHints();
   game.mStrokeTime = 0.1f;
-  glViewport(0, 0, kWidth, kHeight);
-  Orvane::GraphicsGL::getState().mViewport[2] = kWidth;
-  Orvane::GraphicsGL::getState().mViewport[3] = kHeight;
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  game.draw(1);
-  const ZelvoPlatform::Image image = ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
+  const ZelvoPlatform::Image image = drawPass(game, 1);
   struct Probe {
     const char* name;
     int x, y;

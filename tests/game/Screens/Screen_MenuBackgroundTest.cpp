@@ -179,12 +179,7 @@ TEST_F(MenuBackgroundTest, AMissingLayoutLeavesTheBackdropUpWithoutWidgets) {
 
 TEST_F(MenuBackgroundTest, DrawsInTheBottomLayerOnly) {
   push({Zelvo::ST_MenuBackground});
-  auto frameOf = [&](int layer) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    backdrop()->draw(layer);
-    return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
-  };
+  auto frameOf = [&](int layer) { return drawnFrame(kWidth, kHeight, [&] { backdrop()->draw(layer); }); };
   const Image bottom = frameOf(0);
   EXPECT_GT(bottom.at(kWidth / 2, kHeight / 2)[2], 100) << "the blue pattern";
   EXPECT_TRUE(imagesMatch(frameOf(1), solidImage(kWidth, kHeight, 0, 0, 0)));

@@ -327,12 +327,7 @@ TEST_F(BackdropTest, DrawsItsThreeBandsWithTheirBlending) {
       "bgBlendColorRGBA=\"200 0 0 255\" layer=\"2\"/></Widgets>");
   push({Zelvo::ST_SettingsBackground});
   auto* backdrop = screen<Zelvo::Screen_SettingsBackground>(Zelvo::ST_SettingsBackground);
-  auto frameOf = [&](int layer) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    backdrop->draw(layer);
-    return ZelvoPlatform::readFramebuffer(0, 0, kWidth, kHeight);
-  };
+  auto frameOf = [&](int layer) { return drawnFrame(kWidth, kHeight, [&] { backdrop->draw(layer); }); };
   EXPECT_TRUE(imagesMatch(frameOf(0), solidImage(kWidth, kHeight, 0, 0, 0))) << "nothing in pass 0";
   const Image image = frameOf(1);
   const struct {

@@ -73,9 +73,7 @@ int WidgetHelper::_parseInt(xmlNode* element, const char* attribute) {
   if (!_hasAttribute(element, attribute)) return -1;
   const std::string text = attributeText(element, attribute);
   // Too large for an int reads like a value that is no number.
-  int value = 0;
-  size_t used = 0;
-  return StringHelper::parseInt(text, value, 10, &used) ? value : 0;
+  return StringHelper::leadingInt(text, 0);
 }
 
 float WidgetHelper::_parseFloat(xmlNode* element, const char* attribute) {

@@ -5,24 +5,18 @@
 #include "Graphics/QuadHelper.h"
 #include "Graphics/SpriteBatch.h"
 #include "Utilities/Logger.h"
+#include "WidgetParts.h"
 
 namespace Orvane {
+
+using WidgetParts::rotated;
+using WidgetParts::uvRectOf;
 
 namespace {
 
 const float kRadiansToDegrees = 57.295776f;
 const Color kBackground(0, 0, 0, 153);
 const float kFrame = 4;
-
-Rect uvRectOf(const SharedPtr<Texture>& texture) {
-  return Rect(texture->mMinUV, texture->mMaxUV - texture->mMinUV);
-}
-
-Vector2 rotated(const Vector2& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
 
 float orientationRadians(WidgetOrientation orientation) {
   switch (orientation) {
@@ -58,18 +52,15 @@ Widget_ColorPicker::Widget_ColorPicker(int id, Vector2 position, Vector2 size)
       mFire(false) {}
 
 void Widget_ColorPicker::setBGTexture(SharedPtr<Texture> texture) {
-  mBGTexture = texture;
-  if (mBGTexture) mBGRect = uvRectOf(mBGTexture);
+  WidgetParts::setTexture(mBGTexture, mBGRect, texture);
 }
 
 void Widget_ColorPicker::setSwatchTexture(SharedPtr<Texture> texture) {
-  mSwatchTexture = texture;
-  if (mSwatchTexture) mSwatchRect = uvRectOf(mSwatchTexture);
+  WidgetParts::setTexture(mSwatchTexture, mSwatchRect, texture);
 }
 
 void Widget_ColorPicker::setSwatchHilightTexture(SharedPtr<Texture> texture) {
-  mHilightTexture = texture;
-  if (mHilightTexture) mHilightRect = uvRectOf(mHilightTexture);
+  WidgetParts::setTexture(mHilightTexture, mHilightRect, texture);
 }
 
 bool Widget_ColorPicker::_hasSwatches() const {

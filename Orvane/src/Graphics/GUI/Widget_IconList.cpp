@@ -5,8 +5,12 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Utilities/Logger.h"
+#include "WidgetParts.h"
 
 namespace Orvane {
+
+using WidgetParts::rotated;
+using WidgetParts::uvRectOf;
 
 namespace {
 
@@ -15,16 +19,6 @@ const float kTrackWidth = 12;
 const float kScrollBarRoom = 14;
 const float kThumbInset = 6;
 const float kFarCells = 1e6f;
-
-Rect uvRectOf(const SharedPtr<Texture>& texture) {
-  return Rect(texture->mMinUV, texture->mMaxUV - texture->mMinUV);
-}
-
-Vector2 rotated(const Vector2& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
 
 }  // namespace
 
@@ -62,18 +56,15 @@ void Widget_IconList::setIconListSizes(Vector2 iconSize, int iconsPerRow, int he
 }
 
 void Widget_IconList::setBGTexture(SharedPtr<Texture> texture) {
-  mBGTexture = texture;
-  if (mBGTexture) mBGRect = uvRectOf(mBGTexture);
+  WidgetParts::setTexture(mBGTexture, mBGRect, texture);
 }
 
 void Widget_IconList::setScrollBarTexture(SharedPtr<Texture> texture) {
-  mScrollBarTexture = texture;
-  if (mScrollBarTexture) mScrollBarRect = uvRectOf(mScrollBarTexture);
+  WidgetParts::setTexture(mScrollBarTexture, mScrollBarRect, texture);
 }
 
 void Widget_IconList::setIconHilightTexture(SharedPtr<Texture> texture) {
-  mHilightTexture = texture;
-  if (mHilightTexture) mHilightRect = uvRectOf(mHilightTexture);
+  WidgetParts::setTexture(mHilightTexture, mHilightRect, texture);
 }
 
 bool Widget_IconList::addIcon(SharedPtr<Texture> texture, int value) {

@@ -3,18 +3,15 @@
 #include <cmath>
 
 #include "Graphics/SpriteBatch.h"
+#include "WidgetParts.h"
 
 namespace Orvane {
+
+using WidgetParts::rotated;
 
 namespace {
 
 const float kPi = 3.14159265f;
-
-Vector2 rotated(const Vector2& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
 
 }  // namespace
 

@@ -489,7 +489,7 @@ void TextureManager::_removeUnusedTextures(bool force) {
     const SharedPtr<Texture>& texture = i->second;
     if (texture.useCount() == 1 && texture->mType != TT_SUBTEXTURE &&
         (force || !texture->mSettings.alwaysInMemory)) {
-      std::printf("Unloading %s\n", i->first.c_str());
+      Logger::printf("Orvane", Logger::DEBUG, "Unloading %s\n", i->first.c_str());
       mTextures.erase(i++);
     } else {
       ++i;
@@ -499,16 +499,18 @@ void TextureManager::_removeUnusedTextures(bool force) {
 
 void TextureManager::memoryWarning(bool force) {
   if (ignoreMemoryWarning) {
-    std::printf("TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
+    Logger::printf("Orvane", Logger::DEBUG,
+                   "TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
     return;
   }
-  std::printf("Memory Warning (%d) cache count: %ld\n", int(force), long(mTextures.size()));
+  Logger::printf("Orvane", Logger::DEBUG, "Memory Warning (%d) cache count: %ld\n", int(force),
+                 long(mTextures.size()));
   _clearSubtextureParents();
   _removeUnusedTextures(force);
   GraphicsGL::State& state = GraphicsGL::getState();
   for (int unit = 0; unit < 3; ++unit) state.mTextures[unit].mBoundTexture = 0;
   state.mActiveTexture = 0;
-  std::printf("Cache count after warning: %ld\n", long(mTextures.size()));
+  Logger::printf("Orvane", Logger::DEBUG, "Cache count after warning: %ld\n", long(mTextures.size()));
 }
 
 void TextureManager::_createErrorTexture() {
