@@ -57,7 +57,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     using Zelvo::GameSettings;
     GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
+    GameSettings::currentLevelPackName = "LP_ONE";
     GameSettings::currentLevelPackIndex = 0;
     GameSettings::currentLevelIndex = 2;
     GameSettings::currentLevelName = "Z1-3";

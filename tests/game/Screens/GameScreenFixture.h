@@ -67,7 +67,7 @@ protected:
     ScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     GameSettings::currentStoryline = ZC::SL_ZELVO;
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
+    GameSettings::currentLevelPackName = "LP_ONE";
     GameSettings::currentLevelPackIndex = 0;
     GameSettings::currentLevelIndex = 0;
     GameSettings::currentLevelName = "Z1-1";
