@@ -161,6 +161,25 @@ TEST_F(GameDatabaseTest, TheHubsFirstPackIsTheFirstStorylinesOpenChapter) {
   EXPECT_EQ(level.getIntAtIndex(1), 0);
 }
 
+// The achievements gallery draws each row's Image from the textures folder, and its "_Detail"
+// twin when the row is opened.
+TEST_F(GameDatabaseTest, EveryAchievementImageIsATextureOfTheContent) {
+  openShipped();
+  const fs::path textures = fs::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo" / "Textures";
+  DatabaseIterator rows(ZC::GAME_DB_ID, "ID, Image", "Achievements");
+  bool any = false;
+  while (rows.next()) {
+    const std::string id = rows.getStringAtIndex(0), image = rows.getStringAtIndex(1);
+    SCOPED_TRACE(id + ": " + image);
+    any = true;
+    const fs::path file(image);
+    ASSERT_TRUE(file.has_extension());
+    EXPECT_TRUE(fs::is_regular_file(textures / file));
+    EXPECT_TRUE(fs::is_regular_file(textures / (file.stem().string() + "_Detail" + file.extension().string())));
+  }
+  EXPECT_TRUE(any) << "the shipped database lists no achievement";
+}
+
 TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {
   std::string wrong = ZELVO_BUNDLE_DB_PASSPHRASE;
   wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
