@@ -4,11 +4,12 @@ add_test(NAME playthrough.help COMMAND zelvo_playthrough --help)
 set_tests_properties(playthrough.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: zelvo_playthrough")
 add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
 set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
-# The sanitizers slow the walk several times over: their build walks the first level and the
-# menus after it, the optimised build every level a player can reach.
+# The sanitizers slow the walk about eight times over (some 8 frames a second on a busy machine):
+# their build walks the first level and the menus after it, the optimised build every level a
+# player can reach (about 9300 frames, two to three minutes on two cores).
 if(ZELVO_SANITIZE)
   add_test(NAME playthrough.route COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough)
-  set_tests_properties(playthrough.route PROPERTIES TIMEOUT 600)
+  set_tests_properties(playthrough.route PROPERTIES TIMEOUT 1500)
 else()
   add_test(NAME playthrough.route COMMAND zelvo_playthrough --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough)
   set_tests_properties(playthrough.route PROPERTIES TIMEOUT 900)

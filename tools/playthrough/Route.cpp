@@ -253,7 +253,12 @@ Route::Status Route::_reached(unsigned int screen, int settleFrames) {
 Route::Status Route::_towardsLevel(std::string& detail) {
   const unsigned int top = topName();
   if (top == Zelvo::ST_Game) {
-    if (!levelInPlay() || _reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+    // In play for a moment on end: a tutorial's button may just have queued an overlay.
+    if (!levelInPlay()) {
+      mSettledSince = -1;
+      return Status::Wait;
+    }
+    if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
     detail = mPassed.empty() ? "straight into the level" : "through" + mPassed;
     mPassed.clear();
     return Status::Done;
