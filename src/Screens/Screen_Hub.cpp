@@ -59,6 +59,8 @@ void deleteTorch(Orvane::Sprite*& torch) {
 }
 }  // namespace
 
+const char* const Screen_Hub::kFirstPack = "LP_ONE";
+
 const std::map<Screen_Hub::HubAction, Screen_Hub::WidgetNameHub> Screen_Hub::HUB_ACTION_TO_WIDGET_REF_MAP =
     buildActionMap();
 
@@ -263,7 +265,7 @@ void Screen_Hub::_nextScreen() {
     return;
   }
   bool wentToLevelSelect = false;
-  GameSettings::goPlayPack("LP_ONE", 0, wentToLevelSelect);
+  GameSettings::goPlayPack(kFirstPack, 0, wentToLevelSelect);
 }
 
 Orvane::Widget_Label* Screen_Hub::_label(int id) const {

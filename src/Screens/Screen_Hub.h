@@ -52,6 +52,8 @@ public:
   static const int kDemoRow = 80;
   // HubInfo IDs stay below the gap between two template ids, so no clone lands on a template.
   static const int kMaxRowId = 99;
+  // The pack a player without a star of the first storyline is sent straight into.
+  static const char* const kFirstPack;
 
   struct ButtonInfo {
     // -1: the card belongs to no storyline.

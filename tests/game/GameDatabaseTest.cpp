@@ -17,7 +17,9 @@
 #include "IO/DatabaseManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
+#include "Screens/Screen_Hub.h"
 #include "SharedConstants.h"
+#include "ZC.h"
 
 namespace {
 
@@ -137,6 +139,49 @@ TEST_F(GameDatabaseTest, EveryChapterBackdropNamesTexturesOfTheContent) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// A new player's hub card starts the hub's first pack at once: it must be an open chapter of the
+// first storyline whose first level is open (a name the database lacked left the player in an
+// empty level list).
+TEST_F(GameDatabaseTest, TheHubsFirstPackIsTheFirstStorylinesOpenChapter) {
+  openShipped();
+  const std::string pack = Zelvo::Screen_Hub::kFirstPack;
+  DatabaseIterator row(ZC::GAME_DB_ID, "ID, Storyline, Unlocked, IsLevelPack, Hidden", "LevelPackInfo",
+                       "PackName = ?", "", {pack});
+  ASSERT_TRUE(row.next()) << "no pack " << pack;
+  EXPECT_EQ(row.getIntAtIndex(1), ZC::SL_ZELVO);
+  EXPECT_EQ(row.getIntAtIndex(2), 1);
+  EXPECT_EQ(row.getIntAtIndex(3), 1);
+  EXPECT_EQ(row.getIntAtIndex(4), 0);
+  // The lowest ID of the storyline's listed packs: the chapter select's first page.
+  DatabaseIterator first(ZC::GAME_DB_ID, "PackName", "LevelPackInfo", "Storyline = ? AND ID >= 0 AND Hidden = 0",
+                         "ID ASC", {static_cast<int>(ZC::SL_ZELVO)});
+  ASSERT_TRUE(first.next());
+  EXPECT_EQ(first.getStringAtIndex(0), pack);
+  DatabaseIterator level(ZC::GAME_DB_ID, "Unlocked, IsBonus", "LevelInfo", "PackName = ?", "ID ASC", {pack});
+  ASSERT_TRUE(level.next()) << pack << " holds no level";
+  EXPECT_EQ(level.getIntAtIndex(0), 1);
+  EXPECT_EQ(level.getIntAtIndex(1), 0);
+}
+
+// The achievements gallery draws each row's Image from the textures folder, and its "_Detail"
+// twin when the row is opened.
+TEST_F(GameDatabaseTest, EveryAchievementImageIsATextureOfTheContent) {
+  openShipped();
+  const fs::path textures = fs::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo" / "Textures";
+  DatabaseIterator rows(ZC::GAME_DB_ID, "ID, Image", "Achievements");
+  bool any = false;
+  while (rows.next()) {
+    const std::string id = rows.getStringAtIndex(0), image = rows.getStringAtIndex(1);
+    SCOPED_TRACE(id + ": " + image);
+    any = true;
+    const fs::path file(image);
+    ASSERT_TRUE(file.has_extension());
+    EXPECT_TRUE(fs::is_regular_file(textures / file));
+    EXPECT_TRUE(fs::is_regular_file(textures / (file.stem().string() + "_Detail" + file.extension().string())));
+  }
+  EXPECT_TRUE(any) << "the shipped database lists no achievement";
 }
 
 TEST_F(GameDatabaseTest, ShippedDatabaseIsEncrypted) {

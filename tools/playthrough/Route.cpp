@@ -18,11 +18,14 @@
 #include "ScreenTypes.h"
 #include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_MainMenu.h"
+#include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_Results.h"
+#include "Screens/Screen_WorldSelect.h"
 #include "SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
+#include "ZC.h"
 #include "gl/Image.h"
 
 namespace ZelvoTools {
@@ -49,6 +52,10 @@ constexpr int kHubFirstCard = 2000;  // the play action of the hub's cards, plus
 constexpr int kLastHubCard = 2099;
 constexpr int kScoreLabels[] = {150, 151, 152, 153};
 constexpr int kWholeImageCells = 90;  // a shipped level image's width
+constexpr int kTipConfirm = 500;
+constexpr int kGameHints = 500;
+constexpr int kGamePowerUps = 501;
+constexpr int kTakeMagnet = ZC::PT_METALLIC + Zelvo::Screen_PowerUpOverlay::KO_Use;
 
 Orvane::GameScreen* topScreen() {
   const int count = Orvane::ScreenManager::getScreenCount();
@@ -62,6 +69,14 @@ unsigned int topName() {
 
 Zelvo::Screen_Game* gameScreen() {
   return static_cast<Zelvo::Screen_Game*>(Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Game));
+}
+
+// Loaded, its title gone and the intro pan over: the player's fingers now dig.
+bool levelInPlay() {
+  const Zelvo::Screen_Game* game = gameScreen();
+  return topName() == Zelvo::ST_Game && game != nullptr && game->finishedLoading() && game->mTitleTime <= 0 &&
+         !game->mIsTutorial && !game->mCameraController->isAnimating() &&
+         !Orvane::ScreenManager::isTransitioning();
 }
 
 bool isErrorStandIn(const Orvane::Texture* texture) {
@@ -138,17 +153,11 @@ void Route::_buildStartOfRoute() {
                       _fault("the hub shows no card to play");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"chapter select",
-                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kChapterOpen)) _fault("the chapter select shows no chapter to open");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"level select", [this](std::string&) { return _reached(Zelvo::ST_LevelSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kFirstLevelButton)) _fault("the level select shows no level button");
-                    },
-                    kMenuTimeout});
+  // A player without a star is sent into the first chapter's first level at once (through the
+  // chapter's intro film when it has one); with stars the way runs through the chapter select
+  // and the level select.
+  mSteps.push_back({"into the first chapter", [this](std::string& detail) { return _towardsLevel(detail); },
+                    nullptr, kMenuTimeout * 2});
   _addLevelSteps();
 }
 
@@ -172,24 +181,11 @@ void Route::_addLevelSteps() {
 // From wherever the levels ended: back into a level, its pause menu, the main menu, the
 // settings and their credits, and the chapter select's two galleries.
 void Route::_addEndOfRoute() {
-  mSteps.push_back({"back in a level",
-                    [this](std::string&) {
-                      Zelvo::Screen_Game* game = gameScreen();
-                      if (topName() == Zelvo::ST_Game && game != nullptr && game->finishedLoading() &&
-                          game->mTitleTime <= 0 && !game->mCameraController->isAnimating())
-                        return Status::Done;
-                      const unsigned int top = topName();
-                      if (_reached(top, kSettle) != Status::Done) return Status::Wait;
-                      if (top == Zelvo::ST_Victory) _tapWidget(kVictoryReplay);
-                      if (top == Zelvo::ST_LevelSelect) _tapWidget(kFirstLevelButton);
-                      if (top == Zelvo::ST_WorldSelect) _tapWidget(kChapterOpen);
-                      mSettledSince = -1;
-                      return Status::Wait;
-                    },
+  mSteps.push_back({"back in a level", [this](std::string& detail) { return _towardsLevel(detail); },
                     [this]() {
                       if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
                     },
-                    kMenuTimeout});
+                    kMenuTimeout * 2});
   mSteps.push_back({"pause menu", [this](std::string&) { return _reached(Zelvo::ST_MenuOverlay, 60); },
                     [this]() {
                       if (!_tapWidget(kPauseMainMenu)) _fault("the pause menu shows no main menu button");
@@ -235,8 +231,18 @@ void Route::_addEndOfRoute() {
                     [this](std::string&) { return _reached(Zelvo::ST_Collectibles, kSettle); },
                     [this]() { _back(); }, kMenuTimeout});
   mSteps.push_back({"chapter select",
-                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); }, nullptr,
+                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kChapterOpen)) _fault("the chapter select shows no chapter to open");
+                    },
                     kMenuTimeout});
+  mSteps.push_back({"level select", [this](std::string&) { return _reached(Zelvo::ST_LevelSelect, kSettle); },
+                    [this]() {
+                      if (!_tapWidget(kFirstLevelButton)) _fault("the level select shows no level button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"level from the level select", [this](std::string& detail) { return _levelReady(detail); },
+                    nullptr, kMenuTimeout});
 }
 
 // ---- what each step waits for ------------------------------------------------------------------
@@ -250,12 +256,57 @@ Route::Status Route::_reached(unsigned int screen, int settleFrames) {
   return mFrame - mSettledSince >= settleFrames ? Status::Done : Status::Wait;
 }
 
-// Loaded, its title gone and the intro pan over: the player's fingers now dig.
+// Until a level is on top: skips a film, opens the chapter on the chapter select, taps the first
+// level of the level select and replays from a results screen, writing a PNG of each menu passed.
+Route::Status Route::_towardsLevel(std::string& detail) {
+  const unsigned int top = topName();
+  if (top == Zelvo::ST_Game) {
+    // In play for a moment on end: a tutorial's button may just have queued an overlay.
+    if (!levelInPlay()) {
+      mSettledSince = -1;
+      return Status::Wait;
+    }
+    if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+    detail = mPassed.empty() ? "straight into the level" : "through" + mPassed;
+    mPassed.clear();
+    return Status::Done;
+  }
+  if (_reached(top, kSettle) != Status::Done) return Status::Wait;
+  const char* name = nullptr;
+  bool tapped = false;
+  if (top == Zelvo::ST_Video) {
+    name = "film";
+    _tapAt(mView->boundsWidth() / 2.0f, mView->boundsHeight() / 2.0f);
+    tapped = true;
+  } else if (top == Zelvo::ST_WorldSelect) {
+    // A finished chapter glides on to the next page; the player pages back to the open one.
+    const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(topScreen());
+    if (chapters->mInputBlocked) return Status::Wait;
+    name = "chapter select";
+    tapped = _onScreen(kChapterOpen) ? _tapWidget(kChapterOpen) : _swipeRight();
+  } else if (top == Zelvo::ST_LevelSelect) {
+    name = "level select";
+    tapped = _tapWidget(kFirstLevelButton);
+  } else if (top == Zelvo::ST_Victory) {
+    name = "results";
+    tapped = _tapWidget(kVictoryReplay);
+  }
+  if (name == nullptr) return Status::Wait;
+  if (!tapped) {
+    detail = std::string("the ") + name + " shows nothing to tap";
+    return Status::Failed;
+  }
+  mPassed += std::string(" ") + name;
+  ++mStepNumber;
+  _writePNG(name);
+  mSettledSince = -1;
+  return Status::Wait;
+}
+
 Route::Status Route::_levelReady(std::string& detail) {
   Zelvo::Screen_Game* game = gameScreen();
-  if (topName() != Zelvo::ST_Game || game == nullptr || !game->finishedLoading() || game->mTitleTime > 0 ||
-      game->mCameraController->isAnimating() || Orvane::ScreenManager::isTransitioning())
-    return Status::Wait;
+  // Still for a moment: a tutorial's button may have queued an overlay.
+  if (!levelInPlay() || _reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
   mCurrentLevel = game->mLevelPath;
   detail = mCurrentLevel;
   const Zelvo::World* world = game->mWorld;
@@ -348,7 +399,9 @@ Route::Status Route::_resultsShown(std::string& detail) {
 Route::Status Route::_afterResults(std::string& detail) {
   const unsigned int top = topName();
   Zelvo::Screen_Game* game = gameScreen();
-  if (top == Zelvo::ST_Game && game != nullptr && game->mLevelPath != mCurrentLevel) {
+  const bool inGame = top == Zelvo::ST_Game || top == Zelvo::ST_HintBookShowOverlay ||
+                      top == Zelvo::ST_PowerUpOverlay;
+  if (inGame && game != nullptr && game->mLevelPath != mCurrentLevel) {
     detail = "to " + game->mLevelPath;
     if (mLevelsPlayed < mOptions.maxLevels)
       _addLevelSteps();
@@ -388,6 +441,32 @@ bool Route::_tapWidget(int id) {
   _tapAt(centre.x / scale, centre.y / scale);
   std::printf("  tap widget %d of screen %u at %.0f,%.0f\n", id, top->mName, centre.x / scale,
               centre.y / scale);
+  return true;
+}
+
+bool Route::_onScreen(int id) const {
+  const Orvane::GameScreen* top = topScreen();
+  const Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  if (widget == nullptr) return false;
+  const Orvane::Vector2 at = widget->mAABB.getCenter();
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  return at.x > 0 && at.y > 0 && at.x < screen.x && at.y < screen.y;
+}
+
+// A finger drawn across the middle of the view from left to right, a tenth of a second long.
+bool Route::_swipeRight() {
+  static int finger = 50;
+  ++finger;
+  const float w = mView->boundsWidth(), y = mView->boundsHeight() * 0.4f;
+  const int steps = 6;
+  mTouches.insert({mFrame + 1, Touch{Touch::Down, finger, w * 0.2f, y, w * 0.2f, y}});
+  for (int i = 1; i <= steps; ++i) {
+    const float x = w * (0.2f + 0.6f * i / steps), px = w * (0.2f + 0.6f * (i - 1) / steps);
+    mTouches.insert({mFrame + 1 + i, Touch{Touch::Move, finger, x, y, px, y}});
+  }
+  mTouches.insert({mFrame + 2 + steps, Touch{Touch::Up, finger, w * 0.8f, y, w * 0.8f, y}});
+  std::printf("  swipe right\n");
   return true;
 }
 
@@ -479,6 +558,7 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
   if (mStopped) return false;
   _runChecks(view);
   _deliverTouches();
+  _followTutorials();
   while (!mSteps.empty()) {
     if (!_advance()) break;
   }
@@ -487,6 +567,46 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
     return false;
   }
   return true;
+}
+
+// A level that brings a new power-up first shows its tip, then points a hand at the button the
+// player is to press and through the power-up list: the walk presses what the hand shows.
+void Route::_followTutorials() {
+  const unsigned int top = topName();
+  int target = 0;
+  const char* what = nullptr;
+  if (top == Zelvo::ST_HintBookShowOverlay) {
+    target = kTipConfirm;
+    what = "tip";
+  } else if (top == Zelvo::ST_Game) {
+    const Zelvo::Screen_Game* game = gameScreen();
+    if (game != nullptr && game->mIsTutorial && game->finishedLoading() && game->mTitleTime <= 0 &&
+        (game->mTutorialType == ZC::TT_MAGNET || game->mTutorialType == ZC::TT_HINTS)) {
+      target = game->mTutorialType == ZC::TT_HINTS ? kGameHints : kGamePowerUps;
+      what = "tutorial";
+    }
+  } else if (top == Zelvo::ST_PowerUpOverlay) {
+    const auto* overlay = static_cast<const Zelvo::Screen_PowerUpOverlay*>(topScreen());
+    if (overlay->mIsTutorial) {
+      // Close opens once the magnet is taken, or at once when it cannot be.
+      const int close = Zelvo::Screen_PowerUpOverlay::W_TutorialClose;
+      const Orvane::Widget* leave = overlay->mWidgetMgr != nullptr ? overlay->mWidgetMgr->getWidget(close) : nullptr;
+      target = leave != nullptr && leave->mVisible && leave->mEnabled ? close : kTakeMagnet;
+      what = "power-up tutorial";
+    }
+  }
+  if (target == 0 || Orvane::ScreenManager::isTransitioning()) {
+    mTutorialTarget = 0;
+    return;
+  }
+  if (target != mTutorialTarget) {
+    mTutorialTarget = target;
+    mTutorialSince = mFrame;
+  }
+  if (mFrame - mTutorialSince != kSettle) return;
+  ++mStepNumber;
+  _writePNG(what);
+  if (!_tapWidget(target)) _fault(std::string("the ") + what + " shows no button " + std::to_string(target));
 }
 
 void Route::_runChecks(ZelvoPlatform::EAGLView& view) {

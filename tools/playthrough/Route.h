@@ -1,7 +1,7 @@
 // The player's route through the game, walked with scripted fingers one frame at a time: the
-// title, the first launch, the main menu, the hub, the chapter select, the level select, each
-// level the shipped database lets a player reach (played with its hint strokes as fingers), its
-// results and Next, then the pause menu, the settings and the galleries. After every frame it
+// title, the first launch, the main menu, the hub, each level the shipped database lets a player
+// reach (played with its hint strokes as fingers), its results and Next, then the pause menu,
+// the settings, the galleries, the chapter select and the level select. After every frame it
 // runs the frame checks; each step writes a PNG of its screen and prints one line.
 #pragma once
 
@@ -65,6 +65,7 @@ private:
   void _addEndOfRoute();
   void _fault(const std::string& text);
   void _runChecks(ZelvoPlatform::EAGLView& view);
+  void _followTutorials();
   bool _advance();
   void _writePNG(const std::string& name);
   void _dumpWidgets() const;
@@ -72,12 +73,15 @@ private:
   // Fingers: a tap at a widget's centre, and the level's hint strokes converted to the view.
   bool _tapWidget(int id);
   void _tapAt(float x, float y);
+  bool _onScreen(int id) const;
+  bool _swipeRight();
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
   void _deliverTouches();
   ZelvoPlatform::TouchPoint _viewPoint(const Touch& touch) const;
 
   Status _reached(unsigned int screen, int settleFrames);
+  Status _towardsLevel(std::string& detail);
   Status _levelReady(std::string& detail);
   Status _levelWon(std::string& detail);
   Status _resultsShown(std::string& detail);
@@ -93,6 +97,8 @@ private:
   std::deque<Step> mSteps;
   int mStepStart = 0;
   int mSettledSince = -1;
+  int mTutorialTarget = 0;  // the button the tutorial's hand shows, and since when
+  int mTutorialSince = 0;
   int mStepNumber = 0;
   bool mStopped = false;
   FrameChecks mChecks;
@@ -106,6 +112,7 @@ private:
   std::vector<LevelRecord> mLevels;
   int mDugAt = -1;
   std::string mNoHints;
+  std::string mPassed;  // the menus and films passed on the way into a level
   Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;

@@ -60,7 +60,7 @@ set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_E
 # The road from a chapter into a level: the level select of the first chapter over the backdrop,
 # its second level button tapped, and that level started behind the fade.
 add_test(NAME screenrun.levelselect
-  COMMAND zelvo_screenrun --gamedb --pack LP_ZELVO_1,0 --push 519,517 --tap 125,125@10 --frames 120
+  COMMAND zelvo_screenrun --gamedb --pack LP_ONE,0 --push 519,517 --tap 125,125@10 --frames 120
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-517.png)
 set_tests_properties(screenrun.levelselect PROPERTIES
   PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\n.*stack: 513\n.*current level: Z1-2\n"

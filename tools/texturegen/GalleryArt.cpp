@@ -17,7 +17,7 @@ const Tinted kAchievementPictures[] = {
     {"ach_killbell", 200, 80, 60},     {"ach_pack", 90, 160, 230},        {"ach_trignome", 120, 200, 110},
     {"ach_onlywater", 70, 140, 250},   {"ach_ten_files", 190, 150, 90},   {"ach_first_file", 210, 180, 120},
     {"ach_persistence", 170, 90, 200}, {"ach_share", 80, 200, 200},       {"ach_action", 240, 130, 50},
-    {"ach_fail80", 150, 150, 160},     {"ach_mining_laser", 230, 70, 70},
+    {"ach_fail80", 150, 150, 160},     {"ach_mining_laser", 230, 70, 70},  {"ach_credits", 220, 120, 180},
 };
 
 const Tinted kCollectiblePictures[] = {

@@ -25,7 +25,7 @@ INSERT INTO CoinsInfo (ID, Coins) VALUES (0, '');
 INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
     LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
     MainSkeleton) VALUES
-  (0, 1000, 'LP_ZELVO_1', 0, 1, 0, 'LP_ZELVO_1_TITLE', 'LP_ZELVO_1_SUBTITLE', 'LP_LOCKED',
+  (0, 1000, 'LP_ONE', 0, 1, 0, 'LP_ZELVO_1_TITLE', 'LP_ZELVO_1_SUBTITLE', 'LP_LOCKED',
     'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 1', 0, 'bg_sewer.webp', 'zelvo_1'),
   (1, 1000, 'LP_ZELVO_2', 0, 0, 6, 'LP_ZELVO_2_TITLE', 'LP_ZELVO_2_SUBTITLE', 'LP_LOCKED',
     'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 2', 0, 'bg_pipes.webp', 'zelvo_2'),
@@ -43,18 +43,18 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
 -- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
 -- new player has played nothing: only the first level of every pack is open (a pack itself opens
 -- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
--- in the pack is its place in the next-level order too. LP_ZELVO_1's bonus level opens from the
+-- in the pack is its place in the next-level order too. LP_ONE's bonus level opens from the
 -- level select once the chapter's three collectibles are found, LP_BONUS_VROON's two open from the
 -- challenge list, one per completed row, and LP_VROON_2 starts with a tutorial left out of the
 -- star count.
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
     CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
-  (1, 'Z1-1', '/Zelvo/Levels/zelvo/1-1', 'LP_ZELVO_1', 0, 1, 0, 0, 30, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 1),
-  (2, 'Z1-2', '/Zelvo/Levels/zelvo/1-2', 'LP_ZELVO_1', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (4, 'Z1-3', '/Zelvo/Levels/zelvo/1-3', 'LP_ZELVO_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (5, 'Z1-4', '/Zelvo/Levels/zelvo/1-4', 'LP_ZELVO_1', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (6, 'Z1-5', '/Zelvo/Levels/zelvo/1-5', 'LP_ZELVO_1', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (18, 'Z1-B1', '/Zelvo/Levels/zelvo/1-bonus1', 'LP_ZELVO_1', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
+  (1, 'Z1-1', '/Zelvo/Levels/zelvo/1-1', 'LP_ONE', 0, 1, 0, 0, 30, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 1),
+  (2, 'Z1-2', '/Zelvo/Levels/zelvo/1-2', 'LP_ONE', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (4, 'Z1-3', '/Zelvo/Levels/zelvo/1-3', 'LP_ONE', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (5, 'Z1-4', '/Zelvo/Levels/zelvo/1-4', 'LP_ONE', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (6, 'Z1-5', '/Zelvo/Levels/zelvo/1-5', 'LP_ONE', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (18, 'Z1-B1', '/Zelvo/Levels/zelvo/1-bonus1', 'LP_ONE', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
   (7, 'Z2-1', '/Zelvo/Levels/zelvo/2-1', 'LP_ZELVO_2', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (8, 'Z2-2', '/Zelvo/Levels/zelvo/2-2', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (9, 'Z2-3', '/Zelvo/Levels/zelvo/2-3', 'LP_ZELVO_2', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
@@ -140,10 +140,10 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
 
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
     FacebookDescription, Image, Points, SortingGroup) VALUES
-  ('ACH_LP_ZELVO_1_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_1_CHINA_PRE', 'ACH_LP_ZELVO_1_CHINA_DONE',
-    'ACH_LP_ZELVO_1_CHINA_FB', 'ach_pack.png', 10, 5),
-  ('ACH_TRIGNOME_LP_ZELVO_1_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_1_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_1_CHINA_DONE',
-    'ACH_TRIGNOME_LP_ZELVO_1_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ONE_CHINA', '', 0, 0, 0, 'ACH_LP_ONE_CHINA_PRE', 'ACH_LP_ONE_CHINA_DONE',
+    'ACH_LP_ONE_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ONE_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ONE_CHINA_PRE', 'ACH_TRIGNOME_LP_ONE_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ONE_CHINA_FB', 'ach_trignome.png', 25, 5),
   ('ACH_LP_ZELVO_2_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_2_CHINA_PRE', 'ACH_LP_ZELVO_2_CHINA_DONE',
     'ACH_LP_ZELVO_2_CHINA_FB', 'ach_pack.png', 10, 5),
   ('ACH_TRIGNOME_LP_ZELVO_2_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_2_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_2_CHINA_DONE',
@@ -188,9 +188,9 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     'ACH_MINING_LASER_FB', 'ach_mining_laser.png', 10, 6);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
-  (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ZELVO_1', 0.5),
-  (2, 'vroon_reply_01', 'Vroon', 'LevelIntro', 'Start', 'talk', NULL, 1, 'LP_ZELVO_1', 0),
-  (3, 'zelvo_win_01', 'Zelvo', 'LevelWin', 'End', 'cheer', NULL, 0, 'LP_ZELVO_1', 0),
+  (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ONE', 0.5),
+  (2, 'vroon_reply_01', 'Vroon', 'LevelIntro', 'Start', 'talk', NULL, 1, 'LP_ONE', 0),
+  (3, 'zelvo_win_01', 'Zelvo', 'LevelWin', 'End', 'cheer', NULL, 0, 'LP_ONE', 0),
   (4, 'vroon_intro_01', 'Vroon', 'Vroon_LevelIntro', 'Start', 'talk', NULL, 0, 'LP_VROON_1', 0);
 
 INSERT INTO IntroStoryInfo (ID, Unlocked) VALUES (0, 1), (1, 1), (2, 0), (3, 0), (4, 0);

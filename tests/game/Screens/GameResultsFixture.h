@@ -55,7 +55,7 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
-    selectLevel(2, "Z1-3", "LP_ZELVO_1");
+    selectLevel(2, "Z1-3", "LP_ONE");
     using Zelvo::GameSettings;
     GameSettings::currentLevelIsSecret = false;
     GameSettings::currentAgentName = "AGENT_GRIMBO";

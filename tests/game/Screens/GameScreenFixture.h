@@ -66,7 +66,7 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
-    selectLevel(0, "Z1-1", "LP_ZELVO_1");
+    selectLevel(0, "Z1-1", "LP_ONE");
     GameSettings::musicOn = 1;
     mFiles->mFiles["/Test/won.wav"] = squareWav(0.1f, kWinLevel);
     // The bench's own list lacks the level's sounds and tracks.

@@ -112,7 +112,7 @@ TEST_F(CollectiblesTest, ChapterTitlesListTheFirstStorylinesPacksInEitherStoryli
     GameSettings::currentStoryline = storyline;
     Screen_Collectibles* gallery = open();
     ASSERT_NE(gallery, nullptr);
-    const char* packs[] = {"LP_ZELVO_1", "LP_ZELVO_2", "LP_ZELVO_EXTRAS"};
+    const char* packs[] = {"LP_ONE", "LP_ZELVO_2", "LP_ZELVO_EXTRAS"};
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(widget<Orvane::Widget_Label>(gallery, 300 + i)->mText,
                 GameSettings::getChapterTitle(packs[i]));

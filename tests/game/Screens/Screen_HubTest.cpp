@@ -109,7 +109,6 @@ INSERT INTO HubInfo (ID, Storyline, HubType, TitleTexture_1, MainTexture_1, Fram
   (150, 1000, 1, '', 'hub_main_zelvo.png', '', '', '', '', '', '', '', '0 0 0 255',
     '', '', '', '', '', '', '', '', 'HUB_PLAY', '');
 DELETE FROM LevelInfo;
-INSERT INTO LevelPackInfo (ID, Storyline, PackName, IsLevelPack) VALUES (50, 1000, 'LP_ONE', 1);
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesFinished) VALUES
   (1, 'A1', '/Zelvo/Levels/zelvo/1-1', 'LP_ONE', 3, 1, 10),
   (2, 'A2', '/Zelvo/Levels/zelvo/1-2', 'LP_ONE', 1, 1, 15),
@@ -301,7 +300,7 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
   const Case cases[] = {
       {4, 1001, Zelvo::ST_WorldSelect, 1000, false}, {4, 2006, Zelvo::ST_WorldSelect, 1, true},
       {4, 2002, Zelvo::ST_Hub, 1000, false},         {4, 9999, Zelvo::ST_Hub, 1000, false},
-      {0, 2001, Zelvo::ST_Game, 1000, false},        {0, 2003, Zelvo::ST_Hub, 1000, false},
+      {0, 2001, Zelvo::ST_Video, 1000, false},        {0, 2003, Zelvo::ST_Hub, 1000, false},
       {0, 2006, Zelvo::ST_Hub, 1000, false},
   };
   for (const Case& c : cases) {
@@ -328,7 +327,8 @@ TEST_F(Screen_HubTest, ATappedCardLeadsToItsStorylinesChapters) {
     } else {
       EXPECT_EQ(intOf("SELECT COUNT(*) FROM HubInfo WHERE AlertText = 'T_NEWS'"), 8);
     }
-    if (c.top == Zelvo::ST_Game) {
+    // Without a star the first chapter starts at once, with its intro film before its first level.
+    if (c.top == Zelvo::ST_Video) {
       EXPECT_EQ(Zelvo::GameSettings::currentLevelPackName, "LP_ONE");
     }
     Orvane::ScreenManager::popAllScreens();

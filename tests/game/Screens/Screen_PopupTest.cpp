@@ -257,7 +257,7 @@ TEST_F(PopupTest, ReplaySendsTheWidgetsOutAndIgnoresEverythingAfter) {
 
 TEST_F(PopupTest, NextWithoutAPlayableNextLevelOpensTheChapters) {
   GameSettings::currentStoryline = ZC::SL_ZELVO;
-  GameSettings::currentLevelPackName = "LP_ZELVO_1";
+  GameSettings::currentLevelPackName = "LP_ONE";
   GameSettings::currentLevelIndex = 99;
   Screen_Popup& p = openPopup(popupResults(2));
   ASSERT_FALSE(GameSettings::nextLevelUnlockable());
@@ -277,9 +277,9 @@ TEST_F(PopupTest, OnlyTheFirstBackPressLeavesAndWhereToDependsOnTheLevel) {
     unsigned int expected;  // 0: stays
   };
   const std::vector<Case> cases = {
-      {"bonus", true, false, "LP_ZELVO_1", Zelvo::ST_WorldSelect},
-      {"secret", false, true, "LP_ZELVO_1", Zelvo::ST_MainMenu},
-      {"unlocked pack", false, false, "LP_ZELVO_1", Zelvo::ST_LevelSelect},
+      {"bonus", true, false, "LP_ONE", Zelvo::ST_WorldSelect},
+      {"secret", false, true, "LP_ONE", Zelvo::ST_MainMenu},
+      {"unlocked pack", false, false, "LP_ONE", Zelvo::ST_LevelSelect},
       {"no such pack", false, false, "x' OR '1'='1", 0},
   };
   for (const Case& c : cases) {

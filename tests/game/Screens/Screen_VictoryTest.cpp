@@ -247,9 +247,9 @@ TEST_F(VictoryTest, OnlyTheFirstBackPressLeavesAndWhereToDependsOnTheLevel) {
     unsigned int expected;  // 0: stays
   };
   const std::vector<Case> cases = {
-      {"bonus", true, false, false, "LP_ZELVO_1", Zelvo::ST_LevelSelect},
-      {"weekly", false, true, false, "LP_ZELVO_1", Zelvo::ST_LevelSelect},
-      {"secret", false, false, true, "LP_ZELVO_1", Zelvo::ST_MainMenu},
+      {"bonus", true, false, false, "LP_ONE", Zelvo::ST_LevelSelect},
+      {"weekly", false, true, false, "LP_ONE", Zelvo::ST_LevelSelect},
+      {"secret", false, false, true, "LP_ONE", Zelvo::ST_MainMenu},
       {"no such pack", false, false, false, "x' OR '1'='1", 0},
   };
   for (const Case& c : cases) {

@@ -68,7 +68,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(loadShippedDatabase());
     using Zelvo::GameSettings;
     GameSettings::currentStoryline = ZC::SL_VROON;  // no character unless a test asks for one
-    GameSettings::currentLevelPackName = "LP_ZELVO_1";
+    GameSettings::currentLevelPackName = "LP_ONE";
     GameSettings::currentLevelPackIndex = 0;
     GameSettings::currentLevelIndex = 1;
     GameSettings::currentLevelIsBonus = false;
