@@ -162,7 +162,9 @@ TEST_F(DatabaseBridgeTest, ThePlayerHearsOnceOfADatabaseThatTakesNoSavesOrWasSta
     for (const std::string& line : mLog) {
       if (line.rfind("alert ", 0) != 0) continue;
       ++alerts;
-      if (c.text) EXPECT_NE(line.find(c.text), std::string::npos) << line;
+      if (c.text) {
+        EXPECT_NE(line.find(c.text), std::string::npos) << line;
+      }
     }
     EXPECT_EQ(alerts, c.text ? 1 : 0);
     bool keptAside = false;

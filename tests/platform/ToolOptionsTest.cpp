@@ -94,7 +94,9 @@ TEST(ToolOptions, RunnerOptionsStopAtTheCommandHelpOrTheFirstFault) {
     EXPECT_EQ(readOptions(c.words, options), c.ok);
     EXPECT_EQ(options.error, c.error);
     EXPECT_EQ(options.help, c.help);
-    if (c.ok) EXPECT_EQ(options.command, c.command);
+    if (c.ok) {
+      EXPECT_EQ(options.command, c.command);
+    }
     EXPECT_EQ(options.timeoutSeconds, c.timeout);
   }
 }

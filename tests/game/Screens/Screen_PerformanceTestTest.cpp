@@ -272,10 +272,11 @@ TEST_F(PerformanceCheckTest, OnlyAResultTheCheckCanStoreIsApplied) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
                                                        "DELETE FROM Settings WHERE Name = 'Graphics'"));
-    if (c.row)
+    if (c.row) {
       ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
           ZC::GAME_DB_ID, "INSERT INTO Settings (Name, Value) VALUES ('Graphics', ?)",
           Orvane::SQLBindings{std::to_string(c.value)}));
+    }
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
     Zelvo::GameSettings::TargetFramerate = 1;
     EXPECT_FALSE(Zelvo::GameSettings::graphicsTestPending());
