@@ -132,6 +132,8 @@ void ScreenSettings::goDebugMenu(bool showVersion) {
 }
 
 void ScreenSettings::goPerformanceTest() {
+  // The check changes the memory class, and the level under it loads again each time: one check.
+  if (onStack(ST_PerformanceTest)) return;
   _go(ST_PerformanceTest, Orvane::PropertyList(), false, C_Plain);
 }
 

@@ -52,22 +52,6 @@ const Orvane::Color kMaterialColors[World::NUM_MATERIAL_SHADES] = {
 const float kMaterialEdgeFactor[World::NUM_MATERIAL_SHADES] = {0, 0.85f, 0.85f, 0.85f, 0.85f};
 const int kMaterialEdgeMode[World::NUM_MATERIALS] = {0, 5, 5, 1, 1, 1, 1, 2};
 
-// The texture manager answers a missing file with result 3 and the error texture in its place;
-// the world builds on regardless, so this only tells the developer, once per texture. It keeps
-// the requested name: the answer names the last variant of the file that was tried.
-class OutlineTextureReport : public Orvane::Callback {
-public:
-  explicit OutlineTextureReport(const char* name) : mName(name) {}
-  void invoke(void* data) override {
-    if (static_cast<Orvane::TextureLoadedCallbackParameters*>(data)->result != 1)
-      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "material outline texture '%s' is missing\n",
-                             mName);
-  }
-
-private:
-  const char* mName;
-};
-
 }  // namespace
 
 World::World(float cellSize, int maxGridWidth)
@@ -170,9 +154,9 @@ void World::_initEdgeTables() {
 void World::_loadOutlineTextures() {
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   for (int m = 1; m < NUM_MATERIAL_SHADES; ++m) {
-    const Orvane::SharedPtr<Orvane::Callback> report(new OutlineTextureReport(kOutlineTextures[m]));
-    mMaterialOutlineTextures[m] =
-        textures->getTexture(kOutlineTextures[m], report, Orvane::FileManager::PP_TryPlatformTags, false);
+    // A missing one is the error texture, named in the loader's own line; the world builds on.
+    mMaterialOutlineTextures[m] = textures->getTexture(kOutlineTextures[m], Orvane::SharedPtr<Orvane::Callback>(),
+                                                       Orvane::FileManager::PP_TryPlatformTags, false);
   }
 }
 

@@ -87,10 +87,8 @@ int World::_getMaterialForColor(const Orvane::Color& color) {
 
 void World::createGridFromFile(const std::string& imagePath) {
   mImagePath = imagePath;
-  // Waiting for the answer tells the loader this caller names a missing image itself (below).
-  const Orvane::SharedPtr<Orvane::Callback> answered(new Orvane::Callback);
   const Orvane::SharedPtr<Orvane::Texture> image = Orvane::TextureManager::getManager()->getTexture(
-      imagePath, answered, Orvane::FileManager::PP_ExactName, false);
+      imagePath, Orvane::SharedPtr<Orvane::Callback>(), Orvane::FileManager::PP_ExactName, false);
   // A missing file has already been replaced by the error texture: its pixels are no level.
   if (!image || isErrorStandIn(image.get())) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level image '%s' cannot be read; no level built\n",

@@ -246,7 +246,10 @@ static std::string startingState() {
   for (int i = 0; i < 3; ++i) state += std::to_string(GameSettings::mLanguageList[i]) + (i < 2 ? "," : "}");
   state += " " + std::to_string(GameSettings::firstInstallTime) + " " +
            std::to_string(GameSettings::NUM_ZEPT_Notify);
-  return state;
+  // The fluids' table holds no texture until a world draws them.
+  int textures = 0;
+  for (const ZC::FluidDescription& fluid : ZC::FluidDescriptions) textures += fluid.texture1 ? 1 : 0;
+  return state + " textures " + std::to_string(textures);
 }
 
 TEST(GameSettingsStateDeathTest, BeforeAnyLevel) {
@@ -256,7 +259,7 @@ TEST(GameSettingsStateDeathTest, BeforeAnyLevel) {
         std::fprintf(stderr, "state: %s\n", startingState().c_str());
         std::_Exit(0);
       },
-      testing::ExitedWithCode(0), "state: 1000 -1 0 -1 \\[\\]\\[\\]\\[\\] 1 1 3 \\{0,11,12\\} -1 3");
+      testing::ExitedWithCode(0), "state: 1000 -1 0 -1 \\[\\]\\[\\]\\[\\] 1 1 3 \\{0,11,12\\} -1 3 textures 0");
 }
 
 TEST(SharedConstants, NameTables) {

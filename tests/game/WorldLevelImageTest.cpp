@@ -328,7 +328,9 @@ TEST_F(WorldLevelTest, AnUnreadableImageBuildsNothing) {
     World& world = c.bytes ? loadBytes(c.path, c.bytes) : loadPath(c.path);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countLines(log, "[ZDL]"), 1u) << c.path << "\n" << log;
-    EXPECT_EQ(countLines(log, c.path), countLines(log, "[ZDL]") + (c.bytes ? 1u : 0u)) << log;
+    // The loader's line (or the decoder's) names the file, the world's says no level is built.
+    EXPECT_EQ(countLines(log, "[Orvane] ERROR:texture"), c.bytes ? 0u : 1u) << log;
+    EXPECT_EQ(countLines(log, c.path), countLines(log, "[ZDL]") + 1u) << log;
     EXPECT_EQ(world.mGrid, nullptr);
     EXPECT_EQ(world.mCells, nullptr);
     EXPECT_EQ(world.mVisBlockGrid, nullptr);

@@ -88,7 +88,7 @@ TEST_F(WorldTest, MissingOutlineTexturesLeaveTheErrorTextureAndOneLineEach) {
         << m;
     EXPECT_EQ(countLines(log, kOutlineTextures[m - 1]), 1u) << log;
   }
-  EXPECT_EQ(countLines(log, "material outline texture"), 4u) << log;
+  EXPECT_EQ(countLines(log, "the error texture stands in"), 4u) << log;
   EXPECT_EQ(world.mFillScratch.size(), size_t(ZC::MATERIAL_FILL_MAX_VERTS));
 }
 

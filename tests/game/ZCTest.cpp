@@ -59,7 +59,6 @@ TEST(ZC, FluidRecordsAreIndexedByTypeAndShareTheRadius) {
     EXPECT_EQ(i == ZC::FT_BLACKOOZE, d.specialDraw == 1) << i;
     // Only black ooze ages its orphans.
     EXPECT_EQ(i != ZC::FT_BLACKOOZE, d.orphanParam1 > 999.0f) << i;
-    EXPECT_EQ(nullptr, d.texture1.get());
   }
   const ZC::FluidDescription& ooze = ZC::FluidDescriptions[ZC::FT_BLACKOOZE];
   EXPECT_EQ(-2.7f, ooze.gravityScale);

@@ -104,7 +104,7 @@ std::pair<int, int> levelCounters(const std::string& dataDir, const std::string&
 // A shipped level played alone stays on screen past the title's hold (which once replaced it
 // and ended the run at the title's hand-over), and its play is counted in the player's database
 // as the in-game screen counts it, though no menu ever opened that database. The shipped copy
-// counts 4 plays of the first level.
+// counts no play.
 TEST(LevelFromCommandLine, ALevelAloneIsPlayedWithNothingUnderItAndCounted) {
   const std::string dir = ZelvoTest::testOutputDir();
   const std::string data = dir + "/alone-data";
@@ -121,8 +121,8 @@ TEST(LevelFromCommandLine, ALevelAloneIsPlayedWithNothingUnderItAndCounted) {
       if (near(shot, x, y, {150, 100, 55}, 30)) ++dirt;
   EXPECT_GT(dirt, shot.width * shot.height / 3);
   const std::pair<int, int> counters = levelCounters(data, "/Zelvo/Levels/zelvo/1-1");
-  EXPECT_EQ(counters.first, 5);
-  EXPECT_EQ(counters.second, 2);
+  EXPECT_EQ(counters.first, 1);
+  EXPECT_EQ(counters.second, 0);
 }
 
 // The head-up display over a short level: the end cap fills the view above the terrain, the bells

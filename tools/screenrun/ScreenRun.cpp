@@ -102,7 +102,7 @@ const char* const kUsage =
     "--pack makes NAME (at position INDEX of its storyline) the current chapter before the pushes,\n"
     "as the chapter select does before it opens the level select. --tap puts a finger down at X,Y\n"
     "(screen pixels from the top left) before frame FRAME and lifts it before the next one\n"
-    "(--gamedb --pack LP_ONE,0 --push 519,517 --tap 125,125@20 starts the chapter's second level).\n"
+    "(--gamedb --pack LP_ONE,0 --push 519,517 --tap 55,125@20 starts the chapter's first level).\n"
     "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
     "audio kit and a game database made from the content's SQL: it asks for the VoiceInfo line\n"
     "whose Filename is NAME and prints, with the time, each line of its chain as it starts and\n"

@@ -58,12 +58,13 @@ set_tests_properties(screenrun.voice PROPERTIES PASS_REGULAR_EXPRESSION
   "0.000 start zelvo_intro_01 \\(Zelvo, 1.20 s\\)\n.*1.7[0-2][0-9] start vroon_reply_01 \\(Vroon, 0.90 s\\)\n.*end, next line none")
 set_tests_properties(screenrun.victory screenrun.voice PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The road from a chapter into a level: the level select of the first chapter over the backdrop,
-# its second level button tapped, and that level started behind the fade.
+# its first level (the only one a new player has open) tapped, and the chapter's film started
+# before it.
 add_test(NAME screenrun.levelselect
-  COMMAND zelvo_screenrun --gamedb --pack LP_ONE,0 --push 519,517 --tap 125,125@10 --frames 120
+  COMMAND zelvo_screenrun --gamedb --pack LP_ONE,0 --push 519,517 --tap 55,125@10 --frames 120
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-517.png)
 set_tests_properties(screenrun.levelselect PROPERTIES
-  PASS_REGULAR_EXPRESSION "tap 125,125 at frame 10\n.*stack: 513\n.*current level: Z1-2\n"
+  PASS_REGULAR_EXPRESSION "tap 55,125 at frame 10\n.*stack: 546\n.*current level: Z1-1\n"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The cut-scene screens: the film screen's black backdrop under the shell's view, the story scene
 # list over the shipped database, the picture story's first panel and the intro puppet show.

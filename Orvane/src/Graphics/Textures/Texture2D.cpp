@@ -283,8 +283,7 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   mFileType = fileTypeForPath(read.path);
   bool keep = keepAsked;
   if (keep && (mSettings.colorspace != TICS_R8G8B8A8 || mFileType == FT_PVR)) {
-    Logger::printf("Orvane", Logger::ERROR,
-                   "cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+    std::printf("ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
     keep = false;
   }
   // Scaled decoding is defined for WebP only; the entry is ignored on other files.
@@ -376,12 +375,10 @@ void Texture2D::upload(const DecodedImage& image, unsigned char* pixels) {
 
 void Texture2D::_failedToLoad(const std::string& path) {
   // Content that names a file it does not ship shows the error texture; its author needs the name.
-  // The name asked for, not the last variant tried. A caller waiting for the answer gets result 3
-  // and says itself who asked, so the file is named once.
+  // The name asked for, not the last variant tried.
   const std::string& asked = mFileName.empty() ? path : mFileName;
-  if (!mLoadCallback)
-    Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
-                   asked.c_str());
+  Logger::printf("Orvane", Logger::ERROR, "texture '%s' cannot be read: the error texture stands in\n",
+                 asked.c_str());
   substituteErrorTexture(path);
 }
 
@@ -407,7 +404,7 @@ void Texture2D::answerPendingData() {
 }
 
 void Texture2D::reload(SharedPtr<Callback> cb, FileManager::PlatformPolicy policy) {
-  Logger::printf("Orvane", Logger::DEBUG, "Texture2D::reload( %s )\n", mFileName.c_str());
+  std::printf("Texture2D::reload( %s )\n", mFileName.c_str());
   if (mName != NO_TEXTURE && !isErrorStandIn()) glDeleteTextures(1, &mName);
   mName = NO_TEXTURE;
   loadFromFile(cb, policy);
@@ -420,11 +417,11 @@ void Texture2D::_getData(SharedPtr<Callback> cb) {
     return;
   }
   if (mData && mData.useCount() > 0) {
-    Logger::printf("Orvane", Logger::DEBUG, "Texture2D::_getData() - returning EXISTING data\n");
+    std::printf("Texture2D::_getData() - returning EXISTING data\n");
     answerData(cb);
     return;
   }
-  Logger::printf("Orvane", Logger::DEBUG, "Texture2D::_getData() - reading data from disk\n");
+  std::printf("Texture2D::_getData() - reading data from disk\n");
   mDataCallback = cb;
   PropertyList request;
   request["init_tex"] = Property(0);
