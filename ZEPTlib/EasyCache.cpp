@@ -54,13 +54,14 @@ double now() {
 
 // The caches this process has made, so that the URL cache slot's occupant is recognised as one
 // without asking the type system.
+// Both outlive every static: the URL cache slot may release its cache at exit after them.
 std::mutex& liveCachesMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
 }
 std::set<const ZelvoPlatform::URLCache*>& liveCaches() {
-  static std::set<const ZelvoPlatform::URLCache*> caches;
-  return caches;
+  static auto* caches = new std::set<const ZelvoPlatform::URLCache*>;
+  return *caches;
 }
 
 std::string entryKey(const CachedURLResponse& entry) {

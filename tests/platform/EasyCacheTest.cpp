@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -74,16 +76,23 @@ TEST_F(EasyCacheTest, InstalledCapacitiesKeepNothingAndCountOnlyMisses) {
     EXPECT_EQ(other, 0u);
 }
 
+// The cache is installed once a process: checked in a fresh one, whatever ran before here.
 TEST_F(EasyCacheTest, InitCacheInstallsOneCacheBelowTheCachesFolder) {
-  EasyCache::initCache();
-  std::shared_ptr<EasyCache> installed = EasyCache::sharedEasyCache();
-  ASSERT_NE(installed, nullptr);
-  EXPECT_EQ(installed->memoryCapacity(), 0u);
-  EXPECT_EQ(installed->diskCapacity(), 0u);
-  EXPECT_EQ(installed->cacheTimeout(), 300.0);
-  EXPECT_EQ(installed->cacheDir().substr(installed->cacheDir().size() - 11), "/easycache/");
-  ZelvoPlatform::URLCache::setSharedURLCache(std::make_shared<ZelvoPlatform::URLCache>());
-  EXPECT_EQ(EasyCache::sharedEasyCache(), nullptr);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        EasyCache::initCache();
+        std::shared_ptr<EasyCache> installed = EasyCache::sharedEasyCache();
+        if (installed)
+          std::fprintf(stderr, "installed memory=%u disk=%u timeout=%g dir=%s\n", installed->memoryCapacity(),
+                       installed->diskCapacity(), installed->cacheTimeout(), installed->cacheDir().c_str());
+        // Another occupant of the slot is no easy cache.
+        ZelvoPlatform::URLCache::setSharedURLCache(std::make_shared<ZelvoPlatform::URLCache>());
+        std::fprintf(stderr, "after another: %s\n", EasyCache::sharedEasyCache() ? "easy cache" : "none");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "installed memory=0 disk=0 timeout=300 dir=[^\n]*/easycache/\nafter another: none");
 }
 
 TEST_F(EasyCacheTest, KeysIgnoreOnlyTheConditionalAndEncodingHeaders) {
