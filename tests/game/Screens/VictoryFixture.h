@@ -19,6 +19,7 @@
 #include "Screens/Screen_Victory.h"
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
+#include "Utilities/AchievementManager.h"
 
 namespace ZelvoTest {
 
@@ -76,6 +77,8 @@ protected:
     GameSettings::currentLevelIsSecret = false;
     GameSettings::currentLevelIsChallenge = false;
     GameSettings::setCoins(200);
+    // Achievements another test earned would be published with this bench's results.
+    Orvane::AchievementManager::getInstancePtr()->clearCompletedAchievementsToPublishToFacebook();
     serveLayout(kLayoutPath, layout());
     mMemoryClass = Orvane::PlatformManager::getInstancePtr()->mMemoryClass;
     Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 256;
