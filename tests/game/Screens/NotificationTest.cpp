@@ -195,13 +195,16 @@ TEST_F(BannerTest, ALayoutWithoutItsLabelsSkipsThem) {
 
 // The curves arrive after the banner got them, as from the cloud-folder handler.
 TEST_F(BannerTest, CurvesThatArriveLateStillAnimateTheBanner) {
+  // The curve manager keeps what it loaded: a fresh name each run keeps the curve unloaded.
+  static int attempt = 0;
+  const std::string path = "/Test/late_rise_" + std::to_string(++attempt) + ".xml";
   DeferredFileHandler late;
-  late.mFiles["/Test/late_rise.xml"] =
+  late.mFiles[path] =
       "<XnaContent><Asset Type=\"Framework:Curve\"><PreLoop>Constant</PreLoop><PostLoop>Constant</PostLoop>"
       "<Keys>0 0 0 0 Linear 1 1 0 0 Linear</Keys></Asset></XnaContent>";
   Orvane::FileManager::getInstancePtr()->addFileHandler(90, &late);
   std::unique_ptr<Notification> b = banner();
-  Orvane::CurveManager::getManager()->getCurve(&b->mTransitionIn.scaleXCurve, "/Test/late_rise.xml",
+  Orvane::CurveManager::getManager()->getCurve(&b->mTransitionIn.scaleXCurve, path,
                                                Orvane::SharedPtr<Orvane::Callback>());
   b->mTransitionIn.scaleYCurve = Orvane::SharedPtr<Orvane::Curve>();
   b->mTransitionIn.calcTransitionLength();

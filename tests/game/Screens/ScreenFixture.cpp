@@ -116,9 +116,13 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-  Orvane::ScreenManager::popAllScreens();
-  Orvane::ScreenManager::commitScreenChanges();
-  settle();
+  // A pop of all counts the screens there when it is queued: a push the test's last step queued
+  // (a pause menu, say) lands before it and leaves a screen for the next test. Pop again.
+  for (int pass = 0; pass < 4 && (pass == 0 || Orvane::ScreenManager::getScreenCount() > 0); ++pass) {
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
   // Navigation may have made the overlay in this test's context.
   Zelvo::NotificationSingleton::releaseInstance();
   sActive = nullptr;

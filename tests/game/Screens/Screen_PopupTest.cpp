@@ -333,7 +333,10 @@ TEST_F(PopupTest, TheCollectibleFoundIsPublishedFirst) {
   list.setValueForKey("CollectibleID", Orvane::Property(std::string("col_clock")));
   list.setValueForKey("IsFirstTrignome", Orvane::Property(1));
   Screen_Popup& p = openPopup(list);
-  ASSERT_EQ(p.mFacebookActions.size(), 2u);
+  // Achievements earned on the way (a late cloud merge, say) may follow; none comes first.
+  ASSERT_GE(p.mFacebookActions.size(), 2u);
+  for (size_t i = 2; i < p.mFacebookActions.size(); ++i)
+    EXPECT_EQ(p.mFacebookActions[i].getValueForKey("ActionType")->asString(), "succeed_in");
   const Orvane::PropertyList& find = p.mFacebookActions[0];
   EXPECT_EQ(find.getValueForKey("ActionType")->asString(), "find");
   EXPECT_EQ(find.getValueForKey("ObjectType")->asString(), "collectible");
