@@ -1,19 +1,12 @@
 #include "EasyReachability.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <netdb.h>
-#include <sys/socket.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "Utilities/Logger.h"
-#include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
+#include "services/DesktopReachability.h"
 
 using ZelvoPlatform::RF_ConnectionRequired;
 using ZelvoPlatform::RF_IsDirect;
@@ -28,100 +21,19 @@ const char* const kNetworkReachabilityChangedNotification = "kNetworkReachabilit
 namespace {
 
 const char* const kTag = "EasyReachability";
-// A name that has not resolved by then counts as flags that cannot be read.
-const std::chrono::seconds kResolveTimeout(5);
 
 EasyReachabilityQuery::RunLoop currentRunLoop() {
   static thread_local char loop;
   return &loop;
 }
 
-bool isLoopback(uint32_t hostOrderAddress) {
-  return (hostOrderAddress >> 24) == 127;
-}
-
-bool isLinkLocal(uint32_t hostOrderAddress) {
-  return (hostOrderAddress >> 16) == ((169u << 8) | 254u);
-}
-
-bool hasDefaultRoute() {
-  FILE* routes = fopen("/proc/net/route", "r");
-  if (!routes) return false;
-  char line[256];
-  bool found = false;
-  char name[64];
-  unsigned long destination = 1;
-  unsigned long gateway = 0;
-  while (!found && fgets(line, sizeof line, routes)) {
-    if (sscanf(line, "%63s %lx %lx", name, &destination, &gateway) == 3 && destination == 0) found = true;
-  }
-  fclose(routes);
-  return found;
-}
-
-bool hasLinkLocalInterface() {
-  ifaddrs* interfaces = nullptr;
-  if (getifaddrs(&interfaces) != 0) return false;
-  bool found = false;
-  for (const ifaddrs* item = interfaces; item && !found; item = item->ifa_next) {
-    if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET) continue;
-    const sockaddr_in* address = reinterpret_cast<const sockaddr_in*>(item->ifa_addr);
-    found = isLinkLocal(ntohl(address->sin_addr.s_addr));
-  }
-  freeifaddrs(interfaces);
-  return found;
-}
-
-// The resolver's answer; shared with its thread, which may outlive a caller that gave up.
-struct Resolution {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  bool resolved = false;
-  bool onlyLoopback = true;
-};
-
-// False when the name did not resolve within the timeout.
-bool resolveHostName(const std::string& hostName, bool& resolved, bool& onlyLoopback) {
-  std::shared_ptr<Resolution> resolution = std::make_shared<Resolution>();
-  std::thread([resolution, hostName] {
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const bool ok = getaddrinfo(hostName.c_str(), nullptr, &hints, &found) == 0 && found;
-    bool loopbackOnly = true;
-    for (const addrinfo* item = ok ? found : nullptr; item; item = item->ai_next) {
-      if (item->ai_family == AF_INET)
-        loopbackOnly =
-            loopbackOnly &&
-            isLoopback(ntohl(reinterpret_cast<const sockaddr_in*>(item->ai_addr)->sin_addr.s_addr));
-      else if (item->ai_family == AF_INET6)
-        loopbackOnly = loopbackOnly &&
-                       IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(item->ai_addr)->sin6_addr);
-    }
-    if (found) freeaddrinfo(found);
-    std::lock_guard<std::mutex> lock(resolution->mutex);
-    resolution->finished = true;
-    resolution->resolved = ok;
-    resolution->onlyLoopback = ok && loopbackOnly;
-    resolution->done.notify_all();
-  }).detach();
-  std::unique_lock<std::mutex> lock(resolution->mutex);
-  if (!resolution->done.wait_for(lock, kResolveTimeout, [&resolution] { return resolution->finished; }))
-    return false;
-  resolved = resolution->resolved;
-  onlyLoopback = resolution->onlyLoopback;
-  return true;
-}
-
-std::mutex& hookMutex() {
+std::mutex& serviceMutex() {
   static std::mutex mutex;
   return mutex;
 }
-EasyReachability::NetworkStatusHook& networkStatusHook() {
-  static EasyReachability::NetworkStatusHook hook;
-  return hook;
+EasyReachability::PlatformService& installedService() {
+  static EasyReachability::PlatformService service;
+  return service;
 }
 
 std::mutex& sharedMutex() {
@@ -151,24 +63,15 @@ std::shared_ptr<EasyReachabilityRef> EasyReachabilityRef::forAddress(const socka
   return ref;
 }
 
+// A platform reference lives for one read: the service in place then answers it.
 bool EasyReachabilityRef::getFlags(uint32_t& flags) const {
-  const uint32_t direct = RF_Reachable | RF_IsDirect;
-  if (mIsAddress) {
-    const uint32_t address = ntohl(mAddress.sin_addr.s_addr);
-    if (isLoopback(address))
-      flags = direct;
-    else if (isLinkLocal(address))
-      flags = hasLinkLocalInterface() ? direct : 0;
-    else
-      flags = hasDefaultRoute() ? EasyReachability::networkFlags() : 0;
-    return true;
-  }
-  bool resolved = false;
-  bool onlyLoopback = false;
-  if (!resolveHostName(mTarget, resolved, onlyLoopback)) return false;
-  // This machine's own names need no network.
-  flags = !resolved ? 0 : onlyLoopback ? direct : EasyReachability::networkFlags();
-  return true;
+  const EasyReachability::PlatformService service = EasyReachability::platformService();
+  const ZelvoPlatform::NetworkReachabilityService::Ref ref =
+      mIsAddress ? service->createWithAddress(ntohl(mAddress.sin_addr.s_addr))
+                 : service->createWithName(mTarget);
+  const bool read = ref != 0 && service->getFlags(ref, flags);
+  service->release(ref);
+  return read;
 }
 
 EasyReachabilityQuery::EasyReachabilityQuery(const std::string& hostNameOrAddress,
@@ -216,29 +119,17 @@ void EasyReachability::resetSharedForTests() {
   sharedInstance().reset(new EasyReachability());
 }
 
-void EasyReachability::setNetworkStatusHook(NetworkStatusHook hook) {
-  std::lock_guard<std::mutex> lock(hookMutex());
-  networkStatusHook() = std::move(hook);
+void EasyReachability::setPlatformService(PlatformService service) {
+  std::lock_guard<std::mutex> lock(serviceMutex());
+  installedService() = std::move(service);
 }
 
-uint32_t EasyReachability::networkFlags() {
-  NetworkStatusHook hook;
-  {
-    std::lock_guard<std::mutex> lock(hookMutex());
-    hook = networkStatusHook();
-  }
-  if (!hook) return RF_Reachable;
-  int status = 0;
-  // The shell's network state is kept on the main thread.
-  ZelvoPlatform::MainThread::perform([&hook, &status] { status = hook(); }, true);
-  switch (status) {
-    case 1:
-      return RF_Reachable | RF_TransientConnection;
-    case 2:
-      return RF_Reachable;
-    default:
-      return 0;
-  }
+EasyReachability::PlatformService EasyReachability::platformService() {
+  std::lock_guard<std::mutex> lock(serviceMutex());
+  if (!installedService())
+    installedService() = std::make_shared<ZelvoPlatform::DesktopReachability>(
+        ZelvoPlatform::DesktopReachability::HostsAndRoutes, nullptr);
+  return installedService();
 }
 
 std::string EasyReachability::hostName() {

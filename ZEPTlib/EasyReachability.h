@@ -1,8 +1,8 @@
 // The content library's host reachability: one process-wide object with a current host name (or
-// IPv4 address) and one kept query per host or address. On this desktop a host's flags come from
-// resolving its name on a worker thread and from the network state the shell hands over through
-// a hook (NetworkManager's); without a hook, name resolution alone decides. Status 0 is not
-// reachable, 1 reachable over a transient connection, 2 reachable otherwise.
+// IPv4 address) and one kept query per host or address. A host's flags come from the platform's
+// reachability service the shell installs (the desktop's, looking hosts up, over NetworkManager's
+// state); without one, the desktop's looks hosts up alone. Status 0 is not reachable, 1 reachable
+// over a transient connection, 2 reachable otherwise.
 #pragma once
 
 #include <netinet/in.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ReachabilityFlags.h"
+#include "services/NetworkReachabilityService.h"
 
 extern const char* const kERDefaultRouteKey;      // "0.0.0.0"
 extern const char* const kERLinkLocalAddressKey;  // "169.254.0.0"
@@ -66,15 +66,14 @@ void EasyReachabilityCallback(const EasyReachabilityRef* ref, uint32_t flags, vo
 
 class EasyReachability {
 public:
-  // The network state from the shell: a ReachabilityClient status (0, 1 transient, 2). It is asked
-  // on the main thread.
-  typedef std::function<int()> NetworkStatusHook;
+  typedef std::shared_ptr<ZelvoPlatform::NetworkReachabilityService> PlatformService;
 
   static EasyReachability* sharedReachability();
   static void resetSharedForTests();
-  static void setNetworkStatusHook(NetworkStatusHook hook);
-  // The flags the network state adds to or takes from a resolved host's.
-  static uint32_t networkFlags();
+  // Asked from the download workers, so it must answer on any thread; none puts back the
+  // desktop's own, which looks hosts up without a network state.
+  static void setPlatformService(PlatformService service);
+  static PlatformService platformService();
 
   std::string hostName();
   void setHostName(const std::string& hostName);

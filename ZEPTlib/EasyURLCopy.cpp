@@ -357,7 +357,8 @@ EasyURLQueue::~EasyURLQueue() {
   mQueue.setOperationCountObserver(nullptr);
 }
 
-void EasyURLQueue::releaseAtExit(void (*release)()) {
+void EasyURLQueue::installShared(void (*release)()) {
+  EasyCache::initCache();
   // Exit handlers run before the statics made ahead of their registration are destroyed, so the
   // workers are cancelled and joined while the main thread's queue and the cache still exist.
   MainThread::isMainThread();
@@ -415,18 +416,7 @@ EasyURLCopy::EasyURLCopy()
       }) {}
 
 EasyURLCopy* EasyURLCopy::sharedCopier() {
-  // Made once and kept for the process; the first use is on the main thread.
-  static EasyURLCopy* copier = nullptr;
-  if (!copier) {
-    copier = new EasyURLCopy();
-    EasyCache::initCache();
-    releaseAtExit([] {
-      MainThread::closeForExit();
-      delete copier;
-      copier = nullptr;
-    });
-  }
-  return copier;
+  return sharedQueue<EasyURLCopy>([] { return new EasyURLCopy(); });
 }
 
 void EasyURLCopy::cancelDownloadsFor(const EasyURLCopyNotifyProtocol* delegate) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/MainThread.h"
 #include "foundation/OperationQueue.h"
 #include "foundation/URLLoading.h"
 
@@ -163,8 +164,24 @@ protected:
                                               const std::map<std::string, std::string>& headers,
                                               int cacheBehavior) const;
   void cancelOperationsForDelegate(const void* delegate);
-  // For the shared queues: run at process exit, before the statics their workers use go.
-  static void releaseAtExit(void (*release)());
+  // The copier's and the downloader's one object, made on first use (from the main thread) with
+  // the response cache, and released at process exit once the main thread's queue is closed.
+  template <typename Queue>
+  static Queue* sharedQueue(Queue* (*make)()) {
+    static Queue* queue = nullptr;
+    if (!queue) {
+      queue = make();
+      installShared([] {
+        ZelvoPlatform::MainThread::closeForExit();
+        delete queue;
+        queue = nullptr;
+      });
+    }
+    return queue;
+  }
+  // Installs the response cache and runs release at process exit, before the statics the
+  // queue's workers use go.
+  static void installShared(void (*release)());
 
 private:
   void operationCountChanged(size_t count);

@@ -130,18 +130,7 @@ EasyURLDownloader::EasyURLDownloader()
       }) {}
 
 EasyURLDownloader* EasyURLDownloader::sharedDownloader() {
-  // Made once and kept for the process; the first use is on the main thread.
-  static EasyURLDownloader* downloader = nullptr;
-  if (!downloader) {
-    downloader = new EasyURLDownloader();
-    EasyCache::initCache();
-    releaseAtExit([] {
-      MainThread::closeForExit();
-      delete downloader;
-      downloader = nullptr;
-    });
-  }
-  return downloader;
+  return sharedQueue<EasyURLDownloader>([] { return new EasyURLDownloader(); });
 }
 
 void EasyURLDownloader::cancelDownloadsFor(const EasyURLDownloaderNotifyProtocol* delegate) {

@@ -1,5 +1,5 @@
-// The content library's host reachability: statuses of flag words, IPv4 texts, kept queries, the
-// shell's network state through the hook, and this machine's own names.
+// The content library's host reachability: statuses of flag words, IPv4 texts, kept queries, and
+// this machine's own names whatever the network.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,6 +9,8 @@
 #include "EasyReachability.h"
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
+#include "services/DesktopReachability.h"
+#include "services/FixedReachability.h"
 
 using ZelvoPlatform::RF_ConnectionRequired;
 using ZelvoPlatform::RF_IsDirect;
@@ -24,7 +26,7 @@ protected:
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     EasyReachability::resetSharedForTests();
   }
-  void TearDown() override { EasyReachability::setNetworkStatusHook(nullptr); }
+  void TearDown() override { EasyReachability::setPlatformService(nullptr); }
 };
 
 TEST_F(EasyReachabilityTest, StatusOfFlags) {
@@ -95,7 +97,9 @@ TEST_F(EasyReachabilityTest, QueriesAreMadeOnceAndKept) {
 }
 
 TEST_F(EasyReachabilityTest, LoopbackHostsAreReachableWhateverTheNetwork) {
-  EasyReachability::setNetworkStatusHook([] { return 0; });
+  ZelvoPlatform::FixedReachability offline;
+  EasyReachability::setPlatformService(std::make_shared<ZelvoPlatform::DesktopReachability>(
+      ZelvoPlatform::DesktopReachability::HostsAndRoutes, &offline));
   EasyReachability* reachability = EasyReachability::sharedReachability();
   for (const char* host : {"127.0.0.1", "localhost"}) {
     EXPECT_EQ(reachability->remoteHostStatusForHostName(host), 2) << host;
@@ -111,27 +115,6 @@ TEST_F(EasyReachabilityTest, WithoutATargetTheStatusIsZero) {
   EasyReachability* reachability = EasyReachability::sharedReachability();
   EXPECT_EQ(reachability->remoteHostStatus(), 0);
   EXPECT_FALSE(reachability->isHostReachable(""));
-}
-
-TEST_F(EasyReachabilityTest, TheShellsNetworkStateDecidesForResolvedHosts) {
-  struct Case {
-    bool hook;
-    int status;
-    uint32_t flags;
-  };
-  const Case cases[] = {
-      {false, 0, RF_Reachable},
-      {true, 0, 0},
-      {true, 1, RF_Reachable | RF_TransientConnection},
-      {true, 2, RF_Reachable},
-  };
-  for (const Case& c : cases) {
-    if (c.hook)
-      EasyReachability::setNetworkStatusHook([&c] { return c.status; });
-    else
-      EasyReachability::setNetworkStatusHook(nullptr);
-    EXPECT_EQ(EasyReachability::networkFlags(), c.flags) << c.hook << " " << c.status;
-  }
 }
 
 TEST_F(EasyReachabilityTest, LocalWiFiStatusIsNeverTransient) {

@@ -1,5 +1,5 @@
-// The maker's reachability over a service whose flags the test sets per target, and the desktop's
-// service over a fixed network status.
+// The maker's reachability over a service whose flags the test sets per target, and over the
+// desktop's service reading a fixed network status.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,8 +8,8 @@
 
 #include "Network/classes/KVXReachability.h"
 #include "foundation/NotificationCenter.h"
+#include "services/DesktopReachability.h"
 #include "services/FixedReachability.h"
-#include "services/ReachabilityFlagService.h"
 
 namespace {
 
@@ -202,9 +202,9 @@ TEST_F(KVXReachabilityTest, LocalWiFiNeedsADirectLinkLocalNetwork) {
   }
 }
 
-TEST(ReachabilityFlagService, TheNetworkStatusBecomesFlagsAndChangesReachScheduledReferences) {
+TEST(DesktopReachabilityNetworkOnly, TheNetworkStatusBecomesFlagsAndChangesReachScheduledReferences) {
   FixedReachability network;
-  ReachabilityFlagService service(network);
+  DesktopReachability service(DesktopReachability::NetworkOnly, &network);
   struct Case {
     int status;
     int internet;

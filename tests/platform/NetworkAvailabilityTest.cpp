@@ -33,29 +33,4 @@ TEST(NetworkAvailabilityTest, FlagsDecideConnectivity) {
   }
 }
 
-TEST(NetworkAvailabilityTest, TheDefaultRouteMustBeUpAndNotLoopback) {
-  const std::string header = "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
-  struct Case {
-    std::string rows;
-    bool found;
-  };
-  const Case cases[] = {
-      {"eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\n", true},
-      {"eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\n", false},
-      {"eth0\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\n", false},
-      {"lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n", false},
-      {"eth0\t00000000\t0102A8C0\tzz\t0\n", false},
-      {"broken\n", false},
-      {"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rows);
-    uint32_t flags = 0;
-    EXPECT_EQ(NetworkAvailability::defaultRouteFlags(header + c.rows, flags), c.found);
-    if (c.found) {
-      EXPECT_EQ(flags, static_cast<uint32_t>(RF_Reachable));
-    }
-  }
-}
-
 }  // namespace

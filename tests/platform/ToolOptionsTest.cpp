@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScopedFoundationFolders.h"
@@ -59,6 +61,63 @@ TEST(ToolOptions, SecondsArePositiveAndFinite) {
     EXPECT_EQ(ZelvoTools::readPositive(c.text, value), c.ok);
     EXPECT_EQ(value, c.ok ? c.value : -1);
   }
+}
+
+TEST(ToolOptions, NumbersAreFiniteAndTheWholeText) {
+  const std::pair<const char*, bool> cases[] = {{"-2.5", true},  {"0", true},    {"1e3", true},  {"", false},
+                                                {"2.5s", false}, {"nan", false}, {"-inf", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    double value = 99;
+    EXPECT_EQ(ZelvoTools::readNumber(c.first, value), c.second);
+    EXPECT_EQ(value, c.second ? std::strtod(c.first, nullptr) : 99);
+  }
+}
+
+// Sizes and whole points share their reading but for the separator; a point of reals takes signs.
+TEST(ToolOptions, PairsAreTwoNumbersAroundTheirSeparator) {
+  struct Case {
+    const char* text;
+    bool size, wholePoint, point;
+    int a, b;
+  };
+  const Case cases[] = {
+      {"320x480", true, false, false, 320, 480}, {"16,24", false, true, true, 16, 24},
+      {"4096x1", true, false, false, 4096, 1},   {"4097x10", false, false, false, 0, 0},
+      {"0x10", false, false, false, 0, 0},       {"10x", false, false, false, 0, 0},
+      {"x10", false, false, false, 0, 0},        {"10x10x", false, false, false, 0, 0},
+      {"10x10 ", false, false, false, 0, 0},     {"-3,-4", false, false, true, -3, -4},
+      {"1,2,3", false, false, false, 0, 0},      {"", false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int w = -1, h = -1, x = -1, y = -1;
+    float fx = -1, fy = -1;
+    EXPECT_EQ(ZelvoTools::readSize(c.text, 1, 4096, w, h), c.size);
+    EXPECT_EQ(ZelvoTools::readWholePoint(c.text, 1, 4096, x, y), c.wholePoint);
+    EXPECT_EQ(ZelvoTools::readPoint(c.text, fx, fy), c.point);
+    if (c.size) {
+      EXPECT_EQ(w, c.a);
+      EXPECT_EQ(h, c.b);
+    } else {
+      EXPECT_EQ(w, -1);
+      EXPECT_EQ(h, -1);
+    }
+    if (c.wholePoint) {
+      EXPECT_EQ(x, c.a);
+      EXPECT_EQ(y, c.b);
+    }
+    if (c.point) {
+      EXPECT_EQ(fx, float(c.a));
+      EXPECT_EQ(fy, float(c.b));
+    } else {
+      EXPECT_EQ(fx, -1);
+    }
+  }
+  float x = 0, y = 0;
+  ASSERT_TRUE(ZelvoTools::readPoint("12.5,-0.25", x, y));
+  EXPECT_EQ(x, 12.5f);
+  EXPECT_EQ(y, -0.25f);
 }
 
 bool readOptions(std::vector<std::string> words, ZelvoTools::RunnerOptions& options) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/FileSystem.h"
 
@@ -28,11 +29,60 @@ bool readWhole(const char* text, int minimum, int maximum, int& value) {
   return true;
 }
 
-bool readPositive(const char* text, double& value) {
+bool readNumber(const char* text, double& value) {
   char* end = nullptr;
   const double number = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(number) || !(number > 0)) return false;
+  if (end == text || *end != '\0' || !std::isfinite(number)) return false;
   value = number;
+  return true;
+}
+
+bool readPositive(const char* text, double& value) {
+  double number = 0;
+  if (!readNumber(text, number) || !(number > 0)) return false;
+  value = number;
+  return true;
+}
+
+namespace {
+
+// Splits "A<separator>B" at the first separator; false without one.
+bool splitPair(const char* text, char separator, std::string& first, std::string& second) {
+  const char* at = std::strchr(text, separator);
+  if (at == nullptr) return false;
+  first.assign(text, at);
+  second.assign(at + 1);
+  return true;
+}
+
+bool readWholePair(const char* text, char separator, int minimum, int maximum, int& a, int& b) {
+  std::string first, second;
+  int x = 0, y = 0;
+  if (!splitPair(text, separator, first, second) || !readWhole(first.c_str(), minimum, maximum, x) ||
+      !readWhole(second.c_str(), minimum, maximum, y))
+    return false;
+  a = x;
+  b = y;
+  return true;
+}
+
+}  // namespace
+
+bool readSize(const char* text, int minimum, int maximum, int& width, int& height) {
+  return readWholePair(text, 'x', minimum, maximum, width, height);
+}
+
+bool readWholePoint(const char* text, int minimum, int maximum, int& x, int& y) {
+  return readWholePair(text, ',', minimum, maximum, x, y);
+}
+
+bool readPoint(const char* text, float& x, float& y) {
+  std::string first, second;
+  double a = 0, b = 0;
+  if (!splitPair(text, ',', first, second) || !readNumber(first.c_str(), a) || !readNumber(second.c_str(), b))
+    return false;
+  x = static_cast<float>(a);
+  y = static_cast<float>(b);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The developer programs' command-line reading: whole numbers and seconds checked to the last
-// character, and the options the network runners take in front of their command.
+// The developer programs' command-line reading: whole numbers, seconds, sizes and points checked to
+// the last character, and the options the network runners take in front of their command.
 #pragma once
 
 #include <string>
@@ -13,6 +13,14 @@ bool readWhole(const char* text, long minimum, long maximum, long& value);
 bool readWhole(const char* text, int minimum, int maximum, int& value);
 // A finite number above 0 that is all of text.
 bool readPositive(const char* text, double& value);
+// A finite number that is all of text.
+bool readNumber(const char* text, double& value);
+// "WxH": two whole numbers within [minimum, maximum], all of text.
+bool readSize(const char* text, int minimum, int maximum, int& width, int& height);
+// "X,Y": two finite numbers, all of text.
+bool readPoint(const char* text, float& x, float& y);
+// "X,Y": two whole numbers within [minimum, maximum] each, all of text.
+bool readWholePoint(const char* text, int minimum, int maximum, int& x, int& y);
 
 // The options in front of a runner's command: "--help", "--data-dir DIR" (the foundation's folders
 // under DIR) and "--timeout SECONDS".

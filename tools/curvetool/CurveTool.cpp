@@ -2,6 +2,7 @@
 // and evaluates a curve file at given positions. The build uses "pack" to make the game's
 // "/Zelvo/Curves/curves.bin" from the curve files of the content tree.
 #include <libxml/parser.h>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "Animation/Curve.h"
 #include "Animation/CurveCollectionWriter.h"
 #include "Animation/CurveManager.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
@@ -71,7 +73,12 @@ int pack(int argc, char** argv) {
     if (std::strcmp(argv[i], "--v1") == 0) {
       v1 = true;
     } else if (std::strcmp(argv[i], "--flags") == 0 && i + 1 < argc) {
-      flags = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10)) & 7;
+      long value = 0;
+      if (!ZelvoTools::readWhole(argv[++i], 0L, LONG_MAX, value)) {
+        std::fprintf(stderr, "curvetool: --flags takes a whole number\n");
+        return 2;
+      }
+      flags = static_cast<unsigned>(value) & 7;
     } else if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) {
       prefix = argv[++i];
     } else {

@@ -20,6 +20,7 @@
 #include "ScreenTypes.h"
 #include "Screens/ScreenLoader.h"
 #include "Screens/Screen_Editor.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
@@ -55,11 +56,6 @@ struct Options {
   std::string content = ZELVO_DEFAULT_CONTENT_DIR;
 };
 
-bool parsePoint(const char* text, Orvane::Vector2& point) {
-  char tail = 0;
-  return std::sscanf(text, "%f,%f%c", &point.x, &point.y, &tail) == 2;
-}
-
 // 0 to go on, -1 after --help, otherwise the exit status.
 int parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -73,7 +69,7 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--add" && i + 2 < argc) {
       Addition addition;
       addition.file = argv[++i];
-      ok = parsePoint(argv[++i], addition.at);
+      ok = ZelvoTools::readPoint(argv[++i], addition.at.x, addition.at.y);
       options.additions.push_back(addition);
     } else if (arg == "--save" && i + 1 < argc) {
       std::error_code error;
@@ -82,13 +78,9 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--png" && i + 1 < argc) {
       options.png = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
-      char tail = 0;
-      ok = std::sscanf(argv[++i], "%d%c", &options.frames, &tail) == 1 && options.frames >= 1 &&
-           options.frames <= 100000;
+      ok = ZelvoTools::readWhole(argv[++i], 1, 100000, options.frames);
     } else if (arg == "--size" && i + 1 < argc) {
-      char tail = 0;
-      ok = std::sscanf(argv[++i], "%dx%d%c", &options.width, &options.height, &tail) == 2 &&
-           options.width > 0 && options.height > 0 && options.width <= 4096 && options.height <= 4096;
+      ok = ZelvoTools::readSize(argv[++i], 1, 4096, options.width, options.height);
     } else if (arg == "--content" && i + 1 < argc) {
       options.content = argv[++i];
     } else {

@@ -4,6 +4,7 @@
 // of every material, of the particles per fluid, the lattice maps, the dots and the blocks; with
 // --collision, the collision data of a full rebuild.
 #include <stb/stb_image_write.h>
+#include <climits>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "LevelLegend.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "World.h"
 #include "gl/HeadlessContext.h"
@@ -202,7 +204,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc) {
-      options.width = std::atoi(argv[++i]);
+      if (!ZelvoTools::readWhole(argv[++i], INT_MIN, INT_MAX, options.width)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--collision") == 0) {
       options.collision = true;
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {

@@ -7,6 +7,7 @@
 // properties and --steps runs the object's fixed steps on its own, printing where it is, its
 // motor and its vacuum twice a second.
 #include <sys/stat.h>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "IO/XML.h"
 #include "Interactive/Floater.h"
 #include "Interactive/InteractiveObject.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "gl/HeadlessContext.h"
 
@@ -61,9 +63,11 @@ bool parseArguments(int argc, char** argv, Options& options) {
     if (arg == "--check") {
       options.check = true;
     } else if (arg == "--at" && hasValue) {
-      if (std::sscanf(argv[++i], "%f,%f", &options.at.x, &options.at.y) != 2) return false;
+      if (!ZelvoTools::readPoint(argv[++i], options.at.x, options.at.y)) return false;
     } else if (arg == "--scale" && hasValue) {
-      if (std::sscanf(argv[++i], "%f", &options.scale) != 1) return false;
+      double scale = 0;
+      if (!ZelvoTools::readNumber(argv[++i], scale)) return false;
+      options.scale = static_cast<float>(scale);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else if (arg == "--set" && hasValue) {
@@ -72,7 +76,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
       if (equals == std::string::npos || equals == 0) return false;
       options.level[pair.substr(0, equals)] = Orvane::Property(pair.substr(equals + 1));
     } else if (arg == "--steps" && hasValue) {
-      if (std::sscanf(argv[++i], "%d", &options.steps) != 1 || options.steps < 0) return false;
+      if (!ZelvoTools::readWhole(argv[++i], 0, INT_MAX, options.steps)) return false;
     } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
       options.file = arg;
     } else {

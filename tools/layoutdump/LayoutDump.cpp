@@ -33,6 +33,7 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/HeadlessContext.h"
@@ -68,8 +69,7 @@ int parse(int argc, char** argv, Options& options) {
       std::printf("%s", kUsage);
       return -1;
     } else if (arg == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
-          options.height <= 0 || options.width > 4096 || options.height > 4096) {
+      if (!ZelvoTools::readSize(argv[++i], 1, 4096, options.width, options.height)) {
         std::fprintf(stderr, "zelvo_layoutdump: bad size %s\n", argv[i]);
         return 2;
       }

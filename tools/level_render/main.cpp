@@ -2,6 +2,7 @@
 // pictures and backdrop first), runs its fixed steps, draws it through the engine camera with
 // the whole level in view and writes the frame as a PNG. Prints what the frame cost in GL: draw
 // calls and vertex buffer uploads, and what loading uploaded.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "LevelFrame.h"
+#include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
@@ -57,19 +59,18 @@ bool parse(int argc, char** argv, Options& o) {
     if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
       o.out = argv[++i];
     } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return false;
+      if (!ZelvoTools::readSize(argv[++i], 1, 4096, o.width, o.height)) return false;
     } else if (std::strcmp(argv[i], "--steps") == 0 && hasValue) {
-      o.steps = std::strtol(argv[++i], nullptr, 10);
+      if (!ZelvoTools::readWhole(argv[++i], 0L, LONG_MAX, o.steps)) return false;
     } else if (std::strcmp(argv[i], "--memory-class") == 0 && hasValue) {
-      o.memoryClass = std::atoi(argv[++i]);
+      if (!ZelvoTools::readWhole(argv[++i], 0, INT_MAX, o.memoryClass)) return false;
     } else if (o.level.empty() && argv[i][0] != '-') {
       o.level = argv[i];
     } else {
       return false;
     }
   }
-  return !o.level.empty() && !o.out.empty() && o.steps >= 0 && o.width > 0 && o.height > 0 &&
-         o.width <= 4096 && o.height <= 4096;
+  return !o.level.empty() && !o.out.empty();
 }
 
 class CountCalls : public Orvane::Callback {

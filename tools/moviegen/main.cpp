@@ -1,6 +1,7 @@
 // Developer program: encodes test movies (MPEG-4 video, AAC sound) whose pictures carry their
 // frame numbers in blocks and whose sound is a steady tone, and the game's cut-scenes, drawn
 // from its own art.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@ extern "C" {
 
 #include "FrameBlocks.h"
 #include "Scene.h"
+#include "ToolOptions.h"
 
 namespace {
 
@@ -194,8 +196,7 @@ bool encode(const Settings& settings) {
 }
 
 bool parseSize(const char* text, int& width, int& height) {
-  return std::sscanf(text, "%dx%d", &width, &height) == 2 && width >= 16 && height >= 16 && width % 2 == 0 &&
-         height % 2 == 0 && width <= 2048 && height <= 2048;
+  return ZelvoTools::readSize(text, 16, 2048, width, height) && width % 2 == 0 && height % 2 == 0;
 }
 
 int encodeContent(const std::string& dir) {
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    bool ok = true;
     if (arg == "--help") {
       usage(stdout);
       return 0;
@@ -241,11 +243,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--out" && hasValue) {
       settings.out = argv[++i];
     } else if (arg == "--seconds" && hasValue) {
-      settings.seconds = std::atof(argv[++i]);
+      ok = ZelvoTools::readNumber(argv[++i], settings.seconds);
     } else if (arg == "--fps" && hasValue) {
-      settings.fps = std::atoi(argv[++i]);
+      ok = ZelvoTools::readWhole(argv[++i], INT_MIN, INT_MAX, settings.fps);
     } else if (arg == "--tone" && hasValue) {
-      settings.toneHz = std::atof(argv[++i]);
+      ok = ZelvoTools::readNumber(argv[++i], settings.toneHz);
     } else if (arg == "--size" && hasValue) {
       if (!parseSize(argv[++i], settings.width, settings.height)) {
         std::fprintf(stderr, "moviegen: --size wants even WxH from 16 to 2048\n");
@@ -256,6 +258,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--no-video") {
       settings.video = false;
     } else {
+      ok = false;
+    }
+    if (!ok) {
       usage(stderr);
       return 2;
     }

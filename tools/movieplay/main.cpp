@@ -12,6 +12,7 @@
 #include "FrameBlocks.h"
 #include "Graphics/GLFunctions.h"
 #include "Graphics/GraphicsGL.h"
+#include "ToolOptions.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 #include "movie/GameMovieView.h"
@@ -126,26 +127,29 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    bool ok = true;
     if (arg == "--help") {
       usage(stdout);
       return 0;
     } else if (arg == "--step" && hasValue) {
-      settings.step = std::atof(argv[++i]);
+      ok = ZelvoTools::readNumber(argv[++i], settings.step);
     } else if (arg == "--seconds" && hasValue) {
-      settings.seconds = std::atof(argv[++i]);
+      ok = ZelvoTools::readNumber(argv[++i], settings.seconds);
     } else if (arg == "--png" && hasValue) {
       settings.png = argv[++i];
     } else if (arg == "--at" && hasValue) {
-      settings.pngAt = std::atof(argv[++i]);
+      ok = ZelvoTools::readNumber(argv[++i], settings.pngAt);
     } else if (arg == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &settings.width, &settings.height) != 2 || settings.width < 16 ||
-          settings.height < 16 || settings.width > 1024 || settings.height > 1024) {
+      if (!ZelvoTools::readSize(argv[++i], 16, 1024, settings.width, settings.height)) {
         std::fprintf(stderr, "movieplay: --size wants WxH from 16 to 1024\n");
         return 2;
       }
     } else if (arg[0] != '-' && settings.path.empty()) {
       settings.path = arg;
     } else {
+      ok = false;
+    }
+    if (!ok) {
       usage(stderr);
       return 2;
     }

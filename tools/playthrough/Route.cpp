@@ -144,8 +144,7 @@ void Route::_buildStartOfRoute() {
                       return Status::Done;
                     },
                     nullptr, kMenuTimeout * 2});
-  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
-                    [this]() { _tapWidget(kMainMenuPlay); }, kMenuTimeout});
+  _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
   mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
                     [this]() {
                       for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
@@ -186,63 +185,47 @@ void Route::_addEndOfRoute() {
                       if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
                     },
                     kMenuTimeout * 2});
-  mSteps.push_back({"pause menu", [this](std::string&) { return _reached(Zelvo::ST_MenuOverlay, 60); },
-                    [this]() {
-                      if (!_tapWidget(kPauseMainMenu)) _fault("the pause menu shows no main menu button");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
-                    [this]() { _tapWidget(kMainMenuSettings); }, kMenuTimeout});
-  mSteps.push_back({"settings", [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kSettingsCredits)) _fault("the settings show no credits button");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"credits", [this](std::string&) { return _reached(Zelvo::ST_Credits, kSettle); },
-                    [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"settings", [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
-                    [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"main menu", [this](std::string&) { return _reached(Zelvo::ST_MainMenu, 90); },
-                    [this]() { _tapWidget(kMainMenuPlay); }, kMenuTimeout});
+  _addMenuTap("pause menu", Zelvo::ST_MenuOverlay, 60, kPauseMainMenu,
+              "the pause menu shows no main menu button");
+  _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuSettings, nullptr);
+  _addMenuTap("settings", Zelvo::ST_Settings, kSettle, kSettingsCredits,
+              "the settings show no credits button");
+  _addMenuBack("credits", Zelvo::ST_Credits);
+  _addMenuBack("settings", Zelvo::ST_Settings);
+  _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
   mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
                     [this]() {
                       for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
                         if (_tapWidget(id)) return;
                     },
                     kMenuTimeout});
-  mSteps.push_back({"chapter select",
-                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kChapterAchievements))
-                        _fault("the chapter select shows no achievements button");
+  _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterAchievements,
+              "the chapter select shows no achievements button");
+  _addMenuBack("achievements", Zelvo::ST_Achievements);
+  _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterCollectibles,
+              "the chapter select shows no collectibles button");
+  _addMenuBack("collectibles", Zelvo::ST_Collectibles);
+  _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterOpen,
+              "the chapter select shows no chapter to open");
+  _addMenuTap("level select", Zelvo::ST_LevelSelect, kSettle, kFirstLevelButton,
+              "the level select shows no level button");
+  mSteps.push_back({"level from the level select",
+                    [this](std::string& detail) { return _levelReady(detail); }, nullptr, kMenuTimeout});
+}
+
+void Route::_addMenuTap(const char* name, unsigned int screen, int settleFrames, int button,
+                        const char* missing) {
+  mSteps.push_back({name,
+                    [this, screen, settleFrames](std::string&) { return _reached(screen, settleFrames); },
+                    [this, button, missing]() {
+                      if (!_tapWidget(button) && missing != nullptr) _fault(missing);
                     },
                     kMenuTimeout});
-  mSteps.push_back({"achievements",
-                    [this](std::string&) { return _reached(Zelvo::ST_Achievements, kSettle); },
+}
+
+void Route::_addMenuBack(const char* name, unsigned int screen) {
+  mSteps.push_back({name, [this, screen](std::string&) { return _reached(screen, kSettle); },
                     [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"chapter select",
-                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kChapterCollectibles))
-                        _fault("the chapter select shows no collectibles button");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"collectibles",
-                    [this](std::string&) { return _reached(Zelvo::ST_Collectibles, kSettle); },
-                    [this]() { _back(); }, kMenuTimeout});
-  mSteps.push_back({"chapter select",
-                    [this](std::string&) { return _reached(Zelvo::ST_WorldSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kChapterOpen)) _fault("the chapter select shows no chapter to open");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"level select", [this](std::string&) { return _reached(Zelvo::ST_LevelSelect, kSettle); },
-                    [this]() {
-                      if (!_tapWidget(kFirstLevelButton)) _fault("the level select shows no level button");
-                    },
-                    kMenuTimeout});
-  mSteps.push_back({"level from the level select", [this](std::string& detail) { return _levelReady(detail); },
-                    nullptr, kMenuTimeout});
 }
 
 // ---- what each step waits for ------------------------------------------------------------------

@@ -63,6 +63,11 @@ private:
   void _buildStartOfRoute();
   void _addLevelSteps();
   void _addEndOfRoute();
+  // A menu step: the screen on top and still for settleFrames, then a tap on the button; a button
+  // that is not there is the fault named by missing, unless that is null.
+  void _addMenuTap(const char* name, unsigned int screen, int settleFrames, int button, const char* missing);
+  // A menu step left with the back key.
+  void _addMenuBack(const char* name, unsigned int screen);
   void _fault(const std::string& text);
   void _runChecks(ZelvoPlatform::EAGLView& view);
   void _followTutorials();

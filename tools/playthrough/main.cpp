@@ -1,6 +1,7 @@
 // zelvo_playthrough: the game started as the shell starts it, headless on a fresh data folder,
 // and walked along the player's route with scripted fingers (see Route.h).
 #include <sys/stat.h>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Route.h"
+#include "ToolOptions.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
 
@@ -41,11 +43,6 @@ const char* const kUsage =
     "--shot-after-dig ends the walk once the first level has been dug into and writes that frame\n"
     "to FILE (what ./play.sh shows when there is no display).\n"
     "--verbose prints the widgets of each screen reached.\n";
-
-bool parseSize(const char* text, int& w, int& h) {
-  char tail = 0;
-  return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 4096 && h <= 4096;
-}
 
 bool isEmptyOrMissing(const std::string& dir) {
   struct stat info {};
@@ -85,14 +82,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--content" && hasValue) {
       game.contentDir = argv[++i];
     } else if (arg == "--size" && hasValue) {
-      ok = parseSize(argv[++i], game.widthPoints, game.heightPoints);
+      ok = ZelvoTools::readSize(argv[++i], 1, 4096, game.widthPoints, game.heightPoints);
     } else if (arg == "--keep-going") {
       route.keepGoing = true;
     } else if (arg == "--verbose") {
       route.verbose = true;
     } else if (arg == "--levels" && hasValue) {
-      route.maxLevels = std::atoi(argv[++i]);
-      ok = route.maxLevels >= 1;
+      ok = ZelvoTools::readWhole(argv[++i], 1, INT_MAX, route.maxLevels);
     } else if (arg == "--shot-after-dig" && hasValue) {
       route.shotAfterDig = argv[++i];
     } else {

@@ -1,6 +1,7 @@
 // Runs the game's screens headless: registers the game's transitions and screen loader as the shell
 // does, pushes screens by id, runs frames of update and draw, and writes the last frame as a PNG.
 #include <GLES/gl.h>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,11 +188,6 @@ bool parsePack(const std::string& text, std::string& name, int& index) {
   return parseNumber(text.substr(comma + 1), index);
 }
 
-bool parsePair(const char* text, const char* format, int& a, int& b) {
-  char tail = 0;
-  return std::sscanf(text, format, &a, &b, &tail) == 2;
-}
-
 // 0 to go on, -1 after --help, otherwise the exit status.
 int parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -210,12 +206,11 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--frames" && hasValue) {
       ok = parseNumber(argv[++i], options.frames) && options.frames >= 1 && options.frames <= 100000;
     } else if (arg == "--size" && hasValue) {
-      ok = parsePair(argv[++i], "%dx%d%c", options.width, options.height) && options.width > 0 &&
-           options.height > 0 && options.width <= 4096 && options.height <= 4096;
+      ok = ZelvoTools::readSize(argv[++i], 1, 4096, options.width, options.height);
     } else if (arg == "--png" && hasValue) {
       options.png = argv[++i];
     } else if (arg == "--probe" && hasValue) {
-      options.probe = parsePair(argv[++i], "%d,%d%c", options.probeX, options.probeY);
+      options.probe = ZelvoTools::readWholePoint(argv[++i], INT_MIN, INT_MAX, options.probeX, options.probeY);
       ok = options.probe;
     } else if (arg == "--props" && hasValue) {
       ok = parseProps(argv[++i], options.props);
@@ -227,9 +222,8 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--gamedb") {
       options.gameDatabase = true;
     } else if (arg == "--list" && hasValue) {
-      ok = parsePair(argv[++i], "%dx%d%c", options.listTabs, options.listRows) && options.listTabs >= 0 &&
-           options.listTabs <= 49 && options.listRows >= 0 &&
-           options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
+      ok = ZelvoTools::readSize(argv[++i], 0, INT_MAX, options.listTabs, options.listRows) &&
+           options.listTabs <= 49 && options.listRows <= ZelvoTools::ListDemoScreen::kMaxRows;
     } else if (arg == "--buy" && hasValue) {
       ok = parseIds(argv[++i], options.buy);
     } else if (arg == "--hints") {

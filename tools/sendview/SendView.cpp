@@ -16,6 +16,7 @@
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
+#include "ToolOptions.h"
 #include "gl/HeadlessContext.h"
 #include "gl/Image.h"
 #include "services/RecordingAlertPresenter.h"
@@ -133,10 +134,8 @@ int parse(int argc, char** argv, Options& options) {
     } else if (arg == "--png" && hasValue) {
       options.png = argv[++i];
     } else if (arg == "--probe" && hasValue) {
-      char tail = 0;
-      options.probe = std::sscanf(argv[++i], "%d,%d%c", &options.probeX, &options.probeY, &tail) == 2 &&
-                      options.probeX >= 0 && options.probeY >= 0 && options.probeX < 768 &&
-                      options.probeY < 1024;
+      options.probe = ZelvoTools::readWholePoint(argv[++i], 0, 1023, options.probeX, options.probeY) &&
+                      options.probeX < 768;
       ok = options.probe;
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];

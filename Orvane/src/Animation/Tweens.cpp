@@ -46,6 +46,22 @@ float easeOut(float t, float b, float c, float d, int n) {
   return b + c * (power(v, n) + 1.0f);
 }
 
+// The dual kinds of the higher powers: In over the first half and Out over the second.
+float easeInOut(float t, float b, float c, float d, int n) {
+  const float w = t / (d * 0.5f);
+  if (w < 1.0f) return b + (c / 2.0f) * power(w, n);
+  if (n % 2 == 0) return b - (c / 2.0f) * (power(w - 2.0f, n) - 2.0f);
+  return b + (c / 2.0f) * (power(w - 2.0f, n) + 2.0f);
+}
+
+// Out over the first half and In over the second; an odd power carries its sign through the middle.
+float easeOutIn(float t, float b, float c, float d, int n) {
+  const float w = t / (d * 0.5f);
+  const float v = w - 1.0f;
+  if (n % 2 == 0 && w < 1.0f) return b - (c / 2.0f) * (power(v, n) - 1.0f);
+  return b + (c / 2.0f) * (power(v, n) + 1.0f);
+}
+
 }  // namespace
 
 float linearTween(float t, float b, float c, float d) {
@@ -84,14 +100,11 @@ float cubicEaseOut(float t, float b, float c, float d) {
 }
 
 float cubicEaseInOut(float t, float b, float c, float d) {
-  const float w = t / (d * 0.5f);
-  if (w < 1.0f) return b + (c / 2.0f) * power(w, 3);
-  return b + (c / 2.0f) * (power(w - 2.0f, 3) + 2.0f);
+  return easeInOut(t, b, c, d, 3);
 }
 
 float cubicEaseOutIn(float t, float b, float c, float d) {
-  const float v = t / (d * 0.5f) - 1.0f;
-  return b + (c / 2.0f) * (power(v, 3) + 1.0f);
+  return easeOutIn(t, b, c, d, 3);
 }
 
 float quarticEaseIn(float t, float b, float c, float d) {
@@ -103,16 +116,11 @@ float quarticEaseOut(float t, float b, float c, float d) {
 }
 
 float quarticEaseInOut(float t, float b, float c, float d) {
-  const float w = t / (d * 0.5f);
-  if (w < 1.0f) return b + (c / 2.0f) * power(w, 4);
-  return b - (c / 2.0f) * (power(w - 2.0f, 4) - 2.0f);
+  return easeInOut(t, b, c, d, 4);
 }
 
 float quarticEaseOutIn(float t, float b, float c, float d) {
-  const float w = t / (d * 0.5f);
-  const float v = w - 1.0f;
-  if (w < 1.0f) return b - (c / 2.0f) * (power(v, 4) - 1.0f);
-  return b + (c / 2.0f) * (power(v, 4) + 1.0f);
+  return easeOutIn(t, b, c, d, 4);
 }
 
 float quinticEaseIn(float t, float b, float c, float d) {
@@ -124,14 +132,11 @@ float quinticEaseOut(float t, float b, float c, float d) {
 }
 
 float quinticEaseInOut(float t, float b, float c, float d) {
-  const float w = t / (d * 0.5f);
-  if (w < 1.0f) return b + (c / 2.0f) * power(w, 5);
-  return b + (c / 2.0f) * (power(w - 2.0f, 5) + 2.0f);
+  return easeInOut(t, b, c, d, 5);
 }
 
 float quinticEaseOutIn(float t, float b, float c, float d) {
-  const float v = t / (d * 0.5f) - 1.0f;
-  return b + (c / 2.0f) * (power(v, 5) + 1.0f);
+  return easeOutIn(t, b, c, d, 5);
 }
 
 EasingFunction getEasingFunctionForTweenType(Type type) {

@@ -1,6 +1,6 @@
 // The platform's reachability service as the maker's reachability asks it: a reference per host
 // name or IPv4 address, its flag word, and a change callback for references scheduled on a run
-// loop. ReachabilityFlagService answers it from the desktop's ReachabilityClient.
+// loop. DesktopReachability answers it from the desktop.
 #pragma once
 
 #include <cstdint>

@@ -75,7 +75,7 @@ class SocialNetworkClient;
 class LinkOpener;
 class PushClient;
 class ReachabilityClient;
-class ReachabilityFlagService;
+class DesktopReachability;
 class ReferralStorePresenter;
 class TweetSheetPresenter;
 class RillmoorDemoAssetManager;
@@ -599,7 +599,7 @@ private:
   bool mToldDatabaseUnwritable = false;
   bool mToldDatabaseReplaced = false;
   // The network step's service over mServices.reachability and its notification observer.
-  std::unique_ptr<ReachabilityFlagService> mReachabilityService;
+  std::unique_ptr<DesktopReachability> mReachabilityService;
   uint64_t mReachabilityObserver = 0;
   std::vector<NotificationCenter::ObserverId> mDownloadObservers;
   // Unbound when the view controller goes: the stack keeps its loaders to the end of the program.

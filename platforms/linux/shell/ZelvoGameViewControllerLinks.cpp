@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <ctime>
 
-#include "EasyReachability.h"
 #include "DropboxResources.h"
+#include "EasyReachability.h"
 #include "GameMessages.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Network/classes/KVXReachability.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "services/AlertPresenter.h"
+#include "services/DesktopReachability.h"
 #include "services/LinkAddress.h"
 #include "services/PhotoAlbum.h"
-#include "Network/classes/KVXReachability.h"
-#include "foundation/NotificationCenter.h"
 #include "services/ReachabilityClient.h"
-#include "services/ReachabilityFlagService.h"
 #include "services/ReachabilityListener.h"
 #include "shell/FacebookManager.h"
 #include "shell/HttpTransfers.h"
@@ -145,7 +145,8 @@ void VC::reachabilityStatusChanged(const ReachabilityNotification& notification)
 void VC::startReachabilityWatch() {
   if (mServices.reachability == nullptr) return;
   stopReachabilityWatch();
-  mReachabilityService = std::make_unique<ReachabilityFlagService>(*mServices.reachability);
+  mReachabilityService =
+      std::make_unique<DesktopReachability>(DesktopReachability::NetworkOnly, mServices.reachability);
   KVXReachability::resetSharedReachability();
   KVXReachability::setPlatformService(mReachabilityService.get());
   mReachabilityObserver = NotificationCenter::defaultCenter().addObserver(
@@ -165,9 +166,10 @@ void VC::startReachabilityWatch() {
     shared->internetConnectionStatus();
   else
     shared->remoteHostStatus();
-  // The content library's host checks take the network's state from the same service.
-  ReachabilityClient* network = mServices.reachability;
-  EasyReachability::setNetworkStatusHook([network] { return network->internetConnectionStatus(); });
+  // The content library's host checks take the network's state from the same network, and look
+  // the hosts up besides.
+  EasyReachability::setPlatformService(
+      std::make_shared<DesktopReachability>(DesktopReachability::HostsAndRoutes, mServices.reachability));
 }
 
 void VC::stopReachabilityWatch() {
@@ -178,7 +180,7 @@ void VC::stopReachabilityWatch() {
     KVXReachability::setPlatformService(nullptr);
   }
   mReachabilityService.reset();
-  EasyReachability::setNetworkStatusHook(nullptr);
+  EasyReachability::setPlatformService(nullptr);
 }
 
 int VC::timeIntervalForDate(const std::string& date, long long now) {

@@ -9,6 +9,7 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "ScopedRestore.h"
 #include "Textures/TextureTestSupport.h"
 #include "Utilities/ScreenCoord.h"
 
@@ -34,7 +35,6 @@ protected:
   void SetUp() override {
     GraphicsGLTestBase::SetUp();
     if (HasFatalFailure()) return;
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
     Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
     manager()->removeAllFonts();
     manager()->mBasePath = "/Zelvo/Fonts/";
@@ -42,7 +42,6 @@ protected:
   void TearDown() override {
     manager()->removeAllFonts();
     manager()->mBasePath.clear();
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
     GraphicsGLTestBase::TearDown();
   }
   static FontManager* manager() { return FontManager::getInstancePtr(); }
@@ -61,7 +60,7 @@ protected:
   }
 
   FontTest::FontFiles mFiles;
-  Vector2 mSavedSize;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
 };
 
 TEST_F(FontManagerTest, PagesArePathsUnderTheBasePath) {

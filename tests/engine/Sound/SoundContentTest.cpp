@@ -24,18 +24,31 @@ void expectLoopPlaysWhileHeld(SoundManager* manager, ZelvoPlatform::LoopbackAudi
   EXPECT_EQ(ZelvoTest::firstAudible(out, 0.001f), out.size()) << "a dropped loop stops";
 }
 
+// The game's sound list from the build's content, played into a loopback kit; the manager and
+// the base paths go back as they were.
+class SoundContentTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SoundManager::teardown();
+    SoundManager::setAudioKit(&mKit);
+    FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+    std::string list = "/Zelvo/Audio/sounds.xml";
+    ASSERT_TRUE(SoundManager::getInstancePtr()->init(list, 16000));
+  }
+  void TearDown() override {
+    SoundManager::teardown();
+    SoundManager::setAudioKit(nullptr);
+  }
+
+  ZelvoPlatform::LoopbackAudioKit mKit;
+  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> mBasePaths{
+      FileManager::getInstancePtr()->mDefaultHandler->mBasePaths};
+};
+
 }  // namespace
 
-TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
-  ZelvoPlatform::LoopbackAudioKit kit;
-  SoundManager::teardown();
-  SoundManager::setAudioKit(&kit);
-  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
-      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
-  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+TEST_F(SoundContentTest, EveryShippedSoundAndTrackPlays) {
   SoundManager* manager = SoundManager::getInstancePtr();
-  std::string list = "/Zelvo/Audio/sounds.xml";
-  ASSERT_TRUE(manager->init(list, 16000));
   manager->setAllPaused(false);
   ASSERT_FALSE(manager->mSoundGroups.empty());
   for (const auto& group : manager->mSoundGroups) {
@@ -43,11 +56,11 @@ TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
     EXPECT_TRUE(group.second.mMissingSounds.empty());
     for (size_t i = 0; i < group.second.mSounds.size(); ++i) {
       if (group.second.mSounds[i].loop) {
-        expectLoopPlaysWhileHeld(manager, kit, int(group.first), int(i));
+        expectLoopPlaysWhileHeld(manager, mKit, int(group.first), int(i));
         continue;
       }
       manager->playSoundSpecific(static_cast<int>(group.first), static_cast<int>(i), 1.0f);
-      const std::vector<float> out = kit.play(0.5f);
+      const std::vector<float> out = mKit.play(0.5f);
       EXPECT_GT(ZelvoTest::level(out, 0, out.size()), 0.001f) << group.second.mSounds[i].fileName;
       EXPECT_LT(ZelvoTest::endOfAudible(out), out.size()) << "an effect ends";
     }
@@ -57,25 +70,15 @@ TEST(SoundContentTest, EveryShippedSoundAndTrackPlays) {
   ASSERT_EQ(manager->getLiveTracksInGroup(0), 2);
   for (int track = 0; track < 2; ++track) {
     ASSERT_TRUE(manager->playSpecificMusicFromGroup(0, track));
-    const std::vector<float> out = kit.play(0.5f);
+    const std::vector<float> out = mKit.play(0.5f);
     EXPECT_GT(ZelvoTest::level(out, 0, out.size()), 0.01f);
   }
-  SoundManager::teardown();
-  SoundManager::setAudioKit(nullptr);
 }
 
 // The groups the game's code and screens play by number: each must bring at least one sound
 // (or track) that the sound list found, or the game plays silence there without a word.
-TEST(SoundContentTest, EveryGroupTheGamePlaysHasASound) {
-  ZelvoPlatform::LoopbackAudioKit kit;
-  SoundManager::teardown();
-  SoundManager::setAudioKit(&kit);
-  ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
-      Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
-  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+TEST_F(SoundContentTest, EveryGroupTheGamePlaysHasASound) {
   SoundManager* manager = SoundManager::getInstancePtr();
-  std::string list = "/Zelvo/Audio/sounds.xml";
-  ASSERT_TRUE(manager->init(list, 16000));
   const struct {
     int first, last;
   } kEffectRanges[] = {
@@ -98,6 +101,4 @@ TEST(SoundContentTest, EveryGroupTheGamePlaysHasASound) {
   for (int id : {0, 1, 2, 4, 5, 6, 8, 9, 10})
     if (manager->getLiveTracksInGroup(id) < 1) quiet += " " + std::to_string(id);
   EXPECT_EQ(quiet, "") << "music groups without a track";
-  SoundManager::teardown();
-  SoundManager::setAudioKit(nullptr);
 }

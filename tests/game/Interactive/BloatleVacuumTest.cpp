@@ -29,18 +29,8 @@ public:
   Zelvo::InteractiveObject* mObject = nullptr;
 };
 
-class BloatleVacuumTest : public ZelvoTest::ObjectStepTest {
+class BloatleVacuumTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   // A body (polygon 0) and an intake (polygon 1).
   BloatleVacuum& trigger(const Orvane::PropertyList& list) {
     BloatleVacuum& t = adopt(new BloatleVacuum(Vector2(0, 0), 0, Vector2(1, 1)));
@@ -50,8 +40,6 @@ protected:
     t.updateShapes();
     return t;
   }
-
-  std::unique_ptr<Zelvo::Fluids> mFluids;
 };
 
 TEST_F(BloatleVacuumTest, TriggerPolygonRemovesOthersPushOut) {

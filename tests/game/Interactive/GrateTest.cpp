@@ -17,18 +17,8 @@ using ZelvoTest::props;
 
 namespace {
 
-class GrateTest : public ZelvoTest::ObjectStepTest {
+class GrateTest : public ZelvoTest::FluidObjectTest {
 protected:
-  void SetUp() override {
-    ObjectStepTest::SetUp();
-    if (HasFatalFailure()) return;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
-  }
-
   Grate& grate(const Orvane::PropertyList& list = Orvane::PropertyList()) {
     Grate& g = adopt(new Grate(Vector2(0, 0), 0, Vector2(1, 1)));
     g.addShape(box(-2, -0.25f, 2, 0.25f));
@@ -57,8 +47,6 @@ protected:
       for (int i = 0; i < 10 && filled == g.mSamplesFilled && index == g.mSampleIndex; ++i) step(1);
     }
   }
-
-  std::unique_ptr<Zelvo::Fluids> mFluids;
 };
 
 TEST_F(GrateTest, StopsItsFluidsAndLetsTheRestThrough) {

@@ -21,17 +21,12 @@ namespace {
 
 const float kDegrees = 0.017453292f;
 
-class InteractiveObjectVacuumTest : public ZelvoTest::ObjectStepTest {
+class InteractiveObjectVacuumTest : public ZelvoTest::FluidObjectTest {
 protected:
   void SetUp() override {
-    ObjectStepTest::SetUp();
+    FluidObjectTest::SetUp();
     if (HasFatalFailure()) return;
     InteractiveObject::mVacuumOcclusionStagger = 0;
-    mFluids.reset(new Zelvo::Fluids(64, Orvane::AABB(Vector2(-50, -50), Vector2(50, 50))));
-  }
-  void TearDown() override {
-    mFluids.reset();
-    ObjectStepTest::TearDown();
   }
 
   InteractiveObject& vacuum(PropertyList list = props({{"VacuumOn", "1"}}), bool body = false) {
@@ -49,8 +44,6 @@ protected:
   Orvane::FluidParticle& of(const Zelvo::ParticleDescription& d) {
     return mFluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)];
   }
-
-  std::unique_ptr<Zelvo::Fluids> mFluids;
 };
 
 TEST_F(InteractiveObjectVacuumTest, DefaultConeHasTwentyArcPointsOnItsReach) {

@@ -106,6 +106,16 @@ protected:
     return editor;
   }
 
+  // The short level's editor opened afresh on a saved metafile, the screens before it gone.
+  Screen_Editor* reopenOn(const std::string& metaFile) {
+    Orvane::PropertyList list = levelList(kShort);
+    list.setValueForKey("MetaFile", Orvane::Property(metaFile));
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+    return openEditor(list);
+  }
+
   Screen_Editor* openLinked() {
     Orvane::PropertyList list = levelList(kShort);
     list.setValueForKey("MetaFile", Orvane::Property(std::string(kLinkedMeta)));

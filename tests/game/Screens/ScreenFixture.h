@@ -11,19 +11,31 @@
 #include <vector>
 
 #include "GLTestSupport.h"
-#include "Graphics/Textures/TextureManager.h"
+#include "GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Math/Vector2.h"
+#include "ScopedRestore.h"
+#include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/QSScreen.h"
-#include "ScopedRestore.h"
 #include "SoundTestSupport.h"
 #include "Utilities/PropertyList.h"
 #include "gl/HeadlessContext.h"
 
 namespace ZelvoTest {
+
+// The shell's answer to a file listing: the names under "0", "1", ... and their count.
+inline void answerFilesListed(const std::vector<std::string>& names) {
+  Orvane::PropertyList answer;
+  int n = 0;
+  for (const std::string& name : names) answer.setValueForKey(std::to_string(n++), Orvane::Property(name));
+  answer.setValueForKey(Zelvo::KEY_COUNT, Orvane::Property(n));
+  Orvane::BroadcastManager::getInstancePtr()->messageTx(
+      Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_DEV_FILES_LISTED, answer));
+}
 
 // A game screen that logs its draws ("name:layer") and widget events, draws its widgets in the
 // widget layer and a quad of its colour when it has one.

@@ -38,12 +38,7 @@ public:
     const Orvane::Property* extension = message.mProperties.getValueForKey(Zelvo::KEY_EXTENSION);
     mRequests.push_back((dir != nullptr ? dir->asString() : "") + " ." +
                         (extension != nullptr ? extension->asString() : ""));
-    Orvane::PropertyList answer;
-    int n = 0;
-    for (const std::string& name : mNames) answer.setValueForKey(std::to_string(n++), Orvane::Property(name));
-    answer.setValueForKey(Zelvo::KEY_COUNT, Orvane::Property(n));
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(
-        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_DEV_FILES_LISTED, answer));
+    ZelvoTest::answerFilesListed(mNames);
     return true;
   }
   std::vector<std::string> mNames;

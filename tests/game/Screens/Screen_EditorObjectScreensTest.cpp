@@ -24,11 +24,7 @@ public:
   SpoutListing() : MessageReceiver(16) {}
   bool messageRx(const Orvane::Message& message) override {
     if (message.mId != Zelvo::MSG_DEV_LIST_FILES) return false;
-    Orvane::PropertyList answer;
-    answer.setValueForKey("0", Orvane::Property(std::string("test_spout.hs")));
-    answer.setValueForKey(Zelvo::KEY_COUNT, Orvane::Property(1));
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(
-        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_DEV_FILES_LISTED, answer));
+    ZelvoTest::answerFilesListed({"test_spout.hs"});
     return true;
   }
 };

@@ -32,12 +32,7 @@ public:
   bool messageRx(const Orvane::Message& message) override {
     if (message.mId != Zelvo::MSG_DEV_LIST_FILES) return false;
     mRequest = message.mProperties;
-    Orvane::PropertyList answer;
-    int n = 0;
-    for (const std::string& name : mNames) answer.setValueForKey(std::to_string(n++), Orvane::Property(name));
-    answer.setValueForKey(Zelvo::KEY_COUNT, Orvane::Property(n));
-    Orvane::BroadcastManager::getInstancePtr()->messageTx(
-        Orvane::Message(Zelvo::MSG_CATEGORY_GAME, Zelvo::MSG_DEV_FILES_LISTED, answer));
+    ZelvoTest::answerFilesListed(mNames);
     return true;
   }
   std::vector<std::string> mNames;

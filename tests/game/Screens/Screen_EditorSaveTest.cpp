@@ -54,12 +54,7 @@ TEST_F(EditorTest, SavedMetaFileLoadsBackWithTheSameObjectsAndLinks) {
   EXPECT_FALSE(wroteMetafile) << "no groups, no metafile";
   EXPECT_FALSE(std::filesystem::exists(mLibrary + "/saved.editordata"));
 
-  Orvane::PropertyList list = levelList(kShort);
-  list.setValueForKey("MetaFile", Orvane::Property(path));
-  Orvane::ScreenManager::popAllScreens();
-  Orvane::ScreenManager::commitScreenChanges();
-  settle();
-  Screen_Editor* again = openEditor(list);
+  Screen_Editor* again = reopenOn(path);
   ASSERT_NE(again, nullptr);
   std::vector<std::string> names;
   for (const Screen_Editor::ObjectData& each : again->mObjects) names.push_back(each.object->getName());
@@ -201,12 +196,7 @@ TEST_F(EditorTest, GeneratorLinksSurviveASaveAndAReload) {
     bool wroteMetafile = false;
     editor->saveLevel(path, wroteMetafile);
 
-    Orvane::PropertyList list = levelList(kShort);
-    list.setValueForKey("MetaFile", Orvane::Property(path));
-    Orvane::ScreenManager::popAllScreens();
-    Orvane::ScreenManager::commitScreenChanges();
-    settle();
-    Screen_Editor* again = openEditor(list);
+    Screen_Editor* again = reopenOn(path);
     ASSERT_NE(again, nullptr);
     auto* reloaded = static_cast<Generator*>(named(*again, "gen"));
     ASSERT_NE(reloaded, nullptr);

@@ -9,6 +9,7 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/Texture.h"
+#include "ScopedRestore.h"
 #include "Utilities/ScreenCoord.h"
 #include "WidgetManagerTestSupport.h"
 
@@ -114,7 +115,6 @@ protected:
   void SetUp() override {
     GraphicsGLTestBase::SetUp();
     if (HasFatalFailure()) return;
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
     // Dots are 0.05 of the screen width: 3.2 pixels here.
     Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
     mDot = Orvane::SharedPtr<Orvane::Texture>(new Orvane::Texture("dot", Orvane::TT_PROGRAMMATIC));
@@ -122,11 +122,7 @@ protected:
     mDot->mMinUV = Vector2(0, 0);
     mDot->mMaxUV = Vector2(1, 1);
   }
-  void TearDown() override {
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
-    GraphicsGLTestBase::TearDown();
-  }
-  Vector2 mSavedSize;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
   Orvane::SharedPtr<Orvane::Texture> mDot;
 };
 

@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/SpriteBatch.h"
+#include "ScopedRestore.h"
 #include "Utilities/ScreenCoord.h"
 #include "WidgetDrawTestSupport.h"
 #include "WidgetScreen.h"
@@ -32,14 +33,9 @@ protected:
   void SetUp() override {
     GraphicsGLTestBase::SetUp();
     if (HasFatalFailure()) return;
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
     Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
     mWhite = solid(Color::White);
     mFonts.add("normal", mWhite);
-  }
-  void TearDown() override {
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
-    GraphicsGLTestBase::TearDown();
   }
 
   static Orvane::SharedPtr<Orvane::Texture> solid(const Color& color) {
@@ -58,7 +54,7 @@ protected:
     return readBack();
   }
 
-  Vector2 mSavedSize;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
   Orvane::SharedPtr<Orvane::Texture> mWhite;
   MetricFonts mFonts;
 };

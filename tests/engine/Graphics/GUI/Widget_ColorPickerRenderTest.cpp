@@ -5,6 +5,7 @@
 #include "Graphics/GLTestFixture.h"
 #include "Graphics/GUI/Widget_ColorPicker.h"
 #include "Graphics/SpriteBatch.h"
+#include "ScopedRestore.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace {
@@ -17,14 +18,9 @@ class Widget_ColorPickerRenderTest : public ZelvoTest::GraphicsGLTestBase {
 protected:
   void SetUp() override {
     GraphicsGLTestBase::SetUp();
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
     Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
   }
-  void TearDown() override {
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
-    GraphicsGLTestBase::TearDown();
-  }
-  Vector2 mSavedSize;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
 };
 
 ::testing::AssertionResult rgbIs(const ZelvoTest::Image& image, int x, int y, int r, int g, int b) {

@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "SceneGraph/Node.h"
+#include "ScopedRestore.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "WidgetDrawTestSupport.h"
@@ -27,17 +28,11 @@ const float kFrame = 0.1f;
 class Widget_ScrollableCameraTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
-    mSavedSeverity = Orvane::Logger::mMinimalSeverityToLog;
     Orvane::ScreenCoord::sScreenSize = Vector2(320, 480);
     Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
     for (int i = 0; i < 3; ++i) mStops[i].setLocalPosition(Vector2(300.0f * i, 0));
     mCamera = new Widget_ScrollableCamera(19, Vector2(160, 240), Vector2(320, 480));
     mRig.manager.addWidget(mCamera, 0);
-  }
-  void TearDown() override {
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
-    Orvane::Logger::mMinimalSeverityToLog = mSavedSeverity;
   }
   void addStops() {
     for (Orvane::Node& stop : mStops) ASSERT_TRUE(mCamera->addStop(&stop));
@@ -47,8 +42,8 @@ protected:
   Orvane::Node mStops[3];
   Rig mRig;
   Widget_ScrollableCamera* mCamera;
-  Vector2 mSavedSize;
-  int mSavedSeverity;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
+  ZelvoTest::ScopedRestore<int> mSeverityBefore{Orvane::Logger::mMinimalSeverityToLog};
 };
 
 TEST_F(Widget_ScrollableCameraTest, TheViewIsMeasuredInStops) {

@@ -9,6 +9,7 @@
 
 #include "Graphics/GLTestFixture.h"
 #include "Graphics/SpriteBatch.h"
+#include "ScopedRestore.h"
 #include "Utilities/ScreenCoord.h"
 #include "WidgetDrawTestSupport.h"
 #include "WidgetManagerTestSupport.h"
@@ -161,12 +162,7 @@ protected:
   void SetUp() override {
     GraphicsGLTestBase::SetUp();
     if (HasFatalFailure()) return;
-    mSavedSize = Orvane::ScreenCoord::sScreenSize;
     Orvane::ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
-  }
-  void TearDown() override {
-    Orvane::ScreenCoord::sScreenSize = mSavedSize;
-    GraphicsGLTestBase::TearDown();
   }
 
   // 40 x 40 at the centre: a disc of radius 20, the ring out to 24.
@@ -191,7 +187,7 @@ protected:
     return readBack();
   }
 
-  Vector2 mSavedSize;
+  ZelvoTest::ScopedRestore<Orvane::Vector2> mScreenBefore{Orvane::ScreenCoord::sScreenSize};
 };
 
 TEST_F(Widget_TimedButtonRenderTest, AtHalfTimeTheElapsedSectorShadesHalfTheDiscOverTheButton) {
