@@ -132,7 +132,10 @@ TEST_F(ZelvoGameAppDelegateAnalyticsTest, DeviceTokenSubmissionMarksPushRegistra
     delegate->submitDeviceTokenInformation("a1b2c3");
     ASSERT_TRUE(waitFor([] { return KVXBackendResponse::responseCount() == 0; }));
     EXPECT_EQ(delegate->viewController->hasRegisteredForPush, c.registered) << c.code;
-    const std::string body = server.requestBodies().back();
+    // The launch's own requests may reach the server after this one.
+    std::string body;
+    for (const std::string& sent : server.requestBodies())
+      if (sent.find("save_notification") != std::string::npos) body = sent;
     EXPECT_NE(body.find("name=\"device_token\"\r\n\r\na1b2c3\r\n"), std::string::npos);
     EXPECT_NE(body.find("name=\"method\"\r\n\r\nsave_notification\r\n"), std::string::npos);
     EXPECT_NE(body.find("name=\"locale.language\""), std::string::npos);

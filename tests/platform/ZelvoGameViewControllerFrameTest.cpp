@@ -181,6 +181,15 @@ TEST(DeviceTiers, ClassesFlagsScaleIntervalFramerateAndTags) {
       {"iPad2,1", 320, 480, 1, PM::kResolutionStandard, PM::kDevicePhone, 32, 1024, 1, false, 1, false, {""}},
       {"x86_64", 320, 480, 1, PM::kResolutionStandard, PM::kDevicePhone, 32, 1024, 1, true, 1, false, {""}},
   };
+  // The last case is a simulator: later tests (the sounds' checks for other audio among them)
+  // must find the platform as it was.
+  const PM& shared = *PM::getInstancePtr();
+  const bool savedSimulator = shared.mIsSimulator;
+  const unsigned savedResolution = shared.mResolutionClass, savedDevice = shared.mDeviceType;
+  const int savedGPU = shared.mGPUClass, savedMemory = shared.mMemoryClass;
+  const float savedScale = shared.mScreenScale;
+  const unsigned savedFlags = shared.mPlatformFlags;
+  const int savedFramerate = Zelvo::GameSettings::TargetFramerate;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.width));
     DeviceHelpers::setDevice(c.device, c.width, c.height, c.scale);
@@ -206,7 +215,16 @@ TEST(DeviceTiers, ClassesFlagsScaleIntervalFramerateAndTags) {
     EXPECT_EQ(DeviceHelpers::screenDimensionsInMMLandscape().first, mm.second);
   }
   DeviceHelpers::setDevice("", 320, 480, 1);
-  PM::getInstancePtr()->mScreenScale = 1.0f;
+  PM* platform = PM::getInstancePtr();
+  platform->mIsSimulator = savedSimulator;
+  platform->mResolutionClass = savedResolution;
+  platform->mDeviceType = savedDevice;
+  platform->mGPUClass = savedGPU;
+  platform->mMemoryClass = savedMemory;
+  platform->mScreenScale = savedScale;
+  platform->mPlatformFlags = savedFlags;
+  Zelvo::GameSettings::TargetFramerate = savedFramerate;
+  Orvane::FileManager::getInstancePtr()->updatePlatformTags();
 }
 
 TEST(WebViewHooks, ALoadedPageStopsTheFramesOnlyAfterBootUp) {

@@ -189,7 +189,7 @@ void CurveManager::_initCurveFileLoaded(void* params) {
     xmlDoc* doc = xmlReadMemory(read.buffer, static_cast<int>(read.length), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-    if (root == nullptr) std::printf("ERROR! no root element in XML\n");
+    if (root == nullptr) Logger::printf("Orvane", Logger::ERROR, "ERROR! no root element in XML\n");
     curve = SharedPtr<Curve>(Curve::loadFromXml(root));
     if (doc) xmlFreeDoc(doc);
   }

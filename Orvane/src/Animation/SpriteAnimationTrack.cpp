@@ -5,6 +5,7 @@
 #include "Animation/Animation.h"
 #include "Graphics/Sprite.h"
 #include "Graphics/SpriteAnimation.h"
+#include "Utilities/Logger.h"
 
 namespace Orvane {
 
@@ -46,7 +47,7 @@ void SpriteAnimationTrack::_fire(const SpriteAnimationEvent& event, float time) 
     }
   }
   if (!mCurrent) {
-    std::printf("MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
+    Logger::printf("Orvane", Logger::WARN, "MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
                 event.animationName.c_str(), mSprite->getName(),
                 mAnimation ? mAnimation->getName().c_str() : "");
   }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include "Utilities/Logger.h"
 
 namespace Orvane {
 
@@ -30,9 +31,9 @@ xmlNode* XML::loadDocMemory(char* buffer, unsigned long length, std::string expe
   }
   xmlNode* root = parsed != nullptr ? xmlDocGetRootElement(parsed) : nullptr;
   if (root == nullptr) {
-    std::printf("ERROR! no root element in XML\n");
+    Logger::printf("Orvane", Logger::ERROR, "ERROR! no root element in XML\n");
   } else if (!nameIs(root, expectedRootName.c_str())) {
-    std::printf("ERROR! Xml file root(%s) does not match '%s' in XML\n",
+    Logger::printf("Orvane", Logger::ERROR, "ERROR! Xml file root(%s) does not match '%s' in XML\n",
                 reinterpret_cast<const char*>(root->name), expectedRootName.c_str());
     root = nullptr;
   }

@@ -99,7 +99,7 @@ void ValueTweaker::mapTweakableValue(std::string name, float* variable, void* ow
   std::map<std::string, TweakableValue>::iterator it = mTweakables.find(name);
   if (it == mTweakables.end()) return;
   if (it->second.type != VDT_Float) {
-    std::printf("Error!  trying to map a float to a tweakable (%s) with mismatched type: %d\n", name.c_str(),
+    Logger::printf("Orvane", Logger::ERROR, "Error!  trying to map a float to a tweakable (%s) with mismatched type: %d\n", name.c_str(),
                 static_cast<int>(it->second.type));
     return;
   }
@@ -111,7 +111,7 @@ void ValueTweaker::mapTweakableValue(std::string name, Vector2* variable, void* 
   std::map<std::string, TweakableValue>::iterator it = mTweakables.find(name);
   if (it == mTweakables.end()) return;
   if (it->second.type != VDT_Vector2) {
-    std::printf("Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n",
+    Logger::printf("Orvane", Logger::ERROR, "Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n",
                 name.c_str(), static_cast<int>(it->second.type));
     return;
   }

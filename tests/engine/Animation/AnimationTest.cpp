@@ -299,9 +299,9 @@ TEST(SpriteTrackTest, EventsStartCatchUpLoopAndFreeze) {
   EXPECT_EQ(walk->getPlaybackMode(), SpriteAnimation::PM_PLAY_ONCE) << "its own mode comes back";
   EXPECT_FLOAT_EQ(jump->getCurrentTime(), 0.2f) << "offset 0.1 plus 0.1 of catching up";
 
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   animation.update(0.399995f, 1.0f, false);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("MISSING SYMBOL ANIMATION: missing in Sprite 'hero' in Animation 'hero-anim'"),
             std::string::npos);
   SharedPtr<SpriteAnimation> idle = sprite.getAnimation("idle");

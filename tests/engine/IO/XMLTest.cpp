@@ -58,8 +58,8 @@ TEST(XMLDocument, BadInputIsOneLineAndAnEmptyDocument) {
   for (const auto& c : cases) {
     const Parsed parsed = parse(c.first, "Animations");
     EXPECT_FALSE(parsed.loaded) << c.first;
-    EXPECT_EQ(parsed.out, c.second) << c.first;
-    EXPECT_EQ(parsed.err, "") << c.first;
+    EXPECT_EQ(parsed.err, std::string("[Orvane] ERROR:") + c.second) << c.first;
+    EXPECT_EQ(parsed.out, "") << c.first;
   }
   const Parsed good = parse("<Animations/>", "Animations");
   EXPECT_TRUE(good.loaded);

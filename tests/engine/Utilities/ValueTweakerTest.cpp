@@ -87,9 +87,9 @@ TEST_F(ValueTweakerTest, BindingsFollowTheValue) {
   EXPECT_EQ(gravity, Vector2(0.0f, -9.8f)) << "binding writes the current value at once";
   EXPECT_FLOAT_EQ(speed, 2.0f);
 
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   ValueTweaker::mapTweakableValue("GRAVITY", &wrong, &owner);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "Error!  trying to map a float to a tweakable (GRAVITY) with mismatched type: 3"),
             std::string::npos);
   EXPECT_FLOAT_EQ(wrong, 123.0f);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Graphics/SpriteBatch.h"
+#include "Utilities/Logger.h"
 
 namespace Orvane {
 
@@ -29,9 +30,9 @@ void TextBoxFrame::updateBorders(const Widget& widget) {
 }
 
 bool TextBoxFrame::acceptDown(int fingerId) {
-  std::printf("MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId, mFingerId);
   if (mFingerId != -1) return false;
-  std::printf("accepted.\n");
+  Logger::printf("Orvane", Logger::DEBUG, "accepted.\n");
   mFingerId = fingerId;
   return true;
 }
@@ -41,17 +42,17 @@ bool TextBoxFrame::releases(int fingerId) const {
 }
 
 void TextBoxFrame::releaseUp(int fingerId) {
-  std::printf("MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId, mFingerId);
   if (fingerId != mFingerId) return;
-  std::printf("setting touched flag!\n");
+  Logger::printf("Orvane", Logger::DEBUG, "setting touched flag!\n");
   mTouched = true;
   mFingerId = -1;
 }
 
 bool TextBoxFrame::releaseLeft(int fingerId) {
-  std::printf("MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n", fingerId, mFingerId);
   if (fingerId != mFingerId) return false;
-  std::printf("released!\n");
+  Logger::printf("Orvane", Logger::DEBUG, "released!\n");
   mFingerId = -1;
   return true;
 }
@@ -66,7 +67,7 @@ void TextBoxFrame::reset() {
 
 bool TextBoxFrame::takeTap(Widget::WidgetActionRet& ret) {
   if (!mTouched) return false;
-  std::printf("firing touch event\n");
+  Logger::printf("Orvane", Logger::DEBUG, "firing touch event\n");
   mTouched = false;
   ret.flag = true;
   return true;

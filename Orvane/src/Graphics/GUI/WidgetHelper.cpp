@@ -43,7 +43,7 @@ std::string WidgetHelper::texturePath;
 void WidgetHelper::loadWidgetsXML(const std::string& fileName, WidgetManager* manager,
                                   SharedPtr<Callback> callback) {
   if (mCallbackMap.count(fileName) != 0) {
-    std::printf("Already trying to load widget file: %s\n", fileName.c_str());
+    Logger::printf("Orvane", Logger::WARN, "Already trying to load widget file: %s\n", fileName.c_str());
     return;
   }
   LoadPassThroughParams& load = mCallbackMap[fileName];

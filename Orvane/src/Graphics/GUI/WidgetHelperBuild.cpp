@@ -121,7 +121,7 @@ Widget* WidgetHelper::_extractParent(xmlNode* element, WidgetManager* manager) {
   if (id < 0) return nullptr;
   Widget* parent = manager->getWidget(id);
   if (parent == nullptr) {
-    std::printf("Parent with id [%d] has not yet been loaded. Place parent entry above child entry!", id);
+    Logger::printf("Orvane", Logger::WARN, "Parent with id [%d] has not yet been loaded. Place parent entry above child entry!\n", id);
   }
   return parent;
 }
@@ -131,7 +131,7 @@ Widget* WidgetHelper::_createBaseWidget(xmlNode* element, Widget* parent, int ty
   const int id = _parseInt(element, "id");
   Widget* existing = id >= 0 ? manager->getWidget(id) : nullptr;
   if (existing != nullptr && existing->mWidgetType != static_cast<unsigned>(type)) {
-    std::printf("Error: trying to override a widget using a different widget type!!");
+    Logger::printf("Orvane", Logger::ERROR, "Error: trying to override a widget using a different widget type!!\n");
     return nullptr;
   }
   const Vector2 size = _parseSizeToScreen(element, existing);

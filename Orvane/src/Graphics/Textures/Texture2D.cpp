@@ -283,7 +283,7 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   mFileType = fileTypeForPath(read.path);
   bool keep = keepAsked;
   if (keep && (mSettings.colorspace != TICS_R8G8B8A8 || mFileType == FT_PVR)) {
-    std::printf("ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+    Logger::printf("Orvane", Logger::ERROR, "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
     keep = false;
   }
   // Scaled decoding is defined for WebP only; the entry is ignored on other files.
@@ -404,7 +404,7 @@ void Texture2D::answerPendingData() {
 }
 
 void Texture2D::reload(SharedPtr<Callback> cb, FileManager::PlatformPolicy policy) {
-  std::printf("Texture2D::reload( %s )\n", mFileName.c_str());
+  Logger::printf("Orvane", Logger::DEBUG, "Texture2D::reload( %s )\n", mFileName.c_str());
   if (mName != NO_TEXTURE && !isErrorStandIn()) glDeleteTextures(1, &mName);
   mName = NO_TEXTURE;
   loadFromFile(cb, policy);
@@ -417,11 +417,11 @@ void Texture2D::_getData(SharedPtr<Callback> cb) {
     return;
   }
   if (mData && mData.useCount() > 0) {
-    std::printf("Texture2D::_getData() - returning EXISTING data\n");
+    Logger::printf("Orvane", Logger::DEBUG, "Texture2D::_getData() - returning EXISTING data\n");
     answerData(cb);
     return;
   }
-  std::printf("Texture2D::_getData() - reading data from disk\n");
+  Logger::printf("Orvane", Logger::DEBUG, "Texture2D::_getData() - reading data from disk\n");
   mDataCallback = cb;
   PropertyList request;
   request["init_tex"] = Property(0);

@@ -65,11 +65,11 @@ TEST_F(WidgetHelperControlReadersTest, EveryTypeIsBuilt) {
   };
   for (const auto& c : cases) {
     Target target;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Orvane::Widget* widget = build<Orvane::Widget>(
         target, c.type, "size=\"0 0 40 30\" pos=\"0 0 20 30\" prototype=\"p\"",
         std::string("<WidgetPrototype name=\"p\" type=\"") + c.type + "\" layer=\"3\"/>");
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     ASSERT_NE(widget, nullptr) << c.type;
     EXPECT_EQ(widget->mWidgetType, static_cast<unsigned>(c.code)) << c.type;
     EXPECT_EQ(widget->getLayer(), 3) << c.type;
@@ -186,10 +186,10 @@ TEST_F(WidgetHelperControlReadersTest, TickerSpeedColoursDirectionAndPaddings) {
   };
   for (const auto& c : cases) {
     Target target;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     auto* box = build<Orvane::Widget_MovingTextBox>(target, "WT_MOVING_TEXT_BOX",
                                                     "prototype=\"red\" " + c.attributes, prototype);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_NE(box, nullptr) << c.name;
     EXPECT_FLOAT_EQ(box->mSpeed, c.speed) << c.name;
     EXPECT_EQ(box->mDirection, c.direction) << c.name;

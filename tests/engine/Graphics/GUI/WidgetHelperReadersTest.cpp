@@ -182,12 +182,12 @@ TEST_F(WidgetHelperReadersTest, ProgressBarModesStepsAndPaddings) {
   };
   for (const auto& c : cases) {
     Target target;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     auto* bar = build<Orvane::Widget_ProgressBar>(
         target, "WT_PROGRESS_BAR", "prototype=\"padded\" " + c.attributes,
         "<WidgetPrototype name=\"padded\" type=\"WT_PROGRESS_BAR\" size=\"0 0 100 50\" fillPadding=\"0.3\" "
         "fillMode=\"stretch\"/>");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_NE(bar, nullptr) << c.name;
     EXPECT_EQ(bar->mFillMode, c.mode) << c.name;
     EXPECT_FLOAT_EQ(bar->mRepeatStep, c.step) << c.name;

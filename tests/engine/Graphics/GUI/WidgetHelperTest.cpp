@@ -15,6 +15,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "LayoutTestSupport.h"
+#include "ScopedRestore.h"
 #include "Utilities/Logger.h"
 
 namespace {
@@ -50,9 +51,9 @@ TEST_F(WidgetHelperTest, AChainIsBuiltFromItsDeepestBaseUpIntoOneManager) {
        "<Widget type=\"WT_LABEL\" textNT=\"anon\"/><Widget type=\"WT_LABEL\" textNT=\"anon\"/>",
        "baseLayoutFile=\"/B.xml\"");
   Target target;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   target.load("/A.xml");
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(target.results, std::vector<int>{1});
   EXPECT_EQ(servedReads(mFiles),
@@ -98,9 +99,9 @@ TEST_F(WidgetHelperTest, TheResultDescribesTheRequestedFileOnly) {
   };
   for (const auto& c : cases) {
     Target target;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     target.load(c.file);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(target.results, std::vector<int>{c.result}) << c.file;
     EXPECT_EQ(target.manager.getWidget(5) != nullptr, c.widget5) << c.file;
   }
@@ -149,9 +150,11 @@ TEST_F(WidgetHelperTest, ARequestForAFileStillPendingIsRefused) {
   Again* again = new Again();
   again->target = &target;
   again->inner = &inner;
-  testing::internal::CaptureStdout();
+  ZelvoTest::ScopedRestore<int> severity{Orvane::Logger::mMinimalSeverityToLog};
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  testing::internal::CaptureStderr();
   WidgetHelper::loadWidgetsXML("/A.xml", &target.manager, Orvane::SharedPtr<Orvane::Callback>(again));
-  printed = testing::internal::GetCapturedStdout();
+  printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(inner, 1);
   EXPECT_EQ(target.results, std::vector<int>{1});
   EXPECT_NE(printed.find("Already trying to load widget file: /A.xml\n"), std::string::npos);
@@ -298,9 +301,11 @@ TEST_F(WidgetHelperTest, CommonAttributesAndBadValues) {
        "<Widget type=\"wt_label\" id=\"7\"/><widget type=\"WT_LABEL\" id=\"8\"/>"
        "<Widget type=\"WT_LABEL\" id=\"abc\"/>");
   Target target;
-  testing::internal::CaptureStdout();
+  ZelvoTest::ScopedRestore<int> severity{Orvane::Logger::mMinimalSeverityToLog};
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
+  testing::internal::CaptureStderr();
   target.load("/common.xml");
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = testing::internal::GetCapturedStderr();
   ASSERT_EQ(target.results, std::vector<int>{1});
   Widget* one = target.manager.getWidget(1);
   ASSERT_NE(one, nullptr);

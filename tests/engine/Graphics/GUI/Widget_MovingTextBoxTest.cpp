@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "WidgetDrawTestSupport.h"
 #include "WidgetManagerTestSupport.h"
 
@@ -16,6 +19,28 @@ using namespace WidgetTest;
 
 const unsigned kPage = 901;
 const unsigned kBackground = 8;
+
+// The text box frame's finger trace out of the log, without the logger's prefixes.
+std::string frameTrace(const std::string& logged) {
+  static const char* const kTraces[] = {"MovinxBox::", "accepted.", "setting touched flag!", "released!",
+                                        "firing touch event"};
+  std::string trace;
+  size_t start = 0;
+  while (start < logged.size()) {
+    size_t end = logged.find('\n', start);
+    if (end == std::string::npos) end = logged.size();
+    const std::string line = logged.substr(start, end - start);
+    const size_t colon = line.find("DEBUG:");
+    const std::string text = colon == std::string::npos ? line : line.substr(colon + 6);
+    for (const char* kind : kTraces)
+      if (text.compare(0, std::strlen(kind), kind) == 0) {
+        trace += text + "\n";
+        break;
+      }
+    start = end + 1;
+  }
+  return trace;
+}
 
 class Widget_MovingTextBoxTest : public ::testing::Test {
 protected:
@@ -81,17 +106,17 @@ TEST_F(Widget_MovingTextBoxTest, TheQueueCyclesAndAnEmptyOneStillReportsTaps) {
   Rig rig;
   Widget_MovingTextBox* empty = box();
   rig.manager.addWidget(empty, 0);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   rig.manager.touchDown(1, Vector2(100, 100));
   rig.manager.update(0.1f);
   rig.manager.touchUp(1, Vector2());
   rig.manager.update(0.1f);
   rig.manager.update(0.1f);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(empty->mTextOffset, Vector2(0, 0));
   ASSERT_EQ(rig.handler.mEvents.size(), 1u);
   EXPECT_TRUE(rig.handler.mEvents[0].flag);
-  EXPECT_EQ(printed,
+  EXPECT_EQ(frameTrace(printed),
             "MovinxBox::acceptfinger( 1 )  mFingerId[-1]\naccepted.\n"
             "MovinxBox::releaseFingerUp( 1 )  mFingerId[1]\nsetting touched flag!\nfiring touch event\n");
   EXPECT_TRUE(drawnQuads(*empty).empty());
@@ -102,7 +127,7 @@ TEST_F(Widget_MovingTextBoxTest, ASecondFingerIsRefusedAndALeavingFingerGivesNoT
   rig.manager.mMultiTouch = true;
   Widget_MovingTextBox* ticker = box();
   rig.manager.addWidget(ticker, 0);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   rig.manager.touchDown(1, Vector2(100, 100));
   rig.manager.touchDown(2, Vector2(120, 100));
   rig.manager.update(0.1f);
@@ -119,9 +144,10 @@ TEST_F(Widget_MovingTextBoxTest, ASecondFingerIsRefusedAndALeavingFingerGivesNoT
   rig.manager.update(0.1f);
   rig.manager.touchUp(3, Vector2());
   rig.manager.update(0.1f);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rig.handler.mEvents.size(), 1u);
-  EXPECT_NE(printed.find("MovinxBox::releaseFingerLeft( 3 )  mFingerId[3]\nreleased!\n"), std::string::npos);
+  EXPECT_NE(frameTrace(printed).find("MovinxBox::releaseFingerLeft( 3 )  mFingerId[3]\nreleased!\n"),
+            std::string::npos);
 }
 
 TEST_F(Widget_MovingTextBoxTest, TheBackgroundTurnsGreyWhileHeldAndADisabledTextIsTranslucentBlack) {
@@ -146,9 +172,9 @@ TEST_F(Widget_MovingTextBoxTest, TheBackgroundTurnsGreyWhileHeldAndADisabledText
   Rig rig;
   rig.manager.addWidget(ticker, 0);
   rig.manager.touchDown(1, Vector2(100, 100));
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   rig.manager.update(0.0f);
-  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
   ticker->setEnabled(false);
   quads = drawnQuads(*ticker);
   EXPECT_TRUE(colorIs(quadsOf(quads, kBackground)[0].color, Color(128, 128, 128, 255)));

@@ -158,13 +158,13 @@ TEST_F(Widget_ScoreCounterTest, ATapIsReportedOnceAndTheCounterWithoutAFontDraws
   Rig rig;
   Widget_ScoreCounter* widget = new Widget_ScoreCounter(9, Vector2(160, 100), Vector2(90, 40));
   rig.manager.addWidget(widget, 0);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   rig.manager.touchDown(1, Vector2(160, 100));
   rig.manager.update(0.1f);
   rig.manager.touchUp(1, Vector2());
   rig.manager.update(0.1f);
   rig.manager.update(0.1f);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("firing touch event"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("firing touch event"), std::string::npos);
   ASSERT_EQ(rig.handler.mEvents.size(), 1u);
   EXPECT_TRUE(rig.handler.mEvents[0].flag);
   EXPECT_EQ(widget->mDigitTexts[0].size, Vector2(0, 0));
