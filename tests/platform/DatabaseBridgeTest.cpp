@@ -18,6 +18,7 @@
 #include "SharedConstants.h"
 #include "services/RecordingAlertPresenter.h"
 #include "shell/ZelvoGameViewController.h"
+#include "Text/TextManager.h"
 
 namespace {
 
@@ -162,8 +163,9 @@ TEST_F(DatabaseBridgeTest, ThePlayerHearsOnceOfADatabaseThatTakesNoSavesOrWasSta
     for (const std::string& line : mLog) {
       if (line.rfind("alert ", 0) != 0) continue;
       ++alerts;
+      // Another test may have loaded the text tables: the key or its text, as the game has it.
       if (c.text) {
-        EXPECT_NE(line.find(c.text), std::string::npos) << line;
+        EXPECT_NE(line.find(Orvane::TextManager::getString(c.text)), std::string::npos) << line;
       }
     }
     EXPECT_EQ(alerts, c.text ? 1 : 0);

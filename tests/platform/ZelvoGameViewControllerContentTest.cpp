@@ -557,6 +557,8 @@ TEST_F(ContentGlueTest, AFailedDemoTellsItsScreenAndACancelledOneLeavesNoFile) {
 // The voice-over pack's download drives the overlay's voice-over bar: shown and fed from its
 // start, let go at its end, and told of a failure.
 TEST_F(ContentGlueTest, TheVoiceOverPackDrivesTheVoiceOverBar) {
+  // An overlay another test left would wrap the label's text in its fonts.
+  Zelvo::NotificationSingleton::releaseInstance();
   Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
   RecordingAssetCatalogClient* voice = mCollections["zidivodevod-od-e2"];
   auto record = voice->know("vo_de", "1.0", true);
