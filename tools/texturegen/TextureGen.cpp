@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,13 @@ Picture atlasSheet(const Atlas& atlas) {
   Picture p(atlas.width, atlas.height);
   for (size_t i = 0; i < atlas.count; ++i) {
     const Region& r = atlas.regions[i];
+    Picture drawn(r.w, r.h);
+    if (atlas.regions == kAtlasRegions && ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
+      for (int y = 0; y < r.h; ++y)
+        std::memcpy(&p.rgba[(size_t(r.y + y) * p.width + r.x) * 4], &drawn.rgba[size_t(y) * r.w * 4],
+                    size_t(r.w) * 4);
+      continue;
+    }
     for (int y = 0; y < r.h; ++y)
       for (int x = 0; x < r.w; ++x) {
         const bool border = x < 2 || y < 2 || x >= r.w - 2 || y >= r.h - 2;
