@@ -224,6 +224,20 @@ std::vector<Layer> pauseButton(float w, float h) {
           {box(w * 0.56f, h * 0.27f, w * 0.68f, h * 0.73f, 2), kInk, false}};
 }
 
+// The tutorial's pointing hand: a white glove, its index finger up, the fingertip at the top
+// middle, where the tip's finger touches.
+std::vector<Layer> pointingHand(float w, float h) {
+  const float u = w / 32;
+  const Shape glove = unite(
+      unite(capsule(16 * u, 7 * u, 16 * u, 24 * u, 4.5f * u), box(7 * u, 20 * u, 27 * u, 40 * u, 6 * u)),
+      capsule(8 * u, 30 * u, 4 * u, 22 * u, 3.5f * u));
+  return {{glove, {250, 250, 245}, true},
+          {capsule(12 * u, 26 * u, 12 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {capsule(17 * u, 26 * u, 17 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {capsule(22 * u, 26 * u, 22 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {box(9 * u, 40 * u, 25 * u, std::min(h - 3, 46 * u), 2 * u), {60, 150, 250}, true}};
+}
+
 struct InterfacePicture {
   const char* name;
   std::vector<Layer> (*layers)(float, float);
@@ -233,6 +247,7 @@ const InterfacePicture kInterfacePictures[] = {
     {"star_full.png", fullStar},
     {"star_empty.png", emptyStar},
     {"button_pause.png", pauseButton},
+    {"hand.png", pointingHand},
 };
 
 struct Icon {

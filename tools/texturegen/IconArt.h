@@ -1,8 +1,8 @@
 // The power-ups', the hint's, the coin's and the collectibles' icons (a light bulb, a steel pipe,
 // a full pipe, a shield, a coin, a duck, a boot, a clock, a gear) and the hub's storyline cards
 // (the hero and the villain), drawn as flat outlined shapes in the game's palette; and the
-// interface sheet's pictures that must read as what they are: the stars and the pause button
-// (the play square stays flat, since the puppets' bodies are made of it).
+// interface sheet's pictures that must read as what they are: the stars, the pause button and the tutorial's
+// hand (the play square stays flat, since the puppets' bodies are made of it).
 #pragma once
 
 #include <string>

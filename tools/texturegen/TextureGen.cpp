@@ -124,12 +124,19 @@ struct Region {
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
 // the left half, the screen layouts' panels, buttons, banners and bars the right half.
 const Region kAtlasRegions[] = {
-    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},         {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
-    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},         {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
-    {"panel.png", 128, 0, 64, 64, 230, 220, 190},           {"button.png", 192, 0, 64, 32, 70, 160, 90},
-    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150}, {"banner.png", 128, 64, 64, 32, 40, 80, 150},
-    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
-    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},          {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
+    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},
+    {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
+    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},
+    {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
+    {"panel.png", 128, 0, 64, 64, 230, 220, 190},
+    {"button.png", 192, 0, 64, 32, 70, 160, 90},
+    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150},
+    {"banner.png", 128, 64, 64, 32, 40, 80, 150},
+    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},
+    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
+    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},
+    {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
+    {"hand.png", 96, 64, 32, 48, 250, 250, 245},
 };
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;

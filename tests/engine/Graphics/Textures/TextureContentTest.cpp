@@ -56,6 +56,17 @@ TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
   EXPECT_EQ(sheet.at(24, 64 + 24)[1], 210);
   EXPECT_GT(sheet.at(24, 64 + 5)[3], 128);
   for (int x : {0, 4, 43, 47}) EXPECT_EQ(sheet.at(x, 64 + 4)[3], 0) << x;
+  // The tutorial's hand beside the stars: a raised finger in the middle of its top, nothing in
+  // the corners beside it, an opaque palm.
+  SharedPtr<Texture> hand = manager()->getTexture("/Zelvo/Textures/UI/hand.png", mRecorder.load(),
+                                                  FileManager::PP_TryPlatformTags, false);
+  ASSERT_EQ(hand->mType, TT_SUBTEXTURE);
+  EXPECT_EQ(hand->mTextureSize[0], 32);
+  EXPECT_EQ(hand->mTextureSize[1], 48);
+  EXPECT_GT(sheet.at(96 + 16, 64 + 6)[3], 128);
+  EXPECT_EQ(sheet.at(96 + 2, 64 + 2)[3], 0);
+  EXPECT_EQ(sheet.at(96 + 29, 64 + 2)[3], 0);
+  EXPECT_EQ(sheet.at(96 + 17, 64 + 30)[3], 255);
 }
 
 TEST_F(TextureContentTest, PicturesLoadAndTheHDFrameIsHalvedOnAStandardPhone) {
