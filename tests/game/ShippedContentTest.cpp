@@ -422,3 +422,29 @@ TEST_F(ShippedContentTest, EveryFontPageIsDarkWhereItCoversNothing) {
   EXPECT_GE(pages, 12u);
   EXPECT_TRUE(faults.empty()) << listed(faults);
 }
+
+// The collectibles gallery shows each shipped collectible under its chapter's title: IDs 1 to 6
+// are the first chapter's, 7 to 12 the second's, and so on; a collectible without a place in the
+// layout is left out of the gallery.
+TEST_F(ShippedContentTest, EveryCollectibleHasAPlaceUnderItsChaptersTitle) {
+  const std::string layout = readFile(kContent + "/Data/SN_Collectibles.xml");
+  const std::regex widget("<Widget [^>]*\\bid=\"([0-9]+)\"[^>]*\\bpos=\"[-0-9.]+ ([-0-9.]+)\"");
+  std::map<int, float> heights;
+  for (auto it = std::sregex_iterator(layout.begin(), layout.end(), widget); it != std::sregex_iterator();
+       ++it)
+    heights[std::stoi((*it)[1].str())] = std::stof((*it)[2].str());
+  ASSERT_EQ(heights.count(300), 1u);
+  std::set<std::string> faults;
+  for (const auto& row : rows("ID", "CollectibleInfo")) {
+    const int id = std::stoi(row[0]);
+    const int chapter = 300 + (id - 1) / 6;
+    if (heights.count(id) == 0) {
+      faults.insert("collectible " + row[0] + " has no place");
+      continue;
+    }
+    if (heights.count(chapter) == 0 || heights[id] <= heights[chapter] ||
+        (heights.count(chapter + 1) != 0 && heights[id] >= heights[chapter + 1]))
+      faults.insert("collectible " + row[0] + " is not under title " + std::to_string(chapter));
+  }
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
