@@ -448,3 +448,24 @@ TEST_F(ShippedContentTest, EveryCollectibleHasAPlaceUnderItsChaptersTitle) {
   }
   EXPECT_TRUE(faults.empty()) << listed(faults);
 }
+
+// An atlas region answers before a file of the same name, so a picture drawn as its own file under
+// a region's name is never shown: no region may shadow a shipped file.
+TEST_F(ShippedContentTest, NoAtlasRegionStandsInForAPictureFile) {
+  std::set<std::string> shadowed;
+  for (const std::string& name : mAtlasNames) {
+    struct Answer {
+      bool exists = false;
+      void onExists(void* data) {
+        exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists;
+      }
+    } answer;
+    FileManager::getInstancePtr()->fileExists(
+        name,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
+        Orvane::PropertyList(), FileManager::PP_ExactName);
+    if (answer.exists) shadowed.insert(name);
+  }
+  EXPECT_GT(mAtlasNames.size(), 20u);
+  EXPECT_TRUE(shadowed.empty()) << listed(shadowed);
+}

@@ -212,16 +212,9 @@ const Region kPortalRegions[] = {
     {"meter_goo.png", 176, 176, 16, 32, 120, 40, 140},
 };
 
-// The hub's card pictures, its play buttons and the weekly buttons' star looks (0 to 3 stars).
+// The hub's play buttons and the weekly buttons' star looks (0 to 3 stars). The card pictures and
+// title strips are the icon painter's own files: a region of the same name would stand in for them.
 const Region kHubRegions[] = {
-    {"hub_title_zelvo.png", 0, 0, 128, 32, 60, 140, 200},
-    {"hub_title_vroon.png", 128, 0, 128, 32, 80, 160, 70},
-    {"hub_main_zelvo.png", 0, 32, 128, 80, 70, 120, 190},
-    {"hub_main_vroon.png", 128, 32, 128, 80, 90, 130, 60},
-    {"UI_Character_frame_brellow_en.png", 0, 112, 128, 80, 80, 130, 210},
-    {"UI_Character_frame_grimbo_en.png", 128, 112, 128, 80, 100, 150, 70},
-    {"UI_Character_frame_brellow_zh-Hant.png", 0, 192, 64, 40, 85, 135, 215},
-    {"UI_Character_frame_grimbo_zh-Hant.png", 64, 192, 64, 40, 105, 155, 75},
     {"UI_Movies_btn_play_normal.png", 128, 192, 64, 24, 60, 170, 80},
     {"UI_Movies_btn_play_pressed.png", 192, 192, 64, 24, 120, 220, 140},
     {"lotw_stars_0.png", 0, 232, 64, 24, 110, 110, 120},
