@@ -55,6 +55,18 @@ std::string levelTitle(const std::string& levelFile) {
                               Orvane::SQLBindings{levelFile});
   return it.next() ? Orvane::TextManager::getString(it.getStringAtIndex(0)) : std::string("ERR");
 }
+
+// A level of a pack kept out of the lists (the challenges' own bonus levels) has no number: it is
+// labelled with its pack's title instead, so that neither its caption nor its title starts blank.
+std::string levelLabel(const std::string& levelFile, bool withLevelWord) {
+  const std::string shorthand = GameSettings::levelShorthand(levelFile, withLevelWord);
+  if (!shorthand.empty()) return shorthand;
+  Orvane::DatabaseIterator pack(ZC::GAME_DB_ID,
+                                "SELECT p.TitleText FROM LevelInfo l JOIN LevelPackInfo p ON p.PackName = "
+                                "l.PackName WHERE l.Filename = ?",
+                                Orvane::SQLBindings{levelFile});
+  return pack.next() ? Orvane::TextManager::getString(pack.getStringAtIndex(0)) : shorthand;
+}
 }  // namespace
 
 const char* const Screen_Challenges::kLayout = "/Zelvo/Data/SN_Challenges.xml";
@@ -207,7 +219,7 @@ void Screen_Challenges::_buildRow(const Templates& t, int r, const Challenge* ch
   for (int c = 0; c < kColumns; ++c) {
     const Challenge& challenge = challenges[c];
     Orvane::PropertyList keys;
-    keys.setValueForKey("L", Orvane::Property(GameSettings::levelShorthand(challenge.levelName, true)));
+    keys.setValueForKey("L", Orvane::Property(levelLabel(challenge.levelName, true)));
     keys.setValueForKey("N", Orvane::Property(levelTitle(challenge.levelName)));
     const std::string text =
         Orvane::StringHelper::formatString(Orvane::TextManager::getString("CHALLENGE_TITLE"), keys) + "\n" +
@@ -217,8 +229,8 @@ void Screen_Challenges::_buildRow(const Templates& t, int r, const Challenge* ch
         _rowLabel(t.titles[c], W_Title + id, offset, text, Orvane::Widget_Label::HA_LEFT);
     title->mTextColor = t.titles[0]->mTextColor;
     Orvane::Widget_PushButton* button =
-        _rowButton(t.buttons[c], W_LevelButton + id, offset,
-                   GameSettings::levelShorthand(challenge.levelName, false), kLevelCaptionPaddingV);
+        _rowButton(t.buttons[c], W_LevelButton + id, offset, levelLabel(challenge.levelName, false),
+                   kLevelCaptionPaddingV);
     mWidgetMgr->addWidget(title, 3);
     mWidgetMgr->addWidget(button, 1);
     fitListText(title, titleLanguageFactor());

@@ -160,6 +160,11 @@ void Screen_Collectibles::_fillButtons() {
     const auto keys = textKeys(it.getIntAtIndex(2), it.getStringAtIndex(5));
     mButtons[id] = ButtonInfo(id, found, keys.first, keys.second, it.getStringAtIndex(4));
   }
+  // A place the layout keeps for a collectible the database does not have would show an empty frame.
+  for (int id = W_FirstCollectible; id <= W_LastCollectible; ++id) {
+    Orvane::Widget* widget = mWidgetMgr->getWidget(id);
+    if (widget != nullptr && mButtons.count(id) == 0) widget->mVisible = false;
+  }
 }
 
 void Screen_Collectibles::_fillChapterTitles() {

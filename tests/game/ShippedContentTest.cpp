@@ -4,6 +4,7 @@
 // manager under the build's content folder and texture pack, as the shell registers them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stb/stb_image.h>
 
 #include <cstring>
 #include <filesystem>
@@ -383,4 +384,88 @@ TEST_F(ShippedContentTest, EverySpriteFrameAndFileTheScreensNameIsFound) {
   }
   EXPECT_GT(frames, 10u);
   EXPECT_TRUE(missing.empty()) << listed(missing);
+}
+
+// A font page must draw nothing where no glyph covers it. The plain fonts are drawn with a
+// source factor of one on some screens (the main menu), so their colour may never exceed their
+// coverage; the outlined fonts are drawn additively with straight alpha, so only their empty
+// texels must be black.
+TEST_F(ShippedContentTest, EveryFontPageIsDarkWhereItCoversNothing) {
+  const std::regex page("<page id=\"[0-9]+\" file=\"([^\"]+)\"");
+  std::set<std::string> faults;
+  size_t pages = 0;
+  for (const auto& entry : fs::directory_iterator(kContent + "/Fonts")) {
+    if (entry.path().extension() != ".fnt") continue;
+    const bool outlined = entry.path().stem().string().find("-outline") != std::string::npos;
+    const std::string text = readFile(entry.path().string());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), page); it != std::sregex_iterator(); ++it) {
+      const std::string file = kContent + "/Fonts/" + (*it)[1].str();
+      int w = 0, h = 0, channels = 0;
+      unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+      if (pixels == nullptr) {
+        faults.insert(file + " does not load");
+        continue;
+      }
+      ++pages;
+      size_t bright = 0;
+      for (size_t i = 0; i < size_t(w) * h; ++i) {
+        const unsigned char* p = pixels + 4 * i;
+        const int limit = outlined && p[3] != 0 ? 255 : p[3];
+        if (p[0] > limit || p[1] > limit || p[2] > limit) ++bright;
+      }
+      stbi_image_free(pixels);
+      if (bright != 0)
+        faults.insert((*it)[1].str() + ": " + std::to_string(bright) +
+                      " texels brighter than their coverage");
+    }
+  }
+  EXPECT_GE(pages, 12u);
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// The collectibles gallery shows each shipped collectible under its chapter's title: IDs 1 to 6
+// are the first chapter's, 7 to 12 the second's, and so on; a collectible without a place in the
+// layout is left out of the gallery.
+TEST_F(ShippedContentTest, EveryCollectibleHasAPlaceUnderItsChaptersTitle) {
+  const std::string layout = readFile(kContent + "/Data/SN_Collectibles.xml");
+  const std::regex widget("<Widget [^>]*\\bid=\"([0-9]+)\"[^>]*\\bpos=\"[-0-9.]+ ([-0-9.]+)\"");
+  std::map<int, float> heights;
+  for (auto it = std::sregex_iterator(layout.begin(), layout.end(), widget); it != std::sregex_iterator();
+       ++it)
+    heights[std::stoi((*it)[1].str())] = std::stof((*it)[2].str());
+  ASSERT_EQ(heights.count(300), 1u);
+  std::set<std::string> faults;
+  for (const auto& row : rows("ID", "CollectibleInfo")) {
+    const int id = std::stoi(row[0]);
+    const int chapter = 300 + (id - 1) / 6;
+    if (heights.count(id) == 0) {
+      faults.insert("collectible " + row[0] + " has no place");
+      continue;
+    }
+    if (heights.count(chapter) == 0 || heights[id] <= heights[chapter] ||
+        (heights.count(chapter + 1) != 0 && heights[id] >= heights[chapter + 1]))
+      faults.insert("collectible " + row[0] + " is not under title " + std::to_string(chapter));
+  }
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// An atlas region answers before a file of the same name, so a picture drawn as its own file under
+// a region's name is never shown: no region may shadow a shipped file.
+TEST_F(ShippedContentTest, NoAtlasRegionStandsInForAPictureFile) {
+  std::set<std::string> shadowed;
+  for (const std::string& name : mAtlasNames) {
+    struct Answer {
+      bool exists = false;
+      void onExists(void* data) {
+        exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists;
+      }
+    } answer;
+    FileManager::getInstancePtr()->fileExists(
+        name,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
+        Orvane::PropertyList(), FileManager::PP_ExactName);
+    if (answer.exists) shadowed.insert(name);
+  }
+  EXPECT_GT(mAtlasNames.size(), 20u);
+  EXPECT_TRUE(shadowed.empty()) << listed(shadowed);
 }

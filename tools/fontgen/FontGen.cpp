@@ -1,8 +1,8 @@
 // Renders the game's bitmap fonts with FreeType from the installed Debian fonts: for every font
 // file the game names, a BMFont XML layout (with the engine's drawScale) and its PNG pages, once
-// plain (white glyphs) and once outlined (black fill inside a white rim, drawn additively by the
-// game). The glyph set is printable ASCII and Latin-1 plus every code point of the text tables.
-// Also draws the picture glyphs the game adds to its fonts.
+// plain (white glyphs, premultiplied) and once outlined (black fill inside a white rim, drawn
+// additively by the game). The glyph set is printable ASCII and Latin-1 plus every code point of
+// the text tables. Also draws the picture glyphs the game adds to its fonts.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -156,8 +156,10 @@ Gray toGray(FT_Glyph glyph) {
   return g;
 }
 
-// Plain: white with the coverage as alpha. Outlined: the rim's coverage as alpha, white on the
-// rim fading to black where the fill covers.
+// Plain: white with the coverage as alpha, premultiplied, since screens such as the main menu draw
+// text with a source factor of one and a white texel under no coverage would show as a solid
+// cell. Outlined: the rim's coverage as alpha, white on the rim fading to black where the fill
+// covers; its glyphs are always drawn additively with straight alpha.
 void compose(const Gray& fill, const Gray* rim, Glyph& out) {
   const Gray& box = rim ? *rim : fill;
   out.width = box.width;
@@ -167,7 +169,7 @@ void compose(const Gray& fill, const Gray* rim, Glyph& out) {
     for (int x = 0; x < box.width; ++x) {
       const int f = fill.at(x + box.left - fill.left, fill.top - box.top + y);
       const int a = rim ? std::max(f, int(rim->at(x, y))) : f;
-      const int v = rim ? (a == 0 ? 0 : 255 - 255 * f / a) : 255;
+      const int v = rim ? (a == 0 ? 0 : 255 - 255 * f / a) : a;
       uint8_t* p = &out.rgba[(size_t(y) * box.width + x) * 4];
       p[0] = p[1] = p[2] = uint8_t(v);
       p[3] = uint8_t(a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Picture.h"
@@ -186,6 +187,69 @@ std::vector<Layer> gear() {
           {cut(circle(32, 32, 12), circle(32, 32, 9)), {120, 120, 130}, false}};
 }
 
+// A five-pointed star: the inner pentagon and one triangle per point, each convex.
+Shape star(float cx, float cy, float outer, float inner) {
+  auto at = [=](int k, float r) {
+    const float a = -kPi / 2 + k * kPi / 5;
+    return std::pair<float, float>(cx + r * std::cos(a), cy + r * std::sin(a));
+  };
+  std::vector<float> pentagon;
+  for (int k = 1; k < 10; k += 2) {
+    pentagon.push_back(at(k, inner).first);
+    pentagon.push_back(at(k, inner).second);
+  }
+  Shape shape = polygon(pentagon);
+  for (int k = 0; k < 10; k += 2) {
+    const auto tip = at(k, outer), left = at(k + 9, inner), right = at(k + 1, inner);
+    shape = unite(shape, polygon({tip.first, tip.second, left.first, left.second, right.first, right.second}));
+  }
+  return shape;
+}
+
+// The interface sheet's pictures, drawn to the size of their region.
+std::vector<Layer> fullStar(float w, float h) {
+  const float r = std::min(w, h) * 0.47f;
+  return {{star(w / 2, h / 2 + r * 0.06f, r - kOutline, (r - kOutline) * 0.45f), {250, 210, 30}, true},
+          {circle(w / 2 - r * 0.2f, h / 2 - r * 0.15f, r * 0.09f), {255, 245, 190}, false}};
+}
+
+std::vector<Layer> emptyStar(float w, float h) {
+  const float r = std::min(w, h) * 0.47f;
+  return {{star(w / 2, h / 2 + r * 0.06f, r - kOutline, (r - kOutline) * 0.45f), {120, 120, 140}, true}};
+}
+
+std::vector<Layer> pauseButton(float w, float h) {
+  return {{box(3, 3, w - 3, h - 3, w * 0.18f), {220, 180, 40}, true},
+          {box(w * 0.32f, h * 0.27f, w * 0.44f, h * 0.73f, 2), kInk, false},
+          {box(w * 0.56f, h * 0.27f, w * 0.68f, h * 0.73f, 2), kInk, false}};
+}
+
+// The tutorial's pointing hand: a white glove, its index finger up, the fingertip at the top
+// middle, where the tip's finger touches.
+std::vector<Layer> pointingHand(float w, float h) {
+  const float u = w / 32;
+  const Shape glove = unite(
+      unite(capsule(16 * u, 7 * u, 16 * u, 24 * u, 4.5f * u), box(7 * u, 20 * u, 27 * u, 40 * u, 6 * u)),
+      capsule(8 * u, 30 * u, 4 * u, 22 * u, 3.5f * u));
+  return {{glove, {250, 250, 245}, true},
+          {capsule(12 * u, 26 * u, 12 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {capsule(17 * u, 26 * u, 17 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {capsule(22 * u, 26 * u, 22 * u, 32 * u, 1.2f * u), {200, 200, 210}, false},
+          {box(9 * u, 40 * u, 25 * u, std::min(h - 3, 46 * u), 2 * u), {60, 150, 250}, true}};
+}
+
+struct InterfacePicture {
+  const char* name;
+  std::vector<Layer> (*layers)(float, float);
+};
+
+const InterfacePicture kInterfacePictures[] = {
+    {"star_full.png", fullStar},
+    {"star_empty.png", emptyStar},
+    {"button_pause.png", pauseButton},
+    {"hand.png", pointingHand},
+};
+
 struct Icon {
   const char* name;
   std::vector<Layer> (*layers)();
@@ -247,6 +311,15 @@ bool writeHubCards(const std::string& out) {
 }
 
 }  // namespace
+
+bool paintInterfacePicture(const std::string& name, int width, int height, Picture& out) {
+  for (const InterfacePicture& picture : kInterfacePictures)
+    if (name == picture.name) {
+      out = paint(picture.layers(float(width), float(height)), width, height);
+      return true;
+    }
+  return false;
+}
 
 bool writeIcons(const std::string& out) {
   for (const Icon& icon : kIcons)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -123,12 +124,19 @@ struct Region {
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
 // the left half, the screen layouts' panels, buttons, banners and bars the right half.
 const Region kAtlasRegions[] = {
-    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},         {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
-    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},         {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
-    {"panel.png", 128, 0, 64, 64, 230, 220, 190},           {"button.png", 192, 0, 64, 32, 70, 160, 90},
-    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150}, {"banner.png", 128, 64, 64, 32, 40, 80, 150},
-    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
-    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},          {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
+    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},
+    {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
+    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},
+    {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
+    {"panel.png", 128, 0, 64, 64, 230, 220, 190},
+    {"button.png", 192, 0, 64, 32, 70, 160, 90},
+    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150},
+    {"banner.png", 128, 64, 64, 32, 40, 80, 150},
+    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},
+    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
+    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},
+    {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
+    {"hand.png", 96, 64, 32, 48, 250, 250, 245},
 };
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;
@@ -204,16 +212,9 @@ const Region kPortalRegions[] = {
     {"meter_goo.png", 176, 176, 16, 32, 120, 40, 140},
 };
 
-// The hub's card pictures, its play buttons and the weekly buttons' star looks (0 to 3 stars).
+// The hub's play buttons and the weekly buttons' star looks (0 to 3 stars). The card pictures and
+// title strips are the icon painter's own files: a region of the same name would stand in for them.
 const Region kHubRegions[] = {
-    {"hub_title_zelvo.png", 0, 0, 128, 32, 60, 140, 200},
-    {"hub_title_vroon.png", 128, 0, 128, 32, 80, 160, 70},
-    {"hub_main_zelvo.png", 0, 32, 128, 80, 70, 120, 190},
-    {"hub_main_vroon.png", 128, 32, 128, 80, 90, 130, 60},
-    {"UI_Character_frame_brellow_en.png", 0, 112, 128, 80, 80, 130, 210},
-    {"UI_Character_frame_grimbo_en.png", 128, 112, 128, 80, 100, 150, 70},
-    {"UI_Character_frame_brellow_zh-Hant.png", 0, 192, 64, 40, 85, 135, 215},
-    {"UI_Character_frame_grimbo_zh-Hant.png", 64, 192, 64, 40, 105, 155, 75},
     {"UI_Movies_btn_play_normal.png", 128, 192, 64, 24, 60, 170, 80},
     {"UI_Movies_btn_play_pressed.png", 192, 192, 64, 24, 120, 220, 140},
     {"lotw_stars_0.png", 0, 232, 64, 24, 110, 110, 120},
@@ -255,6 +256,13 @@ Picture atlasSheet(const Atlas& atlas) {
   Picture p(atlas.width, atlas.height);
   for (size_t i = 0; i < atlas.count; ++i) {
     const Region& r = atlas.regions[i];
+    Picture drawn(r.w, r.h);
+    if (atlas.regions == kAtlasRegions && ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
+      for (int y = 0; y < r.h; ++y)
+        std::memcpy(&p.rgba[(size_t(r.y + y) * p.width + r.x) * 4], &drawn.rgba[size_t(y) * r.w * 4],
+                    size_t(r.w) * 4);
+      continue;
+    }
     for (int y = 0; y < r.h; ++y)
       for (int x = 0; x < r.w; ++x) {
         const bool border = x < 2 || y < 2 || x >= r.w - 2 || y >= r.h - 2;

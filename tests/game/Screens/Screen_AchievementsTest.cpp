@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "ListScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
+#include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {
 namespace {
@@ -129,6 +132,58 @@ TEST_F(AchievementsTest, SevenAchievementsMakeThreeRowsUnderChapterHeaders) {
   ASSERT_TRUE(separator->mBGTexture);
   EXPECT_EQ(separator->mBGTexture->getFileName().find("/Zelvo/Textures/ach_separator"), 0u);
   EXPECT_FALSE(widget<Orvane::Widget>(gallery, 10000)->mVisible);
+}
+
+// Three rows do not fit the scroll area: whatever of a row stands outside it, at either end of the
+// list, lies under a textured widget drawn above the row and its caption.
+TEST_F(AchievementsTest, RowsOutsideTheScrollAreaAreCovered) {
+  Screen_Achievements* gallery = open();
+  ASSERT_NE(gallery, nullptr);
+  auto* scroller = widget<Orvane::Widget_ScrollableGroup>(gallery, 7001);
+  Orvane::Widget* area = widget<Orvane::Widget>(gallery, 200);
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_NE(area, nullptr);
+  const float areaTop = area->getWorldPosition().y - area->getSize().y / 2;
+  const float areaBottom = area->getWorldPosition().y + area->getSize().y / 2;
+  const int rowIds[] = {1001, 1004, 1007, 1504, 1507, 2001, 3002, 4003, 2004, 3005, 4006, 2007};
+  auto covered = [&](const Orvane::Widget& row, float top, float bottom) {
+    const float left = row.getWorldPosition().x - row.getSize().x / 2;
+    const float right = row.getWorldPosition().x + row.getSize().x / 2;
+    for (Orvane::Widget* w = gallery->mWidgetMgr->_firstWidget(); w != nullptr;
+         w = gallery->mWidgetMgr->_nextWidget(w)) {
+      if (!w->mVisible || w->getLayer() <= row.getLayer() + 1 || w->mWidgetType != Orvane::WT_LABEL ||
+          !static_cast<Orvane::Widget_Label*>(w)->mBGTexture)
+        continue;
+      const Vector2 at = w->getWorldPosition(), half = w->getSize() * 0.5f;
+      if (at.x - half.x <= left + 0.5f && at.x + half.x >= right - 0.5f && at.y - half.y <= top + 0.5f &&
+          at.y + half.y >= bottom - 0.5f)
+        return true;
+    }
+    return false;
+  };
+  bool outside = false;
+  for (const Vector2 end : {Vector2(0, -1), Vector2(0, 1)}) {
+    scroller->snapTo(end);
+    for (int i = 0; i < 60; ++i) frame();
+    for (int id : rowIds) {
+      SCOPED_TRACE(std::to_string(id) + (end.y < 0 ? " at the top" : " at the bottom"));
+      Orvane::Widget* row = widget<Orvane::Widget>(gallery, id);
+      ASSERT_NE(row, nullptr);
+      // What lies off the screen needs no cover.
+      const float top = std::max(0.0f, row->getWorldPosition().y - row->getSize().y / 2);
+      const float bottom =
+          std::min(Orvane::ScreenCoord::sScreenSize.y, row->getWorldPosition().y + row->getSize().y / 2);
+      if (top < areaTop - 0.5f) {
+        outside = true;
+        EXPECT_TRUE(covered(*row, top, std::min(bottom, areaTop))) << top << " above " << areaTop;
+      }
+      if (bottom > areaBottom + 0.5f) {
+        outside = true;
+        EXPECT_TRUE(covered(*row, std::max(top, areaBottom), bottom)) << bottom << " below " << areaBottom;
+      }
+    }
+  }
+  EXPECT_TRUE(outside) << "the rows all fit: the case shows nothing";
 }
 
 TEST_F(AchievementsTest, EarnedAndUnearnedLookAndAnswerDifferently) {

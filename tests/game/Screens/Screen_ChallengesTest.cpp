@@ -242,6 +242,47 @@ TEST_F(ChallengesTest, TitlesNameTheLevelAndTheRule) {
   EXPECT_FLOAT_EQ(title->mTextScale, 0.7f);
 }
 
+// A challenge on a level of a pack kept out of the lists has no level number: its caption and
+// its title's label are the pack's title, never blank and never a title opening with ": ".
+TEST_F(ChallengesTest, ALevelWithoutANumberIsLabelledWithItsPack) {
+  sql("DELETE FROM VroonChallengeInfo");
+  sql("INSERT INTO VroonChallengeInfo (ID, Completed, LevelName, Desc) VALUES "
+      "(1, 0, '/Zelvo/Levels/vroon/v1-2', 'CHALLENGE_2_DESC'), "
+      "(2, 0, '/Zelvo/Levels/vroon/v1-bonus1', 'CHALLENGE_6_DESC'), "
+      "(3, 0, '/Zelvo/Levels/vroon/v1-3', 'CHALLENGE_1_DESC')");
+  ASSERT_EQ(GameSettings::levelShorthand("/Zelvo/Levels/vroon/v1-bonus1", false), "")
+      << "the fixture's bonus level is meant to be in a pack kept out of the lists";
+  Screen_Challenges* list = open();
+  ASSERT_NE(list, nullptr);
+  const struct {
+    int column;
+    std::string label;
+    const char* name;
+  } cases[] = {
+      {0, GameSettings::levelShorthand("/Zelvo/Levels/vroon/v1-2", true), "V1-2"},
+      {1, Orvane::TextManager::getString("LP_BONUS_VROON_TITLE"), "V1-B1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.label.empty());
+    auto* button = widget<Orvane::Widget_PushButton>(list, 8600 + c.column);
+    auto* title = widget<Orvane::Widget_Label>(list, 8300 + c.column);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(button->mText.empty());
+    std::string flat = title->mText;
+    for (char& ch : flat)
+      if (ch == '\n' || ch == ' ') ch = '_';
+    std::string label = c.label, name = Orvane::TextManager::getString(c.name);
+    for (std::string* text : {&label, &name})
+      for (char& ch : *text)
+        if (ch == ' ') ch = '_';
+    EXPECT_EQ(flat.find(label + ":_" + name), 0u) << flat;
+  }
+  EXPECT_EQ(widget<Orvane::Widget_PushButton>(list, 8601)->mText,
+            Orvane::TextManager::getString("LP_BONUS_VROON_TITLE"));
+}
+
 TEST_F(ChallengesTest, FittingScalesByLanguageAndScreenWidth) {
   const Vector2 screenSize = Orvane::ScreenCoord::sScreenSize;
   // Line height 42 halves the base scale.

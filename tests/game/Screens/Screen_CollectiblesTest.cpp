@@ -103,7 +103,13 @@ TEST_F(CollectiblesTest, FoundCollectiblesShowTheirIconAndMissingOnesAQuestionMa
     EXPECT_EQ(gallery->mButtons[c.id].nameKey, c.nameKey);
     // Every row's button takes the first row's size, whatever the layout gave it.
     EXPECT_EQ(button->mBaseSize, model->mBaseSize);
+    EXPECT_TRUE(button->mVisible);
   }
+  // The layout's place for collectible 7, which this table lacks, shows no empty frame.
+  auto* unfilled = widget<Orvane::Widget_PushButton>(gallery, 7);
+  ASSERT_NE(unfilled, nullptr);
+  EXPECT_FALSE(unfilled->mVisible);
+  EXPECT_EQ(gallery->mButtons.count(7), 0u);
 }
 
 TEST_F(CollectiblesTest, ChapterTitlesListTheFirstStorylinesPacksInEitherStoryline) {
@@ -153,7 +159,7 @@ TEST_F(CollectiblesTest, ThePageSpansFromItsAnchorToAQuarterScreenBelowTheLowest
     const float top =
         widget<Orvane::Widget>(gallery, 2003)->getLocalPosition().y - page->getLocalPosition().y;
     EXPECT_NEAR(page->mBaseSize.y, bottom + 0.25f * Orvane::ScreenCoord::sScreenSize.y - top, 1e-3f);
-    EXPECT_EQ(page->mWidgets.size(), static_cast<size_t>(4 + 3 + 1));
+    EXPECT_EQ(page->mWidgets.size(), static_cast<size_t>(5 + 3 + 1));
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     frame();

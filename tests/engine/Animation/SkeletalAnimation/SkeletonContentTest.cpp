@@ -93,8 +93,11 @@ TEST_F(SkeletonContentTest, ThePuppetIsDrawnWithTheHandOverTheTorso) {
   ASSERT_TRUE(mActor->init(Vector2(20, 20), "", Vector2(0.25f, 0.25f), false));
   ZelvoTest::Image image = drawn();
   EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, kTorso));
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 26, 22, kHand)) << "the higher local layer covers the lower";
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 33, 27, kHand));
+  // The hand is a small outlined star whose left point lies on the torso's corner: there its ink,
+  // not the torso, shows; its middle beside the torso is the hand's yellow.
+  EXPECT_FALSE(ZelvoTest::pixelIs(image, 24, 22, kTorso)) << "the higher local layer covers the lower";
+  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 22, kTorso));
+  EXPECT_TRUE(ZelvoTest::pixelIs(image, 29, 24, kHand));
   EXPECT_TRUE(ZelvoTest::pixelIs(image, 50, 50, Color(0, 0, 0, 255)));
 
   mActor->setColor(Color(255, 0, 0, 255));

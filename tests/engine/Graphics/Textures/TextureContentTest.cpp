@@ -49,11 +49,24 @@ TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
   ASSERT_NE(star->mName, Texture::NO_TEXTURE);
   EXPECT_EQ(star->mTextureSize[0], 48);
   EXPECT_FLOAT_EQ(star->mMinUV.y, 0.5f);
-  // The region's middle on the sheet is its fill colour, not the white border.
+  // The region on the sheet is a star, not a filled square: its middle is the star's yellow, its
+  // top point is drawn, and the corners beside that point are empty.
   RGBA sheet = readTexture(star->mName, 128, 128);
   EXPECT_EQ(sheet.at(24, 64 + 24)[0], 250);
   EXPECT_EQ(sheet.at(24, 64 + 24)[1], 210);
-  EXPECT_EQ(sheet.at(0, 64)[1], 255);
+  EXPECT_GT(sheet.at(24, 64 + 5)[3], 128);
+  for (int x : {0, 4, 43, 47}) EXPECT_EQ(sheet.at(x, 64 + 4)[3], 0) << x;
+  // The tutorial's hand beside the stars: a raised finger in the middle of its top, nothing in
+  // the corners beside it, an opaque palm.
+  SharedPtr<Texture> hand = manager()->getTexture("/Zelvo/Textures/UI/hand.png", mRecorder.load(),
+                                                  FileManager::PP_TryPlatformTags, false);
+  ASSERT_EQ(hand->mType, TT_SUBTEXTURE);
+  EXPECT_EQ(hand->mTextureSize[0], 32);
+  EXPECT_EQ(hand->mTextureSize[1], 48);
+  EXPECT_GT(sheet.at(96 + 16, 64 + 6)[3], 128);
+  EXPECT_EQ(sheet.at(96 + 2, 64 + 2)[3], 0);
+  EXPECT_EQ(sheet.at(96 + 29, 64 + 2)[3], 0);
+  EXPECT_EQ(sheet.at(96 + 17, 64 + 30)[3], 255);
 }
 
 TEST_F(TextureContentTest, PicturesLoadAndTheHDFrameIsHalvedOnAStandardPhone) {
