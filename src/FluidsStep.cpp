@@ -283,33 +283,49 @@ void Fluids::_findPairsOf(int fluid) {
   mPairCount = count;
 }
 
+// The passes over the pairs walk them in one loop and switch searcher where a run ends: no other
+// pair of a run names its searcher, so the searcher's sums are kept aside in pair order and
+// stored when its run ends.
 void Fluids::_calculate_pressure() {
-  const PackedPair* const pairs = mPackedPairs.data();
-  unsigned i = 0;
-  for (unsigned r = 0; r < mPairRunCount; ++r) {
-    const PairRun& run = mPairRuns[r];
-    Orvane::FluidParticle& a = *run.first;
-    const ZC::FluidDescription& description = mFluids[size_t(run.fluid)].description;
-    const float stiffness = description.stiffness;
-    const float nearStiffness = description.nearStiffness;
-    const float twiceRest = 2.0f * description.restDensity;
-    const float density = a.mDensity;
-    const float nearDensity = a.mNearDensity;
-    // No other pair of the run names a, so its force is summed here, in pair order.
-    Orvane::Vector2 force = a.mForce;
-    for (; i < run.end; ++i) {
-      const PackedPair& pair = pairs[i];
-      Orvane::FluidParticle& b = *pair.second;
-      const float pressure = stiffness * (density + b.mDensity - twiceRest);
-      const float nearPressure = nearStiffness * (nearDensity + b.mNearDensity);
-      // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
-      const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
-      const Orvane::Vector2 push = pair.direction * half;
-      force -= push;
-      b.mForce += push;
-    }
-    a.mForce = force;
+  if (mPairRunCount == 0) return;
+  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const ZC::FluidDescription& description = mFluids[size_t(f)].description;
+    stiffness[f] = description.stiffness;
+    nearStiffness[f] = description.nearStiffness;
+    twiceRest[f] = 2.0f * description.restDensity;
   }
+  const PackedPair* const pairs = mPackedPairs.data();
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = run->first;
+  unsigned end = run->end;
+  float k = stiffness[run->fluid], kNear = nearStiffness[run->fluid], rest = twiceRest[run->fluid];
+  float density = a->mDensity, nearDensity = a->mNearDensity;
+  Orvane::Vector2 force = a->mForce;
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    if (i == end) {
+      a->mForce = force;
+      ++run;
+      a = run->first;
+      end = run->end;
+      k = stiffness[run->fluid];
+      kNear = nearStiffness[run->fluid];
+      rest = twiceRest[run->fluid];
+      density = a->mDensity;
+      nearDensity = a->mNearDensity;
+      force = a->mForce;
+    }
+    const PackedPair& pair = pairs[i];
+    Orvane::FluidParticle& b = *pair.second;
+    const float pressure = k * (density + b.mDensity - rest);
+    const float nearPressure = kNear * (nearDensity + b.mNearDensity);
+    // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
+    const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
+    const Orvane::Vector2 push = pair.direction * half;
+    force -= push;
+    b.mForce += push;
+  }
+  a->mForce = force;
 }
 
 // Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
@@ -337,39 +353,46 @@ bool Fluids::_anyPullOverOne() const {
 
 template <bool Scaled>
 void Fluids::_dragPairs(float dt) {
+  if (mPairRunCount == 0) return;
   const float perStep = 0.5f / dt;
   float viscosity[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
   const float* const pull = mViscosityWeights.data();
   const PackedPair* const pairs = mPackedPairs.data();
-  unsigned i = 0;
-  for (unsigned r = 0; r < mPairRunCount; ++r) {
-    const PairRun& run = mPairRuns[r];
-    Orvane::FluidParticle& a = *run.first;
-    const Orvane::Vector2 va = a.mVelocity;
-    const float viscosityA = viscosity[run.fluid];
-    const float massA = a.mMass;
-    const float limitA = Scaled ? std::max(kPullPerViscosity * viscosityA * pull[run.firstKey], 1.0f) : 1.0f;
-    Orvane::Vector2 force = a.mForce;
-    for (; i < run.end; ++i) {
-      const PackedPair& pair = pairs[i];
-      Orvane::FluidParticle& b = *pair.second;
-      const Orvane::Vector2 vb = b.mVelocity;
-      // Only particles moving into the same half-plane drag each other along.
-      if (!(va.dot(vb) > 0.0f)) continue;
-      const Orvane::Vector2 average = (va + vb) * 0.5f;
-      const float viscosityB = viscosity[pair.secondFluid];
-      float fa = perStep * pair.q * viscosityA * massA;
-      float fb = perStep * pair.q * viscosityB * b.mMass;
-      if (Scaled) {
-        fa /= limitA;
-        fb /= std::max(kPullPerViscosity * viscosityB * pull[pair.secondKey], 1.0f);
-      }
-      force += (average - va) * fa;
-      b.mForce += (average - vb) * fb;
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = nullptr;
+  unsigned end = 0;
+  Orvane::Vector2 va, force;
+  float viscosityA = 0.0f, massA = 0.0f, limitA = 1.0f;
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    if (i == end) {
+      if (a) a->mForce = force;
+      a = run->first;
+      end = run->end;
+      va = a->mVelocity;
+      viscosityA = viscosity[run->fluid];
+      massA = a->mMass;
+      if (Scaled) limitA = std::max(kPullPerViscosity * viscosityA * pull[run->firstKey], 1.0f);
+      force = a->mForce;
+      ++run;
     }
-    a.mForce = force;
+    const PackedPair& pair = pairs[i];
+    Orvane::FluidParticle& b = *pair.second;
+    const Orvane::Vector2 vb = b.mVelocity;
+    // Only particles moving into the same half-plane drag each other along.
+    if (!(va.dot(vb) > 0.0f)) continue;
+    const Orvane::Vector2 average = (va + vb) * 0.5f;
+    const float viscosityB = viscosity[pair.secondFluid];
+    float fa = perStep * pair.q * viscosityA * massA;
+    float fb = perStep * pair.q * viscosityB * b.mMass;
+    if (Scaled) {
+      fa /= limitA;
+      fb /= std::max(kPullPerViscosity * viscosityB * pull[pair.secondKey], 1.0f);
+    }
+    force += (average - va) * fa;
+    b.mForce += (average - vb) * fb;
   }
+  if (a) a->mForce = force;
 }
 
 void Fluids::_update_orphans(float dt) {
@@ -428,32 +451,39 @@ void Fluids::_applyVelocityScales() {
 // Uses the pairs found before this step's move, at the positions after it; previous positions
 // stay, so the correction turns into velocity at the next step.
 void Fluids::applyParticleConstraints() {
+  if (mPairRunCount == 0) return;
   const PackedPair* const pairs = mPackedPairs.data();
   const float minDistanceSqr = mMinDistanceSqr;
   const float minDistance = mMinDistance;
-  unsigned i = 0;
-  for (unsigned run = 0; run < mPairRunCount; ++run) {
-    Orvane::FluidParticle& a = *mPairRuns[run].first;
-    const float massA = a.mMass;
-    Orvane::Vector2 position = a.mPosition;
-    const unsigned end = mPairRuns[run].end;
-    for (; i < end; ++i) {
-      Orvane::FluidParticle& b = *pairs[i].second;
-      const float dx = b.mPosition.x - position.x;
-      const float dy = b.mPosition.y - position.y;
-      const float distanceSqr = dx * dx + dy * dy;
-      if (!(distanceSqr < minDistanceSqr)) continue;
-      const float r = approximateSqrt(distanceSqr);
-      const Orvane::Vector2 direction = unitDirection(dx, dy, r);
-      const float massSum = b.mMass + massA;
-      // Two massless particles share the correction instead of dividing 0 by 0.
-      const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
-      const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (minDistance - r);
-      position -= direction * l * w;
-      b.mPosition += direction * l * (1.0f - w);
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = run->first;
+  unsigned end = run->end;
+  float massA = a->mMass;
+  Orvane::Vector2 position = a->mPosition;
+  for (unsigned i = 0; i < mPairCount; ++i) {
+    if (i == end) {
+      a->mPosition = position;
+      ++run;
+      a = run->first;
+      end = run->end;
+      massA = a->mMass;
+      position = a->mPosition;
     }
-    a.mPosition = position;
+    Orvane::FluidParticle& b = *pairs[i].second;
+    const float dx = b.mPosition.x - position.x;
+    const float dy = b.mPosition.y - position.y;
+    const float distanceSqr = dx * dx + dy * dy;
+    if (!(distanceSqr < minDistanceSqr)) continue;
+    const float r = approximateSqrt(distanceSqr);
+    const Orvane::Vector2 direction = unitDirection(dx, dy, r);
+    const float massSum = b.mMass + massA;
+    // Two massless particles share the correction instead of dividing 0 by 0.
+    const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
+    const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (minDistance - r);
+    position -= direction * l * w;
+    b.mPosition += direction * l * (1.0f - w);
   }
+  a->mPosition = position;
 }
 
 }  // namespace Zelvo
