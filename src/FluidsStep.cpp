@@ -175,6 +175,7 @@ void Fluids::_findPairsOf(int fluid) {
   Orvane::FluidParticle* const* const particles = lists.particles();
 #if defined(__SSE2__)
   const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
+  const __m128i vwater = _mm_set1_epi32(ZC::FT_WATER);
 #endif
   for (int slot = 0; slot <= last; ++slot) {
     Orvane::FluidParticle& p = base[slot];
@@ -218,6 +219,10 @@ void Fluids::_findPairsOf(int fluid) {
         unsigned mask = unsigned(
             _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr), _mm_castsi128_ps(after))));
         if (to - i < 4) mask &= (1u << (to - i)) - 1u;
+        // Steam never meets water: its lanes drop out before any is looked at.
+        if (Steam)
+          mask &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
+              _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i)), vwater))));
         if (mask == 0) continue;
         _mm_store_ps(lanesX, dx);
         _mm_store_ps(lanesY, dy);
