@@ -16,6 +16,7 @@ FluidCellLists::FluidCellLists(int width, int height, int fluids, int slotsPerFl
   mYs.assign(slots + PADDING, 0.0f);
   mKeys.assign(slots + PADDING, 0);
   mFluidsOf.assign(slots + PADDING, 0);
+  mParticles.assign(slots + PADDING, nullptr);
   resize(width, height);
 }
 
@@ -126,7 +127,7 @@ std::vector<ParticleDescription>& FluidCellLists::list(int cell) {
   return mListCopy;
 }
 
-void FluidCellLists::_order() {
+void FluidCellLists::_order(Orvane::FluidParticle* const* bases) {
   int32_t at = 0;
   for (int x = 0; x < mWidth; ++x) {
     // An empty column's cells are left as they were: the search skips the column.
@@ -135,8 +136,11 @@ void FluidCellLists::_order() {
       const size_t c = size_t(x + y * mWidth);
       mStart[c] = at;
       for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
+        const int32_t fluid = mNodes[size_t(key)].fluid;
         mKeys[size_t(at)] = key;
-        mFluidsOf[size_t(at)] = mNodes[size_t(key)].fluid;
+        mFluidsOf[size_t(at)] = fluid;
+        mParticles[size_t(at)] = bases[fluid] + (key - fluid * mSlotsPerFluid);
+        mEntries[size_t(at)] = Entry{key, fluid};
         ++at;
       }
       mEnd[c] = at;
@@ -147,14 +151,12 @@ void FluidCellLists::_order() {
 }
 
 void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
-  if (mReorder) _order();
+  if (mReorder) _order(bases);
+  Orvane::FluidParticle* const* particles = mParticles.data();
   for (int32_t i = 0; i < mLaidOut; ++i) {
-    const int32_t key = mKeys[size_t(i)];
-    const int32_t fluid = mFluidsOf[size_t(i)];
-    const Orvane::FluidParticle& p = bases[fluid][key - fluid * mSlotsPerFluid];
-    mXs[size_t(i)] = p.mPosition.x;
-    mYs[size_t(i)] = p.mPosition.y;
-    mEntries[size_t(i)] = Entry{p.mPosition.x, p.mPosition.y, key, fluid};
+    const Orvane::Vector2 position = particles[i]->mPosition;
+    mXs[size_t(i)] = position.x;
+    mYs[size_t(i)] = position.y;
   }
 }
 

@@ -19,10 +19,8 @@ namespace Zelvo {
 class FluidCellLists {
 public:
   // One listed particle in the flat layout. key = fluid * slots per fluid + slot, so keys order
-  // particles by fluid and then slot.
+  // particles by fluid and then slot. Its position is xs()[i], ys()[i].
   struct Entry {
-    float x;
-    float y;
     int32_t key;
     int32_t fluid;
   };
@@ -61,6 +59,7 @@ public:
   const float* ys() const { return mYs.data(); }
   const int32_t* keys() const { return mKeys.data(); }
   const int32_t* fluidsOf() const { return mFluidsOf.data(); }
+  Orvane::FluidParticle* const* particles() const { return mParticles.data(); }
   int32_t startOf(int cell) const { return mStart[size_t(cell)]; }
   bool columnHoldsParticles(int column) const { return mColumnCount[size_t(column)] > 0; }
   int32_t endOf(int cell) const { return mEnd[size_t(cell)]; }
@@ -92,7 +91,7 @@ private:
   void _unlink(int key);
   void _fillRuns();
   // The entries' order, cell by cell, from the lists.
-  void _order();
+  void _order(Orvane::FluidParticle* const* bases);
 
   int mFluidCount;
   int mSlotsPerFluid;
@@ -112,6 +111,7 @@ private:
   std::vector<float> mYs;
   std::vector<int32_t> mKeys;
   std::vector<int32_t> mFluidsOf;
+  std::vector<Orvane::FluidParticle*> mParticles;
   int32_t mLaidOut = 0;
   // A list changed since the entries were ordered.
   bool mReorder = true;

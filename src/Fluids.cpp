@@ -45,9 +45,11 @@ int cellCount(float extent, float radius) {
 Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
     : mGravityDirection(0.0f, -1.0f),
       mCapacity(capacity),
-      mPairs(MAX_PAIRS),
+      mPairs(*this),
       mPairCount(0),
       mMaxPairs(MAX_PAIRS),
+      mPackedPairs(MAX_PAIRS),
+      mPairRunCount(0),
       mBehaviorTable(),
       mBounds(bounds),
       mGrid(nullptr),
@@ -79,6 +81,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   }
   mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
   mViscosityWeights.assign(size_t(NUM_FLUIDS) * size_t(capacity), 0.0f);
+  // A searching particle starts at most one run.
+  mPairRuns.resize(size_t(NUM_FLUIDS) * size_t(capacity));
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;
@@ -99,8 +103,41 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
 
 void Fluids::setMaxPairs(unsigned maxPairs) {
   mMaxPairs = maxPairs;
-  mPairs.resize(maxPairs);
+  mPackedPairs.resize(maxPairs);
   mPairCount = std::min(mPairCount, maxPairs);
+  // Runs past the new end go; the last one kept ends with the array.
+  unsigned begin = 0, kept = 0;
+  while (kept < mPairRunCount && begin < mPairCount) {
+    begin = mPairRuns[kept].end = std::min(mPairRuns[kept].end, mPairCount);
+    ++kept;
+  }
+  mPairRunCount = kept;
+}
+
+size_t Fluids::PairView::size() const {
+  return mOwner.mPackedPairs.size();
+}
+
+Fluids::NeighborPair Fluids::PairView::operator[](size_t i) const {
+  NeighborPair pair = NeighborPair();
+  if (i >= mOwner.mPairCount) return pair;
+  const PairRun* runs = mOwner.mPairRuns.data();
+  const PairRun& run = *std::upper_bound(runs, runs + mOwner.mPairRunCount, unsigned(i),
+                                         [](unsigned at, const PairRun& r) { return at < r.end; });
+  const PackedPair& packed = mOwner.mPackedPairs[i];
+  const ZC::FluidDescription& description = mOwner.mFluids[size_t(run.fluid)].description;
+  const int slots = mOwner.mCapacity;
+  pair.first = ParticleDescription(run.fluid, run.firstKey - run.fluid * slots);
+  pair.second = ParticleDescription(packed.secondFluid, packed.secondKey - packed.secondFluid * slots);
+  pair.stiffness = description.stiffness;
+  pair.nearStiffness = description.nearStiffness;
+  pair.restDensity = description.restDensity;
+  pair.distance = packed.distance;
+  pair.q = packed.q;
+  pair.direction = packed.direction;
+  pair.firstParticle = run.first;
+  pair.secondParticle = packed.second;
+  return pair;
 }
 
 Fluids::~Fluids() {

@@ -13,6 +13,7 @@
 //   FluidsDraw.cpp     the vertex buffer, render targets, the draw passes and the refraction grid
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -84,9 +85,40 @@ public:
     float distance;
     float q;
     Orvane::Vector2 direction;
-    // The two particles' slots, so that the passes over the pairs need not look them up again.
     Orvane::FluidParticle* firstParticle;
     Orvane::FluidParticle* secondParticle;
+  };
+
+  // What the passes over the pairs read of one pair. A searching particle's pairs follow each
+  // other as one run, so first, its fluid's factors and its sums are read once per run.
+  struct PackedPair {
+    Orvane::FluidParticle* second;
+    float q;
+    Orvane::Vector2 direction;
+    float distance;
+    // fluid * capacity + slot, and the fluid.
+    int32_t secondKey;
+    int32_t secondFluid;
+  };
+
+  // The pairs found by one particle: from the previous run's end to end.
+  struct PairRun {
+    Orvane::FluidParticle* first;
+    int32_t firstKey;
+    int32_t fluid;
+    unsigned end;
+  };
+
+  // The pairs of the last density pass as whole records, entry i as found; size() is the array's
+  // length. For reading outside the step: each entry is put together when asked for.
+  class PairView {
+  public:
+    explicit PairView(const Fluids& fluids) : mOwner(fluids) {}
+    size_t size() const;
+    NeighborPair operator[](size_t i) const;
+
+  private:
+    const Fluids& mOwner;
   };
 
   // One close contact, found by first's neighbour search.
@@ -205,10 +237,14 @@ public:
   std::vector<Fluid> mFluids;
   Orvane::Vector2 mGravityDirection;
   int mCapacity;
-  std::vector<NeighborPair> mPairs;
+  PairView mPairs;
   unsigned int mPairCount;
-  // The pass ends when this many pairs are found (mPairs holds as many).
+  // The pass ends when this many pairs are found (the pair array holds as many).
   unsigned int mMaxPairs;
+  std::vector<PackedPair> mPackedPairs;
+  // One run per searching particle that found a pair, in search order.
+  std::vector<PairRun> mPairRuns;
+  unsigned mPairRunCount;
   std::vector<FluidCollisionRecord> mAllContacts;
   Orvane::SharedPtr<Orvane::Callback> mGeneralContactCallback;
   std::vector<CollisionBehavior*> mBehaviors;
@@ -274,9 +310,9 @@ private:
   float _checkedRadius(float radius, float kept) const;
   void _cellCountsFor(float radius, int& countX, int& countY) const;
   void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
-  void _findPairs(int fluid, int slot, Orvane::FluidParticle& p);
+  // Gravity and the pair search of every live particle of fluid, in slot order.
   template <bool Steam>
-  void _findPairsOf(int fluid, int slot, Orvane::FluidParticle& p);
+  void _findPairsOf(int fluid);
   // Scaled: some particle's drag weights sum past 1, and its pulls are scaled to 1 in all.
   bool _anyPullOverOne() const;
   template <bool Scaled>

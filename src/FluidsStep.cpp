@@ -126,44 +126,34 @@ void Fluids::_calculate_densities() {
     }
   }
   mPairCount = 0;
+  mPairRunCount = 0;
   mCellLists->layOut(mParticleBase);
-  const float pullX = mGravityDirection.x * mGravity.x;
-  const float pullY = mGravityDirection.y * mGravity.y;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
-    const int last = _lastLiveSlot(f);
-    const float scale = mFluids[f].description.gravityScale;
-    for (int s = 0; s <= last; ++s) {
-      Orvane::FluidParticle& p = mParticleBase[f][s];
-      if (!p.mAlive) continue;
-      // Black ooze feels no gravity and starts no search; lower fluids still find it.
-      if (f == ZC::FT_BLACKOOZE) {
-        p.mForce = Orvane::Vector2();
-        continue;
-      }
-      p.mForce.x -= pullX * p.mMass * scale;
-      p.mForce.y -= pullY * p.mMass * scale;
-      // Once the pair array is full, later particles still fall; they just find no partners.
-      if (mPairCount < mMaxPairs) _findPairs(f, s, p);
-    }
+    if (f == ZC::FT_STEAM)
+      _findPairsOf<true>(f);
+    else
+      _findPairsOf<false>(f);
   }
 }
 
-// Every pair is found once: by the particle of the lower fluid, or of the lower slot within a fluid.
-void Fluids::_findPairs(int fluid, int slot, Orvane::FluidParticle& p) {
-  if (p.mCellIndex < 0) return;
-  if (fluid == ZC::FT_STEAM)
-    _findPairsOf<true>(fluid, slot, p);
-  else
-    _findPairsOf<false>(fluid, slot, p);
-}
-
+// Every pair is found once: by the particle of the lower fluid, or of the lower slot within a
+// fluid. Once the pair array is full, later particles still fall; they just find no partners.
 template <bool Steam>
-void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
+void Fluids::_findPairsOf(int fluid) {
+  const int last = _lastLiveSlot(fluid);
+  if (last < 0) return;
+  Orvane::FluidParticle* const base = mParticleBase[fluid];
+  // Black ooze feels no gravity and starts no search; lower fluids still find it.
+  if (fluid == ZC::FT_BLACKOOZE) {
+    for (int s = 0; s <= last; ++s)
+      if (base[s].mAlive) base[s].mForce = Orvane::Vector2();
+    return;
+  }
   const ZC::FluidDescription& description = mFluids[fluid].description;
+  const float pullX = mGravityDirection.x * mGravity.x;
+  const float pullY = mGravityDirection.y * mGravity.y;
+  const float scale = description.gravityScale;
   const float radiusSqr = description.interactionRadiusSqr;
-  const float stiffness = description.stiffness;
-  const float nearStiffness = description.nearStiffness;
-  const float restDensity = description.restDensity;
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
@@ -172,132 +162,175 @@ void Fluids::_findPairsOf(int fluid, int slot, Orvane::FluidParticle& p) {
   const float bubbleSpeed = description.splashSpeed;
   const float bubbleSpeedSqr = bubbleSpeed < 0.0f ? -1.0f : bubbleSpeed * bubbleSpeed;
   const FluidCellLists& lists = *mCellLists;
-  // The cells of p's neighbour list, in its order, as one run of entries per column.
-  const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
   // Keys order particles as the search visits them, so "after this one" is one comparison.
   const int slots = lists.slotsPerFluid();
-  const int32_t self = fluid * slots + slot;
-  const ParticleDescription first(fluid, slot, true);
   float* const pull = mViscosityWeights.data();
-  // Nothing else touches p's sums while it searches, so they are kept in registers, added to
-  // in the same order as in memory, and stored once at the end.
-  const float px = p.mPosition.x;
-  const float py = p.mPosition.y;
-  const Orvane::Vector2 pv = p.mVelocity;
-  const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
-  float density = p.mDensity;
-  float nearDensity = p.mNearDensity;
-  float ownPulls = pull[self];
   unsigned count = mPairCount;
-  bool contactRecorded = false;
   const unsigned cap = mMaxPairs;
-  NeighborPair* const pairs = mPairs.data();
+  PackedPair* const pairs = mPackedPairs.data();
   const float* const xs = lists.xs();
   const float* const ys = lists.ys();
   const int32_t* const keys = lists.keys();
   const int32_t* const fluidsOf = lists.fluidsOf();
+  Orvane::FluidParticle* const* const particles = lists.particles();
 #if defined(__SSE2__)
-  const __m128 vpx = _mm_set1_ps(px);
-  const __m128 vpy = _mm_set1_ps(py);
   const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
-  const __m128i vself = _mm_set1_epi32(self);
+  const __m128i vwater = _mm_set1_epi32(ZC::FT_WATER);
 #endif
-  for (int c = 0; c < runs.count; ++c) {
-    if (!lists.columnHoldsParticles(runs.column[c])) continue;
-    const int32_t to = lists.endOf(runs.last[c]);
-    // Four entries at a time: a lane passes when its entry comes after p and lies within the
-    // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
-    for (int32_t i = lists.startOf(runs.first[c]); i < to; i += 4) {
-      alignas(16) float lanesX[4], lanesY[4], lanesD[4];
+  for (int slot = 0; slot <= last; ++slot) {
+    Orvane::FluidParticle& p = base[slot];
+    if (!p.mAlive) continue;
+    p.mForce.x -= pullX * p.mMass * scale;
+    p.mForce.y -= pullY * p.mMass * scale;
+    if (count >= cap || p.mCellIndex < 0) continue;
+    // The cells of p's neighbour list, in its order, as one run of entries per column.
+    const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
+    const int32_t self = fluid * slots + slot;
+    const ParticleDescription first(fluid, slot, true);
+    // Nothing else touches p's sums while it searches, so they are kept in registers, added to
+    // in the same order as in memory, and stored once at the end.
+    const float px = p.mPosition.x;
+    const float py = p.mPosition.y;
+    const Orvane::Vector2 pv = p.mVelocity;
+    const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
+    float density = p.mDensity;
+    float nearDensity = p.mNearDensity;
+    float ownPulls = pull[self];
+    const unsigned runStart = count;
+    bool contactRecorded = false;
 #if defined(__SSE2__)
-      const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
-      const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
-      const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-      const __m128i after =
-          _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i)), vself);
-      unsigned mask = unsigned(
-          _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr), _mm_castsi128_ps(after))));
-      if (to - i < 4) mask &= (1u << (to - i)) - 1u;
-      if (mask == 0) continue;
-      _mm_store_ps(lanesX, dx);
-      _mm_store_ps(lanesY, dy);
-      _mm_store_ps(lanesD, distanceSqr);
-#else
-      unsigned mask = 0;
-      for (int lane = 0; lane < 4 && i + lane < to; ++lane) {
-        lanesX[lane] = xs[i + lane] - px;
-        lanesY[lane] = ys[i + lane] - py;
-        lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
-        if (keys[i + lane] > self && lanesD[lane] < radiusSqr) mask |= 1u << lane;
-      }
+    const __m128 vpx = _mm_set1_ps(px);
+    const __m128 vpy = _mm_set1_ps(py);
+    const __m128i vself = _mm_set1_epi32(self);
 #endif
-      for (; mask != 0; mask &= mask - 1u) {
-        const int e = i + __builtin_ctz(mask);
-        const float distanceSqr = lanesD[e - i];
-        const int32_t key = keys[e];
-        const ParticleDescription d(fluidsOf[e], key - fluidsOf[e] * slots, true);
-        // Steam never meets water, and meets black ooze only while it is cold.
-        if (Steam && d.fluid == ZC::FT_WATER) continue;
-        Orvane::FluidParticle& n = mParticleBase[d.fluid][d.index];
-        if (Steam && d.fluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-        const float r = approximateSqrt(distanceSqr);
-        // The pass ends with the array full.
-        if (count == cap) goto full;
-        NeighborPair& pair = pairs[count++];
-        const float q = 1.0f - r / radius;
-        pair.first = first;
-        pair.second = d;
-        pair.stiffness = stiffness;
-        pair.nearStiffness = nearStiffness;
-        pair.restDensity = restDensity;
-        pair.distance = r;
-        pair.q = q;
-        pair.direction = unitDirection(lanesX[e - i], lanesY[e - i], r);
-        pair.firstParticle = &p;
-        pair.secondParticle = &n;
-        const float q2 = q * q;
-        density += q2;
-        n.mDensity += q2;
-        nearDensity += q2 * q;
-        n.mNearDensity += q2 * q;
-        // Velocities stay as they are until the Verlet move, so the q of the pairs that will
-        // drag are summed here, where both slots are at hand, for the viscosity pass.
-        // The others, meeting head-on or crossing, may bubble when either is fast.
-        if (pv.dot(n.mVelocity) > 0.0f) {
-          ownPulls += q;
-          pull[key] += q;
-        } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
-          _contactBubble(fluid, p, n);
+    for (int c = 0; c < runs.count; ++c) {
+      if (!lists.columnHoldsParticles(runs.column[c])) continue;
+      const int32_t to = lists.endOf(runs.last[c]);
+      // Four entries at a time: a lane passes when its entry comes after p and lies within the
+      // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
+      for (int32_t i = lists.startOf(runs.first[c]); i < to; i += 4) {
+        alignas(16) float lanesX[4], lanesY[4], lanesD[4];
+#if defined(__SSE2__)
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
+        const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128i after =
+            _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i)), vself);
+        unsigned mask = unsigned(
+            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr), _mm_castsi128_ps(after))));
+        if (to - i < 4) mask &= (1u << (to - i)) - 1u;
+        // Steam never meets water: its lanes drop out before any is looked at.
+        if (Steam)
+          mask &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
+              _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i)), vwater))));
+        if (mask == 0) continue;
+        _mm_store_ps(lanesX, dx);
+        _mm_store_ps(lanesY, dy);
+        _mm_store_ps(lanesD, distanceSqr);
+#else
+        unsigned mask = 0;
+        for (int lane = 0; lane < 4 && i + lane < to; ++lane) {
+          lanesX[lane] = xs[i + lane] - px;
+          lanesY[lane] = ys[i + lane] - py;
+          lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
+          if (keys[i + lane] > self && lanesD[lane] < radiusSqr) mask |= 1u << lane;
         }
-        // A particle reports at most one contact per step: its first close one in search order.
-        CollisionBehavior* behaviour = behaviours[d.fluid];
-        if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
-        const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
-        behaviour->contacts.push_back(record);
-        contactRecorded = true;
+#endif
+        for (; mask != 0; mask &= mask - 1u) {
+          const int lane = __builtin_ctz(mask);
+          const int e = i + lane;
+          const int32_t otherFluid = fluidsOf[e];
+          // Steam never meets water, and meets black ooze only while it is cold.
+          if (Steam && otherFluid == ZC::FT_WATER) continue;
+          Orvane::FluidParticle& n = *particles[e];
+          if (Steam && otherFluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
+          const float r = approximateSqrt(lanesD[lane]);
+          // The pass ends with the array full.
+          if (count == cap) goto full;
+          PackedPair& pair = pairs[count++];
+          const float q = 1.0f - r / radius;
+          pair.second = &n;
+          pair.q = q;
+          pair.direction = unitDirection(lanesX[lane], lanesY[lane], r);
+          pair.distance = r;
+          pair.secondKey = keys[e];
+          pair.secondFluid = otherFluid;
+          const float q2 = q * q;
+          density += q2;
+          n.mDensity += q2;
+          nearDensity += q2 * q;
+          n.mNearDensity += q2 * q;
+          // Velocities stay as they are until the Verlet move, so the q of the pairs that will
+          // drag are summed here, where both slots are at hand, for the viscosity pass.
+          // The others, meeting head-on or crossing, may bubble when either is fast.
+          if (pv.dot(n.mVelocity) > 0.0f) {
+            ownPulls += q;
+            pull[keys[e]] += q;
+          } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
+            _contactBubble(fluid, p, n);
+          }
+          // A particle reports at most one contact per step: its first close one in search order.
+          CollisionBehavior* behaviour = behaviours[otherFluid];
+          if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
+          const ParticleDescription d(otherFluid, keys[e] - otherFluid * slots, true);
+          const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
+          behaviour->contacts.push_back(record);
+          contactRecorded = true;
+        }
       }
     }
+  full:
+    p.mDensity = density;
+    p.mNearDensity = nearDensity;
+    pull[self] = ownPulls;
+    if (count > runStart) mPairRuns[mPairRunCount++] = PairRun{&p, self, fluid, count};
   }
-full:
-  p.mDensity = density;
-  p.mNearDensity = nearDensity;
-  pull[self] = ownPulls;
   mPairCount = count;
 }
 
+// The passes over the pairs walk them in one loop and switch searcher where a run ends: no other
+// pair of a run names its searcher, so the searcher's sums are kept aside in pair order and
+// stored when its run ends.
 void Fluids::_calculate_pressure() {
+  if (mPairRunCount == 0) return;
+  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const ZC::FluidDescription& description = mFluids[size_t(f)].description;
+    stiffness[f] = description.stiffness;
+    nearStiffness[f] = description.nearStiffness;
+    twiceRest[f] = 2.0f * description.restDensity;
+  }
+  const PackedPair* const pairs = mPackedPairs.data();
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = run->first;
+  unsigned end = run->end;
+  float k = stiffness[run->fluid], kNear = nearStiffness[run->fluid], rest = twiceRest[run->fluid];
+  float density = a->mDensity, nearDensity = a->mNearDensity;
+  Orvane::Vector2 force = a->mForce;
   for (unsigned i = 0; i < mPairCount; ++i) {
-    const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = *pair.firstParticle;
-    Orvane::FluidParticle& b = *pair.secondParticle;
-    const float pressure = pair.stiffness * (a.mDensity + b.mDensity - 2.0f * pair.restDensity);
-    const float nearPressure = pair.nearStiffness * (a.mNearDensity + b.mNearDensity);
+    if (i == end) {
+      a->mForce = force;
+      ++run;
+      a = run->first;
+      end = run->end;
+      k = stiffness[run->fluid];
+      kNear = nearStiffness[run->fluid];
+      rest = twiceRest[run->fluid];
+      density = a->mDensity;
+      nearDensity = a->mNearDensity;
+      force = a->mForce;
+    }
+    const PackedPair& pair = pairs[i];
+    Orvane::FluidParticle& b = *pair.second;
+    const float pressure = k * (density + b.mDensity - rest);
+    const float nearPressure = kNear * (nearDensity + b.mNearDensity);
     // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
     const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
     const Orvane::Vector2 push = pair.direction * half;
-    a.mForce -= push;
+    force -= push;
     b.mForce += push;
   }
+  a->mForce = force;
 }
 
 // Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
@@ -325,31 +358,46 @@ bool Fluids::_anyPullOverOne() const {
 
 template <bool Scaled>
 void Fluids::_dragPairs(float dt) {
+  if (mPairRunCount == 0) return;
   const float perStep = 0.5f / dt;
   float viscosity[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
-  const int slots = mCapacity;
   const float* const pull = mViscosityWeights.data();
+  const PackedPair* const pairs = mPackedPairs.data();
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = nullptr;
+  unsigned end = 0;
+  Orvane::Vector2 va, force;
+  float viscosityA = 0.0f, massA = 0.0f, limitA = 1.0f;
   for (unsigned i = 0; i < mPairCount; ++i) {
-    const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = *pair.firstParticle;
-    Orvane::FluidParticle& b = *pair.secondParticle;
-    const Orvane::Vector2 va = a.mVelocity;
+    if (i == end) {
+      if (a) a->mForce = force;
+      a = run->first;
+      end = run->end;
+      va = a->mVelocity;
+      viscosityA = viscosity[run->fluid];
+      massA = a->mMass;
+      if (Scaled) limitA = std::max(kPullPerViscosity * viscosityA * pull[run->firstKey], 1.0f);
+      force = a->mForce;
+      ++run;
+    }
+    const PackedPair& pair = pairs[i];
+    Orvane::FluidParticle& b = *pair.second;
     const Orvane::Vector2 vb = b.mVelocity;
     // Only particles moving into the same half-plane drag each other along.
     if (!(va.dot(vb) > 0.0f)) continue;
     const Orvane::Vector2 average = (va + vb) * 0.5f;
-    float fa = perStep * pair.q * viscosity[pair.first.fluid] * a.mMass;
-    float fb = perStep * pair.q * viscosity[pair.second.fluid] * b.mMass;
+    const float viscosityB = viscosity[pair.secondFluid];
+    float fa = perStep * pair.q * viscosityA * massA;
+    float fb = perStep * pair.q * viscosityB * b.mMass;
     if (Scaled) {
-      const float qa = pull[pair.first.fluid * slots + pair.first.index];
-      const float qb = pull[pair.second.fluid * slots + pair.second.index];
-      fa /= std::max(kPullPerViscosity * viscosity[pair.first.fluid] * qa, 1.0f);
-      fb /= std::max(kPullPerViscosity * viscosity[pair.second.fluid] * qb, 1.0f);
+      fa /= limitA;
+      fb /= std::max(kPullPerViscosity * viscosityB * pull[pair.secondKey], 1.0f);
     }
-    a.mForce += (average - va) * fa;
+    force += (average - va) * fa;
     b.mForce += (average - vb) * fb;
   }
+  if (a) a->mForce = force;
 }
 
 void Fluids::_update_orphans(float dt) {
@@ -408,23 +456,39 @@ void Fluids::_applyVelocityScales() {
 // Uses the pairs found before this step's move, at the positions after it; previous positions
 // stay, so the correction turns into velocity at the next step.
 void Fluids::applyParticleConstraints() {
+  if (mPairRunCount == 0) return;
+  const PackedPair* const pairs = mPackedPairs.data();
+  const float minDistanceSqr = mMinDistanceSqr;
+  const float minDistance = mMinDistance;
+  const PairRun* run = mPairRuns.data();
+  Orvane::FluidParticle* a = run->first;
+  unsigned end = run->end;
+  float massA = a->mMass;
+  Orvane::Vector2 position = a->mPosition;
   for (unsigned i = 0; i < mPairCount; ++i) {
-    const NeighborPair& pair = mPairs[i];
-    Orvane::FluidParticle& a = *pair.firstParticle;
-    Orvane::FluidParticle& b = *pair.secondParticle;
-    const float dx = b.mPosition.x - a.mPosition.x;
-    const float dy = b.mPosition.y - a.mPosition.y;
+    if (i == end) {
+      a->mPosition = position;
+      ++run;
+      a = run->first;
+      end = run->end;
+      massA = a->mMass;
+      position = a->mPosition;
+    }
+    Orvane::FluidParticle& b = *pairs[i].second;
+    const float dx = b.mPosition.x - position.x;
+    const float dy = b.mPosition.y - position.y;
     const float distanceSqr = dx * dx + dy * dy;
-    if (!(distanceSqr < mMinDistanceSqr)) continue;
+    if (!(distanceSqr < minDistanceSqr)) continue;
     const float r = approximateSqrt(distanceSqr);
     const Orvane::Vector2 direction = unitDirection(dx, dy, r);
-    const float massSum = b.mMass + a.mMass;
+    const float massSum = b.mMass + massA;
     // Two massless particles share the correction instead of dividing 0 by 0.
     const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
-    const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (mMinDistance - r);
-    a.mPosition -= direction * l * w;
+    const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (minDistance - r);
+    position -= direction * l * w;
     b.mPosition += direction * l * (1.0f - w);
   }
+  a->mPosition = position;
 }
 
 }  // namespace Zelvo

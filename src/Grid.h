@@ -61,6 +61,11 @@ private:
 
 // Inline: the fluid step asks for a cell once per particle.
 inline GridCell Grid::getCellForPos(const Orvane::Vector2& p) const {
+  const float x = (p.x - mOrigin.x) / mCellWidth;
+  const float y = (p.y - mOrigin.y) / mCellHeight;
+  // Inside the grid, as nearly every particle is, the truncated quotient is the cell already.
+  if (x >= 0.0f && y >= 0.0f && x < float(mCellCountX) && y < float(mCellCountY))
+    return GridCell(int(x), int(y));
   const GridCell c = _truncatedCell(p, 0);
   return GridCell(_clampToCount(c.x, mCellCountX), _clampToCount(c.y, mCellCountY));
 }

@@ -336,10 +336,12 @@ void FireRay::_checkFluids() {
   for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
     if (fluid > 0 && mUnitCount == 0) break;
     const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
-    if (!set) continue;
+    // A fluid with nothing live has nothing in reach; its slots need no walk.
+    if (!set || set->mLiveCount <= 0) continue;
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
+    const Orvane::FluidParticle* const slots = set->mParticles.data();
     for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+      const Orvane::FluidParticle& p = slots[i];
       if (!p.mAlive || !jet.reaches(p.mPosition)) continue;
       const Orvane::Vector2 offset = p.mPosition - mRayStart;
       const float q = ObjectHelpers::approximateSqrt(offset.x * offset.x + offset.y * offset.y);
