@@ -82,9 +82,15 @@ int tutorialClose(unsigned int screen) {
   return Zelvo::Screen_PowerUpOverlay::W_TutorialClose;
 }
 
+// The text without its line breaks; where a font breaks a line after a space or in its place
+// depends on the font a test loaded before, so runs of spaces count as one.
 std::string unwrapped(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
+  std::string joined;
+  for (char ch : text)
+    if (ch != ' ' || (!joined.empty() && joined.back() != ' ')) joined += ch;
+  while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+  return joined;
 }
 }  // namespace
 
