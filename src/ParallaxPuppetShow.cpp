@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Animation/AnimationCueAnimationTrack.h"
 #include "Animation/LinearCurve.h"
@@ -43,6 +44,14 @@ bool textAttribute(xmlNode* node, const char* name, std::string& out) {
 }
 
 // Non-finite numbers are refused: they would break the timeline's ordering and the camera.
+// Depths and biases come from the file: a layer past what an int holds is pinned to the end of
+// the range rather than wrapped.
+int layerFor(float liftedDepth, int bias) {
+  const double layer = double(bias) + std::trunc(double(liftedDepth * 100));
+  return int(std::max(double(std::numeric_limits<int>::min()),
+                      std::min(layer, double(std::numeric_limits<int>::max()))));
+}
+
 bool floatAttribute(xmlNode* node, const char* name, float& out) {
   std::string text;
   float value = 0;
@@ -448,11 +457,10 @@ void ParallaxPuppetShow::_doneLoading() {
   }
   float deepest = 1000;
   for (const auto& entry : mElements) deepest = std::min(deepest, entry.second.depth);
-  const int offset = deepest < 0 ? static_cast<int>(-deepest) : 0;
+  const float offset = deepest < 0 ? std::trunc(-deepest) : 0.0f;
   for (auto& entry : mElements) {
     ShowElement& show = entry.second;
-    if (show.object != nullptr)
-      show.object->setLayer(show.layerBias + static_cast<int>((show.depth + offset) * 100));
+    if (show.object != nullptr) show.object->setLayer(layerFor(show.depth + offset, show.layerBias));
   }
   mLoaded = true;
   if (!mStartRequested) return;

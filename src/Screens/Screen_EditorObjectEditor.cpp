@@ -395,6 +395,15 @@ void Screen_EditorObjectEditor::_saveButton() {
 }
 
 bool Screen_EditorObjectEditor::_save(const std::string& path) {
+  const std::string text = _definitionText();
+  if (text.empty()) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+std::string Screen_EditorObjectEditor::_definitionText() {
   xmlDoc* doc = xmlNewDoc(BAD_CAST "1.0");
   xmlNode* root = xmlNewNode(nullptr, BAD_CAST "InteractiveObject");
   xmlDocSetRootElement(doc, root);
@@ -424,9 +433,14 @@ bool Screen_EditorObjectEditor::_save(const std::string& path) {
   }
   Orvane::XML::newPropertyList(root, mObject != nullptr ? mObject->mProperties : Orvane::PropertyList(),
                                "DefaultProperties");
-  const int written = xmlSaveFormatFile(path.c_str(), doc, 1);
+  xmlChar* dumped = nullptr;
+  int length = 0;
+  xmlDocDumpFormatMemory(doc, &dumped, &length, 1);
+  std::string text;
+  if (dumped != nullptr && length > 0) text.assign(reinterpret_cast<const char*>(dumped), size_t(length));
+  xmlFree(dumped);
   xmlFreeDoc(doc);
-  return written >= 0;
+  return text;
 }
 
 void Screen_EditorObjectEditor::draw(int pass) {

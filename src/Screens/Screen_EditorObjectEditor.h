@@ -69,6 +69,8 @@ public:
   // Writes the definition: shapes, the sprite attributes read from the source, default properties.
   // False when the file could not be written.
   bool _save(const std::string& path);
+  // The definition file's text as _save writes it; empty when it cannot be made.
+  std::string _definitionText();
   Orvane::Vector2 _snapPosition(const Orvane::Vector2& p) const;
   // A point of the current list in world coordinates, and back.
   Orvane::Vector2 _toWorld(const Orvane::Vector2& p) const;

@@ -174,6 +174,19 @@ TEST_F(PuppetShowTest, LayersComeFromTheDepthsLiftedByTheDeepestOne) {
       {"no negative depth",
        sprite("a", "") + sprite("b", "depth=\"0.5\"") + sprite("c", "depth=\"2\" layer_bias=\"-1\""),
        {0, 50, 199}},
+      // What an int cannot hold is pinned to its ends, not wrapped.
+      {"depths far past a layer's range",
+       sprite("a", "depth=\"2.5e7\"") + sprite("b", "") +
+           sprite("c", "depth=\"1\" layer_bias=\"2147483647\""),
+       {2147483647, 0, 2147483647}},
+      {"the deepest element lifted by a huge offset",
+       sprite("a", "depth=\"-3e38\"") + sprite("b", "layer_bias=\"-7\"") +
+           sprite("c", "depth=\"-0.5\" layer_bias=\"-2147483648\""),
+       {0, 2147483647, 2147483647}},
+      {"a bias at the bottom of the range",
+       sprite("a", "depth=\"-0.5\" layer_bias=\"-2147483648\"") + sprite("b", "") +
+           sprite("c", "depth=\"0.5\""),
+       {-2147483647 - 1, 0, 50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -407,6 +407,7 @@ TEST_F(EditorObjectEditorTest, ASavedDefinitionReadsBackWithTheSameShapesSprites
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("Unknown"), std::string::npos) << "elements the writer does not know are dropped";
+  EXPECT_EQ(screen->_definitionText(), text) << "what is read back from memory is what the file holds";
 
   Zelvo::InteractiveObject copy(Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), true, false);
   copy.init(path, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());

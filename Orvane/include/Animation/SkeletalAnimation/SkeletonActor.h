@@ -261,6 +261,9 @@ private:
   bool mScreenSpace;
   bool mInitialised;
   int mLastEventType;
+  // How many event callbacks are running inside one another: an action that starts an animation
+  // hears that animation's began event at once.
+  int mEventDepth;
   AnimationSoundState mSoundState;
   DeferredInit mDeferredInit;
   std::vector<std::string> mAnimationNames;

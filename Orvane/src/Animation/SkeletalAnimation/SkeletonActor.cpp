@@ -36,6 +36,7 @@ SkeletonActor::SkeletonActor()
       mScreenSpace(false),
       mInitialised(false),
       mLastEventType(AET_Began),
+      mEventDepth(0),
       mSoundState(ASS_Always),
       mLoaded(false),
       mSoundAnimation(-1),

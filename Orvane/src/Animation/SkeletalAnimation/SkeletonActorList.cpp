@@ -87,7 +87,8 @@ SharedPtr<SkeletonActor::EventActionData> propAction(xmlNode* element) {
   Property value;
   if (!attribute(element, "propName", value)) return SharedPtr<SkeletonActor::EventActionData>();
   SkeletonActor::PropActionData* action = new SkeletonActor::PropActionData();
-  action->propName = value.asString();
+  // Cut as the prop's own name is, so that an action still finds a prop with a long name.
+  action->propName = value.asString().substr(0, PCSNode::NODE_NAME_LENGTH - 1);
   if (attribute(element, "animationName", value)) {
     action->animationName = value.asString();
     action->flags |= SkeletonActor::PF_Animation;

@@ -17,6 +17,9 @@ namespace {
 const float kCrossFadeSeconds = 0.5f;
 // Candidates examined after the first before a group gives up on the scene.
 const int kMaxGroupTries = 10;
+// A list whose began actions start each other again would recurse without end; deeper chains than
+// any list needs are cut with a line.
+const int kMaxEventDepth = 8;
 
 AnimationPlaybackMode modeForLoops(int loops) {
   return loops != 0 ? APM_Loop : APM_PlayOnce;
@@ -142,6 +145,13 @@ void SkeletonActor::_animationEventCallback(void* params) {
   if (found == mAnimationData.end()) return;
   const AnimationData& data = found->second;
   if (record.event != AET_Marker) mLastEventType = record.event;
+  if (mEventDepth >= kMaxEventDepth) {
+    Logger::printf("Orvane", Logger::ERROR,
+                   "animation list: the events of '%s' start animations %d deep; the rest are skipped\n",
+                   mAnimationNames[size_t(index)].c_str(), mEventDepth);
+    return;
+  }
+  ++mEventDepth;
   bool animationLast = false;
   std::map<AnimationEventType, ActionList>::const_iterator actions = data.events.find(record.event);
   if (actions != data.events.end()) {
@@ -152,6 +162,7 @@ void SkeletonActor::_animationEventCallback(void* params) {
     }
   }
   if (record.event == AET_Finished && !animationLast) _chooseSuccessor(data);
+  --mEventDepth;
 }
 
 void SkeletonActor::_chooseSuccessor(const AnimationData& data) {

@@ -169,6 +169,24 @@ TEST_F(SkeletonActorTest, SceneAndPropActionsDecideWhichPropsAreShown) {
   EXPECT_TRUE(actor.getSceneProps().empty());
 }
 
+TEST_F(SkeletonActorTest, APropNameTooLongForANodeIsCutAndItsActionsStillFindIt) {
+  const std::string longName(60, 'p');
+  SkeletonActor& actor = placed("<Animations>" +
+                                entry("show", "a",
+                                      "<Events><Event type=\"began\"><PropAction propName=\"" + longName +
+                                          "\" relativeLayer=\"3\" visible=\"1\"/></Event></Events>") +
+                                "</Animations><Props><Prop name=\"" + longName +
+                                "\" sprite=\"/n\" type=\"skeleton\" visible=\"0\"/></Props>");
+  const std::string cut = longName.substr(0, PCSNode::NODE_NAME_LENGTH - 1);
+  ASSERT_EQ(actor.getProps().size(), 1u);
+  ASSERT_EQ(actor.getProps().count(cut), 1u);
+  EXPECT_EQ(std::string(actor.getProps().at(cut)->sprite->getName()), cut);
+  ASSERT_TRUE(actor.playAnimation("show", 0, APM_PlayOnce, 0, false));
+  EXPECT_EQ(actor.getSceneProps().count(cut), 1u) << "the action names the prop by its full name";
+  EXPECT_TRUE(actor.getProps().at(cut)->sprite->isVisible());
+  EXPECT_EQ(actor.getProps().at(cut)->relativeLayer, 3);
+}
+
 TEST_F(SkeletonActorTest, AnUnknownNameIsRefusedAndAddsNothing) {
   SkeletonActor& actor = placed("<Animations>" + entry("x", "a") + "</Animations>");
   EXPECT_FALSE(actor.playAnimation("nope", 0, APM_PlayOnce, 0, false));
@@ -228,6 +246,33 @@ TEST_F(SkeletonActorTest, AFinishedEventEndingInAnAnimationActionStartsNoSuccess
   ASSERT_TRUE(actor.playAnimation("s", 0, APM_PlayOnce, 0, false));
   actor.update(1.5f);
   EXPECT_EQ(actor.getCurrentAnimationName(), "chosen");
+}
+
+TEST_F(SkeletonActorTest, BeganActionsThatStartEachOtherEndAndAShortChainRunsToItsEnd) {
+  const auto startsOnBegan = [](const char* other) {
+    return std::string("<Events><Event type=\"began\"><AnimationAction animation=\"") + other +
+           "\" isSpecific=\"1\"/></Event></Events>";
+  };
+  {
+    SCOPED_TRACE("a chain of three");
+    SkeletonActor& actor = placed("<Animations>" + entry("a", "a", startsOnBegan("b")) +
+                                  entry("b", "b", startsOnBegan("c")) + entry("c", "c") + "</Animations>");
+    ASSERT_TRUE(actor.playAnimation("a", 0, APM_PlayOnce, 0, false));
+    EXPECT_EQ(actor.getCurrentAnimationName(), "c");
+  }
+  {
+    SCOPED_TRACE("two that start each other, and one that starts itself");
+    SkeletonActor& actor = placed("<Animations>" + entry("ping", "a", startsOnBegan("pong")) +
+                                  entry("pong", "b", startsOnBegan("ping")) +
+                                  entry("self", "c", startsOnBegan("self")) + "</Animations>");
+    for (const char* name : {"ping", "self"}) {
+      actor.playAnimation(name, 0, APM_PlayOnce, 0, false);
+      const std::string current = actor.getCurrentAnimationName();
+      EXPECT_TRUE(current == "ping" || current == "pong" || current == "self") << current;
+      actor.update(0.3f);
+    }
+    EXPECT_EQ(actor.getCurrentAnimationName(), "self");
+  }
 }
 
 TEST_F(SkeletonActorTest, AGroupPlaysOnlyMembersOfTheCurrentScene) {
