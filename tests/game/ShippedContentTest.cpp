@@ -111,7 +111,9 @@ protected:
   // As the loaders ask: an atlas picture, else platform variants first, then the name itself;
   // local files answer at once.
   bool resolves(const std::string& path) {
-    if (mAtlasNames.count(path)) return true;
+    return mAtlasNames.count(path) != 0 || fileExists(path, FileManager::PP_TryPlatformTags);
+  }
+  static bool fileExists(const std::string& path, FileManager::PlatformPolicy policy) {
     struct Answer {
       bool exists = false;
       void onExists(void* data) {
@@ -121,7 +123,7 @@ protected:
     FileManager::getInstancePtr()->fileExists(
         path,
         Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
-        Orvane::PropertyList(), FileManager::PP_TryPlatformTags);
+        Orvane::PropertyList(), policy);
     return answer.exists;
   }
 
@@ -453,19 +455,8 @@ TEST_F(ShippedContentTest, EveryCollectibleHasAPlaceUnderItsChaptersTitle) {
 // a region's name is never shown: no region may shadow a shipped file.
 TEST_F(ShippedContentTest, NoAtlasRegionStandsInForAPictureFile) {
   std::set<std::string> shadowed;
-  for (const std::string& name : mAtlasNames) {
-    struct Answer {
-      bool exists = false;
-      void onExists(void* data) {
-        exists = static_cast<FileManager::FileExistsCallbackParameters*>(data)->exists;
-      }
-    } answer;
-    FileManager::getInstancePtr()->fileExists(
-        name,
-        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Answer>(&answer, &Answer::onExists)),
-        Orvane::PropertyList(), FileManager::PP_ExactName);
-    if (answer.exists) shadowed.insert(name);
-  }
+  for (const std::string& name : mAtlasNames)
+    if (fileExists(name, FileManager::PP_ExactName)) shadowed.insert(name);
   EXPECT_GT(mAtlasNames.size(), 20u);
   EXPECT_TRUE(shadowed.empty()) << listed(shadowed);
 }
