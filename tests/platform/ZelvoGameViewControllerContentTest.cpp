@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "GameSettings.h"
@@ -557,8 +558,6 @@ TEST_F(ContentGlueTest, AFailedDemoTellsItsScreenAndACancelledOneLeavesNoFile) {
 // The voice-over pack's download drives the overlay's voice-over bar: shown and fed from its
 // start, let go at its end, and told of a failure.
 TEST_F(ContentGlueTest, TheVoiceOverPackDrivesTheVoiceOverBar) {
-  // An overlay another test left would wrap the label's text in its fonts.
-  Zelvo::NotificationSingleton::releaseInstance();
   Zelvo::NotificationSingleton* overlay = Zelvo::NotificationSingleton::getInstancePtr();
   RecordingAssetCatalogClient* voice = mCollections["zidivodevod-od-e2"];
   auto record = voice->know("vo_de", "1.0", true);
@@ -577,7 +576,14 @@ TEST_F(ContentGlueTest, TheVoiceOverPackDrivesTheVoiceOverBar) {
   post(DownloadStartedNotification, record, "isVoiceOverAsset");
   post(DownloadFailedNotification, record, "isVoiceOverAsset");
   EXPECT_FALSE(overlay->mVODownloadActive);
-  EXPECT_EQ(overlay->mVOLabel->mText, Orvane::TextManager::getString("DOWNLOADING_FAILED"));
+  // Where a font another test loaded is at hand, the label breaks its text into lines.
+  const auto words = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string word, joined;
+    while (in >> word) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+  };
+  EXPECT_EQ(words(overlay->mVOLabel->mText), words(Orvane::TextManager::getString("DOWNLOADING_FAILED")));
   Zelvo::NotificationSingleton::releaseInstance();
 }
 

@@ -77,6 +77,8 @@ protected:
     GameSettings::currentLevelIsSecret = false;
     GameSettings::currentLevelIsChallenge = false;
     GameSettings::setCoins(200);
+    // A character another test made under the same id would answer with its own animations.
+    Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
     // Achievements another test earned would be published with this bench's results.
     Orvane::AchievementManager::getInstancePtr()->clearCompletedAchievementsToPublishToFacebook();
     serveLayout(kLayoutPath, layout());
