@@ -49,11 +49,22 @@ protected:
       a.percentComplete = i % 2 == 0 ? 100.0f : 99.9f;
       list.push_back(a);
     }
+    remap();
   }
   void TearDown() override {
     Orvane::AchievementManager::getInstancePtr()->mAchievements = mSaved;
+    remap();
     GameSettings::shouldIgnoreFingure = false;
     ListScreenTest::TearDown();
+  }
+  // The manager's map points into its list: a list replaced here is mapped again, or the map
+  // would point at freed records.
+  static void remap() {
+    Orvane::AchievementManager* manager = Orvane::AchievementManager::getInstancePtr();
+    manager->mAchievementMap.clear();
+    manager->mCompletedAchievementsToPublishToFacebook.clear();
+    for (Orvane::Achievement& achievement : manager->mAchievements)
+      manager->mAchievementMap[achievement.id] = &achievement;
   }
 
   static void row(int i, const std::string& levelFile, int viewed) {
