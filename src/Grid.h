@@ -70,6 +70,8 @@ inline GridCell Grid::getCellForPos(const Orvane::Vector2& p) const {
   return GridCell(_clampToCount(c.x, mCellCountX), _clampToCount(c.y, mCellCountY));
 }
 
-inline GridCell Grid::getCellForPosNoClip(const Orvane::Vector2& p) const { return _truncatedCell(p, -1); }
+inline GridCell Grid::getCellForPosNoClip(const Orvane::Vector2& p) const {
+  return _truncatedCell(p, -1);
+}
 
 }  // namespace Zelvo

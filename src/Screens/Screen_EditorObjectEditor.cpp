@@ -285,7 +285,8 @@ void Screen_EditorObjectEditor::_deleteShape() {
   // the shapes left.
   int& cone = mObject->mVacuumShapeIndex;
   if (cone == mCurrentShape) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the vacuum cone is made by the defaults; not deleted\n");
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+                           "the vacuum cone is made by the defaults; not deleted\n");
     return;
   }
   if (cone > mCurrentShape && size_t(cone) < mObject->mShapes.size()) --cone;

@@ -339,7 +339,8 @@ TEST_F(ShippedContentTest, EveryHubMarkIsASymbolEveryFontDraws) {
   const unsigned kStarPicture = 9734;
   const std::regex glyph("<char id=\"([0-9]+)\"");
   std::map<std::string, std::set<unsigned>> fonts;
-  for (const char* font : {"LasVegas-42", "Bloc-42", "HeiSeiGothic-26", "KoreanFont", "DFPYuanW9-26", "DFNYuanXBold-26"}) {
+  for (const char* font :
+       {"LasVegas-42", "Bloc-42", "HeiSeiGothic-26", "KoreanFont", "DFPYuanW9-26", "DFNYuanXBold-26"}) {
     const std::string text = readFile(kContent + "/Fonts/" + font + ".fnt");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), glyph); it != std::sregex_iterator(); ++it)
       fonts[font].insert(unsigned(std::stoul((*it)[1].str())));
@@ -369,13 +370,15 @@ TEST_F(ShippedContentTest, EverySpriteFrameAndFileTheScreensNameIsFound) {
   for (const char* path : {"/Zelvo/Sprites/ui_earthquake.sprite", "/Zelvo/Movies/Introstory.mp4",
                            "/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/1_pack_outro.mp4"})
     if (!resolves(path)) missing.insert(path);
-  const std::regex animation("<Animation\\b[^>]*\\btextureBasePath=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</Animation>");
+  const std::regex animation(
+      "<Animation\\b[^>]*\\btextureBasePath=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</Animation>");
   const std::regex frame("<Frame\\b[^>]*\\bname=\"([^\"]+)\"");
   size_t frames = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kContent + "/Sprites")) {
     if (entry.path().extension() != ".sprite") continue;
     const std::string text = readFile(entry.path().string());
-    for (auto a = std::sregex_iterator(text.begin(), text.end(), animation); a != std::sregex_iterator(); ++a) {
+    for (auto a = std::sregex_iterator(text.begin(), text.end(), animation); a != std::sregex_iterator();
+         ++a) {
       const std::string base = (*a)[1].str(), body = (*a)[2].str();
       for (auto f = std::sregex_iterator(body.begin(), body.end(), frame); f != std::sregex_iterator(); ++f) {
         ++frames;

@@ -16,9 +16,9 @@
 #include "MessageBridgeFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "SharedConstants.h"
+#include "Text/TextManager.h"
 #include "services/RecordingAlertPresenter.h"
 #include "shell/ZelvoGameViewController.h"
-#include "Text/TextManager.h"
 
 namespace {
 

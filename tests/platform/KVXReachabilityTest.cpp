@@ -26,8 +26,8 @@ public:
   Ref createWithName(const std::string& hostName) override { return add(hostName); }
   Ref createWithAddress(uint32_t address) override {
     char text[16];
-    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255,
-                  address & 255);
+    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", address >> 24, (address >> 16) & 255,
+                  (address >> 8) & 255, address & 255);
     return add(text);
   }
   void release(Ref ref) override { refs.erase(ref); }
@@ -54,7 +54,8 @@ public:
   void reportChange() {
     std::vector<std::pair<Ref, Callback>> due;
     for (const auto& entry : refs)
-      if (!entry.second.runLoops.empty() && entry.second.callback) due.emplace_back(entry.first, entry.second.callback);
+      if (!entry.second.runLoops.empty() && entry.second.callback)
+        due.emplace_back(entry.first, entry.second.callback);
     for (const auto& call : due) call.second(call.first, 0);
   }
   size_t scheduledCount() const {
@@ -219,7 +220,8 @@ TEST(DesktopReachabilityNetworkOnly, TheNetworkStatusBecomesFlagsAndChangesReach
   int quietCalls = 0;
   std::vector<uint32_t> heardFlags;
   service.setCallback(quiet, [&](NetworkReachabilityService::Ref, uint32_t) { ++quietCalls; });
-  service.setCallback(heard, [&](NetworkReachabilityService::Ref, uint32_t flags) { heardFlags.push_back(flags); });
+  service.setCallback(heard,
+                      [&](NetworkReachabilityService::Ref, uint32_t flags) { heardFlags.push_back(flags); });
   int token = 0;
   EXPECT_TRUE(service.scheduleWithRunLoop(heard, &token));
   EXPECT_FALSE(service.scheduleWithRunLoop(heard, nullptr));

@@ -126,9 +126,12 @@ void fillFromRgb(AVFrame* f, const std::vector<uint8_t>& rgb) {
       float mean[3] = {0, 0, 0};
       for (int c = 0; c < 3; ++c)
         mean[c] = (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
-                   at(2 * x + 1, 2 * y + 1, c)) / 4;
-      f->data[1][y * f->linesize[1] + x] = uint8_t(128.5f - 0.148f * mean[0] - 0.291f * mean[1] + 0.439f * mean[2]);
-      f->data[2][y * f->linesize[2] + x] = uint8_t(128.5f + 0.439f * mean[0] - 0.368f * mean[1] - 0.071f * mean[2]);
+                   at(2 * x + 1, 2 * y + 1, c)) /
+                  4;
+      f->data[1][y * f->linesize[1] + x] =
+          uint8_t(128.5f - 0.148f * mean[0] - 0.291f * mean[1] + 0.439f * mean[2]);
+      f->data[2][y * f->linesize[2] + x] =
+          uint8_t(128.5f + 0.439f * mean[0] - 0.368f * mean[1] - 0.071f * mean[2]);
     }
 }
 
@@ -140,7 +143,8 @@ bool videoFrame(AVFormatContext* format, Stream& s, ZelvoMovieGen::Scene* scene)
     scene->nextFrame(rgb);
     fillFromRgb(f, rgb);
   } else {
-    ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height, f->linesize[0]);
+    ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height,
+                                    f->linesize[0]);
     for (int plane = 1; plane < 3; ++plane)
       for (int y = 0; y < f->height / 2; ++y)
         std::memset(f->data[plane] + y * f->linesize[plane], 128, f->width / 2);

@@ -382,8 +382,8 @@ Route::Status Route::_resultsShown(std::string& detail) {
 Route::Status Route::_afterResults(std::string& detail) {
   const unsigned int top = topName();
   Zelvo::Screen_Game* game = gameScreen();
-  const bool inGame = top == Zelvo::ST_Game || top == Zelvo::ST_HintBookShowOverlay ||
-                      top == Zelvo::ST_PowerUpOverlay;
+  const bool inGame =
+      top == Zelvo::ST_Game || top == Zelvo::ST_HintBookShowOverlay || top == Zelvo::ST_PowerUpOverlay;
   if (inGame && game != nullptr && game->mLevelPath != mCurrentLevel) {
     detail = "to " + game->mLevelPath;
     if (mLevelsPlayed < mOptions.maxLevels)
@@ -573,7 +573,8 @@ void Route::_followTutorials() {
     if (overlay->mIsTutorial) {
       // Close opens once the magnet is taken, or at once when it cannot be.
       const int close = Zelvo::Screen_PowerUpOverlay::W_TutorialClose;
-      const Orvane::Widget* leave = overlay->mWidgetMgr != nullptr ? overlay->mWidgetMgr->getWidget(close) : nullptr;
+      const Orvane::Widget* leave =
+          overlay->mWidgetMgr != nullptr ? overlay->mWidgetMgr->getWidget(close) : nullptr;
       target = leave != nullptr && leave->mVisible && leave->mEnabled ? close : kTakeMagnet;
       what = "power-up tutorial";
     }

@@ -201,7 +201,8 @@ Shape star(float cx, float cy, float outer, float inner) {
   Shape shape = polygon(pentagon);
   for (int k = 0; k < 10; k += 2) {
     const auto tip = at(k, outer), left = at(k + 9, inner), right = at(k + 1, inner);
-    shape = unite(shape, polygon({tip.first, tip.second, left.first, left.second, right.first, right.second}));
+    shape =
+        unite(shape, polygon({tip.first, tip.second, left.first, left.second, right.first, right.second}));
   }
   return shape;
 }

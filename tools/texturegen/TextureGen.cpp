@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "LevelSelectArt.h"
-#include "Picture.h"
 #include "CutsceneArt.h"
-#include "SettingsArt.h"
 #include "EarthquakeArt.h"
 #include "EditorArt.h"
-#include "LevelEditorArt.h"
 #include "GalleryArt.h"
 #include "IconArt.h"
+#include "LevelEditorArt.h"
+#include "LevelSelectArt.h"
+#include "Picture.h"
+#include "SettingsArt.h"
 #include "ShellArt.h"
 
 namespace {
@@ -727,15 +727,16 @@ int main(int argc, char** argv) {
       writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
-      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) && writeBandedPictures(out, kComicPanels) &&
-      writeBandedPictures(out, kTutorialPictures) &&
-      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) && ZelvoTools::writeIcons(out) &&
-      writeWebP(out + "pattern_wind_zone.webp", windZone()) && writeOverlayTextures(out) &&
-      writeSeedTextures(out) && writePipeTextures(out) && writeBeamTextures(out) &&
-      ZelvoTools::writeShellArt(out + "Shell") && ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) && ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
-      ZelvoTools::writeEditorArt(out, writeWebP) &&
-      ZelvoTools::writeLevelEditorArt(out, writeWebP) && ZelvoTools::writeEarthquakeArt(out) &&
-      (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
+      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) &&
+      writeBandedPictures(out, kComicPanels) && writeBandedPictures(out, kTutorialPictures) &&
+      writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
+      ZelvoTools::writeIcons(out) && writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
+      writeOverlayTextures(out) && writeSeedTextures(out) && writePipeTextures(out) &&
+      writeBeamTextures(out) && ZelvoTools::writeShellArt(out + "Shell") &&
+      ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) &&
+      ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
+      ZelvoTools::writeEditorArt(out, writeWebP) && ZelvoTools::writeLevelEditorArt(out, writeWebP) &&
+      ZelvoTools::writeEarthquakeArt(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
   if (!ok) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;

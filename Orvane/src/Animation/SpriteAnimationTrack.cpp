@@ -48,8 +48,8 @@ void SpriteAnimationTrack::_fire(const SpriteAnimationEvent& event, float time) 
   }
   if (!mCurrent) {
     Logger::printf("Orvane", Logger::WARN, "MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
-                event.animationName.c_str(), mSprite->getName(),
-                mAnimation ? mAnimation->getName().c_str() : "");
+                   event.animationName.c_str(), mSprite->getName(),
+                   mAnimation ? mAnimation->getName().c_str() : "");
   }
 }
 

@@ -34,7 +34,7 @@ xmlNode* XML::loadDocMemory(char* buffer, unsigned long length, std::string expe
     Logger::printf("Orvane", Logger::ERROR, "ERROR! no root element in XML\n");
   } else if (!nameIs(root, expectedRootName.c_str())) {
     Logger::printf("Orvane", Logger::ERROR, "ERROR! Xml file root(%s) does not match '%s' in XML\n",
-                reinterpret_cast<const char*>(root->name), expectedRootName.c_str());
+                   reinterpret_cast<const char*>(root->name), expectedRootName.c_str());
     root = nullptr;
   }
   if (root == nullptr) {

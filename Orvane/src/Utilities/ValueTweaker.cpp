@@ -99,8 +99,9 @@ void ValueTweaker::mapTweakableValue(std::string name, float* variable, void* ow
   std::map<std::string, TweakableValue>::iterator it = mTweakables.find(name);
   if (it == mTweakables.end()) return;
   if (it->second.type != VDT_Float) {
-    Logger::printf("Orvane", Logger::ERROR, "Error!  trying to map a float to a tweakable (%s) with mismatched type: %d\n", name.c_str(),
-                static_cast<int>(it->second.type));
+    Logger::printf("Orvane", Logger::ERROR,
+                   "Error!  trying to map a float to a tweakable (%s) with mismatched type: %d\n",
+                   name.c_str(), static_cast<int>(it->second.type));
     return;
   }
   it->second.mappings[owner] = variable;
@@ -111,8 +112,9 @@ void ValueTweaker::mapTweakableValue(std::string name, Vector2* variable, void* 
   std::map<std::string, TweakableValue>::iterator it = mTweakables.find(name);
   if (it == mTweakables.end()) return;
   if (it->second.type != VDT_Vector2) {
-    Logger::printf("Orvane", Logger::ERROR, "Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n",
-                name.c_str(), static_cast<int>(it->second.type));
+    Logger::printf("Orvane", Logger::ERROR,
+                   "Error!  trying to map a Vector2 to a tweakable (%s) with mismatched type: %d\n",
+                   name.c_str(), static_cast<int>(it->second.type));
     return;
   }
   it->second.mappings[owner] = variable;

@@ -28,7 +28,7 @@ using Zelvo::Screen_Challenges;
 // Levels that are not the first of their pack, so that starting one plays it at once.
 const char* const kLevels[] = {"/Zelvo/Levels/vroon/v1-2", "/Zelvo/Levels/vroon/v1-3",
                                "/Zelvo/Levels/vroon/v2-1", "/Zelvo/Levels/zelvo/1-2",
-                               "/Zelvo/Levels/zelvo/1-3", "/Zelvo/Levels/zelvo/2-2",
+                               "/Zelvo/Levels/zelvo/1-3",  "/Zelvo/Levels/zelvo/2-2",
                                "/Zelvo/Levels/zelvo/1-5"};
 
 class ChallengesTest : public ListScreenTest {

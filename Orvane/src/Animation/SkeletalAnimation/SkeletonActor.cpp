@@ -174,7 +174,8 @@ bool SkeletonActor::init(const Vector2& position, const std::string& scene, cons
   if (!scene.empty()) {
     std::map<std::string, unsigned>::const_iterator found = mSceneBits.find(scene);
     if (found == mSceneBits.end()) {
-      Logger::printf("Orvane", Logger::WARN, "scene name:%s does not match any scenes in this animation\n", scene.c_str());
+      Logger::printf("Orvane", Logger::WARN, "scene name:%s does not match any scenes in this animation\n",
+                     scene.c_str());
       return false;
     }
     mask = found->second;

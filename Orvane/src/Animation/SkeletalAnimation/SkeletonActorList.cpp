@@ -296,8 +296,9 @@ void SkeletonActor::_readProp(xmlNode* element, int number) {
   Property spritePath, value;
   if (!attribute(element, "sprite", spritePath)) return;
   // A node's name has a fixed room; a longer one in the file is cut to fit.
-  const std::string name = (attribute(element, "name", value) ? value.asString() : "prop" + std::to_string(number))
-                               .substr(0, PCSNode::NODE_NAME_LENGTH - 1);
+  const std::string name =
+      (attribute(element, "name", value) ? value.asString() : "prop" + std::to_string(number))
+          .substr(0, PCSNode::NODE_NAME_LENGTH - 1);
   int typeBits = 0;
   if (attribute(element, "type", value)) {
     for (const std::string& word : splitWords(value.asString())) {

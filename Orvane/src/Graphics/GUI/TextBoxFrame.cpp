@@ -30,7 +30,8 @@ void TextBoxFrame::updateBorders(const Widget& widget) {
 }
 
 bool TextBoxFrame::acceptDown(int fingerId) {
-  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId,
+                 mFingerId);
   if (mFingerId != -1) return false;
   Logger::printf("Orvane", Logger::DEBUG, "accepted.\n");
   mFingerId = fingerId;
@@ -42,7 +43,8 @@ bool TextBoxFrame::releases(int fingerId) const {
 }
 
 void TextBoxFrame::releaseUp(int fingerId) {
-  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId,
+                 mFingerId);
   if (fingerId != mFingerId) return;
   Logger::printf("Orvane", Logger::DEBUG, "setting touched flag!\n");
   mTouched = true;
@@ -50,7 +52,8 @@ void TextBoxFrame::releaseUp(int fingerId) {
 }
 
 bool TextBoxFrame::releaseLeft(int fingerId) {
-  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+  Logger::printf("Orvane", Logger::DEBUG, "MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n", fingerId,
+                 mFingerId);
   if (fingerId != mFingerId) return false;
   Logger::printf("Orvane", Logger::DEBUG, "released!\n");
   mFingerId = -1;

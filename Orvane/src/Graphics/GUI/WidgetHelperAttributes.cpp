@@ -13,9 +13,9 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/XML.h"
 #include "Text/TextManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
-#include "Utilities/Logger.h"
 
 namespace Orvane {
 
@@ -303,7 +303,8 @@ void WidgetHelper::_parsePaddings(xmlNode* element, const std::string& stem, flo
   for (const std::string& name : names) {
     if (_hasAttribute(element, name.c_str())) continue;
     // A half-given set would leave the content lopsided; all four stay 0.
-    Logger::printf("Orvane", Logger::ERROR, "ERROR: To use separate padding for each side, you must assign padding to every side\n");
+    Logger::printf("Orvane", Logger::ERROR,
+                   "ERROR: To use separate padding for each side, you must assign padding to every side\n");
     return;
   }
   for (int i = 0; i < 4; ++i) sides[i] = _parseFloat(element, names[i].c_str());

@@ -121,7 +121,9 @@ Widget* WidgetHelper::_extractParent(xmlNode* element, WidgetManager* manager) {
   if (id < 0) return nullptr;
   Widget* parent = manager->getWidget(id);
   if (parent == nullptr) {
-    Logger::printf("Orvane", Logger::WARN, "Parent with id [%d] has not yet been loaded. Place parent entry above child entry!\n", id);
+    Logger::printf("Orvane", Logger::WARN,
+                   "Parent with id [%d] has not yet been loaded. Place parent entry above child entry!\n",
+                   id);
   }
   return parent;
 }
@@ -131,7 +133,8 @@ Widget* WidgetHelper::_createBaseWidget(xmlNode* element, Widget* parent, int ty
   const int id = _parseInt(element, "id");
   Widget* existing = id >= 0 ? manager->getWidget(id) : nullptr;
   if (existing != nullptr && existing->mWidgetType != static_cast<unsigned>(type)) {
-    Logger::printf("Orvane", Logger::ERROR, "Error: trying to override a widget using a different widget type!!\n");
+    Logger::printf("Orvane", Logger::ERROR,
+                   "Error: trying to override a widget using a different widget type!!\n");
     return nullptr;
   }
   const Vector2 size = _parseSizeToScreen(element, existing);

@@ -283,7 +283,8 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
   mFileType = fileTypeForPath(read.path);
   bool keep = keepAsked;
   if (keep && (mSettings.colorspace != TICS_R8G8B8A8 || mFileType == FT_PVR)) {
-    Logger::printf("Orvane", Logger::ERROR, "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+    Logger::printf("Orvane", Logger::ERROR,
+                   "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
     keep = false;
   }
   // Scaled decoding is defined for WebP only; the entry is ignored on other files.
@@ -477,7 +478,9 @@ void Texture2D::uploadKeptData() {
                mData->data());
 }
 
-void Texture2D::_applySettings() { applyFilterAndWrap(); }
+void Texture2D::_applySettings() {
+  applyFilterAndWrap();
+}
 
 SharedPtr<std::vector<Color> > Texture2D::bufferFromImageData(unsigned char* rgba, int width, int height) {
   SharedPtr<std::vector<Color> > buffer(new std::vector<Color>(size_t(width) * height));

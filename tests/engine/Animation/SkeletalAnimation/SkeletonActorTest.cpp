@@ -396,9 +396,10 @@ TEST_F(SkeletonActorTest, BrowsingWrapsBothWays) {
 }
 
 TEST_F(SkeletonActorTest, AClearedActorHasNoAnimationNoPropsAndTheGivenSoundState) {
-  SkeletonActor& actor = placed(std::string(kScenes) + "<Animations>" + entry("x", "a") + entry("y", "b") +
-                                "</Animations><Props><Prop name=\"held\" sprite=\"/n\" type=\"skeleton\"/>"
-                                "<Prop name=\"badge\" sprite=\"/n\" type=\"scene\" scenes=\"Menu\"/></Props>");
+  SkeletonActor& actor =
+      placed(std::string(kScenes) + "<Animations>" + entry("x", "a") + entry("y", "b") +
+             "</Animations><Props><Prop name=\"held\" sprite=\"/n\" type=\"skeleton\"/>"
+             "<Prop name=\"badge\" sprite=\"/n\" type=\"scene\" scenes=\"Menu\"/></Props>");
   ASSERT_TRUE(actor.playAnimation("y", 0, APM_Loop, -1, false));
   ASSERT_EQ(actor.getProps().size(), 2u);
   actor.clearAnimationAndProps(SkeletonActor::ASS_Muted);

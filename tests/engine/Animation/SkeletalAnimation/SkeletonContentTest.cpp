@@ -8,9 +8,9 @@
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Graphics/GLTestFixture.h"
 #include "Graphics/Particles/ParticleEmitter.h"
+#include "Graphics/Particles/ParticleTestSupport.h"
 #include "Graphics/Sprite.h"
 #include "Graphics/SpriteBatch.h"
-#include "Graphics/Particles/ParticleTestSupport.h"
 #include "Graphics/Textures/TextureTestSupport.h"
 #include "Utilities/ScreenCoord.h"
 
@@ -30,7 +30,7 @@ protected:
     FileManager::getInstancePtr()->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY - 1, &mContent);
     mActor.reset(new SkeletonActor());
     mActor->loadSkeletonWithAnimationDescriptions("puppet", "/Zelvo/Skeletons/puppet.skeleton",
-                                                 "/Zelvo/Animations/puppet.xml");
+                                                  "/Zelvo/Animations/puppet.xml");
   }
   void TearDown() override {
     // The cached atlas names a texture of this test's context: it goes with it.
@@ -68,7 +68,8 @@ TEST_F(SkeletonContentTest, ThePuppetLoadsWithItsListPropsAndEmitter) {
   ASSERT_NE(skeleton, nullptr);
   EXPECT_NE(skeleton->getAnimationManager()->getAnimation("wave"), nullptr);
   EXPECT_NE(skeleton->getAnimationManager()->getAnimation("rest"), nullptr);
-  for (const auto& sprite : skeleton->getSprites()) EXPECT_FALSE(sprite.second->getAnimations().empty()) << sprite.first;
+  for (const auto& sprite : skeleton->getSprites())
+    EXPECT_FALSE(sprite.second->getAnimations().empty()) << sprite.first;
   EXPECT_EQ(mActor->getAnimationNames(), (std::vector<std::string>{"Rest", "Wave"}));
   EXPECT_EQ(mActor->getProps().size(), 2u);
   ASSERT_EQ(mActor->getEmitters().size(), 1u);
