@@ -10,6 +10,7 @@ extern const char* const kTestOutputDir;
 extern const char* const kTestDataDir;
 extern const char* const kBuildContentDir;
 extern const char* const kTestLevelsDir;
+extern const char* const kMoviePatternDir;
 extern const char* const kGameExecutable;
 extern const char* const kMsgBridgeExecutable;
 extern const char* const kMovieGenExecutable;
@@ -22,6 +23,7 @@ extern const char* const kMovieModuleNoEntry;
 #define ZELVO_TEST_DATA_DIR ZelvoTest::kTestDataDir
 #define ZELVO_BUILD_CONTENT_DIR ZelvoTest::kBuildContentDir
 #define ZELVO_TEST_LEVELS_DIR ZelvoTest::kTestLevelsDir
+#define ZELVO_MOVIE_PATTERN_DIR ZelvoTest::kMoviePatternDir
 #define ZELVO_EXECUTABLE ZelvoTest::kGameExecutable
 #define ZELVO_MSGBRIDGE ZelvoTest::kMsgBridgeExecutable
 #define ZELVO_MOVIEGEN ZelvoTest::kMovieGenExecutable

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "GameSetUp.h"
 #include "GameSettings.h"
 #include "IO/FileManager.h"
@@ -53,7 +54,7 @@ struct Options {
   int frames = 10;
   int width = 320;
   int height = 480;
-  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string content = ZelvoBuild::kContentDir;
 };
 
 // 0 to go on, -1 after --help, otherwise the exit status.

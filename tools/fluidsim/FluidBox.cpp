@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BuildPaths.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 
@@ -61,7 +62,7 @@ const FluidBox::Preset* FluidBox::findPreset(const std::string& name) {
 }
 
 const char* FluidBox::defaultContentFolder() {
-  return ZELVO_DEFAULT_CONTENT_DIR;
+  return ZelvoBuild::kContentDir;
 }
 
 void FluidBox::useContentFolder(const std::string& folder) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
 #include "IO/DatabaseManager.h"
@@ -40,7 +41,7 @@ const char* const kUsage =
 
 struct Options {
   std::string dataDir = ZelvoPlatform::Shell::defaultDataDir();
-  std::string contentDir = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string contentDir = ZelvoBuild::kContentDir;
   std::string command;
   std::string argument;
   bool verbose = false;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "Graphics/GraphicsGL.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
@@ -35,7 +36,7 @@ struct Options {
   Vector2 at;
   float scale = 1;
   bool check = false;
-  std::string content = ZELVO_BUILD_CONTENT_DIR;
+  std::string content = ZelvoBuild::kContentDir;
   Orvane::PropertyList level;
   int steps = 0;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "Containers/MemberCallback.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
@@ -55,7 +56,7 @@ const char* const kUsage =
 struct Options {
   std::string file;
   std::string png;
-  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string content = ZelvoBuild::kContentDir;
   int width = 320;
   int height = 480;
 };

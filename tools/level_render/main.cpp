@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "Containers/Callback.h"
 #include "GameSettings.h"
 #include "Graphics/GLCalls.h"
@@ -82,7 +83,7 @@ public:
 // A file is served from its folder; anything else is a path of the build's content tree.
 std::string serveLevel(const std::string& level) {
   Orvane::FileManager::FH_StandardFileSystem* files = Orvane::FileManager::getInstancePtr()->mDefaultHandler;
-  files->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+  files->addBasePath(ZelvoBuild::kContentDir, 0);
   if (!std::filesystem::is_regular_file(level)) return level;
   const std::filesystem::path path = std::filesystem::absolute(level);
   files->addBasePath(path.parent_path().string(), 0);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BarOutlines.h"
+#include "BuildPaths.h"
 #include "Containers/Callback.h"
 #include "EffectCount.h"
 #include "FingerScript.h"
@@ -516,7 +517,7 @@ int simulate(const Options& o) {
   const std::filesystem::path path = std::filesystem::absolute(o.image);
   const std::string name = "/" + path.filename().string();
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(path.parent_path().string(), 0);
-  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZelvoBuild::kContentDir, 0);
   // The effects run as on a device that has them; the world's own complaints stay quiet.
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
@@ -568,7 +569,7 @@ int loadOnly(const std::string& level, const std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string level, content = ZELVO_BUILD_CONTENT_DIR;
+  std::string level, content = ZelvoBuild::kContentDir;
   bool loadOnlyMode = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -14,6 +14,7 @@
 
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include "BuildPaths.h"
 #include "Containers/MemberCallback.h"
 #include "DatabaseAnswers.h"
 #include "GameMessages.h"
@@ -120,7 +121,7 @@ struct Options {
   bool probe = false;
   int probeX = 0;
   int probeY = 0;
-  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string content = ZelvoBuild::kContentDir;
   Orvane::PropertyList props;
   bool notify = false;
   std::string notifyText;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "IO/FH_ZipFileSystem.h"
@@ -81,7 +82,7 @@ struct Options {
   std::string png;
   bool probe = false;
   int probeX = 0, probeY = 0;
-  std::string content = ZELVO_DEFAULT_CONTENT_DIR;
+  std::string content = ZelvoBuild::kContentDir;
 };
 
 bool parseOrientation(const std::string& text, int& orientation) {

@@ -5,12 +5,13 @@
 
 #include <SDL.h>
 
+#include "BuildPaths.h"
 #include "IO/DatabaseManager.h"
 #include "LocalCloudFolder.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "SharedConstants.h"
 #include "Screens/NotificationSingleton.h"
+#include "SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "VoiceController.h"
@@ -78,7 +79,7 @@ bool Shell::reportRefusedSize(const Options& options) {
 // before anything is shown.
 bool Shell::checkStartup(const Options& options) {
   mDataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  mContentDir = options.contentDir.empty() ? ZELVO_DEFAULT_CONTENT_DIR : options.contentDir;
+  mContentDir = options.contentDir.empty() ? ZelvoBuild::kContentDir : options.contentDir;
   std::string error;
   if (checkContent(mContentDir, error) && openDataFolder(mDataDir, mDataFolderLock, error)) return true;
   std::fprintf(stderr, "zelvo: %s\n", error.c_str());
