@@ -18,9 +18,7 @@ namespace ZelvoTest {
 using Zelvo::Screen_Overlay;
 
 namespace {
-// A raw key: the pages are the cipher's all the same, without the passphrase's key derivation at
-// every opening (the kill cases open the file twice for each point they kill at).
-const char* const kKey = "x'3E973E973E973E973E973E973E973E973E973E973E973E973E973E973E973E97'";
+const char* const kKey = "purchase test key";
 const int kBalance = 100;
 const int kHintCost = 20;
 
@@ -72,8 +70,8 @@ TEST_F(OverlayPurchaseKillDeathTest, AKilledSaleIsRefundedUnlessTheHandOverEnded
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-    const std::string sql = "ATTACH DATABASE '" + pristine + "' AS keyed KEY \"" + kKey +
-                            "\"; SELECT sqlcipher_export('keyed'); DETACH DATABASE keyed;";
+    const std::string sql = "ATTACH DATABASE '" + pristine + "' AS keyed KEY '" + kKey +
+                            "'; SELECT sqlcipher_export('keyed'); DETACH DATABASE keyed;";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }

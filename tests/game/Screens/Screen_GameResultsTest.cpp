@@ -33,9 +33,7 @@ using ZelvoTest::FaultVfs;
 const char* const kLevel = "/Zelvo/Levels/zelvo/1-3.png";
 const char* const kRow = "FROM LevelInfo WHERE Filename = '/Zelvo/Levels/zelvo/1-3'";
 
-// A raw key: the pages are the cipher's all the same, without the passphrase's key derivation at
-// every opening (the kill cases open the file twice for each point they kill at).
-const char* const kKey = "x'5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C5A1C'";
+const char* const kKey = "results test key";
 
 // What a win changes in a database file opened under kKey: the level's row, the level it unlocks,
 // the collectible and the balance.
@@ -603,8 +601,8 @@ TEST_F(GameResultsKillDeathTest, AKilledWinIsWholeOrAbsent) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               SQLITE_OK);
-    const std::string sql = "ATTACH DATABASE '" + pristine + "' AS keyed KEY \"" + kKey +
-                            "\"; SELECT sqlcipher_export('keyed'); DETACH DATABASE keyed;";
+    const std::string sql = "ATTACH DATABASE '" + pristine + "' AS keyed KEY '" + kKey +
+                            "'; SELECT sqlcipher_export('keyed'); DETACH DATABASE keyed;";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
