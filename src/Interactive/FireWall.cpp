@@ -60,7 +60,7 @@ void FireWall::setProperties(const Orvane::PropertyList& p) {
 
 void FireWall::_readFirePositions(const Orvane::PropertyList& p) {
   for (int i = 1; i <= kFirePositions; ++i) {
-    char key[16];
+    char key[24];
     std::snprintf(key, sizeof(key), "firePos%02d", i);
     Orvane::Vector2 place;
     if (_readFiniteVector(p, key, place)) mFirePositions.push_back(place);
