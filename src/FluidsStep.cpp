@@ -205,10 +205,10 @@ void Fluids::_findPairsOf(int fluid) {
 #endif
     for (int c = 0; c < runs.count; ++c) {
       if (!lists.columnHoldsParticles(runs.column[c])) continue;
-      const int32_t to = lists.endOf(runs.last[c]);
+      const int32_t to = lists.bound(runs.to[c]);
       // Four entries at a time: a lane passes when its entry comes after p and lies within the
       // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
-      for (int32_t i = lists.startOf(runs.first[c]); i < to; i += 4) {
+      for (int32_t i = lists.bound(runs.from[c]); i < to; i += 4) {
         alignas(16) float lanesX[4], lanesY[4], lanesD[4];
 #if defined(__SSE2__)
         const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
