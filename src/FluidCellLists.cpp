@@ -28,8 +28,9 @@ void FluidCellLists::resize(int width, int height) {
   mTail.assign(size(), -1);
   mCount.assign(size(), 0);
   mColumnCount.assign(size_t(mWidth), 0);
-  mStart.assign(size(), 0);
-  mEnd.assign(size(), 0);
+  mBound.assign(size_t(mWidth) * size_t(mHeight + 1), 0);
+  mRowWords = (mHeight + 63) / 64;
+  mRowBits.assign(size_t(mWidth) * size_t(mRowWords), 0);
   mRuns.assign(size(), ColumnRuns());
   _fillRuns();
   clear();
@@ -46,6 +47,8 @@ void FluidCellLists::_fillRuns() {
         runs.first[runs.count] = nx + top * mWidth;
         runs.last[runs.count] = nx + bottom * mWidth;
         runs.column[runs.count] = nx;
+        runs.from[runs.count] = nx * (mHeight + 1) + top;
+        runs.to[runs.count] = nx * (mHeight + 1) + bottom + 1;
         ++runs.count;
       }
     }
@@ -58,9 +61,17 @@ void FluidCellLists::clear() {
   for (size_t c = 0; c < size(); ++c) {
     mHead[c] = mTail[c] = -1;
     mCount[c] = 0;
-    mStart[c] = mEnd[c] = 0;
   }
+  for (int32_t& b : mBound) b = 0;
+  for (uint64_t& bits : mRowBits) bits = 0;
   for (int32_t& n : mColumnCount) n = 0;
+}
+
+void FluidCellLists::_markRow(int cell, bool occupied) {
+  const int y = cell / mWidth;
+  uint64_t& bits = mRowBits[size_t(cell % mWidth) * size_t(mRowWords) + size_t(y / 64)];
+  const uint64_t bit = uint64_t(1) << (y % 64);
+  bits = occupied ? bits | bit : bits & ~bit;
 }
 
 int FluidCellLists::_key(const ParticleDescription& particle) const {
@@ -82,7 +93,7 @@ void FluidCellLists::_unlink(int key) {
     mNodes[size_t(n.next)].previous = n.previous;
   else
     mTail[cell] = n.previous;
-  mCount[cell] -= 1;
+  if (--mCount[cell] == 0) _markRow(int(cell), false);
   mColumnCount[cell % size_t(mWidth)] -= 1;
   n.previous = n.next = n.cell = -1;
   mReorder = true;
@@ -101,7 +112,7 @@ void FluidCellLists::append(int cell, const ParticleDescription& particle) {
   else
     mHead[size_t(cell)] = key;
   mTail[size_t(cell)] = key;
-  mCount[size_t(cell)] += 1;
+  if (mCount[size_t(cell)]++ == 0) _markRow(cell, true);
   mColumnCount[size_t(cell % mWidth)] += 1;
   mReorder = true;
 }
@@ -132,19 +143,26 @@ void FluidCellLists::_order(Orvane::FluidParticle* const* bases) {
   for (int x = 0; x < mWidth; ++x) {
     // An empty column's cells are left as they were: the search skips the column.
     if (mColumnCount[size_t(x)] == 0) continue;
-    for (int y = 0; y < mHeight; ++y) {
-      const size_t c = size_t(x + y * mWidth);
-      mStart[c] = at;
-      for (int key = mHead[c]; key >= 0; key = mNodes[size_t(key)].next) {
-        const int32_t fluid = mNodes[size_t(key)].fluid;
-        mKeys[size_t(at)] = key;
-        mFluidsOf[size_t(at)] = fluid;
-        mParticles[size_t(at)] = bases[fluid] + (key - fluid * mSlotsPerFluid);
-        mEntries[size_t(at)] = Entry{key, fluid};
-        ++at;
+    int32_t* const bound = mBound.data() + size_t(x) * size_t(mHeight + 1);
+    const uint64_t* const rows = mRowBits.data() + size_t(x) * size_t(mRowWords);
+    // Only the rows that hold particles are walked; the empty ones between them begin and end
+    // where the next one begins.
+    int y = 0;
+    for (int word = 0; word < mRowWords; ++word) {
+      for (uint64_t bits = rows[word]; bits != 0; bits &= bits - 1) {
+        const int row = word * 64 + __builtin_ctzll(bits);
+        for (; y <= row; ++y) bound[y] = at;
+        for (int key = mHead[size_t(x + row * mWidth)]; key >= 0; key = mNodes[size_t(key)].next) {
+          const int32_t fluid = mNodes[size_t(key)].fluid;
+          mKeys[size_t(at)] = key;
+          mFluidsOf[size_t(at)] = fluid;
+          mParticles[size_t(at)] = bases[fluid] + (key - fluid * mSlotsPerFluid);
+          mEntries[size_t(at)] = Entry{key, fluid};
+          ++at;
+        }
       }
-      mEnd[c] = at;
     }
+    for (; y <= mHeight; ++y) bound[y] = at;
   }
   mLaidOut = at;
   mReorder = false;

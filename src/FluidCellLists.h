@@ -3,8 +3,8 @@
 // so listing, moving and dropping a particle never allocates however many pile into one cell.
 // Once a step the lists are laid out flat, with the particles' positions, for the neighbour
 // search: column by column, so that the cells of one column of a 3 x 3 block lie in one run. The
-// order is worked out again only when a list changed since the last layout; otherwise only the
-// positions are read again. Owned by Zelvo::Fluids.
+// order is worked out again only when a list changed since the last layout, and then only for the
+// cells that hold particles; otherwise only the positions are read again. Owned by Zelvo::Fluids.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +26,15 @@ public:
   };
 
   // The cells of the 3 x 3 block around a cell that lie inside the grid, in the neighbour
-  // lists' order, as one run of cells per column: first to last, downward.
+  // lists' order, as one run of cells per column: first to last, downward. A run's entries are
+  // bound(from) to bound(to).
   struct ColumnRuns {
     int count;
     int first[3];
     int last[3];
     int column[3];
+    int from[3];
+    int to[3];
   };
 
   FluidCellLists(int width, int height, int fluids, int slotsPerFluid);
@@ -60,15 +63,16 @@ public:
   const int32_t* keys() const { return mKeys.data(); }
   const int32_t* fluidsOf() const { return mFluidsOf.data(); }
   Orvane::FluidParticle* const* particles() const { return mParticles.data(); }
-  int32_t startOf(int cell) const { return mStart[size_t(cell)]; }
   bool columnHoldsParticles(int column) const { return mColumnCount[size_t(column)] > 0; }
-  int32_t endOf(int cell) const { return mEnd[size_t(cell)]; }
+  // Where the laid-out entries of a column's rows begin, from one row to the next, as ColumnRuns
+  // name them.
+  int32_t bound(int index) const { return mBound[size_t(index)]; }
   // The laid-out entries of cell, as of the last layOut; a column's cells follow each other, so
   // begin(first) to end(last) of a run holds the run's entries in order.
   // Only the columns that hold a particle are laid out: begin and end are those of the last
   // layout that had a particle in the cell's column.
-  const Entry* begin(int cell) const { return mEntries.data() + mStart[size_t(cell)]; }
-  const Entry* end(int cell) const { return mEntries.data() + mEnd[size_t(cell)]; }
+  const Entry* begin(int cell) const { return mEntries.data() + mBound[_boundOf(cell)]; }
+  const Entry* end(int cell) const { return mEntries.data() + mBound[_boundOf(cell) + 1]; }
   const ColumnRuns& runsAround(int cell) const { return mRuns[size_t(cell)]; }
 
   int slotsPerFluid() const { return mSlotsPerFluid; }
@@ -88,6 +92,12 @@ private:
 
   // The node of a particle, or -1 when the description names no slot.
   int _key(const ParticleDescription& particle) const;
+  // Where cell's entries begin in mBound.
+  size_t _boundOf(int cell) const {
+    return size_t(cell % mWidth) * size_t(mHeight + 1) + size_t(cell / mWidth);
+  }
+  // A cell's list gained its first particle or lost its last.
+  void _markRow(int cell, bool occupied);
   void _unlink(int key);
   void _fillRuns();
   // The entries' order, cell by cell, from the lists.
@@ -102,9 +112,12 @@ private:
   // Particles listed per column of cells.
   std::vector<int32_t> mColumnCount;
   std::vector<Entry> mEntries;
-  // Entries of cell c are mStart[c] to mEnd[c].
-  std::vector<int32_t> mStart;
-  std::vector<int32_t> mEnd;
+  // Column by column, height + 1 each: row y of column x holds entries mBound[x * (height + 1)
+  // + y] to the next one.
+  std::vector<int32_t> mBound;
+  // Per column, a bit per row whose list is not empty, in mRowWords words.
+  std::vector<uint64_t> mRowBits;
+  int mRowWords = 0;
   std::vector<ColumnRuns> mRuns;
   std::vector<ParticleDescription> mListCopy;
   std::vector<float> mXs;

@@ -232,6 +232,7 @@ public:
   void _update_orphans(float dt);
   void _handleParticleCollisions();
   void _integrateParticles(float dt);
+  void _dropForcesAfterTheCut();
   void _applyVelocityScales();
 
   std::vector<Fluid> mFluids;
@@ -245,6 +246,9 @@ public:
   // One run per searching particle that found a pair, in search order.
   std::vector<PairRun> mPairRuns;
   unsigned mPairRunCount;
+  // The key (fluid * capacity + slot) of the particle whose search the full pair array stopped,
+  // or INT32_MAX when every search ran.
+  int32_t mCutKey = INT32_MAX;
   std::vector<FluidCollisionRecord> mAllContacts;
   Orvane::SharedPtr<Orvane::Callback> mGeneralContactCallback;
   std::vector<CollisionBehavior*> mBehaviors;
@@ -317,6 +321,8 @@ private:
   bool _anyPullOverOne() const;
   template <bool Scaled>
   void _dragPairs(float dt);
+  template <bool Cut>
+  void _pushPairsApart();
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 

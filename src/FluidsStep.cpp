@@ -127,6 +127,7 @@ void Fluids::_calculate_densities() {
   }
   mPairCount = 0;
   mPairRunCount = 0;
+  mCutKey = INT32_MAX;
   mCellLists->layOut(mParticleBase);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     if (f == ZC::FT_STEAM)
@@ -137,7 +138,8 @@ void Fluids::_calculate_densities() {
 }
 
 // Every pair is found once: by the particle of the lower fluid, or of the lower slot within a
-// fluid. Once the pair array is full, later particles still fall; they just find no partners.
+// fluid. Once the pair array is full, later particles still get their gravity; they just find no
+// partners (and the Verlet move then leaves their forces out).
 template <bool Steam>
 void Fluids::_findPairsOf(int fluid) {
   const int last = _lastLiveSlot(fluid);
@@ -205,10 +207,10 @@ void Fluids::_findPairsOf(int fluid) {
 #endif
     for (int c = 0; c < runs.count; ++c) {
       if (!lists.columnHoldsParticles(runs.column[c])) continue;
-      const int32_t to = lists.endOf(runs.last[c]);
+      const int32_t to = lists.bound(runs.to[c]);
       // Four entries at a time: a lane passes when its entry comes after p and lies within the
       // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
-      for (int32_t i = lists.startOf(runs.first[c]); i < to; i += 4) {
+      for (int32_t i = lists.bound(runs.from[c]); i < to; i += 4) {
         alignas(16) float lanesX[4], lanesY[4], lanesD[4];
 #if defined(__SSE2__)
         const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
@@ -246,7 +248,10 @@ void Fluids::_findPairsOf(int fluid) {
           if (Steam && otherFluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
           const float r = approximateSqrt(lanesD[lane]);
           // The pass ends with the array full.
-          if (count == cap) goto full;
+          if (count == cap) {
+            mCutKey = self;
+            goto full;
+          }
           PackedPair& pair = pairs[count++];
           const float q = 1.0f - r / radius;
           pair.second = &n;
@@ -292,7 +297,19 @@ void Fluids::_findPairsOf(int fluid) {
 // pair of a run names its searcher, so the searcher's sums are kept aside in pair order and
 // stored when its run ends.
 void Fluids::_calculate_pressure() {
+  if (mCutKey == INT32_MAX)
+    _pushPairsApart<false>();
+  else
+    _pushPairsApart<true>();
+}
+
+// Cut: the pair array filled before every particle had searched. The sums of the particles after
+// the one the cap stopped lack their own neighbours, so pressure acts only between particles
+// whose search ran; the others are held apart by the constraint alone.
+template <bool Cut>
+void Fluids::_pushPairsApart() {
   if (mPairRunCount == 0) return;
+  const int32_t cutKey = mCutKey;
   float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const ZC::FluidDescription& description = mFluids[size_t(f)].description;
@@ -321,6 +338,7 @@ void Fluids::_calculate_pressure() {
       force = a->mForce;
     }
     const PackedPair& pair = pairs[i];
+    if (Cut && pair.secondKey > cutKey) continue;
     Orvane::FluidParticle& b = *pair.second;
     const float pressure = k * (density + b.mDensity - rest);
     const float nearPressure = kNear * (nearDensity + b.mNearDensity);
@@ -415,10 +433,23 @@ void Fluids::_update_orphans(float dt) {
 }
 
 void Fluids::_integrateParticles(float dt) {
+  if (mCutKey != INT32_MAX) _dropForcesAfterTheCut();
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     if (_lastLiveSlot(f) < 0) continue;
     mFluids[f].particles->updateParticles(dt);
     _easeSizes(f);
+  }
+}
+
+// The particles after the one whose search the full pair array stopped found no partners, so
+// nothing holds them apart: pulled on, they would pile up where they fall, and the pile's sums
+// would throw whatever meets it out at any speed. They move on as they were moving instead.
+void Fluids::_dropForcesAfterTheCut() {
+  const int slots = mCellLists->slotsPerFluid();
+  for (int f = mCutKey / slots; f < NUM_FLUIDS; ++f) {
+    const int last = _lastLiveSlot(f);
+    const int first = f == mCutKey / slots ? mCutKey % slots + 1 : 0;
+    for (int s = first; s <= last; ++s) mParticleBase[f][s].mForce = Orvane::Vector2();
   }
 }
 

@@ -2,6 +2,7 @@
 // velocity scalings, the constraint pass and a box of water settling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -349,6 +350,29 @@ TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
     for (; steps < 300 && box.allFinite(); ++steps) box.step(kDt);
     EXPECT_TRUE(box.allFinite()) << c.side << " after " << steps << " steps";
     EXPECT_EQ(box.liveCount(), c.count) << c.side;
+  }
+}
+
+// With the pair array full, the particles whose search never ran used to fall into piles that
+// nothing held apart, and the first particle to meet a pile was thrown hundreds of units out.
+TEST_F(FluidsTest, NoStepCarriesAParticleAFluidCellPastAWallAtAnyPairCap) {
+  struct Case {
+    const char* preset;
+    unsigned maxPairs;
+  };
+  for (const Case& c : {Case{"400", 300}, Case{"1200", Fluids::MAX_PAIRS}, Case{"2400", Fluids::MAX_PAIRS}}) {
+    ZelvoTools::FluidBox box(64.0f, 96.0f, c.maxPairs);
+    box.fill(*ZelvoTools::FluidBox::findPreset(c.preset));
+    float farthest = 0.0f;
+    int capped = 0;
+    for (int s = 0; s < 600; ++s) {
+      box.step(kDt);
+      farthest = std::max(farthest, box.lastExcursion());
+      capped += box.lastStepAtCap() ? 1 : 0;
+    }
+    EXPECT_GT(capped, 0) << c.preset << ": the cap never cut the search";
+    EXPECT_LT(farthest, 2.5f) << c.preset << " at " << c.maxPairs << " pairs";
+    EXPECT_TRUE(box.allFinite()) << c.preset;
   }
 }
 

@@ -13,5 +13,5 @@ if(NOT actual STREQUAL expected)
   message(FATAL_ERROR "state hash ${actual}, recorded ${expected}: the simulation's results changed.\n"
                       "If the level or its hints changed on purpose, rewrite the level entries with\n"
                       "  cmake -DBUILD_DIR=<build> -P tools/level_sim/RecordStateHashes.cmake\n"
-                      "(the dam-break entries never change).")
+                      "(the dam-break entries change only when the fluid step is meant to give other results).")
 endif()

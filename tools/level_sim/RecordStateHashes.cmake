@@ -1,8 +1,9 @@
 # Writes the determinism record, tests/data/state_hashes.txt, from the programs of a build:
 #   cmake -DBUILD_DIR=build/asan -P tools/level_sim/RecordStateHashes.cmake
 # rewrites the level entries (every shipped level, as levels/ names them) and keeps the dam-break
-# entries as recorded; add -DDAM_BREAKS=ON to recompute those too, which only the first record
-# needs: the fluid step must never change them. Build fluidsim and level_sim first.
+# entries as recorded; add -DDAM_BREAKS=ON to recompute those too, which only a deliberate change
+# of the fluid step's results needs: a faster step must never change them. Build fluidsim and
+# level_sim first.
 include(${CMAKE_CURRENT_LIST_DIR}/StateHashes.cmake)
 get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 if(NOT BUILD_DIR)
