@@ -48,7 +48,6 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mPairs(*this),
       mPairCount(0),
       mMaxPairs(MAX_PAIRS),
-      mPackedPairs(MAX_PAIRS),
       mPairRunCount(0),
       mBehaviorTable(),
       mBounds(bounds),
@@ -76,13 +75,12 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   mFluids.resize(NUM_FLUIDS);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     mFluids[f].description = ZC::FluidDescriptions[f];
-    mFluids[f].particles = new Orvane::FluidParticleSet(unsigned(capacity));
+    // Slots are built as they are first taken: most levels use few of most fluids' slots.
+    mFluids[f].particles = new Orvane::FluidParticleSet(unsigned(capacity), Orvane::SB_OnReach);
     mParticleBase[f] = mFluids[f].particles->mParticles.data();
   }
   mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
   mViscosityWeights.assign(size_t(NUM_FLUIDS) * size_t(capacity), 0.0f);
-  // A searching particle starts at most one run.
-  mPairRuns.resize(size_t(NUM_FLUIDS) * size_t(capacity));
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;
@@ -103,7 +101,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
 
 void Fluids::setMaxPairs(unsigned maxPairs) {
   mMaxPairs = maxPairs;
-  mPackedPairs.resize(maxPairs);
+  // A longer array is taken at the next search.
+  if (mPackedPairs.size() > maxPairs) mPackedPairs.resize(maxPairs);
   mPairCount = std::min(mPairCount, maxPairs);
   // Runs past the new end go; the last one kept ends with the array.
   unsigned begin = 0, kept = 0;
@@ -115,7 +114,16 @@ void Fluids::setMaxPairs(unsigned maxPairs) {
 }
 
 size_t Fluids::PairView::size() const {
-  return mOwner.mPackedPairs.size();
+  return mOwner.mMaxPairs;
+}
+
+// The pair arrays are taken at the first search, so that a world that never steps its fluids
+// (an editor, a loader) does not pay for them.
+void Fluids::_takePairStorage() {
+  if (mPackedPairs.size() != mMaxPairs) mPackedPairs.resize(mMaxPairs);
+  // A searching particle starts at most one run.
+  const size_t runs = size_t(NUM_FLUIDS) * size_t(mCapacity);
+  if (mPairRuns.size() != runs) mPairRuns.resize(runs);
 }
 
 Fluids::NeighborPair Fluids::PairView::operator[](size_t i) const {

@@ -276,7 +276,8 @@ public:
   std::vector<int> mBubbleTextureLists[NUM_BUBBLE_TEXTURE_LISTS];
   std::map<int, int> mBubbleTextureFluid;
   int mSpawnFrameCounter;
-  // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read.
+  // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read. The
+  // vertex array is null until the first fill.
   Orvane::PositionTextureColorVert* mVertices;
   int mVertexCounts[NUM_FLUIDS * 2];
   unsigned mVertexBuffer;
@@ -340,6 +341,8 @@ private:
   void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
   void _uploadVertices(int fluid);
   void _releaseGraphics();
+  void _takePairStorage();
+  Orvane::PositionTextureColorVert* _vertexArray();
   // Whether the drops of fluid fit its range; logged when they do not.
   bool _fitsVertexRange(int fluid) const;
 

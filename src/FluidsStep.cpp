@@ -128,6 +128,7 @@ void Fluids::_calculate_densities() {
   mPairCount = 0;
   mPairRunCount = 0;
   mCutKey = INT32_MAX;
+  _takePairStorage();
   mCellLists->layOut(mParticleBase);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     if (f == ZC::FT_STEAM)

@@ -1,6 +1,8 @@
 // What the three particle pools share: a fixed array of slots, the free list, the highest live index,
 // the live count, the Verlet integrator and the optional update callback. The pools derive from it
-// without virtual operations; sets never grow once their slots exist.
+// without virtual operations. A pool asked to build its slots on reach holds room for all of them
+// from the start but builds each only when the free list first hands it out: its slots are then
+// 0..the highest ever taken, and one that was never taken is a fresh slot wherever it is read.
 #pragma once
 
 #include <vector>
@@ -15,17 +17,25 @@
 
 namespace Orvane {
 
+// When a pool builds its slots: all at once (every slot index below the capacity is valid), or as
+// each is first taken (for big pools that are mostly left unused).
+enum SlotBuild { SB_AtOnce, SB_OnReach };
+
 template <typename Slot>
 class ParticlePool {
 public:
   // Gives a set built empty its n fresh slots. A set has its slots once: a second call would hand
   // out live slots again, so it is refused.
-  void initParticles(unsigned n) {
-    if (!mParticles.empty()) {
+  void initParticles(unsigned n, SlotBuild build = SB_AtOnce) {
+    if (mCapacity > 0 || !mParticles.empty()) {
       Logger::printf("Orvane", Logger::WARN, "initParticles: the set already has %u slots\n", mCapacity);
       return;
     }
-    mParticles.assign(n, Slot());
+    // Room for every slot at once, so that slot addresses never move.
+    if (build == SB_AtOnce)
+      mParticles.assign(n, Slot());
+    else
+      mParticles.reserve(n);
     mFreeList.reset(n);
     mCapacity = n;
   }
@@ -56,9 +66,9 @@ public:
   SharedPtr<Callback> mUpdateCallback;
 
 protected:
-  ParticlePool(unsigned n, int initialHighest)
+  ParticlePool(unsigned n, int initialHighest, SlotBuild build = SB_AtOnce)
       : mHighestLiveIndex(initialHighest), mLiveCount(0), mCapacity(0) {
-    initParticles(n);
+    initParticles(n, build);
   }
   ~ParticlePool() = default;
 
@@ -71,6 +81,8 @@ protected:
       return nullptr;
     }
     const int i = mFreeList.popFront();
+    // Fresh slots come out in ascending order, so a slot not built yet is the next one.
+    if (size_t(i) >= mParticles.size()) mParticles.emplace_back();
     ++mLiveCount;
     if (i > mHighestLiveIndex) mHighestLiveIndex = i;
     index = i;
