@@ -341,7 +341,8 @@ private:
   void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
   void _uploadVertices(int fluid);
   void _releaseGraphics();
-  void _takePairStorage();
+  void _takeStepStorage();
+  void _refreshParticleBase(int fluid);
   Orvane::PositionTextureColorVert* _vertexArray();
   // Whether the drops of fluid fit its range; logged when they do not.
   bool _fitsVertexRange(int fluid) const;

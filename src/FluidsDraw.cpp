@@ -131,20 +131,21 @@ void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& low, const Orvane::
                              float densityHigh, float widening) {
   int& count = mVertexCounts[fluid];
   count = 0;
+  Orvane::PositionTextureColorVert* const vertices = _vertexArray() + fluid * VERTICES_PER_FLUID;
   if (!_fitsVertexRange(fluid)) return;
-  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(_vertexArray() + fluid * VERTICES_PER_FLUID, count,
-                                                       low, high, densityLow, densityHigh, 1, true,
-                                                       _trailIndex(false), widening, Orvane::Color::White, 0);
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(vertices, count, low, high, densityLow, densityHigh, 1,
+                                                       true, _trailIndex(false), widening,
+                                                       Orvane::Color::White, 0);
 }
 
 void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& cold, const Orvane::Color& neutral,
                              const Orvane::Color& hot, float widening) {
   int& count = mVertexCounts[fluid];
   count = 0;
+  Orvane::PositionTextureColorVert* const vertices = _vertexArray() + fluid * VERTICES_PER_FLUID;
   if (!_fitsVertexRange(fluid)) return;
-  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(_vertexArray() + fluid * VERTICES_PER_FLUID, count,
-                                                       cold, neutral, hot, 1, true, _trailIndex(true),
-                                                       widening, 0);
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(vertices, count, cold, neutral, hot, 1, true,
+                                                       _trailIndex(true), widening, 0);
 }
 
 void Fluids::_uploadVertices(int fluid) {

@@ -114,6 +114,7 @@ void Fluids::_updateFluidGrid() {
 }
 
 void Fluids::_calculate_densities() {
+  _takeStepStorage();
   // Sums of slots past a fluid's last live one are neither read nor written this step, and are
   // cleared here before any step reads them.
   for (int f = 0; f < NUM_FLUIDS; ++f) {
@@ -128,7 +129,6 @@ void Fluids::_calculate_densities() {
   mPairCount = 0;
   mPairRunCount = 0;
   mCutKey = INT32_MAX;
-  _takePairStorage();
   mCellLists->layOut(mParticleBase);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     if (f == ZC::FT_STEAM)

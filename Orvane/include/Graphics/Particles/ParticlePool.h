@@ -1,8 +1,9 @@
 // What the three particle pools share: a fixed array of slots, the free list, the highest live index,
 // the live count, the Verlet integrator and the optional update callback. The pools derive from it
-// without virtual operations. A pool asked to build its slots on reach holds room for all of them
-// from the start but builds each only when the free list first hands it out: its slots are then
-// 0..the highest ever taken, and one that was never taken is a fresh slot wherever it is read.
+// without virtual operations. A pool asked to build its slots on reach takes room for all of them
+// when the first is taken (so slots never move once one exists) and builds each only when the free
+// list first hands it out: its slots are then 0..the highest ever taken, and one that was never
+// taken is a fresh slot wherever it is read.
 #pragma once
 
 #include <vector>
@@ -31,11 +32,7 @@ public:
       Logger::printf("Orvane", Logger::WARN, "initParticles: the set already has %u slots\n", mCapacity);
       return;
     }
-    // Room for every slot at once, so that slot addresses never move.
-    if (build == SB_AtOnce)
-      mParticles.assign(n, Slot());
-    else
-      mParticles.reserve(n);
+    if (build == SB_AtOnce) mParticles.assign(n, Slot());
     mFreeList.reset(n);
     mCapacity = n;
   }
@@ -81,8 +78,12 @@ protected:
       return nullptr;
     }
     const int i = mFreeList.popFront();
-    // Fresh slots come out in ascending order, so a slot not built yet is the next one.
-    if (size_t(i) >= mParticles.size()) mParticles.emplace_back();
+    // Fresh slots come out in ascending order, so a slot not built yet is the next one. Room for
+    // them all comes with the first, so that slot addresses never move.
+    if (size_t(i) >= mParticles.size()) {
+      if (mParticles.capacity() < mCapacity) mParticles.reserve(mCapacity);
+      mParticles.emplace_back();
+    }
     ++mLiveCount;
     if (i > mHighestLiveIndex) mHighestLiveIndex = i;
     index = i;
