@@ -295,6 +295,8 @@ void Fluids::removeParticle(const ParticleDescription& particle) {
                            particle.index, particle.fluid);
     return;
   }
+  // A slot never taken is dead and in no cell list already.
+  if (!_isBuilt(particle)) return;
   mFluids[particle.fluid].particles->removeParticle(particle.index);
   Orvane::FluidParticle& p = _particle(particle);
   _removeFromCellList(p.mCellIndex, particle);

@@ -302,7 +302,11 @@ private:
   bool _isSlot(const ParticleDescription& d) const {
     return _isFluid(d.fluid) && d.index >= 0 && d.index < mCapacity;
   }
-  bool _isLive(const ParticleDescription& d) const { return _isSlot(d) && _particle(d).mAlive; }
+  // Slots are built as they are first taken; one that is not is a fresh, dead slot.
+  bool _isBuilt(const ParticleDescription& d) const {
+    return _isSlot(d) && size_t(d.index) < mFluids[size_t(d.fluid)].particles->mParticles.size();
+  }
+  bool _isLive(const ParticleDescription& d) const { return _isBuilt(d) && _particle(d).mAlive; }
   Orvane::FluidParticle& _particle(const ParticleDescription& d) const {
     return mParticleBase[d.fluid][d.index];
   }
