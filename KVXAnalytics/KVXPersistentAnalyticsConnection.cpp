@@ -18,7 +18,7 @@ using ZelvoPlatform::PlistValue;
 
 namespace {
 
-const char* const kTag = "KVX";
+const char* const kKVXPersistentAnalyticsConnectionTag = "KVX";
 const char* const kLibraryVersion = "3.0.1";
 KVXPersistentAnalyticsConnection* sSharedQueue = nullptr;
 
@@ -44,7 +44,7 @@ KVXPersistentAnalyticsConnection::KVXPersistentAnalyticsConnection(
     : mBackendConnection(std::move(connection)),
       mAlive(std::make_shared<KVXPersistentAnalyticsConnection*>(this)) {
   if (!mBackendConnection) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::FATAL,
+    Orvane::Logger::printf(kKVXPersistentAnalyticsConnectionTag, Orvane::Logger::FATAL,
                            "FAIL: initWithBackendConnection: called with a nil parameter!\n");
     return;
   }
@@ -60,7 +60,7 @@ KVXPersistentAnalyticsConnection::~KVXPersistentAnalyticsConnection() {
 
 KVXPersistentAnalyticsConnection* KVXPersistentAnalyticsConnection::sharedAnalyticsConnection() {
   if (sSharedQueue == nullptr)
-    Orvane::Logger::printf(kTag, Orvane::Logger::FATAL,
+    Orvane::Logger::printf(kKVXPersistentAnalyticsConnectionTag, Orvane::Logger::FATAL,
                            "FAIL: initWithBackendConnection: called with a nil parameter!\n");
   return sSharedQueue;
 }
@@ -186,7 +186,7 @@ void KVXPersistentAnalyticsConnection::removePersistentAnalyticsFile() {
   const std::string path = persistentAnalyticsFilePath();
   std::error_code error;
   if (path.empty() || !std::filesystem::remove(path, error))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kKVXPersistentAnalyticsConnectionTag, Orvane::Logger::ERROR,
                            "Error removing persistent analytics queue file at path %s\n", path.c_str());
 }
 
@@ -199,8 +199,8 @@ void KVXPersistentAnalyticsConnection::saveQueue() {
   if (mOutboundQueue.empty()) return;
   const std::string path = persistentAnalyticsFilePath();
   if (path.empty()) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR getting persistent analytics file path. %s\n",
-                           cacheDirectory().c_str());
+    Orvane::Logger::printf(kKVXPersistentAnalyticsConnectionTag, Orvane::Logger::ERROR,
+                           "ERROR getting persistent analytics file path. %s\n", cacheDirectory().c_str());
     return;
   }
   PlistValue stored;
@@ -208,7 +208,7 @@ void KVXPersistentAnalyticsConnection::saveQueue() {
   for (const auto& call : mOutboundQueue) calls.push_back(call->_params());
   std::string error;
   if (!ZelvoPlatform::writePropertyListFile(path, stored, ZelvoPlatform::PF_Binary, error))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kKVXPersistentAnalyticsConnectionTag, Orvane::Logger::ERROR,
                            "Error creating persistent analytics queue data: %s\n", error.c_str());
 }
 

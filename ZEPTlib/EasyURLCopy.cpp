@@ -28,7 +28,7 @@ using ZelvoPlatform::URLResponse;
 
 namespace {
 
-const char* const kTag = "EasyURLCopy";
+const char* const kEasyURLCopyTag = "EasyURLCopy";
 const char* const kDefaultUserAgent = "Mozilla/5.0 (iPhone; U; CPU like Mac OS X; en)";
 const char* const kDefaultApplicationName = "iPhone App";
 const double kRequestTimeout = 10;
@@ -205,7 +205,7 @@ void EasyURLCopyNotifyDelegate::appendData(const uint8_t* data, size_t length) {
     while (written < length) {
       const ssize_t count = write(mFile, data + written, length - written);
       if (count <= 0) {
-        Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Could not write to %s: %s\n",
+        Orvane::Logger::printf(kEasyURLCopyTag, Orvane::Logger::ERROR, "Could not write to %s: %s\n",
                                mDstURLString.c_str(), strerror(errno));
         break;
       }
@@ -527,8 +527,8 @@ int EasyURLCopy::newFileHandleForURL(const std::string& fileURL) {
   const std::string path = pathOfFileURL(fileURL);
   const int file = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (file < 0 || lseek(file, 0, SEEK_SET) < 0 || ftruncate(file, 0) != 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Failed to open %s for writing with error %s\n",
-                           fileURL.c_str(), "");
+    Orvane::Logger::printf(kEasyURLCopyTag, Orvane::Logger::ERROR,
+                           "Failed to open %s for writing with error %s\n", fileURL.c_str(), "");
     if (file >= 0) close(file);
     return -1;
   }

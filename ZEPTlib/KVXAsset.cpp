@@ -8,7 +8,7 @@ const char* const KVXAsset::kPlistKind = "KVXAsset";
 const char* const KVXAsset::kUndefinedAssetType = "KVX_undefined";
 
 namespace {
-const char* yesNo(bool flag) {
+const char* kvxAssetYesNo(bool flag) {
   return flag ? "YES" : "NO";
 }
 
@@ -57,9 +57,10 @@ std::string KVXAsset::description() const {
   return "\n assetName: " + assetName + "\n assetFileName: " + assetFileName +
          "\n deploymentType: " + deploymentTypeName(deploymentType) + "\n userAssetType: " + userAssetType +
          "\n assetVersion: " + assetVersion + "\n assetLocale: " + assetLocale +
-         "\n assetQuality: " + assetQuality + "\n isArchive: " + yesNo(isArchive) +
-         "\n isCompoundAsset: " + yesNo(isCompoundAsset) + "\n isInstalled: " + yesNo(isInstalled) +
-         "\n isVerified: " + yesNo(isVerified) + sizes;
+         "\n assetQuality: " + assetQuality + "\n isArchive: " + kvxAssetYesNo(isArchive) +
+         "\n isCompoundAsset: " + kvxAssetYesNo(isCompoundAsset) +
+         "\n isInstalled: " + kvxAssetYesNo(isInstalled) + "\n isVerified: " + kvxAssetYesNo(isVerified) +
+         sizes;
 }
 
 PlistValue KVXAsset::catalogDictionary() const {

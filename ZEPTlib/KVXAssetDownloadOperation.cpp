@@ -10,7 +10,7 @@
 using ZelvoPlatform::URLError;
 
 namespace {
-const char* const kTag = "ZEPT";
+const char* const kKVXAssetDownloadOperationTag = "ZEPT";
 const auto kPollInterval = std::chrono::milliseconds(50);
 }  // namespace
 
@@ -65,7 +65,7 @@ void KVXAssetDownloadOperation::downloadDidFailWithError(const KVXAssetDownloadI
   if (mSendErrNotify)
     KVXAssetDownloader::postForItem(DownloadFailedNotification, mDownloadItem,
                                     KVXAssetDownloader::userInfoForError(error));
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Download did fail with error: %s (%i)\n",
-                         error.description.c_str(), error.code);
+  Orvane::Logger::printf(kKVXAssetDownloadOperationTag, Orvane::Logger::ERROR,
+                         "Download did fail with error: %s (%i)\n", error.description.c_str(), error.code);
   mIsDone = true;
 }

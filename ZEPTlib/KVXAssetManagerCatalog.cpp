@@ -19,7 +19,7 @@ using ZelvoPlatform::PlistValue;
 using ZelvoPlatform::URLError;
 
 namespace {
-const char* const kTag = "ZEPT";
+const char* const kKVXAssetManagerCatalogTag = "ZEPT";
 const char* const kDefaultCatalogName = "asset_defaults.plist";
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
@@ -98,8 +98,8 @@ void KVXAssetManager::removeDownloadedAssetFileNamed(const std::string& fileName
   const std::string path = _pathInDocs(fileName);
   if (path.empty()) return;
   if (std::remove(path.c_str()) != 0)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error removing file %s  err=%s\n", path.c_str(),
-                           std::strerror(errno));
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::ERROR,
+                           "Error removing file %s  err=%s\n", path.c_str(), std::strerror(errno));
 }
 
 std::shared_ptr<KVXAsset> KVXAssetManager::assetNamed(const std::string& name) const {
@@ -110,8 +110,8 @@ std::shared_ptr<KVXAsset> KVXAssetManager::assetNamed(const std::string& name) c
 void KVXAssetManager::markAssetNamed(const std::string& name, bool isDownloaded) {
   std::shared_ptr<KVXAsset> asset = assetNamed(name);
   if (!asset) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "AssetMgr:MarkAssetDownloaded: Asset %s not found\n",
-                           name.c_str());
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::WARN,
+                           "AssetMgr:MarkAssetDownloaded: Asset %s not found\n", name.c_str());
     return;
   }
   asset->isInstalled = isDownloaded;
@@ -154,8 +154,8 @@ bool KVXAssetManager::isSufficientFileSpaceForAssetNamed(const std::string& name
   const uint64_t needed = uint64_t(asset ? asset->fileSizeUncompressed : 0) + mMinFileSpace;
   const uint64_t free = ZelvoPlatform::freeSpaceAt(mDocsDirectory);
   if (free == 0)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Error checking for file space: %s\n",
-                           mDocsDirectory.c_str());
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::ERROR,
+                           "Error checking for file space: %s\n", mDocsDirectory.c_str());
   return free > needed;
 }
 
@@ -171,8 +171,8 @@ bool KVXAssetManager::saveLocalAssetCatalogStateToFileAtPath(const std::string& 
   }
   std::string reason;
   if (!ZelvoPlatform::writePropertyListFile(path, records, ZelvoPlatform::PF_Xml, reason)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Unable to write save file %s: %s\n", path.c_str(),
-                           reason.c_str());
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::ERROR,
+                           "Unable to write save file %s: %s\n", path.c_str(), reason.c_str());
     setError(error, kErrorSaveFailed, "Unable to write save file");
     return false;
   }
@@ -197,8 +197,9 @@ bool KVXAssetManager::restoreLocalAssetCatalogStateFromFileAtPath(const std::str
 void KVXAssetManager::importAssetsFromArray(const PlistValue::Array& records) {
   for (const PlistValue& record : records) {
     std::shared_ptr<KVXAsset> asset = KVXAsset::fromCatalogDictionary(record);
-    Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "AssetMgr:Importing Asset %s (filename%s)\n",
-                           asset->assetName.c_str(), asset->assetFileName.c_str());
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::DEBUG,
+                           "AssetMgr:Importing Asset %s (filename%s)\n", asset->assetName.c_str(),
+                           asset->assetFileName.c_str());
     if (isAssetFileDownloadedNamed(asset->assetFileName)) asset->isInstalled = true;
     mCurrentLocalAssetCatalog[asset->assetName] = asset;
   }
@@ -209,7 +210,8 @@ bool KVXAssetManager::loadAssetCatalogDefaultPlist(const std::string& resourceFo
   std::string reason;
   const std::string path = resourceFolder + "/" + kDefaultCatalogName;
   if (!ZelvoPlatform::readPropertyListFile(path, root, reason) || root.type() != PlistValue::PV_Array) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "No default asset catalog at %s\n", path.c_str());
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::ERROR,
+                           "No default asset catalog at %s\n", path.c_str());
     return false;
   }
   importAssetsFromArray(root.asArray());
@@ -227,7 +229,7 @@ void KVXAssetManager::processAssetListServerData() {
     if (entries != nullptr && entries->type() != PlistValue::PV_Array) entries = nullptr;
   }
   if (entries != nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n",
+    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n",
                            int(entries->asArray().size()));
     for (const PlistValue& entry : entries->asArray()) {
       PlistValue mapped{PlistValue::Dictionary()};
@@ -247,8 +249,8 @@ void KVXAssetManager::processAssetListServerData() {
         char newer[32];
         std::snprintf(newer, sizeof(newer), "%0.1f", std::strtof(versionText.c_str(), nullptr));
         known->second = newer;
-        Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "assetversioncatalog Update for %s: %s\n",
-                               name.c_str(), newer);
+        Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO,
+                               "assetversioncatalog Update for %s: %s\n", name.c_str(), newer);
         changed = true;
       }
       if (mBuildAssetCatalogAfterParsing && changed) addServerAssetToAssetList(mapped);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kTag = "LocalCloudFolder";
+const char* const kLocalCloudFolderTag = "LocalCloudFolder";
 const char* const kLinkScheme = "zelvocloud://";
 
 double modifiedSeconds(const std::filesystem::path& path) {
@@ -28,8 +28,8 @@ LocalCloudFolder::LocalCloudFolder(const std::string& folder)
 void LocalCloudFolder::start(const std::string& appKey, const std::string& appSecret) {
   // A local folder needs no authorisation; the key pair only tells whether the build set one.
   if (appKey.empty() || appSecret.empty())
-    Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "no application key pair set; serving %s\n",
-                           mRoot.c_str());
+    Orvane::Logger::printf(kLocalCloudFolderTag, Orvane::Logger::INFO,
+                           "no application key pair set; serving %s\n", mRoot.c_str());
 }
 
 bool LocalCloudFolder::isLinked() const {
@@ -38,8 +38,8 @@ bool LocalCloudFolder::isLinked() const {
 }
 
 void LocalCloudFolder::link() {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "open %sconnect to link %s\n", kLinkScheme,
-                         mRoot.c_str());
+  Orvane::Logger::printf(kLocalCloudFolderTag, Orvane::Logger::INFO, "open %sconnect to link %s\n",
+                         kLinkScheme, mRoot.c_str());
 }
 
 bool LocalCloudFolder::handleOpenURL(const std::string& url) {

@@ -25,7 +25,7 @@ namespace {
 using Orvane::StringHelper;
 typedef PlayerDataSerializer PDS;
 
-const char* const kTag = "ZDL";
+const char* const kPlayerDataSerializerTag = "ZDL";
 const unsigned int kMaxStars = 3;
 
 // ---- Folding one value into an entry: shared by the database load and the remote merge ----
@@ -187,7 +187,7 @@ bool mergeRecords(const std::string& text, const RecordKind<Key, Value>& kind) {
       kind.writeBack(key, record);
   }
   if (skipped > 0 || clamped > 0)
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN,
+    Orvane::Logger::printf(kPlayerDataSerializerTag, Orvane::Logger::WARN,
                            "%s from the cloud: %d record(s) malformed or out of range skipped, %d limited\n",
                            kind.category, skipped, clamped);
   return changed;

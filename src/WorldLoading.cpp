@@ -19,7 +19,7 @@ namespace Zelvo {
 
 namespace {
 
-constexpr float kHalfPi = 1.5707963f;
+constexpr float kWorldLoadingHalfPi = 1.5707963f;
 
 // Drains and broken pipes are known by their definition files.
 bool isDrainOrBrokenPipe(const std::string& file) {
@@ -146,7 +146,7 @@ void World::_markSpoutFluid(const Spout& spout) {
 // Only spouts read NoCutHole: any other broken pipe is always cut.
 void World::_cutDrainHole(InteractiveObject& object) {
   if (object.mType == IOT_Spout && !static_cast<const Spout&>(object).mCutHole) return;
-  const float a = object.getWorldAngle() + kHalfPi;
+  const float a = object.getWorldAngle() + kWorldLoadingHalfPi;
   const Orvane::Vector2 mouth = object.getWorldPosition() + Orvane::Vector2(std::cos(a), std::sin(a)) *
                                                                 (2.0f * object.getWorldScale().length());
   _clearMaterialInCapsule(mouth, mouth, float(ZC::DRAIN_CUT_RADIUS), {ZC::MT_DIRT, ZC::MT_WOOD, ZC::MT_ALGAE},

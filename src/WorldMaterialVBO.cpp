@@ -18,7 +18,7 @@ namespace Zelvo {
 
 namespace {
 
-constexpr int kBlockSide = 1 << ZC::VIS_BLOCK_SHIFT_SIZE;
+constexpr int kWorldMaterialVBOBlockSide = 1 << ZC::VIS_BLOCK_SHIFT_SIZE;
 constexpr int kVertexBytes = int(sizeof(Orvane::PositionTwoTextureColorVert));
 // The materials that get buffers, in the order they are made.
 const int kBufferMaterials[] = {ZC::MT_DIRT, ZC::MT_ROCK, ZC::MT_ICE, ZC::MT_WOOD};
@@ -150,8 +150,9 @@ void World::createPolygonsForGrid(VertexList& fill, VertexList& edge, GridCell b
                                   ZC::MaterialType material) {
   if (!mCells || !mCellMarks || !mGrid) return;
   const int w = mCells->mWidth;
-  const int x0 = block.x * kBlockSide, y0 = block.y * kBlockSide;
-  const int x1 = std::min(w, x0 + kBlockSide) - 1, y1 = std::min(mCells->mHeight, y0 + kBlockSide) - 1;
+  const int x0 = block.x * kWorldMaterialVBOBlockSide, y0 = block.y * kWorldMaterialVBOBlockSide;
+  const int x1 = std::min(w, x0 + kWorldMaterialVBOBlockSide) - 1,
+            y1 = std::min(mCells->mHeight, y0 + kWorldMaterialVBOBlockSide) - 1;
   const Orvane::SharedPtr<Orvane::Texture> picture = _materialTexture(material);
   // The block grid has a column and a row past the cells: those blocks have no cells to mark.
   for (int y = y0; y <= y1 && x0 <= x1; ++y)

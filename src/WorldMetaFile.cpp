@@ -42,7 +42,7 @@ namespace {
 // No level comes near this; a larger file is refused before it is parsed.
 constexpr unsigned long kMaxMetaFileBytes = 1024 * 1024;
 constexpr size_t kMaxObjectName = Orvane::PCSNode::NODE_NAME_LENGTH - 1;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kWorldMetaFileDegreesToRadians = 0.017453292f;
 
 const char* const kStarFile = "/Zelvo/Objects/star.hs";
 const char* const kSteamStarFile = "/Zelvo/Objects/star_steam.hs";
@@ -293,7 +293,7 @@ void World::_readObject(xmlNode* element, MetaTables& tables) {
                            name.c_str());
     angle = 0;
   }
-  InteractiveObject* object = _createObject(type, place.position, angle * kDegreesToRadians);
+  InteractiveObject* object = _createObject(type, place.position, angle * kWorldMetaFileDegreesToRadians);
   ++mPendingLoads;
   object->setName(name);
   object->mWorld = this;

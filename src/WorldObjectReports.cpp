@@ -28,7 +28,7 @@ namespace Zelvo {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kWorldObjectReportsDegreesToRadians = 0.017453292f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kSmokeTexture = 36;
 constexpr int kSprayTexture = 37;
@@ -176,7 +176,7 @@ void World::_converterPuff(const Orvane::Vector2& at) {
   puff.position = at;
   const Orvane::Vector2 d = jitter(0.1f);
   puff.previous = at + d;
-  puff.angle = std::atan2(d.y, d.x) / kDegreesToRadians + 90.0f;
+  puff.angle = std::atan2(d.y, d.x) / kWorldObjectReportsDegreesToRadians + 90.0f;
   const float s = rnd(1.0f, 1.75f);
   puff.size = Orvane::Vector2(s, s);
   puff.lifetime = rnd(1.0f, 1.5f);
@@ -286,7 +286,7 @@ void World::_icyHotStateChangeCallback(void* record) {
   EffectParticle drop;
   drop.position = report->position + Orvane::Vector2(rnd(-0.5f, 0.5f), 0.0f);
   drop.previous = drop.position + Orvane::Vector2(0.0f, rnd(0.02f, 0.04f));
-  drop.angle = EffectParticle::randomAngle() * kDegreesToRadians;
+  drop.angle = EffectParticle::randomAngle() * kWorldObjectReportsDegreesToRadians;
   const float s = rnd(3.0f, 4.0f);
   drop.size = Orvane::Vector2(s, s);
   drop.lifetime = rnd(0.65f, 0.75f);

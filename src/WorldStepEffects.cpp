@@ -11,7 +11,7 @@ namespace Zelvo {
 namespace {
 
 constexpr float kGrowInTime = 0.5f;
-constexpr float kAlgaeBurntAt = 0.5f;
+constexpr float kWorldStepEffectsAlgaeBurntAt = 0.5f;
 constexpr float kGlowTop = 2.5f;
 constexpr float kGlowTurn = 2.49f;
 constexpr float kSparkleInterval = 0.25f;
@@ -57,7 +57,7 @@ void World::_updateAlgaeDots(float dt) {
       dot.animTime += dot.phaseSpeed;
       if (mRockingCurve) dot.sway = dot.baseSway + std::sin(dot.animTime) * 0.75f;
     }
-    if (dot.burnAmount > 0.0f && dot.burnAmount < kAlgaeBurntAt)
+    if (dot.burnAmount > 0.0f && dot.burnAmount < kWorldStepEffectsAlgaeBurntAt)
       dot.burnAmount += EffectParticle::draw() * 0.000006f + 0.07f;
   }
 }

@@ -20,7 +20,7 @@ const Orvane::Color Door::VROON_COLOR_OFF(104, 110, 86, 255);
 namespace {
 
 const int kTickSoundGroup = 20;
-const int kFullSoundGroup = 21;
+const int kDoorLightsFullSoundGroup = 21;
 const float kLightStep = 0.025f;
 const float kTickCooldown = 0.25f;
 const float kFullBurst = 0.25f;
@@ -68,7 +68,7 @@ void Door::_initLights() {
 
 void Door::_gotSE(void* data) {
   const auto* got = static_cast<Orvane::SoundManager::GroupSoundLoadedParameters*>(data);
-  if (got->groupId == kFullSoundGroup) mFullSound = got->instance;
+  if (got->groupId == kDoorLightsFullSoundGroup) mFullSound = got->instance;
 }
 
 // The last fluid of the last input's set decides; without inputs the colours stay as they are.

@@ -12,7 +12,7 @@ namespace Zelvo {
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
+const float kFanDegreesToRadians = 0.017453292f;
 const float kSlowGear = 90.0f;
 const float kGearRange = 270.0f;
 const float kBladeTopSpeed = 2.0f;
@@ -120,7 +120,7 @@ void Fan::_turnGears(float dt) {
   const float speed = t <= 0 ? kSlowGear : kSlowGear + kGearRange * std::min(t, 1.0f);
   for (int gear : mGears) {
     Orvane::Sprite* sprite = _foregroundSprite(gear);
-    sprite->setLocalAngle(sprite->getLocalAngle() + speed * dt * kDegreesToRadians);
+    sprite->setLocalAngle(sprite->getLocalAngle() + speed * dt * kFanDegreesToRadians);
   }
 }
 

@@ -15,11 +15,11 @@ namespace Zelvo {
 
 namespace {
 
-const int kLitSound = 304;
+const int kFireWallLitSound = 304;
 const int kOutSound = 310;
-const int kBoilSound = 670;
-const float kFrameTime = 0.145f;
-const float kLowMemoryFrameTime = 0.3335f;
+const int kFireWallBoilSound = 670;
+const float kFireWallFrameTime = 0.145f;
+const float kFireWallLowMemoryFrameTime = 0.3335f;
 const float kPlaceScale = 0.78f;
 const float kFlameScale = 3.73625f;
 // 110 degrees, whatever the node's angle.
@@ -68,7 +68,7 @@ void FireWall::_readFirePositions(const Orvane::PropertyList& p) {
 }
 
 void FireWall::_setActive(bool on) {
-  if (mRayType == WT_Fire && on != mIsOn) ObjectHelpers::playGroupSound(on ? kLitSound : kOutSound);
+  if (mRayType == WT_Fire && on != mIsOn) ObjectHelpers::playGroupSound(on ? kFireWallLitSound : kOutSound);
   mIsOn = on;
 }
 
@@ -91,7 +91,8 @@ void FireWall::_subFireUnit(int keep) {
 }
 
 void FireWall::update(float dt) {
-  if (FlameFrames::tick(mFrameTimer, dt, mLowMemory ? kLowMemoryFrameTime : kFrameTime)) mAdvanceFrame = true;
+  if (FlameFrames::tick(mFrameTimer, dt, mLowMemory ? kFireWallLowMemoryFrameTime : kFireWallFrameTime))
+    mAdvanceFrame = true;
 }
 
 void FireWall::draw(Orvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth) {
@@ -115,7 +116,7 @@ void FireWall::particleHasCollided(Fluids* fluids, const ParticleDescription& pa
                                    bool& removeParticle) {
   removeParticle = false;
   if (particle.fluid != ZC::FT_WATER || !ObjectHelpers::particleAt(fluids, particle)) return;
-  ObjectHelpers::playGroupSound(kBoilSound);
+  ObjectHelpers::playGroupSound(kFireWallBoilSound);
   ++mWaterHits;
   if (mWaterHits % 2 == 1 && !mFlames.empty()) {
     FireUnit& front = mFlames.front();
@@ -125,7 +126,7 @@ void FireWall::particleHasCollided(Fluids* fluids, const ParticleDescription& pa
     _subFireUnit(mFlamesPlaced - 1);
   }
   if (mWorld) mWorld->changePoolTemperature(particle, World::TC_Heat, ZC::POOL_H_SCALE_GENEROUS, true);
-  ObjectHelpers::playGroupSound(kBoilSound);
+  ObjectHelpers::playGroupSound(kFireWallBoilSound);
 }
 
 void FireWall::handleTouchDown(const Orvane::Vector2&) {}

@@ -10,9 +10,9 @@ namespace Zelvo {
 
 namespace {
 
-const int kBumpSoundGroup = 111;
-const float kPi = 3.14159265f;
-const float kHalfPi = 1.5707963f;
+const int kInteractiveObjectMotorBumpSoundGroup = 111;
+const float kInteractiveObjectMotorPi = 3.14159265f;
+const float kInteractiveObjectMotorHalfPi = 1.5707963f;
 // Segments this far away (squared, about 316 units) are never taken as the motor's place.
 const float kFarthestSegment = 99999.9f;
 const float kLongAngle = 0.0872664601f;
@@ -21,13 +21,14 @@ const float kArrived = 1.0f - 1e-5f;
 const float kStopAngles[3] = {-0.785398163f, 0.785398163f, 2.35619449f};
 
 float wrapAngle(float a) {
-  a = std::fmod(a + kPi, 2 * kPi);
-  if (a <= 0) a += 2 * kPi;
-  return a - kPi;
+  a = std::fmod(a + kInteractiveObjectMotorPi, 2 * kInteractiveObjectMotorPi);
+  if (a <= 0) a += 2 * kInteractiveObjectMotorPi;
+  return a - kInteractiveObjectMotorPi;
 }
 
 void playBump() {
-  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(kBumpSoundGroup, 1.0f, 1.0f);
+  Orvane::SoundManager::getInstancePtr()->playSoundFromGroup(kInteractiveObjectMotorBumpSoundGroup, 1.0f,
+                                                             1.0f);
 }
 
 }  // namespace
@@ -301,7 +302,7 @@ void InteractiveObject::_applayRotateBg(float dt) {
   bool resting = false;
   if (!mBgRotateContinuous)
     for (float stop : kStopAngles) resting = resting || std::fabs(a - stop) < 0.01f;
-  if (!resting) a = wrapAngle(a + kHalfPi * dt);
+  if (!resting) a = wrapAngle(a + kInteractiveObjectMotorHalfPi * dt);
   sprite->setLocalAngle(wrapAngle(a));
   if (!loop) return;
   const int state = loop->getState();

@@ -11,8 +11,8 @@ namespace Zelvo {
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
-const float kHalfPi = 1.5707963f;
+const float kInteractiveObjectPropertiesDegreesToRadians = 0.017453292f;
+const float kInteractiveObjectPropertiesHalfPi = 1.5707963f;
 
 typedef Orvane::PropertyList List;
 
@@ -87,8 +87,8 @@ struct MotorTable {
 const MotorTable kMotorTables[] = {
     {"MotorMoveSpeed", &InteractiveObject::mMotorMoveSpeeds, 1.0f},
     {"MotorWaitTime", &InteractiveObject::mMotorWaitTimes, 1.0f},
-    {"MotorTurnSpeed", &InteractiveObject::mMotorTurnSpeeds, kDegreesToRadians},
-    {"MotorWaitTurn", &InteractiveObject::mMotorWaitTurns, kDegreesToRadians},
+    {"MotorTurnSpeed", &InteractiveObject::mMotorTurnSpeeds, kInteractiveObjectPropertiesDegreesToRadians},
+    {"MotorWaitTurn", &InteractiveObject::mMotorWaitTurns, kInteractiveObjectPropertiesDegreesToRadians},
 };
 
 // Any of these asks for a vacuum; the base angle, blowing and the centre offsets alone do not.
@@ -164,10 +164,10 @@ void InteractiveObject::_applyPin(const Orvane::PropertyList& list) {
   mPinArm = position - mPinPoint;
   mPinBaseAngle = getLocalAngle();
   mPinAngle = 0;
-  mPinMinAngle = -kHalfPi;
-  mPinMaxAngle = kHalfPi;
-  readFloat(list, "PinMinAngle", mPinMinAngle, kDegreesToRadians);
-  readFloat(list, "PinMaxAngle", mPinMaxAngle, kDegreesToRadians);
+  mPinMinAngle = -kInteractiveObjectPropertiesHalfPi;
+  mPinMaxAngle = kInteractiveObjectPropertiesHalfPi;
+  readFloat(list, "PinMinAngle", mPinMinAngle, kInteractiveObjectPropertiesDegreesToRadians);
+  readFloat(list, "PinMaxAngle", mPinMaxAngle, kInteractiveObjectPropertiesDegreesToRadians);
 }
 
 void InteractiveObject::_applyPath(const Orvane::PropertyList& list) {
@@ -202,7 +202,7 @@ void InteractiveObject::_applyMotorSettings(const Orvane::PropertyList& list) {
   readInt(list, "GearIndex", mGearIndex);
   readInt(list, "BgRotateIndex", mBgRotateIndex);
   readFloat(list, "MaxAlpha", mMaxAlpha);
-  readFloat(list, "DegreesPerSecond", mRotateSpeed, kDegreesToRadians);
+  readFloat(list, "DegreesPerSecond", mRotateSpeed, kInteractiveObjectPropertiesDegreesToRadians);
 }
 
 void InteractiveObject::_applySwitchBehavior(const Orvane::PropertyList& list) {
@@ -218,7 +218,8 @@ void InteractiveObject::_applySwitchBehavior(const Orvane::PropertyList& list) {
   mSwitchBehavior = 4;
   // An object that does not turn counts as turning forward, not as 0 / 0.
   const float sign = mRotateSpeed < 0 ? -1.0f : 1.0f;
-  if (readFloat(list, "MaxRelativeAngle", mMaxRelativeAngle, kDegreesToRadians)) mMaxRelativeAngle *= sign;
+  if (readFloat(list, "MaxRelativeAngle", mMaxRelativeAngle, kInteractiveObjectPropertiesDegreesToRadians))
+    mMaxRelativeAngle *= sign;
   mMotorRunning = true;
   mMotorSpeedFactor = -1;
 }

@@ -10,7 +10,7 @@ namespace Zelvo {
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
+const float kInteractiveObjectVacuumDegreesToRadians = 0.017453292f;
 const int kRequested = 999;
 // 360 degrees at one arc step per 5 degrees.
 const int kMaxArcSteps = 72;
@@ -47,7 +47,7 @@ void InteractiveObject::_buildVaccuum() {
       mVacuumShapeIndex = -1;
       return;
     }
-    const float base = mVacuumBaseAngle * kDegreesToRadians;
+    const float base = mVacuumBaseAngle * kInteractiveObjectVacuumDegreesToRadians;
     const Orvane::Vector2 a = Orvane::VectorTools::rotate(mVacuumCenterOffsetA, base);
     const Orvane::Vector2 b = Orvane::VectorTools::rotate(mVacuumCenterOffsetB, base);
     const bool twoPoints = mVacuumCenterOffsetB.distance(mVacuumCenterOffsetA) > 0.01f;
@@ -62,8 +62,8 @@ void InteractiveObject::_buildVaccuum() {
       steps = std::max(10, int(span * 0.2f));
     for (int i = 0; i <= steps + 1; ++i) {
       const float t = float(i) / float(steps + 1);
-      const float angle =
-          (mVacuumBaseAngle + mVacuumMaxAngle + t * (mVacuumMinAngle - mVacuumMaxAngle)) * kDegreesToRadians;
+      const float angle = (mVacuumBaseAngle + mVacuumMaxAngle + t * (mVacuumMinAngle - mVacuumMaxAngle)) *
+                          kInteractiveObjectVacuumDegreesToRadians;
       const Orvane::Vector2 centre = end + (a - end) * t;
       points.push_back(centre + Orvane::Vector2(std::cos(angle), std::sin(angle)) * mVacuumMaxD);
     }

@@ -21,10 +21,10 @@ namespace Zelvo {
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
-const float kPi = 3.14159265f;
-const float kValveOpenAngle = 0.75f * kPi;
-const float kValveSpeed = 1.5f * kPi;
+const float kSpoutDegreesToRadians = 0.017453292f;
+const float kSpoutPi = 3.14159265f;
+const float kValveOpenAngle = 0.75f * kSpoutPi;
+const float kValveSpeed = 1.5f * kSpoutPi;
 const float kShootTime = 0.5f;
 const int kTouchDownSound = 90;
 const int kTouchUpSound = 91;
@@ -117,8 +117,8 @@ void Spout::setProperties(const Orvane::PropertyList& p) {
     mInteractive = mSpoutType == SPT_TouchSpout;
     mIsOn = mSpoutType != SPT_TouchSpout;
   }
-  _readFiniteFloat(p, "ExpulsionAngle", mExpulsionAngle, kDegreesToRadians);
-  _readFiniteFloat(p, "ExpulsionAngleVariation", mExpulsionAngleVariation, kDegreesToRadians);
+  _readFiniteFloat(p, "ExpulsionAngle", mExpulsionAngle, kSpoutDegreesToRadians);
+  _readFiniteFloat(p, "ExpulsionAngleVariation", mExpulsionAngleVariation, kSpoutDegreesToRadians);
   _readFiniteFloat(p, "ParticleSpeed", mParticleSpeed);
   _readFiniteFloat(p, "SprinklerWidth", mSprinklerWidth);
   readInt(p, "SprinklerSteps", mSprinklerSteps);
@@ -184,8 +184,8 @@ void Spout::_readEmitter(const Orvane::PropertyList& p) {
   mParticleEmitter->loadFromXML(file->asString(), Orvane::SharedPtr<Orvane::Callback>());
   addChild(mParticleEmitter);
   mParticleEmitter->setLocalPosition(mMouthOffset);
-  float angle = kPi;
-  _readFiniteFloat(p, "EmitterAngle", angle, kDegreesToRadians);
+  float angle = kSpoutPi;
+  _readFiniteFloat(p, "EmitterAngle", angle, kSpoutDegreesToRadians);
   mParticleEmitter->setLocalAngle(angle);
 }
 

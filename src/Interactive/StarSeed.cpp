@@ -20,7 +20,7 @@ const char* const kBobCurve = "/Zelvo/Curves/test_curve_1.xml";
 const char* const kPopCurve = "/Zelvo/Curves/StarScaleCurve.xml";
 const float kBobRate = 0.13333334f;
 const float kVanishTime = 0.25f;
-const float kPi = 3.14159265f;
+const float kStarSeedPi = 3.14159265f;
 const float kRadiusReportStep = 0.25f;
 const float kLongestGrowth = 0.3f;
 const int kSludgeFill = 4;
@@ -47,11 +47,11 @@ uint8_t fadedChannel(float k) {
 float eased(int ease, float s) {
   switch (ease) {
     case 1:
-      return 1.0f - std::cos(s * kPi * 0.5f);
+      return 1.0f - std::cos(s * kStarSeedPi * 0.5f);
     case 2:
-      return std::sin(s * kPi * 0.5f);
+      return std::sin(s * kStarSeedPi * 0.5f);
     case 3:
-      return 0.5f - 0.5f * std::cos(s * kPi);
+      return 0.5f - 0.5f * std::cos(s * kStarSeedPi);
     default:
       return s;
   }

@@ -16,7 +16,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "ZDL";
+const char* const kNotificationTag = "ZDL";
 const float kSlideDuration = 1.85f;
 const float kSlideOutDelay = 3.0f;
 const float kSlideStrength = 5.0f;
@@ -106,7 +106,7 @@ void Notification::buildUI(const std::string& layoutFile) {
 
 void Notification::_finishedLoadingWidgets(void* result) {
   if (result == nullptr || *static_cast<int*>(result) != Orvane::WidgetHelper::LR_BUILT) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Notification: layout %s did not load\n",
+    Orvane::Logger::printf(kNotificationTag, Orvane::Logger::ERROR, "Notification: layout %s did not load\n",
                            mLayoutFile.c_str());
     return;
   }
@@ -125,7 +125,7 @@ void Notification::setMainLabel(int widgetId) {
 Orvane::Widget* Notification::_typedWidget(int id, unsigned int type) const {
   Orvane::Widget* widget = mWidgetManager.getWidget(id);
   if (widget == nullptr || widget->mWidgetType == type) return widget;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+  Orvane::Logger::printf(kNotificationTag, Orvane::Logger::ERROR,
                          "Notification: widget %d of %s is of type %u, not %u: left out\n", id,
                          mLayoutFile.c_str(), widget->mWidgetType, type);
   return nullptr;
@@ -190,8 +190,8 @@ void Notification::_fitText(const std::string& text) {
   float scale = 1.0f;
   std::string wrapped = text;
   if (font == nullptr || font->mLineHeight <= 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Notification: %s has no font: text not fitted\n",
-                           mLayoutFile.c_str());
+    Orvane::Logger::printf(kNotificationTag, Orvane::Logger::ERROR,
+                           "Notification: %s has no font: text not fitted\n", mLayoutFile.c_str());
   } else {
     scale = (width < kWideScreen ? 16.0f : 32.0f) / font->mLineHeight;
     const float g = std::min(1.0f, std::max(0.0f, (width - kWideScreen) / kWideScreen));

@@ -44,11 +44,11 @@ const char* const NotificationSingleton::kHDAssetsLayout =
 namespace {
 typedef Orvane::GuardedMemberCallback<NotificationSingleton> OverlayCallback;
 
-const char* const kTag = "ZDL";
+const char* const kNotificationSingletonTag = "ZDL";
 const char* const kBusyTexture = "/Zelvo/Textures/BUSY_INDICATOR.webp";
 const char* const kBounceCurve = "/Zelvo/Curves/zero_to_one_with_bounce.xml";
 const char* const kEaseCurve = "/Zelvo/Curves/ease_in_out.xml";
-const float kPi = 3.14159265358979f;
+const float kNotificationSingletonPi = 3.14159265358979f;
 const float kLongestStep = 0.05f;
 const float kBusyApproach = 0.2f;
 const float kBusyTimeout = 60.0f;
@@ -75,16 +75,16 @@ const struct {
 };
 
 float wrapAngle(float angle) {
-  float a = std::fmod(angle + kPi, 2 * kPi);
-  if (a <= 0) a += 2 * kPi;
-  return a - kPi;
+  float a = std::fmod(angle + kNotificationSingletonPi, 2 * kNotificationSingletonPi);
+  if (a <= 0) a += 2 * kNotificationSingletonPi;
+  return a - kNotificationSingletonPi;
 }
 
 float signOf(float value) {
   return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f);
 }
 
-Orvane::SharedPtr<Orvane::Texture> texture(const std::string& path) {
+Orvane::SharedPtr<Orvane::Texture> notificationSingletonTexture(const std::string& path) {
   return Orvane::TextureManager::getManager()->getTexture(path, Orvane::SharedPtr<Orvane::Callback>(),
                                                           Orvane::FileManager::PP_TryPlatformTags, false);
 }
@@ -192,8 +192,10 @@ void NotificationSingleton::_buildVODownloadBar() {
   mVOLabel->mVisible = false;
   mVOProgressBar = new Orvane::Widget_ProgressBar(
       kVOBarId, Orvane::Vector2(0.5f * size.x, 0.95f * size.y),
-      Orvane::Vector2(0.3f * size.x, 0.01f * size.y), texture("/Zelvo/Textures/vo_download_bar.webp"),
-      texture("/Zelvo/Textures/vo_download_bar_full.webp"), 0, Orvane::Widget_ProgressBar::FM_CUT);
+      Orvane::Vector2(0.3f * size.x, 0.01f * size.y),
+      notificationSingletonTexture("/Zelvo/Textures/vo_download_bar.webp"),
+      notificationSingletonTexture("/Zelvo/Textures/vo_download_bar_full.webp"), 0,
+      Orvane::Widget_ProgressBar::FM_CUT);
   mVOProgressBar->updateValue(0);
   mVOProgressBar->mVisible = false;
   mVODownloadManager->addWidget(mVOLabel, 0);
@@ -290,8 +292,8 @@ void NotificationSingleton::_updateBanners(float dt) {
   const auto banner = mNotifications.find(next.type);
   // Possible once the banners have been cleared with texts still to come.
   if (banner == mNotifications.end()) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Notification of type [%s] has no banner: dropped\n",
-                           next.type.c_str());
+    Orvane::Logger::printf(kNotificationSingletonTag, Orvane::Logger::ERROR,
+                           "Notification of type [%s] has no banner: dropped\n", next.type.c_str());
     return;
   }
   mCurrentNotification = banner->second;
@@ -308,7 +310,7 @@ void NotificationSingleton::setBusy(bool busy) {
 void NotificationSingleton::_updateBusy(float dt) {
   if (mBusy) {
     mBusyPosition += (mBusyOnPosition - mBusyPosition) * kBusyApproach;
-    mBusyAngle = wrapAngle(mBusyAngle + dt * 2 * kPi);
+    mBusyAngle = wrapAngle(mBusyAngle + dt * 2 * kNotificationSingletonPi);
     // The end of a download may never be reported.
     if (mBusyTime > kBusyTimeout) setBusy(false);
   } else if (mBusyTime > kBusyLeaveDelay) {
@@ -317,7 +319,7 @@ void NotificationSingleton::_updateBusy(float dt) {
 }
 
 void NotificationSingleton::setBusyTexture(const std::string& path) {
-  mBusyTexture = texture(path);
+  mBusyTexture = notificationSingletonTexture(path);
 }
 
 void NotificationSingleton::draw(void* /*unused*/) {
@@ -442,8 +444,8 @@ void NotificationSingleton::loadSubtitles() {
 void NotificationSingleton::subtitleCallback(void* record) {
   if (record == nullptr) return;
   const auto* played = static_cast<const Orvane::SoundManager::SubtitlePlayedParameters*>(record);
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "SUBTITLE! Text[%s] Duration[%f]\n",
-                         played->key.c_str(), played->duration);
+  Orvane::Logger::printf(kNotificationSingletonTag, Orvane::Logger::DEBUG,
+                         "SUBTITLE! Text[%s] Duration[%f]\n", played->key.c_str(), played->duration);
   if (!Orvane::TextManager::subtitleExists(played->key)) return;
   const Orvane::TextManager::SubtitleInfo subtitle = Orvane::TextManager::getSubtitle(played->key);
   mSubtitleText = subtitle.text;

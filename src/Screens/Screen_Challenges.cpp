@@ -46,7 +46,7 @@ void setButtonTexture(Orvane::Widget_PushButton* button, Orvane::SharedPtr<Orvan
   button->_applyTile();
 }
 
-Orvane::SharedPtr<Orvane::Texture> texture(const std::string& path) {
+Orvane::SharedPtr<Orvane::Texture> screenChallengesTexture(const std::string& path) {
   return Screen_Challenges::loadTexture(path);
 }
 
@@ -208,7 +208,7 @@ void Screen_Challenges::_buildRow(const Templates& t, int r, const Challenge* ch
   const float step = t.panel->getSize().y + 0.25f * t.panel->getWorldPosition().y;
   const Orvane::Vector2 offset(0, r * step);
   Orvane::Widget_Label* panel = _rowLabel(t.panel, W_RowPanel + r, offset, "", 0);
-  if (r % 2 == 1) panel->setBGTexture(texture(mAltPanelTexture));
+  if (r % 2 == 1) panel->setBGTexture(screenChallengesTexture(mAltPanelTexture));
   Orvane::PropertyList number;
   number.setValueForKey("d", Orvane::Property(Orvane::StringHelper::intToStr(r + 1)));
   Orvane::Widget_Label* numberLabel = _rowLabel(
@@ -259,7 +259,7 @@ void Screen_Challenges::_buildRow(const Templates& t, int r, const Challenge* ch
 
 void Screen_Challenges::_attachBonusLevel(Orvane::Widget_PushButton* button, Orvane::Widget_Label* badge,
                                           int row) {
-  badge->setBGTexture(texture(kUnlockedBadge));
+  badge->setBGTexture(screenChallengesTexture(kUnlockedBadge));
   Orvane::DatabaseIterator it(ZC::GAME_DB_ID,
                               "SELECT Unlocked, TimesFinished, Filename FROM LevelInfo WHERE PackName = ?",
                               Orvane::SQLBindings{std::string(kBonusPack)});
@@ -268,7 +268,7 @@ void Screen_Challenges::_attachBonusLevel(Orvane::Widget_PushButton* button, Orv
   if (levels <= row) {
     // A pack shorter than the challenges: the button stays only where the pack ran out here.
     if (levels < row) button->mVisible = false;
-    setButtonTexture(button, texture(kUnfinishedIcon));
+    setButtonTexture(button, screenChallengesTexture(kUnfinishedIcon));
     return;
   }
   const std::string filename = it.getStringAtIndex(2);
@@ -277,7 +277,8 @@ void Screen_Challenges::_attachBonusLevel(Orvane::Widget_PushButton* button, Orv
     Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
                                            "UPDATE LevelInfo SET Unlocked = 1 WHERE Filename = ?",
                                            Orvane::SQLBindings{filename});
-  setButtonTexture(button, texture(it.getIntAtIndex(1) >= 1 ? kFinishedIcon : kUnfinishedIcon));
+  setButtonTexture(button,
+                   screenChallengesTexture(it.getIntAtIndex(1) >= 1 ? kFinishedIcon : kUnfinishedIcon));
 }
 
 void Screen_Challenges::_assembleContent() {

@@ -32,8 +32,8 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Collectibles";
-const char* const kTextureFolder = "/Zelvo/Textures/";
+const char* const kScreenCollectiblesTag = "Screen_Collectibles";
+const char* const kScreenCollectiblesTextureFolder = "/Zelvo/Textures/";
 const float kFadeSpeed = 8.0f;
 const float kPageMargin = 0.25f;
 const float kDesignDiagonal = std::sqrt(320.0f * 320.0f + 480.0f * 480.0f);
@@ -99,7 +99,8 @@ void Screen_Collectibles::enter() {
 }
 
 void Screen_Collectibles::_curveLoadCallback(void* params) {
-  _curveAnswered(params, kCurvePath, kTag, "tapped collectibles keep their shape", mCurveLoaded);
+  _curveAnswered(params, kCurvePath, kScreenCollectiblesTag, "tapped collectibles keep their shape",
+                 mCurveLoaded);
 }
 
 void Screen_Collectibles::_buildUI() {
@@ -110,7 +111,8 @@ void Screen_Collectibles::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) return;
   if (mWidgetMgr->getWidget(W_FirstCollectible) == nullptr || mWidgetMgr->getWidget(W_Page) == nullptr ||
       mWidgetMgr->getWidget(W_PageTop) == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the layout lacks widget 1, 400 or 2003: no page\n");
+    Orvane::Logger::printf(kScreenCollectiblesTag, Orvane::Logger::ERROR,
+                           "the layout lacks widget 1, 400 or 2003: no page\n");
     return;
   }
   _fillButtons();
@@ -138,11 +140,13 @@ void Screen_Collectibles::_fillButtons() {
     const int id = it.getIntAtIndex(0);
     Orvane::Widget* widget = mWidgetMgr->getWidget(id);
     if (widget == nullptr || widget->mWidgetType != Orvane::WT_PUSH_BUTTON) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "collectible %d has no button in the layout\n", id);
+      Orvane::Logger::printf(kScreenCollectiblesTag, Orvane::Logger::ERROR,
+                             "collectible %d has no button in the layout\n", id);
       continue;
     }
     auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
-    button->mTexture = Screen_Challenges::loadTexture(kTextureFolder + it.getStringAtIndex(3));
+    button->mTexture =
+        Screen_Challenges::loadTexture(kScreenCollectiblesTextureFolder + it.getStringAtIndex(3));
     button->_applyTile();
     if (!firstRow) {
       button->setBaseSize(size);
@@ -193,7 +197,7 @@ void Screen_Collectibles::_layOutPage() {
   auto* page = static_cast<Orvane::Widget_Group*>(mWidgetMgr->getWidget(W_Page));
   Orvane::Widget* anchor = mWidgetMgr->getWidget(W_PageTop);
   if (page->mWidgetType != Orvane::WT_GROUP) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kScreenCollectiblesTag, Orvane::Logger::ERROR,
                            "widget 400 is no group: the page stays as laid out\n");
     return;
   }
@@ -318,7 +322,7 @@ void Screen_Collectibles::_openDialogue(const ButtonInfo& info) {
   keys.setValueForKey("DialogueType", Orvane::Property(static_cast<int>(DT_Collectible)));
   keys.setValueForKey("Header", Orvane::Property(Orvane::TextManager::getString(info.nameKey)));
   keys.setValueForKey("Body", Orvane::Property(Orvane::TextManager::getString(info.bodyKey)));
-  keys.setValueForKey("Image", Orvane::Property(kTextureFolder + info.fullPicture));
+  keys.setValueForKey("Image", Orvane::Property(kScreenCollectiblesTextureFolder + info.fullPicture));
   if (GameSettings::currentStoryline == ZC::SL_VROON)
     keys.setValueForKey("ChangeTexture", Orvane::Property(1));
   ScreenSettings::goDialogue(keys);

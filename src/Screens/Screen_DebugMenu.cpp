@@ -55,7 +55,7 @@ std::string PD(PlayerDataColumn column, const std::string& fragment) {
   return ZC::PlayerDataColumns[column] + fragment;
 }
 
-void broadcast(int id, const Orvane::PropertyList& list = Orvane::PropertyList()) {
+void screenDebugMenuBroadcast(int id, const Orvane::PropertyList& list = Orvane::PropertyList()) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
 }
 
@@ -138,7 +138,7 @@ void Screen_DebugMenu::_finishedLoadingWidgets(void* result) {
   if (stripe != nullptr) stripe->setTileAnimation(ZC::LINES_TILE_SPEED);
   Orvane::PropertyList query;
   query.setValueForKey(KEY_VERBOSE, Orvane::Property(1));
-  broadcast(MSG_QUERY_BUILD_INFO, query);
+  screenDebugMenuBroadcast(MSG_QUERY_BUILD_INFO, query);
 }
 
 void Screen_DebugMenu::_gatherPanel() {
@@ -262,11 +262,11 @@ void Screen_DebugMenu::_apply() {
   ScreenSettings::refreshStack(refresh, 1, true);
 }
 
-// The shell swaps in the shipped database inside the broadcast; the rest acts on the new one.
+// The shell swaps in the shipped database inside the screenDebugMenuBroadcast; the rest acts on the new one.
 void Screen_DebugMenu::_resetDatabase(Orvane::PropertyList& refresh) {
-  broadcast(MSG_RESET_DATABASE);
+  screenDebugMenuBroadcast(MSG_RESET_DATABASE);
   Orvane::TextManager::mCurrentLanguage = static_cast<Orvane::Language>(GameSettings::systemLanguage);
-  broadcast(MSG_LANGUAGE_CHANGED);
+  screenDebugMenuBroadcast(MSG_LANGUAGE_CHANGED);
   Orvane::AchievementManager::getInstancePtr()->resetAchievementProgress();
   refresh.setValueForKey("ReloadFonts", Orvane::Property(1));
 }

@@ -21,7 +21,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Dialogue";
+const char* const kScreenDialogueTag = "Screen_Dialogue";
 const char* const kCurvePath = "/Zelvo/Curves/ease_in_out.xml";
 const int kNoReply = 0;
 // The id ranges of the labels and buttons that fade with the panel.
@@ -95,7 +95,7 @@ Orvane::Color faded(const Orvane::Color& colour, float f) {
                        static_cast<int>(colour.b * f), static_cast<int>(colour.a * f));
 }
 
-void broadcast(int id, const Orvane::PropertyList& list) {
+void screenDialogueBroadcast(int id, const Orvane::PropertyList& list) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
 }
 
@@ -106,7 +106,7 @@ void sendRating(const char* answer) {
   event.setValueForKey(KEY_TYPE, Orvane::Property(std::string("rating")));
   event.setValueForKey(KEY_LEVEL, Orvane::Property(std::string("HUB")));
   event.setValueForKey(KEY_MESSAGE, Orvane::Property(std::string(answer)));
-  broadcast(MSG_ANALYTICS_EVENT, event);
+  screenDialogueBroadcast(MSG_ANALYTICS_EVENT, event);
 }
 
 void showLabel(Orvane::Widget_Label* label, const std::string& text) {
@@ -184,7 +184,8 @@ void Screen_Dialogue::enter() {
 }
 
 void Screen_Dialogue::_curveLoadCallback(void* params) {
-  if (_curveAnswered(params, kCurvePath, kTag, "the panel grows linearly", mCurveUsable)) _buildUI();
+  if (_curveAnswered(params, kCurvePath, kScreenDialogueTag, "the panel grows linearly", mCurveUsable))
+    _buildUI();
 }
 
 void Screen_Dialogue::_buildUI() {
@@ -195,7 +196,7 @@ void Screen_Dialogue::_buildUI() {
 // touch: it leaves at once, answering as its back key would.
 void Screen_Dialogue::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "layout %s did not load: closing\n",
+    Orvane::Logger::printf(kScreenDialogueTag, Orvane::Logger::ERROR, "layout %s did not load: closing\n",
                            layoutFor(mDialogueType).c_str());
     mReplyMessage = mDialogueType == DT_NoMoney ? MSG_DIALOGUE_NO : MSG_DIALOGUE_BACK;
     mClosing = true;
@@ -241,7 +242,8 @@ Orvane::Widget_Label* Screen_Dialogue::_findLabel(int id) {
   Orvane::Widget* widget = mWidgetMgr->getWidget(id);
   if (widget == nullptr) return nullptr;
   if (widget->mWidgetType == Orvane::WT_LABEL) return static_cast<Orvane::Widget_Label*>(widget);
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "widget %d is no label: left alone\n", id);
+  Orvane::Logger::printf(kScreenDialogueTag, Orvane::Logger::ERROR, "widget %d is no label: left alone\n",
+                         id);
   return nullptr;
 }
 
@@ -249,7 +251,8 @@ Orvane::Widget_PushButton* Screen_Dialogue::_findButton(int id) {
   Orvane::Widget* widget = mWidgetMgr->getWidget(id);
   if (widget == nullptr) return nullptr;
   if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON) return static_cast<Orvane::Widget_PushButton*>(widget);
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "widget %d is no push button: left alone\n", id);
+  Orvane::Logger::printf(kScreenDialogueTag, Orvane::Logger::ERROR,
+                         "widget %d is no push button: left alone\n", id);
   return nullptr;
 }
 
@@ -257,7 +260,7 @@ void Screen_Dialogue::handleEvent(int widgetId, const Orvane::Widget::WidgetActi
   switch (widgetId) {
     case W_Ok:
       _close(MSG_DIALOGUE_THIRD_BUTTON);
-      if (mChangeTexture) broadcast(MSG_DIALOGUE_EXTRA_ACTION, Orvane::PropertyList());
+      if (mChangeTexture) screenDialogueBroadcast(MSG_DIALOGUE_EXTRA_ACTION, Orvane::PropertyList());
       break;
     case W_No:
       _close(MSG_DIALOGUE_NO);
@@ -290,7 +293,7 @@ void Screen_Dialogue::_finishClosing() {
   Orvane::ScreenManager::commitScreenChanges();
   Orvane::PropertyList reply;
   reply.setValueForKey(KEY_DIALOGUE_ID, Orvane::Property(mID));
-  broadcast(mReplyMessage, reply);
+  screenDialogueBroadcast(mReplyMessage, reply);
 }
 
 void Screen_Dialogue::update(float elapsedSeconds, bool isTopScreen) {

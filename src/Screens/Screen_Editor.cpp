@@ -22,8 +22,8 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Editor";
-const char* const kLayout = "/Zelvo/Data/SN_Editor.xml";
+const char* const kScreenEditorTag = "Screen_Editor";
+const char* const kScreenEditorLayout = "/Zelvo/Data/SN_Editor.xml";
 const char* const kBackgroundTexture = "/Zelvo/Textures/bg.png";
 const char* const kLineTexture = "/Zelvo/Textures/editor_line.webp";
 const char* const kTempMeta = "/metaTemp.xml";
@@ -68,8 +68,8 @@ void Screen_Editor::loadPropertyList(const Orvane::PropertyList& list) {
       if (folder == nullptr) break;
       // The folders name the upload destination: each must be one plain component.
       if (!EditorFileNames::isPlainName(folder->asString())) {
-        Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "folder '%s' is no plain name: chain cut there\n",
-                               folder->asString().c_str());
+        Orvane::Logger::printf(kScreenEditorTag, Orvane::Logger::ERROR,
+                               "folder '%s' is no plain name: chain cut there\n", folder->asString().c_str());
         break;
       }
       mFolders.push_back(folder->asString());
@@ -90,12 +90,13 @@ void Screen_Editor::enter() {
   mCameraSize.x = mCameraSize.y * screen.x / screen.y;
   mBackgroundTexture = loadTexture(kBackgroundTexture);
   mLineTexture = loadTexture(kLineTexture);
-  _loadLayout(kLayout);
+  _loadLayout(kScreenEditorLayout);
 }
 
 void Screen_Editor::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no layout: the editor runs without its tools\n");
+    Orvane::Logger::printf(kScreenEditorTag, Orvane::Logger::ERROR,
+                           "no layout: the editor runs without its tools\n");
     return;
   }
   const Orvane::Widget* first = mWidgetMgr->getWidget(W_Picker);

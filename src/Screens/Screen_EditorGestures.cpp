@@ -21,7 +21,7 @@ const float kDegrees5PerRadian = 11.459155f;
 const float kRadiansPer5Degrees = 0.0872664600f;
 const float kQuarterTurn = 1.5707963f;
 
-Orvane::Vector2 unitOrSame(const Orvane::Vector2& v) {
+Orvane::Vector2 screenEditorGesturesUnitOrSame(const Orvane::Vector2& v) {
   const float length = v.length();
   return length > 1e-8f ? v * (1.0f / length) : v;
 }
@@ -112,8 +112,8 @@ void Screen_Editor::_rotate(const Orvane::Widget_Canvas& canvas) {
     mRotating = true;
     _updateSelectionOriginalValues();
   }
-  const Orvane::Vector2 u = unitOrSame(b.previousPosition - a.previousPosition);
-  const Orvane::Vector2 v = unitOrSame(b.position - a.position);
+  const Orvane::Vector2 u = screenEditorGesturesUnitOrSame(b.previousPosition - a.previousPosition);
+  const Orvane::Vector2 v = screenEditorGesturesUnitOrSame(b.position - a.position);
   const float dot = u.x * v.x + u.y * v.y;
   float step = kQuarterTurn;
   if (dot >= 1)

@@ -32,7 +32,7 @@ namespace Zelvo {
 
 namespace {
 
-const char* const kTag = "ZELVO";
+const char* const kScreenEditorObjectEditorTag = "ZELVO";
 const char* const kSnapOn = "/Zelvo/Textures/editor_snap_on.webp";
 const char* const kSnapOff = "/Zelvo/Textures/editor_snap_off.webp";
 const char* const kLockOn = "/Zelvo/Textures/editor_rotationlock_on.webp";
@@ -111,7 +111,8 @@ void Screen_EditorObjectEditor::loadPropertyList(const Orvane::PropertyList& lis
 }
 
 void Screen_EditorObjectEditor::_loadDefinition(const std::string& path) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "ObjectEditor got object: %s\n", path.c_str());
+  Orvane::Logger::printf(kScreenEditorObjectEditorTag, Orvane::Logger::DEBUG, "ObjectEditor got object: %s\n",
+                         path.c_str());
   mDefinitionPath = path;
   mObject = new InteractiveObject(Orvane::Vector2(0, 0), 0, Orvane::Vector2(1, 1), true, false);
   mObject->init(path, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
@@ -285,7 +286,7 @@ void Screen_EditorObjectEditor::_deleteShape() {
   // the shapes left.
   int& cone = mObject->mVacuumShapeIndex;
   if (cone == mCurrentShape) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kScreenEditorObjectEditorTag, Orvane::Logger::ERROR,
                            "the vacuum cone is made by the defaults; not deleted\n");
     return;
   }
@@ -380,13 +381,15 @@ void Screen_EditorObjectEditor::_toggleButtonTexture(int id, bool on, const char
 void Screen_EditorObjectEditor::_saveButton() {
   if (mPathMode) return;
   if (!EditorFileNames::isContainedPath(mDefinitionPath)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "not saving '%s': no plain path\n",
-                           mDefinitionPath.c_str());
+    Orvane::Logger::printf(kScreenEditorObjectEditorTag, Orvane::Logger::ERROR,
+                           "not saving '%s': no plain path\n", mDefinitionPath.c_str());
     return;
   }
   const std::string local =
       Orvane::StringHelper::appendPath(GameSettings::UserStoreBasePath, mDefinitionPath);
-  if (!_save(local)) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot write %s\n", local.c_str());
+  if (!_save(local))
+    Orvane::Logger::printf(kScreenEditorObjectEditorTag, Orvane::Logger::ERROR, "cannot write %s\n",
+                           local.c_str());
   Orvane::PropertyList upload;
   upload.setValueForKey("src", Orvane::Property(local));
   upload.setValueForKey("dest",
@@ -536,7 +539,8 @@ void Screen_EditorObjectEditor::backKeyPressed() {
     if (editor != nullptr)
       editor->overridePointListForObject(mObject, mPathPoints);
     else
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no level editor takes the edited path\n");
+      Orvane::Logger::printf(kScreenEditorObjectEditorTag, Orvane::Logger::ERROR,
+                             "no level editor takes the edited path\n");
   }
   Orvane::ScreenManager::popScreen(false);
   Orvane::ScreenManager::commitScreenChanges();

@@ -20,7 +20,7 @@ const float kFiveDegrees = 0.08726646f;
 const float kTinyLength = 1e-8f;
 const float kScaleRate = 0.1f;
 
-Orvane::Vector2 unitOrSame(const Orvane::Vector2& v) {
+Orvane::Vector2 screenEditorObjectEditorGesturesUnitOrSame(const Orvane::Vector2& v) {
   const float length = v.length();
   return length > kTinyLength ? v / length : v;
 }
@@ -152,8 +152,8 @@ void Screen_EditorObjectEditor::_twoFingers(const Orvane::Widget_Canvas& canvas)
       if (i < count) (*mPoints)[i] = _toLocal(_snapPosition(mStartPositions[i] * mAccumulatedScale));
     }
   } else {
-    u = unitOrSame(u);
-    v = unitOrSame(v);
+    u = screenEditorObjectEditorGesturesUnitOrSame(u);
+    v = screenEditorObjectEditorGesturesUnitOrSame(v);
     const float dot = u.dot(v);
     const float step = dot >= 1 ? std::acos(1.0f) : dot > 0 ? std::acos(dot) : std::acos(0.0f);
     mAccumulatedAngle += (u.x * v.y - u.y * v.x >= 0 ? -1.0f : 1.0f) * step;

@@ -24,7 +24,7 @@ namespace Zelvo {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kScreenEditorObjectSelectTag = "ZDL";
 const char* const kObjectFolder = "/Zelvo/Objects/";
 const float kDebugLineWidth = 0.2f;
 
@@ -140,7 +140,7 @@ InteractiveObject* Screen_EditorObjectSelect::_makeThumbnail(const std::string& 
   }
   _addPreviewSprite(object, path);
   if (!object->mAABB.valid) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "invalid AABB!\n");
+    Orvane::Logger::printf(kScreenEditorObjectSelectTag, Orvane::Logger::ERROR, "invalid AABB!\n");
     delete object;
     return nullptr;
   }
@@ -218,7 +218,8 @@ void Screen_EditorObjectSelect::_pick(const Orvane::Vector2& pixel) {
   if (picked == mThumbnails.end()) return;
   auto* editor = static_cast<Screen_Editor*>(Orvane::ScreenManager::getScreenWithName(ST_Editor));
   if (editor == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no level editor for %s\n", picked->first.c_str());
+    Orvane::Logger::printf(kScreenEditorObjectSelectTag, Orvane::Logger::ERROR, "no level editor for %s\n",
+                           picked->first.c_str());
     return;
   }
   // addObject may clear mCloseAfterPick, so it is read afterwards.

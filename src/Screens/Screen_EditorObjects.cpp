@@ -21,7 +21,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Editor";
+const char* const kScreenEditorObjectsTag = "Screen_Editor";
 const float kPi = 3.14159265f;
 const Orvane::Vector2 kPasteOffset(4, -4);
 
@@ -286,8 +286,8 @@ void Screen_Editor::_startTrack() {
 // on the way, and would otherwise keep the canvas deaf for good.
 void Screen_Editor::_endStalledBatch() {
   if (mBatchDone) return;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "batch %d ended: a definition could not be read\n",
-                         mBatchMode);
+  Orvane::Logger::printf(kScreenEditorObjectsTag, Orvane::Logger::ERROR,
+                         "batch %d ended: a definition could not be read\n", mBatchMode);
   mBatchDone = true;
   mBatchIndex = int(mBatchPositions.size());
 }
@@ -306,8 +306,8 @@ void Screen_Editor::_pressTrack(ObjectData piece) {
   const float length = piece.object->getSpriteWorldSizeAt(0).x - 0.1f;
   // Ends on one spot have no direction, and a piece without length never reaches the finish.
   if (!(length > 0) || (dx == 0 && dy == 0)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no track: pieces %g long, ends %g apart\n", length,
-                           std::sqrt(dx * dx + dy * dy));
+    Orvane::Logger::printf(kScreenEditorObjectsTag, Orvane::Logger::ERROR,
+                           "no track: pieces %g long, ends %g apart\n", length, std::sqrt(dx * dx + dy * dy));
     return;
   }
   mTrackAngle = std::atan(dy / dx);

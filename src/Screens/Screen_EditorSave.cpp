@@ -28,7 +28,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Editor";
+const char* const kScreenEditorSaveTag = "Screen_Editor";
 const float kDegreesPerRadian = 57.29578f;
 const size_t kMaxLocationText = 29;
 
@@ -60,7 +60,7 @@ std::string cellText(int x, int y) {
 }
 
 // The read buffer of an answer that found the editor gone.
-void freeReadBuffer(void* result) {
+void screenEditorSaveFreeReadBuffer(void* result) {
   delete[] static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(result)->buffer;
 }
 }  // namespace
@@ -165,7 +165,8 @@ void Screen_Editor::saveLevel(std::string path, bool& wroteMetafile) {
     }
   }
   if (xmlSaveFormatFile(path.c_str(), document, 1) < 0)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "level meta file %s not written\n", path.c_str());
+    Orvane::Logger::printf(kScreenEditorSaveTag, Orvane::Logger::ERROR, "level meta file %s not written\n",
+                           path.c_str());
   xmlFreeDoc(document);
   wroteMetafile = saveEditorMetafile(editorMetafilePath(path));
 }
@@ -184,7 +185,8 @@ bool Screen_Editor::saveEditorMetafile(std::string path) {
     }
   }
   if (xmlSaveFormatFile(path.c_str(), document, 1) < 0)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "editor metafile %s not written\n", path.c_str());
+    Orvane::Logger::printf(kScreenEditorSaveTag, Orvane::Logger::ERROR, "editor metafile %s not written\n",
+                           path.c_str());
   xmlFreeDoc(document);
   return true;
 }
@@ -194,8 +196,8 @@ void Screen_Editor::_save() {
       Orvane::StringHelper::changeExtension(Orvane::StringHelper::removePath(mLevelPath), ".xml");
   // The level's own file name joins the library folder: it must be one plain component.
   if (!EditorFileNames::isPlainName(name)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "level name '%s' is no plain file name: not saved\n",
-                           name.c_str());
+    Orvane::Logger::printf(kScreenEditorSaveTag, Orvane::Logger::ERROR,
+                           "level name '%s' is no plain file name: not saved\n", name.c_str());
     return;
   }
   const std::string folder = GameSettings::UserStoreBasePath + "/Zelvo/Levels/";
@@ -223,7 +225,7 @@ void Screen_Editor::_readEditorMetafile() {
   Orvane::FileManager::getInstancePtr()->readFile(
       editorMetafilePath(mLevelPath),
       Orvane::GuardedMemberCallback<Screen_Editor>::create(mGuard, &Screen_Editor::_loadedEditorData,
-                                                           &freeReadBuffer),
+                                                           &screenEditorSaveFreeReadBuffer),
       Orvane::PropertyList(), Orvane::FileManager::PP_ExactName);
 }
 

@@ -14,7 +14,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_FullScreenAlert";
+const char* const kScreenFullScreenAlertTag = "Screen_FullScreenAlert";
 const char* const kLayout = "/Zelvo/Data/SN_FullScreenAlert.xml";
 const char* const kCurvePath = "/Zelvo/Curves/ease_in_out.xml";
 const float kWrapFactor = 1.5f;
@@ -48,7 +48,8 @@ void Screen_FullScreenAlert::enter() {
 }
 
 void Screen_FullScreenAlert::_curveLoadCallback(void* params) {
-  if (_curveAnswered(params, kCurvePath, kTag, "the text grows linearly", mCurveUsable)) _buildUI();
+  if (_curveAnswered(params, kCurvePath, kScreenFullScreenAlertTag, "the text grows linearly", mCurveUsable))
+    _buildUI();
 }
 
 void Screen_FullScreenAlert::_buildUI() {

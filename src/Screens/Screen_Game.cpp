@@ -22,7 +22,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameTag = "Screen_Game";
 const char* const kTitleCurvePath = "/Zelvo/Curves/one_to_one_bounce_fade.xml";
 const char* const kChallengeCurvePath = "/Zelvo/Curves/brick_bounce.xml";
 const char* const kBellBlank = "/Zelvo/Textures/bell_blank.png";
@@ -171,8 +171,8 @@ void Screen_Game::loadPropertyList(const Orvane::PropertyList& list) {
   if (list.keyExists("CameraSize")) {
     float height = list["CameraSize"].asVector2().y;
     if (!std::isfinite(height) || height <= 0) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "\"CameraSize\" height %f: using %f\n", height,
-                             DEFAULT_CAMERA_HEIGHT);
+      Orvane::Logger::printf(kScreenGameTag, Orvane::Logger::ERROR, "\"CameraSize\" height %f: using %f\n",
+                             height, DEFAULT_CAMERA_HEIGHT);
       height = DEFAULT_CAMERA_HEIGHT;
     }
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
@@ -210,7 +210,7 @@ void Screen_Game::enter() {
 
 void Screen_Game::_curveLoadCallback(void* params) {
   bool usable = false;
-  if (_curveAnswered(params, kTitleCurvePath, kTag, "the title does not bounce", usable))
+  if (_curveAnswered(params, kTitleCurvePath, kScreenGameTag, "the title does not bounce", usable))
     mTitleCurveLoaded = usable;
 }
 

@@ -16,7 +16,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameCutinsTag = "Screen_Game";
 const char* const kSkeletonName = "UI_Cut_in_one";
 const char* const kReplaySkeleton = "/Zelvo/Skeletons/UI_Cut_in_one.skeleton";
 const char* const kReplayList = "/Zelvo/Animations/UI_Cut_in_one.xml";
@@ -157,8 +157,8 @@ bool Screen_Game::_playCutin(ZC::PropsType kind, const char* skeleton, const cha
   }
   const float scale = Orvane::ScreenCoord::sScreenSize.x / kDesignWidth * zoom;
   if (!actor->init(position, "", Orvane::Vector2(scale, scale), true) || actor->getSkeleton() == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cut-in %d: no skeleton from %s\n", int(kind),
-                           skeleton);
+    Orvane::Logger::printf(kScreenGameCutinsTag, Orvane::Logger::ERROR, "cut-in %d: no skeleton from %s\n",
+                           int(kind), skeleton);
     return false;
   }
   actor->setAngle(0);
@@ -166,8 +166,8 @@ bool Screen_Game::_playCutin(ZC::PropsType kind, const char* skeleton, const cha
   actor->getSkeleton()->getAnimationManager()->registerEventCallback(
       this, Orvane::GuardedMemberCallback<Screen_Game>::create(mGuard, kHandlers[kind]));
   if (!actor->playAnimation(animation, 0.0f, Orvane::APM_PlayOnce, -1, false)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cut-in %d: no animation \"%s\" in %s\n", int(kind),
-                           animation, list);
+    Orvane::Logger::printf(kScreenGameCutinsTag, Orvane::Logger::ERROR,
+                           "cut-in %d: no animation \"%s\" in %s\n", int(kind), animation, list);
     return false;
   }
   mCutinActors[kind - 1] = actor;

@@ -22,7 +22,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameFrameTag = "Screen_Game";
 constexpr int kWinOneStar = 130;
 constexpr int kWinTwoStars = 131;
 constexpr int kWinThreeStars = 132;
@@ -229,7 +229,8 @@ void Screen_Game::_startRestartFade(float duration) {
   mRestartTransition = Orvane::TransitionLoader::createTransition(FADE_TRANSITION);
   mRestartCovered = false;
   if (mRestartTransition == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no fade transition: rebuilding at once\n");
+    Orvane::Logger::printf(kScreenGameFrameTag, Orvane::Logger::ERROR,
+                           "no fade transition: rebuilding at once\n");
     mRestartCovered = true;
     return;
   }
@@ -291,7 +292,8 @@ void Screen_Game::nextLevel(bool slow, bool) {
   }
   // Nothing follows: the level stays as it is, ready to be replayed.
   if (path.empty() || path == ".png") {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no level after %s\n", mLevelPath.c_str());
+    Orvane::Logger::printf(kScreenGameFrameTag, Orvane::Logger::ERROR, "no level after %s\n",
+                           mLevelPath.c_str());
     return;
   }
   mLevelActive = false;

@@ -27,7 +27,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameHintsTag = "Screen_Game";
 const char* const kWhiteTexture = "/Zelvo/Textures/white.webp";
 constexpr float kLabelRise = 10.0f;
 constexpr float kTipTaper = 0.2f;
@@ -116,11 +116,11 @@ bool Screen_Game::parseHintStrokes(char* buffer, unsigned long length, std::vect
   }
   xmlFreeDoc(doc);
   if (strokesCut)
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "hint file: strokes after %zu dropped\n",
-                           MAX_HINT_STROKES);
+    Orvane::Logger::printf(kScreenGameHintsTag, Orvane::Logger::WARN,
+                           "hint file: strokes after %zu dropped\n", MAX_HINT_STROKES);
   if (samplesCut)
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "hint file: strokes cut at %zu samples\n",
-                           MAX_HINT_SAMPLES);
+    Orvane::Logger::printf(kScreenGameHintsTag, Orvane::Logger::WARN,
+                           "hint file: strokes cut at %zu samples\n", MAX_HINT_SAMPLES);
   strokes.swap(kept);
   return true;
 }
@@ -157,8 +157,8 @@ void Screen_Game::loadHintsFileCallback(void* params) {
   delete[] read->buffer;
   read->buffer = nullptr;
   if (!parsed) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "hint file %s is unreadable: no hints\n",
-                           read->path.c_str());
+    Orvane::Logger::printf(kScreenGameHintsTag, Orvane::Logger::ERROR,
+                           "hint file %s is unreadable: no hints\n", read->path.c_str());
     return;
   }
   mStrokes.swap(strokes);

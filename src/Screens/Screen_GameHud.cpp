@@ -23,7 +23,7 @@ namespace {
 // 1 ÷ 0.15 s: the title, the countdown and the clock fade over 0.15 s.
 constexpr float kFadeRate = 6.6666665f;
 constexpr float kTitleFadeInEnd = 2.85f;
-constexpr float kTipFade = 0.25f;
+constexpr float kScreenGameHudTipFade = 0.25f;
 constexpr float kCollectibleFlight = 2.0f;
 constexpr float kCollectibleHold = 1.5f;
 constexpr float kVroonFlashLift = 1.1f;
@@ -121,7 +121,7 @@ void Screen_Game::_updateTitleWidgets(float dt) {
   if (mTitleTime > 0) return;
   if (mBonusCountdown) paint(_label(W_Title), Orvane::Color::White);
   for (int id : labels) _setWidgetVisible(id, false);
-  mTipFadeTime = kTipFade;
+  mTipFadeTime = kScreenGameHudTipFade;
 }
 
 void Screen_Game::_updateStarCounter() {

@@ -30,7 +30,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameLoadingTag = "Screen_Game";
 constexpr float kCellSize = 0.8f;
 const char* const kTextures = "/Zelvo/Textures/";
 const char* const kMaterialTextures[] = {"materials_dirt.webp", "materials_wood_normal.webp",
@@ -169,7 +169,8 @@ void Screen_Game::_finishedLoadingWidgets(void* result) {
     _keepHudLayout();
     mHandWidget = _label(W_Hand);
   } else {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no layout: the level runs without its widgets\n");
+    Orvane::Logger::printf(kScreenGameLoadingTag, Orvane::Logger::ERROR,
+                           "no layout: the level runs without its widgets\n");
   }
   mWidgetsLoaded = true;
   if (mLevelLoaded) _finalLoadStep();
@@ -210,7 +211,8 @@ void Screen_Game::_setTitleTexts(bool baseNameForNull) {
 
 void Screen_Game::_loadLevelPart2(void* result) {
   if (result != nullptr && !*static_cast<bool*>(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no level in %s: leaving\n", mLevelPath.c_str());
+    Orvane::Logger::printf(kScreenGameLoadingTag, Orvane::Logger::ERROR, "no level in %s: leaving\n",
+                           mLevelPath.c_str());
     mLevelFailed = true;
     return;
   }

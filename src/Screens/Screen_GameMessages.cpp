@@ -20,7 +20,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameMessagesTag = "Screen_Game";
 // Five frames let the dialogue's fade finish before the level is swapped.
 constexpr int kLevelSwitchFrames = 5;
 constexpr int kPlainDialogue = 0;
@@ -148,7 +148,7 @@ void Screen_Game::_showChallengeDialog() {
   GameSettings::getChallengeInfo(challenge, available, levelName, requirements);
   // Yes could not take the player anywhere: offer nothing.
   if (!available) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kScreenGameMessagesTag, Orvane::Logger::ERROR,
                            "challenge %d is missing or unavailable: not offered\n", challenge);
     return;
   }

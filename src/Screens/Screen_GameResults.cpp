@@ -31,7 +31,7 @@ using Orvane::DatabaseManager;
 using Orvane::Property;
 using Orvane::SQLBindings;
 
-const char* const kTag = "Screen_Game";
+const char* const kScreenGameResultsTag = "Screen_Game";
 const char* const kLevelInfo = "LevelInfo";
 
 enum LevelColumn {
@@ -107,7 +107,8 @@ bool whole(const DatabaseManager::Savepoint& work) {
 // Keeps the savepoint's work only when no statement failed; says once what was lost.
 bool keep(const DatabaseManager::Savepoint& work, const char* what) {
   if (DatabaseManager::endSavepoint(work, work.open && !DatabaseManager::failedSince(work))) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "%s not written; kept for the next write\n", what);
+  Orvane::Logger::printf(kScreenGameResultsTag, Orvane::Logger::ERROR,
+                         "%s not written; kept for the next write\n", what);
   return false;
 }
 

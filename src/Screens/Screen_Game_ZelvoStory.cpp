@@ -34,7 +34,7 @@ const Orvane::Vector2 kFireWallAbovePortal(0.0f, 1.5f);
 // A world taller than the home view by more than this holds the opening focus longer.
 constexpr float kTallWorld = 5.0f;
 
-void broadcast(int id, const Orvane::PropertyList& list) {
+void screenGameZelvoStoryBroadcast(int id, const Orvane::PropertyList& list) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
 }
 }  // namespace
@@ -167,7 +167,7 @@ void Screen_Game_ZelvoStory::_updateCharacterButtonPlacement() {
 void Screen_Game_ZelvoStory::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
                                          Orvane::Widget* widget) {
   if (widgetId == W_Pause && ret.flag) {
-    broadcast(MSG_ANALYTICS_EVENT, _gameActionEvent("pause"));
+    screenGameZelvoStoryBroadcast(MSG_ANALYTICS_EVENT, _gameActionEvent("pause"));
     if (mCharacter) mCharacter->_pauseAnimationSE();
   }
   const bool tappable = !mIsWon && !mIsLost && !(mTitleTime > 0) && !(mFocusDelay > 0) && !mTalking &&
@@ -195,7 +195,7 @@ void Screen_Game_ZelvoStory::_replayAfterLoss() {
   shown.setValueForKey("GameLost", Orvane::Property(1));
   // The key is spelled so on the shell's side.
   shown.setValueForKey("LeveLInfo", Orvane::Property(1));
-  broadcast(MSG_SCREEN_SHOWN, shown);
+  screenGameZelvoStoryBroadcast(MSG_SCREEN_SHOWN, shown);
 }
 
 void Screen_Game_ZelvoStory::_updateWonState() {

@@ -13,7 +13,7 @@ namespace Zelvo {
 
 namespace {
 const char* const kTag = "Screen_HintsOverlay";
-const Screen_Overlay::Style kStyle = {"HintsOverlay", false, true, true};
+const Screen_Overlay::Style kScreenHintsOverlayStyle = {"HintsOverlay", false, true, true};
 // The rows' widgets are the row's ID plus these.
 const int kIconOffset = 999;
 const int kCoinOffset = 1199;
@@ -25,7 +25,7 @@ const int kTutorialLayers[][2] = {
     {Screen_HintsOverlay::W_Coin, 12},       {Screen_HintsOverlay::W_BoughtUse, 11}};
 }  // namespace
 
-Screen_HintsOverlay::Screen_HintsOverlay() : Screen_Overlay(ST_HintsOverlay, kStyle) {}
+Screen_HintsOverlay::Screen_HintsOverlay() : Screen_Overlay(ST_HintsOverlay, kScreenHintsOverlayStyle) {}
 
 void Screen_HintsOverlay::loadPropertyList(const Orvane::PropertyList& list) {
   mIsTutorial = list.keyExists("isTutorial") && list["isTutorial"].asInt() == 1;

@@ -22,7 +22,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Hub";
+const char* const kScreenHubCardsTag = "Screen_Hub";
 // Card templates; a clone's id is the template's plus the row's ID.
 enum CardTemplate {
   CT_Main = 1000,
@@ -153,8 +153,8 @@ void Screen_Hub::_finishedLoadingWidgets(void* result) {
     CardRow row;
     row.id = rows.getIntAtIndex(0);
     if (row.id < 1 || row.id > kMaxRowId) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "HubInfo row %d: IDs run 1 to %d; no card\n",
-                             row.id, kMaxRowId);
+      Orvane::Logger::printf(kScreenHubCardsTag, Orvane::Logger::ERROR,
+                             "HubInfo row %d: IDs run 1 to %d; no card\n", row.id, kMaxRowId);
       continue;
     }
     row.storyline = rows.getIntAtIndex(1);
@@ -339,8 +339,8 @@ void Screen_Hub::_buildStorylineCard(const CardRow& row, int index, const Orvane
 void Screen_Hub::_buildList() {
   auto* list = static_cast<Orvane::Widget_Group*>(mWidgetMgr->getWidget(W_List));
   if (list == nullptr || list->mWidgetType != Orvane::WT_GROUP) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no list group %d: the cards do not scroll\n",
-                           W_List);
+    Orvane::Logger::printf(kScreenHubCardsTag, Orvane::Logger::ERROR,
+                           "no list group %d: the cards do not scroll\n", W_List);
     return;
   }
   Orvane::Widget* top = mWidgetMgr->getWidget(W_ListTop);

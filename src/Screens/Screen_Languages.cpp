@@ -16,7 +16,7 @@
 namespace Zelvo {
 
 namespace {
-const unsigned int kFadeTransition = 1;
+const unsigned int kScreenLanguagesFadeTransition = 1;
 const int kFirstButton = Screen_Languages::W_ButtonTemplate + 1;
 const int kLastTappable = 300;
 const int kPictureOffset = Screen_Languages::W_PictureTemplate - Screen_Languages::W_ButtonTemplate;
@@ -171,7 +171,7 @@ void Screen_Languages::backKeyPressed() {
   Orvane::PropertyList keys;
   keys.setValueForKey("ReloadFonts", Orvane::Property(1));
   Orvane::ScreenManager::swapScreen(ST_Settings, keys);
-  Orvane::ScreenManager::commitScreenChanges(kFadeTransition, kSwapFadeLength);
+  Orvane::ScreenManager::commitScreenChanges(kScreenLanguagesFadeTransition, kSwapFadeLength);
 }
 
 }  // namespace Zelvo

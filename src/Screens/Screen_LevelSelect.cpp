@@ -29,7 +29,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_LevelSelect";
+const char* const kScreenLevelSelectTag = "Screen_LevelSelect";
 const char* const kJiggleCurvePath = "/Zelvo/Curves/one_to_one_bounce_fade.xml";
 const char* const kGrowCurvePath = "/Zelvo/Curves/zero_to_one_with_bounce.xml";
 const char* const kParticleTexturePaths[] = {
@@ -127,7 +127,8 @@ void Screen_LevelSelect::enter() {
 }
 
 void Screen_LevelSelect::_curveLoadCallback(void* params) {
-  _curveAnswered(params, kJiggleCurvePath, kTag, "tapped buttons keep their shape", mJiggleCurveLoaded);
+  _curveAnswered(params, kJiggleCurvePath, kScreenLevelSelectTag, "tapped buttons keep their shape",
+                 mJiggleCurveLoaded);
 }
 
 void Screen_LevelSelect::_buildUI() {
@@ -142,7 +143,8 @@ Orvane::Widget_PushButton* Screen_LevelSelect::_button(int id) {
 
 void Screen_LevelSelect::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the layout did not load: no level list\n");
+    Orvane::Logger::printf(kScreenLevelSelectTag, Orvane::Logger::ERROR,
+                           "the layout did not load: no level list\n");
     return;
   }
   const std::string& pack = GameSettings::currentLevelPackName;

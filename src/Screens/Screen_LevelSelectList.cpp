@@ -23,7 +23,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_LevelSelect";
+const char* const kScreenLevelSelectListTag = "Screen_LevelSelect";
 const char* const kWeeklyPack = "LP_WEEKLY";
 const char* const kClearTexture = "/Zelvo/Textures/clear.webp";
 const char* const kTextureFolder = "/Zelvo/Textures/";

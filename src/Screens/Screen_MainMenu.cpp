@@ -38,7 +38,7 @@ using Orvane::Property;
 using Orvane::PropertyList;
 using Orvane::Vector2;
 
-const char* const kLayout = "/Zelvo/Data/SN_MainMenu_christmas.xml";
+const char* const kScreenMainMenuLayout = "/Zelvo/Data/SN_MainMenu_christmas.xml";
 const char* const kLowMemoryLayout = "/Zelvo/Data/SN_MainMenu_LowLevel_christmas.xml";
 const char* const kEarthquakeSprite = "/Zelvo/Sprites/ui_earthquake.sprite";
 const char* const kTitleStem = "/Zelvo/Textures/Start_christmas_Title_";
@@ -170,7 +170,7 @@ bool Screen_MainMenu::lowMemoryDevice() {
 }
 
 std::string Screen_MainMenu::layoutFile() {
-  return lowMemoryDevice() ? kLowMemoryLayout : kLayout;
+  return lowMemoryDevice() ? kLowMemoryLayout : kScreenMainMenuLayout;
 }
 
 void Screen_MainMenu::enter() {

@@ -27,7 +27,7 @@ using Orvane::PropertyList;
 const char* const kLocation = "screen_main_menu";
 const char* const kWater = "Water";
 const char* const kFlyingPan = "Flying_pan";
-const unsigned int kFadeTransition = 1;
+const unsigned int kScreenMainMenuActionsFadeTransition = 1;
 enum UrlName { URL_SocialPage = 0, URL_ShortPosts = 1, URL_Microblog = 2 };
 
 void openNamedUrl(int name) {
@@ -112,7 +112,8 @@ void Screen_MainMenu::_pushDeveloperScreen(unsigned int screen, const PropertyLi
   PropertyList pause;
   pause.setValueForKey(Orvane::Transition::tk_pauseLength,
                        Property(ZC::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
-  Orvane::ScreenManager::commitScreenChanges(kFadeTransition, ZC::DEFAULT_TRANSITION_FADE_LENGTH, pause);
+  Orvane::ScreenManager::commitScreenChanges(kScreenMainMenuActionsFadeTransition,
+                                             ZC::DEFAULT_TRANSITION_FADE_LENGTH, pause);
 }
 
 void Screen_MainMenu::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& /*ret*/,

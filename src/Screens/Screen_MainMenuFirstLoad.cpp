@@ -26,7 +26,7 @@ namespace Zelvo {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kScreenMainMenuFirstLoadTag = "ZDL";
 const char* const kAchievementsTable = "Achievements";
 const char* const kAchievementImages = "/Zelvo/Textures/Achievements/";
 const char* const kGelriderCurves = "/Zelvo/Curves/gelrider.bin";
@@ -211,7 +211,7 @@ void Screen_MainMenu::_loadGrimbo(void* params) {
 }
 
 void Screen_MainMenu::_loadAchievementsFromDB(void* params) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "Loading Achievements\n");
+  Orvane::Logger::printf(kScreenMainMenuFirstLoadTag, Orvane::Logger::DEBUG, "Loading Achievements\n");
   Orvane::AchievementManager* achievements = Orvane::AchievementManager::getInstancePtr();
   achievements->mTextureBasePath = kAchievementImages;
   achievements->loadAchievements(ZC::GAME_DB_ID, kAchievementsTable);

@@ -24,7 +24,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_MenuOverlay";
+const char* const kScreenMenuOverlayTag = "Screen_MenuOverlay";
 const Screen_Overlay::Style kStyle = {"MenuOverlay", true, true, false};
 const char* const kVroonBonusPack = "LP_BONUS_VROON";
 const int kFrenchLanguage = 3;
@@ -110,7 +110,7 @@ void Screen_MenuOverlay::_readPowerUps() {
                               "PowerUpInfo", "");
   while (it.next()) {
     const int k = it.getIntAtIndex(0);
-    if (!_setCost(k, it.getStringAtIndex(5), kTag)) continue;
+    if (!_setCost(k, it.getStringAtIndex(5), kScreenMenuOverlayTag)) continue;
     const ButtonInfo info = {k, it.getStringAtIndex(2), it.getStringAtIndex(3), it.getStringAtIndex(1)};
     mButtonInfos[kindBase(k)] = info;
     mButtonInfos[kindBase(k) + 1] = info;

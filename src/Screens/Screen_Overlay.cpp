@@ -28,14 +28,14 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_Overlay";
+const char* const kScreenOverlayTag = "Screen_Overlay";
 const char* const kTexturePrefix = "/Zelvo/Textures/";
 const float kHandSpeed = 5.0f;
 const float kHandStroke = 0.8f;
 const int kHandReturn = -3;
 const Orvane::Vector2 kHandPress(5, 5);
 
-void broadcast(int id, const Orvane::PropertyList& list) {
+void screenOverlayBroadcast(int id, const Orvane::PropertyList& list) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, list));
 }
 
@@ -75,7 +75,7 @@ void sendNoMoneyEvent() {
   event.setValueForKey(KEY_METHOD, Orvane::Property(std::string("no_money_action")));
   event.setValueForKey(KEY_BUTTON_PRESSED, Orvane::Property(std::string("hit_use_Btn")));
   event.setValueForKey(KEY_FROM_LOCATION, Orvane::Property(std::string("screen_powerup")));
-  broadcast(MSG_ANALYTICS_EVENT, event);
+  screenOverlayBroadcast(MSG_ANALYTICS_EVENT, event);
 }
 
 void sendSpendEvent(const char* subtype, int cost) {
@@ -89,7 +89,7 @@ void sendSpendEvent(const char* subtype, int cost) {
   event.setValueForKey("amount", Orvane::Property(static_cast<float>(cost)));
   event.setValueForKey("balance", Orvane::Property(static_cast<float>(GameSettings::getCoins())));
   event.setValueForKey(KEY_LEVEL, Orvane::Property(GameSettings::currentLevelIndex + 1));
-  broadcast(MSG_ANALYTICS_EVENT, event);
+  screenOverlayBroadcast(MSG_ANALYTICS_EVENT, event);
 }
 
 void showNoMoneyDialogue() {
@@ -131,7 +131,7 @@ void Screen_Overlay::enter() {
     Orvane::PropertyList shown;
     shown.setValueForKey("ScreenName", Orvane::Property(static_cast<int>(mName)));
     if (mStyle.pausesAllSounds) shown.setValueForKey("GamePause", Orvane::Property(1));
-    broadcast(MSG_SCREEN_SHOWN, shown);
+    screenOverlayBroadcast(MSG_SCREEN_SHOWN, shown);
   }
   Orvane::SoundManager::getInstancePtr()->setMusicPaused(true);
 }
@@ -143,8 +143,8 @@ void Screen_Overlay::_buildUI() {
 // Layout files may arrive after the load call returns: the tutorial waits for them.
 void Screen_Overlay::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "layout %s did not load: nothing is offered\n",
-                           _layoutPath().c_str());
+    Orvane::Logger::printf(kScreenOverlayTag, Orvane::Logger::ERROR,
+                           "layout %s did not load: nothing is offered\n", _layoutPath().c_str());
     return;
   }
   _widgetsReady();
@@ -154,7 +154,7 @@ void Screen_Overlay::_finishedLoadingWidgets(void* result) {
 }
 
 void Screen_Overlay::exit() {
-  if (mStyle.hidesAdsOnExit) broadcast(MSG_HIDE_ADS, Orvane::PropertyList());
+  if (mStyle.hidesAdsOnExit) screenOverlayBroadcast(MSG_HIDE_ADS, Orvane::PropertyList());
   _applyBuy();
   Orvane::TextureManager::getManager()->memoryWarning(false);
   Orvane::SoundManager::getInstancePtr()->optimize(false);
@@ -180,7 +180,7 @@ bool Screen_Overlay::_close() {
   mBackToTry = true;
   Orvane::ScreenManager::popScreen(false);
   Orvane::ScreenManager::commitScreenChanges();
-  broadcast(MSG_HIDE_ADS, Orvane::PropertyList());
+  screenOverlayBroadcast(MSG_HIDE_ADS, Orvane::PropertyList());
   return true;
 }
 
@@ -226,7 +226,9 @@ bool Screen_Overlay::refundPendingPurchases() {
   written = written && settleSales();
   const bool kept = Orvane::DatabaseManager::endSavepoint(
       savepoint, written && !Orvane::DatabaseManager::failedSince(savepoint));
-  if (!kept) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the pending purchases were not refunded\n");
+  if (!kept)
+    Orvane::Logger::printf(kScreenOverlayTag, Orvane::Logger::ERROR,
+                           "the pending purchases were not refunded\n");
   return kept;
 }
 
@@ -238,13 +240,13 @@ void Screen_Overlay::_applyBuy() {
     return;
   }
   for (ZC::PropsType kind : mBought) {
-    if (const int message = usedMessage(kind)) broadcast(message, Orvane::PropertyList());
+    if (const int message = usedMessage(kind)) screenOverlayBroadcast(message, Orvane::PropertyList());
     game->setPropsHasUseAtIndex(kind);
   }
   game->showCutinAnimaiton(mBought);
   mBought.clear();
   if (!settleSales())
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "handed-over purchases stay pending\n");
+    Orvane::Logger::printf(kScreenOverlayTag, Orvane::Logger::ERROR, "handed-over purchases stay pending\n");
 }
 
 bool Screen_Overlay::_isBought(int kind) const {
@@ -287,8 +289,8 @@ bool Screen_Overlay::_sell(const Sale& sale) {
   }
   if (!mIsTutorial) {
     if (!recordSale(sale.kind, sale.cost)) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "kind %d was not sold: the coins stay\n",
-                             sale.kind);
+      Orvane::Logger::printf(kScreenOverlayTag, Orvane::Logger::ERROR,
+                             "kind %d was not sold: the coins stay\n", sale.kind);
       return false;
     }
     if (sale.spendSubtype != nullptr) sendSpendEvent(sale.spendSubtype, sale.cost);

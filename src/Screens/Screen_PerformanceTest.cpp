@@ -27,7 +27,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "KTB";
+const char* const kScreenPerformanceTestTag = "KTB";
 const char* const kLayout = "/Zelvo/Data/SN_PerformanceTest.xml";
 const char* const kSettingsTable = "Settings";
 const int kLowestMemoryClass = 64;
@@ -101,8 +101,8 @@ void Screen_PerformanceTest::update(float elapsedSeconds, bool isTopScreen) {
 }
 
 void Screen_PerformanceTest::_noteFrame(float elapsedSeconds) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::VERBOSE, "elapsed: [%f] frame: [%d]\n", elapsedSeconds,
-                         mWindowFrames);
+  Orvane::Logger::printf(kScreenPerformanceTestTag, Orvane::Logger::VERBOSE, "elapsed: [%f] frame: [%d]\n",
+                         elapsedSeconds, mWindowFrames);
   mWindowTime += elapsedSeconds;
   mWindowFrames += 1;
   if (elapsedSeconds <= mSecondLongest) return;
@@ -134,7 +134,7 @@ void Screen_PerformanceTest::_evaluate() {
   // A window made of its two longest frames alone has no rate left to measure.
   const float measured = mWindowTime - mLongest - mSecondLongest;
   const float average = measured > 0 ? (mWindowFrames - kDroppedFrames) / measured : 0;
-  Orvane::Logger::printf(kTag, Orvane::Logger::VERBOSE,
+  Orvane::Logger::printf(kScreenPerformanceTestTag, Orvane::Logger::VERBOSE,
                          "Avg framerate: [%f] Highest Frame: [%f] Second Highest Frame: [%f] \n", average,
                          mLongest, mSecondLongest);
   if (average > kPassRate) {

@@ -32,7 +32,7 @@ using Orvane::Property;
 using Orvane::Vector2;
 using Orvane::Widget;
 
-const char* const kTag = "Screen_Popup";
+const char* const kScreenPopupTag = "Screen_Popup";
 constexpr int kMusicGroup = 1;
 constexpr float kLeaveDelay = 1.5f;
 constexpr float kSlideDuration = 1.25f;
@@ -186,7 +186,7 @@ void Screen_Popup::_buildUI() {
 
 void Screen_Popup::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the popup layout did not load\n");
+    Orvane::Logger::printf(kScreenPopupTag, Orvane::Logger::ERROR, "the popup layout did not load\n");
     return;
   }
   _prepareTubeTiles();

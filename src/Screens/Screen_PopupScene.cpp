@@ -38,7 +38,7 @@ using Orvane::SkeletonActor;
 using Orvane::Vector2;
 using Orvane::Widget;
 
-const char* const kTag = "Screen_Popup";
+const char* const kScreenPopupSceneTag = "Screen_Popup";
 constexpr int kCharacterId = 0;
 constexpr int kEvilAgentId = 1002;
 constexpr int kBirdId = 1003;
@@ -216,7 +216,8 @@ void Screen_Popup::_prepareBalloons() {
 
 void Screen_Popup::_setupRenderBuffer(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "no balloon picture area: the balloon is not drawn\n");
+    Orvane::Logger::printf(kScreenPopupSceneTag, Orvane::Logger::WARN,
+                           "no balloon picture area: the balloon is not drawn\n");
     mRenderBuffer = Orvane::SharedPtr<Orvane::RenderTexture2D>();
     return;
   }

@@ -15,7 +15,7 @@ namespace Zelvo {
 
 namespace {
 const char* const kTag = "Screen_PowerUpOverlay";
-const Screen_Overlay::Style kStyle = {"PowerUpOverlay", false, true, true};
+const Screen_Overlay::Style kScreenPowerUpOverlayStyle = {"PowerUpOverlay", false, true, true};
 const int kMagnetUse = ZC::PT_METALLIC + Screen_PowerUpOverlay::KO_Use;
 const int kTutorialLayers[][2] = {{Screen_PowerUpOverlay::W_Background, 10},
                                   {kMagnetUse, 12},
@@ -44,7 +44,8 @@ bool isPowerUp(int kind) {
 }
 }  // namespace
 
-Screen_PowerUpOverlay::Screen_PowerUpOverlay() : Screen_Overlay(ST_PowerUpOverlay, kStyle) {}
+Screen_PowerUpOverlay::Screen_PowerUpOverlay()
+    : Screen_Overlay(ST_PowerUpOverlay, kScreenPowerUpOverlayStyle) {}
 
 void Screen_PowerUpOverlay::loadPropertyList(const Orvane::PropertyList& list) {
   mIsTutorial = list.keyExists("isTutorial") && list["isTutorial"].asInt() == 1;

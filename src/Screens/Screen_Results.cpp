@@ -24,7 +24,7 @@ namespace {
 
 using Orvane::Property;
 
-const char* const kTag = "ZDL";
+const char* const kScreenResultsTag = "ZDL";
 constexpr int kIdle = -2;
 constexpr int kStarting = -1;
 constexpr float kProfileDelay = 0.1f;
@@ -66,12 +66,14 @@ void Screen_Results::_send(int id, const Orvane::PropertyList& list) {
 }
 
 void Screen_Results::_publishLevelResultsToFacebook() {
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "_publishLevelResultsToFacebook()\n");
+  Orvane::Logger::printf(kScreenResultsTag, Orvane::Logger::DEBUG, "_publishLevelResultsToFacebook()\n");
   if (GameSettings::getAllowFacebookPublishing() != 1) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "Facebook publishing NOT allowed by the user\n");
+    Orvane::Logger::printf(kScreenResultsTag, Orvane::Logger::DEBUG,
+                           "Facebook publishing NOT allowed by the user\n");
     return;
   }
-  Orvane::Logger::printf(kTag, Orvane::Logger::DEBUG, "Facebook publishing is allowed by the user\n");
+  Orvane::Logger::printf(kScreenResultsTag, Orvane::Logger::DEBUG,
+                         "Facebook publishing is allowed by the user\n");
   _queueOwnFacebookActions();
   if (mStars == 3 && mIsFirstTrignome)
     _queueFacebookAction("tri_gnome", "level", Orvane::TextManager::getString(GameSettings::currentLevelName),
@@ -260,8 +262,8 @@ void Screen_Results::_startMusic() {
   mMusicRetry = !sound->playMusicFromGroup(group, false);
   if (!mMusicRetry || mMusicFailureLogged) return;
   mMusicFailureLogged = true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "results music %d did not start; trying every frame\n",
-                         group);
+  Orvane::Logger::printf(kScreenResultsTag, Orvane::Logger::WARN,
+                         "results music %d did not start; trying every frame\n", group);
 }
 
 void Screen_Results::_goBackToPack() {

@@ -34,7 +34,7 @@ bool downloading = false;
 namespace {
 const float kTransitionLength = 0.5f;
 const float kHalfPi = 1.57079632679f;
-const float kPi = 3.14159265359f;
+const float kScreenRillmoorDemoPi = 3.14159265359f;
 const int kNetworkErrorSoundGroup = 12;
 const unsigned int kFadeTransition = 1;
 // The last layer of the first batch, which the second draws again.
@@ -196,7 +196,7 @@ bool Screen_RillmoorDemo::_animate(TransitionInfo& info, Orvane::Widget* widget,
       const float k = 1.0f - std::cos(p * kHalfPi);
       widget->setLocalPosition(info.homePos + (info.awayPos - info.homePos) * k);
     } else {
-      const float q = (1.0f - std::cos(p * kPi)) / 2.0f;
+      const float q = (1.0f - std::cos(p * kScreenRillmoorDemoPi)) / 2.0f;
       widget->setLocalScale(Orvane::Vector2(1.0f - q / 2.0f, 1.0f - q / 2.0f));
     }
   }

@@ -22,7 +22,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_ScrollGroup";
+const char* const kScreenScrollGroupTag = "Screen_ScrollGroup";
 const unsigned int kAnyType = ~0u;
 // Tab ids run 701 + i below the labels at 751 + i, and 7001 + i below the tab colour at 7100.
 const int kMaxTabs = 49;
@@ -125,7 +125,7 @@ void Screen_ScrollGroup::enter() {
 }
 
 void Screen_ScrollGroup::_curveLoadCallback(void* params) {
-  _curveAnswered(params, kCurvePath, kTag, "pressed rows keep their shape", mCurveLoaded);
+  _curveAnswered(params, kCurvePath, kScreenScrollGroupTag, "pressed rows keep their shape", mCurveLoaded);
 }
 
 void Screen_ScrollGroup::_buildUI() {
@@ -135,7 +135,8 @@ void Screen_ScrollGroup::_buildUI() {
 // The in-between screen's frame is only dressing: without it the list still opens above.
 void Screen_ScrollGroup::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the in-between layout did not load\n");
+    Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR,
+                           "the in-between layout did not load\n");
   _readyTransition();
 }
 
@@ -154,7 +155,8 @@ Orvane::Widget* Screen_ScrollGroup::_findTyped(int id, unsigned int type) {
 
 void Screen_ScrollGroup::_reportOnce(int id, const char* what) {
   if (!mReportedIds.insert(id).second) return;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "screen %u: widget %d %s: left out\n", mName, id, what);
+  Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR, "screen %u: widget %d %s: left out\n",
+                         mName, id, what);
 }
 
 Orvane::Widget* Screen_ScrollGroup::_findWidget(int id) {
@@ -180,7 +182,8 @@ Orvane::Widget_ScrollableGroup* Screen_ScrollGroup::_findScrollable(int id) {
 void Screen_ScrollGroup::_setupWidgets(int tabCount, Orvane::Vector2& rowStep) {
   if (mIsTransitionScreen) return;
   if (tabCount > kMaxTabs) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "%d tabs asked for, %d made\n", tabCount, kMaxTabs);
+    Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR, "%d tabs asked for, %d made\n",
+                           tabCount, kMaxTabs);
     tabCount = kMaxTabs;
   }
   if (Orvane::Widget* area = _findWidget(W_ScrollArea)) {
@@ -310,8 +313,8 @@ void Screen_ScrollGroup::_updateTabs() {
   if (mTabCount < 0) return;
   const int tabs = std::min(mTabCount, kMaxTabs);
   if (tabs > 0 && (mCurrentTab < 0 || mCurrentTab >= tabs)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "tab %d of %d: showing the first\n", mCurrentTab,
-                           tabs);
+    Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR, "tab %d of %d: showing the first\n",
+                           mCurrentTab, tabs);
     mCurrentTab = 0;
   }
   Orvane::Widget_PushButton* selected = _findButton(W_SelectedTab);
@@ -360,7 +363,7 @@ void Screen_ScrollGroup::update(float elapsedSeconds, bool isTopScreen) {
   ScreenSettings::updateJiggles(mJiggles, elapsedSeconds, mWidgetMgr, mCurveLoaded ? mCurve.get() : nullptr);
   // Back on top without having left: the next screen never came, or went without a back key.
   if (mIsTransitionScreen && mPushedNext && isTopScreen && !mClosing) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
+    Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR,
                            "screen %d is not above the in-between screen: closing\n", mNextScreen);
     backKeyPressed();
   }
@@ -410,7 +413,8 @@ void Screen_ScrollGroup::_setLevelDrawPause(bool paused) {
 
 void Screen_ScrollGroup::_openNextScreen() {
   if (mNextScreen <= 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no \"NextScreen\" to open: closing\n");
+    Orvane::Logger::printf(kScreenScrollGroupTag, Orvane::Logger::ERROR,
+                           "no \"NextScreen\" to open: closing\n");
     backKeyPressed();
     return;
   }

@@ -39,8 +39,8 @@ namespace {
 using Orvane::Property;
 using Orvane::Widget;
 
-const char* const kTag = "Screen_Victory";
-const char* const kLayout = "/Zelvo/Data/SN_Victory_christmas.xml";
+const char* const kScreenVictoryTag = "Screen_Victory";
+const char* const kScreenVictoryLayout = "/Zelvo/Data/SN_Victory_christmas.xml";
 const char* const kBonusLayout = "/Zelvo/Data/SN_Victory_Bonus.xml";
 const char* const kWeeklyLayout = "/Zelvo/Data/SN_Victory_Weekly.xml";
 const char* const kRingTexture = "/Zelvo/Textures/bell_lightRing.png";
@@ -164,7 +164,8 @@ void Screen_Victory::enter() {
                     this, &Screen_Victory::_animationEventCallback)));
     // Without its run-in the character never finishes a move that would ask for the check.
     if (!mHasCharacter || actor->getGroupBits().count("V_RunIn") == 0) {
-      Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "the character has no skeleton or no \"V_RunIn\"\n");
+      Orvane::Logger::printf(kScreenVictoryTag, Orvane::Logger::WARN,
+                             "the character has no skeleton or no \"V_RunIn\"\n");
       mAchievementsChecked = true;
       _send(MSG_CHECK_ACHIEVEMENTS);
     }
@@ -188,7 +189,7 @@ void Screen_Victory::exit() {
 }
 
 void Screen_Victory::_buildUI() {
-  const char* layout = kLayout;
+  const char* layout = kScreenVictoryLayout;
   if (GameSettings::currentStoryline == ZC::SL_ZELVO) {
     if (mIsBonus) layout = kBonusLayout;
     if (mIsWeekly) layout = kWeeklyLayout;
@@ -198,7 +199,7 @@ void Screen_Victory::_buildUI() {
 
 void Screen_Victory::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the results layout did not load\n");
+    Orvane::Logger::printf(kScreenVictoryTag, Orvane::Logger::ERROR, "the results layout did not load\n");
     return;
   }
   if (auto* counter = static_cast<Orvane::Widget_PushButton*>(mWidgetMgr->getWidget(W_Counter))) {

@@ -73,7 +73,7 @@ std::string textAt(const Orvane::DatabaseIterator& row, int index) {
   return row.isNullAtIndex(index) ? std::string() : row.getStringAtIndex(index);
 }
 
-bool secondStoryline() {
+bool screenWorldSelectPagesSecondStoryline() {
   return GameSettings::currentStoryline == ZC::SL_VROON;
 }
 
@@ -240,7 +240,8 @@ void Screen_WorldSelect::_buildPage(const PackRow& row, bool shownOpen, bool unl
     _place(ScreenSettings::copyAndFormatButton(templates.lockedButton, W_LockedButton + id, 0, kNoOffset, "",
                                                row.lockedTexture, row.lockedTexture, false, false),
            lockedLook, 3);
-  const std::string lockName = (secondStoryline() ? "VROONLOCKSMITH_" : "LOCKSMITH_") + std::to_string(id);
+  const std::string lockName =
+      (screenWorldSelectPagesSecondStoryline() ? "VROONLOCKSMITH_" : "LOCKSMITH_") + std::to_string(id);
   mLockActors[id] =
       _makeActor(lockName, kLockSkeleton, kLockList, shownOpen ? "open" : "lock", skeletonFactor, mLockScale);
   if (shownOpen || unlocking) {
@@ -260,7 +261,9 @@ void Screen_WorldSelect::_buildPage(const PackRow& row, bool shownOpen, bool unl
     Orvane::PropertyList missing;
     missing.setValueForKey("d", Orvane::Property(std::max(0, row.starsRequired - stars)));
     const std::string text = Orvane::StringHelper::formatString(
-        Orvane::TextManager::getString(secondStoryline() ? "VROON_NUMBER_STARS" : "NUMBER_STARS"), missing);
+        Orvane::TextManager::getString(screenWorldSelectPagesSecondStoryline() ? "VROON_NUMBER_STARS"
+                                                                               : "NUMBER_STARS"),
+        missing);
     _place(ScreenSettings::copyAndFormatLabel(templates.starsNeeded, W_StarsNeeded + id, 0, kNoOffset, text,
                                               "", false, false, false),
            lockedLook, 5);

@@ -16,9 +16,9 @@
 
 namespace {
 
-const std::string kContent = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo";
+const std::string kShippedTextsContent = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo";
 
-std::string readFile(const std::string& path) {
+std::string shippedTextsReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -26,7 +26,7 @@ std::string readFile(const std::string& path) {
 // Text id to its texts, in the header's language order.
 std::map<std::string, std::vector<std::string>> readTable(std::vector<std::string>& languages) {
   std::map<std::string, std::vector<std::string>> rows;
-  std::istringstream lines(readFile(kContent + "/Script/QS.txt"));
+  std::istringstream lines(shippedTextsReadFile(kShippedTextsContent + "/Script/QS.txt"));
   std::string line;
   bool header = true;
   while (std::getline(lines, line)) {
@@ -59,10 +59,10 @@ TEST(ShippedTextsTest, EveryTextIdOfALayoutHasATextInEveryLanguage) {
   const std::regex textAttribute("\\btext=\"([A-Z][A-Z0-9_]+)\"");
   std::set<std::string> missing;
   size_t layouts = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kContent + "/Data")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kShippedTextsContent + "/Data")) {
     if (entry.path().extension() != ".xml") continue;
     ++layouts;
-    const std::string text = readFile(entry.path().string());
+    const std::string text = shippedTextsReadFile(entry.path().string());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), textAttribute); it != std::sregex_iterator();
          ++it)
       if (rows.count((*it)[1].str()) == 0) missing.insert((*it)[1].str() + " in " + entry.path().filename().string());

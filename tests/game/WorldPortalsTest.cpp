@@ -21,11 +21,11 @@ namespace ZelvoTest {
 
 namespace {
 
-const char* const kImage = "/TestLevels/blank64.png";
-const char* const kMeta = "/TestLevels/blank64.xml";
-const float kDt = 1.0f / 60.0f;
+const char* const kWorldPortalsImage = "/TestLevels/blank64.png";
+const char* const kWorldPortalsMeta = "/TestLevels/blank64.xml";
+const float kWorldPortalsDt = 1.0f / 60.0f;
 
-std::string prop(const std::string& name, const std::string& value) {
+std::string worldPortalsProp(const std::string& name, const std::string& value) {
   return metaProperty(name, value);
 }
 
@@ -35,24 +35,30 @@ std::string object(const std::string& name, const std::string& at, const std::st
 
 std::string portal(const std::string& name, const std::string& at, int doors) {
   return object(name, at,
-                prop("Type", "portal") + prop("Filename", "/Zelvo/Objects/portal.hs") +
-                    prop("NumberDoors", std::to_string(doors)));
+                worldPortalsProp("Type", "portal") +
+                    worldPortalsProp("Filename", "/Zelvo/Objects/portal.hs") +
+                    worldPortalsProp("NumberDoors", std::to_string(doors)));
 }
 
 // A portal, a relay drain feeding a generator, a portal spout, and the goal drain.
 std::string chain(int doors, const std::string& preset = "Zelvo") {
   return portal("portal", "32,40", doors) +
          object("relay", "20,20",
-                prop("Type", "spout") + prop("Filename", "/Zelvo/Objects/relay_spout.hs") +
-                    prop("ConnectedGenerator0", "gen")) +
+                worldPortalsProp("Type", "spout") +
+                    worldPortalsProp("Filename", "/Zelvo/Objects/relay_spout.hs") +
+                    worldPortalsProp("ConnectedGenerator0", "gen")) +
          object("gen", "20,30",
-                prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
-                    prop("ConnectedDoor0", "PORTAL_DOOR_0")) +
+                worldPortalsProp("Type", "generator") +
+                    worldPortalsProp("Filename", "/Zelvo/Objects/generator.hs") +
+                    worldPortalsProp("ConnectedDoor0", "PORTAL_DOOR_0")) +
          object("out", "32,50",
-                prop("Type", "portalspout") + prop("Filename", "/Zelvo/Objects/portal_spout.hs")) +
+                worldPortalsProp("Type", "portalspout") +
+                    worldPortalsProp("Filename", "/Zelvo/Objects/portal_spout.hs")) +
          object("goal", "32,60",
-                prop("Type", "spout") + prop("Filename", "/Zelvo/Objects/basic_drain.hs") +
-                    prop("SpoutType", "drain") + prop("Goal", "1") + prop("GoalPreset", preset));
+                worldPortalsProp("Type", "spout") +
+                    worldPortalsProp("Filename", "/Zelvo/Objects/basic_drain.hs") +
+                    worldPortalsProp("SpoutType", "drain") + worldPortalsProp("Goal", "1") +
+                    worldPortalsProp("GoalPreset", preset));
 }
 
 std::string meta(const std::string& body) {
@@ -67,8 +73,8 @@ protected:
     WorldLevelTest::SetUp();
     if (HasFatalFailure()) return;
     Zelvo::GameSettings::currentStoryline = ZC::SL_ZELVO;
-    mFiles->mFiles[kImage] = fixtureBytes("blank64");
-    mImages.push_back(kImage);
+    mFiles->mFiles[kWorldPortalsImage] = fixtureBytes("blank64");
+    mImages.push_back(kWorldPortalsImage);
   }
   void TearDown() override {
     mWorld.reset();
@@ -78,9 +84,9 @@ protected:
   }
 
   Zelvo::World& load(const std::string& body) {
-    mFiles->mFiles[kMeta] = meta(body);
+    mFiles->mFiles[kWorldPortalsMeta] = meta(body);
     build();
-    mWorld->loadLevel(kImage, kMeta, Orvane::SharedPtr<Orvane::Callback>());
+    mWorld->loadLevel(kWorldPortalsImage, kWorldPortalsMeta, Orvane::SharedPtr<Orvane::Callback>());
     return *mWorld;
   }
 
@@ -100,7 +106,7 @@ protected:
   }
   void step(int n) {
     for (int i = 0; i < n; ++i) {
-      for (size_t k = 0; k < mWorld->mObjects.size(); ++k) mWorld->mObjects[k]->update(kDt);
+      for (size_t k = 0; k < mWorld->mObjects.size(); ++k) mWorld->mObjects[k]->update(kWorldPortalsDt);
       if (!mWorld->mPortals.empty()) firstPortal().checkFinish();
     }
   }
@@ -205,11 +211,11 @@ TEST_F(WorldPortalsTest, ADoorThatCannotLoadLeavesEveryList) {
       "<Point pos=\"1 -1\"/></Shape></Shapes></InteractiveObject>";
   mFiles->mFiles["/Zelvo/Objects/generator.hs"] = mFiles->mFiles["/Zelvo/Objects/portal.hs"];
   mFiles->mFiles["/Zelvo/Objects/relay_spout.hs"] = mFiles->mFiles["/Zelvo/Objects/portal.hs"];
-  Zelvo::World& world =
-      load(portal("portal", "32,40", 2) +
-           object("gen", "20,30",
-                  prop("Type", "generator") + prop("Filename", "/Zelvo/Objects/generator.hs") +
-                      prop("ConnectedDoor0", "PORTAL_DOOR_0")));
+  Zelvo::World& world = load(portal("portal", "32,40", 2) +
+                             object("gen", "20,30",
+                                    worldPortalsProp("Type", "generator") +
+                                        worldPortalsProp("Filename", "/Zelvo/Objects/generator.hs") +
+                                        worldPortalsProp("ConnectedDoor0", "PORTAL_DOOR_0")));
   EXPECT_TRUE(doorNames().empty());
   EXPECT_TRUE(firstPortal().mDoors.empty());
   auto* generator = static_cast<Zelvo::Generator*>(world.mObjects.at(1));
@@ -221,8 +227,8 @@ TEST_F(WorldPortalsTest, ADoorThatCannotLoadLeavesEveryList) {
 
 TEST_F(WorldPortalsTest, DoorsOfALatePortalAreStillAdoptedAndLinked) {
   useFiles(true);
-  mFiles->mFiles[kImage] = fixtureBytes("blank64");
-  mFiles->mFiles[kMeta] = meta(chain(2));
+  mFiles->mFiles[kWorldPortalsImage] = fixtureBytes("blank64");
+  mFiles->mFiles[kWorldPortalsMeta] = meta(chain(2));
   build();
   int calls = 0;
   struct Count : Orvane::Callback {
@@ -230,7 +236,8 @@ TEST_F(WorldPortalsTest, DoorsOfALatePortalAreStillAdoptedAndLinked) {
     void invoke(void*) override { ++*calls; }
     int* calls;
   };
-  mWorld->loadLevel(kImage, kMeta, Orvane::SharedPtr<Orvane::Callback>(new Count(&calls)));
+  mWorld->loadLevel(kWorldPortalsImage, kWorldPortalsMeta,
+                    Orvane::SharedPtr<Orvane::Callback>(new Count(&calls)));
   for (int i = 0; i < 20 && mFiles->pendingCount() > 0; ++i) mFiles->answerPending();
   EXPECT_EQ(1, calls);
   std::vector<std::string> names = doorNames();
@@ -261,9 +268,9 @@ TEST_F(WorldPortalsTest, CharactersStandByTheFirstPortal) {
                         Case{ZC::SL_ZELVO, true, false, false}}) {
     SCOPED_TRACE(c.storyline + (c.bonus ? 1 : 0));
     Zelvo::GameSettings::currentStoryline = c.storyline;
-    Zelvo::World& world =
-        load((c.bonus ? std::string("<Properties>") + prop("BonusLevel", "1") + "</Properties>" : "") +
-             portal("p", "32,40", 1));
+    Zelvo::World& world = load(
+        (c.bonus ? std::string("<Properties>") + worldPortalsProp("BonusLevel", "1") + "</Properties>" : "") +
+        portal("p", "32,40", 1));
     EXPECT_EQ(c.hero, world.mHeroActor != nullptr);
     EXPECT_EQ(c.villain, world.mVroonActor != nullptr);
     EXPECT_EQ(firstPortal().getWorldPosition(), world.mFirstPortalPos);

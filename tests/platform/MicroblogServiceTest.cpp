@@ -20,9 +20,9 @@ using ZelvoPlatform::CapturedImage;
 using ZelvoPlatform::MicroblogClient;
 
 // Writes each report as one line naming the client it came from.
-class ReportLog : public ZelvoPlatform::MicroblogClientDelegate {
+class MicroblogServiceReportLog : public ZelvoPlatform::MicroblogClientDelegate {
 public:
-  explicit ReportLog(CallLog& log) : mLog(log) {}
+  explicit MicroblogServiceReportLog(CallLog& log) : mLog(log) {}
   void name(MicroblogClient* client, const std::string& who) { mNames.emplace_back(client, who); }
 
   void engineDidReceiveUserID(MicroblogClient* c, const std::string& user, const std::string&) override {
@@ -76,7 +76,7 @@ protected:
   ZelvoPlatform::RunLoop mRunLoop;
   ZelvoPlatform::LocalMicroblogService mService;
   CallLog mLog;
-  ReportLog mReports;
+  MicroblogServiceReportLog mReports;
 };
 
 TEST_F(LocalMicroblogTest, EveryCallIsAnsweredOnTheNextTurnAsNobodySignedIn) {
@@ -117,7 +117,7 @@ TEST_F(LocalMicroblogTest, ReportsGoToTheDelegateOfTheTurnAndNotToAGoneClient) {
   a->logIn();
   b->logIn();
   b.reset();
-  ReportLog later(mLog);
+  MicroblogServiceReportLog later(mLog);
   later.name(a.get(), "a-later");
   a->setDelegate(&later);
   mRunLoop.runTurnWork();
@@ -136,7 +136,7 @@ protected:
   CallLog mLog;
   CallLog mReportLog;
   ZelvoPlatform::RecordingMicroblogService mService;
-  ReportLog mReports;
+  MicroblogServiceReportLog mReports;
 };
 
 TEST_F(RecordingMicroblogTest, ClientsShareOneLoginAndLogWithoutSecrets) {

@@ -37,7 +37,7 @@ using ZelvoPlatform::GameMovieView;
 using ZelvoPlatform::MoviePlayer;
 using ZelvoPlatform::ZelvoGameViewController;
 
-const char* const kIntro = "/Zelvo/Movies/Introstory.mp4";
+const char* const kMovieIntro = "/Zelvo/Movies/Introstory.mp4";
 const char* const kPackIntro = "/Zelvo/Movies/1_pack_intro.mp4";
 const float kFrame = 1.0f / 60.0f;
 
@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(MovieBridgeTest, AMovieShowsWhenReadyAndPlaysItsFramesOnTheClock) {
-  mRig->play(kIntro);
+  mRig->play(kMovieIntro);
   EXPECT_EQ(mRig->player(), nullptr) << "nothing before the asset's values have loaded";
   ASSERT_TRUE(mRig->loadNewItem());
   ASSERT_NE(mRig->player(), nullptr);
@@ -169,7 +169,7 @@ TEST_F(MovieBridgeTest, TheEndIsToldOnceHidesTheViewAndCountsTheCutScene) {
     mLog.clear();
     Zelvo::GameSettings::mAtIntroStroy = c.atIntro;
     Zelvo::GameSettings::currentLevelPackIndex = c.packIndex;
-    start(kIntro);
+    start(kMovieIntro);
     mRig->tick(3.9f);
     EXPECT_EQ(countLines(mLog, "screen 1174"), 0u);
     mRig->tick(0.5f);
@@ -187,7 +187,7 @@ TEST_F(MovieBridgeTest, TheEndIsToldOnceHidesTheViewAndCountsTheCutScene) {
 }
 
 TEST_F(MovieBridgeTest, ASuspensionAtThreeSecondsGoesOnAtTwoAfterTheSeek) {
-  start(kIntro);
+  start(kMovieIntro);
   mRig->tick(3.0f);
   EXPECT_NEAR(mRig->time(), 3.0, 0.02);
   mViewController->suspended();
@@ -213,18 +213,18 @@ TEST_F(MovieBridgeTest, StopsAndNewerRequestsCancelLoadsAndSeeksStillPending) {
   const Case cases[] = {
       {"stopped before ready",
        [](MovieRig& rig) {
-         rig.play(kIntro);
+         rig.play(kMovieIntro);
          ASSERT_TRUE(rig.loadNewItem());
          rig.send(Zelvo::MSG_STOP_MOVIE, Orvane::PropertyList());
        }},
       {"stopped while loading",
        [](MovieRig& rig) {
-         rig.play(kIntro);
+         rig.play(kMovieIntro);
          rig.send(Zelvo::MSG_STOP_MOVIE, Orvane::PropertyList());
        }},
       {"stopped while seeking",
        [](MovieRig& rig) {
-         rig.play(kIntro);
+         rig.play(kMovieIntro);
          ASSERT_TRUE(rig.loadNewItem());
          rig.controller.updateMovie(kFrame);
          rig.tick(2.0f);
@@ -250,7 +250,7 @@ TEST_F(MovieBridgeTest, StopsAndNewerRequestsCancelLoadsAndSeeksStillPending) {
 }
 
 TEST_F(MovieBridgeTest, ASecondRequestReplacesTheFirst) {
-  mRig->play(kIntro);
+  mRig->play(kMovieIntro);
   ASSERT_TRUE(mRig->loadNewItem());
   const auto first = mViewController->mPlayerItem;
   mRig->play(kPackIntro);
@@ -265,7 +265,7 @@ TEST_F(MovieBridgeTest, ASecondRequestReplacesTheFirst) {
 
   // A newer request while the first still loads: only the newer one plays.
   mLog.clear();
-  mRig->play(kIntro);
+  mRig->play(kMovieIntro);
   mRig->play(kPackIntro);
   ASSERT_TRUE(mRig->loadNewItem());
   mRig->turnAWhile();
@@ -275,7 +275,7 @@ TEST_F(MovieBridgeTest, ASecondRequestReplacesTheFirst) {
 TEST_F(MovieBridgeTest, ResumeRequestStartsOnlyAStoppedPlayer) {
   mRig->send(Zelvo::MSG_RESUME_MOVIE, Orvane::PropertyList());  // no player: nothing
   EXPECT_EQ(mRig->player(), nullptr);
-  start(kIntro);
+  start(kMovieIntro);
   mRig->player()->pause();
   mRig->send(Zelvo::MSG_RESUME_MOVIE, Orvane::PropertyList());
   EXPECT_EQ(mRig->player()->rate(), 1.0f);
@@ -291,7 +291,7 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
   std::string intro;
   {
-    std::ifstream in(std::string(ZELVO_MOVIE_PATTERN_DIR) + kIntro, std::ios::binary);
+    std::ifstream in(std::string(ZELVO_MOVIE_PATTERN_DIR) + kMovieIntro, std::ios::binary);
     intro.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ASSERT_GT(intro.size(), 1000u);
@@ -369,10 +369,10 @@ TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
   ASSERT_TRUE(temporary.made());
   const std::string dir = temporary.path();
   std::filesystem::create_directories(dir + "/Zelvo/Movies");
-  std::filesystem::copy_file(std::string(ZELVO_MOVIE_PATTERN_DIR) + kIntro, dir + kIntro,
+  std::filesystem::copy_file(std::string(ZELVO_MOVIE_PATTERN_DIR) + kMovieIntro, dir + kMovieIntro,
                              std::filesystem::copy_options::overwrite_existing);
   Zelvo::GameSettings::ContentBasePath = dir;
-  mRig->play(kIntro);
+  mRig->play(kMovieIntro);
   ASSERT_TRUE(mRig->loadNewItem());
   std::filesystem::remove_all(dir);
   ::testing::internal::CaptureStderr();
@@ -431,7 +431,7 @@ TEST_F(MovieBridgeTest, PullingTheHeadphonesOutGoesOnASecondEarlierOncePerRun) {
   EXPECT_EQ(mViewController->getPreAudioRouteState(), "Headphone");
   route.change("Speaker");  // no movie shown: nothing
   EXPECT_EQ(mViewController->getPreAudioRouteState(), "Headphone");
-  start(kIntro);
+  start(kMovieIntro);
   mRig->tick(2.5f);
   route.change("HeadsetInOut");  // neither route: nothing
   route.change("Headphone");     // plugging in: nothing
@@ -482,7 +482,7 @@ TEST_F(MovieSoundTest, TheMusicVolumeAtTheStartDecidesTheMoviesSound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "music " << c.volumeAtStart << " then " << c.volumeLater);
     manager()->setMusicVolume(c.volumeAtStart);
-    mRig->play(kIntro);
+    mRig->play(kMovieIntro);
     ASSERT_TRUE(mRig->loadNewItem());
     mController->updateMovie(kFrame);
     ASSERT_TRUE(mRig->shown());
@@ -567,7 +567,7 @@ protected:
 };
 
 TEST_F(MovieViewGLTest, TheFrameLoopDrawsTheMovieOverTheGameClippedToItsFrame) {
-  mRig->play(kIntro);
+  mRig->play(kMovieIntro);
   ASSERT_TRUE(mRig->loadNewItem());
   ZelvoPlatform::Image image = frameDrawn();
   EXPECT_EQ(ZelvoMovieGen::readFrameNumber(image.pixels.data(), image.width, image.height, false), 0);

@@ -1,4 +1,4 @@
-// The view tree: points through transforms, which view a finger hits, and fingers delivered to
+// The view tree: points through transforms, which view a viewsTreeFinger hits, and fingers delivered to
 // the view they began on even when it goes away under them.
 #include <gtest/gtest.h>
 
@@ -16,15 +16,15 @@ namespace {
 
 using namespace ZelvoPlatform;
 
-const float kQuarterTurn = static_cast<float>(M_PI / 2);
+const float kViewsTreeQuarterTurn = static_cast<float>(M_PI / 2);
 
-TouchPoint finger(float x, float y, int64_t id = 1) {
+TouchPoint viewsTreeFinger(float x, float y, int64_t id = 1) {
   return {0, id, x, y, x, y};
 }
 
 TEST(ViewsTree, PointsGoThroughEveryAncestorsTransform) {
   View parent(ViewRect{100, 100, 100, 50});
-  parent.setTransform({kQuarterTurn, 1, 1});
+  parent.setTransform({kViewsTreeQuarterTurn, 1, 1});
   auto child = std::make_shared<View>(ViewRect{10, 5, 20, 10});
   child->setTransform({0, 2, 2});
   parent.addSubview(child);
@@ -121,13 +121,13 @@ const HitCase kHitCases[] = {
     // (the child) is at window (170, 85).
     {"rotatedChild",
      [](View& parent, View&, Button&) {
-       parent.setTransform({kQuarterTurn, 1, 1});
+       parent.setTransform({kViewsTreeQuarterTurn, 1, 1});
      },
      {170, 85},
      "child"},
     {"rotatedWhereChildWas",
      [](View& parent, View&, Button&) {
-       parent.setTransform({kQuarterTurn, 1, 1});
+       parent.setTransform({kViewsTreeQuarterTurn, 1, 1});
      },
      {105, 105},
      "none"},
@@ -201,15 +201,15 @@ TEST(ViewsTree, FingersReachViewsBeforeTheGame) {
   auto panel = std::make_shared<View>(ViewRect{100, 100, 50, 50});
   window.addSubview(panel);
 
-  const TouchPoint outside = finger(10, 10, 1);
+  const TouchPoint outside = viewsTreeFinger(10, 10, 1);
   EXPECT_FALSE(window.touchesBegan(&outside, 1));
   EXPECT_FALSE(window.touchesMoved(&outside, 1));
   EXPECT_FALSE(window.touchesEnded(&outside, 1));
 
-  const TouchPoint inside = finger(120, 120, 2);
+  const TouchPoint inside = viewsTreeFinger(120, 120, 2);
   EXPECT_TRUE(window.touchesBegan(&inside, 1));
-  // The finger stays with the view wherever it goes.
-  const TouchPoint away = finger(10, 10, 2);
+  // The viewsTreeFinger stays with the view wherever it goes.
+  const TouchPoint away = viewsTreeFinger(10, 10, 2);
   EXPECT_TRUE(window.touchesMoved(&away, 1));
   EXPECT_TRUE(window.touchesEnded(&away, 1));
   EXPECT_FALSE(window.touchesEnded(&away, 1));
@@ -230,7 +230,7 @@ TEST(ViewsTree, AButtonMayRemoveItselfWhileAFingerLiftsOnIt) {
     });
     root->addSubview(button);
   }
-  const TouchPoint t = finger(20, 20);
+  const TouchPoint t = viewsTreeFinger(20, 20);
   ASSERT_TRUE(window.touchesBegan(&t, 1));
   EXPECT_TRUE(window.touchesEnded(&t, 1));
   EXPECT_EQ(pressed, 1);
@@ -251,10 +251,10 @@ TEST(ViewsTree, AViewRemovedDuringATouchHearsNoMoreOfIt) {
     window.addSubview(button);
     watch = button;
   }
-  const TouchPoint t = finger(20, 20);
+  const TouchPoint t = viewsTreeFinger(20, 20);
   ASSERT_TRUE(window.touchesBegan(&t, 1));
   watch.lock()->removeFromSuperview();
-  EXPECT_TRUE(window.touchesEnded(&t, 1));  // still the views' finger, not the game's
+  EXPECT_TRUE(window.touchesEnded(&t, 1));  // still the views' viewsTreeFinger, not the game's
   EXPECT_EQ(pressed, 0);
   EXPECT_TRUE(watch.expired());
 }

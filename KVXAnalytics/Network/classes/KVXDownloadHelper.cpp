@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kTag = "KVX";
+const char* const kKVXDownloadHelperTag = "KVX";
 const double kTrafficCheckDelay = 5.0;
 const double kProbeInterval = 0.5;
 const int kTrafficThreads = 2;
@@ -34,7 +34,7 @@ const char* const KVXDownloadHelper::kKVXDownloadHelperKey = "kKVXDownloadHelper
 
 bool KVXDownloadHelper::onMainThread() {
   if (ZelvoPlatform::MainThread::isMainThread()) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::FATAL, "Expect to be on main thread!\n");
+  Orvane::Logger::printf(kKVXDownloadHelperTag, Orvane::Logger::FATAL, "Expect to be on main thread!\n");
   return false;
 }
 

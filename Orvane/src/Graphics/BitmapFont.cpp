@@ -43,7 +43,7 @@ private:
   PropertyList mRequest;
 };
 
-bool isElement(const xmlNode* node, const char* name) {
+bool bitmapFontIsElement(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
@@ -199,8 +199,8 @@ void BitmapFont::_xmlFileLoaded(void* params) {
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
     Logger::printf(kTag, Logger::DEBUG, "node name: %s\n", reinterpret_cast<const char*>(node->name));
-    if (isElement(node, "info")) mFaceName = stringAttribute(node, "face");
-    if (!isElement(node, "common")) continue;
+    if (bitmapFontIsElement(node, "info")) mFaceName = stringAttribute(node, "face");
+    if (!bitmapFontIsElement(node, "common")) continue;
     Logger::printf(kTag, Logger::DEBUG, "\n\nBitmapFont constructor - found common");
     pageSize = Vector2(floatAttribute(node, "scaleW"), floatAttribute(node, "scaleH"));
     mDrawScale = floatAttribute(node, "drawScale", 1.0f);
@@ -214,12 +214,12 @@ void BitmapFont::_xmlFileLoaded(void* params) {
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
     Logger::printf(kTag, Logger::DEBUG, "looping through sub categories\n");
-    if (!isElement(node, "pages")) continue;
+    if (!bitmapFontIsElement(node, "pages")) continue;
     Logger::printf(kTag, Logger::DEBUG, "looping through pages\n");
     for (xmlNode* page = node->children; page != nullptr; page = page->next) {
       if (page->type != XML_ELEMENT_NODE) continue;
       Logger::printf(kTag, Logger::DEBUG, "found file name\n");
-      if (isElement(page, "page")) mPageFiles.push_back(stringAttribute(page, "file"));
+      if (bitmapFontIsElement(page, "page")) mPageFiles.push_back(stringAttribute(page, "file"));
     }
   }
   Logger::printf(kTag, Logger::DEBUG, "after page\n");
@@ -228,9 +228,9 @@ void BitmapFont::_xmlFileLoaded(void* params) {
                    pageSize.y);
 
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
-    if (!isElement(node, "chars")) continue;
+    if (!bitmapFontIsElement(node, "chars")) continue;
     for (xmlNode* c = node->children; c != nullptr; c = c->next) {
-      if (!isElement(c, "char")) continue;
+      if (!bitmapFontIsElement(c, "char")) continue;
       const float x = floatAttribute(c, "x"), y = floatAttribute(c, "y");
       const float w = floatAttribute(c, "width"), h = floatAttribute(c, "height");
       GlyphInfo glyph;
@@ -247,9 +247,9 @@ void BitmapFont::_xmlFileLoaded(void* params) {
   _addEmptyGlyphs();
 
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
-    if (!isElement(node, "kernings")) continue;
+    if (!bitmapFontIsElement(node, "kernings")) continue;
     for (xmlNode* k = node->children; k != nullptr; k = k->next) {
-      if (!isElement(k, "kerning")) continue;
+      if (!bitmapFontIsElement(k, "kerning")) continue;
       const int first = intAttribute(k, "first"), second = intAttribute(k, "second");
       const int amount = intAttribute(k, "amount");
       const std::string key = kerningKey(first, second);

@@ -23,7 +23,7 @@ std::map<sqlite3*, unsigned long> DatabaseManager::mStatementFailures;
 namespace {
 
 const char* kTag = "Orvane";
-const SQLBindings kNoBindings;
+const SQLBindings kDatabaseManagerNoBindings;
 
 // Enough for every query text the game uses over and over; the rest are finalized on release.
 const size_t kMaxIdleStatementsPerConnection = 64;
@@ -282,7 +282,7 @@ void DatabaseManager::finalizeCached(sqlite3* db) {
 }
 
 bool DatabaseManager::queryDatabase(int key, const std::string& sql) {
-  return queryDatabase(key, sql, kNoBindings);
+  return queryDatabase(key, sql, kDatabaseManagerNoBindings);
 }
 
 bool DatabaseManager::queryDatabase(int key, const std::string& sql, const SQLBindings& bindings) {
@@ -337,7 +337,7 @@ bool DatabaseManager::updateEntry(const std::string& table, const std::string& s
 
 bool DatabaseManager::incrementValue(int key, const std::string& table, const std::string& column,
                                      const std::string& where) {
-  return incrementValue(key, table, column, where, kNoBindings);
+  return incrementValue(key, table, column, where, kDatabaseManagerNoBindings);
 }
 
 bool DatabaseManager::incrementValue(int key, const std::string& table, const std::string& column,
@@ -356,7 +356,7 @@ bool DatabaseManager::incrementValue(int key, const std::string& table, const st
 
 bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, const std::string& column,
                                              const int& delta, const std::string& where) {
-  return updateEntryViaAddition(key, table, column, delta, where, kNoBindings);
+  return updateEntryViaAddition(key, table, column, delta, where, kDatabaseManagerNoBindings);
 }
 
 bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, const std::string& column,
@@ -375,7 +375,7 @@ bool DatabaseManager::updateEntryViaAddition(int key, const std::string& table, 
 bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
                                                   const std::string& column, const int& value,
                                                   const std::string& where) {
-  return updateEntryWithLargestValue(key, table, column, value, where, kNoBindings);
+  return updateEntryWithLargestValue(key, table, column, value, where, kDatabaseManagerNoBindings);
 }
 
 bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& table,
@@ -395,7 +395,7 @@ bool DatabaseManager::updateEntryWithLargestValue(int key, const std::string& ta
 
 int DatabaseManager::sumColAsInt(int key, const std::string& column, const std::string& table,
                                  const std::string& where) {
-  return sumColAsInt(key, column, table, where, kNoBindings);
+  return sumColAsInt(key, column, table, where, kDatabaseManagerNoBindings);
 }
 
 int DatabaseManager::sumColAsInt(int key, const std::string& column, const std::string& table,
@@ -420,7 +420,7 @@ int DatabaseManager::sumColAsInt(int key, const std::string& sql) {
 
 int DatabaseManager::numResults(int key, const std::string& cols, const std::string& table,
                                 const std::string& where) {
-  return numResults(key, cols, table, where, kNoBindings);
+  return numResults(key, cols, table, where, kDatabaseManagerNoBindings);
 }
 
 int DatabaseManager::numResults(int key, const std::string& cols, const std::string& table,
@@ -433,7 +433,7 @@ int DatabaseManager::numResults(int key, const std::string& cols, const std::str
 
 int DatabaseManager::getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
                                          const std::string& where) {
-  return getPlayerPlayedTime(key, table, column, where, kNoBindings);
+  return getPlayerPlayedTime(key, table, column, where, kDatabaseManagerNoBindings);
 }
 
 int DatabaseManager::getPlayerPlayedTime(int key, const std::string& table, const std::string& column,

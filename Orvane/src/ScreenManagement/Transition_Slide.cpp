@@ -19,9 +19,9 @@
 namespace Orvane {
 
 namespace {
-const double kPi = 3.14159265358979323846;
+const double kTransitionSlidePi = 3.14159265358979323846;
 const Color kBlack(0, 0, 0, 255);
-const Color kWhite(255, 255, 255, 255);
+const Color kTransitionSlideWhite(255, 255, 255, 255);
 const Color kTransparent(0, 0, 0, 0);
 
 // NaN counts as 0.
@@ -229,15 +229,16 @@ void Transition_Slide::draw() {
   float q = mElapsed / half;
   if (mElapsed >= half && mStage > 1) q = (mElapsed - half) / half;
   // A long frame past the end of a half must not swing the ease back.
-  const float e = float(0.5 - 0.5 * std::cos(kPi * double(clamp01(q))));
+  const float e = float(0.5 - 0.5 * std::cos(kTransitionSlidePi * double(clamp01(q))));
   const Vector2 picture = lerp(mPictureStart, mPictureEnd, e);
   const Vector2 mask = lerp(mMaskStart, mMaskEnd, e);
   _loadViewProjection();
   QuadHelper::drawQuad(mCaptureTexture, picture, 0, ScreenCoord::sScreenSize, Rect(Vector2(0, 0), mCaptureUV),
-                       kWhite);
+                       kTransitionSlideWhite);
   if (mMaskTexture)
     QuadHelper::drawQuad(mMaskTexture->mName, mask, 0, Vector2(mMaskSize.x, -mMaskSize.y),
-                         Rect(mMaskTexture->mMinUV, mMaskTexture->mMaxUV - mMaskTexture->mMinUV), kWhite);
+                         Rect(mMaskTexture->mMinUV, mMaskTexture->mMaxUV - mMaskTexture->mMinUV),
+                         kTransitionSlideWhite);
   else
     QuadHelper::drawQuadColored(mask, 0, mMaskSize, mMaskColor);
   if (mFontName.empty()) return;

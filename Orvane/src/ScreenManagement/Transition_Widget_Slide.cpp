@@ -15,7 +15,7 @@
 namespace Orvane {
 
 namespace {
-const float kPi = 3.14159265f;
+const float kTransitionWidgetSlidePi = 3.14159265f;
 const float kNotMet = -1;
 
 // A zero duration makes a zero quarter: its stage counts as over once reached, not as 0 / 0.
@@ -24,7 +24,7 @@ float fraction(float part, float whole) {
   return part >= 0 ? 1.0f : 0.0f;
 }
 
-float clamp01(float v) {
+float transitionWidgetSlideClamp01(float v) {
   return !(v > 0) ? 0 : (v > 1 ? 1 : v);
 }
 
@@ -122,7 +122,7 @@ void Transition_Widget_Slide::_setPositionsByDirection(AABB box) {
 
 float Transition_Widget_Slide::_ease(float x) {
   if (!(x > 0)) return 0;
-  return 0.5f - 0.5f * std::cos(kPi * std::min(x, 1.0f));
+  return 0.5f - 0.5f * std::cos(kTransitionWidgetSlidePi * std::min(x, 1.0f));
 }
 
 Vector2 Transition_Widget_Slide::_place(float x) const {
@@ -177,7 +177,8 @@ unsigned int Transition_Widget_Slide::update(float elapsedSeconds) {
     if (!mPlayIn) return TP_Covering;
     // The box reaches the centre after a quarter; the caption fades in over the second quarter.
     _moveSweepBox(mStartPosition + (mCentre - mStartPosition) * _ease(fraction(mElapsed, quarter)));
-    mFontDrawColor = _lerpColor(mFontStartColor, mFontColor, clamp01(fraction(mElapsed - quarter, quarter)));
+    mFontDrawColor = _lerpColor(mFontStartColor, mFontColor,
+                                transitionWidgetSlideClamp01(fraction(mElapsed - quarter, quarter)));
     _findWidgetsInAABB();
     _updateWidgetManagers(elapsedSeconds);
     return TP_Covering;
@@ -231,7 +232,7 @@ unsigned int Transition_Widget_Slide::_updateUncover(float elapsedSeconds) {
   if (!mOutroPrepared) _prepareOutro();
   const float p = fraction(mElapsed - mDuration * 0.5f - mPause, mDuration * 0.25f);
   _moveSweepBox(mCentre + (mEndPosition - mCentre) * _ease(p));
-  mFontDrawColor = _lerpColor(mFontColor, mFontStartColor, clamp01(p));
+  mFontDrawColor = _lerpColor(mFontColor, mFontStartColor, transitionWidgetSlideClamp01(p));
   _findWidgetsInAABB();
   _updateWidgetManagers(elapsedSeconds);
   return TP_Uncovering;

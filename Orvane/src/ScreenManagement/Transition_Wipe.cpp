@@ -8,7 +8,7 @@ namespace Orvane {
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kTransitionWipePi = 3.14159265358979323846;
 
 Vector2 toView(const Vector2& relative) {
   return ScreenCoord::toScreen(ScreenCoord(relative, Vector2(0, 0)));
@@ -16,7 +16,7 @@ Vector2 toView(const Vector2& relative) {
 
 // Ease in and out over progress 0..1.
 float eased(float progress) {
-  return float(0.5 - 0.5 * std::cos(kPi * progress));
+  return float(0.5 - 0.5 * std::cos(kTransitionWipePi * progress));
 }
 
 // Relative positions, indexed by direction: where a quad moving that way enters and leaves.

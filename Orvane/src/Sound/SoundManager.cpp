@@ -23,7 +23,7 @@ AudioKit* SoundManager::mAudioKit = nullptr;
 
 namespace {
 
-const char* const kTag = "Orvane-Sound";
+const char* const kSoundManagerTag = "Orvane-Sound";
 const unsigned kRequiredKitVersion = 0x43600;
 const int kMaxChannels = 64;
 
@@ -103,7 +103,7 @@ bool SoundManager::_createChannelGroup(const char* name, const char* label, Audi
   const AudioKit::Result result = mSystem->createChannelGroup(name, group);
   if (result == AudioKit::OK) return true;
   *group = nullptr;
-  Logger::printf(kTag, Logger::ERROR, "ERROR creating channel group for %s! [%s]\n", label,
+  Logger::printf(kSoundManagerTag, Logger::ERROR, "ERROR creating channel group for %s! [%s]\n", label,
                  AudioKit::errorString(result));
   return false;
 }
@@ -112,35 +112,37 @@ bool SoundManager::_createChannelGroup(const char* name, const char* label, Audi
 // success keeps the running system rather than making another.
 bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
   if (mInitialized) {
-    Logger::printf(kTag, Logger::DEBUG, "SoundManager::init - already initialized\n");
+    Logger::printf(kSoundManagerTag, Logger::DEBUG, "SoundManager::init - already initialized\n");
     return true;
   }
   AudioKit::Result result = AudioKit::ERR_UNINITIALIZED;
   if (mAudioKit != nullptr) result = mAudioKit->createSystem(&mSystem);
   if (result != AudioKit::OK) {
     mSystem = nullptr;
-    Logger::printf(kTag, Logger::ERROR, "cannot create the audio system: %s\n",
+    Logger::printf(kSoundManagerTag, Logger::ERROR, "cannot create the audio system: %s\n",
                    AudioKit::errorString(result));
     return false;
   }
   unsigned version = 0;
   mSystem->getVersion(&version);
   if (version < kRequiredKitVersion) {
-    Logger::printf(kTag, Logger::ERROR, "the audio kit is version %08x; the game needs %08x or later\n",
-                   version, kRequiredKitVersion);
+    Logger::printf(kSoundManagerTag, Logger::ERROR,
+                   "the audio kit is version %08x; the game needs %08x or later\n", version,
+                   kRequiredKitVersion);
     _releaseSystem();
     return false;
   }
   result = mSystem->init(kMaxChannels, 0);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "cannot start the audio system: %s\n", AudioKit::errorString(result));
+    Logger::printf(kSoundManagerTag, Logger::ERROR, "cannot start the audio system: %s\n",
+                   AudioKit::errorString(result));
     _releaseSystem();
     return false;
   }
   int rate = 0, format = 0, outChannels = 0, inChannels = 0, resampleMethod = 0, bits = 0;
   mSystem->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampleMethod, &bits);
   Logger::printf(
-      kTag, Logger::DEBUG,
+      kSoundManagerTag, Logger::DEBUG,
       "sampleRate[%d]  format[%d]  outChannels[%d] inputChannels[%d] resampleMethod[%d] bits[%d]\n", rate,
       format, outChannels, inChannels, resampleMethod, bits);
   mSystem->setSoftwareFormat(static_cast<int>(sampleRate), format, outChannels, inChannels, resampleMethod);
@@ -163,7 +165,7 @@ void SoundManager::_initConfigFileRead(void* data) {
   delete[] params->buffer;
   params->buffer = nullptr;
   if (root == nullptr) return;
-  Logger::printf(kTag, Logger::DEBUG, "SoundManager::init - filename:%s\n", params->path.c_str());
+  Logger::printf(kSoundManagerTag, Logger::DEBUG, "SoundManager::init - filename:%s\n", params->path.c_str());
   for (Element child = Element(root).getChildIterator(); child.mCurrentNode != nullptr; ++child) {
     const std::string name = child.getNodeName();
     if (name == "Group")
@@ -201,7 +203,7 @@ void SoundManager::_parseMusicGroups(void* musicNode) {
       const std::string fileName = stringAttribute(track, "filename");
       MusicGroup& entry = mMusicGroups[static_cast<unsigned int>(id)];
       if (!SoundPaths::staysInside(fileName)) {
-        Logger::printf(kTag, Logger::WARN, "SoundManager: track '%s' leaves the content tree\n",
+        Logger::printf(kSoundManagerTag, Logger::WARN, "SoundManager: track '%s' leaves the content tree\n",
                        fileName.c_str());
         entry.mMissingTracks.push_back(fileName);
         continue;
@@ -221,7 +223,7 @@ void SoundManager::_parseFolderMappings(void* mappingsNode) {
     Language language = UNKNOWN_LANGUAGE;
     if (!TextManager::stringToLanguage(stringAttribute(mapping, "language"), language)) continue;
     const std::string folder = stringAttribute(mapping, "folder");
-    Logger::printf(kTag, Logger::DEBUG,
+    Logger::printf(kSoundManagerTag, Logger::DEBUG,
                    "SoundManager::init - found mapping for language '%s' is folder '%s'\n",
                    TextManager::languageToString(language).c_str(), folder.c_str());
     setLocalizedFolderMapping(language, folder);
@@ -231,8 +233,8 @@ void SoundManager::_parseFolderMappings(void* mappingsNode) {
 // The folder becomes one component of content paths, so it may not name a way out of them.
 void SoundManager::setLocalizedFolderMapping(Language language, const std::string& folder) {
   if (!SoundPaths::isFolderName(folder)) {
-    Logger::printf(kTag, Logger::WARN, "SoundManager: '%s' is not a folder name; mapping skipped\n",
-                   folder.c_str());
+    Logger::printf(kSoundManagerTag, Logger::WARN,
+                   "SoundManager: '%s' is not a folder name; mapping skipped\n", folder.c_str());
     return;
   }
   mLocalizedFolders[language] = folder;
@@ -244,7 +246,7 @@ void SoundManager::initDefaultSubtitleText() {
       if (!sound.isVoice) continue;
       const std::string key = StringHelper::removeExtension(StringHelper::removePath(sound.fileName));
       if (TextManager::subtitleExists(key)) sound.subtitleKey = key;
-      Logger::printf(kTag, Logger::DEBUG, "Subtitle found for [%s] --> '%s'\n", key.c_str(),
+      Logger::printf(kSoundManagerTag, Logger::DEBUG, "Subtitle found for [%s] --> '%s'\n", key.c_str(),
                      TextManager::getString(key).c_str());
     }
   }
@@ -253,7 +255,7 @@ void SoundManager::initDefaultSubtitleText() {
 void SoundManager::debugLogMemory() {
   int current = 0, maximum = 0;
   if (mAudioKit != nullptr) mAudioKit->getMemoryStats(&current, &maximum, true);
-  Logger::printf(kTag, Logger::DEBUG,
+  Logger::printf(kSoundManagerTag, Logger::DEBUG,
                  "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n", current,
                  maximum);
   if (mSystem == nullptr) return;
@@ -273,12 +275,12 @@ void SoundManager::debugLogMemory() {
                {"SOUND\t%d\n", details.sound},
                {"STREAM BUFFER\t%d\n", details.streamBuffer},
                {"TOTAL\t%d\n", total}};
-  Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
-  Logger::printf(kTag, Logger::DEBUG, "NAME\tBYTES:\n");
-  Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
+  Logger::printf(kSoundManagerTag, Logger::DEBUG, "---------------------------\n");
+  Logger::printf(kSoundManagerTag, Logger::DEBUG, "NAME\tBYTES:\n");
+  Logger::printf(kSoundManagerTag, Logger::DEBUG, "---------------------------\n");
   for (const auto& line : lines)
-    Logger::printf(kTag, Logger::DEBUG, line.format, static_cast<int>(line.value));
-  Logger::printf(kTag, Logger::DEBUG, "---------------------------\n");
+    Logger::printf(kSoundManagerTag, Logger::DEBUG, line.format, static_cast<int>(line.value));
+  Logger::printf(kSoundManagerTag, Logger::DEBUG, "---------------------------\n");
 }
 
 }  // namespace Orvane

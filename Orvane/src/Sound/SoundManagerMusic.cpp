@@ -12,7 +12,7 @@
 namespace Orvane {
 
 namespace {
-const char* const kTag = "Orvane-Sound";
+const char* const kSoundManagerMusicTag = "Orvane-Sound";
 const unsigned kStreamMode = AudioKit::MODE_LOOP_NORMAL | AudioKit::MODE_SOFTWARE;
 }  // namespace
 
@@ -21,8 +21,8 @@ bool SoundManager::_streamMusicAtPath(const std::string& path, int group, int tr
   AudioKit::Result result = AudioKit::ERR_UNINITIALIZED;
   if (mSystem != nullptr) result = mSystem->createStream(path.c_str(), kStreamMode, &mMusicStream);
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(),
-                   AudioKit::errorString(result));
+    Logger::printf(kSoundManagerMusicTag, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n",
+                   path.c_str(), AudioKit::errorString(result));
     mMusicStream = nullptr;
     return false;
   }
@@ -31,7 +31,8 @@ bool SoundManager::_streamMusicAtPath(const std::string& path, int group, int tr
   result = mSystem->playSound(mMusicStream, false, &mMusicChannel);
   // A track that cannot sound is not reported as started.
   if (result != AudioKit::OK) {
-    Logger::printf(kTag, Logger::ERROR, "ERROR playing sound! [%s]\n", AudioKit::errorString(result));
+    Logger::printf(kSoundManagerMusicTag, Logger::ERROR, "ERROR playing sound! [%s]\n",
+                   AudioKit::errorString(result));
     stopMusic();
     return false;
   }
@@ -56,15 +57,16 @@ bool SoundManager::playSpecificMusicFromGroup(int group, int track) {
   if (systemMusicIsPlaying() || mMusicGroups.empty()) return false;
   std::map<unsigned int, MusicGroup>::iterator entry = mMusicGroups.find(static_cast<unsigned int>(group));
   if (entry == mMusicGroups.end()) {
-    Logger::printf(kTag, Logger::INFO, "Muisc group does not exist group: %i\n", group);
+    Logger::printf(kSoundManagerMusicTag, Logger::INFO, "Muisc group does not exist group: %i\n", group);
     return false;
   }
   if (static_cast<unsigned>(track) >= entry->second.mLiveTracks.size()) {
-    Logger::printf(kTag, Logger::INFO, "not in live music group: %i  track id: %i\n", group, track);
+    Logger::printf(kSoundManagerMusicTag, Logger::INFO, "not in live music group: %i  track id: %i\n", group,
+                   track);
     return false;
   }
   const std::string path = entry->second.mLiveTracks[static_cast<size_t>(track)];
-  Logger::printf(kTag, Logger::INFO, "music track: %s\n", path.c_str());
+  Logger::printf(kSoundManagerMusicTag, Logger::INFO, "music track: %s\n", path.c_str());
   return _streamMusicAtPath(path, group, track);
 }
 

@@ -11,7 +11,7 @@
 namespace Orvane {
 
 namespace {
-const char* const kTag = "Orvane-Sound";
+const char* const kSoundManagerPlaybackTag = "Orvane-Sound";
 }  // namespace
 
 AudioChannelGroup* SoundManager::_groupFor(const SoundInfo& info) const {
@@ -134,7 +134,7 @@ bool SoundManager::systemMusicIsPlaying() {
   if (mAudioKit != nullptr) {
     const AudioKit::Result result = mAudioKit->otherAudioIsPlaying(&playing);
     if (result != AudioKit::OK) {
-      Logger::printf(kTag, Logger::ERROR, "ERROR checking for system music: [%s]\n",
+      Logger::printf(kSoundManagerPlaybackTag, Logger::ERROR, "ERROR checking for system music: [%s]\n",
                      AudioKit::errorString(result));
       playing = false;
     }

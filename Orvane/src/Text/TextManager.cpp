@@ -16,7 +16,7 @@ std::vector<Language> TextManager::mLanguagesToLoad;
 
 namespace {
 
-const char* kTag = "Orvane";
+const char* kTextManagerTag = "Orvane";
 // The file manager keeps a pointer to a request's userData until the read completes.
 const PropertyList kNoUserData;
 
@@ -97,21 +97,22 @@ void TextManager::_loadScriptFromBuffer(const char* data, size_t length) {
 
   const std::vector<std::string> cells = StringHelper::split(header, '\t');
   if (cells.empty() || cells[0] != "TEXT_ID") {
-    Logger::printf(kTag, Logger::ERROR, "text table refused: its first header cell is not TEXT_ID\n");
+    Logger::printf(kTextManagerTag, Logger::ERROR,
+                   "text table refused: its first header cell is not TEXT_ID\n");
     mLanguagesToLoad.clear();
     return;
   }
   const size_t columnCount = cells.size();
   std::vector<Language> columns(columnCount, UNKNOWN_LANGUAGE);
-  Logger::printf(kTag, Logger::DEBUG, "===PARSED COLUMNS===\n");
+  Logger::printf(kTextManagerTag, Logger::DEBUG, "===PARSED COLUMNS===\n");
   for (size_t i = 1; i < columnCount; ++i) {
     Language language = UNKNOWN_LANGUAGE;
     if (!stringToLanguage(cells[i], language)) language = UNKNOWN_LANGUAGE;
     columns[i] = language;
-    Logger::printf(kTag, Logger::DEBUG, "column [%d] is %s\n", static_cast<int>(i),
+    Logger::printf(kTextManagerTag, Logger::DEBUG, "column [%d] is %s\n", static_cast<int>(i),
                    languageToString(language).c_str());
   }
-  Logger::printf(kTag, Logger::DEBUG, "====================\n");
+  Logger::printf(kTextManagerTag, Logger::DEBUG, "====================\n");
 
   const size_t bodyStart = headerEnd < length ? headerEnd + 1 : length;
   size_t column = 0;
@@ -130,7 +131,7 @@ void TextManager::_loadScriptFromBuffer(const char* data, size_t length) {
       // Every row but the first starts after the line break that follows the previous row's
       // last tab; a key without one means some row had the wrong number of cells.
       if (!firstKey && (cell.empty() || cell[0] != '\n') && !warnedMisaligned) {
-        Logger::printf(kTag, Logger::WARN,
+        Logger::printf(kTextManagerTag, Logger::WARN,
                        "text table row with the wrong number of cells before key \"%s\"\n",
                        withoutLeadingLineBreaks(cell).c_str());
         warnedMisaligned = true;
@@ -140,14 +141,15 @@ void TextManager::_loadScriptFromBuffer(const char* data, size_t length) {
     } else if (mLanguagesToLoad.empty() || contains(mLanguagesToLoad, columns[column])) {
       const std::string text = withoutLeadingLineBreaks(cell);
       mDictionary[columns[column]][key] = text;
-      Logger::printf(kTag, Logger::DEBUG, "Inserted \"%s\" into %s at key %s\n", text.c_str(),
+      Logger::printf(kTextManagerTag, Logger::DEBUG, "Inserted \"%s\" into %s at key %s\n", text.c_str(),
                      languageToString(columns[column]).c_str(), key.c_str());
     }
     column = column + 1 == columnCount ? 0 : column + 1;
     cell.clear();
   }
   if (cell.find_first_not_of("\n") != std::string::npos) {
-    Logger::printf(kTag, Logger::WARN, "text table ends without a tab: \"%s\" is dropped\n", cell.c_str());
+    Logger::printf(kTextManagerTag, Logger::WARN, "text table ends without a tab: \"%s\" is dropped\n",
+                   cell.c_str());
   }
 
   if (mLanguagesToLoad.size() == 1 && bodyStart < length) mCurrentLanguage = mLanguagesToLoad[0];

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kTag = "KVRReferralStore";
+const char* const kKVRReferralStoreViewControllerTag = "KVRReferralStore";
 const char* const kBootstrapPath = "/mobilenetwork/referralstore/bootstrap/";
 const char* const kConfigPath = "/mobilenetwork/referralstore/v1/config";
 const char* const kDefaultStorePath = "/mobilenetwork/referralstore/default_store/";
@@ -130,7 +130,8 @@ void KVRReferralStoreViewController::loadWebView() {
   }
   std::string html;
   if (!mPlatform.resourceText || !mPlatform.resourceText("offline", "html", html))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no offline page in the resources\n");
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "no offline page in the resources\n");
   if (webView) webView->loadHTMLString(html, std::string());
 }
 
@@ -160,8 +161,8 @@ void KVRReferralStoreViewController::storeConnectionDidSucceedWithData(
 
 void KVRReferralStoreViewController::storeConnectionDidFailWithError(
     KVRReferralStoreConnectionManager& /*manager*/, const ZelvoPlatform::URLError& error) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "configuration failed (%d): the default store\n",
-                         error.code);
+  Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::INFO,
+                         "configuration failed (%d): the default store\n", error.code);
   loadStorePage(defaultStoreUrl());
 }
 
@@ -190,11 +191,13 @@ bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
         KVRReferralStoreRequestParser::analyticsDataDict(url);
     if (!fields.empty()) logKVXAnalyticsEventWithDict(&fields, std::string());
   } else if (scheme != "http" && scheme != "https") {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "refused %s: not a web page\n", url.c_str());
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "refused %s: not a web page\n", url.c_str());
   } else if (hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl())) {
     allow = true;
   } else if (mPlatform.linkOpener == nullptr || !mPlatform.linkOpener->openURL(url)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "could not open %s outside\n", url.c_str());
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "could not open %s outside\n", url.c_str());
   }
   emptyURLCache();
   return allow;

@@ -16,7 +16,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kFileKeyValueStoreTag = "ZDL";
 const char kHeader[] = "ZKV 1\n";
 const size_t kHeaderSize = sizeof kHeader - 1;
 
@@ -179,8 +179,8 @@ bool FileKeyValueStore::readFile(Values& values) const {
   const bool readFailed = n < 0;
   ::close(fd);
   if (!readFailed && decode(bytes, values)) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cloud store %s is unreadable; taken as empty\n",
-                         mPath.c_str());
+  Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR,
+                         "cloud store %s is unreadable; taken as empty\n", mPath.c_str());
   return false;
 }
 
@@ -190,15 +190,15 @@ bool FileKeyValueStore::writeFile(const Values& values) const {
   temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cloud store %s: cannot write: %s\n", mPath.c_str(),
-                           std::strerror(errno));
+    Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR, "cloud store %s: cannot write: %s\n",
+                           mPath.c_str(), std::strerror(errno));
     return false;
   }
   const bool written = writeAll(fd, encode(values)) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.data(), mPath.c_str()) != 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cloud store %s: cannot replace: %s\n", mPath.c_str(),
-                           std::strerror(errno));
+    Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR,
+                           "cloud store %s: cannot replace: %s\n", mPath.c_str(), std::strerror(errno));
     ::unlink(temporary.data());
     return false;
   }

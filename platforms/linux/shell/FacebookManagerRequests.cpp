@@ -8,7 +8,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kFacebookManagerRequestsTag = "ZDL";
 const char* const kPost = "POST";
 const char* const kPhotoCaption = "The professor is in!";
 
@@ -58,8 +58,8 @@ std::string FacebookManager::percentEscaped(const std::string& text) {
 
 bool FacebookManager::checkedId(const char* what, const std::string& id) const {
   if (isDigits(id)) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "social-network %s is not a number: nothing sent\n",
-                         what);
+  Orvane::Logger::printf(kFacebookManagerRequestsTag, Orvane::Logger::WARN,
+                         "social-network %s is not a number: nothing sent\n", what);
   return false;
 }
 
@@ -128,7 +128,7 @@ void FacebookManager::publishActionWithType(const std::string& actionType, const
 void FacebookManager::publishActionWithURL(const std::string& objectURL, const std::string& actionType,
                                            const std::string& objectType) {
   if (!isWord(mAppNamespace) || !isWord(actionType) || !isWord(objectType)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN,
+    Orvane::Logger::printf(kFacebookManagerRequestsTag, Orvane::Logger::WARN,
                            "social-network action or object type is not a plain name: nothing sent\n");
     return;
   }
@@ -167,8 +167,8 @@ void FacebookManager::requestDidLoad(RequestId request, const nlohmann::json& re
 // Only a refused token makes the stored record worthless; a network failure keeps it.
 void FacebookManager::requestDidFail(RequestId request, const RequestError& error) {
   mRequests.erase(request);
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "social-network request failed: %s\n",
-                         error.message.c_str());
+  Orvane::Logger::printf(kFacebookManagerRequestsTag, Orvane::Logger::WARN,
+                         "social-network request failed: %s\n", error.message.c_str());
   if (error.unauthorised) removeTokenRecord();
 }
 

@@ -10,7 +10,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "WBSendView";
+const char* const kWBSendViewLayoutTag = "WBSendView";
 const float kPi = 3.14159265358979f;
 const ViewColor kDimmed{0, 0, 0, 0.6f};
 const double kFadeSeconds = 0.3;
@@ -179,7 +179,8 @@ void WBSendView::show(bool animated) {
   ViewWindow* window = mContext.keyWindow;
   if (window == nullptr && !mContext.windows.empty()) window = mContext.windows.front();
   if (window == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no window to show the post dialog in\n");
+    Orvane::Logger::printf(kWBSendViewLayoutTag, Orvane::Logger::ERROR,
+                           "no window to show the post dialog in\n");
     return;
   }
   mHiding = false;

@@ -26,7 +26,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameAppDelegateAnalyticsTag = "ZDL";
 const char* const kLogLevelPath = "/misc/analytics/get_log_level";
 const char* const kNotificationPath = "/misc/notifications/save_notification";
 const char* const kBundleIdentifier = "CFBundleIdentifier";
@@ -70,7 +70,7 @@ void installScrambleKey(const ServiceSettings& settings) {
   if (parseHex(settings.scrambleTable, table) &&
       DataChangeHelper::setKeyTable(table, parsePositions(settings.scrambleSkipped)))
     return;
-  Orvane::Logger::printf(kTag, Orvane::Logger::WARN,
+  Orvane::Logger::printf(kZelvoGameAppDelegateAnalyticsTag, Orvane::Logger::WARN,
                          "no usable identifier-scrambling table: device identifiers are left out\n");
 }
 
@@ -94,7 +94,8 @@ void ZelvoGameAppDelegate::startAnalytics() {
   if (!mLaunch.startsAnalytics) return;
   const ServiceSettings& settings = mLaunch.settings;
   if (settings.analyticsBaseUrl.empty()) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "no analytics endpoint set: analytics not started\n");
+    Orvane::Logger::printf(kZelvoGameAppDelegateAnalyticsTag, Orvane::Logger::WARN,
+                           "no analytics endpoint set: analytics not started\n");
     return;
   }
   mAnalyticsDefaults = std::make_unique<AnalyticsUserDefaults>(mDefaults);
@@ -183,8 +184,9 @@ void ZelvoGameAppDelegate::submitDeviceTokenInformation(const std::string& devic
 void ZelvoGameAppDelegate::submitPushCompleted(const std::shared_ptr<KVXBackendResponse>& call) {
   const bool ok = call->ok();
   if (!ok)
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "Error: %s (Error Code: %ld)\n",
-                           call->statusText().c_str(), static_cast<long>(call->statusCode()));
+    Orvane::Logger::printf(kZelvoGameAppDelegateAnalyticsTag, Orvane::Logger::WARN,
+                           "Error: %s (Error Code: %ld)\n", call->statusText().c_str(),
+                           static_cast<long>(call->statusCode()));
   submitPushCompleted(ok);
   mPushConnection.reset();
 }

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerContentTag = "ZDL";
 const char* const kNextCheck = "DateOfNextZEPTCheck";
 const char* const kInterrupted = "ZEPTDownloadWasInterrupted";
 const char* const kNotYet = "NOT_YET_DOWNLOAD";
@@ -52,8 +52,8 @@ bool makeDownloadFolder(const fs::path& folder, bool& replacedFile) {
   if (replacedFile) fs::remove(folder, error);
   if (!error) fs::create_directory(folder, error);
   if (!error) return true;
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot make the download folder %s: %s\n",
-                         folder.c_str(), error.message().c_str());
+  Orvane::Logger::printf(kZelvoGameViewControllerContentTag, Orvane::Logger::ERROR,
+                         "cannot make the download folder %s: %s\n", folder.c_str(), error.message().c_str());
   return false;
 }
 
@@ -139,7 +139,9 @@ void VC::resursiveSetFilesDoNotBackupPermissions(const std::string& folder) {
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
     setExcludedFromBackup(it->path().string(), true);
-  if (error) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR - %s\n", error.message().c_str());
+  if (error)
+    Orvane::Logger::printf(kZelvoGameViewControllerContentTag, Orvane::Logger::ERROR, "ERROR - %s\n",
+                           error.message().c_str());
 }
 
 void VC::initContentDownloads(const Orvane::Message&) {

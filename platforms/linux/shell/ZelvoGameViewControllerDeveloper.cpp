@@ -22,7 +22,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerDeveloperTag = "ZDL";
 const GLenum kBGRA = 0x80E1;
 
 // Case-insensitive, then byte order, so equal names in other cases keep one order.
@@ -97,7 +97,8 @@ CapturedImage VC::capture(bool bgra, bool flipY, bool mirror) {
   const int w = static_cast<int>(Orvane::ScreenCoord::sScreenSize.x * scale);
   const int h = static_cast<int>(Orvane::ScreenCoord::sScreenSize.y * scale);
   if (w <= 0 || h <= 0) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "screen capture of %d x %d pixels\n", w, h);
+    Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::ERROR,
+                           "screen capture of %d x %d pixels\n", w, h);
     return CapturedImage();
   }
   auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4);
@@ -144,12 +145,14 @@ void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::str
   for (const std::string& name : files) list.setValueForKey(std::to_string(n++), Orvane::Property(name));
   std::filesystem::path folder;
   if (!bundleFolder(mStartup.contentFolder, directory, folder)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR - %s is outside the bundle\n",
-                           directory.c_str());
+    Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::ERROR,
+                           "ERROR - %s is outside the bundle\n", directory.c_str());
   } else {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
-    if (error) Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "ERROR - %s\n", error.message().c_str());
+    if (error)
+      Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::ERROR, "ERROR - %s\n",
+                             error.message().c_str());
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
       const std::string name = entries->path().filename().string();
       const std::string ext = entries->path().extension().string();
@@ -165,7 +168,8 @@ void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::str
 
 // The in-app page view is not there: the frames keep running, as nothing would restart them.
 void VC::goInAppUrl(const std::string& address, bool /*append*/) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "no in-app page view for %s\n", address.c_str());
+  Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::INFO,
+                         "no in-app page view for %s\n", address.c_str());
 }
 
 void VC::openInAppURL(const Orvane::Message& message) {

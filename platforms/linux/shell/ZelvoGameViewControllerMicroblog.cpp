@@ -17,7 +17,7 @@ typedef ZelvoGameViewController VC;
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerMicroblogTag = "ZDL";
 const int kOneButtonDialogue = 1;
 const float kSendViewContentScale = 6;
 
@@ -80,7 +80,8 @@ void VC::alertDismissed(int tag) {
 // The desktop has no status bar: the application frame and the screen are the whole window.
 void VC::weiboSendViewShow() {
   if (keyWindow == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no window for the post dialog\n");
+    Orvane::Logger::printf(kZelvoGameViewControllerMicroblogTag, Orvane::Logger::ERROR,
+                           "no window for the post dialog\n");
     return;
   }
   const ServiceSettings& settings = mServices.settings;

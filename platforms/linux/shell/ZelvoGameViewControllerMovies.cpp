@@ -21,7 +21,7 @@ typedef ZelvoGameViewController VC;
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerMoviesTag = "ZDL";
 const char* const kTracks = "tracks";
 const char* const kPlayable = "playable";
 
@@ -82,7 +82,7 @@ void VC::playMovie(const Orvane::Message& message) {
   const Orvane::Property* address = message.mProperties.getValueForKey("MovieURL");
   std::string path;
   if (address == nullptr || !moviePath(Zelvo::GameSettings::ContentBasePath, address->asString(), path)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no movie at \"%s\"\n",
+    Orvane::Logger::printf(kZelvoGameViewControllerMoviesTag, Orvane::Logger::ERROR, "no movie at \"%s\"\n",
                            address != nullptr ? address->asString().c_str() : "(no MovieURL)");
     answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
     return;
@@ -104,8 +104,8 @@ void VC::movieLoaded(const std::shared_ptr<MovieAsset>& asset) {
 
 // An unplayable movie is told once, so the video screen goes on; nothing is counted for it.
 void VC::movieUnplayable(const std::string& path, const std::string& reason) {
-  Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "cannot play the movie %s: %s\n", path.c_str(),
-                         reason.c_str());
+  Orvane::Logger::printf(kZelvoGameViewControllerMoviesTag, Orvane::Logger::ERROR,
+                         "cannot play the movie %s: %s\n", path.c_str(), reason.c_str());
   movieShouldBeRestarted = false;
   answer(Zelvo::MSG_MOVIE_FINISHED, Orvane::PropertyList());
 }
@@ -203,7 +203,8 @@ void VC::shrinkMovie(const Orvane::Message& message) {
   const float boundsWidth = view != nullptr ? static_cast<float>(view->boundsWidth()) : 0.0f;
   const float boundsHeight = view != nullptr ? static_cast<float>(view->boundsHeight()) : 0.0f;
   if (shrink == nullptr || !(height >= 0.0f && height <= boundsHeight)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "movie shrink height \"%s\" out of the view\n",
+    Orvane::Logger::printf(kZelvoGameViewControllerMoviesTag, Orvane::Logger::ERROR,
+                           "movie shrink height \"%s\" out of the view\n",
                            shrink != nullptr ? shrink->asString().c_str() : "(none)");
     return;
   }

@@ -19,7 +19,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerReferralStoreTag = "ZDL";
 const char* const kResourceFolder = "/Zelvo/ReferralStore/";
 
 std::string countryOf(const std::string& localeIdentifier) {
@@ -117,7 +117,8 @@ void VC::referralStoreViewControllerDidFinish(KVRReferralStoreViewController& st
   MainThread::perform([leaving, views]() {});
   if (view != nullptr) view->setFramebuffer();
   startAnimation();
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "referral store closed\n");
+  Orvane::Logger::printf(kZelvoGameViewControllerReferralStoreTag, Orvane::Logger::INFO,
+                         "referral store closed\n");
 }
 
 }  // namespace ZelvoPlatform

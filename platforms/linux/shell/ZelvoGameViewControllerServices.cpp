@@ -24,7 +24,7 @@ namespace ZelvoPlatform {
 
 namespace {
 
-const char* const kTag = "ZDL";
+const char* const kZelvoGameViewControllerServicesTag = "ZDL";
 const char* const kSiblingApp = "gelrider3://areyouthere";
 const char* const kSiblingAppLite = "gelrider3lite://areyouthere";
 // The vendor identifier exists from this system version on (exclusive).
@@ -80,7 +80,7 @@ void VC::achievementUnlocked(const Orvane::Message& message) {
   if (identifier == nullptr ||
       !MessageArguments::floatForKey(message.mProperties, Zelvo::KEY_ACH_PERCENT, percent) ||
       percent < 0.0f || percent > 100.0f) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN,
+    Orvane::Logger::printf(kZelvoGameViewControllerServicesTag, Orvane::Logger::WARN,
                            "achievement message without an identifier or a percentage\n");
     return;
   }
@@ -103,7 +103,8 @@ void VC::showPlatformAchievements(const Orvane::Message& /*message*/) {
     return;
   }
   if (!gameCenterManager->presentAchievementsView())
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "the achievements view could not be made\n");
+    Orvane::Logger::printf(kZelvoGameViewControllerServicesTag, Orvane::Logger::WARN,
+                           "the achievements view could not be made\n");
 }
 
 void VC::analyticsEvent(const Orvane::Message& message) {
@@ -190,7 +191,8 @@ void VC::openNamedURL(const Orvane::Message& message) {
   std::string first, fallback;
   if (!MessageArguments::intForKey(message.mProperties, Zelvo::KEY_URL_NAME, number) ||
       !mServices.links.linksFor(number, Orvane::TextManager::mCurrentLanguage, first, fallback)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "no external page for this link request\n");
+    Orvane::Logger::printf(kZelvoGameViewControllerServicesTag, Orvane::Logger::WARN,
+                           "no external page for this link request\n");
     return;
   }
   if (!openLink(first) && !fallback.empty()) openLink(fallback);

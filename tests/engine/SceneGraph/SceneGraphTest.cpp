@@ -9,9 +9,9 @@ namespace {
 using Orvane::Node;
 using Orvane::SceneGraph;
 
-struct CountedNode : Node {
-  CountedNode(const char* name, int* deaths) : Node(name, -1), mDeaths(deaths) {}
-  ~CountedNode() override { ++*mDeaths; }
+struct SceneGraphCountedNode : Node {
+  SceneGraphCountedNode(const char* name, int* deaths) : Node(name, -1), mDeaths(deaths) {}
+  ~SceneGraphCountedNode() override { ++*mDeaths; }
   int* mDeaths;
 };
 
@@ -28,13 +28,13 @@ TEST(SceneGraphTest, StartsWithANamedRoot) {
 
 TEST(SceneGraphTest, DestroysWhatIsStillLinkedAndNotWhatWasRemoved) {
   int deaths = 0;
-  CountedNode* removed = new CountedNode("removed", &deaths);
+  SceneGraphCountedNode* removed = new SceneGraphCountedNode("removed", &deaths);
   {
     SceneGraph graph;
-    CountedNode* a = new CountedNode("a", &deaths);
+    SceneGraphCountedNode* a = new SceneGraphCountedNode("a", &deaths);
     graph.getRoot()->addChild(a);
-    a->addChild(new CountedNode("b", &deaths));
-    graph.getRoot()->addChild(new CountedNode("c", &deaths));
+    a->addChild(new SceneGraphCountedNode("b", &deaths));
+    graph.getRoot()->addChild(new SceneGraphCountedNode("c", &deaths));
     graph.getRoot()->addChild(removed);
     EXPECT_EQ(graph.getNodeByName("b"), a->getFirstChild());
     EXPECT_EQ(graph.getNodeByName("missing"), nullptr);

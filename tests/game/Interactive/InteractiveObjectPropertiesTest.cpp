@@ -13,7 +13,8 @@ namespace {
 
 const float kRad = 0.017453292f;
 
-PropertyList props(std::initializer_list<std::pair<const char*, const char*> > pairs) {
+PropertyList interactiveObjectPropertiesProps(
+    std::initializer_list<std::pair<const char*, const char*> > pairs) {
   PropertyList list;
   for (const auto& pair : pairs) list[pair.first] = Orvane::Property(pair.second);
   return list;
@@ -65,12 +66,13 @@ TEST_F(InteractiveObjectPropertiesTest, TheFirstTimerEntrySetsTheOnState) {
   o.addTimeQueueEntry(false, 1);
   EXPECT_TRUE(o.mIsOn);
   ASSERT_EQ(2u, o.mTimers.size());
-  o.setProperties(props({{"Timer0", "0 5"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"Timer0", "0 5"}}));
   EXPECT_TRUE(o.mIsOn);
   EXPECT_EQ(3u, o.mTimers.size());
 
   InteractiveObject& fresh = make();
-  fresh.setProperties(props({{"Timer0", "1 2"}, {"Timer1", "0 3"}, {"Timer3", "1 9"}}));
+  fresh.setProperties(
+      interactiveObjectPropertiesProps({{"Timer0", "1 2"}, {"Timer1", "0 3"}, {"Timer3", "1 9"}}));
   EXPECT_TRUE(fresh.mIsOn);
   ASSERT_EQ(2u, fresh.mTimers.size());
   EXPECT_TRUE(fresh.mTimers[0].on);
@@ -81,14 +83,15 @@ TEST_F(InteractiveObjectPropertiesTest, TheFirstTimerEntrySetsTheOnState) {
 
 TEST_F(InteractiveObjectPropertiesTest, APinIsSetFromTheScaledOffset) {
   InteractiveObject& o = make(Vector2(10, 10), Vector2(2, 2), 0.3f);
-  o.setProperties(props({{"PinOffset", "2 0"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"PinOffset", "2 0"}}));
   EXPECT_EQ(2, o.mConstraintType);
   EXPECT_EQ(Vector2(14, 10), o.mPinPoint);
   EXPECT_EQ(Vector2(-4, 0), o.mPinArm);
   EXPECT_FLOAT_EQ(0.3f, o.mPinBaseAngle);
   EXPECT_FLOAT_EQ(-1.5707963f, o.mPinMinAngle);
   EXPECT_FLOAT_EQ(1.5707963f, o.mPinMaxAngle);
-  o.setProperties(props({{"PinOffset", "0 1"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "60"}}));
+  o.setProperties(interactiveObjectPropertiesProps(
+      {{"PinOffset", "0 1"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "60"}}));
   EXPECT_EQ(Vector2(10, 12), o.mPinPoint);
   EXPECT_FLOAT_EQ(-30 * kRad, o.mPinMinAngle);
   EXPECT_FLOAT_EQ(60 * kRad, o.mPinMaxAngle);
@@ -102,11 +105,15 @@ TEST_F(InteractiveObjectPropertiesTest, PathPointsStopAtTheFirstMissingNumber) {
   };
   const Case cases[] = {
       {"offsets",
-       props({{"PathPos0", "1 0"}, {"PathPos1", "0 1"}, {"PathPos3", "5 5"}}),
+       interactiveObjectPropertiesProps({{"PathPos0", "1 0"}, {"PathPos1", "0 1"}, {"PathPos3", "5 5"}}),
        {Vector2(12, 10), Vector2(10, 12)}},
-      {"global", props({{"PathIsGlobal", "1"}, {"PathPos0", "1 1"}}), {Vector2(2, 2)}},
-      {"global off", props({{"PathIsGlobal", "0"}, {"PathPos0", "1 1"}}), {Vector2(12, 12)}},
-      {"no first point", props({{"PathPos1", "1 1"}}), {}},
+      {"global",
+       interactiveObjectPropertiesProps({{"PathIsGlobal", "1"}, {"PathPos0", "1 1"}}),
+       {Vector2(2, 2)}},
+      {"global off",
+       interactiveObjectPropertiesProps({{"PathIsGlobal", "0"}, {"PathPos0", "1 1"}}),
+       {Vector2(12, 12)}},
+      {"no first point", interactiveObjectPropertiesProps({{"PathPos1", "1 1"}}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,25 +130,25 @@ TEST_F(InteractiveObjectPropertiesTest, PathPointsStopAtTheFirstMissingNumber) {
 
 TEST_F(InteractiveObjectPropertiesTest, MotorTablesAreRebuiltOnEveryCall) {
   InteractiveObject& o = make();
-  o.setProperties(props({{"PathPos0", "0 0"},
-                         {"PathPos1", "1 0"},
-                         {"PathPos2", "2 0"},
-                         {"MotorMoveSpeed", "3"},
-                         {"MotorMoveSpeed0", "3"},
-                         {"MotorMoveSpeed1", "5"},
-                         {"MotorMoveSpeed4", "7"},
-                         {"MotorTurnSpeed", "90"},
-                         {"MotorWaitTime2", "4"},
-                         {"MotorWaitTime5", "8"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"PathPos0", "0 0"},
+                                                    {"PathPos1", "1 0"},
+                                                    {"PathPos2", "2 0"},
+                                                    {"MotorMoveSpeed", "3"},
+                                                    {"MotorMoveSpeed0", "3"},
+                                                    {"MotorMoveSpeed1", "5"},
+                                                    {"MotorMoveSpeed4", "7"},
+                                                    {"MotorTurnSpeed", "90"},
+                                                    {"MotorWaitTime2", "4"},
+                                                    {"MotorWaitTime5", "8"}}));
   EXPECT_EQ(std::vector<float>({3, 5, 3, 3}), o.mMotorMoveSpeeds);  // number 4 is past the path
   EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), o.mMotorWaitTimes);   // number 0 missing: none read
   for (float turn : o.mMotorTurnSpeeds) EXPECT_FLOAT_EQ(90 * kRad, turn);
   EXPECT_EQ(std::vector<float>({0, 0, 0, 0}), o.mMotorWaitTurns);
-  o.setProperties(props({{"Mute", "1"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"Mute", "1"}}));
   EXPECT_EQ(std::vector<float>({1, 1, 1, 1}), o.mMotorMoveSpeeds);
 
   InteractiveObject& plug = make();
-  plug.setProperties(props({{"WoodPlug", "1"}, {"Draggable", "1"}}));
+  plug.setProperties(interactiveObjectPropertiesProps({{"WoodPlug", "1"}, {"Draggable", "1"}}));
   EXPECT_EQ(std::vector<float>({10}), plug.mMotorMoveSpeeds);
   EXPECT_TRUE(plug.mKeepsExpandedShapes);
 }
@@ -157,14 +164,18 @@ TEST_F(InteractiveObjectPropertiesTest, SwitchBehaviors) {
   };
   const Case cases[] = {
       {"gravity, turning backward",
-       props({{"SwitchBehavior", "Gravity"}, {"DegreesPerSecond", "-30"}, {"MaxRelativeAngle", "45"}}), 4,
-       true, -1, -45 * kRad},
-      {"gravity, not turning", props({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "45"}}), 4, true,
+       interactiveObjectPropertiesProps(
+           {{"SwitchBehavior", "Gravity"}, {"DegreesPerSecond", "-30"}, {"MaxRelativeAngle", "45"}}),
+       4, true, -1, -45 * kRad},
+      {"gravity, not turning",
+       interactiveObjectPropertiesProps({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "45"}}), 4, true,
        -1, 45 * kRad},
-      {"gravity without a limit", props({{"SwitchBehavior", "Gravity"}}), 4, true, -1, 0},
-      {"reverse", props({{"SwitchBehavior", "ReverseDirection"}}), 3, true, 1, 0},
-      {"pause", props({{"SwitchBehavior", "Pause"}}), 2, true, 1, 0},
-      {"unknown", props({{"SwitchBehavior", "Spin"}, {"MaxRelativeAngle", "45"}}), 0, false, 1, 0},
+      {"gravity without a limit", interactiveObjectPropertiesProps({{"SwitchBehavior", "Gravity"}}), 4, true,
+       -1, 0},
+      {"reverse", interactiveObjectPropertiesProps({{"SwitchBehavior", "ReverseDirection"}}), 3, true, 1, 0},
+      {"pause", interactiveObjectPropertiesProps({{"SwitchBehavior", "Pause"}}), 2, true, 1, 0},
+      {"unknown", interactiveObjectPropertiesProps({{"SwitchBehavior", "Spin"}, {"MaxRelativeAngle", "45"}}),
+       0, false, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,11 +192,11 @@ TEST_F(InteractiveObjectPropertiesTest, SwitchBehaviors) {
 TEST_F(InteractiveObjectPropertiesTest, IgnoreVacuumCancelsTheVacuumAndKeepsOwnPolygons) {
   InteractiveObject& o = make();
   o.addShape({Vector2(0, 0), Vector2(0, 1), Vector2(1, 1)});
-  o.setProperties(props({{"VacuumForce", "30"}, {"VacuumBlows", "1"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"VacuumForce", "30"}, {"VacuumBlows", "1"}}));
   EXPECT_EQ(999, o.mVacuumShapeIndex);
   EXPECT_FLOAT_EQ(30, o.mVacuumForce);
   EXPECT_TRUE(o.mVacuumBlows);
-  o.setProperties(props({{"IgnoreVacuum", "1"}, {"VacuumForce", "5"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"IgnoreVacuum", "1"}, {"VacuumForce", "5"}}));
   EXPECT_EQ(-1, o.mVacuumShapeIndex);
   EXPECT_FLOAT_EQ(30, o.mVacuumForce);
   EXPECT_EQ(1u, o.mShapes.size());
@@ -193,7 +204,7 @@ TEST_F(InteractiveObjectPropertiesTest, IgnoreVacuumCancelsTheVacuumAndKeepsOwnP
   // A built vacuum polygon is the last one, and only it goes.
   o.addShape({Vector2(0, 0), Vector2(0, 5), Vector2(5, 5)});
   o.mVacuumShapeIndex = 1;
-  o.setProperties(props({{"IgnoreVacuum", "1"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"IgnoreVacuum", "1"}}));
   EXPECT_EQ(-1, o.mVacuumShapeIndex);
   EXPECT_EQ(1u, o.mShapes.size());
   EXPECT_EQ(1u, o.mGlobalShapes.size());
@@ -203,14 +214,16 @@ TEST_F(InteractiveObjectPropertiesTest, IgnoreVacuumCancelsTheVacuumAndKeepsOwnP
 
 TEST_F(InteractiveObjectPropertiesTest, OnlyTriggerKeysRequestAVacuum) {
   InteractiveObject& o = make();
-  o.setProperties(props({{"VacuumBlows", "1"}, {"VacuumBaseAngle", "30"}, {"VacuumCenterOffsetA", "1 2"}}));
+  o.setProperties(interactiveObjectPropertiesProps(
+      {{"VacuumBlows", "1"}, {"VacuumBaseAngle", "30"}, {"VacuumCenterOffsetA", "1 2"}}));
   EXPECT_EQ(-1, o.mVacuumShapeIndex);
   EXPECT_FALSE(o.mVacuumBlows);
   EXPECT_EQ(0.0f, o.mVacuumBaseAngle);
 
   auto* recorder = new StateRecorder();
   o.mVacuumStateCallback = Orvane::SharedPtr<Orvane::Callback>(recorder);
-  o.setProperties(props({{"VacuumOn", "1"}, {"VacuumCenterOffsetA", "1 2"}, {"VacuumMaxAngle", "30"}}));
+  o.setProperties(interactiveObjectPropertiesProps(
+      {{"VacuumOn", "1"}, {"VacuumCenterOffsetA", "1 2"}, {"VacuumMaxAngle", "30"}}));
   EXPECT_EQ(999, o.mVacuumShapeIndex);
   EXPECT_TRUE(o.mVacuumOn);
   EXPECT_EQ(Vector2(1, 2), o.mVacuumCenterOffsetA);
@@ -220,29 +233,29 @@ TEST_F(InteractiveObjectPropertiesTest, OnlyTriggerKeysRequestAVacuum) {
   EXPECT_EQ(&o, recorder->mObject);
   EXPECT_EQ(1, recorder->mKind);
   EXPECT_TRUE(recorder->mOn);
-  o.setProperties(props({{"VacuumOn", "2"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"VacuumOn", "2"}}));
   EXPECT_FALSE(o.mVacuumOn);
   EXPECT_EQ(1, recorder->mCalls);
 }
 
 TEST_F(InteractiveObjectPropertiesTest, FlagsAndNumbers) {
   InteractiveObject& o = make();
-  o.setProperties(props({{"Parent", "plug1"},
-                         {"Interactive", "0"},
-                         {"NoPulse", "1"},
-                         {"GravityScale", "2.5"},
-                         {"PopsBalloons", "1"},
-                         {"FluidsCollide", "0"},
-                         {"GearIndex", "2"},
-                         {"BgRotateIndex", "1"},
-                         {"MaxAlpha", "0.5"},
-                         {"DegreesPerSecond", "90"},
-                         {"ClearMaterialGrid", "1"},
-                         {"IgnoreInEditorObjectSelect", "1"},
-                         {"PathSegment", "3"},
-                         {"TouchSprites", "1 3 x"},
-                         {"VelDamping", "nan"},
-                         {"OmegaDamping", "zero"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"Parent", "plug1"},
+                                                    {"Interactive", "0"},
+                                                    {"NoPulse", "1"},
+                                                    {"GravityScale", "2.5"},
+                                                    {"PopsBalloons", "1"},
+                                                    {"FluidsCollide", "0"},
+                                                    {"GearIndex", "2"},
+                                                    {"BgRotateIndex", "1"},
+                                                    {"MaxAlpha", "0.5"},
+                                                    {"DegreesPerSecond", "90"},
+                                                    {"ClearMaterialGrid", "1"},
+                                                    {"IgnoreInEditorObjectSelect", "1"},
+                                                    {"PathSegment", "3"},
+                                                    {"TouchSprites", "1 3 x"},
+                                                    {"VelDamping", "nan"},
+                                                    {"OmegaDamping", "zero"}}));
   EXPECT_EQ("plug1", o.mParentName);
   EXPECT_FALSE(o.mInteractive);
   EXPECT_FALSE(o.mPulse);
@@ -270,7 +283,8 @@ TEST_F(InteractiveObjectPropertiesTest, APumpPivotGoesBetweenObjectAndSpriteWith
   o.addSprite(back, Vector2(0, 1), 0, Vector2(1, 1), false, InteractiveObject::DL_Back);
   const Vector2 frontWorld = front->getWorldPosition();
   const Vector2 backWorld = back->getWorldPosition();
-  o.setProperties(props({{"PumpIndices", "0 4 -1 0"}, {"PumpOffset0", "0.5 0"}, {"PumpIsBG3", "1"}}));
+  o.setProperties(interactiveObjectPropertiesProps(
+      {{"PumpIndices", "0 4 -1 0"}, {"PumpOffset0", "0.5 0"}, {"PumpIsBG3", "1"}}));
   ASSERT_EQ(1u, o.mPumpNodes.size());
   ASSERT_EQ(1u, o.mBackPumpNodes.size());
   Orvane::Node* pivot = o.mPumpNodes[0].node;
@@ -290,7 +304,7 @@ TEST_F(InteractiveObjectPropertiesTest, RemoveAllSpritesDeletesThemWhereverTheyH
   for (bool foreground : {true, false, true})
     o.addSprite(new Orvane::Sprite("IO_Sprite", Vector2(0, 0), 0, Vector2(1, 1), 0), Vector2(0, 0), 0,
                 Vector2(1, 1), foreground, InteractiveObject::DL_Back);
-  o.setProperties(props({{"PumpIndices", "1"}}));
+  o.setProperties(interactiveObjectPropertiesProps({{"PumpIndices", "1"}}));
   o.removeAllSprites();
   EXPECT_TRUE(o.mSprites.empty());
   EXPECT_TRUE(o.mBackSprites.empty());
@@ -304,7 +318,7 @@ TEST_F(InteractiveObjectPropertiesTest, ChildrenAreWoodPlugsKeptOnce) {
   InteractiveObject& parent = make();
   InteractiveObject plug(Vector2(0, 0), 0, Vector2(1, 1), false, true);
   plug.setName("plug");
-  plug.setProperties(props({{"WoodPlug", "1"}}));
+  plug.setProperties(interactiveObjectPropertiesProps({{"WoodPlug", "1"}}));
   InteractiveObject block(Vector2(0, 0), 0, Vector2(1, 1), false, true);
   block.setName("block");
   InteractiveObject* p = &plug;

@@ -17,7 +17,7 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kDt = 1.0f / 60.0f;
+const float kSpoutDrainDt = 1.0f / 60.0f;
 
 template <class Record>
 class Recorder : public Orvane::Callback {
@@ -251,10 +251,10 @@ TEST_F(SpoutDrainTest, ParticlinatorShootsWhileFedThenBreaksOnce) {
   ASSERT_TRUE(p.addParticles(ZC::FT_WATER, 3, 0));
   EXPECT_TRUE(groupPlayed(350));
   EXPECT_EQ(3u, p.mParticleQueue.size());
-  p.update(kDt);
+  p.update(kSpoutDrainDt);
   EXPECT_EQ("SHOOT", playing(piece));
   EXPECT_TRUE(p.mParticleEmitter->isActive());
-  for (int i = 0; i < 40; ++i) p.update(kDt);
+  for (int i = 0; i < 40; ++i) p.update(kSpoutDrainDt);
   EXPECT_EQ("IDLE", playing(piece));
   EXPECT_FALSE(p.mParticleEmitter->isActive());
   // Eaten at thirty a second, never poured.
@@ -266,13 +266,13 @@ TEST_F(SpoutDrainTest, ParticlinatorShootsWhileFedThenBreaksOnce) {
   EXPECT_FALSE(p.mIsOn);
   EXPECT_EQ("BREAK", playing(piece));
   const Orvane::SpriteAnimation* breaking = piece->getCurrentAnimation().get();
-  for (int i = 0; i < 10; ++i) p.update(kDt);
+  for (int i = 0; i < 10; ++i) p.update(kSpoutDrainDt);
   const float elapsed = breaking->getCurrentTime();
   EXPECT_GT(elapsed, 0);
   EXPECT_TRUE(p.addParticles(ZC::FT_BLACKOOZE, 1, 0));
   EXPECT_EQ(elapsed, piece->getCurrentAnimation()->getCurrentTime());
   EXPECT_FALSE(p.mFlaggedForRemoval);
-  for (int i = 0; i < 40 && !p.mFlaggedForRemoval; ++i) p.update(kDt);
+  for (int i = 0; i < 40 && !p.mFlaggedForRemoval; ++i) p.update(kSpoutDrainDt);
   EXPECT_TRUE(p.mFlaggedForRemoval);
   EXPECT_EQ("BREAK", playing(piece));
   EXPECT_FALSE(p.addParticles(ZC::FT_WATER, 1, 0));
@@ -282,13 +282,13 @@ TEST_F(SpoutDrainTest, ParticlinatorExplodesWhenItsBreakEnds) {
   Spout& p = loaded("/Zelvo/Objects/particlinator.hs", centre(32, 32));
   auto* blasts = record<int>(world().mExplosionCallback);
   paint(0, 0, 63, 63, ZC::MT_ROCK);
-  p.update(kDt);
+  p.update(kSpoutDrainDt);
   // The box is 4 x 2: the blast reaches 4 from the mouth.
   const Vector2 mouth = p.getWorldMouthPosition(0);
   const Zelvo::ParticleDescription near = add(ZC::FT_WATER, mouth + Vector2(3.95f, 0));
   const Zelvo::ParticleDescription far = add(ZC::FT_WATER, mouth - Vector2(4.05f, 0));
   ASSERT_TRUE(p.addParticles(ZC::FT_BLACKOOZE, 1, 0));
-  for (int i = 0; i < 60 && !p.mFlaggedForRemoval; ++i) p.update(kDt);
+  for (int i = 0; i < 60 && !p.mFlaggedForRemoval; ++i) p.update(kSpoutDrainDt);
   ASSERT_TRUE(p.mFlaggedForRemoval);
   EXPECT_EQ(std::vector<int>{1}, blasts->mRecords);
   EXPECT_FALSE(slot(near).mAlive);
@@ -297,7 +297,7 @@ TEST_F(SpoutDrainTest, ParticlinatorExplodesWhenItsBreakEnds) {
   EXPECT_EQ(ZC::MT_EMPTY, world().getMaterialForPosition(mouth + Vector2(0, 3.9f)));
   EXPECT_EQ(ZC::MT_ROCK, world().getMaterialForPosition(mouth + Vector2(0, 4.5f)));
   // The spout is gone at the end of the step, and explodes only once.
-  for (int i = 0; i < 5; ++i) world().update(kDt);
+  for (int i = 0; i < 5; ++i) world().update(kSpoutDrainDt);
   EXPECT_EQ(1u, blasts->mRecords.size());
 }
 

@@ -19,7 +19,7 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kDt = 1.0f / 60.0f;
+const float kSpoutDt = 1.0f / 60.0f;
 
 class ActivityRecorder : public Orvane::Callback {
 public:
@@ -43,7 +43,7 @@ protected:
   // Runs the spout's own step n times; the particles it made in that time.
   int pour(Spout& s, int n, int fluid = ZC::FT_WATER) {
     const int before = live(fluid);
-    for (int i = 0; i < n; ++i) s.update(kDt);
+    for (int i = 0; i < n; ++i) s.update(kSpoutDt);
     return live(fluid) - before;
   }
 
@@ -142,7 +142,7 @@ TEST_F(SpoutTest, EmissionFollowsParticlesPerSecond) {
   std::vector<int> perStep;
   int total = 0;
   for (int i = 0; i < 600; ++i) {
-    s.update(kDt);
+    s.update(kSpoutDt);
     const int n = clear(ZC::FT_WATER);
     if (i < 6) perStep.push_back(n);
     total += n;
@@ -153,7 +153,7 @@ TEST_F(SpoutTest, EmissionFollowsParticlesPerSecond) {
   Spout& slow = spout(props({{"FluidType", "water"}, {"ParticlesPerSecond", "1"}}));
   std::vector<int> at;
   for (int i = 1; i <= 310; ++i) {
-    slow.update(kDt);
+    slow.update(kSpoutDt);
     if (clear(ZC::FT_WATER) > 0) at.push_back(i);
   }
   ASSERT_EQ(5u, at.size());
@@ -240,7 +240,7 @@ TEST_F(SpoutTest, NewParticleLeavesAtItsSpeedAlongTheExpulsionAngle) {
   const Orvane::FluidParticle& p = newest(s);
   EXPECT_EQ(Vector2(6, 6), p.mPosition);
   EXPECT_NEAR(0, (p.mPosition - p.mPreviousPosition).x, 1e-5f);
-  EXPECT_NEAR(-3 * kDt, (p.mPosition - p.mPreviousPosition).y, 1e-5f);
+  EXPECT_NEAR(-3 * kSpoutDt, (p.mPosition - p.mPreviousPosition).y, 1e-5f);
 }
 
 TEST_F(SpoutTest, MakeRoomPushesRecentParticlesAwayKeepingTheirVelocity) {
@@ -325,7 +325,7 @@ TEST_F(SpoutTest, SpoutFluidFlagsFollowTheFluidAndItsSetting) {
     world().mSpoutBlackOoze = world().mSpoutToxicWater = world().mSpoutBurningOil = world().mSpoutOil = false;
     Spout& s = spout(props({{"FluidType", c.fluid}, {"FluidTemperature", c.temperature}}));
     cover(s.getWorldMouthPosition(0), ZC::MT_ROCK);
-    s.update(kDt);
+    s.update(kSpoutDt);
     EXPECT_EQ(c.ooze, world().mSpoutBlackOoze);
     EXPECT_EQ(c.toxic, world().mSpoutToxicWater);
     EXPECT_EQ(c.burning, world().mSpoutBurningOil);
@@ -386,13 +386,13 @@ TEST_F(SpoutTest, ValveTurnsOpenWhileOnAndBackWhileOff) {
     float angle;
   } steps[] = {{10, open / 3}, {20, open}, {30, open}};
   for (const Step& step : steps) {
-    for (int i = 0; i < step.steps; ++i) s.update(kDt);
+    for (int i = 0; i < step.steps; ++i) s.update(kSpoutDt);
     EXPECT_NEAR(step.angle, valve->getLocalAngle(), 1e-4f);
   }
   s.handleTouchUp(Vector2(0, 0));
-  for (int i = 0; i < 15; ++i) s.update(kDt);
+  for (int i = 0; i < 15; ++i) s.update(kSpoutDt);
   EXPECT_NEAR(open / 2, valve->getLocalAngle(), 1e-4f);
-  for (int i = 0; i < 30; ++i) s.update(kDt);
+  for (int i = 0; i < 30; ++i) s.update(kSpoutDt);
   EXPECT_EQ(0, valve->getLocalAngle());
 }
 

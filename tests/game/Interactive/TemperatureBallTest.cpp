@@ -21,7 +21,7 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kDt = 1.0f / 60.0f;
+const float kTemperatureBallDt = 1.0f / 60.0f;
 
 class TemperatureBallTest : public ZelvoTest::WorldStepTest {
 protected:
@@ -112,7 +112,7 @@ TEST_F(TemperatureBallTest, ItActsOnWhatItTouchesAndIsUsedUp) {
     if (k.fluid >= 0) touch(b, pool(k.fluid)[3]);
     for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) before[size_t(f)] = live(f);
     if (k.ice) b.hasCollidedWithMaterial(GridCell(11, 10), ZC::MT_ICE);
-    b.update(kDt);
+    b.update(kTemperatureBallDt);
     EXPECT_EQ(k.used, b.mFlaggedForRemoval);
     EXPECT_FALSE(b.mContactPending);
     for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
@@ -136,7 +136,7 @@ TEST_F(TemperatureBallTest, TheLastContactOfAStepIsTheOneActedOn) {
     if (!iceLast) b.hasCollidedWithMaterial(GridCell(11, 10), ZC::MT_ICE);
     touch(b, water[0]);
     if (iceLast) b.hasCollidedWithMaterial(GridCell(11, 10), ZC::MT_ICE);
-    b.update(kDt);
+    b.update(kTemperatureBallDt);
     EXPECT_TRUE(b.mFlaggedForRemoval);
     EXPECT_EQ(iceLast ? 0 : 4, count(ZC::MT_ICE));
     EXPECT_EQ(iceLast ? 10 : 4, live(ZC::FT_WATER));
@@ -148,7 +148,7 @@ TEST_F(TemperatureBallTest, AParticleThatDiedBeforeTheUpdateIsNothingToActOn) {
   const std::vector<ParticleDescription> water = pool(ZC::FT_WATER);
   touch(b, water[2]);
   world().mFluids->removeParticle(water[2]);
-  b.update(kDt);
+  b.update(kTemperatureBallDt);
   EXPECT_FALSE(b.mFlaggedForRemoval);
   EXPECT_EQ(9, live(ZC::FT_WATER));
   EXPECT_EQ(0, live(ZC::FT_OIL));

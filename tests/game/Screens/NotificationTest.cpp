@@ -20,7 +20,7 @@ const char* const kTwoLabels =
     "<Widgets><Widget type=\"WT_LABEL\" id=\"0\" pos=\"0.5 0.25\" size=\"1 0.5\" font=\"normal\"/>"
     "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0.5 0.25\" size=\"0.8 0.4\" font=\"normal\"/></Widgets>";
 const float kInLength = 0.5f;
-const float kFrame = 1.0f / 60.0f;
+const float kNotificationFrame = 1.0f / 60.0f;
 
 class BannerTest : public NotificationTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     return made;
   }
   static void run(Notification& b, float seconds) {
-    for (float t = 0; t < seconds - 1e-5f; t += kFrame) b.update(kFrame);
+    for (float t = 0; t < seconds - 1e-5f; t += kNotificationFrame) b.update(kNotificationFrame);
   }
 };
 
@@ -105,7 +105,7 @@ TEST_F(BannerTest, WithoutAnOutBehaviourTheInCurvesRunBackToZero) {
   b->goToNextState();
   float last = b->mMainLabel->getLocalScale().x;
   int frames = 0;
-  while (b->update(kFrame) != Notification::NST_IDLE && frames < 200) {
+  while (b->update(kNotificationFrame) != Notification::NST_IDLE && frames < 200) {
     const float now = b->mMainLabel->getLocalScale().x;
     EXPECT_LE(now, last + 1e-6f);
     EXPECT_FLOAT_EQ(b->mTextLabel->getLocalScale().y, now);
@@ -114,8 +114,8 @@ TEST_F(BannerTest, WithoutAnOutBehaviourTheInCurvesRunBackToZero) {
   }
   EXPECT_EQ(b->mState, Notification::NST_IDLE);
   // Half a second of frames, ending within one frame of the curve's start.
-  EXPECT_NEAR(frames, kInLength / kFrame, 2);
-  EXPECT_LT(last, 2 * kFrame / kInLength);
+  EXPECT_NEAR(frames, kInLength / kNotificationFrame, 2);
+  EXPECT_LT(last, 2 * kNotificationFrame / kInLength);
 }
 
 TEST_F(BannerTest, TheLabelsSlideOutThreeSecondsAfterTheyCameWhateverTheState) {
@@ -125,7 +125,7 @@ TEST_F(BannerTest, TheLabelsSlideOutThreeSecondsAfterTheyCameWhateverTheState) {
     const float home = b->mTextLabel->getLocalPosition().y;
     const float quarter = Orvane::ScreenCoord::sScreenSize.y / 4;
     b->goNotify("a", duration);
-    b->update(kFrame);
+    b->update(kNotificationFrame);
     EXPECT_NEAR(b->mTextLabel->getLocalPosition().y, home + quarter, 0.5f);
     EXPECT_NEAR(b->mMainLabel->getLocalPosition().y, home + quarter, 0.5f);
     run(*b, 2.9f);

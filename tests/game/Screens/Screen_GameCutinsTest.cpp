@@ -21,9 +21,9 @@ namespace ZelvoTest {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kScreenGameCutinsFrame = 1.0f / 60.0f;
 // A start comes in the first frame past its time.
-constexpr float kStartSlack = kFrame + 1e-3f;
+constexpr float kStartSlack = kScreenGameCutinsFrame + 1e-3f;
 const char* const kSkeletons[] = {"UI_Cut_in_Prompt", "UI_Cut_in_Diversion", "UI_Cut_in_4Water",
                                   "UI_Cut_in_Invincible", "UI_Cut_in_one"};
 const int kActorIds[] = {0, 5, 7, 6, 8};
@@ -94,9 +94,9 @@ protected:
     bool running[Zelvo::Screen_Game::PROPS_KINDS] = {};
     bool groupOpen = false;
     float t = 0;
-    for (int frame = 0; frame < int(seconds / kFrame + 0.5f); ++frame) {
-      game.update(kFrame, true);
-      t += kFrame;
+    for (int frame = 0; frame < int(seconds / kScreenGameCutinsFrame + 0.5f); ++frame) {
+      game.update(kScreenGameCutinsFrame, true);
+      t += kScreenGameCutinsFrame;
       for (int kind = 1; kind <= 4; ++kind) {
         const bool now = game.mCutinStarted[kind];
         if (now == running[kind]) continue;
@@ -186,7 +186,7 @@ TEST_F(CutinTest, ScheduleOfAGroup) {
       EXPECT_LE(started[i].time, c.starts[i].time + kStartSlack);
       const Event* end = endOf(events, started[i].kind);
       ASSERT_NE(end, nullptr);
-      EXPECT_NEAR(end->time - started[i].time, 0.1f, 2 * kFrame);
+      EXPECT_NEAR(end->time - started[i].time, 0.1f, 2 * kScreenGameCutinsFrame);
     }
     for (const Place& p : c.places) {
       SCOPED_TRACE(p.kind);
@@ -215,8 +215,8 @@ TEST_F(CutinTest, PrefillFillsAtItsEnd) {
   float t = 0;
   for (int frame = 0; frame < 60; ++frame) {
     const bool wasPrefilling = game.mCutinStarted[ZC::PT_PREFILL];
-    game.update(kFrame, true);
-    t += kFrame;
+    game.update(kScreenGameCutinsFrame, true);
+    t += kScreenGameCutinsFrame;
     const bool filled = game.mWorld->mFillWaterPowerup;
     EXPECT_EQ(filled, seedsPrefilled(game)) << "t " << t;
     if (filled && filledAt < 0) {
@@ -227,7 +227,7 @@ TEST_F(CutinTest, PrefillFillsAtItsEnd) {
       EXPECT_TRUE(game.mIsPaused) << "t " << t;
     }
   }
-  EXPECT_NEAR(filledAt, 0.45f + 0.1f, 3 * kFrame);
+  EXPECT_NEAR(filledAt, 0.45f + 0.1f, 3 * kScreenGameCutinsFrame);
 }
 
 // Kinds outside 1 to 4 take no place and start nothing; a kind named twice plays once.
@@ -265,7 +265,7 @@ TEST_F(CutinTest, OnlyTheFinishedEventEndsACutin) {
     SCOPED_TRACE(kind);
     OpenLevelScreen& game = start(kHudLevel);
     buy(game, kinds({kind}));
-    for (int i = 0; i < 19 && !game.mCutinStarted[kind]; ++i) game.update(kFrame, true);
+    for (int i = 0; i < 19 && !game.mCutinStarted[kind]; ++i) game.update(kScreenGameCutinsFrame, true);
     ASSERT_TRUE(game.mCutinStarted[kind]);
     (game.*handlers[kind])(nullptr);
     for (Orvane::AnimationEventType type : {Orvane::AET_Began, Orvane::AET_Paused, Orvane::AET_Stopped,
@@ -280,7 +280,7 @@ TEST_F(CutinTest, OnlyTheFinishedEventEndsACutin) {
     EXPECT_FALSE(game.mCutinStarted[kind]);
     EXPECT_FALSE(game.mIsPaused);
     EXPECT_FALSE(visible(game, Zelvo::Screen_Game::W_Blocker));
-    game.update(kFrame, true);
+    game.update(kScreenGameCutinsFrame, true);
     EXPECT_EQ(registered(kind), kind == ZC::PT_HITS);
   }
 }
@@ -296,7 +296,7 @@ TEST_F(CutinTest, CutinEventsPassTheCharacterBy) {
   buy(game, kinds({4}));
   bool started = false;
   for (int i = 0; i < 36; ++i) {
-    game.update(kFrame, true);
+    game.update(kScreenGameCutinsFrame, true);
     started = started || game.mCutinStarted[ZC::PT_IMMUNITY];
   }
   EXPECT_TRUE(started);
@@ -310,7 +310,7 @@ TEST_F(CutinTest, ADestroyedScreenRemovesItsActors) {
   serveCutins("/Test/cutin_long.xml", 5.0f);
   OpenLevelScreen& game = start(kHudLevel);
   buy(game, kinds({1, 2, 3, 4}));
-  for (int i = 0; i < 60; ++i) game.update(kFrame, true);
+  for (int i = 0; i < 60; ++i) game.update(kScreenGameCutinsFrame, true);
   for (int kind = 1; kind <= 4; ++kind) ASSERT_TRUE(registered(kind)) << kind;
   mGame.reset();
   for (int kind = 1; kind <= 4; ++kind) EXPECT_FALSE(registered(kind)) << kind;
@@ -369,9 +369,9 @@ TEST_F(CutinTest, ACutinThatCannotPlayEndsAtOnce) {
     buy(game, kinds({3}));
     testing::internal::CaptureStderr();
     // run() also checks that the blocker never shows and the level never stops.
-    EXPECT_TRUE(run(game, 0.3f - kFrame).empty());
+    EXPECT_TRUE(run(game, 0.3f - kScreenGameCutinsFrame).empty());
     EXPECT_FALSE(game.mWorld->mFillWaterPowerup);
-    EXPECT_TRUE(run(game, 2 * kFrame).empty());
+    EXPECT_TRUE(run(game, 2 * kScreenGameCutinsFrame).empty());
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(game.mWorld->mFillWaterPowerup);
     EXPECT_TRUE(seedsPrefilled(game));

@@ -74,7 +74,7 @@ void expectNear(const Orvane::Vector2& actual, float x, float y, const std::stri
   EXPECT_NEAR(actual.y, y, 1e-4f) << what;
 }
 
-std::string fileText(const std::string& path) {
+std::string screenGameHintsFileText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -426,7 +426,8 @@ TEST_F(HintsTest, TheStrokeDrawsItsTwoColours) {
 
 // Without the label templates there are no labels, but the stroke still draws.
 TEST_F(HintsTest, MissingTemplatesOnlyLoseTheLabels) {
-  std::string layout = fileText(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/SN_Game.xml");
+  std::string layout =
+      screenGameHintsFileText(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/SN_Game.xml");
   for (const char* id : {"id=\"1002\"", "id=\"1102\""}) {
     const size_t at = layout.find(id);
     ASSERT_NE(at, std::string::npos);

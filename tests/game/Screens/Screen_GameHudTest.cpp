@@ -26,14 +26,14 @@ namespace {
 using Zelvo::GameSettings;
 using Zelvo::Screen_Game;
 
-constexpr float kStep = 1.0f / 16.0f;
+constexpr float kScreenGameHudStep = 1.0f / 16.0f;
 
 }  // namespace
 
 class HudTest : public LevelScreenTest {
 protected:
   static void runBonus(OpenLevelScreen& game, int steps) {
-    for (int i = 0; i < steps; ++i) game._updateBonusTimer(kStep);
+    for (int i = 0; i < steps; ++i) game._updateBonusTimer(kScreenGameHudStep);
   }
   static bool holds(const std::vector<Orvane::SharedPtr<Orvane::Texture> >& list, const Orvane::Texture* t) {
     for (const auto& entry : list)
@@ -70,7 +70,7 @@ TEST_F(HudTest, TitleFadesInHoldsAndFadesOut) {
   EXPECT_FALSE(game.mWidgetMgr->getWidget(Screen_Game::W_LevelNumber)->mVisible);
 
   game.mCameraController->queueMovement(Orvane::Vector2(0, 0), game.mCamera->getSize(), 1.0f, 0, 0, false);
-  game.mCameraController->update(kStep);
+  game.mCameraController->update(kScreenGameHudStep);
   ASSERT_TRUE(game.mCameraController->isAnimating());
   const float held = game.mTitleTime;
   game._updateTitleWidgets(0.5f);
@@ -207,7 +207,7 @@ TEST_F(HudTest, BonusCountsDownThenRunsTheClock) {
   ASSERT_NE(clock, nullptr);
 
   game.mTitleTime = 1;
-  game._updateBonusTimer(kStep);
+  game._updateBonusTimer(kScreenGameHudStep);
   EXPECT_FALSE(catcher->mVisible);
   EXPECT_EQ(game.mBonusClock, 0);
   game.mTitleTime = 0;
@@ -257,13 +257,13 @@ TEST_F(HudTest, BonusLossEndsAsAWin) {
   game.mBonusClock = 3.0f;
   ASSERT_NE(game.mWorld->mGameState, nullptr);
   game.mWorld->mGameState->mLost = true;
-  game.update(kStep, true);
+  game.update(kScreenGameHudStep, true);
   EXPECT_TRUE(game.mIsWon);
   EXPECT_FALSE(game.mIsLost);
-  EXPECT_FLOAT_EQ(game.mPlayTime, 3.0f + kStep);
+  EXPECT_FLOAT_EQ(game.mPlayTime, 3.0f + kScreenGameHudStep);
   EXPECT_FLOAT_EQ(game.mPlayTime, game.mBonusClock);
-  for (int i = 0; i < 4; ++i) game.update(kStep, true);
-  EXPECT_FLOAT_EQ(game.mPlayTime, 3.0f + kStep);
+  for (int i = 0; i < 4; ++i) game.update(kScreenGameHudStep, true);
+  EXPECT_FLOAT_EQ(game.mPlayTime, 3.0f + kScreenGameHudStep);
 }
 
 // Out-of-range timers end as their numbers say; a huge one shows 1000 minutes.
@@ -281,7 +281,7 @@ TEST_F(HudTest, BonusTimerExtremes) {
     game.mBonusTimer = c.timer;
     int steps = 0;
     while (!game.mForceWin && steps < 160) {
-      game._updateBonusTimer(kStep);
+      game._updateBonusTimer(kScreenGameHudStep);
       ++steps;
       if (steps == 1) {
         EXPECT_EQ(game.label(Screen_Game::W_BonusClock)->mText, c.firstText);
@@ -374,10 +374,10 @@ TEST_F(HudTest, FirstLevelTipCyclesThriceAndFadesOnAWin) {
     EXPECT_NEAR(hand->getLocalPosition().y, to.y + (from.y - to.y) * s.p, 0.01f);
     EXPECT_EQ(game.mTipCycles, s.cycles);
   }
-  for (int i = 0; i < 400 && game.mTipCycles < 3; ++i) game._updateSpecialAnimations(kStep);
+  for (int i = 0; i < 400 && game.mTipCycles < 3; ++i) game._updateSpecialAnimations(kScreenGameHudStep);
   EXPECT_EQ(game.mTipCycles, 3);
   EXPECT_TRUE(hand->mVisible);
-  game._updateSpecialAnimations(kStep);
+  game._updateSpecialAnimations(kScreenGameHudStep);
   EXPECT_FALSE(tip->mVisible);
   EXPECT_FALSE(hand->mVisible);
   const float stopped = game.mTipTime;

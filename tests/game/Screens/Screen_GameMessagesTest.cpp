@@ -30,10 +30,10 @@ struct Push {
   Orvane::PropertyList list;
 };
 
-class RecordedScreen : public ProbeScreen {
+class ScreenGameMessagesRecordedScreen : public ProbeScreen {
 public:
-  RecordedScreen(unsigned int name, std::vector<std::string>& log, std::vector<Push>& pushes,
-                 std::vector<std::string>& order)
+  ScreenGameMessagesRecordedScreen(unsigned int name, std::vector<std::string>& log,
+                                   std::vector<Push>& pushes, std::vector<std::string>& order)
       : ProbeScreen(name, log), mPushes(pushes), mOrder(order) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
     mPushes.push_back({mName, list});
@@ -81,7 +81,7 @@ protected:
   // The overlays are recorders here, in place of the real ones the bench would make.
   Orvane::GameScreen* standIn(unsigned int name) override {
     for (unsigned int recorded : kRecorded)
-      if (name == recorded) return new RecordedScreen(name, mLog, mPushes, mOrder);
+      if (name == recorded) return new ScreenGameMessagesRecordedScreen(name, mLog, mPushes, mOrder);
     return nullptr;
   }
 

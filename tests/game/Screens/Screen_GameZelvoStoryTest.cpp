@@ -46,7 +46,7 @@ const char* const kGunImage = "/Zelvo/Levels/zelvo/extras-4.png";
 const char* const kGunMeta = "/Test/gun.xml";
 const char* const kDuckMeta = "/Test/gun_duck.xml";
 const char* const kList = "/Zelvo/Animations/KIV_InGame.xml";
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kScreenGameZelvoStoryFrame = 1.0f / 60.0f;
 
 std::string object(const std::string& name, const char* cell, const std::string& properties) {
   return "<Object name=\"" + name + "\"><GridLocation value=\"" + cell + "\"/><Properties>" + properties +
@@ -136,15 +136,15 @@ protected:
   }
 
   static void run(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) frame(kFrame);
+    for (float t = 0; t < seconds; t += kScreenGameZelvoStoryFrame) frame(kScreenGameZelvoStoryFrame);
   }
 
   // Frames until the screen starts its retry fade; the seconds that took (or the cap).
   static float secondsUntilReplay(const Screen_Game_ZelvoStory& game, float cap) {
     float t = 0;
     while (game.mRestartTransition == nullptr && t < cap) {
-      frame(kFrame);
-      t += kFrame;
+      frame(kScreenGameZelvoStoryFrame);
+      t += kScreenGameZelvoStoryFrame;
     }
     return t;
   }
@@ -152,7 +152,7 @@ protected:
   static void lose(Screen_Game_ZelvoStory& game, int reason) {
     game.mWorld->mGameState->mLost = true;
     game.mWorld->mGameState->mLoseReason = reason;
-    frame(kFrame);
+    frame(kScreenGameZelvoStoryFrame);
   }
 
   static Zelvo::Generator* firstGenerator(const Screen_Game_ZelvoStory& game) {
@@ -203,7 +203,7 @@ TEST_F(StoryScreenTest, OpeningFocusOnlyOnAFreshFirstLevel) {
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->mCharacter, nullptr);
     // The frame that finished the loading has already counted the delay down once.
-    EXPECT_NEAR(game->mFocusDelay, c.delay > 0 ? c.delay - kFrame : 0.0f, 1e-4f);
+    EXPECT_NEAR(game->mFocusDelay, c.delay > 0 ? c.delay - kScreenGameZelvoStoryFrame : 0.0f, 1e-4f);
     const Orvane::Vector2 home = game->mCameraSize;
     if (c.delay > 0) {
       const float hold = c.delay - 2.25f;
@@ -424,7 +424,8 @@ TEST_F(StoryScreenTest, LossReplaysAfterTheFailSequence) {
     } else {
       EXPECT_TRUE(game->mFailAnimationDone);
     }
-    EXPECT_NEAR(secondsUntilReplay(*game, 6.0f) + kFrame, c.replayAfter, 3 * kFrame);
+    EXPECT_NEAR(secondsUntilReplay(*game, 6.0f) + kScreenGameZelvoStoryFrame, c.replayAfter,
+                3 * kScreenGameZelvoStoryFrame);
     leave();
   }
   mFiles->mFiles.erase(kList);
@@ -517,9 +518,9 @@ TEST_F(StoryScreenTest, WinCheersOpensDoorsAndRunsOut) {
     // The title's music fade-in is over.
     game->mTitleTime = 0;
     game->mForceWin = true;
-    frame(kFrame);
+    frame(kScreenGameZelvoStoryFrame);
     ASSERT_TRUE(game->mIsWon);
-    run(0.5f - kFrame);
+    run(0.5f - kScreenGameZelvoStoryFrame);
     EXPECT_NEAR(manager()->getMusicVolume(), 0.5f * (1 - game->mEndStateTime), 0.01f);
     EXPECT_FALSE(heroIn(*game, "Win"));
     run(0.25f);
@@ -553,7 +554,7 @@ TEST_F(StoryScreenTest, GunFiresThePortalsFluid) {
   door->mInputs.clear();
   run(1.2f);
   door->mIncrements.push_back(4);
-  frame(kFrame);
+  frame(kScreenGameZelvoStoryFrame);
   EXPECT_TRUE(heroIn(*game, "GunOut"));
   EXPECT_EQ(portal->getIncrement(), 4);
   run(1.05f);
@@ -561,7 +562,8 @@ TEST_F(StoryScreenTest, GunFiresThePortalsFluid) {
   EXPECT_EQ(portal->getIncrement(), 0);
   // The release spout empties: the gun waits for more.
   door->mReleaseSpout->mParticleQueue.clear();
-  for (float t = 0; t < 10 && !game->mGunWaiting; t += kFrame) frame(kFrame);
+  for (float t = 0; t < 10 && !game->mGunWaiting; t += kScreenGameZelvoStoryFrame)
+    frame(kScreenGameZelvoStoryFrame);
   ASSERT_TRUE(game->mGunWaiting);
   EXPECT_TRUE(heroIn(*game, "GunFire"));
   run(4.8f);
@@ -591,7 +593,7 @@ TEST_F(StoryScreenTest, CharacterStartles) {
     game->mCharacter->playAnimationFromGroup(c.gunOut ? "GunOut" : "Idle", Orvane::APM_PlayOnce, -1, false);
     Zelvo::Screen_Game::mStarseedDead = c.seed;
     GameSettings::didExplode = !c.seed;
-    frame(kFrame);
+    frame(kScreenGameZelvoStoryFrame);
     EXPECT_EQ(heroIn(*game, "GnomeKilled"), c.startled);
   }
 }

@@ -53,7 +53,7 @@ struct Pack {
   bool simulateUnlock;
 };
 
-const float kFrame = 1.0f / 60.0f;
+const float kScreenWorldSelectFrame = 1.0f / 60.0f;
 }  // namespace
 
 class WorldSelectTest : public ScreenTest {
@@ -121,7 +121,7 @@ protected:
     mOpened.clear();
   }
   static void run(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) frame(kFrame);
+    for (float t = 0; t < seconds; t += kScreenWorldSelectFrame) frame(kScreenWorldSelectFrame);
   }
   static void tap(Screen_WorldSelect* ws, int id) {
     Orvane::Widget::WidgetActionRet ret = {};
@@ -310,8 +310,8 @@ TEST_F(WorldSelectTest, TappedLockedPagesWobbleForHalfASecondAndStay) {
       tap(ws, c.widgetId);
       float left = ZC::JIGGLE_DURATION;
       for (int n = 0; n < 30; ++n) {
-        frame(kFrame);
-        left = std::max(0.0f, left - kFrame);
+        frame(kScreenWorldSelectFrame);
+        left = std::max(0.0f, left - kScreenWorldSelectFrame);
         const float e =
             (ws->mJiggleCurve->evaluate(1 - left / ZC::JIGGLE_DURATION) - 1) * ZC::JIGGLE_CURVE_FACTOR;
         ASSERT_NEAR(page->getLocalScale().x, 1 + e, 1e-4) << n;

@@ -19,7 +19,7 @@ void deleteOrphanSkeleton(void* params) {
   delete static_cast<Skeleton::SkeletonLoadedCallbackParameters*>(params)->skeleton;
 }
 
-void freeReadBuffer(void* params) {
+void skeletonActorFreeReadBuffer(void* params) {
   delete[] static_cast<FileManager::ReadFileCallbackParameters*>(params)->buffer;
 }
 
@@ -111,7 +111,8 @@ void SkeletonActor::loadSkeletonWithAnimationDescriptions(const std::string& nam
   _clearAnimationGroupData();
   FileManager::getInstancePtr()->readFile(
       listPath,
-      GuardedMemberCallback<SkeletonActor>::create(mSelf, &SkeletonActor::_xmlFileLoaded, freeReadBuffer),
+      GuardedMemberCallback<SkeletonActor>::create(mSelf, &SkeletonActor::_xmlFileLoaded,
+                                                   skeletonActorFreeReadBuffer),
       mReadRequest, FileManager::PP_TryPlatformTags);
 }
 

@@ -43,7 +43,7 @@ const char* nodeName(xmlNode* node) {
   return node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
 }
 
-std::string lowerCase(std::string text) {
+std::string widgetHelperBuildLowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -66,7 +66,7 @@ void copyAs(Widget* widget, const Widget* prototype) {
 }
 
 WidgetOrientation orientationFrom(const std::string& text) {
-  const std::string name = lowerCase(text);
+  const std::string name = widgetHelperBuildLowerCase(text);
   if (name == "portrait_down") return WO_PORTRAIT_DOWN;
   if (name == "landscape_up") return WO_LANDSCAPE_UP;
   if (name == "landscape_down") return WO_LANDSCAPE_DOWN;
@@ -297,7 +297,7 @@ Vector2 WidgetHelper::_parseSizeToScreen(xmlNode* element, Widget* existing) {
     ratio = existing->mBaseSize.x / existing->mBaseSize.y;
   }
   if (!usableRatio(ratio)) return size;
-  const std::string basis = lowerCase(_parseString(element, "aspectBasis"));
+  const std::string basis = widgetHelperBuildLowerCase(_parseString(element, "aspectBasis"));
   if (basis == "height" || basis == "y") {
     size.x = ratio * size.y;
   } else {

@@ -14,7 +14,7 @@ namespace Orvane {
 
 namespace {
 
-const float kDegreesToRadians = 0.017453292f;
+const float kWidgetHelperSwitchReadersDegreesToRadians = 0.017453292f;
 
 bool equalsIgnoringCase(const std::string& text, const char* word) {
   size_t i = 0;
@@ -39,7 +39,7 @@ bool readSize(xmlNode* element, const char* millimetres, const char* coordinate,
   return true;
 }
 
-float floatOr(xmlNode* element, const char* attribute, float fallback) {
+float widgetHelperSwitchReadersFloatOr(xmlNode* element, const char* attribute, float fallback) {
   return WidgetHelper::_hasAttribute(element, attribute) ? WidgetHelper::_parseFloat(element, attribute)
                                                          : fallback;
 }
@@ -58,9 +58,9 @@ void readSliderRange(xmlNode* element, Widget_Slider* slider) {
   bool given = false;
   for (const char* name : kRange) given = given || WidgetHelper::_hasAttribute(element, name);
   if (!given) return;
-  const float minimum = floatOr(element, "minSlideVal", slider->mMinimum);
-  const float maximum = floatOr(element, "maxSlideVal", slider->mMaximum);
-  const float step = floatOr(element, "slideStep", slider->mStep);
+  const float minimum = widgetHelperSwitchReadersFloatOr(element, "minSlideVal", slider->mMinimum);
+  const float maximum = widgetHelperSwitchReadersFloatOr(element, "maxSlideVal", slider->mMaximum);
+  const float step = widgetHelperSwitchReadersFloatOr(element, "slideStep", slider->mStep);
   if (maximum == minimum || !(step > 0)) {
     Logger::printf("Orvane", Logger::ERROR,
                    "Slider %s: range %g..%g with step %g has no values; the range stays %g..%g step %g\n",
@@ -124,7 +124,7 @@ void WidgetHelper::_updateWidgetSlider(xmlNode* element, Widget* widget) {
   if (readSize(element, "handleSizeMM", "handleSize", "forceHandleAspect", size)) slider->setHandleSize(size);
   if (readSize(element, "stepSizeMM", "stepSize", "forceStepAspect", size)) slider->setStepSize(size);
   if (_hasAttribute(element, "handleAngle"))
-    slider->mHandleAngle = _parseFloat(element, "handleAngle") * kDegreesToRadians;
+    slider->mHandleAngle = _parseFloat(element, "handleAngle") * kWidgetHelperSwitchReadersDegreesToRadians;
 }
 
 }  // namespace Orvane

@@ -7,7 +7,7 @@ namespace Orvane {
 
 namespace {
 
-const Color kDisabledTextColor(0, 0, 0, 96);
+const Color kWidgetMovingTextBoxDisabledTextColor(0, 0, 0, 96);
 
 }  // namespace
 
@@ -124,7 +124,8 @@ void Widget_MovingTextBox::draw(SpriteBatch* batch) {
   if (mFont == nullptr || mCurrentText < 0) return;
   const Rect clip(mFrame.mTextArea.upperLeft + mDrawOffset, mFrame.mTextArea.size);
   batch->drawStringClipped(layer, mFont, mTexts[mCurrentText].text, centre + mTextOffset, clip, angle,
-                           mTextScale, mEnabled ? mTextColor : kDisabledTextColor, SpriteBatch::SJ_CENTER);
+                           mTextScale, mEnabled ? mTextColor : kWidgetMovingTextBoxDisabledTextColor,
+                           SpriteBatch::SJ_CENTER);
 }
 
 bool Widget_MovingTextBox::acceptNewFingerDown(int fingerId, FingerInfo* /*finger*/) {

@@ -6,7 +6,7 @@ namespace Orvane {
 
 namespace {
 
-Rect textureUVRect(const Texture& texture) {
+Rect widgetProgressBarTextureUVRect(const Texture& texture) {
   return Rect(texture.mMinUV, texture.mMaxUV - texture.mMinUV);
 }
 
@@ -40,12 +40,12 @@ Widget_ProgressBar::Widget_ProgressBar(int id, Vector2 position, Vector2 size, S
 
 void Widget_ProgressBar::setBGTexture(SharedPtr<Texture> texture) {
   mBGTexture = texture;
-  if (mBGTexture) mBGUVRect = textureUVRect(*mBGTexture);
+  if (mBGTexture) mBGUVRect = widgetProgressBarTextureUVRect(*mBGTexture);
 }
 
 void Widget_ProgressBar::setFillTexture(SharedPtr<Texture> texture) {
   mFillTexture = texture;
-  if (mFillTexture) mFillUVRect = textureUVRect(*mFillTexture);
+  if (mFillTexture) mFillUVRect = widgetProgressBarTextureUVRect(*mFillTexture);
 }
 
 void Widget_ProgressBar::setPadding(float left, float right, float top, float bottom) {

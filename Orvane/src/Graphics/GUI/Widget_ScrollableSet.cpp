@@ -14,8 +14,8 @@ namespace Orvane {
 namespace {
 
 const float kPageShare = 0.7f;
-const float kFriction = 0.9f;
-const float kPi = 3.14159265f;
+const float kWidgetScrollableSetFriction = 0.9f;
+const float kWidgetScrollableSetPi = 3.14159265f;
 // Past an end the row comes back by halves and lands within this many pixels (truncated).
 const float kEndSnap = 3;
 // Towards a page it comes by quarters and lands within this.
@@ -48,7 +48,7 @@ Widget_ScrollableSet::Widget_ScrollableSet(int id, Vector2 position, Vector2 siz
       mPageWidth(kPageShare * getSize().x),
       mTimeSinceRelease(0),
       mVelocity(0),
-      mFriction(kFriction),
+      mFriction(kWidgetScrollableSetFriction),
       mDollyTarget(-1),
       mDollyTimer(-1),
       mDollyDuration(0),
@@ -170,7 +170,10 @@ void Widget_ScrollableSet::_updateDolly(float elapsed) {
   const float start = -mIndex * mPageWidth;
   const float end = -mDollyTarget * mPageWidth;
   const float tau = mDollyTimer;
-  const float eased = tau <= 0 ? 0 : 0.5f + 0.5f * std::sin(std::min(tau, 1.0f) * kPi - kPi / 2);
+  const float eased =
+      tau <= 0
+          ? 0
+          : 0.5f + 0.5f * std::sin(std::min(tau, 1.0f) * kWidgetScrollableSetPi - kWidgetScrollableSetPi / 2);
   mOffset = start + (end - start) * eased;
   mDollyTimer = tau + elapsed / mDollyDuration;
   const bool arrived = mDollyTimer >= 1.25f * mDollyDuration;

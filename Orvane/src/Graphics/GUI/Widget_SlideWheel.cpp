@@ -11,7 +11,7 @@ using WidgetParts::rotated;
 
 namespace {
 
-const float kPi = 3.14159265f;
+const float kWidgetSlideWheelPi = 3.14159265f;
 
 }  // namespace
 
@@ -121,7 +121,8 @@ void Widget_SlideWheel::_drawWarped(SpriteBatch* batch, float angle) {
   const float sliceV = mUVScale.y / WARP_SLICES;
   float previousEdge = 0;
   for (int k = 1; k <= WARP_SLICES; ++k) {
-    const float edge = (std::sin(k * kPi / WARP_SLICES - kPi / 2) * 0.5f + 0.5f) * height;
+    const float edge =
+        (std::sin(k * kWidgetSlideWheelPi / WARP_SLICES - kWidgetSlideWheelPi / 2) * 0.5f + 0.5f) * height;
     const float middle = (previousEdge + edge) / 2 - height / 2;
     const float v = -mUVScale.y * (k - 1) / WARP_SLICES;
     const Rect uv(0, v - mPosition * mUVPerPixel, 1, sliceV);

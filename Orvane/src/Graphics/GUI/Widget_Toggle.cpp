@@ -9,7 +9,7 @@ namespace {
 
 const float kCaptionGap = 16;
 
-Rect textureUVRect(const Texture& texture) {
+Rect widgetToggleTextureUVRect(const Texture& texture) {
   return Rect(texture.mMinUV, texture.mMaxUV - texture.mMinUV);
 }
 
@@ -25,12 +25,12 @@ Widget_Toggle::Widget_Toggle(int id, Vector2 position, Vector2 size)
 
 void Widget_Toggle::setTextureOn(SharedPtr<Texture> texture) {
   mTextureOn = texture;
-  if (mTextureOn) mOnUVRect = textureUVRect(*mTextureOn);
+  if (mTextureOn) mOnUVRect = widgetToggleTextureUVRect(*mTextureOn);
 }
 
 void Widget_Toggle::setTextureOff(SharedPtr<Texture> texture) {
   mTextureOff = texture;
-  if (mTextureOff) mOffUVRect = textureUVRect(*mTextureOff);
+  if (mTextureOff) mOffUVRect = widgetToggleTextureUVRect(*mTextureOff);
 }
 
 bool Widget_Toggle::update(float /*elapsed*/, WidgetActionRet& ret) {

@@ -12,7 +12,7 @@ using Orvane::Vector2;
 using Orvane::Widget_FingerCatcher;
 using namespace WidgetTest;
 
-const float kFrame = 1.0f / 60;
+const float kWidgetFingerCatcherFrame = 1.0f / 60;
 
 struct CatcherRig {
   CatcherRig() : handler(&journal), manager(&handler, kScreen) {
@@ -23,7 +23,7 @@ struct CatcherRig {
   ~CatcherRig() { manager.clearAndDestroyAllWidgets(); }
   Orvane::Widget::WidgetActionRet update() {
     handler.mEvents.clear();
-    manager.update(kFrame);
+    manager.update(kWidgetFingerCatcherFrame);
     EXPECT_EQ(handler.mEvents.size(), 1u);
     return handler.mEvents.empty() ? Orvane::Widget::WidgetActionRet() : handler.mEvents.back();
   }
@@ -98,9 +98,9 @@ TEST(Widget_FingerCatcherTest, EnteredFingersOnlyWhenAsked) {
     rig.manager.addWidget(new ScriptedWidget(&rig.journal, 7, Vector2(160, 20), Vector2(100, 40), button()),
                           0);
     rig.manager.touchDown(1, Vector2(160, 20));
-    rig.manager.update(kFrame);
+    rig.manager.update(kWidgetFingerCatcherFrame);
     rig.manager.touchMoved(1, Vector2(160, 200), Vector2(160, 20));
-    rig.manager.update(kFrame);
+    rig.manager.update(kWidgetFingerCatcherFrame);
     EXPECT_EQ(rig.catcher->mCaughtFingers.count(1), catchEntered ? 1u : 0u) << catchEntered;
   }
 }

@@ -17,8 +17,8 @@ using Orvane::Vector2;
 using Orvane::Widget_MovingTextBox;
 using namespace WidgetTest;
 
-const unsigned kPage = 901;
-const unsigned kBackground = 8;
+const unsigned kWidgetMovingTextBoxPage = 901;
+const unsigned kWidgetMovingTextBoxBackground = 8;
 
 // The text box frame's finger trace out of the log, without the logger's prefixes.
 std::string frameTrace(const std::string& logged) {
@@ -44,7 +44,7 @@ std::string frameTrace(const std::string& logged) {
 
 class Widget_MovingTextBoxTest : public ::testing::Test {
 protected:
-  void SetUp() override { mFonts.add("normal", testTexture(kPage)); }
+  void SetUp() override { mFonts.add("normal", testTexture(kWidgetMovingTextBoxPage)); }
 
   // 200 x 40 at (160, 100), no paddings: the text area is 60..260 by 80..120.
   static Widget_MovingTextBox* box() {
@@ -152,18 +152,18 @@ TEST_F(Widget_MovingTextBoxTest, ASecondFingerIsRefusedAndALeavingFingerGivesNoT
 
 TEST_F(Widget_MovingTextBoxTest, TheBackgroundTurnsGreyWhileHeldAndADisabledTextIsTranslucentBlack) {
   Widget_MovingTextBox* ticker = box();
-  ticker->setBGTexture(testTexture(kBackground));
+  ticker->setBGTexture(testTexture(kWidgetMovingTextBoxBackground));
   ticker->mFrame.mBGBlendColor = Color(10, 20, 30, 255);
   ticker->mTextColor = Color(200, 0, 0, 255);
   ticker->addText("aaaa");
   ticker->mTextOffset = Vector2(0, -10);
   ticker->mDrawOffset = Vector2(3, 4);
   std::vector<QueuedQuad> quads = drawnQuads(*ticker);
-  std::vector<QueuedQuad> background = quadsOf(quads, kBackground);
+  std::vector<QueuedQuad> background = quadsOf(quads, kWidgetMovingTextBoxBackground);
   ASSERT_EQ(background.size(), 1u);
   EXPECT_TRUE(colorIs(background[0].color, Color(10, 20, 30, 255)));
   EXPECT_EQ(background[0].centre, Vector2(163, 104));
-  std::vector<QueuedQuad> text = quadsOf(quads, kPage);
+  std::vector<QueuedQuad> text = quadsOf(quads, kWidgetMovingTextBoxPage);
   ASSERT_EQ(text.size(), 4u);
   EXPECT_EQ(text[0].layer, background[0].layer + 1);
   EXPECT_EQ(boundsOf(text).centre, Vector2(163, 104));
@@ -177,8 +177,8 @@ TEST_F(Widget_MovingTextBoxTest, TheBackgroundTurnsGreyWhileHeldAndADisabledText
   testing::internal::GetCapturedStderr();
   ticker->setEnabled(false);
   quads = drawnQuads(*ticker);
-  EXPECT_TRUE(colorIs(quadsOf(quads, kBackground)[0].color, Color(128, 128, 128, 255)));
-  EXPECT_TRUE(colorIs(quadsOf(quads, kPage)[0].color, Color(0, 0, 0, 96)));
+  EXPECT_TRUE(colorIs(quadsOf(quads, kWidgetMovingTextBoxBackground)[0].color, Color(128, 128, 128, 255)));
+  EXPECT_TRUE(colorIs(quadsOf(quads, kWidgetMovingTextBoxPage)[0].color, Color(0, 0, 0, 96)));
 }
 
 TEST_F(Widget_MovingTextBoxTest, WithoutAFontTextsMeasureNothingUntilTheFontIsThere) {
@@ -188,12 +188,13 @@ TEST_F(Widget_MovingTextBoxTest, WithoutAFontTextsMeasureNothingUntilTheFontIsTh
   ticker->addText("aaa");
   EXPECT_EQ(ticker->mTexts[0].size, Vector2(0, 0));
   EXPECT_TRUE(drawnQuads(*ticker).empty());
-  mFonts.add("late", testTexture(kPage));
+  mFonts.add("late", testTexture(kWidgetMovingTextBoxPage));
   ticker->reloadFont();
   EXPECT_EQ(ticker->mTexts[0].size, Vector2(30, 20));
   ticker->setTextScale(0.5f);
   EXPECT_EQ(ticker->mTexts[0].size, Vector2(15, 10));
-  EXPECT_EQ(quadsOf(drawnQuads(*ticker), kPage).size(), 0u) << "still outside the unset text area";
+  EXPECT_EQ(quadsOf(drawnQuads(*ticker), kWidgetMovingTextBoxPage).size(), 0u)
+      << "still outside the unset text area";
 }
 
 TEST_F(Widget_MovingTextBoxTest, TheTextAreaIsWhereTheWidgetStoodWhenItWasSized) {

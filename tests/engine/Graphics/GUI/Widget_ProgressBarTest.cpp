@@ -18,13 +18,13 @@ using Orvane::Vector2;
 using Orvane::Widget_ProgressBar;
 using namespace WidgetTest;
 
-const unsigned kBackground = 7;
+const unsigned kWidgetProgressBarBackground = 7;
 const unsigned kFill = 8;
 
 // 200 x 50 at (160, 100), laid out as the layout loader does.
 Widget_ProgressBar layoutBar(Widget_ProgressBar::FillMode mode = Widget_ProgressBar::FM_CUT) {
   Widget_ProgressBar bar(4, Vector2(160, 100), Vector2(200, 50));
-  bar.setBGTexture(testTexture(kBackground));
+  bar.setBGTexture(testTexture(kWidgetProgressBarBackground));
   bar.setFillTexture(testTexture(kFill, Vector2(0, 0.5f), Vector2(0.5f, 1)));
   bar.mFillMode = mode;
   return bar;
@@ -51,7 +51,7 @@ TEST(Widget_ProgressBarTest, EqualPaddingsCentreTheFillAndItGrowsFromTheLeft) {
   // From the padded area's left edge (80 = 60 + 20) to its middle.
   EXPECT_NEAR(fill.left(), 80, 1e-3);
 
-  const std::vector<QueuedQuad> background = quadsOf(drawnQuads(bar), kBackground);
+  const std::vector<QueuedQuad> background = quadsOf(drawnQuads(bar), kWidgetProgressBarBackground);
   ASSERT_EQ(background.size(), 1u);
   EXPECT_EQ(background[0].layer, 1);
   EXPECT_EQ(background[0].centre, Vector2(160, 100));
@@ -115,8 +115,8 @@ TEST(Widget_ProgressBarTest, FillUVsFollowTheFillMode) {
 }
 
 TEST(Widget_ProgressBarTest, TheTextureConstructorPadsEverySideAndCentres) {
-  Widget_ProgressBar bar(4, Vector2(160, 100), Vector2(200, 50), testTexture(kBackground), testTexture(kFill),
-                         0.1f, Widget_ProgressBar::FM_STRETCH);
+  Widget_ProgressBar bar(4, Vector2(160, 100), Vector2(200, 50), testTexture(kWidgetProgressBarBackground),
+                         testTexture(kFill), 0.1f, Widget_ProgressBar::FM_STRETCH);
   EXPECT_FLOAT_EQ(bar.mFillScale.x, 0.9f);
   EXPECT_FLOAT_EQ(bar.mFillScale.y, 0.9f);
   EXPECT_EQ(bar.mPaddingOffset, Vector2(0, 0));
@@ -154,8 +154,8 @@ TEST(Widget_ProgressBarTest, AMissingTextureSkipsItsQuad) {
 }
 
 TEST(Widget_ProgressBarTest, ABarOfNoSizeDrawsEmptyQuads) {
-  Widget_ProgressBar bar(4, Vector2(160, 100), Vector2(0, 0), testTexture(kBackground), testTexture(kFill),
-                         0.1f, Widget_ProgressBar::FM_REPEAT);
+  Widget_ProgressBar bar(4, Vector2(160, 100), Vector2(0, 0), testTexture(kWidgetProgressBarBackground),
+                         testTexture(kFill), 0.1f, Widget_ProgressBar::FM_REPEAT);
   bar.setPadding(0.1f, 0.2f, 0.3f, 0.4f);
   bar.updateValue(0.5f);
   for (const QueuedQuad& quad : drawnQuads(bar)) EXPECT_EQ(quad.size, Vector2(0, 0));

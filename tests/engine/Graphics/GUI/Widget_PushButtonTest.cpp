@@ -20,7 +20,7 @@ using Orvane::Widget_Label;
 using Orvane::Widget_PushButton;
 using namespace WidgetTest;
 
-const unsigned kPage = 900;
+const unsigned kWidgetPushButtonPage = 900;
 const unsigned kMain = 7;
 const unsigned kHilight = 8;
 
@@ -200,7 +200,7 @@ TEST(Widget_PushButtonTest, LostFingersAndResetCancelThePress) {
 
 class Widget_PushButtonDrawTest : public ::testing::Test {
 protected:
-  void SetUp() override { mFonts.add("normal", testTexture(kPage)); }
+  void SetUp() override { mFonts.add("normal", testTexture(kWidgetPushButtonPage)); }
   MetricFonts mFonts;
 };
 
@@ -272,7 +272,7 @@ TEST_F(Widget_PushButtonDrawTest, EachStateDrawsItsTextureColourAndCaptionColour
     EXPECT_EQ(quad[0].uv, c.uv);
     EXPECT_EQ(quad[0].size, Vector2(100, 40));
     EXPECT_TRUE(colorIs(quad[0].color, c.quad));
-    const std::vector<QueuedQuad> glyphs = quadsOf(quads, kPage);
+    const std::vector<QueuedQuad> glyphs = quadsOf(quads, kWidgetPushButtonPage);
     ASSERT_EQ(glyphs.size(), 2u);
     EXPECT_EQ(glyphs[0].layer, 2);
     EXPECT_TRUE(colorIs(glyphs[0].color, c.caption));
@@ -290,7 +290,7 @@ TEST_F(Widget_PushButtonDrawTest, FadeMultipliesQuadAndCaption) {
   widget.mFade = 0.5f;
   const std::vector<QueuedQuad> quads = drawnQuads(widget);
   EXPECT_TRUE(colorIs(quadsOf(quads, kMain)[0].color, Color(127, 50, 1, 127)));
-  EXPECT_TRUE(colorIs(quadsOf(quads, kPage)[0].color, Color(127, 127, 127, 127)));
+  EXPECT_TRUE(colorIs(quadsOf(quads, kWidgetPushButtonPage)[0].color, Color(127, 127, 127, 127)));
 }
 
 TEST_F(Widget_PushButtonDrawTest, WithoutAMainTextureNothingIsDrawnEvenWithAHighlight) {

@@ -16,12 +16,12 @@ using Orvane::Vector2;
 using Orvane::Widget_ScoreCounter;
 using namespace WidgetTest;
 
-const unsigned kPage = 902;
+const unsigned kWidgetScoreCounterPage = 902;
 
 class Widget_ScoreCounterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mFonts.add("normal", testTexture(kPage));
+    mFonts.add("normal", testTexture(kWidgetScoreCounterPage));
     // Every digit is one 10 x 20 glyph.
     for (char n = '0'; n <= '9'; ++n)
       Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage][std::string(1, n)] = "a";
@@ -136,7 +136,7 @@ TEST_F(Widget_ScoreCounterTest, DigitsRestInOneRowSpacedByThePaddings) {
   std::unique_ptr<Widget_ScoreCounter> widget = counter(305, 0);
   widget->setPadding(5, 3, 0, 0);
   run(*widget);
-  const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(*widget), kPage);
+  const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(*widget), kWidgetScoreCounterPage);
   ASSERT_EQ(glyphs.size(), 3u);
   const float expectedX[] = {160 - 35, 160 - 17, 160 + 1};
   for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -147,7 +147,7 @@ TEST_F(Widget_ScoreCounterTest, DigitsRestInOneRowSpacedByThePaddings) {
   ASSERT_TRUE(widget->setValue(305));
   Orvane::Widget::WidgetActionRet ret{};
   widget->update(0.1f, ret);
-  const std::vector<QueuedQuad> rolling = quadsOf(drawnQuads(*widget), kPage);
+  const std::vector<QueuedQuad> rolling = quadsOf(drawnQuads(*widget), kWidgetScoreCounterPage);
   ASSERT_EQ(rolling.size(), 3u);
   EXPECT_FLOAT_EQ(rolling[0].centre.y, 100);
   EXPECT_FLOAT_EQ(rolling[2].centre.y, 90);

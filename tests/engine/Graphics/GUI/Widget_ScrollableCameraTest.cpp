@@ -23,7 +23,7 @@ using Orvane::Vector2;
 using Orvane::Widget_ScrollableCamera;
 using namespace WidgetTest;
 
-const float kFrame = 0.1f;
+const float kWidgetScrollableCameraFrame = 0.1f;
 
 class Widget_ScrollableCameraTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
   void addStops() {
     for (Orvane::Node& stop : mStops) ASSERT_TRUE(mCamera->addStop(&stop));
   }
-  void update() { mRig.manager.update(kFrame); }
+  void update() { mRig.manager.update(kWidgetScrollableCameraFrame); }
 
   Orvane::Node mStops[3];
   Rig mRig;
@@ -132,9 +132,9 @@ TEST_F(Widget_ScrollableCameraTest, DraggingPastTheFirstStopMovesAtHalfSpeed) {
   EXPECT_EQ(mCamera->mIndex, 0);
   // Resting before the lift keeps the last step, so the release is still a fling to the right.
   update();
-  EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kFrame);
+  EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kWidgetScrollableCameraFrame);
   mRig.manager.update(0);
-  EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kFrame);
+  EXPECT_FLOAT_EQ(mCamera->mVelocity, 160 / kWidgetScrollableCameraFrame);
   mRig.manager.touchUp(1, Vector2());
   EXPECT_EQ(mCamera->mTarget, 0);
   // Near 0 the coasting keeps it a hair off the stop until the velocity has died away.

@@ -21,7 +21,7 @@ using Orvane::Widget_ScrollableSet;
 using Orvane::Widget_Slider;
 using namespace WidgetTest;
 
-const float kFrame = 1.0f / 60;
+const float kWidgetScrollableSetFrame = 1.0f / 60;
 // 0.7 of the set's width.
 const float kPage = 140;
 
@@ -60,8 +60,8 @@ struct Pager {
     frame();
   }
   void lift(int finger) { rig.manager.touchUp(finger, Vector2()); }
-  void frame(float elapsed = kFrame) { rig.manager.update(elapsed); }
-  void frames(int count, float elapsed = kFrame) {
+  void frame(float elapsed = kWidgetScrollableSetFrame) { rig.manager.update(elapsed); }
+  void frames(int count, float elapsed = kWidgetScrollableSetFrame) {
     for (int i = 0; i < count; ++i) frame(elapsed);
   }
 
@@ -310,7 +310,7 @@ TEST(Widget_ScrollableSetTest, AfterATapOnAMemberALaterTouchDownStillStopsTheCoa
 }
 
 TEST(Widget_ScrollableSetTest, AFrameOfNoLengthKeepsTheMeasuredVelocity) {
-  for (float elapsed : {0.0f, -kFrame}) {
+  for (float elapsed : {0.0f, -kWidgetScrollableSetFrame}) {
     Pager p(5);
     p.grab(1, 200);
     p.moveTo(1, 180);
@@ -349,7 +349,7 @@ TEST(Widget_ScrollableSetTest, ASetOfNoWidthKeepsItsPagesOnTheFirst) {
   EXPECT_EQ(set->mIndex, 0);
   set->releaseFingerUp(1, &finger);
   Orvane::Widget::WidgetActionRet ret = {false, 0, 0, 0, 0};
-  for (int i = 0; i < 20; ++i) set->update(kFrame, ret);
+  for (int i = 0; i < 20; ++i) set->update(kWidgetScrollableSetFrame, ret);
   // Every page stands at the same place, so either is right; the offset comes back to it.
   EXPECT_GE(set->mIndex, 0);
   EXPECT_LE(set->mIndex, 1);

@@ -13,7 +13,7 @@ using Orvane::Vector2;
 using Orvane::Widget_SlideWheel;
 using namespace WidgetTest;
 
-const float kFrame = 0.1f;
+const float kWidgetSlideWheelFrame = 0.1f;
 
 TEST(Widget_SlideWheelTest, ADragMovesItAlongItsAxisOnly) {
   const struct {
@@ -33,14 +33,14 @@ TEST(Widget_SlideWheelTest, ADragMovesItAlongItsAxisOnly) {
     wheel->setRotation(c.degrees);
     rig.manager.addWidget(wheel, 0);
     rig.manager.touchDown(1, Vector2(160, 240));
-    rig.manager.update(kFrame);
+    rig.manager.update(kWidgetSlideWheelFrame);
     rig.manager.touchMoved(1, Vector2(160, 240) + c.drag, Vector2());
-    rig.manager.update(kFrame);
+    rig.manager.update(kWidgetSlideWheelFrame);
     EXPECT_NEAR(wheel->mPosition, c.moved, 1e-4f) << c.name;
     ASSERT_FALSE(rig.handler.mEvents.empty()) << c.name;
     EXPECT_NEAR(rig.handler.mEvents.back().float1, c.moved, 1e-4f) << c.name;
     // The speed closes 80 % of the way to the step's speed.
-    EXPECT_NEAR(rig.handler.mEvents.back().float2, 0.8f * c.moved / kFrame, 1e-3f) << c.name;
+    EXPECT_NEAR(rig.handler.mEvents.back().float2, 0.8f * c.moved / kWidgetSlideWheelFrame, 1e-3f) << c.name;
   }
 }
 
@@ -49,12 +49,12 @@ TEST(Widget_SlideWheelTest, ReleasedItCoastsWithDampingWithoutEvents) {
   Widget_SlideWheel* wheel = new Widget_SlideWheel(2, Vector2(160, 240), Vector2(200, 200));
   rig.manager.addWidget(wheel, 0);
   rig.manager.touchDown(1, Vector2(160, 240));
-  rig.manager.update(kFrame);
+  rig.manager.update(kWidgetSlideWheelFrame);
   rig.manager.touchUp(1, Vector2());
   wheel->mSpeed = 100;
   wheel->mPosition = 0;
   rig.handler.mEvents.clear();
-  rig.manager.update(kFrame);
+  rig.manager.update(kWidgetSlideWheelFrame);
   EXPECT_TRUE(rig.handler.mEvents.empty());
   EXPECT_FLOAT_EQ(wheel->mSpeed, 95);
   EXPECT_FLOAT_EQ(wheel->mPosition, 9.5f);

@@ -14,7 +14,7 @@ using Orvane::Vector2;
 using Orvane::Widget_Spinner;
 using namespace WidgetTest;
 
-const float kFrame = 0.1f;
+const float kWidgetSpinnerFrame = 0.1f;
 
 struct KnobRig : Rig {
   KnobRig() {
@@ -23,7 +23,7 @@ struct KnobRig : Rig {
   }
   bool update() {
     handler.mEvents.clear();
-    manager.update(kFrame);
+    manager.update(kWidgetSpinnerFrame);
     return !handler.mEvents.empty();
   }
   Widget_Spinner* knob;
@@ -61,7 +61,7 @@ TEST(Widget_SpinnerTest, AFingerStepTurnsByItsAngleUpToAQuarter) {
     rig.manager.touchMoved(1, c.to, Vector2());
     ASSERT_TRUE(rig.update()) << c.name;
     EXPECT_NEAR(rig.handler.mEvents.back().float1, c.turn, 1e-3f) << c.name;
-    EXPECT_NEAR(rig.handler.mEvents.back().float2, c.turn / kFrame, 1e-2f) << c.name;
+    EXPECT_NEAR(rig.handler.mEvents.back().float2, c.turn / kWidgetSpinnerFrame, 1e-2f) << c.name;
     // Held still: no further turn, the speed drops to 0, and it still reports.
     ASSERT_TRUE(rig.update()) << c.name;
     EXPECT_NEAR(rig.handler.mEvents.back().float1, c.turn, 1e-3f) << c.name;

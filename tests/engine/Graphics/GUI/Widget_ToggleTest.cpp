@@ -14,7 +14,7 @@ using Orvane::Vector2;
 using Orvane::Widget_Toggle;
 using namespace WidgetTest;
 
-const unsigned kPage = 900;
+const unsigned kWidgetTogglePage = 900;
 const unsigned kOn = 7;
 const unsigned kOff = 8;
 
@@ -89,7 +89,7 @@ TEST(Widget_ToggleTest, AFingerDraggedOntoItIsRefused) {
 
 class Widget_ToggleDrawTest : public ::testing::Test {
 protected:
-  void SetUp() override { mFonts.add("metric", testTexture(kPage)); }
+  void SetUp() override { mFonts.add("metric", testTexture(kWidgetTogglePage)); }
 
   // 40 x 60 at (100, 100); captions "aa" (20 x 20) and "aaa" (30 x 20).
   Widget_Toggle toggle(int align) {
@@ -135,7 +135,7 @@ TEST_F(Widget_ToggleDrawTest, CaptionsArePlacedByTheAlignment) {
   for (const auto& c : cases) {
     Widget_Toggle t = toggle(c.align);
     t.mDrawOffset = Vector2(50, 50);
-    const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(t), kPage);
+    const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(t), kWidgetTogglePage);
     ASSERT_EQ(glyphs.size(), 5u) << c.align;
     const QueuedQuad on = boundsOf({glyphs.begin(), glyphs.begin() + 2});
     const QueuedQuad off = boundsOf({glyphs.begin() + 2, glyphs.end()});
@@ -147,14 +147,14 @@ TEST_F(Widget_ToggleDrawTest, CaptionsArePlacedByTheAlignment) {
     EXPECT_EQ(off.size, Vector2(30, 20)) << c.align;
   }
   Widget_Toggle none = toggle(7);
-  EXPECT_TRUE(quadsOf(drawnQuads(none), kPage).empty());
+  EXPECT_TRUE(quadsOf(drawnQuads(none), kWidgetTogglePage).empty());
 }
 
 TEST_F(Widget_ToggleDrawTest, CaptionsFollowTheScaleAndColour) {
   Widget_Toggle t = toggle(Widget_Toggle::TA_LEFT_RIGHT);
   t.mTextScale = 0.5f;
   t.mTextColor = Orvane::Color(10, 20, 30, 255);
-  const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(t), kPage);
+  const std::vector<QueuedQuad> glyphs = quadsOf(drawnQuads(t), kWidgetTogglePage);
   ASSERT_EQ(glyphs.size(), 5u);
   const QueuedQuad off = boundsOf({glyphs.begin() + 2, glyphs.end()});
   // The off caption is 15 x 10 now, still 16 pixels left of the switch.
@@ -168,7 +168,7 @@ TEST_F(Widget_ToggleDrawTest, OneTextureAloneDrawsNoQuadButTheCaptions) {
   t.setTextureOff(Orvane::SharedPtr<Orvane::Texture>());
   const std::vector<QueuedQuad> quads = drawnQuads(t);
   EXPECT_TRUE(quadsOf(quads, kOn).empty());
-  EXPECT_EQ(quadsOf(quads, kPage).size(), 5u);
+  EXPECT_EQ(quadsOf(quads, kWidgetTogglePage).size(), 5u);
   // The UVs the off texture gave stay: an empty texture changes nothing else.
   EXPECT_EQ(t.mOffUVRect, Rect(0.5f, 0, 0.5f, 1));
 }
