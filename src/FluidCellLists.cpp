@@ -7,6 +7,13 @@ FluidCellLists::FluidCellLists(int width, int height, int fluids, int slotsPerFl
       mHeight(0),
       mFluidCount(fluids > 0 ? fluids : 0),
       mSlotsPerFluid(slotsPerFluid > 0 ? slotsPerFluid : 0) {
+  resize(width, height);
+}
+
+// The per-slot arrays are taken when the first particle is listed or laid out, so that fluids
+// that never step do not pay for them.
+void FluidCellLists::_takeSlots() {
+  if (!mParticles.empty()) return;
   const size_t slots = size_t(mFluidCount) * size_t(mSlotsPerFluid);
   mNodes.resize(slots);
   for (size_t k = 0; k < slots; ++k) mNodes[k] = Node{-1, -1, -1, int16_t(k / size_t(mSlotsPerFluid)), false};
@@ -17,7 +24,6 @@ FluidCellLists::FluidCellLists(int width, int height, int fluids, int slotsPerFl
   mKeys.assign(slots + PADDING, 0);
   mFluidsOf.assign(slots + PADDING, 0);
   mParticles.assign(slots + PADDING, nullptr);
-  resize(width, height);
 }
 
 void FluidCellLists::resize(int width, int height) {
@@ -102,6 +108,7 @@ void FluidCellLists::_unlink(int key) {
 void FluidCellLists::append(int cell, const ParticleDescription& particle) {
   const int key = _key(particle);
   if (key < 0 || cell < 0 || size_t(cell) >= size()) return;
+  _takeSlots();
   _unlink(key);
   Node& n = mNodes[size_t(key)];
   n.cell = cell;
@@ -119,7 +126,7 @@ void FluidCellLists::append(int cell, const ParticleDescription& particle) {
 
 void FluidCellLists::remove(int cell, const ParticleDescription& particle) {
   const int key = _key(particle);
-  if (key < 0 || cell < 0 || mNodes[size_t(key)].cell != cell) return;
+  if (key < 0 || cell < 0 || mNodes.empty() || mNodes[size_t(key)].cell != cell) return;
   _unlink(key);
 }
 
@@ -169,6 +176,7 @@ void FluidCellLists::_order(Orvane::FluidParticle* const* bases) {
 }
 
 void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {
+  _takeSlots();
   if (mReorder) _order(bases);
   Orvane::FluidParticle* const* particles = mParticles.data();
   for (int32_t i = 0; i < mLaidOut; ++i) {

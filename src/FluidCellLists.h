@@ -90,6 +90,7 @@ private:
     bool alive;
   };
 
+  void _takeSlots();
   // The node of a particle, or -1 when the description names no slot.
   int _key(const ParticleDescription& particle) const;
   // Where cell's entries begin in mBound.

@@ -48,7 +48,6 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mPairs(*this),
       mPairCount(0),
       mMaxPairs(MAX_PAIRS),
-      mPackedPairs(MAX_PAIRS),
       mPairRunCount(0),
       mBehaviorTable(),
       mBounds(bounds),
@@ -76,13 +75,11 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   mFluids.resize(NUM_FLUIDS);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     mFluids[f].description = ZC::FluidDescriptions[f];
-    mFluids[f].particles = new Orvane::FluidParticleSet(unsigned(capacity));
-    mParticleBase[f] = mFluids[f].particles->mParticles.data();
+    // Slots are built as they are first taken: most levels use few of most fluids' slots.
+    mFluids[f].particles = new Orvane::FluidParticleSet(unsigned(capacity), Orvane::SB_OnReach);
+    _refreshParticleBase(f);
   }
   mFluids[ZC::FT_STEAM].particles->mIntegrator.mDamping = kSteamDamping;
-  mViscosityWeights.assign(size_t(NUM_FLUIDS) * size_t(capacity), 0.0f);
-  // A searching particle starts at most one run.
-  mPairRuns.resize(size_t(NUM_FLUIDS) * size_t(capacity));
   _bindTweakables();
   mMinDistance = mInteractionRadius * ZC::CONSTRAINT_DISTANCE_FACTOR;
   mMinDistanceSqr = mMinDistance * mMinDistance;
@@ -90,8 +87,6 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   _initFluidsWithBounds(bounds);
   mLastInteractionRadius = mInteractionRadius;
   mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
-  // Room for the longest list a behaviour can hold, so that handing one over never allocates.
-  mContactScratch.reserve(std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), size_t(2 * capacity)));
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
   _setupRenderTextureBuffer();
@@ -103,7 +98,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
 
 void Fluids::setMaxPairs(unsigned maxPairs) {
   mMaxPairs = maxPairs;
-  mPackedPairs.resize(maxPairs);
+  // A longer array is taken at the next search.
+  if (mPackedPairs.size() > maxPairs) mPackedPairs.resize(maxPairs);
   mPairCount = std::min(mPairCount, maxPairs);
   // Runs past the new end go; the last one kept ends with the array.
   unsigned begin = 0, kept = 0;
@@ -115,7 +111,29 @@ void Fluids::setMaxPairs(unsigned maxPairs) {
 }
 
 size_t Fluids::PairView::size() const {
-  return mOwner.mPackedPairs.size();
+  return mOwner.mMaxPairs;
+}
+
+// The step's arrays are taken at the first search, so that a world that never steps its fluids
+// (an editor, a loader) does not pay for them.
+void Fluids::_takeStepStorage() {
+  if (mPackedPairs.size() != mMaxPairs) mPackedPairs.resize(mMaxPairs);
+  // A searching particle starts at most one run.
+  const size_t runs = size_t(NUM_FLUIDS) * size_t(mCapacity);
+  if (mPairRuns.size() != runs) mPairRuns.resize(runs);
+  if (mViscosityWeights.size() != runs) mViscosityWeights.assign(runs, 0.0f);
+  // A particle records at most one contact a step, so the two fluids' slots bound a behaviour's
+  // list; the scratch list has room for the longest, so that handing one over never allocates.
+  const size_t contacts = size_t(2 * mCapacity);
+  for (CollisionBehavior* b : mBehaviors)
+    if (b->contacts.capacity() < contacts) b->contacts.reserve(contacts);
+  const size_t scratch = std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), contacts);
+  if (mContactScratch.capacity() < scratch) mContactScratch.reserve(scratch);
+}
+
+// A fluid's slots are built as they are first taken, and its array exists from the first.
+void Fluids::_refreshParticleBase(int fluid) {
+  mParticleBase[fluid] = mFluids[size_t(fluid)].particles->mParticles.data();
 }
 
 Fluids::NeighborPair Fluids::PairView::operator[](size_t i) const {
@@ -220,7 +238,7 @@ void Fluids::_clearParticlesInsideGrid() {
 }
 
 void Fluids::_initParticles() {
-  mBubbles = new Orvane::ParticleSet(BUBBLE_CAPACITY);
+  mBubbles = new Orvane::ParticleSet(BUBBLE_CAPACITY, Orvane::SB_OnReach);
   mBubbles->mIntegrator.mDamping = kBubbleDamping;
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   char name[64];
@@ -260,6 +278,7 @@ int Fluids::addParticle(int fluid, float mass, const Orvane::Vector2& position,
   if (!f.particles->addParticle(mass, position, previousPosition, Orvane::Vector2(1.0f, 1.0f),
                                 Orvane::Vector2(), Orvane::Vector2(), index))
     return -1;
+  _refreshParticleBase(fluid);
   Orvane::FluidParticle& p = f.particles->mParticles[size_t(index)];
   p.mSize = Orvane::Vector2(f.description.particleSize, f.description.particleSize);
   p.mTemperature = temperature;
@@ -276,6 +295,8 @@ void Fluids::removeParticle(const ParticleDescription& particle) {
                            particle.index, particle.fluid);
     return;
   }
+  // A slot never taken is dead and in no cell list already.
+  if (!_isBuilt(particle)) return;
   mFluids[particle.fluid].particles->removeParticle(particle.index);
   Orvane::FluidParticle& p = _particle(particle);
   _removeFromCellList(p.mCellIndex, particle);

@@ -276,7 +276,8 @@ public:
   std::vector<int> mBubbleTextureLists[NUM_BUBBLE_TEXTURE_LISTS];
   std::map<int, int> mBubbleTextureFluid;
   int mSpawnFrameCounter;
-  // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read.
+  // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read. The
+  // vertex array is null until the first fill.
   Orvane::PositionTextureColorVert* mVertices;
   int mVertexCounts[NUM_FLUIDS * 2];
   unsigned mVertexBuffer;
@@ -301,7 +302,11 @@ private:
   bool _isSlot(const ParticleDescription& d) const {
     return _isFluid(d.fluid) && d.index >= 0 && d.index < mCapacity;
   }
-  bool _isLive(const ParticleDescription& d) const { return _isSlot(d) && _particle(d).mAlive; }
+  // Slots are built as they are first taken; one that is not is a fresh, dead slot.
+  bool _isBuilt(const ParticleDescription& d) const {
+    return _isSlot(d) && size_t(d.index) < mFluids[size_t(d.fluid)].particles->mParticles.size();
+  }
+  bool _isLive(const ParticleDescription& d) const { return _isBuilt(d) && _particle(d).mAlive; }
   Orvane::FluidParticle& _particle(const ParticleDescription& d) const {
     return mParticleBase[d.fluid][d.index];
   }
@@ -340,6 +345,9 @@ private:
   void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
   void _uploadVertices(int fluid);
   void _releaseGraphics();
+  void _takeStepStorage();
+  void _refreshParticleBase(int fluid);
+  Orvane::PositionTextureColorVert* _vertexArray();
   // Whether the drops of fluid fit its range; logged when they do not.
   bool _fitsVertexRange(int fluid) const;
 

@@ -20,8 +20,6 @@ void Fluids::addCollisionBehavior(int a, int b, CollisionBehavior* behaviour) {
   if (behaviour == nullptr) return;
   // Owned from here on, even when refused, so that it is deleted with the fluids.
   mBehaviors.push_back(behaviour);
-  // A particle records at most one contact a step, so the two fluids' slots bound the list.
-  behaviour->contacts.reserve(size_t(2 * mCapacity));
   if (!_isFluid(a) || !_isFluid(b)) {
     Orvane::Logger::printf("KTB", Orvane::Logger::ERROR,
                            "Fluids::addCollisionBehavior - no fluid pair (%d, %d)\n", a, b);
@@ -61,6 +59,7 @@ int Fluids::_changeFluid(int target, const ParticleDescription& source, ChangeKi
                                  atRest ? from.mPosition : from.mPreviousPosition, from.mSize,
                                  atRest ? nudge : from.mVelocity, atRest ? nudge : from.mForce, index))
     return -1;
+  _refreshParticleBase(target);
   Orvane::FluidParticle& p = to.particles->mParticles[size_t(index)];
   p.mColorBlend = 0.0f;
   p.mFluidType = 0;

@@ -63,13 +63,19 @@ int Fluids::_trailIndex(bool temperatureColoured) {
 void Fluids::_initVertexBuffer() {
   Orvane::GraphicsGL::setActiveTexture(0);
   _releaseGraphics();
-  mVertices = new Orvane::PositionTextureColorVert[TOTAL_VERTICES]();
   for (int& count : mVertexCounts) count = 0;
   glGenBuffers(1, &mVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   Orvane::GLCalls::bufferData(GL_ARRAY_BUFFER, GLsizeiptr(TOTAL_VERTICES) * VERTEX_BYTES, nullptr,
                               GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The vertex array is taken at the first fill: a world that is never drawn (a loader, a tool, a
+// fuzz input) does not clear half a megabyte for it.
+Orvane::PositionTextureColorVert* Fluids::_vertexArray() {
+  if (!mVertices) mVertices = new Orvane::PositionTextureColorVert[TOTAL_VERTICES]();
+  return mVertices;
 }
 
 void Fluids::_releaseGraphics() {
@@ -125,19 +131,21 @@ void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& low, const Orvane::
                              float densityHigh, float widening) {
   int& count = mVertexCounts[fluid];
   count = 0;
+  Orvane::PositionTextureColorVert* const vertices = _vertexArray() + fluid * VERTICES_PER_FLUID;
   if (!_fitsVertexRange(fluid)) return;
-  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(mVertices + fluid * VERTICES_PER_FLUID, count, low,
-                                                       high, densityLow, densityHigh, 1, true,
-                                                       _trailIndex(false), widening, Orvane::Color::White, 0);
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(vertices, count, low, high, densityLow, densityHigh, 1,
+                                                       true, _trailIndex(false), widening,
+                                                       Orvane::Color::White, 0);
 }
 
 void Fluids::_fillVertBuffer(int fluid, const Orvane::Color& cold, const Orvane::Color& neutral,
                              const Orvane::Color& hot, float widening) {
   int& count = mVertexCounts[fluid];
   count = 0;
+  Orvane::PositionTextureColorVert* const vertices = _vertexArray() + fluid * VERTICES_PER_FLUID;
   if (!_fitsVertexRange(fluid)) return;
-  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(mVertices + fluid * VERTICES_PER_FLUID, count, cold,
-                                                       neutral, hot, 1, true, _trailIndex(true), widening, 0);
+  mFluids[size_t(fluid)].particles->drawIntoVertBuffer(vertices, count, cold, neutral, hot, 1, true,
+                                                       _trailIndex(true), widening, 0);
 }
 
 void Fluids::_uploadVertices(int fluid) {
@@ -219,7 +227,6 @@ void Fluids::_drawPass(int fluid, DrawPass pass) {
 }
 
 void Fluids::draw(Orvane::SpriteBatch& batch, Orvane::Vector2 cameraPosition, Orvane::Vector2 cameraSize) {
-  if (!mVertices) return;
   Orvane::GraphicsGL::setActiveTexture(0);
   Orvane::GraphicsGL::setTextureEnvironmentMode(Orvane::VCBM_MODULATE);
   if (memoryClass() >= 128 && mMainTarget && mSmallTarget)

@@ -114,6 +114,7 @@ void Fluids::_updateFluidGrid() {
 }
 
 void Fluids::_calculate_densities() {
+  _takeStepStorage();
   // Sums of slots past a fluid's last live one are neither read nor written this step, and are
   // cleared here before any step reads them.
   for (int f = 0; f < NUM_FLUIDS; ++f) {
@@ -476,8 +477,11 @@ void Fluids::_applyVelocityScales() {
   for (size_t i = 0; i < mVelocityScales.size(); ++i) {
     VelocityScale v = mVelocityScales[i];
     if (!_isSlot(v.particle)) continue;
-    Orvane::FluidParticle& p = _particle(v.particle);
-    p.mPreviousPosition = p.mPosition + (p.mPreviousPosition - p.mPosition) * v.factor;
+    // A slot never taken rests where it is, so scaling it would change nothing.
+    if (_isBuilt(v.particle)) {
+      Orvane::FluidParticle& p = _particle(v.particle);
+      p.mPreviousPosition = p.mPosition + (p.mPreviousPosition - p.mPosition) * v.factor;
+    }
     v.steps -= 1;
     if (v.steps > 0) mVelocityScales[kept++] = v;
   }

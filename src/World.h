@@ -419,6 +419,15 @@ public:
   std::set<int> mEdgeMaskSet;
   // mEdgeMaskSet by neighbour sum, for the cleanup scan.
   std::bitset<256> mEdgeMaskBits;
+  // The cleanup scan's settled cells: a cell whose test changed nothing and read no farther than
+  // two cells is marked with the scan's number (and that reach, in the low two bits) and skipped
+  // when a restart passes it again, until a cell cleared within its reach wakes it. Grid-sized,
+  // numbered so that a new scan clears nothing.
+  std::vector<uint32_t> mCleanupSettled;
+  uint32_t mCleanupScan = 0;
+  // Cells the running scan cleared (counted only while it runs).
+  unsigned mCleanupClears = 0;
+  bool mCleanupScanning = false;
   std::vector<int> mNeighbourBits;
   std::vector<Orvane::PositionTwoTextureColorVert> mFillScratch;
   std::vector<Orvane::PositionTwoTextureColorVert> mEdgeScratch;
@@ -1056,11 +1065,15 @@ private:
   void _resetCollisionStatus(const GridCell& block);
   void _cleanUpFlaggedBlocks();
   int& _block(const GridCell& block);
-  // Phase 1 of the cleanup for one cell; true when the scan must go on from restart.
-  bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart);
-  bool _shouldRemoveSolid(const GridCell& cell);
+  // Phase 1 of the cleanup for one cell; true when the scan must go on from restart. reach is
+  // raised (from 1) to how many cells away the test read.
+  bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
+                    int& reach);
+  bool _shouldRemoveSolid(const GridCell& cell, int& reach);
   int _neighbourSum(const GridCell& cell);
-  bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax);
+  bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach);
+  uint32_t _beginCleanupScan();
+  void _wakeSettledAround(const GridCell& cell);
   void _setEdgeMasks(const GridCell& cell);
   int _closestSurfaceInFirstRing(const GridCell& cell);
   bool _innerCell(const GridCell& cell) const;

@@ -117,7 +117,10 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
   yMin = std::max(yMin, 0);
   xMax = std::min(xMax, mCells->mWidth - 1);
   yMax = std::min(yMax, mCells->mHeight - 1);
-  // Every restart clears at least one cell, so the scan ends.
+  // Every restart clears at least one cell, so the scan ends. A settled cell's test would change
+  // nothing again, so a restart walks past it.
+  const uint32_t scan = _beginCleanupScan();
+  const size_t w = size_t(mCells->mWidth);
   int x = xMin, y = yMin;
   while (x <= xMax) {
     if (y > yMax) {
@@ -125,19 +128,54 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
       y = yMin;
       continue;
     }
+    uint32_t& settled = mCleanupSettled[size_t(x) + size_t(y) * w];
+    if (settled >> 2 == scan) {
+      ++y;
+      continue;
+    }
     GridCell restart;
-    if (_cleanupCell(GridCell(x, y), xMin, yMin, xMax, yMax, restart)) {
+    const unsigned clears = mCleanupClears;
+    int reach = 1;
+    if (_cleanupCell(GridCell(x, y), xMin, yMin, xMax, yMax, restart, reach)) {
       x = restart.x;
       y = restart.y;
-    } else {
-      ++y;
+      continue;
     }
+    if (reach <= 2 && clears == mCleanupClears) settled = scan << 2 | uint32_t(reach);
+    ++y;
   }
+  mCleanupScanning = false;
   for (x = xMin; x <= xMax; ++x)
     for (y = yMin; y <= yMax; ++y) _setEdgeMasks(GridCell(x, y));
 }
 
-bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart) {
+uint32_t World::_beginCleanupScan() {
+  const size_t cells = size_t(mCells->mWidth) * size_t(mCells->mHeight);
+  if (mCleanupSettled.size() != cells || ++mCleanupScan >= 1u << 30) {
+    mCleanupSettled.assign(cells, 0);
+    mCleanupScan = 1;
+  }
+  mCleanupScanning = true;
+  return mCleanupScan;
+}
+
+// A settled test read one or two cells away (its reach, the low bits of its mark); one that
+// followed a tunnel farther is never settled. A cell is woken only if its test reached the
+// cleared one.
+void World::_wakeSettledAround(const GridCell& cell) {
+  ++mCleanupClears;
+  const int w = mCells->mWidth, h = mCells->mHeight;
+  for (int y = std::max(cell.y - 2, 0); y <= std::min(cell.y + 2, h - 1); ++y) {
+    for (int x = std::max(cell.x - 2, 0); x <= std::min(cell.x + 2, w - 1); ++x) {
+      uint32_t& settled = mCleanupSettled[size_t(x) + size_t(y) * size_t(w)];
+      const int distance = std::max(std::abs(x - cell.x), std::abs(y - cell.y));
+      if (int(settled & 3u) >= distance) settled = 0;
+    }
+  }
+}
+
+bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
+                         int& reach) {
   const int material = _cell(cell).material;
   restart = GridCell(cell.x < 2 ? cell.x : cell.x - 2, cell.y < 2 ? cell.y + 1 : cell.y - 1);
   if (material == ZC::MT_COAL || material == ZC::MT_ALGAE) {
@@ -149,11 +187,11 @@ bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int
     if (!kin) _clearCell(cell);
     return false;
   }
-  if (material == ZC::MT_EMPTY) return _fillOrWidenAt(cell, xMin, yMin, xMax, yMax);
+  if (material == ZC::MT_EMPTY) return _fillOrWidenAt(cell, xMin, yMin, xMax, yMax, reach);
   if (material >= NUM_MATERIALS) return false;
   const bool border =
       cell.x == 0 || cell.y == 0 || cell.x == mCells->mWidth - 1 || cell.y == mCells->mHeight - 1;
-  if (border || !_shouldRemoveSolid(cell)) return false;
+  if (border || !_shouldRemoveSolid(cell, reach)) return false;
   _clearCell(cell);
   return true;
 }
@@ -177,12 +215,16 @@ int World::_neighbourSum(const GridCell& cell) {
   return sum;
 }
 
-bool World::_shouldRemoveSolid(const GridCell& cell) {
+bool World::_shouldRemoveSolid(const GridCell& cell, int& reach) {
   const int material = _cell(cell).material;
   const int x = cell.x, y = cell.y, w = mCells->mWidth, h = mCells->mHeight;
   const auto ooc = [&](int cx, int cy) { return isOpenOrCoal(_cell(GridCell(cx, cy)).material); };
   const int sum = _neighbourSum(cell);
   bool force = false;
+  // The corner cases look two cells away.
+  if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE &&
+      (sum == 11 || sum == 22 || sum == 104 || sum == 208))
+    reach = 2;
   if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE) {
     if (sum == 11) force = x > 1 && y > 1 && !(ooc(x, y - 2) && ooc(x - 2, y));
     if (sum == 22) force = x < w - 2 && y > 1 && !(ooc(x + 2, y) && ooc(x, y - 2));
@@ -209,7 +251,7 @@ bool World::_shouldRemoveSolid(const GridCell& cell) {
   return force || (sum >= 0 && sum < kNeighbourSums && mEdgeMaskBits.test(size_t(sum)));
 }
 
-bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax) {
+bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach) {
   // Up, down, left, right: the order in which the last open side is remembered.
   const Direction dirs[4] = {D_Up, D_Down, D_Left, D_Right};
   const GridCell steps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
@@ -253,9 +295,12 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
   const GridCell step = steps[direction == D_Up ? 0 : direction == D_Down ? 1 : direction == D_Left ? 2 : 3];
   const int w = mCells->mWidth, h = mCells->mHeight;
   GridCell c = cell;
+  // The test at the k-th tunnel cell on reads it and its two sides, k cells away.
+  int along = 0;
   while (_expandTunnel(c, direction, w, h)) {
     c = offset(c, step);
     if (c.x < xMin || c.x >= xMax || c.y < yMin || c.y >= yMax) break;
+    reach = std::max(reach, ++along);
   }
   return false;
 }

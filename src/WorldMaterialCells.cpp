@@ -92,6 +92,7 @@ void World::_clearCell(const GridCell& cell) {
   info.collisionStatus = CS_Open;
   info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
   _flagCellForRedraw(cell);
+  if (mCleanupScanning) _wakeSettledAround(cell);
 }
 
 GridCell World::_ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value) {

@@ -47,6 +47,8 @@ void StateHash::addFluids(const Zelvo::Fluids& fluids) {
       addWord(p.mUserFlag);
       addWord(uint32_t(p.mFluidType));
     }
+    // Slots the set has not built yet are dead ones.
+    for (size_t slot = set.mParticles.size(); slot < set.mCapacity; ++slot) addWord(0);
   }
   addWord(fluids.mPairCount);
 }

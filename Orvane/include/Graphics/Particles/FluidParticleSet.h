@@ -20,7 +20,7 @@ public:
 
   // No slots until initParticles; highest live index 0 (slot 0 is always examined).
   FluidParticleSet();
-  explicit FluidParticleSet(unsigned n);
+  explicit FluidParticleSet(unsigned n, SlotBuild build = SB_AtOnce);
 
   // The particle starts at rest, or moving by pos - oldPos per step. Density, temperature and the
   // simulation's word start at 0, the whole trail at pos; colour blend and fluid type keep what the

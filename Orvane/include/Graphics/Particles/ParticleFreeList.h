@@ -3,6 +3,7 @@
 // returned slot goes to the front and is the next one taken.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace Orvane {
@@ -13,9 +14,9 @@ public:
 
   // Lists 0..n-1 in ascending order. Allocates, so it belongs to set-up only.
   void reset(unsigned n);
-  bool empty() const { return mHead < 0; }
+  bool empty() const { return mHead < 0 && mFresh >= mSize; }
   // The index the next take returns; -1 when empty.
-  int front() const { return mHead; }
+  int front() const;
   // Removes and returns the front index; -1 when empty.
   int popFront();
   // index must be one the list handed out and has not had back.
@@ -24,7 +25,11 @@ public:
   std::vector<int> toVector() const;
 
 private:
-  std::vector<int> mNext;
+  // The list is the returned slots, last returned first, then the fresh ones from mFresh up: only
+  // a returned slot needs a link, so the links are written as slots come back, never at reset.
+  std::unique_ptr<int[]> mNext;
+  int mSize;
+  int mFresh;
   int mHead;
 };
 

@@ -1,6 +1,9 @@
 // What the three particle pools share: a fixed array of slots, the free list, the highest live index,
 // the live count, the Verlet integrator and the optional update callback. The pools derive from it
-// without virtual operations; sets never grow once their slots exist.
+// without virtual operations. A pool asked to build its slots on reach takes room for all of them
+// when the first is taken (so slots never move once one exists) and builds each only when the free
+// list first hands it out: its slots are then 0..the highest ever taken, and one that was never
+// taken is a fresh slot wherever it is read.
 #pragma once
 
 #include <vector>
@@ -15,17 +18,21 @@
 
 namespace Orvane {
 
+// When a pool builds its slots: all at once (every slot index below the capacity is valid), or as
+// each is first taken (for big pools that are mostly left unused).
+enum SlotBuild { SB_AtOnce, SB_OnReach };
+
 template <typename Slot>
 class ParticlePool {
 public:
   // Gives a set built empty its n fresh slots. A set has its slots once: a second call would hand
   // out live slots again, so it is refused.
-  void initParticles(unsigned n) {
-    if (!mParticles.empty()) {
+  void initParticles(unsigned n, SlotBuild build = SB_AtOnce) {
+    if (mCapacity > 0 || !mParticles.empty()) {
       Logger::printf("Orvane", Logger::WARN, "initParticles: the set already has %u slots\n", mCapacity);
       return;
     }
-    mParticles.assign(n, Slot());
+    if (build == SB_AtOnce) mParticles.assign(n, Slot());
     mFreeList.reset(n);
     mCapacity = n;
   }
@@ -56,9 +63,9 @@ public:
   SharedPtr<Callback> mUpdateCallback;
 
 protected:
-  ParticlePool(unsigned n, int initialHighest)
+  ParticlePool(unsigned n, int initialHighest, SlotBuild build = SB_AtOnce)
       : mHighestLiveIndex(initialHighest), mLiveCount(0), mCapacity(0) {
-    initParticles(n);
+    initParticles(n, build);
   }
   ~ParticlePool() = default;
 
@@ -71,6 +78,12 @@ protected:
       return nullptr;
     }
     const int i = mFreeList.popFront();
+    // Fresh slots come out in ascending order, so a slot not built yet is the next one. Room for
+    // them all comes with the first, so that slot addresses never move.
+    if (size_t(i) >= mParticles.size()) {
+      if (mParticles.capacity() < mCapacity) mParticles.reserve(mCapacity);
+      mParticles.emplace_back();
+    }
     ++mLiveCount;
     if (i > mHighestLiveIndex) mHighestLiveIndex = i;
     index = i;

@@ -25,7 +25,7 @@ public:
 
   // Highest live index -1 until something is added.
   ParticleSet();
-  explicit ParticleSet(unsigned n);
+  explicit ParticleSet(unsigned n, SlotBuild build = SB_AtOnce);
 
   // Each add returns true with the slot in index; false with index -1 when the pool is full, and
   // false with index untouched on a low-memory device.

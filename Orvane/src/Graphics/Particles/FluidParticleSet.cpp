@@ -40,7 +40,7 @@ Color blendTowards(const Color& a, const Color& b, float f) {
 
 FluidParticleSet::FluidParticleSet() : FluidParticleSet(0) {}
 
-FluidParticleSet::FluidParticleSet(unsigned n) : ParticlePool<FluidParticle>(n, 0) {}
+FluidParticleSet::FluidParticleSet(unsigned n, SlotBuild build) : ParticlePool<FluidParticle>(n, 0, build) {}
 
 bool FluidParticleSet::addParticle(float mass, const Vector2& pos, const Vector2& size, int& index) {
   return addParticle(mass, pos, pos, size, Vector2(), Vector2(), index);

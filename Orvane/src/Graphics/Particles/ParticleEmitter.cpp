@@ -151,7 +151,8 @@ void ParticleEmitter::_readDocument(xmlNode* root) {
                      MAX_PARTICLES);
       slots = MAX_PARTICLES;
     }
-    mParticleSet.initParticles(unsigned(slots));
+    // Most emitters never fill the slots they ask for.
+    mParticleSet.initParticles(unsigned(slots), SB_OnReach);
   }
   if (attribute(root, "active", value)) mActive = value.asInt() != 0;
   for (xmlNode* child = root->children; child != nullptr; child = child->next) {

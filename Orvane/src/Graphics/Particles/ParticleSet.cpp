@@ -19,7 +19,8 @@ float fraction(float part, float span) {
 
 ParticleSet::ParticleSet() : ParticleSet(0) {}
 
-ParticleSet::ParticleSet(unsigned n) : ParticlePool<Particle>(n, -1), mOmegaFactor(1.0f) {}
+ParticleSet::ParticleSet(unsigned n, SlotBuild build)
+    : ParticlePool<Particle>(n, -1, build), mOmegaFactor(1.0f) {}
 
 bool ParticleSet::_lowMemoryDevice() {
   return PlatformManager::getInstancePtr()->mMemoryClass <= 128;

@@ -153,6 +153,39 @@ TYPED_TEST(ParticlePoolTest, SlotsComeOnceFromInitParticlesOnAnEmptySet) {
   EXPECT_EQ(this->add(set), 1);
 }
 
+TYPED_TEST(ParticlePoolTest, SlotsBuiltOnReachComeOutAsSlotsBuiltAtOnce) {
+  // Takes and returns in a mix, then refills past the highest slot reached.
+  TypeParam atOnce(0), onReach(0);
+  atOnce.initParticles(6);
+  onReach.initParticles(6, Orvane::SB_OnReach);
+  EXPECT_TRUE(onReach.mParticles.empty());
+  EXPECT_EQ(onReach.mFreeList.toVector(), atOnce.mFreeList.toVector());
+  const int steps[] = {+1, +1, +1, -1, -3, +1, +1, +1, -2, +1, +1, +1};
+  const void* first = nullptr;
+  for (int step : steps) {
+    if (step > 0) {
+      const int index = this->add(atOnce, 2.0f, Vector2(1, 2));
+      EXPECT_EQ(this->add(onReach, 2.0f, Vector2(1, 2)), index);
+      if (!first) first = onReach.mParticles.data();
+    } else {
+      atOnce.removeParticle(-step - 1);
+      onReach.removeParticle(-step - 1);
+    }
+    EXPECT_EQ(onReach.mFreeList.toVector(), atOnce.mFreeList.toVector());
+    EXPECT_EQ(onReach.mLiveCount, atOnce.mLiveCount);
+    EXPECT_EQ(onReach.mHighestLiveIndex, atOnce.mHighestLiveIndex);
+  }
+  EXPECT_EQ(static_cast<const void*>(onReach.mParticles.data()), first) << "slots never move";
+  ASSERT_EQ(onReach.mParticles.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(onReach.mParticles[i].mAlive, atOnce.mParticles[i].mAlive) << i;
+    EXPECT_EQ(onReach.mParticles[i].mPosition, atOnce.mParticles[i].mPosition) << i;
+  }
+  int index = 7;
+  EXPECT_FALSE(Kind<TypeParam>::add(onReach, 1.0f, Vector2(), index)) << "full";
+  EXPECT_EQ(index, -1);
+}
+
 TYPED_TEST(ParticlePoolTest, AMasslessParticleIgnoresForces) {
   TypeParam set(2);
   const int i = this->add(set, 0.0f, Vector2(4, 4));
