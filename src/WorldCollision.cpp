@@ -76,13 +76,15 @@ float length(const Orvane::Vector2& v) {
 }
 
 // Moves a onto the box along a-b when it lies outside (Liang-Barsky); false when the segment
-// misses the box.
+// misses the box. The point found takes the entered side's coordinate exactly: for far ends the
+// product's rounding alone can be larger than the box.
 bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
                     float top) {
   const float d[2] = {b.x - a.x, b.y - a.y};
   const float lo[2] = {left, bottom}, hi[2] = {right, top};
   const float p[2] = {a.x, a.y};
   float t0 = 0, t1 = 1;
+  int enteredAxis = -1;
   for (int i = 0; i < 2; ++i) {
     if (d[i] == 0) {
       if (p[i] < lo[i] || p[i] > hi[i]) return false;
@@ -90,11 +92,18 @@ bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, fl
     }
     float ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
     if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
+    if (ta > t0) {
+      t0 = ta;
+      enteredAxis = i;
+    }
     t1 = std::min(t1, tb);
   }
   if (t0 > t1) return false;
-  a = Orvane::Vector2(a.x + d[0] * t0, a.y + d[1] * t0);
+  if (enteredAxis < 0) return true;
+  float q[2];
+  for (int i = 0; i < 2; ++i) q[i] = std::min(std::max(p[i] + d[i] * t0, lo[i]), hi[i]);
+  q[enteredAxis] = d[enteredAxis] > 0 ? lo[enteredAxis] : hi[enteredAxis];
+  a = Orvane::Vector2(q[0], q[1]);
   return true;
 }
 

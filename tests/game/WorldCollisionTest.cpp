@@ -167,6 +167,9 @@ TEST_F(WorldCollisionTest, RaycastFindsTheFirstCountedCell) {
       {"all ignored is a miss", from, to, 0, {ZC::MT_DIRT, ZC::MT_ROCK, ZC::MT_ICE}, false, 0, 0},
       {"stops short of the wall", pos(12, 30), pos(14, 30), 0, {}, false, 0, 0},
       {"far start", Vector2(-1e6f, from.y), to, 0, {}, true, ZC::MT_DIRT, 10},
+      // So far that the clipped start's rounding alone is wider than the grid.
+      {"far start, rounded past the grid", Vector2(1e12f, from.y), Vector2(-2e12f, from.y), 0, {}, true,
+       ZC::MT_ICE, 19},
       {"far start beside the grid", Vector2(-1e6f, 1e6f), Vector2(-1e6f, -1e6f), 0, {}, false, 0, 0},
       {"NaN start", Vector2(nan, from.y), to, 0, {}, false, 0, 0},
       {"infinite end", from, Vector2(inf, from.y), 0, {}, false, 0, 0},
