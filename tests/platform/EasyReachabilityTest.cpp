@@ -26,7 +26,12 @@ protected:
     ZelvoPlatform::MainThread::markCurrentThreadAsMain();
     EasyReachability::resetSharedForTests();
   }
-  void TearDown() override { EasyReachability::setPlatformService(nullptr); }
+  // The shared instance keeps the host and address a case set: the next user (the asset
+  // downloader, say) would ask about them.
+  void TearDown() override {
+    EasyReachability::setPlatformService(nullptr);
+    EasyReachability::resetSharedForTests();
+  }
 };
 
 TEST_F(EasyReachabilityTest, StatusOfFlags) {

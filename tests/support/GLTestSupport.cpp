@@ -1,19 +1,199 @@
 #include "GLTestSupport.h"
 
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <utility>
 
+#include "Graphics/GLFunctions.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "TestPaths.h"
 
 namespace ZelvoTest {
 
+namespace {
+
+void resetTextureUnit(GLenum unit) {
+  glActiveTexture(unit);
+  glClientActiveTexture(unit);
+  glDisable(GL_TEXTURE_2D);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(4, GL_FLOAT, 0, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glMultiTexCoord4f(unit, 0, 0, 0, 1);
+  const GLfloat zero[4] = {0, 0, 0, 0};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, zero);
+  const GLint env[][2] = {{GL_TEXTURE_ENV_MODE, GL_MODULATE}, {GL_COMBINE_RGB, GL_MODULATE},
+                          {GL_COMBINE_ALPHA, GL_MODULATE},    {GL_SRC0_RGB, GL_TEXTURE},
+                          {GL_SRC1_RGB, GL_PREVIOUS},         {GL_SRC2_RGB, GL_CONSTANT},
+                          {GL_SRC0_ALPHA, GL_TEXTURE},        {GL_SRC1_ALPHA, GL_PREVIOUS},
+                          {GL_SRC2_ALPHA, GL_CONSTANT},       {GL_OPERAND0_RGB, GL_SRC_COLOR},
+                          {GL_OPERAND1_RGB, GL_SRC_COLOR},    {GL_OPERAND2_RGB, GL_SRC_ALPHA},
+                          {GL_OPERAND0_ALPHA, GL_SRC_ALPHA},  {GL_OPERAND1_ALPHA, GL_SRC_ALPHA},
+                          {GL_OPERAND2_ALPHA, GL_SRC_ALPHA},  {GL_RGB_SCALE, 1},
+                          {GL_ALPHA_SCALE, 1}};
+  for (const auto& e : env) glTexEnvi(GL_TEXTURE_ENV, GLenum(e[0]), e[1]);
+  glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_FALSE);
+  glMatrixMode(GL_TEXTURE);
+  GLint depth = 1;
+  glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &depth);
+  for (; depth > 1; --depth) glPopMatrix();
+  glLoadIdentity();
+}
+
+void resetMatrixStack(GLenum mode, GLenum depthQuery) {
+  glMatrixMode(mode);
+  GLint depth = 1;
+  glGetIntegerv(depthQuery, &depth);
+  for (; depth > 1; --depth) glPopMatrix();
+  glLoadIdentity();
+}
+
+void resetLighting() {
+  const GLfloat black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, position[4] = {0, 0, 1, 0}, direction[3] = {0, 0, -1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  GLint lights = 8;
+  glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  for (GLint i = 0; i < lights; ++i) {
+    const GLenum light = GLenum(GL_LIGHT0 + i);
+    glDisable(light);
+    glLightfv(light, GL_AMBIENT, black);
+    glLightfv(light, GL_DIFFUSE, i == 0 ? white : black);
+    glLightfv(light, GL_SPECULAR, i == 0 ? white : black);
+    glLightfv(light, GL_POSITION, position);
+    glLightfv(light, GL_SPOT_DIRECTION, direction);
+    glLightf(light, GL_SPOT_EXPONENT, 0);
+    glLightf(light, GL_SPOT_CUTOFF, 180);
+    glLightf(light, GL_CONSTANT_ATTENUATION, 1);
+    glLightf(light, GL_LINEAR_ATTENUATION, 0);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, 0);
+  }
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+}
+
+// What a new OpenGL ES 1.1 context starts with, so that no test sees another's state.
+void restoreInitialState(int width, int height) {
+  if (Orvane::GLFunctions::bindFramebuffer) Orvane::GLFunctions::bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
+  if (Orvane::GLFunctions::bindRenderbuffer) Orvane::GLFunctions::bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
+  if (Orvane::GLFunctions::bindVertexArray) Orvane::GLFunctions::bindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+  const GLenum offByDefault[] = {GL_ALPHA_TEST,     GL_BLEND,           GL_COLOR_LOGIC_OP,
+                                 GL_COLOR_MATERIAL, GL_CULL_FACE,       GL_DEPTH_TEST,
+                                 GL_FOG,            GL_LIGHTING,        GL_LINE_SMOOTH,
+                                 GL_NORMALIZE,      GL_POINT_SMOOTH,    GL_POINT_SPRITE_OES,
+                                 GL_POLYGON_OFFSET_FILL, GL_RESCALE_NORMAL, GL_SAMPLE_ALPHA_TO_COVERAGE,
+                                 GL_SAMPLE_ALPHA_TO_ONE, GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST,
+                                 GL_STENCIL_TEST};
+  for (const GLenum capability : offByDefault) glDisable(capability);
+  glEnable(GL_DITHER);
+  glEnable(GL_MULTISAMPLE);
+  GLint planes = 0;
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  const GLfloat noPlane[4] = {0, 0, 0, 0};
+  for (GLint i = 0; i < planes; ++i) {
+    glDisable(GLenum(GL_CLIP_PLANE0 + i));
+    glClipPlanef(GLenum(GL_CLIP_PLANE0 + i), noPlane);
+  }
+
+  const GLenum arrays[] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_POINT_SIZE_ARRAY_OES};
+  for (const GLenum array : arrays) glDisableClientState(array);
+  glVertexPointer(4, GL_FLOAT, 0, nullptr);
+  glNormalPointer(GL_FLOAT, 0, nullptr);
+  glColorPointer(4, GL_FLOAT, 0, nullptr);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint i = units - 1; i >= 0; --i) resetTextureUnit(GLenum(GL_TEXTURE0 + i));
+
+  resetMatrixStack(GL_PROJECTION, GL_PROJECTION_STACK_DEPTH);
+  resetMatrixStack(GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH);
+  // Lights take their positions through the model-view matrix, the identity now.
+  resetLighting();
+
+  glColor4f(1, 1, 1, 1);
+  glNormal3f(0, 0, 1);
+  glPointSize(1);
+  glLineWidth(1);
+  const GLfloat attenuation[3] = {1, 0, 0};
+  GLfloat sizeRange[2] = {1, 1};
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
+  glPointParameterf(GL_POINT_SIZE_MIN, 0);
+  glPointParameterf(GL_POINT_SIZE_MAX, sizeRange[1]);
+  glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, 1);
+  glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+  const GLfloat noFog[4] = {0, 0, 0, 0};
+  glFogf(GL_FOG_MODE, GL_EXP);
+  glFogf(GL_FOG_DENSITY, 1);
+  glFogf(GL_FOG_START, 0);
+  glFogf(GL_FOG_END, 1);
+  glFogfv(GL_FOG_COLOR, noFog);
+
+  glViewport(0, 0, width, height);
+  glScissor(0, 0, width, height);
+  glDepthRangef(0, 1);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glAlphaFunc(GL_ALWAYS, 0);
+  glDepthFunc(GL_LESS);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glLogicOp(GL_COPY);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glPolygonOffset(0, 0);
+  glShadeModel(GL_SMOOTH);
+  glSampleCoverage(1, GL_FALSE);
+  const GLenum hints[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
+                          GL_FOG_HINT, GL_GENERATE_MIPMAP_HINT};
+  for (const GLenum hint : hints) glHint(hint, GL_DONT_CARE);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+  // A new surface holds zeros; the masks and clear values go back to theirs after.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(~0u);
+  glClearColor(0, 0, 0, 0);
+  glClearDepthf(1);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+}  // namespace
+
+ZelvoPlatform::HeadlessContext* freshTestContext(int width, int height, std::string& error) {
+  // Never destroyed: the display goes at exit and takes its contexts with it.
+  static auto* contexts = new std::map<std::pair<int, int>, ZelvoPlatform::HeadlessContext>();
+  ZelvoPlatform::HeadlessContext& context = (*contexts)[{width, height}];
+  // A test may have made another context current (or released this one) since.
+  if (!context.makeCurrent() && !context.create(width, height)) {
+    error = context.error();
+    return nullptr;
+  }
+  if (!Orvane::GLFunctions::load(&ZelvoPlatform::HeadlessContext::procAddress)) {
+    error = "GL extension entry points missing";
+    return nullptr;
+  }
+  restoreInitialState(width, height);
+  return &context;
+}
+
 void HeadlessGLTest::SetUp() {
-  ASSERT_TRUE(mContext.create(kWidth, kHeight)) << mContext.error();
-  glViewport(0, 0, kWidth, kHeight);
+  std::string error;
+  mContext = freshTestContext(kWidth, kHeight, error);
+  ASSERT_NE(mContext, nullptr) << error;
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   if (!textures->mErrorTexture) textures->_createErrorTexture();
 }
@@ -28,7 +208,6 @@ void HeadlessGLTest::TearDown() {
   textures->mTextureToAtlas.clear();
   textures->mAtlasCallbacks.clear();
   textures->mErrorTexture = Orvane::SharedPtr<Orvane::Texture>();
-  mContext.release();
 }
 
 Image HeadlessGLTest::readBack() const {

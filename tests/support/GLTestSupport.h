@@ -14,7 +14,14 @@ namespace ZelvoTest {
 
 using ZelvoPlatform::Image;
 
-// A test fixture that owns a current headless context of kWidth x kHeight pixels.
+// The test program's headless context of that size, made current in GL's initial state (as a
+// new context starts: every capability, array, matrix, binding and value at its default, the
+// surface cleared to zero); null with the reason in error when none can be made. Contexts live as
+// long as the program: under the sanitizers making one takes a tenth of a second, since each of
+// its large buffers is a fresh mapping.
+ZelvoPlatform::HeadlessContext* freshTestContext(int width, int height, std::string& error);
+
+// A test fixture with a current headless context of kWidth x kHeight pixels.
 class HeadlessGLTest : public ::testing::Test {
 protected:
   static constexpr int kWidth = 64;
@@ -23,7 +30,7 @@ protected:
   void TearDown() override;
   Image readBack() const;
 
-  ZelvoPlatform::HeadlessContext mContext;
+  ZelvoPlatform::HeadlessContext* mContext = nullptr;
 };
 
 struct ImageCompareOptions {

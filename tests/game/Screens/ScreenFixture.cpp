@@ -59,9 +59,9 @@ void ScreenTest::loadScreen(void* record) {
 void ScreenTest::SetUp() {
   SoundTest::SetUp();
   mDir = testOutputDir();
-  ASSERT_TRUE(mContext.create(kWidth, kHeight)) << mContext.error();
+  std::string error;
+  ASSERT_NE(freshTestContext(kWidth, kHeight, error), nullptr) << error;
   Orvane::GraphicsGL::resetState();
-  glViewport(0, 0, kWidth, kHeight);
   mScreenSize = Orvane::ScreenCoord::sScreenSize;
   Orvane::ScreenCoord::sScreenSize = Orvane::Vector2(kWidth, kHeight);
   mStoryline = Zelvo::GameSettings::currentStoryline;
@@ -139,7 +139,6 @@ void ScreenTest::TearDown() {
   textures->mTextures.clear();
   Orvane::ScreenCoord::sScreenSize = mScreenSize;
   Zelvo::GameSettings::currentStoryline = mStoryline;
-  mContext.release();
   SoundTest::TearDown();
 }
 

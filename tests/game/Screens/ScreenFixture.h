@@ -127,7 +127,6 @@ protected:
   // not a pointer, tells whether a screen was made anew.
   std::map<unsigned int, int> mScreensMade;
   std::string mDir;
-  ZelvoPlatform::HeadlessContext mContext;
   // A world opened in the editor turns memory warnings off for the rest of the process.
   ScopedRestore<bool> mMemoryWarnings{Orvane::TextureManager::getManager()->ignoreMemoryWarning};
 
