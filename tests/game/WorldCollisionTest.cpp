@@ -87,6 +87,33 @@ TEST_F(WorldCollisionTest, OneCellTunnelWidens) {
   EXPECT_EQ(read(40, 10, 3, 7), std::vector<std::string>({"www", "w.w", "w.w", "w.w", "w.w", "w.w", "www"}));
 }
 
+// A clear steps the scan back two columns and up a row, out of the rectangle it was given when
+// the clear lies on its first column or row; the scan goes on from there, so cells out there are
+// cleaned too, and the levels' pinned states depend on it.
+TEST_F(WorldCollisionTest, ScanRestartsReachPastItsRectangle) {
+  struct Case {
+    const char* name;
+    int rockX, rockY;  // a lone rock inside the rectangle, which goes
+    int dirtX, dirtY;  // a lone dirt cell outside, where the restart lands
+    int farX, farY;    // a lone dirt cell outside that no restart reaches
+  };
+  const Case cases[] = {
+      {"first column", 20, 26, 18, 25, 15, 25},
+      {"first row", 25, 20, 23, 19, 26, 18},
+      {"first cell", 20, 20, 18, 19, 17, 19},
+  };
+  for (const Case& c : cases) {
+    fill(0, 0, 64, 64, '.');
+    paint(c.rockX, c.rockY, {"r"});
+    paint(c.dirtX, c.dirtY, {"d"});
+    paint(c.farX, c.farY, {"d"});
+    world()._calculateCollisionGrid(20, 20, 30, 30);
+    EXPECT_EQ(at(c.rockX, c.rockY).material, ZC::MT_EMPTY) << c.name;
+    EXPECT_EQ(at(c.dirtX, c.dirtY).material, ZC::MT_EMPTY) << c.name;
+    EXPECT_EQ(at(c.farX, c.farY).material, ZC::MT_DIRT) << c.name;
+  }
+}
+
 TEST_F(WorldCollisionTest, EdgeMasksFollowEachMaterialsTable) {
   struct Case {
     char self, above;
