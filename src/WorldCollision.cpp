@@ -77,20 +77,21 @@ float length(const Orvane::Vector2& v) {
 
 // Moves a onto the box along a-b when it lies outside (Liang-Barsky); false when the segment
 // misses the box. The point found takes the entered side's coordinate exactly: for far ends the
-// product's rounding alone can be larger than the box.
-bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
-                    float top) {
-  const float d[2] = {b.x - a.x, b.y - a.y};
-  const float lo[2] = {left, bottom}, hi[2] = {right, top};
-  const float p[2] = {a.x, a.y};
-  float t0 = 0, t1 = 1;
+// product's rounding alone can be larger than the box. Real is the type the span is taken in.
+template <typename Real>
+bool clipStartInto(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
+                   float top) {
+  const Real d[2] = {Real(b.x) - Real(a.x), Real(b.y) - Real(a.y)};
+  const Real lo[2] = {left, bottom}, hi[2] = {right, top};
+  const Real p[2] = {a.x, a.y};
+  Real t0 = 0, t1 = 1;
   int enteredAxis = -1;
   for (int i = 0; i < 2; ++i) {
     if (d[i] == 0) {
       if (p[i] < lo[i] || p[i] > hi[i]) return false;
       continue;
     }
-    float ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
+    Real ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
     if (ta > tb) std::swap(ta, tb);
     if (ta > t0) {
       t0 = ta;
@@ -100,11 +101,20 @@ bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, fl
   }
   if (t0 > t1) return false;
   if (enteredAxis < 0) return true;
-  float q[2];
+  Real q[2];
   for (int i = 0; i < 2; ++i) q[i] = std::min(std::max(p[i] + d[i] * t0, lo[i]), hi[i]);
   q[enteredAxis] = d[enteredAxis] > 0 ? lo[enteredAxis] : hi[enteredAxis];
-  a = Orvane::Vector2(q[0], q[1]);
+  a = Orvane::Vector2(float(q[0]), float(q[1]));
   return true;
+}
+
+// Ends on either side of float's range have a span that overflows to infinity, which makes every
+// parameter 0 and leaves the start where it was, far off the grid: such spans are taken in double.
+bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
+                    float top) {
+  if (std::isfinite(b.x - a.x) && std::isfinite(b.y - a.y))
+    return clipStartInto<float>(a, b, left, right, bottom, top);
+  return clipStartInto<double>(a, b, left, right, bottom, top);
 }
 
 }  // namespace
