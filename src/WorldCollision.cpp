@@ -138,7 +138,7 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
   yMax = std::min(yMax, mCells->mHeight - 1);
   if (xMin > xMax || yMin > yMax) return;
   // Every restart clears at least one cell, so the scan ends. A settled cell's test would change
-  // nothing again, so a restart walks past it.
+  // nothing again, so the scan passes it by until a clear within its reach wakes it.
   const uint32_t scan = _beginCleanupScan(yMin, xMax, yMax);
   const size_t w = size_t(mCells->mWidth);
   int x = xMin, y = yMin;
