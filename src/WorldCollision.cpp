@@ -348,10 +348,9 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
   const GridCell steps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
   const MaterialInfo& self = cells.at(cell.x, cell.y);
   const ptrdiff_t row = ptrdiff_t(cells.w);
-  const MaterialInfo* sides[4] = {cell.y > 0 ? &self - row : &kOffGrid,
-                                  size_t(cell.y) + 1 < cells.h ? &self + row : &kOffGrid,
-                                  cell.x > 0 ? &self - 1 : &kOffGrid,
-                                  size_t(cell.x) + 1 < cells.w ? &self + 1 : &kOffGrid};
+  const MaterialInfo* sides[4] = {
+      cell.y > 0 ? &self - row : &kOffGrid, size_t(cell.y) + 1 < cells.h ? &self + row : &kOffGrid,
+      cell.x > 0 ? &self - 1 : &kOffGrid, size_t(cell.x) + 1 < cells.w ? &self + 1 : &kOffGrid};
   // Counted by table rather than tested side by side: this runs for every open cell of a scan.
   int open = 0, openMask = 0, openSides = 0, charred = 0;
   for (int i = 0; i < 4; ++i) {
