@@ -201,7 +201,7 @@ TEST_F(WorldCollisionTest, RaycastFindsTheFirstCountedCell) {
       // Ends whose span overflows float: the start must still come to the grid (the walk from where
       // it was overflowed its cells), and the hit, farther than a float's square, is not counted.
       {"span past float's range", Vector2(-3e38f, from.y), Vector2(3e38f, from.y), 0, {}, false, 0, 0},
-      {"span past float's range, down", Vector2(from.x, 1e37f), Vector2(from.x, -3.4e38f), 0, {}, false, 0, 0},
+      {"same, downward", Vector2(from.x, 1e37f), Vector2(from.x, -3.4e38f), 0, {}, false, 0, 0},
       {"NaN start", Vector2(nan, from.y), to, 0, {}, false, 0, 0},
       {"infinite end", from, Vector2(inf, from.y), 0, {}, false, 0, 0},
   };
