@@ -21,7 +21,8 @@ namespace {
 Zelvo::World* buildGrid(int width, int height) {
   static Zelvo::World* world = new Zelvo::World(0.8f, 90);
   static std::vector<Zelvo::World::MaterialInfo> fresh;
-  if (!world->mCells || world->mCells->mWidth != width || world->mCells->mHeight != height) {
+  const bool built = world->mCells && world->mCells->mWidth == width && world->mCells->mHeight == height;
+  if (!built || fresh.size() != world->mCells->size()) {
     Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
     texture.mSize = Orvane::Vector2(float(width), float(height));
     texture.mTextureSize[0] = width;
@@ -29,7 +30,11 @@ Zelvo::World* buildGrid(int width, int height) {
         new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
     Orvane::TextureDataCallbackParameters image = {&texture, pixels};
     world->createGridFromFileDataCallback(&image);
-    if (!world->mCells) return world;
+    // A refused image leaves the last grid, whose cells this input has not set.
+    if (!world->mCells || world->mCells->mWidth != width || world->mCells->mHeight != height) {
+      fresh.clear();
+      return world;
+    }
     fresh.assign(world->mCells->mArray, world->mCells->mArray + world->mCells->size());
     return world;
   }
