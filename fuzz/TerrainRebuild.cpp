@@ -2,6 +2,7 @@
 // (1 to 64 each), the next ones one cell each (low three bits the material, bit 3 charred), the
 // last sixteen a ray's start and end. Every rebuild must end and leave the collision data in
 // bounds.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,16 +16,32 @@
 
 namespace {
 
+// The level image's reading has a target of its own; here the grid of a size is built from an
+// image once, and later inputs of that size start from a copy of the cells it gave.
 Zelvo::World* buildGrid(int width, int height) {
-  // One world for the run; every input builds its grid from nothing.
   static Zelvo::World* world = new Zelvo::World(0.8f, 90);
-  Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
-  texture.mSize = Orvane::Vector2(float(width), float(height));
-  texture.mTextureSize[0] = width;
-  Orvane::SharedPtr<std::vector<Orvane::Color> > pixels(
-      new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
-  Orvane::TextureDataCallbackParameters image = {&texture, pixels};
-  world->createGridFromFileDataCallback(&image);
+  static std::vector<Zelvo::World::MaterialInfo> fresh;
+  const bool built = world->mCells && world->mCells->mWidth == width && world->mCells->mHeight == height;
+  if (!built || fresh.size() != world->mCells->size()) {
+    Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
+    texture.mSize = Orvane::Vector2(float(width), float(height));
+    texture.mTextureSize[0] = width;
+    Orvane::SharedPtr<std::vector<Orvane::Color> > pixels(
+        new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
+    Orvane::TextureDataCallbackParameters image = {&texture, pixels};
+    world->createGridFromFileDataCallback(&image);
+    // A refused image leaves the last grid, whose cells this input has not set.
+    if (!world->mCells || world->mCells->mWidth != width || world->mCells->mHeight != height) {
+      fresh.clear();
+      return world;
+    }
+    fresh.assign(world->mCells->mArray, world->mCells->mArray + world->mCells->size());
+    return world;
+  }
+  std::copy(fresh.begin(), fresh.end(), world->mCells->mArray);
+  // Blocks the last input left flagged would join this input's per-frame rebuild.
+  Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
+  std::fill(dirty.mArray, dirty.mArray + dirty.size(), 0);
   return world;
 }
 

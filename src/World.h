@@ -425,6 +425,13 @@ public:
   // numbered so that a new scan clears nothing.
   std::vector<uint32_t> mCleanupSettled;
   uint32_t mCleanupScan = 0;
+  // Per column up to the running scan's last, a bit for each row up to its last that is not
+  // settled, so that the scan finds its next cell without walking the settled ones. Restarts step
+  // back past the rectangle's first column and row, so the bits start at cell (0, 0).
+  std::vector<uint64_t> mCleanupPending;
+  GridCell mCleanupLast;
+  int mCleanupFirstRow = 0;
+  int mCleanupWords = 0;
   // Cells the running scan cleared (counted only while it runs).
   unsigned mCleanupClears = 0;
   bool mCleanupScanning = false;
@@ -1072,11 +1079,14 @@ private:
   bool _shouldRemoveSolid(const GridCell& cell, int& reach);
   int _neighbourSum(const GridCell& cell);
   bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach);
-  uint32_t _beginCleanupScan();
+  uint32_t _beginCleanupScan(int yMin, int xMax, int yMax);
+  // The first cell not settled at or after (x, y) in the scan's order, columns first; false when
+  // none is left.
+  bool _nextPendingCell(int& x, int& y) const;
+  void _setCellPending(int x, int y, bool pending);
   void _wakeSettledAround(const GridCell& cell);
   void _setEdgeMasks(const GridCell& cell);
   int _closestSurfaceInFirstRing(const GridCell& cell);
-  bool _innerCell(const GridCell& cell) const;
   bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
                        const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);

@@ -77,20 +77,21 @@ float length(const Orvane::Vector2& v) {
 
 // Moves a onto the box along a-b when it lies outside (Liang-Barsky); false when the segment
 // misses the box. The point found takes the entered side's coordinate exactly: for far ends the
-// product's rounding alone can be larger than the box.
-bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
-                    float top) {
-  const float d[2] = {b.x - a.x, b.y - a.y};
-  const float lo[2] = {left, bottom}, hi[2] = {right, top};
-  const float p[2] = {a.x, a.y};
-  float t0 = 0, t1 = 1;
+// product's rounding alone can be larger than the box. Real is the type the span is taken in.
+template <typename Real>
+bool clipStartInto(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
+                   float top) {
+  const Real d[2] = {Real(b.x) - Real(a.x), Real(b.y) - Real(a.y)};
+  const Real lo[2] = {left, bottom}, hi[2] = {right, top};
+  const Real p[2] = {a.x, a.y};
+  Real t0 = 0, t1 = 1;
   int enteredAxis = -1;
   for (int i = 0; i < 2; ++i) {
     if (d[i] == 0) {
       if (p[i] < lo[i] || p[i] > hi[i]) return false;
       continue;
     }
-    float ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
+    Real ta = (lo[i] - p[i]) / d[i], tb = (hi[i] - p[i]) / d[i];
     if (ta > tb) std::swap(ta, tb);
     if (ta > t0) {
       t0 = ta;
@@ -100,11 +101,20 @@ bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, fl
   }
   if (t0 > t1) return false;
   if (enteredAxis < 0) return true;
-  float q[2];
+  Real q[2];
   for (int i = 0; i < 2; ++i) q[i] = std::min(std::max(p[i] + d[i] * t0, lo[i]), hi[i]);
   q[enteredAxis] = d[enteredAxis] > 0 ? lo[enteredAxis] : hi[enteredAxis];
-  a = Orvane::Vector2(q[0], q[1]);
+  a = Orvane::Vector2(float(q[0]), float(q[1]));
   return true;
+}
+
+// Ends on either side of float's range have a span that overflows to infinity, which makes every
+// parameter 0 and leaves the start where it was, far off the grid: such spans are taken in double.
+bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, float right, float bottom,
+                    float top) {
+  if (std::isfinite(b.x - a.x) && std::isfinite(b.y - a.y))
+    return clipStartInto<float>(a, b, left, right, bottom, top);
+  return clipStartInto<double>(a, b, left, right, bottom, top);
 }
 
 }  // namespace
@@ -126,22 +136,13 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
   yMin = std::max(yMin, 0);
   xMax = std::min(xMax, mCells->mWidth - 1);
   yMax = std::min(yMax, mCells->mHeight - 1);
+  if (xMin > xMax || yMin > yMax) return;
   // Every restart clears at least one cell, so the scan ends. A settled cell's test would change
-  // nothing again, so a restart walks past it.
-  const uint32_t scan = _beginCleanupScan();
+  // nothing again, so the scan passes it by until a clear within its reach wakes it.
+  const uint32_t scan = _beginCleanupScan(yMin, xMax, yMax);
   const size_t w = size_t(mCells->mWidth);
   int x = xMin, y = yMin;
-  while (x <= xMax) {
-    if (y > yMax) {
-      ++x;
-      y = yMin;
-      continue;
-    }
-    uint32_t& settled = mCleanupSettled[size_t(x) + size_t(y) * w];
-    if (settled >> 2 == scan) {
-      ++y;
-      continue;
-    }
+  while (_nextPendingCell(x, y)) {
     GridCell restart;
     const unsigned clears = mCleanupClears;
     int reach = 1;
@@ -150,7 +151,10 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
       y = restart.y;
       continue;
     }
-    if (reach <= 2 && clears == mCleanupClears) settled = scan << 2 | uint32_t(reach);
+    if (reach <= 2 && clears == mCleanupClears) {
+      mCleanupSettled[size_t(x) + size_t(y) * w] = scan << 2 | uint32_t(reach);
+      _setCellPending(x, y, false);
+    }
     ++y;
   }
   mCleanupScanning = false;
@@ -158,14 +162,44 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
     for (y = yMin; y <= yMax; ++y) _setEdgeMasks(GridCell(x, y));
 }
 
-uint32_t World::_beginCleanupScan() {
+uint32_t World::_beginCleanupScan(int yMin, int xMax, int yMax) {
   const size_t cells = size_t(mCells->mWidth) * size_t(mCells->mHeight);
   if (mCleanupSettled.size() != cells || ++mCleanupScan >= 1u << 30) {
     mCleanupSettled.assign(cells, 0);
     mCleanupScan = 1;
   }
+  mCleanupFirstRow = yMin;
+  mCleanupLast = GridCell(xMax, yMax);
+  const int rows = yMax + 1;
+  mCleanupWords = (rows + 63) / 64;
+  mCleanupPending.assign(size_t(xMax + 1) * size_t(mCleanupWords), ~uint64_t(0));
+  // Bits past the last row stay clear, so that a column's search never finds them.
+  if (rows % 64 != 0)
+    for (size_t i = size_t(mCleanupWords - 1); i < mCleanupPending.size(); i += size_t(mCleanupWords))
+      mCleanupPending[i] = (uint64_t(1) << (rows % 64)) - 1;
   mCleanupScanning = true;
   return mCleanupScan;
+}
+
+bool World::_nextPendingCell(int& x, int& y) const {
+  for (; x <= mCleanupLast.x; ++x, y = mCleanupFirstRow) {
+    const uint64_t* column = &mCleanupPending[size_t(x) * size_t(mCleanupWords)];
+    for (int word = y / 64; word < mCleanupWords; ++word) {
+      uint64_t bits = column[word];
+      if (word == y / 64) bits &= ~uint64_t(0) << (y % 64);
+      if (bits == 0) continue;
+      y = word * 64 + __builtin_ctzll(bits);
+      return true;
+    }
+  }
+  return false;
+}
+
+void World::_setCellPending(int x, int y, bool pending) {
+  if (x > mCleanupLast.x || y > mCleanupLast.y) return;
+  uint64_t& word = mCleanupPending[size_t(x) * size_t(mCleanupWords) + size_t(y / 64)];
+  const uint64_t bit = uint64_t(1) << (y % 64);
+  word = pending ? word | bit : word & ~bit;
 }
 
 // A settled test read one or two cells away (its reach, the low bits of its mark); one that
@@ -174,25 +208,72 @@ uint32_t World::_beginCleanupScan() {
 void World::_wakeSettledAround(const GridCell& cell) {
   ++mCleanupClears;
   const int w = mCells->mWidth, h = mCells->mHeight;
-  for (int y = std::max(cell.y - 2, 0); y <= std::min(cell.y + 2, h - 1); ++y) {
-    for (int x = std::max(cell.x - 2, 0); x <= std::min(cell.x + 2, w - 1); ++x) {
-      uint32_t& settled = mCleanupSettled[size_t(x) + size_t(y) * size_t(w)];
+  const int x0 = std::max(cell.x - 2, 0), x1 = std::min(cell.x + 2, w - 1);
+  const int y0 = std::max(cell.y - 2, 0), y1 = std::min(cell.y + 2, h - 1);
+  for (int y = y0; y <= y1; ++y) {
+    uint32_t* settled = &mCleanupSettled[size_t(y) * size_t(w)];
+    for (int x = x0; x <= x1; ++x) {
+      // The ring the cell lies on: its Chebyshev distance from the cleared one.
       const int distance = std::max(std::abs(x - cell.x), std::abs(y - cell.y));
-      if (int(settled & 3u) >= distance) settled = 0;
+      if (settled[x] == 0 || int(settled[x] & 3u) < distance) continue;
+      settled[x] = 0;
+      _setCellPending(x, y, true);
     }
   }
 }
 
+namespace {
+
+// The scan reads the cell array directly: it is the terrain's hottest loop, and every index is
+// tested against the grid's size first (a negative coordinate wraps to a large one). Forced
+// inline: under the sanitizers these look too costly to the inliner, and a call per read costs
+// more than the read.
+#define ZELVO_CELL_READ __attribute__((always_inline))
+struct CellView {
+  World::MaterialInfo* array;
+  size_t w, h;
+  ZELVO_CELL_READ bool has(int x, int y) const { return size_t(x) < w && size_t(y) < h; }
+  ZELVO_CELL_READ World::MaterialInfo& at(int x, int y) const { return array[size_t(x) + size_t(y) * w]; }
+  // -1, no material, outside the grid.
+  ZELVO_CELL_READ int material(int x, int y) const { return has(x, y) ? int(at(x, y).material) : -1; }
+  ZELVO_CELL_READ bool inner(int x, int y) const {
+    return x > 0 && y > 0 && size_t(x) + 1 < w && size_t(y) + 1 < h;
+  }
+};
+#undef ZELVO_CELL_READ
+
+CellView viewOf(IndexGrid<World::MaterialInfo>& cells) {
+  return CellView{cells.mArray, size_t(cells.mWidth), size_t(cells.mHeight)};
+}
+
+// What an open cell's test makes of a side, by its material: bit 0 open, bit 1 wood.
+struct SideKinds {
+  uint8_t kind[256];
+  constexpr SideKinds() : kind() {
+    kind[ZC::MT_EMPTY] = kind[ZC::MT_ALGAE] = 1;
+    kind[ZC::MT_WOOD] = 2;
+  }
+  constexpr unsigned operator[](uint8_t material) const { return kind[material]; }
+};
+constexpr SideKinds kSideKinds;
+// Stands for a side off the grid: neither open nor wood.
+const World::MaterialInfo kOffGrid = [] {
+  World::MaterialInfo info = {};
+  info.material = ZC::MT_ROCK;
+  return info;
+}();
+
+}  // namespace
+
 bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
                          int& reach) {
-  const int material = _cell(cell).material;
+  const CellView cells = viewOf(*mCells);
+  const int material = cells.at(cell.x, cell.y).material;
   restart = GridCell(cell.x < 2 ? cell.x : cell.x - 2, cell.y < 2 ? cell.y + 1 : cell.y - 1);
   if (material == ZC::MT_COAL || material == ZC::MT_ALGAE) {
     bool kin = false;
-    for (const GridCell& d : kNeighbourhood) {
-      const GridCell n = offset(cell, d);
-      if (n != cell && _inGrid(n) && _cell(n).material == material) kin = true;
-    }
+    for (const GridCell& d : kNeighbourhood)
+      if ((d.x != 0 || d.y != 0) && cells.material(cell.x + d.x, cell.y + d.y) == material) kin = true;
     if (!kin) _clearCell(cell);
     return false;
   }
@@ -206,35 +287,37 @@ bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int
 }
 
 int World::_neighbourSum(const GridCell& cell) {
-  const MaterialInfo& self = _cell(cell);
-  const int w = mCells->mWidth;
-  const bool inner = _innerCell(cell);
+  const CellView cells = viewOf(*mCells);
+  const MaterialInfo& self = cells.at(cell.x, cell.y);
+  const ptrdiff_t w = ptrdiff_t(cells.w);
+  const bool inner = cells.inner(cell.x, cell.y);
+  const int* bits = mNeighbourBits.data();
   int sum = 0;
 #pragma GCC unroll 9
   for (int i = 0; i < 9; ++i) {
     const GridCell& d = kNeighbourhood[i];
-    if (i == 4 || (!inner && !_inGrid(offset(cell, d)))) continue;
+    if (i == 4 || (!inner && !cells.has(cell.x + d.x, cell.y + d.y))) continue;
     const MaterialInfo& other = (&self)[d.x + d.y * w];
     if (other.material == ZC::MT_EMPTY) continue;
     // Charring parts wood from the terrain around it.
     const bool parted = self.material == ZC::MT_WOOD && other.material != ZC::MT_WOOD &&
                         (other.charred != 0 || self.charred != 0);
-    if (!parted) sum += mNeighbourBits[size_t(i)];
+    if (!parted) sum += bits[i];
   }
   return sum;
 }
 
 bool World::_shouldRemoveSolid(const GridCell& cell, int& reach) {
-  const int material = _cell(cell).material;
+  const CellView cells = viewOf(*mCells);
   const int x = cell.x, y = cell.y, w = mCells->mWidth, h = mCells->mHeight;
-  const auto ooc = [&](int cx, int cy) { return isOpenOrCoal(_cell(GridCell(cx, cy)).material); };
+  const MaterialInfo& self = cells.at(x, y);
+  const int material = self.material;
+  const auto ooc = [&](int cx, int cy) { return isOpenOrCoal(cells.at(cx, cy).material); };
   const int sum = _neighbourSum(cell);
   bool force = false;
-  // The corner cases look two cells away.
-  if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE &&
-      (sum == 11 || sum == 22 || sum == 104 || sum == 208))
-    reach = 2;
   if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE) {
+    // The corner cases look two cells away.
+    if (sum == 11 || sum == 22 || sum == 104 || sum == 208) reach = 2;
     if (sum == 11) force = x > 1 && y > 1 && !(ooc(x, y - 2) && ooc(x - 2, y));
     if (sum == 22) force = x < w - 2 && y > 1 && !(ooc(x + 2, y) && ooc(x, y - 2));
     if (sum == 104) force = x > 1 && y < h - 2 && !(ooc(x - 2, y) && ooc(x, y + 2));
@@ -250,42 +333,43 @@ bool World::_shouldRemoveSolid(const GridCell& cell, int& reach) {
   }
   if (material == ZC::MT_ROCK || material == ZC::MT_WOOD) {
     bool kin = false;
-    for (const GridCell& d : kEdgeSteps) {
-      const GridCell n = offset(cell, d);
-      if (_inGrid(n) && _cell(n).material == material) kin = true;
-    }
+    for (const GridCell& d : kEdgeSteps)
+      if (cells.material(x + d.x, y + d.y) == material) kin = true;
     if (!kin) force = true;
   }
-  if (material == ZC::MT_WOOD && _cell(cell).charred != 0) return false;
+  if (material == ZC::MT_WOOD && self.charred != 0) return false;
   return force || (sum >= 0 && sum < kNeighbourSums && mEdgeMaskBits.test(size_t(sum)));
 }
 
 bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach) {
+  const CellView cells = viewOf(*mCells);
   // Up, down, left, right: the order in which the last open side is remembered.
   const Direction dirs[4] = {D_Up, D_Down, D_Left, D_Right};
   const GridCell steps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
-  int open = 0, openMask = 0, charred = 0;
-  Direction last = D_Up;
+  const MaterialInfo& self = cells.at(cell.x, cell.y);
+  const ptrdiff_t row = ptrdiff_t(cells.w);
+  const MaterialInfo* sides[4] = {
+      cell.y > 0 ? &self - row : &kOffGrid, size_t(cell.y) + 1 < cells.h ? &self + row : &kOffGrid,
+      cell.x > 0 ? &self - 1 : &kOffGrid, size_t(cell.x) + 1 < cells.w ? &self + 1 : &kOffGrid};
+  // Counted by table rather than tested side by side: this runs for every open cell of a scan.
+  int open = 0, openMask = 0, openSides = 0, charred = 0;
   for (int i = 0; i < 4; ++i) {
-    const GridCell n = offset(cell, steps[i]);
-    if (!_inGrid(n)) continue;
-    const MaterialInfo& info = _cell(n);
-    if (info.material == ZC::MT_WOOD) charred += info.charred;
-    if (!isOpen(info.material)) continue;
-    ++open;
-    openMask |= dirs[i];
-    last = dirs[i];
+    const unsigned kind = kSideKinds[sides[i]->material];
+    charred += int(kind >> 1) * sides[i]->charred;
+    open += int(kind & 1);
+    openMask |= int(kind & 1) * dirs[i];
+    openSides |= int(kind & 1) << i;
   }
   if (open == 0 && charred == 0) {
     bool cleared = false;
     for (const GridCell& d : kNeighbourhood) {
-      const GridCell n = offset(cell, d);
-      if (!_inGrid(n) || _cell(n).material != ZC::MT_DIRT) continue;
-      _clearCell(n);
+      if (cells.material(cell.x + d.x, cell.y + d.y) != ZC::MT_DIRT) continue;
+      _clearCell(offset(cell, d));
       cleared = true;
     }
     return cleared;
   }
+  const Direction last = open == 0 ? D_Up : dirs[31 - __builtin_clz(unsigned(openSides))];
   Direction direction;
   if (open == 1)
     direction = last;
@@ -297,9 +381,8 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
     return false;
   const bool vertical = direction == D_Up || direction == D_Down;
   const GridCell side(vertical ? 1 : 0, vertical ? 0 : 1);
-  const GridCell sideA = offset(cell, side), sideB(cell.x - side.x, cell.y - side.y);
-  if ((_inGrid(sideA) && _cell(sideA).material == ZC::MT_WOOD) ||
-      (_inGrid(sideB) && _cell(sideB).material == ZC::MT_WOOD))
+  if (cells.material(cell.x + side.x, cell.y + side.y) == ZC::MT_WOOD ||
+      cells.material(cell.x - side.x, cell.y - side.y) == ZC::MT_WOOD)
     return false;
   const GridCell step = steps[direction == D_Up ? 0 : direction == D_Down ? 1 : direction == D_Left ? 2 : 3];
   const int w = mCells->mWidth, h = mCells->mHeight;
@@ -315,15 +398,16 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
 }
 
 void World::_setEdgeMasks(const GridCell& cell) {
-  MaterialInfo& info = _cell(cell);
+  const CellView cells = viewOf(*mCells);
+  MaterialInfo& info = cells.at(cell.x, cell.y);
   const int m = info.material < NUM_MATERIALS ? info.material : 0;
-  const int w = mCells->mWidth;
-  const bool inner = _innerCell(cell);
+  const ptrdiff_t w = ptrdiff_t(cells.w);
+  const bool inner = cells.inner(cell.x, cell.y);
   uint8_t smoothing = 0, outline = 0, collision = 0;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     const GridCell& d = kEdgeSteps[i];
-    if (!inner && !_inGrid(offset(cell, d))) continue;
+    if (!inner && !cells.has(cell.x + d.x, cell.y + d.y)) continue;
     const int material = (&info)[d.x + d.y * w].material;
     const unsigned other = material < NUM_MATERIALS ? bit(material) : 0;
     if (kSmoothingOpen[m] & other) smoothing |= uint8_t(kEdgeBits[i]);
@@ -358,20 +442,16 @@ void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vec
 // without the generic ring walk, as the flat index of the cell found or -1.
 int World::_closestSurfaceInFirstRing(const GridCell& cell) {
   static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
-  const MaterialInfo& self = _cell(cell);
+  const CellView cells = viewOf(*mCells);
+  const MaterialInfo& self = cells.at(cell.x, cell.y);
   const int w = mCells->mWidth;
-  const bool inner = _innerCell(cell);
+  const bool inner = cells.inner(cell.x, cell.y);
 #pragma GCC unroll 8
   for (const GridCell& d : kFirstRing) {
-    if (!inner && !_inGrid(offset(cell, d))) continue;
+    if (!inner && !cells.has(cell.x + d.x, cell.y + d.y)) continue;
     if ((&self)[d.x + d.y * w].collisionStatus == CS_Surface) return cell.x + d.x + (cell.y + d.y) * w;
   }
   return -1;
-}
-
-// Every neighbour of an inner cell lies in the grid, so loops over them skip the bounds test.
-bool World::_innerCell(const GridCell& cell) const {
-  return cell.x > 0 && cell.y > 0 && cell.x < mCells->mWidth - 1 && cell.y < mCells->mHeight - 1;
 }
 
 void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
@@ -381,10 +461,9 @@ void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
   const int y1 = std::min(mCells->mHeight, (block.y + 1) * kBlockSide);
   for (int x = x0; x < x1; ++x) {
     for (int y = y0; y < y1; ++y) {
-      const GridCell c(x, y);
-      MaterialInfo& info = _cell(c);
+      MaterialInfo& info = mCells->mArray[size_t(x) + size_t(y) * size_t(mCells->mWidth)];
       if (info.collisionStatus != CS_Solid) continue;
-      info.closestEdgeCell = _closestSurfaceInFirstRing(c);
+      info.closestEdgeCell = _closestSurfaceInFirstRing(GridCell(x, y));
     }
   }
 }

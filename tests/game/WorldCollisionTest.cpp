@@ -87,6 +87,33 @@ TEST_F(WorldCollisionTest, OneCellTunnelWidens) {
   EXPECT_EQ(read(40, 10, 3, 7), std::vector<std::string>({"www", "w.w", "w.w", "w.w", "w.w", "w.w", "www"}));
 }
 
+// A clear steps the scan back two columns and up a row, out of the rectangle it was given when
+// the clear lies on its first column or row; the scan goes on from there, so cells out there are
+// cleaned too, and the levels' pinned states depend on it.
+TEST_F(WorldCollisionTest, ScanRestartsReachPastItsRectangle) {
+  struct Case {
+    const char* name;
+    int rockX, rockY;  // a lone rock inside the rectangle, which goes
+    int dirtX, dirtY;  // a lone dirt cell outside, where the restart lands
+    int farX, farY;    // a lone dirt cell outside that no restart reaches
+  };
+  const Case cases[] = {
+      {"first column", 20, 26, 18, 25, 15, 25},
+      {"first row", 25, 20, 23, 19, 26, 18},
+      {"first cell", 20, 20, 18, 19, 17, 19},
+  };
+  for (const Case& c : cases) {
+    fill(0, 0, 64, 64, '.');
+    paint(c.rockX, c.rockY, {"r"});
+    paint(c.dirtX, c.dirtY, {"d"});
+    paint(c.farX, c.farY, {"d"});
+    world()._calculateCollisionGrid(20, 20, 30, 30);
+    EXPECT_EQ(at(c.rockX, c.rockY).material, ZC::MT_EMPTY) << c.name;
+    EXPECT_EQ(at(c.dirtX, c.dirtY).material, ZC::MT_EMPTY) << c.name;
+    EXPECT_EQ(at(c.farX, c.farY).material, ZC::MT_DIRT) << c.name;
+  }
+}
+
 TEST_F(WorldCollisionTest, EdgeMasksFollowEachMaterialsTable) {
   struct Case {
     char self, above;
@@ -171,6 +198,10 @@ TEST_F(WorldCollisionTest, RaycastFindsTheFirstCountedCell) {
       {"far start, rounded past the grid", Vector2(1e12f, from.y), Vector2(-2e12f, from.y), 0, {}, true,
        ZC::MT_ICE, 19},
       {"far start beside the grid", Vector2(-1e6f, 1e6f), Vector2(-1e6f, -1e6f), 0, {}, false, 0, 0},
+      // Ends whose span overflows float: the start must still come to the grid (the walk from where
+      // it was overflowed its cells), and the hit, farther than a float's square, is not counted.
+      {"span past float's range", Vector2(-3e38f, from.y), Vector2(3e38f, from.y), 0, {}, false, 0, 0},
+      {"same, downward", Vector2(from.x, 1e37f), Vector2(from.x, -3.4e38f), 0, {}, false, 0, 0},
       {"NaN start", Vector2(nan, from.y), to, 0, {}, false, 0, 0},
       {"infinite end", from, Vector2(inf, from.y), 0, {}, false, 0, 0},
   };

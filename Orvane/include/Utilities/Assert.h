@@ -7,7 +7,9 @@
 
 namespace Orvane {
 
-[[noreturn]] inline void assertionFailed(const char* text, const char* file, int line) {
+// Out of line and cold: the checks stay small enough to inline into the accessors that make them.
+[[noreturn]] __attribute__((noinline, cold)) inline void assertionFailed(const char* text, const char* file,
+                                                                         int line) {
   std::fprintf(stderr, "Assertion failed: %s (%s:%d)\n", text, file, line);
   std::fflush(stderr);
   std::abort();
