@@ -241,10 +241,13 @@ void Fluids::_initParticles() {
   mBubbles = new Orvane::ParticleSet(BUBBLE_CAPACITY, Orvane::SB_OnReach);
   mBubbles->mIntegrator.mDamping = kBubbleDamping;
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  char name[64];
+  char digits[16];
+  // One buffer for every name: each fluids object asks for all of them.
+  std::string name;
   for (const BubbleTextureFamily& family : kBubbleTextureFamilies) {
     for (int k = 1; k <= family.count; ++k) {
-      std::snprintf(name, sizeof(name), "%s%d.png", family.stem, k);
+      std::snprintf(digits, sizeof(digits), "%d.png", k);
+      name.assign(family.stem).append(digits);
       const int index = int(mBubbleTextures.size());
       mBubbleTextures.push_back(textures->getTexture(name, Orvane::SharedPtr<Orvane::Callback>(),
                                                      Orvane::FileManager::PP_TryPlatformTags, false));
