@@ -54,9 +54,7 @@ const int kMaterialEdgeMode[World::NUM_MATERIALS] = {0, 5, 5, 1, 1, 1, 1, 2};
 
 }  // namespace
 
-World::World(float cellSize, int maxGridWidth)
-    : mCellSize(cellSize),
-      mMaxGridWidth(maxGridWidth) {
+World::World(float cellSize, int maxGridWidth) : mCellSize(cellSize), mMaxGridWidth(maxGridWidth) {
   // Room only: every mesh pass clears the scratch before it appends, so nothing reads a vertex
   // it did not write, and filling them here would cost every world (tools, loads) for nothing.
   mFillScratch.reserve(ZC::MATERIAL_FILL_MAX_VERTS);

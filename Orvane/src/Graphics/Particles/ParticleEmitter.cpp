@@ -339,7 +339,8 @@ void ParticleEmitter::_spawnEvent() {
 // What _spawnEvent does with no free slot, draws included so that the shared sequence moves on
 // exactly as it would: only the spawn point and direction, which nothing would use, are left out.
 void ParticleEmitter::_passSpawnEvents(int events) {
-  const int unusedDraws = (mZones.empty() ? 0 : kZoneDraws) + (mDirectionRanges.empty() ? 0 : kDirectionDraws);
+  const int unusedDraws =
+      (mZones.empty() ? 0 : kZoneDraws) + (mDirectionRanges.empty() ? 0 : kDirectionDraws);
   for (int i = 0; i < events && mParticlesLeft != 0; ++i) {
     for (int d = 0; d < unusedDraws; ++d) std::rand();
     const float rate = _draw(mParticlesPerSecondRange);
