@@ -86,13 +86,9 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   _initVertexBuffer();
   _initFluidsWithBounds(bounds);
   mLastInteractionRadius = mInteractionRadius;
-  mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
   _setupRenderTextureBuffer();
-  mRefractionVertices.reserve(size_t(REFRACTION_ROWS) * size_t(2 * (REFRACTION_COLUMNS + 1) + 2));
-  // A slow-down entry per particle bouncing off an object in one step, at most.
-  mVelocityScales.reserve(size_t(std::max(capacity, 0)));
   _initParticles();
 }
 
@@ -129,6 +125,10 @@ void Fluids::_takeStepStorage() {
     if (b->contacts.capacity() < contacts) b->contacts.reserve(contacts);
   const size_t scratch = std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), contacts);
   if (mContactScratch.capacity() < scratch) mContactScratch.reserve(scratch);
+  if (mAllContacts.capacity() < ZC::DEFAULT_COLLISION_RECORD_AMOUNT)
+    mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
+  // A slow-down entry per particle bouncing off an object in one step, at most.
+  if (mVelocityScales.capacity() < size_t(mCapacity)) mVelocityScales.reserve(size_t(mCapacity));
 }
 
 // A fluid's slots are built as they are first taken, and its array exists from the first.
