@@ -86,6 +86,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   _initVertexBuffer();
   _initFluidsWithBounds(bounds);
   mLastInteractionRadius = mInteractionRadius;
+  mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
   _setupRenderTextureBuffer();
@@ -125,8 +126,6 @@ void Fluids::_takeStepStorage() {
     if (b->contacts.capacity() < contacts) b->contacts.reserve(contacts);
   const size_t scratch = std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), contacts);
   if (mContactScratch.capacity() < scratch) mContactScratch.reserve(scratch);
-  if (mAllContacts.capacity() < ZC::DEFAULT_COLLISION_RECORD_AMOUNT)
-    mAllContacts.reserve(ZC::DEFAULT_COLLISION_RECORD_AMOUNT);
   // A slow-down entry per particle bouncing off an object in one step, at most.
   if (mVelocityScales.capacity() < size_t(mCapacity)) mVelocityScales.reserve(size_t(mCapacity));
 }
