@@ -90,9 +90,6 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
   Orvane::Logger::printf("KTB", Orvane::Logger::DEBUG, "Fluids::ctor() - pre gl error check");
   Orvane::GraphicsGL::checkForError();
   _setupRenderTextureBuffer();
-  mRefractionVertices.reserve(size_t(REFRACTION_ROWS) * size_t(2 * (REFRACTION_COLUMNS + 1) + 2));
-  // A slow-down entry per particle bouncing off an object in one step, at most.
-  mVelocityScales.reserve(size_t(std::max(capacity, 0)));
   _initParticles();
 }
 
@@ -129,6 +126,8 @@ void Fluids::_takeStepStorage() {
     if (b->contacts.capacity() < contacts) b->contacts.reserve(contacts);
   const size_t scratch = std::max(size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT), contacts);
   if (mContactScratch.capacity() < scratch) mContactScratch.reserve(scratch);
+  // A slow-down entry per particle bouncing off an object in one step, at most.
+  if (mVelocityScales.capacity() < size_t(mCapacity)) mVelocityScales.reserve(size_t(mCapacity));
 }
 
 // A fluid's slots are built as they are first taken, and its array exists from the first.
@@ -241,10 +240,13 @@ void Fluids::_initParticles() {
   mBubbles = new Orvane::ParticleSet(BUBBLE_CAPACITY, Orvane::SB_OnReach);
   mBubbles->mIntegrator.mDamping = kBubbleDamping;
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  char name[64];
+  char digits[16];
+  // One buffer for every name: each fluids object asks for all of them.
+  std::string name;
   for (const BubbleTextureFamily& family : kBubbleTextureFamilies) {
     for (int k = 1; k <= family.count; ++k) {
-      std::snprintf(name, sizeof(name), "%s%d.png", family.stem, k);
+      std::snprintf(digits, sizeof(digits), "%d.png", k);
+      name.assign(family.stem).append(digits);
       const int index = int(mBubbleTextures.size());
       mBubbleTextures.push_back(textures->getTexture(name, Orvane::SharedPtr<Orvane::Callback>(),
                                                      Orvane::FileManager::PP_TryPlatformTags, false));

@@ -322,6 +322,8 @@ void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vect
 void Fluids::_buildRefractionGrid(const Orvane::Vector2& position, const Orvane::Vector2& size,
                                   unsigned char grey) {
   mRefractionVertices.clear();
+  // Taken at the first draw, as the step's arrays are at the first step.
+  mRefractionVertices.reserve(size_t(REFRACTION_ROWS) * size_t(2 * (REFRACTION_COLUMNS + 1) + 2));
   const float U = mSmallTarget ? mSmallTarget->mMaxUV.x : 1.0f;
   const float V = mSmallTarget ? mSmallTarget->mMaxUV.y : 1.0f;
   const float left = position.x - size.x * 0.5f, top = position.y + size.y * 0.5f;

@@ -54,11 +54,11 @@ const int kMaterialEdgeMode[World::NUM_MATERIALS] = {0, 5, 5, 1, 1, 1, 1, 2};
 
 }  // namespace
 
-World::World(float cellSize, int maxGridWidth)
-    : mCellSize(cellSize),
-      mMaxGridWidth(maxGridWidth),
-      mFillScratch(ZC::MATERIAL_FILL_MAX_VERTS),
-      mEdgeScratch(ZC::MATERIAL_EDGE_MAX_VERTS) {
+World::World(float cellSize, int maxGridWidth) : mCellSize(cellSize), mMaxGridWidth(maxGridWidth) {
+  // Room only: every mesh pass clears the scratch before it appends, so nothing reads a vertex
+  // it did not write, and filling them here would cost every world (tools, loads) for nothing.
+  mFillScratch.reserve(ZC::MATERIAL_FILL_MAX_VERTS);
+  mEdgeScratch.reserve(ZC::MATERIAL_EDGE_MAX_VERTS);
   _initLookupTables();
   _requestSounds();
   mProducibleFluids = new bool[ZC::NUM_FLUID_TYPES]();

@@ -1217,8 +1217,6 @@ private:
   bool _wouldCycle(InteractiveObject* child, InteractiveObject* parent) const;
   void _attachToParent(InteractiveObject* child, InteractiveObject* parent);
   void _loadEffectTextures();
-  void _loadTextureList(std::vector<Orvane::SharedPtr<Orvane::Texture> >& list,
-                        const std::vector<std::string>& names);
   void _loadCurves();
   void _gotRockingCurve(void* data);
   void _createPortalEmitter();

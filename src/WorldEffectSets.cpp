@@ -18,11 +18,12 @@ void World::_initDiggingAndEffectSets() {
   delete mTopParticles;
   delete mTopRibbons;
   delete mRibbons;
-  mEffectParticles = new Orvane::ParticleSet(200);
-  mTopParticles = new Orvane::ParticleSet(100);
-  mTopRibbons = new Orvane::RibbonParticleSet<10>(100);
+  // Built as taken: a level that never splashes or burns pays nothing for its effect slots.
+  mEffectParticles = new Orvane::ParticleSet(200, Orvane::SB_OnReach);
+  mTopParticles = new Orvane::ParticleSet(100, Orvane::SB_OnReach);
+  mTopRibbons = new Orvane::RibbonParticleSet<10>(100, Orvane::SB_OnReach);
   mTopRibbons->mIntegrator.mDamping = 0.02f;
-  mRibbons = new Orvane::RibbonParticleSet<10>(100);
+  mRibbons = new Orvane::RibbonParticleSet<10>(100, Orvane::SB_OnReach);
   mRibbons->mIntegrator.mDamping = -0.02f;
 }
 

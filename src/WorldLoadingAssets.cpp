@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include "Animation/CurveManager.h"
 #include "GameSettings.h"
@@ -6,7 +7,6 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "Interactive/InteractiveObject.h"
 #include "Utilities/ScreenCoord.h"
-#include "Utilities/StringHelper.h"
 #include "World.h"
 
 namespace Zelvo {
@@ -69,27 +69,53 @@ const TextureRun kEffectTextures[] = {
     {"/Zelvo/Textures/part_icicle_glint.png", 0, 0},
 };
 
-std::vector<std::string> namesOf(const TextureRun* runs, size_t count, bool sludge) {
-  std::vector<std::string> names;
-  for (size_t r = 0; r < count; ++r) {
-    const TextureRun& run = runs[r];
-    if (run.last == 0) {
-      names.push_back(run.stem);
-      continue;
-    }
-    const char* stem = sludge && run.stem == kSprayStem ? kSludgeSprayStem : run.stem;
-    for (int n = run.first; n <= run.last; ++n)
-      names.push_back(stem + Orvane::StringHelper::intToStr(n) + ".png");
+// Fills a texture list in name order. Every level asks for some hundred and thirty names, so
+// they are put together in one buffer rather than as strings of their own.
+class TextureListLoader {
+public:
+  explicit TextureListLoader(std::vector<Orvane::SharedPtr<Orvane::Texture> >& list)
+      : mList(list), mTextures(Orvane::TextureManager::getManager()) {
+    mList.clear();
   }
-  return names;
-}
 
-std::vector<std::string> numbered(const std::string& stem, int first, int last, int step, bool twoDigits) {
-  std::vector<std::string> names;
-  for (int n = first; n <= last; n += step)
-    names.push_back(stem + (twoDigits && n < 10 ? "0" : "") + Orvane::StringHelper::intToStr(n) + ".png");
-  return names;
-}
+  void add(const char* name) {
+    mName.assign(name);
+    _take();
+  }
+
+  // "<stem><n>.png" for n = first, first + step, .. last; below 10 with a leading 0 if asked.
+  void addNumbered(const char* stem, int first, int last, int step, bool twoDigits) {
+    for (int n = first; n <= last; n += step) {
+      mName.assign(stem);
+      if (twoDigits && n < 10) mName += '0';
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%d.png", n);
+      mName += digits;
+      _take();
+    }
+  }
+
+  void addRuns(const TextureRun* runs, size_t count, bool sludge) {
+    for (size_t r = 0; r < count; ++r) {
+      const TextureRun& run = runs[r];
+      if (run.last == 0)
+        add(run.stem);
+      else
+        addNumbered(sludge && run.stem == kSprayStem ? kSludgeSprayStem : run.stem, run.first, run.last, 1,
+                    false);
+    }
+  }
+
+private:
+  void _take() {
+    mList.push_back(mTextures->getTexture(mName, Orvane::SharedPtr<Orvane::Callback>(),
+                                          Orvane::FileManager::PP_TryPlatformTags, false));
+  }
+
+  std::vector<Orvane::SharedPtr<Orvane::Texture> >& mList;
+  Orvane::TextureManager* mTextures;
+  std::string mName;
+};
 
 }  // namespace
 
@@ -103,10 +129,10 @@ void World::loadLevelPart2() {
                                             Orvane::FileManager::PP_TryPlatformTags, false);
   mPortalFrontTexture = textures->getTexture("/Textures/portal_front_v3_01.png", none,
                                              Orvane::FileManager::PP_TryPlatformTags, false);
-  _loadTextureList(mLeafTextures, numbered("/Zelvo/Textures/leaf_", 1, 3, 1, true));
-  _loadTextureList(mBurntWoodTextures, numbered("/Zelvo/Textures/wood_black_", 1, 6, 1, true));
-  _loadTextureList(mFireTextures, numbered("/Zelvo/Textures/fire_ani_", 2, 14, 2, true));
-  _loadTextureList(mFireColorTextures, {"/Zelvo/Textures/fire_color_test.png"});
+  TextureListLoader(mLeafTextures).addNumbered("/Zelvo/Textures/leaf_", 1, 3, 1, true);
+  TextureListLoader(mBurntWoodTextures).addNumbered("/Zelvo/Textures/wood_black_", 1, 6, 1, true);
+  TextureListLoader(mFireTextures).addNumbered("/Zelvo/Textures/fire_ani_", 2, 14, 2, true);
+  TextureListLoader(mFireColorTextures).add("/Zelvo/Textures/fire_color_test.png");
   _loadCurves();
   mRibbonTexture = textures->getTexture("/Zelvo/Textures/particle_wind_ribbon_4.webp", none,
                                         Orvane::FileManager::PP_TryPlatformTags, false);
@@ -117,17 +143,8 @@ void World::loadLevelPart2() {
 
 void World::_loadEffectTextures() {
   const bool sludge = GameSettings::currentStoryline == ZC::SL_VROON;
-  _loadTextureList(mEffectTextures,
-                   namesOf(kEffectTextures, sizeof(kEffectTextures) / sizeof(kEffectTextures[0]), sludge));
-}
-
-void World::_loadTextureList(std::vector<Orvane::SharedPtr<Orvane::Texture> >& list,
-                             const std::vector<std::string>& names) {
-  list.clear();
-  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  for (const std::string& name : names)
-    list.push_back(textures->getTexture(name, Orvane::SharedPtr<Orvane::Callback>(),
-                                        Orvane::FileManager::PP_TryPlatformTags, false));
+  TextureListLoader(mEffectTextures)
+      .addRuns(kEffectTextures, sizeof(kEffectTextures) / sizeof(kEffectTextures[0]), sludge);
 }
 
 void World::_loadCurves() {

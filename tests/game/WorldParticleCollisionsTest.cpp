@@ -90,7 +90,8 @@ TEST_F(WorldParticleCollisionsTest, EveryExitSplashesOnceNoWaterLeftSidewaysForA
   world().mExitSplashClock = 1.5f;
   dropBelow(30);
   EXPECT_EQ(effects(), 30);
-  for (int i = 0; i < 200; ++i) world().mEffectParticles->removeParticle(i);
+  for (size_t i = 0; i < world().mEffectParticles->mParticles.size(); ++i)
+    world().mEffectParticles->removeParticle(int(i));
   // Within the second after a sideways exit only about a third splash.
   world().mExitSplashClock = 0.5f;
   dropBelow(60);

@@ -285,7 +285,8 @@ TEST_F(WorldFrameEffectsTest, IceSparklesComeEveryQuarterSecondByTheNumberOfFroz
       const int before = world().mTopParticles->mLiveCount;
       world().postUpdate(1.0f / 60);
       emitted += world().mTopParticles->mLiveCount - before;
-      for (int i = 0; i < 100; ++i) world().mTopParticles->removeParticle(i);
+      for (size_t i = 0; i < world().mTopParticles->mParticles.size(); ++i)
+        world().mTopParticles->removeParticle(int(i));
     }
     EXPECT_GE(emitted, c.fewest);
     EXPECT_LE(emitted, c.most);

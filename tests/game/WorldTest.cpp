@@ -56,8 +56,8 @@ TEST_F(WorldTest, AnEmptyWorld) {
   EXPECT_TRUE(world.mWoodMaskDirty);
   EXPECT_EQ(world.mGrid, nullptr);
   EXPECT_EQ(world.mCameraBasePos, nullptr);
-  EXPECT_EQ(world.mFillScratch.size(), size_t(ZC::MATERIAL_FILL_MAX_VERTS));
-  EXPECT_EQ(world.mEdgeScratch.size(), size_t(ZC::MATERIAL_EDGE_MAX_VERTS));
+  EXPECT_GE(world.mFillScratch.capacity(), size_t(ZC::MATERIAL_FILL_MAX_VERTS));
+  EXPECT_GE(world.mEdgeScratch.capacity(), size_t(ZC::MATERIAL_EDGE_MAX_VERTS));
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     EXPECT_FALSE(world.mProducibleFluids[f]) << f;
     EXPECT_FALSE(world.mTouchSpoutFluids[f]) << f;
@@ -89,7 +89,7 @@ TEST_F(WorldTest, MissingOutlineTexturesLeaveTheErrorTextureAndOneLineEach) {
     EXPECT_EQ(countLines(log, kOutlineTextures[m - 1]), 1u) << log;
   }
   EXPECT_EQ(countLines(log, "the error texture stands in"), 4u) << log;
-  EXPECT_EQ(world.mFillScratch.size(), size_t(ZC::MATERIAL_FILL_MAX_VERTS));
+  EXPECT_GE(world.mFillScratch.capacity(), size_t(ZC::MATERIAL_FILL_MAX_VERTS));
 }
 
 TEST_F(WorldTest, TeardownReleasesGridsAndTweakableBindings) {

@@ -109,6 +109,8 @@ private:
   void _readParticles(xmlNode* particles);
   void _readParticleRange(xmlNode* element);
   void _spawnEvent();
+  // Spawn events met by a full set: no particle, the same draws.
+  void _passSpawnEvents(int events);
   // The spawn point and, for a zone, the zone (null without zones).
   const EmitterZone* _spawnOrigin(Vector2& origin);
   void _spawnRingParticle(const Vector2& origin, const EmitterZone* zone, float baseDirection, int j,

@@ -21,7 +21,7 @@ public:
     RibbonParticleSet* particleSet;
   };
 
-  explicit RibbonParticleSet(unsigned n);
+  explicit RibbonParticleSet(unsigned n, SlotBuild build = SB_AtOnce);
 
   // As ParticleSet's full add (end size = size, fade time 0.5, user flag 1), every trail point at pos
   // and the owner's float 0; devices of every memory class get ribbons. False with index -1 when full.

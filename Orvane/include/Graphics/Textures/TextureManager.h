@@ -53,7 +53,8 @@ public:
   std::string resolveFileName(const std::string& name) const;
 
   std::map<std::string, SharedPtr<Texture> > mTextures;
-  std::map<std::string, TextureSettings> mTextureSettings;
+  // Looked up by a name's stem in place, so that a cached texture costs no string per request.
+  std::map<std::string, TextureSettings, std::less<> > mTextureSettings;
   bool ignoreMemoryWarning;
   std::map<std::string, std::vector<SubTexInfo> > mPendingSubtextures;
   std::map<std::string, std::string> mLoadedAtlases;

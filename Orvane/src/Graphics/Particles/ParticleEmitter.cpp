@@ -22,6 +22,10 @@ const float kTwoPi = 6.2831855f;
 // One of the 10001 angle steps of a disc point, in radians.
 const float kDiscAngleStep = 0.00062831852f;
 const int kDrawLayer = 100;
+// The draws of a spawn point in a zone (zone, distance, angle, two jitters) and of an event's
+// base direction (range, angle in it); _spawnOrigin and _spawnEvent make them in that order.
+const int kZoneDraws = 5;
+const int kDirectionDraws = 2;
 
 bool isElement(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
@@ -295,7 +299,14 @@ void ParticleEmitter::update(float dt) {
       mSpawnAccumulator -= mSpawnInterval * events;
       // Events beyond the slots could only be dropped; the bound also keeps a huge rate finite.
       const int count = int(std::min(events, float(std::max(mParticleSet.mCapacity, 1u))));
-      for (int i = 0; i < count && mParticlesLeft != 0; ++i) _spawnEvent();
+      for (int i = 0; i < count && mParticlesLeft != 0; ++i) {
+        // Nothing frees a slot before the next update: the rest of the events spawn nothing.
+        if (mParticleSet.mFreeList.empty()) {
+          _passSpawnEvents(count - i);
+          break;
+        }
+        _spawnEvent();
+      }
     }
   }
   mParticleSet.updateParticles(dt);
@@ -323,6 +334,19 @@ void ParticleEmitter::_spawnEvent() {
   const float rate = _draw(mParticlesPerSecondRange);
   mSpawnInterval = rate != 0.0f ? 1.0f / rate : 0.0f;
   if (mParticlesLeft > 0) --mParticlesLeft;
+}
+
+// What _spawnEvent does with no free slot, draws included so that the shared sequence moves on
+// exactly as it would: only the spawn point and direction, which nothing would use, are left out.
+void ParticleEmitter::_passSpawnEvents(int events) {
+  const int unusedDraws =
+      (mZones.empty() ? 0 : kZoneDraws) + (mDirectionRanges.empty() ? 0 : kDirectionDraws);
+  for (int i = 0; i < events && mParticlesLeft != 0; ++i) {
+    for (int d = 0; d < unusedDraws; ++d) std::rand();
+    const float rate = _draw(mParticlesPerSecondRange);
+    mSpawnInterval = rate != 0.0f ? 1.0f / rate : 0.0f;
+    if (mParticlesLeft > 0) --mParticlesLeft;
+  }
 }
 
 const ParticleEmitter::EmitterZone* ParticleEmitter::_spawnOrigin(Vector2& origin) {

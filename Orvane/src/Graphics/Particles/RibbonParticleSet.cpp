@@ -21,7 +21,8 @@ float fastInverseSqrt(float x) {
 }  // namespace
 
 template <int N>
-RibbonParticleSet<N>::RibbonParticleSet(unsigned n) : ParticlePool<RibbonParticle<N> >(n, 0) {
+RibbonParticleSet<N>::RibbonParticleSet(unsigned n, SlotBuild build)
+    : ParticlePool<RibbonParticle<N> >(n, 0, build) {
   for (unsigned i = 0; i < STRIP_VERTEX_COUNT; ++i) mStripColors[i] = Color(0, 0, 0, 255);
 }
 

@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "Containers/MemberCallback.h"
@@ -36,10 +37,21 @@ bool isElement(xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
-bool isSupportedExtension(const std::string& ext) {
+bool isSupportedExtension(std::string_view ext) {
   for (const char* supported : TextureManager::mSupportedExtensions)
     if (ext == supported) return true;
   return false;
+}
+
+// From the last dot on (the whole name without one), as StringHelper::getExtension.
+std::string_view extensionOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot);
+}
+
+// Up to the last dot (the whole name without one), as StringHelper::removeExtension.
+std::string_view stemOf(const std::string& name) {
+  return std::string_view(name).substr(0, name.rfind('.'));
 }
 
 // Names from atlas descriptions stay inside the content tree.
@@ -162,23 +174,27 @@ TextureManager::TextureManager() : ignoreMemoryWarning(false) {
 }
 
 std::string TextureManager::resolveFileName(const std::string& name) const {
-  if (isSupportedExtension(StringHelper::getExtension(name))) return name;
-  const std::string stem = StringHelper::removeExtension(name);
-  std::map<std::string, TextureSettings>::const_iterator entry = mTextureSettings.find(stem);
+  if (isSupportedExtension(extensionOf(name))) return name;
+  const std::string_view stem = stemOf(name);
+  const auto entry = mTextureSettings.find(stem);
   if (entry == mTextureSettings.end() || entry->second.uncompressedExt.empty()) return name;
-  return stem + "." + entry->second.uncompressedExt;
+  return std::string(stem) + "." + entry->second.uncompressedExt;
 }
 
 SharedPtr<Texture> TextureManager::getTexture(const std::string& name, SharedPtr<Callback> cb,
                                               FileManager::PlatformPolicy policy, bool deferred) {
-  const std::string file = resolveFileName(name);
-  const std::string stem = StringHelper::removeExtension(name);
-  std::map<std::string, TextureSettings>::iterator entry = mTextureSettings.find(stem);
+  // A name with its extension is its own cache key: most requests copy nothing.
+  std::string resolved;
+  const bool ownKey = isSupportedExtension(extensionOf(name));
+  if (!ownKey) resolved = resolveFileName(name);
+  const std::string& file = ownKey ? name : resolved;
+  const std::string_view stem = stemOf(name);
+  auto entry = mTextureSettings.find(stem);
 
   std::map<std::string, SharedPtr<Texture> >::iterator cached = mTextures.find(file);
   if (cached == mTextures.end()) {
     if (entry == mTextureSettings.end()) {
-      entry = mTextureSettings.insert(std::make_pair(stem, TextureSettings(6))).first;
+      entry = mTextureSettings.insert(std::make_pair(std::string(stem), TextureSettings(6))).first;
     } else {
       entry->second.reload = false;
       entry->second.reapply = false;

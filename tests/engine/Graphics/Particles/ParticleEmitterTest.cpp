@@ -143,6 +143,50 @@ TEST_F(ParticleEmitterTest, SpawnsFollowTheNodeAndTheSeed) {
   EXPECT_LE(pa.mSize.x, 5.0f);
 }
 
+// Events that meet a full set spawn nothing, and must draw just what events that spawn nothing
+// always drew (a zone with a ring of none): the shared sequence, the next rate and the limit
+// come out the same.
+TEST_F(ParticleEmitterTest, AFullSetDrawsWhatEventsThatSpawnNothingDraw) {
+  struct Case {
+    const char* what;
+    bool direction;
+    int limit;
+  };
+  const Case cases[] = {{"a zone", false, -1}, {"a zone and a direction", true, -1}, {"a limit", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The same slots, so that both meet the same events; only the full one has no free slot.
+    std::unique_ptr<ParticleEmitter> full = emitter(10, 3), none = emitter(10, 3);
+    ParticleEmitter::EmitterZone zone;
+    zone.radius = 2;
+    zone.rect = Vector2(1, 3);
+    full->addZone(zone);
+    zone.ringParticles = 0;
+    none->addZone(zone);
+    for (ParticleEmitter* e : {full.get(), none.get()}) {
+      e->setParticlesPerSecond(10, 40);
+      e->setParticlesLeft(c.limit);
+      if (c.direction) e->addDirectionRangeDegrees(10, 80);
+    }
+    int index = -1;
+    for (int i = 0; i < 3; ++i) full->getParticleSet().addParticle(1, Vector2(), 0, Vector2(1, 1), index);
+    int next[2] = {};
+    ParticleEmitter* both[2] = {full.get(), none.get()};
+    for (int k = 0; k < 2; ++k) {
+      std::srand(5);
+      both[k]->update(1.0f);
+      both[k]->update(0.5f);
+      next[k] = std::rand();
+    }
+    EXPECT_EQ(none->getParticleSet().mLiveCount, 0);
+    EXPECT_EQ(full->getParticleSet().mLiveCount, 3);
+    EXPECT_EQ(next[0], next[1]);
+    EXPECT_EQ(full->getSpawnInterval(), none->getSpawnInterval());
+    EXPECT_EQ(full->getSpawnAccumulator(), none->getSpawnAccumulator());
+    EXPECT_EQ(full->getParticlesLeft(), none->getParticlesLeft());
+  }
+}
+
 TEST_F(ParticleEmitterTest, LoadsEveryPartOfItsFile) {
   mFiles.mFiles["/Test/e.emitter"] =
       "<Emitter name=\"sparks\" maxParticles=\"12\" active=\"1\">"
