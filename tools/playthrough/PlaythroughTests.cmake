@@ -9,9 +9,11 @@ set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
 # build walks only as far as the first dig below.
 if(NOT ZELVO_SANITIZE)
   add_test(NAME playthrough.route COMMAND zelvo_playthrough --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough)
-  set_tests_properties(playthrough.route PROPERTIES TIMEOUT 900)
+  # The longest entry of the run: it starts first (see the shards' COST).
+  set_tests_properties(playthrough.route PROPERTIES TIMEOUT 900 COST 200)
 endif()
 # What ./play.sh shows without a display: the first level after the player has dug.
 add_test(NAME playthrough.dig
   COMMAND zelvo_playthrough --keep-going --shot-after-dig ${ZELVO_TEST_OUTPUT_DIR}/playthrough-dig.png)
-set_tests_properties(playthrough.dig PROPERTIES TIMEOUT 900 PASS_REGULAR_EXPRESSION "step [0-9]+ dig: frame [0-9]+: [1-9]")
+set_tests_properties(playthrough.dig PROPERTIES TIMEOUT 900 COST 100
+  PASS_REGULAR_EXPRESSION "step [0-9]+ dig: frame [0-9]+: [1-9]")
