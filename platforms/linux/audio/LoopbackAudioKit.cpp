@@ -47,7 +47,35 @@ LoopbackAudioSystem::~LoopbackAudioSystem() {
   mLoopbackKit.systemReleased(this);
 }
 
+namespace {
+
+struct IdleDevice {
+  int sampleRate;
+  ALCdevice* device;
+  ALCcontext* context;
+};
+
+// Devices and contexts of closed systems, for the next system of their rate: a test program makes
+// a system per test, and a new context costs a tenth of a second under the sanitizers (its mixing
+// buffers are fresh mappings). The game sets no context state, and a closed system has deleted
+// its sources, so an idle pair is as new. Never destroyed: OpenAL closes what is left at exit.
+std::vector<IdleDevice>& idleDevices() {
+  static auto* idle = new std::vector<IdleDevice>();
+  return *idle;
+}
+
+}  // namespace
+
 ALCdevice* LoopbackAudioSystem::openDevice(int, std::vector<ALCint>& attributes) {
+  std::vector<IdleDevice>& idle = idleDevices();
+  for (auto it = idle.begin(); it != idle.end(); ++it) {
+    if (it->sampleRate != mSampleRate) continue;
+    ALCdevice* device = it->device;
+    mKeptContext = it->context;
+    idle.erase(it);
+    attributes = {0};
+    return device;
+  }
   LPALCLOOPBACKOPENDEVICESOFT openLoopback =
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (openLoopback == nullptr) return nullptr;
@@ -56,6 +84,16 @@ ALCdevice* LoopbackAudioSystem::openDevice(int, std::vector<ALCint>& attributes)
                 ALC_FLOAT_SOFT,           ALC_FREQUENCY, mSampleRate,
                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
   return openLoopback(nullptr);
+}
+
+ALCcontext* LoopbackAudioSystem::createContext(ALCdevice* device, const ALCint* attributes) {
+  ALCcontext* kept = mKeptContext;
+  mKeptContext = nullptr;
+  return kept != nullptr ? kept : OpenALAudioSystem::createContext(device, attributes);
+}
+
+void LoopbackAudioSystem::closeDevice(ALCdevice* device, ALCcontext* context) {
+  idleDevices().push_back({mSampleRate, device, context});
 }
 
 bool LoopbackAudioSystem::render(float* out, int frames) {

@@ -44,10 +44,14 @@ public:
 
 protected:
   ALCdevice* openDevice(int sampleRate, std::vector<ALCint>& attributes) override;
+  ALCcontext* createContext(ALCdevice* device, const ALCint* attributes) override;
+  void closeDevice(ALCdevice* device, ALCcontext* context) override;
 
 private:
   LoopbackAudioKit& mLoopbackKit;
   int mSampleRate;
+  // Taken from the idle ones of its rate, if any.
+  ALCcontext* mKeptContext = nullptr;
 };
 
 }  // namespace ZelvoPlatform

@@ -41,7 +41,7 @@ AudioKit::Result OpenALAudioSystem::init(int maxChannels, unsigned) {
   if (maxChannels < 1) return AudioKit::ERR_INVALID_PARAM;
   std::vector<ALCint> attributes;
   mDevice = openDevice(mRequestedSampleRate, attributes);
-  if (mDevice != nullptr) mContext = alcCreateContext(mDevice, attributes.data());
+  if (mDevice != nullptr) mContext = createContext(mDevice, attributes.data());
   if (mContext == nullptr) {
     if (mDevice != nullptr) alcCloseDevice(mDevice);
     mDevice = nullptr;
@@ -233,11 +233,19 @@ AudioKit::Result OpenALAudioSystem::close() {
   mAllSources.clear();
   mFreeSources.clear();
   alcMakeContextCurrent(nullptr);
-  alcDestroyContext(mContext);
+  closeDevice(mDevice, mContext);
   mContext = nullptr;
-  alcCloseDevice(mDevice);
   mDevice = nullptr;
   return AudioKit::OK;
+}
+
+ALCcontext* OpenALAudioSystem::createContext(ALCdevice* device, const ALCint* attributes) {
+  return alcCreateContext(device, attributes);
+}
+
+void OpenALAudioSystem::closeDevice(ALCdevice* device, ALCcontext* context) {
+  alcDestroyContext(context);
+  alcCloseDevice(device);
 }
 
 AudioKit::Result OpenALAudioSystem::release() {

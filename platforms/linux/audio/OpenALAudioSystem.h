@@ -56,6 +56,10 @@ protected:
   // The output device and the context attributes to open it with (zero-terminated); the real
   // device by default.
   virtual ALCdevice* openDevice(int sampleRate, std::vector<ALCint>& attributes);
+  // The context over the opened device, and the end of both; a double may keep them for its next
+  // system.
+  virtual ALCcontext* createContext(ALCdevice* device, const ALCint* attributes);
+  virtual void closeDevice(ALCdevice* device, ALCcontext* context);
   // Channels that ended drop out of the list.
   void sweepChannels();
 
