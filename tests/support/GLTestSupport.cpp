@@ -17,6 +17,14 @@ namespace ZelvoTest {
 
 namespace {
 
+void resetMatrixStack(GLenum mode, GLenum depthQuery) {
+  glMatrixMode(mode);
+  GLint depth = 1;
+  glGetIntegerv(depthQuery, &depth);
+  for (; depth > 1; --depth) glPopMatrix();
+  glLoadIdentity();
+}
+
 void resetTextureUnit(GLenum unit) {
   glActiveTexture(unit);
   glClientActiveTexture(unit);
@@ -38,19 +46,8 @@ void resetTextureUnit(GLenum unit) {
                           {GL_ALPHA_SCALE, 1}};
   for (const auto& e : env) glTexEnvi(GL_TEXTURE_ENV, GLenum(e[0]), e[1]);
   glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_FALSE);
-  glMatrixMode(GL_TEXTURE);
-  GLint depth = 1;
-  glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &depth);
-  for (; depth > 1; --depth) glPopMatrix();
-  glLoadIdentity();
-}
-
-void resetMatrixStack(GLenum mode, GLenum depthQuery) {
-  glMatrixMode(mode);
-  GLint depth = 1;
-  glGetIntegerv(depthQuery, &depth);
-  for (; depth > 1; --depth) glPopMatrix();
-  glLoadIdentity();
+  // The texture matrix of the active unit.
+  resetMatrixStack(GL_TEXTURE, GL_TEXTURE_STACK_DEPTH);
 }
 
 void resetLighting() {
