@@ -95,6 +95,39 @@ TEST_F(EAGLViewGLTest, AFrameStaysReadableAfterPresentingAndTheClearRebuilds) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(EAGLViewGLTest, AKeptImageTakesEachReadsSizeWithItsTopRowFirst) {
+  ASSERT_TRUE(open(1));
+  mView->setFramebuffer();
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // GL counts rows from the bottom: these are the image's top three rows.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 477, 320, 3);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  // Whole frames and small odd ones in turn, so the kept buffer both grows and shrinks.
+  struct Read {
+    int y, width, height;
+  };
+  const Read reads[] = {{0, 320, 480}, {474, 5, 5}, {475, 3, 4}, {0, 320, 480}, {476, 2, 1}, {479, 7, 1}};
+  ZelvoPlatform::Image kept;
+  for (const Read& read : reads) {
+    SCOPED_TRACE("read at y " + std::to_string(read.y) + ", " + std::to_string(read.width) + "x" +
+                 std::to_string(read.height));
+    ZelvoPlatform::readFramebuffer(0, read.y, read.width, read.height, kept);
+    ASSERT_EQ(kept.width, read.width);
+    ASSERT_EQ(kept.height, read.height);
+    ASSERT_EQ(kept.pixels.size(), static_cast<size_t>(read.width * read.height * 4));
+    for (int row = 0; row < read.height; ++row) {
+      const bool red = read.y + read.height - 1 - row >= 477;
+      EXPECT_EQ(kept.at(0, row)[0], red ? 255 : 0) << "row " << row;
+      EXPECT_EQ(kept.at(read.width - 1, row)[2], red ? 0 : 255) << "row " << row;
+    }
+  }
+}
+
 TEST(EAGLView, EveryOperationIsANoOpWithoutAContext) {
   EAGLView view(320, 480);
   view.setFramebuffer();

@@ -595,7 +595,7 @@ void Route::_followTutorials() {
 
 void Route::_runChecks(ZelvoPlatform::EAGLView& view) {
   view.setFramebuffer();
-  mLastFrame = ZelvoPlatform::readFramebuffer(0, 0, view.framebufferWidth, view.framebufferHeight);
+  ZelvoPlatform::readFramebuffer(0, 0, view.framebufferWidth, view.framebufferHeight, mLastFrame);
   std::vector<std::string> faults;
   mChecks.afterFrame(mLastFrame, faults);
   for (const std::string& fault : faults) _fault(fault);

@@ -12,8 +12,28 @@
 
 #include "Graphics/GLFunctions.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ZelvoPlatform {
 namespace {
+
+// Loading the driver grows the dynamic loader's list of global libraries, which the leak checker
+// reads as lost (it leaves thread-local storage unscanned). A suppressed leak is matched by name,
+// and that loads the debug information of every library in the process at exit: over half a
+// second of a sanitized program's short run. What the driver allocates while it starts is not ours
+// to check.
+bool initializeDisplay(EGLDisplay display) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+  const bool initialized = eglInitialize(display, nullptr, nullptr);
+  __lsan_enable();
+  return initialized;
+#else
+  return eglInitialize(display, nullptr, nullptr);
+#endif
+}
 
 PFNEGLGETPLATFORMDISPLAYEXTPROC platformDisplayEntry() {
   return reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -69,7 +89,7 @@ bool HeadlessContext::chooseConfig(EGLConfig& config) {
   if (getPlatformDisplay == nullptr) return fail("EGL has no eglGetPlatformDisplayEXT");
   mDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (mDisplay == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
-  if (!eglInitialize(mDisplay, nullptr, nullptr)) return fail("eglInitialize failed");
+  if (!initializeDisplay(mDisplay)) return fail("eglInitialize failed");
   // Registered after Mesa's own exit handlers, so it runs before them.
   static const bool terminatesAtExit = std::atexit(&terminateDisplayAtExit) == 0;
   (void)terminatesAtExit;

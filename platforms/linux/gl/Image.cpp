@@ -9,14 +9,26 @@
 namespace ZelvoPlatform {
 
 Image readFramebuffer(int x, int y, int width, int height) {
-  Image image(width, height);
-  std::vector<uint8_t> rows(image.pixels.size());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  const size_t stride = static_cast<size_t>(width) * 4;
-  for (int row = 0; row < height; ++row)
-    std::memcpy(&image.pixels[row * stride], &rows[(height - 1 - row) * stride], stride);
+  Image image;
+  readFramebuffer(x, y, width, height, image);
   return image;
+}
+
+void readFramebuffer(int x, int y, int width, int height, Image& image) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(stride * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  std::vector<uint8_t> row(stride);
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* upper = &image.pixels[static_cast<size_t>(top) * stride];
+    uint8_t* lower = &image.pixels[static_cast<size_t>(bottom) * stride];
+    std::memcpy(row.data(), upper, stride);
+    std::memcpy(upper, lower, stride);
+    std::memcpy(lower, row.data(), stride);
+  }
 }
 
 bool writePNG(const std::string& path, const Image& image) {

@@ -20,6 +20,9 @@ struct Image {
 
 // Reads the current framebuffer's pixels (GL rows are bottom-up; the image is top-down).
 Image readFramebuffer(int x, int y, int width, int height);
+// The same into an image whose pixel buffer is kept: a caller reading every frame then allocates
+// nothing (a new frame of a few megabytes each time was most of a sanitized walk's time).
+void readFramebuffer(int x, int y, int width, int height, Image& image);
 
 bool writePNG(const std::string& path, const Image& image);
 // Reads a PNG into RGBA8; false when the file is missing or not a readable PNG.
