@@ -197,10 +197,17 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
   int inexact = 0;
   int dropped[ZC::NUM_FLUID_TYPES] = {};
   int painted[ZC::NUM_FLUID_TYPES] = {};
+  // Levels are painted in runs of one colour: a pixel like the last takes its code unsearched.
+  Orvane::Color last;
+  int lastCode = -1;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Orvane::Color& pixel = pixels[size_t(crop + x) + size_t(y) * size_t(stride)];
-      const int code = _getMaterialForColor(pixel);
+      if (lastCode < 0 || pixel != last) {
+        last = pixel;
+        lastCode = _getMaterialForColor(pixel);
+      }
+      const int code = lastCode;
       const GridCell cell(x, y);
       if (!isPaletteColour(pixel, code)) ++inexact;
       const int fluid = kPixelCodes[code].fluid;
