@@ -173,8 +173,6 @@ void World::_buildGrids(int width, int height) {
   mGrid = new Grid(topLeft, max.x - min.x, min.y - max.y, width, height);
   mCells = new IndexGrid<MaterialInfo>(width, height);
   mCellMarks = new IndexGrid<int>(width, height);
-  if (!mStripNodes) mStripNodes = new StripNode[mStripNodeCapacity]();
-  if (!mStripPoints) mStripPoints = new Orvane::Vector2[mStripNodeCapacity];
   const int blocksX = (width >> ZC::VIS_BLOCK_SHIFT_SIZE) + 1;
   const int blocksY = (height >> ZC::VIS_BLOCK_SHIFT_SIZE) + 1;
   const float blockSide = float(1 << ZC::VIS_BLOCK_SHIFT_SIZE) * s;
