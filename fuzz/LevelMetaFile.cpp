@@ -28,6 +28,15 @@ const char* const kBlock =
     "<InteractiveObject><Shapes><Shape><Point pos=\"-1 -1\"/><Point pos=\"-1 1\"/><Point pos=\"1 1\"/>"
     "<Point pos=\"1 -1\"/></Shape></Shapes></InteractiveObject>";
 
+// The curves the world, stars and evil objects ask for. The game ships them; a missing one would be
+// read again at every request, a path no level takes.
+const char* const kCurve =
+    "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/><Key position=\"1\" value=\"1\"/>"
+    "</Keys></Curve>";
+const char* const kCurvePaths[] = {"/Zelvo/Curves/zero_to_one_with_bounce.xml",
+                                   "/Zelvo/Curves/rocking_curve.xml", "/Zelvo/Curves/test_curve_1.xml",
+                                   "/Zelvo/Curves/StarScaleCurve.xml"};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::InputScope scope;
   files.mFiles["/Zelvo/Objects/block.hs"] = kBlock;
   files.mFiles["/Zelvo/Objects/star.hs"] = kBlock;
+  for (const char* path : kCurvePaths) files.mFiles[path] = kCurve;
   files.mFiles[kMetaPath].assign(reinterpret_cast<const char*>(data), size);
   Zelvo::World world(0.8f, 90);
   Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);

@@ -243,15 +243,23 @@ void Fluids::_initParticles() {
   char digits[16];
   // One buffer for every name: each fluids object asks for all of them.
   std::string name;
+  // Each list takes its room once.
+  size_t names = 0;
+  for (const BubbleTextureFamily& family : kBubbleTextureFamilies) {
+    names += size_t(family.count);
+    mBubbleTextureLists[family.fluid].reserve(size_t(family.count));
+  }
+  mBubbleTextures.reserve(names);
+  mBubbleTextureFluid.reserve(names);
   for (const BubbleTextureFamily& family : kBubbleTextureFamilies) {
     for (int k = 1; k <= family.count; ++k) {
       std::snprintf(digits, sizeof(digits), "%d.png", k);
       name.assign(family.stem).append(digits);
       const int index = int(mBubbleTextures.size());
+      mBubbleTextureFluid.push_back(family.fluid);
       mBubbleTextures.push_back(textures->getTexture(name, Orvane::SharedPtr<Orvane::Callback>(),
                                                      Orvane::FileManager::PP_TryPlatformTags, false));
       mBubbleTextureLists[family.fluid].push_back(index);
-      mBubbleTextureFluid[index] = family.fluid;
     }
   }
 }

@@ -274,7 +274,8 @@ public:
   Orvane::ParticleSet* mBubbles;
   std::vector<Orvane::SharedPtr<Orvane::Texture> > mBubbleTextures;
   std::vector<int> mBubbleTextureLists[NUM_BUBBLE_TEXTURE_LISTS];
-  std::map<int, int> mBubbleTextureFluid;
+  // The fluid of each bubble texture, by its index in mBubbleTextures.
+  std::vector<int> mBubbleTextureFluid;
   int mSpawnFrameCounter;
   // Drawing state (FluidsDraw.cpp). Counts are per fluid; the second six are never read. The
   // vertex array is null until the first fill.

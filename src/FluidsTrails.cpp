@@ -67,9 +67,11 @@ void Fluids::_driftBubbles() {
       present[d.fluid] = true;
     }
     const int f0 = list.empty() ? int(ZC::FT_WATER) : list.front().fluid;
-    const auto owner = mBubbleTextureFluid.find(bubble.mTextureIndex);
-    const bool inOwnFluid =
-        owner != mBubbleTextureFluid.end() && _isFluid(owner->second) && present[owner->second];
+    const int texture = bubble.mTextureIndex;
+    const int owner = texture >= 0 && size_t(texture) < mBubbleTextureFluid.size()
+                          ? mBubbleTextureFluid[size_t(texture)]
+                          : -1;
+    const bool inOwnFluid = _isFluid(owner) && present[owner];
     // A bubble outside its fluid pops quickly.
     if ((list.empty() || !inOwnFluid) && bubble.mLifetime > kPoppingLife) {
       bubble.mLifetime = kPoppingLife;

@@ -312,6 +312,8 @@ public:
   template <class Policy>
   void _processSmoothingStrips(GridCell min, GridCell max, int material, Policy policy, EdgeTypeFlag flag,
                                VertexList& fill, VertexList& edge, int bits, int smoothingLength);
+  // The strip scratch, taken at the first walk.
+  void _takeStripBuffers();
   template <class Policy>
   void _walkStrip(const GridCell& start, const GridCell& min, const GridCell& max, int material,
                   Policy policy, EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
@@ -401,7 +403,8 @@ public:
   Orvane::Vector2 mTexCoordScale;
   float mInvLevelWidth = 0;
   IndexGrid<MaterialInfo>* mCells = nullptr;
-  // Strip scratch, allocated with the first grid and reused by every strip.
+  // Strip scratch, allocated at the first walk and reused by every strip: a world that only loads
+  // its level never walks one.
   StripNode* mStripNodes = nullptr;
   Orvane::Vector2* mStripPoints = nullptr;
 

@@ -173,8 +173,6 @@ void World::_buildGrids(int width, int height) {
   mGrid = new Grid(topLeft, max.x - min.x, min.y - max.y, width, height);
   mCells = new IndexGrid<MaterialInfo>(width, height);
   mCellMarks = new IndexGrid<int>(width, height);
-  if (!mStripNodes) mStripNodes = new StripNode[mStripNodeCapacity]();
-  if (!mStripPoints) mStripPoints = new Orvane::Vector2[mStripNodeCapacity];
   const int blocksX = (width >> ZC::VIS_BLOCK_SHIFT_SIZE) + 1;
   const int blocksY = (height >> ZC::VIS_BLOCK_SHIFT_SIZE) + 1;
   const float blockSide = float(1 << ZC::VIS_BLOCK_SHIFT_SIZE) * s;
@@ -197,10 +195,17 @@ void World::_readPixels(const std::vector<Orvane::Color>& pixels, int crop, int 
   int inexact = 0;
   int dropped[ZC::NUM_FLUID_TYPES] = {};
   int painted[ZC::NUM_FLUID_TYPES] = {};
+  // Levels are painted in runs of one colour: a pixel like the last takes its code unsearched.
+  Orvane::Color last;
+  int lastCode = -1;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Orvane::Color& pixel = pixels[size_t(crop + x) + size_t(y) * size_t(stride)];
-      const int code = _getMaterialForColor(pixel);
+      if (lastCode < 0 || pixel != last) {
+        last = pixel;
+        lastCode = _getMaterialForColor(pixel);
+      }
+      const int code = lastCode;
       const GridCell cell(x, y);
       if (!isPaletteColour(pixel, code)) ++inexact;
       const int fluid = kPixelCodes[code].fluid;

@@ -85,6 +85,7 @@ public:
 
   // "<stem><n>.png" for n = first, first + step, .. last; below 10 with a leading 0 if asked.
   void addNumbered(const char* stem, int first, int last, int step, bool twoDigits) {
+    if (first <= last) mList.reserve(mList.size() + size_t((last - first) / step + 1));
     for (int n = first; n <= last; n += step) {
       mName.assign(stem);
       if (twoDigits && n < 10) mName += '0';
@@ -96,6 +97,10 @@ public:
   }
 
   void addRuns(const TextureRun* runs, size_t count, bool sludge) {
+    size_t names = 0;
+    for (size_t r = 0; r < count; ++r)
+      names += runs[r].last == 0 ? 1 : size_t(runs[r].last - runs[r].first + 1);
+    mList.reserve(mList.size() + names);
     for (size_t r = 0; r < count; ++r) {
       const TextureRun& run = runs[r];
       if (run.last == 0)

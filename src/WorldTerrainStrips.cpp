@@ -177,7 +177,8 @@ template <class Policy>
 void World::_processSmoothingStrips(GridCell min, GridCell max, int material, Policy policy,
                                     EdgeTypeFlag flag, VertexList& fill, VertexList& edge, int bits,
                                     int smoothingLength) {
-  if (!mCells || !mCellMarks || !mStripNodes || !mStripPoints || mCells->mWidth <= 0) return;
+  if (!mCells || !mCellMarks || mCells->mWidth <= 0) return;
+  _takeStripBuffers();
   const int w = mCells->mWidth, h = mCells->mHeight;
   min = GridCell(std::max(min.x, 0), std::max(min.y, 0));
   max = GridCell(std::min(max.x, w - 1), std::min(max.y, h - 1));
@@ -208,6 +209,11 @@ void World::_walkStrip(const GridCell& start, const GridCell& min, const GridCel
       _walkPass<Policy>(walk, back, 1);
   }
   if (walk.forward + walk.backward > 0) _processStrip(walk, closed, smoothingLength);
+}
+
+void World::_takeStripBuffers() {
+  if (!mStripNodes) mStripNodes = new StripNode[mStripNodeCapacity]();
+  if (!mStripPoints) mStripPoints = new Orvane::Vector2[mStripNodeCapacity];
 }
 
 bool World::_recordNode(StripWalk& walk, const GridCell& cell, int edges, int pass) {

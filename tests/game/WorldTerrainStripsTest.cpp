@@ -17,6 +17,12 @@ namespace {
 
 class WorldStripsTest : public ZelvoTest::WorldPaintTest {
 protected:
+  // The walks take their node buffer at the first one; the tests mark its nodes before that.
+  void SetUp() override {
+    WorldPaintTest::SetUp();
+    world()._takeStripBuffers();
+  }
+
   // Masks and statuses as the cleanup and the rebuild's reset leave them, without the cleanup
   // reshaping the painted terrain: a solid cell's edge is open toward empty or algae.
   void setMasks() {

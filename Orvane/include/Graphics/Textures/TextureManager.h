@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <libxml/tree.h>
@@ -53,8 +55,9 @@ public:
   std::string resolveFileName(const std::string& name) const;
 
   std::map<std::string, SharedPtr<Texture> > mTextures;
-  // Looked up by a name's stem in place, so that a cached texture costs no string per request.
-  std::map<std::string, TextureSettings, std::less<> > mTextureSettings;
+  // Hashed: every request finds its stem's entry, cached or not, and a hash costs one comparison
+  // where a walk down a tree of hundreds of names costs a dozen.
+  std::unordered_map<std::string, TextureSettings> mTextureSettings;
   bool ignoreMemoryWarning;
   std::map<std::string, std::vector<SubTexInfo> > mPendingSubtextures;
   std::map<std::string, std::string> mLoadedAtlases;
@@ -81,12 +84,16 @@ private:
 
   void answerAtlasCallbacks(const std::string& atlasName, int result, const SharedPtr<Texture>& texture);
   void reparentSubtextures(const std::string& parentFile, const Subtexture* except);
+  // The key of a stem's settings entry, in a buffer kept for it.
+  const std::string& stemKey(std::string_view stem) const;
 
   static TextureManager* inst_;
   // Read requests keep their property lists here, keyed by the atlas file they ask for, so that
   // an answer names the atlas as it was requested even when a tagged variant was read.
   std::map<std::string, PropertyList> mAtlasRequests;
   PropertyList mSettingsRequest;
+  // The stem looked up last: a request builds no string for its key.
+  mutable std::string mStemKey;
 };
 
 }  // namespace Orvane

@@ -173,10 +173,15 @@ TextureManager::TextureManager() : ignoreMemoryWarning(false) {
   _createErrorTexture();
 }
 
+const std::string& TextureManager::stemKey(std::string_view stem) const {
+  mStemKey.assign(stem);
+  return mStemKey;
+}
+
 std::string TextureManager::resolveFileName(const std::string& name) const {
   if (isSupportedExtension(extensionOf(name))) return name;
   const std::string_view stem = stemOf(name);
-  const auto entry = mTextureSettings.find(stem);
+  const auto entry = mTextureSettings.find(stemKey(stem));
   if (entry == mTextureSettings.end() || entry->second.uncompressedExt.empty()) return name;
   return std::string(stem) + "." + entry->second.uncompressedExt;
 }
@@ -189,21 +194,23 @@ SharedPtr<Texture> TextureManager::getTexture(const std::string& name, SharedPtr
   if (!ownKey) resolved = resolveFileName(name);
   const std::string& file = ownKey ? name : resolved;
   const std::string_view stem = stemOf(name);
-  auto entry = mTextureSettings.find(stem);
+  // Held by address: an entry stays where it is when the table grows, an iterator does not.
+  const auto found = mTextureSettings.find(stemKey(stem));
+  TextureSettings* entry = found == mTextureSettings.end() ? nullptr : &found->second;
 
   std::map<std::string, SharedPtr<Texture> >::iterator cached = mTextures.find(file);
   if (cached == mTextures.end()) {
-    if (entry == mTextureSettings.end()) {
-      entry = mTextureSettings.insert(std::make_pair(std::string(stem), TextureSettings(6))).first;
+    if (!entry) {
+      entry = &mTextureSettings.emplace(std::string(stem), TextureSettings(6)).first->second;
     } else {
-      entry->second.reload = false;
-      entry->second.reapply = false;
+      entry->reload = false;
+      entry->reapply = false;
     }
-    SharedPtr<Texture> texture = static_pointer_cast<Texture>(createTexture2D(file, entry->second));
+    SharedPtr<Texture> texture = static_pointer_cast<Texture>(createTexture2D(file, *entry));
     mTextures[file] = texture;
     if (deferred) {
       // Read at the first request that is not deferred.
-      entry->second.reload = true;
+      entry->reload = true;
       answerTexture(cb, file, 1);
     } else {
       static_cast<Texture2D*>(texture.get())->loadFromFile(cb, policy);
@@ -212,45 +219,44 @@ SharedPtr<Texture> TextureManager::getTexture(const std::string& name, SharedPtr
   }
 
   SharedPtr<Texture> texture = cached->second;
-  const bool hasEntry = entry != mTextureSettings.end();
   if (Subtexture* region = asSubtexture(texture)) {
     if (!region->mParent || region->parentNotLoaded()) {
       region->reloadParent(cb);
       reparentSubtextures(region->mParentFileName, region);
       return texture;
     }
-    if (hasEntry && entry->second.reload) {
-      entry->second.reload = false;
+    if (entry && entry->reload) {
+      entry->reload = false;
       SharedPtr<Texture> parent =
           getTexture(region->mParentFileName, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, false);
-      parent->mSettings = entry->second;
+      parent->mSettings = *entry;
       parent->_applySettings();
       parent->reload(SharedPtr<Callback>(), FileManager::PP_TryPlatformTags);
       region->reloadParent(cb);
       reparentSubtextures(region->mParentFileName, region);
       return texture;
     }
-    if (hasEntry && entry->second.reapply) {
-      entry->second.reapply = false;
+    if (entry && entry->reapply) {
+      entry->reapply = false;
       SharedPtr<Texture> parent =
           getTexture(region->mParentFileName, SharedPtr<Callback>(), FileManager::PP_TryPlatformTags, false);
-      parent->mSettings = entry->second;
+      parent->mSettings = *entry;
       parent->_applySettings();
     }
     answerTexture(cb, file, standsInForError(texture) ? 3 : 1);
     return texture;
   }
 
-  if (hasEntry && entry->second.reload && !deferred) {
-    entry->second.reload = false;
-    texture->mSettings = entry->second;
+  if (entry && entry->reload && !deferred) {
+    entry->reload = false;
+    texture->mSettings = *entry;
     texture->_applySettings();
     texture->reload(cb, policy);
     return texture;
   }
-  if (hasEntry && entry->second.reapply) {
-    entry->second.reapply = false;
-    texture->mSettings = entry->second;
+  if (entry && entry->reapply) {
+    entry->reapply = false;
+    texture->mSettings = *entry;
     texture->_applySettings();
   }
   answerTexture(cb, file, standsInForError(texture) ? 3 : 1);
