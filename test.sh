@@ -12,5 +12,8 @@ for preset in asan opt; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-ctest --preset asan -j "$jobs" "$@"
-ctest --preset opt -j "$jobs" "$@"
+# Many entries spend part of their time waiting (on the disk, on sockets, on the programs they
+# start), so two more entries than cores keep the cores busy: on 2 cores the sanitized suite took
+# 296 s so, 388 s with one entry per core.
+ctest --preset asan -j $((jobs + 2)) "$@"
+ctest --preset opt -j $((jobs + 2)) "$@"
