@@ -450,10 +450,12 @@ TEST_F(EasyURLCopyTest, AtMostThreeCopiesRunAtOnce) {
         return std::all_of(delegates.begin(), delegates.end(), [](const auto& d) { return d->mEnded; });
       },
       60));
+  // An operation leaves the queue after its completion is posted, so the count comes down after
+  // the last delegate heard the end.
+  EXPECT_TRUE(waitFor([&] { return !mCopier->isOperating(); }, 60));
   mCopier->setValueObserver(nullptr);
   EXPECT_EQ(mostQueued, 5u);
   EXPECT_EQ(mServer.requests().size(), 5u);
-  EXPECT_FALSE(mCopier->isOperating());
   EXPECT_EQ(mCopier->currentlyDownloading(), 0u);
   EXPECT_NE(std::find(announced.begin(), announced.end(), "isOperating"), announced.end());
   for (const auto& d : delegates) EXPECT_EQ(d->mData.size(), 4096u);
