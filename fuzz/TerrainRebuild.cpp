@@ -17,31 +17,59 @@
 namespace {
 
 // The level image's reading has a target of its own; here the grid of a size is built from an
-// image once, and later inputs of that size start from a copy of the cells it gave.
+// image once, and later inputs of that size start from a copy of the cells it gave. Mutations
+// change the size bytes often, so a world is kept for each of the most recent sizes: building a
+// grid was a tenth of a run, most of it the first writes to its fresh arrays.
+struct SizedWorld {
+  Zelvo::World* world = nullptr;
+  int width = 0, height = 0;
+  // Cells as the image left them; empty when the image was refused.
+  std::vector<Zelvo::World::MaterialInfo> fresh;
+  unsigned long lastUse = 0;
+};
+
+bool hasGrid(const Zelvo::World& world, int width, int height) {
+  return world.mCells && world.mCells->mWidth == width && world.mCells->mHeight == height;
+}
+
 Zelvo::World* buildGrid(int width, int height) {
-  static Zelvo::World* world = new Zelvo::World(0.8f, 90);
-  static std::vector<Zelvo::World::MaterialInfo> fresh;
-  const bool built = world->mCells && world->mCells->mWidth == width && world->mCells->mHeight == height;
-  if (!built || fresh.size() != world->mCells->size()) {
-    Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
-    texture.mSize = Orvane::Vector2(float(width), float(height));
-    texture.mTextureSize[0] = width;
-    Orvane::SharedPtr<std::vector<Orvane::Color> > pixels(
-        new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
-    Orvane::TextureDataCallbackParameters image = {&texture, pixels};
-    world->createGridFromFileDataCallback(&image);
-    // A refused image leaves the last grid, whose cells this input has not set.
-    if (!world->mCells || world->mCells->mWidth != width || world->mCells->mHeight != height) {
-      fresh.clear();
-      return world;
-    }
-    fresh.assign(world->mCells->mArray, world->mCells->mArray + world->mCells->size());
+  static SizedWorld kept[32];
+  static unsigned long uses = 0;
+  SizedWorld* slot = nullptr;
+  for (SizedWorld& k : kept)
+    if (k.world && k.width == width && k.height == height) slot = &k;
+  if (slot && !slot->fresh.empty()) {
+    slot->lastUse = ++uses;
+    Zelvo::World* world = slot->world;
+    std::copy(slot->fresh.begin(), slot->fresh.end(), world->mCells->mArray);
+    // Blocks the last input left flagged would join this input's per-frame rebuild.
+    Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
+    std::fill(dirty.mArray, dirty.mArray + dirty.size(), 0);
     return world;
   }
-  std::copy(fresh.begin(), fresh.end(), world->mCells->mArray);
-  // Blocks the last input left flagged would join this input's per-frame rebuild.
-  Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
-  std::fill(dirty.mArray, dirty.mArray + dirty.size(), 0);
+  if (!slot) {
+    slot = &kept[0];
+    for (SizedWorld& k : kept)
+      if (k.lastUse < slot->lastUse) slot = &k;
+  }
+  slot->lastUse = ++uses;
+  if (!slot->world) slot->world = new Zelvo::World(0.8f, 90);
+  Zelvo::World* world = slot->world;
+  slot->width = width;
+  slot->height = height;
+  Orvane::Texture texture("fuzz", Orvane::TT_PROGRAMMATIC);
+  texture.mSize = Orvane::Vector2(float(width), float(height));
+  texture.mTextureSize[0] = width;
+  Orvane::SharedPtr<std::vector<Orvane::Color> > pixels(
+      new std::vector<Orvane::Color>(size_t(width) * size_t(height), Orvane::Color(255, 255, 255, 0)));
+  Orvane::TextureDataCallbackParameters image = {&texture, pixels};
+  world->createGridFromFileDataCallback(&image);
+  // A refused image leaves the world's last grid, whose cells this input has not set.
+  if (!hasGrid(*world, width, height)) {
+    slot->fresh.clear();
+    return world;
+  }
+  slot->fresh.assign(world->mCells->mArray, world->mCells->mArray + world->mCells->size());
   return world;
 }
 
@@ -60,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
   const int width = data[0] % 64 + 1, height = data[1] % 64 + 1;
   Zelvo::World* world = buildGrid(width, height);
-  if (!world->mCells || world->mCells->mWidth != width) return 0;
+  if (!hasGrid(*world, width, height)) return 0;
   size_t at = 2;
   for (size_t i = 0; i < world->mCells->size(); ++i, ++at) {
     const uint8_t byte = at < size ? data[at] : 0;

@@ -33,9 +33,4 @@ void Grid::_setGridResolution(const Orvane::Vector2& origin, float width, float 
   mHalfCellHeight = mCellHeight * 0.5f;
 }
 
-Orvane::Vector2 Grid::getCellPos(const GridCell& c) const {
-  return Orvane::Vector2(mOrigin.x + mHalfCellWidth + float(c.x) * mCellWidth,
-                         mOrigin.y + mHalfCellHeight + float(c.y) * mCellHeight);
-}
-
 }  // namespace Zelvo

@@ -24,7 +24,7 @@ public:
   // Not clamped: callers test the result against the counts. NaN gives -1, outside every grid.
   GridCell getCellForPosNoClip(const Orvane::Vector2& p) const;
   // The centre of cell c.
-  Orvane::Vector2 getCellPos(const GridCell& c) const;
+  Orvane::Vector2 getCellPos(GridCell c) const;
 
   Orvane::Vector2 mOrigin;
   float mWidth;
@@ -72,6 +72,12 @@ inline GridCell Grid::getCellForPos(const Orvane::Vector2& p) const {
 
 inline GridCell Grid::getCellForPosNoClip(const Orvane::Vector2& p) const {
   return _truncatedCell(p, -1);
+}
+
+// Inline: every terrain vertex is placed from cell centres.
+inline Orvane::Vector2 Grid::getCellPos(GridCell c) const {
+  return Orvane::Vector2(mOrigin.x + mHalfCellWidth + float(c.x) * mCellWidth,
+                         mOrigin.y + mHalfCellHeight + float(c.y) * mCellHeight);
 }
 
 }  // namespace Zelvo

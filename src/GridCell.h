@@ -16,4 +16,13 @@ struct GridCell {
   int y;
 };
 
+// std::max and std::min by value, for the per-cell paths: the address sanitizer gives every
+// operand a reference is taken of a guarded stack slot, set up and torn down at each call.
+inline int atLeast(int value, int least) {
+  return value < least ? least : value;
+}
+inline int atMost(int value, int most) {
+  return value > most ? most : value;
+}
+
 }  // namespace Zelvo

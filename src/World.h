@@ -264,8 +264,8 @@ public:
   static int _getMaterialForColor(const Orvane::Color& color);
 
   // Cell operations. Cells outside the grid, and every call before a grid exists, do nothing.
-  void _flagCellForRedraw(const GridCell& cell);
-  void _clearCell(const GridCell& cell);
+  void _flagCellForRedraw(GridCell cell);
+  void _clearCell(GridCell cell);
   // The nearest cell of material m within the rings 1 .. min(maxRing, 8) - 1; the cell itself
   // when there is none.
   GridCell _getClosestGridCell(const GridCell& cell, int maxRing, ZC::MaterialType m);
@@ -285,7 +285,9 @@ public:
   void _addCoalDot(const GridCell& cell);
   void _checkOrphanWoodAfterWoodCleard(const GridCell& cell);
   // Widens a one-cell tunnel by a dirt side; true when both sides are walls.
-  bool _expandTunnel(const GridCell& cell, Direction direction, int width, int height);
+  bool _expandTunnel(GridCell cell, Direction direction, int width, int height);
+  // Inside width x height and the grid, and neither open nor coal.
+  bool _isWallAt(GridCell c, int width, int height);
   // Fills the empty cells within r of c with m; terrain already there stays.
   void createAreaOfMaterialAtPosition(const Orvane::Vector2& c, ZC::MaterialType m, float r);
 
@@ -295,8 +297,8 @@ public:
   void calculateCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
   void _calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax);
   void createCollisionForGrid(VertexList& fill, VertexList& edge, GridCell block);
-  void _considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
-                                    const Orvane::Vector2& end, const Orvane::Vector2& unused, uint8_t tag);
+  void _considerOutlineForCollision(GridCell cell, Orvane::Vector2 start, Orvane::Vector2 end,
+                                    Orvane::Vector2 unused, uint8_t tag);
   // Offers a-b to every cell of the rectangle of the two nodes' pivots, clamped to the grid.
   void _offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
                      const Orvane::Vector2& b);
@@ -309,6 +311,7 @@ public:
   void rebuildPolygonsForGrid();
   // The selected edge mask of a cell.
   int _getGridEdgeValue(const GridCell& cell, EdgeTypeFlag flag) const;
+  static int _edgeValue(const MaterialInfo& info, EdgeTypeFlag flag);
   template <class Policy>
   void _processSmoothingStrips(GridCell min, GridCell max, int material, Policy policy, EdgeTypeFlag flag,
                                VertexList& fill, VertexList& edge, int bits, int smoothingLength);
@@ -422,16 +425,17 @@ public:
   std::set<int> mEdgeMaskSet;
   // mEdgeMaskSet by neighbour sum, for the cleanup scan.
   std::bitset<256> mEdgeMaskBits;
-  // The cleanup scan's settled cells: a cell whose test changed nothing and read no farther than
-  // two cells is marked with the scan's number (and that reach, in the low two bits) and skipped
-  // when a restart passes it again, until a cell cleared within its reach wakes it. Grid-sized,
-  // numbered so that a new scan clears nothing.
-  std::vector<uint32_t> mCleanupSettled;
-  uint32_t mCleanupScan = 0;
   // Per column up to the running scan's last, a bit for each row up to its last that is not
-  // settled, so that the scan finds its next cell without walking the settled ones. Restarts step
-  // back past the rectangle's first column and row, so the bits start at cell (0, 0).
+  // settled, so that the scan finds its next cell without walking the settled ones. A cell whose
+  // test changed nothing and read no farther than two cells settles, and the scan passes it by
+  // until a cell cleared within its reach wakes it. Restarts step back past the rectangle's first
+  // column and row, so the bits start at cell (0, 0).
   std::vector<uint64_t> mCleanupPending;
+  // In the same layout: the settled cells whose test read two cells away.
+  std::vector<uint64_t> mCleanupReachTwo;
+  // Off, no cell settles and every restart tests every cell again: the plain scan, which the
+  // settled cells' passing-by must match.
+  bool mCleanupPassesSettled = true;
   GridCell mCleanupLast;
   int mCleanupFirstRow = 0;
   int mCleanupWords = 0;
@@ -994,8 +998,8 @@ private:
   void _applyPixelCode(const GridCell& cell, int code, MaterialInfo& info);
   // False when the fluid's set is already full.
   bool _addPaintedParticle(int code, const Orvane::Vector2& position);
-  bool _inGrid(const GridCell& cell) const;
-  MaterialInfo& _cell(const GridCell& cell);
+  bool _inGrid(GridCell cell) const;
+  MaterialInfo& _cell(GridCell cell);
   void _flagBlock(int bx, int by);
   // One strip's walk state; nodes live in mStripNodes, forward ones from 0 up, backward ones
   // from the end down.
@@ -1022,12 +1026,13 @@ private:
   void _appendOutlineBand(int material, VertexList& edge, int count);
   // A terrain vertex at p with the material's colour and its picture and shadow coordinates in
   // the sets its draw reads; origin is the grid's top-left corner.
+  // By value: one call per vertex, and referenced operands live on the sanitizers' guarded stack.
   Orvane::PositionTwoTextureColorVert _terrainVertex(int material, const Orvane::Texture* picture,
-                                                     const Orvane::Vector2& p, const Orvane::Vector2& origin,
-                                                     const Orvane::Color& colour,
-                                                     const Orvane::Vector2& shadowOffset) const;
-  Orvane::Vector2 _shadowCoords(const Orvane::Vector2& p, const Orvane::Vector2& origin, float angle,
-                                const Orvane::Vector2& offset) const;
+                                                     Orvane::Vector2 p, Orvane::Vector2 origin,
+                                                     Orvane::Color colour,
+                                                     Orvane::Vector2 shadowOffset) const;
+  Orvane::Vector2 _shadowCoords(Orvane::Vector2 p, Orvane::Vector2 origin, float angle,
+                                Orvane::Vector2 offset) const;
   void _rebuildBlockMeshes(const GridCell& block, ZC::MaterialType material);
   void _uploadBlockBuffer(IndexGrid<BlockBuffers>* buffers, const GridCell& block, int material,
                           const VertexList& list, int maxVertices);
@@ -1077,19 +1082,19 @@ private:
   int& _block(const GridCell& block);
   // Phase 1 of the cleanup for one cell; true when the scan must go on from restart. reach is
   // raised (from 1) to how many cells away the test read.
-  bool _cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
-                    int& reach);
-  bool _shouldRemoveSolid(const GridCell& cell, int& reach);
-  int _neighbourSum(const GridCell& cell);
-  bool _fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach);
-  uint32_t _beginCleanupScan(int yMin, int xMax, int yMax);
+  bool _cleanupCell(GridCell cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart, int& reach);
+  bool _shouldRemoveSolid(GridCell cell, int& reach);
+  int _neighbourSum(GridCell cell);
+  bool _fillOrWidenAt(GridCell cell, int xMin, int yMin, int xMax, int yMax, int& reach);
+  void _beginCleanupScan(int yMin, int xMax, int yMax);
   // The first cell not settled at or after (x, y) in the scan's order, columns first; false when
   // none is left.
   bool _nextPendingCell(int& x, int& y) const;
-  void _setCellPending(int x, int y, bool pending);
-  void _wakeSettledAround(const GridCell& cell);
-  void _setEdgeMasks(const GridCell& cell);
-  int _closestSurfaceInFirstRing(const GridCell& cell);
+  void _settleCell(int x, int y, int reach);
+  void _wakeSettledAround(GridCell cell);
+  // The three edge masks of every cell of the rectangle, its corners included.
+  void _setEdgeMasks(int xMin, int yMin, int xMax, int yMax);
+  int _closestSurfaceInFirstRing(GridCell cell);
   bool _raycastTerrain(const Orvane::Vector2& start, float minDistance,
                        const std::vector<ZC::MaterialType>& ignored, RaycastResults& results);
   GridCell _ringSearch(const GridCell& cell, int rings, uint8_t MaterialInfo::*field, int value);
@@ -1249,11 +1254,11 @@ private:
 };
 
 // Inline: the cleanup and the strip walk ask for cells in their inner loops.
-inline bool World::_inGrid(const GridCell& cell) const {
+inline bool World::_inGrid(GridCell cell) const {
   return mCells && mGrid && cell.x >= 0 && cell.y >= 0 && cell.x < mCells->mWidth && cell.y < mCells->mHeight;
 }
 
-inline World::MaterialInfo& World::_cell(const GridCell& cell) {
+inline World::MaterialInfo& World::_cell(GridCell cell) {
   return (*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)];
 }
 

@@ -24,8 +24,7 @@ constexpr int kNeighbourSums = 256;
 const GridCell kFirstRing[8] = {GridCell(0, -1), GridCell(1, -1), GridCell(-1, -1), GridCell(1, 0),
                                 GridCell(-1, 0), GridCell(0, 1),  GridCell(1, 1),   GridCell(-1, 1)};
 
-// The four edge bits and the neighbour each looks at.
-const int kEdgeBits[4] = {1, 2, 4, 8};
+// The neighbour each of the four edge bits looks at, lowest bit first.
 const GridCell kEdgeSteps[4] = {GridCell(0, -1), GridCell(1, 0), GridCell(0, 1), GridCell(-1, 0)};
 
 constexpr unsigned bit(int material) {
@@ -35,7 +34,7 @@ constexpr unsigned kOpen = bit(ZC::MT_EMPTY) | bit(ZC::MT_ALGAE);
 constexpr unsigned kAll = 0xffu;
 
 // Per material: the neighbour materials that open an edge of each mask.
-const unsigned kSmoothingOpen[World::NUM_MATERIALS] = {
+constexpr unsigned kSmoothingOpen[World::NUM_MATERIALS] = {
     0,
     kOpen | bit(ZC::MT_WOOD) | bit(ZC::MT_COAL),
     kOpen | bit(ZC::MT_DIRT),
@@ -44,7 +43,7 @@ const unsigned kSmoothingOpen[World::NUM_MATERIALS] = {
     0,
     kAll & ~bit(ZC::MT_COAL),
     kAll & ~bit(ZC::MT_PORTAL)};
-const unsigned kOutlineOpen[World::NUM_MATERIALS] = {
+constexpr unsigned kOutlineOpen[World::NUM_MATERIALS] = {
     0,
     kSmoothingOpen[1],
     kSmoothingOpen[2],
@@ -53,7 +52,7 @@ const unsigned kOutlineOpen[World::NUM_MATERIALS] = {
     bit(ZC::MT_EMPTY),
     kSmoothingOpen[6],
     kSmoothingOpen[7]};
-const unsigned kCollisionOpen[World::NUM_MATERIALS] = {0, kOpen, kOpen, kOpen, kOpen, 0, kOpen, kOpen};
+constexpr unsigned kCollisionOpen[World::NUM_MATERIALS] = {0, kOpen, kOpen, kOpen, kOpen, 0, kOpen, kOpen};
 
 bool isOpen(int material) {
   return material == ZC::MT_EMPTY || material == ZC::MT_ALGAE;
@@ -132,53 +131,47 @@ void World::_calculateCollisionGrid(int xMin, int yMin, int xMax, int yMax) {
   mEdgeMaskBits.reset();
   for (int sum : mEdgeMaskSet)
     if (sum >= 0 && sum < kNeighbourSums) mEdgeMaskBits.set(size_t(sum));
-  xMin = std::max(xMin, 0);
-  yMin = std::max(yMin, 0);
-  xMax = std::min(xMax, mCells->mWidth - 1);
-  yMax = std::min(yMax, mCells->mHeight - 1);
+  xMin = atLeast(xMin, 0);
+  yMin = atLeast(yMin, 0);
+  xMax = atMost(xMax, mCells->mWidth - 1);
+  yMax = atMost(yMax, mCells->mHeight - 1);
   if (xMin > xMax || yMin > yMax) return;
   // Every restart clears at least one cell, so the scan ends. A settled cell's test would change
   // nothing again, so the scan passes it by until a clear within its reach wakes it.
-  const uint32_t scan = _beginCleanupScan(yMin, xMax, yMax);
-  const size_t w = size_t(mCells->mWidth);
+  _beginCleanupScan(yMin, xMax, yMax);
   int x = xMin, y = yMin;
+  // Out here, the out-parameters are set up once rather than at each cell.
+  GridCell restart;
+  int reach = 1;
   while (_nextPendingCell(x, y)) {
-    GridCell restart;
     const unsigned clears = mCleanupClears;
-    int reach = 1;
+    reach = 1;
     if (_cleanupCell(GridCell(x, y), xMin, yMin, xMax, yMax, restart, reach)) {
       x = restart.x;
       y = restart.y;
       continue;
     }
-    if (reach <= 2 && clears == mCleanupClears) {
-      mCleanupSettled[size_t(x) + size_t(y) * w] = scan << 2 | uint32_t(reach);
-      _setCellPending(x, y, false);
-    }
+    if (reach <= 2 && clears == mCleanupClears && mCleanupPassesSettled) _settleCell(x, y, reach);
     ++y;
   }
   mCleanupScanning = false;
-  for (x = xMin; x <= xMax; ++x)
-    for (y = yMin; y <= yMax; ++y) _setEdgeMasks(GridCell(x, y));
+  _setEdgeMasks(xMin, yMin, xMax, yMax);
 }
 
-uint32_t World::_beginCleanupScan(int yMin, int xMax, int yMax) {
-  const size_t cells = size_t(mCells->mWidth) * size_t(mCells->mHeight);
-  if (mCleanupSettled.size() != cells || ++mCleanupScan >= 1u << 30) {
-    mCleanupSettled.assign(cells, 0);
-    mCleanupScan = 1;
-  }
+void World::_beginCleanupScan(int yMin, int xMax, int yMax) {
   mCleanupFirstRow = yMin;
   mCleanupLast = GridCell(xMax, yMax);
   const int rows = yMax + 1;
   mCleanupWords = (rows + 63) / 64;
-  mCleanupPending.assign(size_t(xMax + 1) * size_t(mCleanupWords), ~uint64_t(0));
+  const size_t words = size_t(xMax + 1) * size_t(mCleanupWords);
+  mCleanupPending.assign(words, ~uint64_t(0));
+  // Read only for settled cells, and settling writes it, so what the last scan left is harmless.
+  mCleanupReachTwo.resize(words);
   // Bits past the last row stay clear, so that a column's search never finds them.
   if (rows % 64 != 0)
     for (size_t i = size_t(mCleanupWords - 1); i < mCleanupPending.size(); i += size_t(mCleanupWords))
       mCleanupPending[i] = (uint64_t(1) << (rows % 64)) - 1;
   mCleanupScanning = true;
-  return mCleanupScan;
 }
 
 bool World::_nextPendingCell(int& x, int& y) const {
@@ -195,29 +188,41 @@ bool World::_nextPendingCell(int& x, int& y) const {
   return false;
 }
 
-void World::_setCellPending(int x, int y, bool pending) {
-  if (x > mCleanupLast.x || y > mCleanupLast.y) return;
-  uint64_t& word = mCleanupPending[size_t(x) * size_t(mCleanupWords) + size_t(y / 64)];
+void World::_settleCell(int x, int y, int reach) {
+  const size_t i = size_t(x) * size_t(mCleanupWords) + size_t(y / 64);
   const uint64_t bit = uint64_t(1) << (y % 64);
-  word = pending ? word | bit : word & ~bit;
+  mCleanupPending[i] &= ~bit;
+  mCleanupReachTwo[i] = reach == 2 ? mCleanupReachTwo[i] | bit : mCleanupReachTwo[i] & ~bit;
 }
 
-// A settled test read one or two cells away (its reach, the low bits of its mark); one that
-// followed a tunnel farther is never settled. A cell is woken only if its test reached the
-// cleared one.
-void World::_wakeSettledAround(const GridCell& cell) {
+namespace {
+
+// The bits of rows first..last (clamped to the word) of the column's word-th word.
+uint64_t rowBits(int word, int first, int last) {
+  const int lo = atLeast(first - word * 64, 0), hi = atMost(last - word * 64, 63);
+  if (lo > hi) return 0;
+  return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+}
+
+}  // namespace
+
+// A settled test read one or two cells away (its reach); one that followed a tunnel farther is
+// never settled. A cell is woken only if its test reached the cleared one: on the first ring
+// every settled cell, on the second those of reach two.
+void World::_wakeSettledAround(GridCell cell) {
   ++mCleanupClears;
-  const int w = mCells->mWidth, h = mCells->mHeight;
-  const int x0 = std::max(cell.x - 2, 0), x1 = std::min(cell.x + 2, w - 1);
-  const int y0 = std::max(cell.y - 2, 0), y1 = std::min(cell.y + 2, h - 1);
-  for (int y = y0; y <= y1; ++y) {
-    uint32_t* settled = &mCleanupSettled[size_t(y) * size_t(w)];
-    for (int x = x0; x <= x1; ++x) {
-      // The ring the cell lies on: its Chebyshev distance from the cleared one.
-      const int distance = std::max(std::abs(x - cell.x), std::abs(y - cell.y));
-      if (settled[x] == 0 || int(settled[x] & 3u) < distance) continue;
-      settled[x] = 0;
-      _setCellPending(x, y, true);
+  const int x0 = atLeast(cell.x - 2, 0), x1 = atMost(cell.x + 2, mCleanupLast.x);
+  const int y0 = atLeast(cell.y - 2, 0), y1 = atMost(cell.y + 2, mCleanupLast.y);
+  if (y0 > y1) return;
+  const size_t words = size_t(mCleanupWords);
+  for (int x = x0; x <= x1; ++x) {
+    uint64_t* pending = &mCleanupPending[size_t(x) * words];
+    const uint64_t* reachTwo = &mCleanupReachTwo[size_t(x) * words];
+    const bool nearColumn = x >= cell.x - 1 && x <= cell.x + 1;
+    for (int word = y0 / 64; word <= y1 / 64; ++word) {
+      uint64_t woken = reachTwo[word] & rowBits(word, y0, y1);
+      if (nearColumn) woken |= rowBits(word, cell.y - 1, atMost(cell.y + 1, y1));
+      pending[word] |= woken;
     }
   }
 }
@@ -239,6 +244,8 @@ struct CellView {
   ZELVO_CELL_READ bool inner(int x, int y) const {
     return x > 0 && y > 0 && size_t(x) + 1 < w && size_t(y) + 1 < h;
   }
+  // Of a cell in the grid.
+  ZELVO_CELL_READ bool openOrCoal(int x, int y) const { return isOpenOrCoal(at(x, y).material); }
 };
 #undef ZELVO_CELL_READ
 
@@ -265,7 +272,7 @@ const World::MaterialInfo kOffGrid = [] {
 
 }  // namespace
 
-bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
+bool World::_cleanupCell(GridCell cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
                          int& reach) {
   const CellView cells = viewOf(*mCells);
   const int material = cells.at(cell.x, cell.y).material;
@@ -286,7 +293,7 @@ bool World::_cleanupCell(const GridCell& cell, int xMin, int yMin, int xMax, int
   return true;
 }
 
-int World::_neighbourSum(const GridCell& cell) {
+int World::_neighbourSum(GridCell cell) {
   const CellView cells = viewOf(*mCells);
   const MaterialInfo& self = cells.at(cell.x, cell.y);
   const ptrdiff_t w = ptrdiff_t(cells.w);
@@ -307,20 +314,19 @@ int World::_neighbourSum(const GridCell& cell) {
   return sum;
 }
 
-bool World::_shouldRemoveSolid(const GridCell& cell, int& reach) {
+bool World::_shouldRemoveSolid(GridCell cell, int& reach) {
   const CellView cells = viewOf(*mCells);
   const int x = cell.x, y = cell.y, w = mCells->mWidth, h = mCells->mHeight;
   const MaterialInfo& self = cells.at(x, y);
   const int material = self.material;
-  const auto ooc = [&](int cx, int cy) { return isOpenOrCoal(cells.at(cx, cy).material); };
   const int sum = _neighbourSum(cell);
   bool force = false;
   if (material >= ZC::MT_DIRT && material <= ZC::MT_ICE) {
     // The corner cases look two cells away.
     if (sum == 11 || sum == 22 || sum == 104 || sum == 208) reach = 2;
-    if (sum == 11) force = x > 1 && y > 1 && !(ooc(x, y - 2) && ooc(x - 2, y));
-    if (sum == 22) force = x < w - 2 && y > 1 && !(ooc(x + 2, y) && ooc(x, y - 2));
-    if (sum == 104) force = x > 1 && y < h - 2 && !(ooc(x - 2, y) && ooc(x, y + 2));
+    if (sum == 11) force = x > 1 && y > 1 && !(cells.openOrCoal(x, y - 2) && cells.openOrCoal(x - 2, y));
+    if (sum == 22) force = x < w - 2 && y > 1 && !(cells.openOrCoal(x + 2, y) && cells.openOrCoal(x, y - 2));
+    if (sum == 104) force = x > 1 && y < h - 2 && !(cells.openOrCoal(x - 2, y) && cells.openOrCoal(x, y + 2));
     if (sum == 208) {
       force = true;
       if (material == ZC::MT_DIRT && x < w - 2 && y < h - 2 && _neighbourSum(GridCell(x + 1, y)) == 104 &&
@@ -341,25 +347,33 @@ bool World::_shouldRemoveSolid(const GridCell& cell, int& reach) {
   return force || (sum >= 0 && sum < kNeighbourSums && mEdgeMaskBits.test(size_t(sum)));
 }
 
-bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, int yMax, int& reach) {
+namespace {
+
+// Up, down, left, right: the order in which an open cell's last open side is remembered.
+const World::Direction kSideDirections[4] = {World::D_Up, World::D_Down, World::D_Left, World::D_Right};
+const GridCell kSideSteps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
+
+}  // namespace
+
+bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, int xMax, int yMax, int& reach) {
   const CellView cells = viewOf(*mCells);
-  // Up, down, left, right: the order in which the last open side is remembered.
-  const Direction dirs[4] = {D_Up, D_Down, D_Left, D_Right};
-  const GridCell steps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0), GridCell(1, 0)};
+  const Direction* dirs = kSideDirections;
   const MaterialInfo& self = cells.at(cell.x, cell.y);
   const ptrdiff_t row = ptrdiff_t(cells.w);
-  const MaterialInfo* sides[4] = {
-      cell.y > 0 ? &self - row : &kOffGrid, size_t(cell.y) + 1 < cells.h ? &self + row : &kOffGrid,
-      cell.x > 0 ? &self - 1 : &kOffGrid, size_t(cell.x) + 1 < cells.w ? &self + 1 : &kOffGrid};
   // Counted by table rather than tested side by side: this runs for every open cell of a scan.
+  // One side at a time, as an array of the sides would live on the sanitizers' guarded stack.
   int open = 0, openMask = 0, openSides = 0, charred = 0;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned kind = kSideKinds[sides[i]->material];
-    charred += int(kind >> 1) * sides[i]->charred;
+  const auto count = [&](const MaterialInfo& side, int i) __attribute__((always_inline)) {
+    const unsigned kind = kSideKinds[side.material];
+    charred += int(kind >> 1) * side.charred;
     open += int(kind & 1);
     openMask |= int(kind & 1) * dirs[i];
     openSides |= int(kind & 1) << i;
-  }
+  };
+  count(cell.y > 0 ? *(&self - row) : kOffGrid, 0);
+  count(size_t(cell.y) + 1 < cells.h ? *(&self + row) : kOffGrid, 1);
+  count(cell.x > 0 ? *(&self - 1) : kOffGrid, 2);
+  count(size_t(cell.x) + 1 < cells.w ? *(&self + 1) : kOffGrid, 3);
   if (open == 0 && charred == 0) {
     bool cleared = false;
     for (const GridCell& d : kNeighbourhood) {
@@ -384,7 +398,10 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
   if (cells.material(cell.x + side.x, cell.y + side.y) == ZC::MT_WOOD ||
       cells.material(cell.x - side.x, cell.y - side.y) == ZC::MT_WOOD)
     return false;
-  const GridCell step = steps[direction == D_Up ? 0 : direction == D_Down ? 1 : direction == D_Left ? 2 : 3];
+  const GridCell step = kSideSteps[direction == D_Up     ? 0
+                                   : direction == D_Down ? 1
+                                   : direction == D_Left ? 2
+                                                         : 3];
   const int w = mCells->mWidth, h = mCells->mHeight;
   GridCell c = cell;
   // The test at the k-th tunnel cell on reads it and its two sides, k cells away.
@@ -392,35 +409,54 @@ bool World::_fillOrWidenAt(const GridCell& cell, int xMin, int yMin, int xMax, i
   while (_expandTunnel(c, direction, w, h)) {
     c = offset(c, step);
     if (c.x < xMin || c.x >= xMax || c.y < yMin || c.y >= yMax) break;
-    reach = std::max(reach, ++along);
+    reach = atLeast(reach, ++along);
   }
   return false;
 }
 
-void World::_setEdgeMasks(const GridCell& cell) {
-  const CellView cells = viewOf(*mCells);
-  MaterialInfo& info = cells.at(cell.x, cell.y);
-  const int m = info.material < NUM_MATERIALS ? info.material : 0;
-  const ptrdiff_t w = ptrdiff_t(cells.w);
-  const bool inner = cells.inner(cell.x, cell.y);
-  uint8_t smoothing = 0, outline = 0, collision = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    const GridCell& d = kEdgeSteps[i];
-    if (!inner && !cells.has(cell.x + d.x, cell.y + d.y)) continue;
-    const int material = (&info)[d.x + d.y * w].material;
-    const unsigned other = material < NUM_MATERIALS ? bit(material) : 0;
-    if (kSmoothingOpen[m] & other) smoothing |= uint8_t(kEdgeBits[i]);
-    if (kOutlineOpen[m] & other) outline |= uint8_t(kEdgeBits[i]);
-    if (kCollisionOpen[m] & other) collision |= uint8_t(kEdgeBits[i]);
+namespace {
+
+// By a cell's material and a neighbour's, whether the edge between them is open for each mask:
+// the smoothing bit at 0, the outline bit at 4, the collision bit at 8. A neighbour of no known
+// material opens none; a cell of none looks as empty does.
+struct EdgeKinds {
+  uint16_t kind[World::NUM_MATERIALS][256];
+  constexpr EdgeKinds() : kind() {
+    for (int m = 0; m < World::NUM_MATERIALS; ++m)
+      for (int other = 0; other < World::NUM_MATERIALS; ++other)
+        kind[m][other] = uint16_t(((kSmoothingOpen[m] >> other) & 1) | ((kOutlineOpen[m] >> other) & 1) << 4 |
+                                  ((kCollisionOpen[m] >> other) & 1) << 8);
   }
-  info.smoothingEdges = smoothing;
-  info.outlineEdges = outline;
-  info.collisionEdges = collision;
+};
+
+}  // namespace
+
+void World::_setEdgeMasks(int xMin, int yMin, int xMax, int yMax) {
+  static constexpr EdgeKinds kEdgeKinds;
+  const CellView cells = viewOf(*mCells);
+  const ptrdiff_t w = ptrdiff_t(cells.w);
+  for (int y = yMin; y <= yMax; ++y) {
+    for (int x = xMin; x <= xMax; ++x) {
+      MaterialInfo& info = cells.at(x, y);
+      const uint16_t* kinds = kEdgeKinds.kind[info.material < NUM_MATERIALS ? info.material : 0];
+      const bool inner = cells.inner(x, y);
+      // The four sides' kinds, side i shifted by i, so that each mask is one nibble.
+      unsigned edges = 0;
+#pragma GCC unroll 4
+      for (int i = 0; i < 4; ++i) {
+        const GridCell& d = kEdgeSteps[i];
+        if (!inner && !cells.has(x + d.x, y + d.y)) continue;
+        edges |= unsigned(kinds[(&info)[d.x + d.y * w].material]) << i;
+      }
+      info.smoothingEdges = uint8_t(edges & 15);
+      info.outlineEdges = uint8_t(edges >> 4 & 15);
+      info.collisionEdges = uint8_t(edges >> 8 & 15);
+    }
+  }
 }
 
-void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vector2& start,
-                                         const Orvane::Vector2& end, const Orvane::Vector2&, uint8_t tag) {
+void World::_considerOutlineForCollision(GridCell cell, Orvane::Vector2 start, Orvane::Vector2 end,
+                                         Orvane::Vector2, uint8_t tag) {
   if (!_inGrid(cell)) return;
   MaterialInfo& info = _cell(cell);
   const int previous = info.collisionStatus;
@@ -440,7 +476,7 @@ void World::_considerOutlineForCollision(const GridCell& cell, const Orvane::Vec
 
 // The closest-cell search over collision statuses reaches one ring; this is that search
 // without the generic ring walk, as the flat index of the cell found or -1.
-int World::_closestSurfaceInFirstRing(const GridCell& cell) {
+int World::_closestSurfaceInFirstRing(GridCell cell) {
   static_assert(ZC::GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS == 2, "the search reaches one ring");
   const CellView cells = viewOf(*mCells);
   const MaterialInfo& self = cells.at(cell.x, cell.y);
@@ -456,9 +492,9 @@ int World::_closestSurfaceInFirstRing(const GridCell& cell) {
 
 void World::_calculateClosestEdgeCellsForVisBlock(GridCell block) {
   if (!mCells || !mGrid) return;
-  const int x0 = std::max(block.x * kBlockSide, 0), y0 = std::max(block.y * kBlockSide, 0);
-  const int x1 = std::min(mCells->mWidth, (block.x + 1) * kBlockSide);
-  const int y1 = std::min(mCells->mHeight, (block.y + 1) * kBlockSide);
+  const int x0 = atLeast(block.x * kBlockSide, 0), y0 = atLeast(block.y * kBlockSide, 0);
+  const int x1 = atMost(mCells->mWidth, (block.x + 1) * kBlockSide);
+  const int y1 = atMost(mCells->mHeight, (block.y + 1) * kBlockSide);
   for (int x = x0; x < x1; ++x) {
     for (int y = y0; y < y1; ++y) {
       MaterialInfo& info = mCells->mArray[size_t(x) + size_t(y) * size_t(mCells->mWidth)];

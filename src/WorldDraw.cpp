@@ -53,13 +53,6 @@ const Orvane::SharedPtr<Orvane::Texture>* entry(const std::vector<Orvane::Shared
 
 }  // namespace
 
-int World::_maskSize(int cells) {
-  const long wanted = long(cells) * 4;
-  int size = 2;
-  while (size < wanted && size < MAX_MASK_SIZE) size *= 2;
-  return size;
-}
-
 void World::draw(Orvane::SpriteBatch* batch, Orvane::Vector2 position, Orvane::Vector2 size, int flags) {
   if (!batch) return;
   if (mRockMaskDirty) {

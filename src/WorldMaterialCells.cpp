@@ -48,7 +48,7 @@ void World::_flagBlock(int bx, int by) {
   (*mVisBlockDirty)[size_t(bx) + size_t(by) * size_t(mVisBlockDirty->mWidth)] = 1;
 }
 
-void World::_flagCellForRedraw(const GridCell& cell) {
+void World::_flagCellForRedraw(GridCell cell) {
   if (!_inGrid(cell) || !mVisBlockDirty) return;
   const int bx = cell.x >> ZC::VIS_BLOCK_SHIFT_SIZE, by = cell.y >> ZC::VIS_BLOCK_SHIFT_SIZE;
   const int ox = cell.x - (bx << ZC::VIS_BLOCK_SHIFT_SIZE), oy = cell.y - (by << ZC::VIS_BLOCK_SHIFT_SIZE);
@@ -65,7 +65,7 @@ void World::_flagCellForRedraw(const GridCell& cell) {
   if (dx != 0 && dy != 0) _flagBlock(bx + dx, by + dy);
 }
 
-void World::_clearCell(const GridCell& cell) {
+void World::_clearCell(GridCell cell) {
   if (!_inGrid(cell)) return;
   MaterialInfo& info = _cell(cell);
   switch (info.material) {
@@ -296,7 +296,11 @@ void World::_checkOrphanWoodAfterWoodCleard(const GridCell& cell) {
   }
 }
 
-bool World::_expandTunnel(const GridCell& cell, Direction direction, int width, int height) {
+bool World::_isWallAt(GridCell c, int width, int height) {
+  return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && _inGrid(c) && !isPassable(_cell(c).material);
+}
+
+bool World::_expandTunnel(GridCell cell, Direction direction, int width, int height) {
   if (!_inGrid(cell) || !isPassable(_cell(cell).material)) return false;
   GridCell a;
   switch (direction) {
@@ -315,11 +319,8 @@ bool World::_expandTunnel(const GridCell& cell, Direction direction, int width, 
   }
   // The other side is the mirror of the first through the cell.
   const GridCell b = offset(cell, cell.x - a.x, cell.y - a.y);
-  const auto isWall = [&](const GridCell& c) {
-    return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height && _inGrid(c) &&
-           !isPassable(_cell(c).material);
-  };
-  const bool wallA = isWall(a), wallB = isWall(b);
+  // Not a lambda: its captures would live on the sanitizers' guarded stack, set up per step.
+  const bool wallA = _isWallAt(a, width, height), wallB = _isWallAt(b, width, height);
   if (wallA && _cell(a).material == ZC::MT_DIRT)
     _clearCell(a);
   else if (wallB && _cell(b).material == ZC::MT_DIRT)

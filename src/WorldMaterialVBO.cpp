@@ -157,10 +157,14 @@ void World::createPolygonsForGrid(VertexList& fill, VertexList& edge, GridCell b
   // The block grid has a column and a row past the cells: those blocks have no cells to mark.
   for (int y = y0; y <= y1 && x0 <= x1; ++y)
     std::fill_n(&(*mCellMarks)[size_t(x0) + size_t(y) * size_t(w)], x1 - x0 + 1, 0);
+  // The block lies in the grid: its cells and marks are read directly, as every cell of every
+  // block is tested once for each material.
+  const MaterialInfo* cells = mCells->mArray;
+  const int* marks = mCellMarks->mArray;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1;) {
       const int index = x + y * w;
-      if ((*mCells)[size_t(index)].material != material || (*mCellMarks)[size_t(index)] != 0) {
+      if (cells[index].material != material || marks[index] != 0) {
         ++x;
         continue;
       }

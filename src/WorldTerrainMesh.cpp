@@ -64,14 +64,18 @@ void World::_createPolyWithGridCells(ZC::MaterialType material,
   const Orvane::Vector2 origin = mGrid->getCellPos(GridCell(0, 0)) + Orvane::Vector2(-w, h);
   const Orvane::Vector2 topLeft(low.x - w, low.y + h), bottomLeft(low.x - w, high.y - h);
   const Orvane::Vector2 topRight(high.x + w, low.y + h), bottomRight(high.x + w, high.y - h);
-  // One strip piece with doubled ends, so that consecutive rectangles join through degenerate
-  // triangles.
-  const Orvane::Vector2 corners[6] = {topLeft, topLeft, bottomLeft, topRight, bottomRight, bottomRight};
   const int m = material & 7;
   const Orvane::Color colour = m < NUM_MATERIAL_SHADES ? mMaterialColors[m] : Orvane::Color::White;
   const Orvane::Vector2 offset = m < NUM_MATERIAL_SHADES ? mMaterialTexOffsets[m] : Orvane::Vector2();
-  for (const Orvane::Vector2& p : corners)
-    fill.push_back(_terrainVertex(material, texture.get(), p, origin, colour, offset));
+  // One strip piece with doubled ends, so that consecutive rectangles join through degenerate
+  // triangles.
+  const Orvane::Texture* picture = texture.get();
+  fill.push_back(_terrainVertex(material, picture, topLeft, origin, colour, offset));
+  fill.push_back(fill.back());
+  fill.push_back(_terrainVertex(material, picture, bottomLeft, origin, colour, offset));
+  fill.push_back(_terrainVertex(material, picture, topRight, origin, colour, offset));
+  fill.push_back(_terrainVertex(material, picture, bottomRight, origin, colour, offset));
+  fill.push_back(fill.back());
 }
 
 void World::_addSmoothingTriangle(const Orvane::SharedPtr<Orvane::Texture>& texture, VertexList& fill,
@@ -84,8 +88,18 @@ void World::_addSmoothingTriangle(const Orvane::SharedPtr<Orvane::Texture>& text
     fill.push_back(_terrainVertex(material, texture.get(), *p, origin, colour, shadowOffset));
 }
 
-Orvane::Vector2 World::_shadowCoords(const Orvane::Vector2& p, const Orvane::Vector2& origin, float angle,
-                                     const Orvane::Vector2& offset) const {
+// Every terrain vertex asks for it before the masks exist, so it takes no loop.
+int World::_maskSize(int cells) {
+  static_assert((MAX_MASK_SIZE & (MAX_MASK_SIZE - 1)) == 0, "the masks' largest side is a power of two");
+  if (cells > MAX_MASK_SIZE / 4) return MAX_MASK_SIZE;
+  if (cells <= 0) return 2;
+  // The smallest power of two not under four times the cells.
+  const unsigned wanted = unsigned(cells) * 4;
+  return int(1u << (32 - __builtin_clz(wanted - 1)));
+}
+
+Orvane::Vector2 World::_shadowCoords(Orvane::Vector2 p, Orvane::Vector2 origin, float angle,
+                                     Orvane::Vector2 offset) const {
   // Both masks have the rock mask's size; before it exists, the size it will have.
   const Orvane::RenderTexture2D* mask = mRockMask.get();
   const float du = mask ? mask->mMaxUV.x - mask->mMinUV.x : 1.0f;
@@ -98,10 +112,9 @@ Orvane::Vector2 World::_shadowCoords(const Orvane::Vector2& p, const Orvane::Vec
 }
 
 Orvane::PositionTwoTextureColorVert World::_terrainVertex(int material, const Orvane::Texture* picture,
-                                                          const Orvane::Vector2& p,
-                                                          const Orvane::Vector2& origin,
-                                                          const Orvane::Color& colour,
-                                                          const Orvane::Vector2& shadowOffset) const {
+                                                          Orvane::Vector2 p, Orvane::Vector2 origin,
+                                                          Orvane::Color colour,
+                                                          Orvane::Vector2 shadowOffset) const {
   const Orvane::Vector2 uvMin = picture ? picture->mMinUV : Orvane::Vector2(0, 0);
   const Orvane::Vector2 uvMax = picture ? picture->mMaxUV : Orvane::Vector2(1, 1);
   const Orvane::Vector2 span = uvMax - uvMin;

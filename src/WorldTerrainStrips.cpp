@@ -64,7 +64,10 @@ float distanceSq(const Orvane::Vector2& a, const Orvane::Vector2& b) {
 }  // namespace
 
 int World::_getGridEdgeValue(const GridCell& cell, EdgeTypeFlag flag) const {
-  const MaterialInfo& info = (*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)];
+  return _edgeValue((*mCells)[size_t(cell.x) + size_t(cell.y) * size_t(mCells->mWidth)], flag);
+}
+
+int World::_edgeValue(const MaterialInfo& info, EdgeTypeFlag flag) {
   switch (flag) {
     case ETF_Outline:
       return info.outlineEdges & 15;
@@ -187,13 +190,16 @@ void World::_processSmoothingStrips(GridCell min, GridCell max, int material, Po
   for (int y = std::max(min.y - 1, 0); y <= std::min(max.y + 1, h - 1); ++y)
     if (x1 >= x0)
       std::memset(&(*mCellMarks)[size_t(x0) + size_t(y) * size_t(w)], 0, sizeof(int) * size_t(x1 - x0 + 1));
+  // The rectangle lies in the grid: its cells and marks are read directly, as every cell of every
+  // block is tested once for each material's strips and once for the collision's.
+  const MaterialInfo* cells = mCells->mArray;
+  const int* marks = mCellMarks->mArray;
   for (int x = min.x; x <= max.x; ++x) {
     for (int y = min.y; y <= max.y; ++y) {
-      const GridCell c(x, y);
-      if (!Policy::belongs(_cell(c).material, material) ||
-          (*mCellMarks)[size_t(x) + size_t(y) * size_t(w)] != 0 || _getGridEdgeValue(c, flag) == 0)
+      const size_t i = size_t(x) + size_t(y) * size_t(w);
+      if (!Policy::belongs(cells[i].material, material) || marks[i] != 0 || _edgeValue(cells[i], flag) == 0)
         continue;
-      _walkStrip(c, min, max, material, policy, flag, fill, edge, bits, smoothingLength);
+      _walkStrip(GridCell(x, y), min, max, material, policy, flag, fill, edge, bits, smoothingLength);
     }
   }
 }
@@ -287,8 +293,13 @@ bool World::_walkPass(StripWalk& walk, GridCell cell, int pass) {
 
 World::StripNode& World::_stripNode(const StripWalk& walk, int position, bool closed) {
   const int n = walk.forward + walk.backward;
-  position = closed ? ((position % n) + n) % n : std::max(0, std::min(position, n - 1));
-  return mStripNodes[(mStripNodeCapacity - walk.backward + position) % mStripNodeCapacity];
+  // Nearly every call is in range: the divisions are kept for those that are not.
+  if (position < 0 || position >= n)
+    position = closed ? ((position % n) + n) % n : atLeast(atMost(position, n - 1), 0);
+  // Backward nodes fill the buffer from its end: position 0 is the last of them.
+  const int index =
+      position < walk.backward ? mStripNodeCapacity - walk.backward + position : position - walk.backward;
+  return mStripNodes[index];
 }
 
 Orvane::Vector2 World::_stripCorner(const StripNode& node, bool end) const {
@@ -441,10 +452,10 @@ void World::_emitPolyline(const StripWalk& walk, bool closed, int last) {
 void World::_offerSegment(const StripNode& from, const StripNode& to, const Orvane::Vector2& a,
                           const Orvane::Vector2& b) {
   // Moved pivots may lie one cell off the grid; the rectangle is clamped to it.
-  const int x0 = std::max(std::min(std::min(from.pivotX, to.pivotX), 9999), 0);
-  const int y0 = std::max(std::min(std::min(from.pivotY, to.pivotY), 9999), 0);
-  const int x1 = std::min(std::max(std::max(from.pivotX, to.pivotX), 0), mCells->mWidth - 1);
-  const int y1 = std::min(std::max(std::max(from.pivotY, to.pivotY), 0), mCells->mHeight - 1);
+  const int x0 = atLeast(atMost(atMost(from.pivotX, to.pivotX), 9999), 0);
+  const int y0 = atLeast(atMost(atMost(from.pivotY, to.pivotY), 9999), 0);
+  const int x1 = atMost(atLeast(atLeast(from.pivotX, to.pivotX), 0), mCells->mWidth - 1);
+  const int y1 = atMost(atLeast(atLeast(from.pivotY, to.pivotY), 0), mCells->mHeight - 1);
   const uint8_t tag = _cell(GridCell(from.x, from.y)).material;
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y) _considerOutlineForCollision(GridCell(x, y), a, b, Orvane::Vector2(), tag);

@@ -1,6 +1,7 @@
 // Terrain cleanup, edge masks, closest edge cells and the terrain raycast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -114,6 +115,77 @@ TEST_F(WorldCollisionTest, ScanRestartsReachPastItsRectangle) {
   }
 }
 
+// The scan passes settled cells by until a clear wakes them; a wake rule that misses a cell whose
+// test read the cleared one leaves terrain the plain scan would have changed. Random terrain of
+// several mixes, whole grid and rectangles, against the scan that tests every cell each time.
+TEST_F(WorldCollisionTest, PassingSettledCellsByEndsAsRetestingEveryCell) {
+  struct Mix {
+    const char* name;
+    const char* materials;  // drawn from evenly
+    int emptyPercent;
+    // Dense terrain is where a test reads two cells away and a later clear there changes it.
+    int rounds;
+  };
+  const Mix mixes[] = {{"dirt", "d", 45, 4},
+                       {"dirt and rock", "ddr", 40, 4},
+                       {"everything", "dwriacpW", 30, 4},
+                       {"sparse dirt", "d", 70, 4},
+                       {"wood and coal", "wWcd", 35, 4},
+                       {"dense dirt", "dr", 15, 30},
+                       {"dense everything", "dwriacpW", 8, 30},
+                       {"mostly dirt and ice", "dddiirW", 10, 10}};
+  struct Rect {
+    int x0, y0, x1, y1;
+  };
+  const Rect rects[] = {{0, 0, 63, 63}, {10, 12, 40, 33}, {31, 0, 63, 31}};
+  unsigned seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int changedCells = 0;
+  for (const Mix& mix : mixes) {
+    for (const Rect& r : rects) {
+      for (int round = 0; round < mix.rounds; ++round) {
+        const std::string materials = mix.materials;
+        for (int y = 0; y < 64; ++y)
+          for (int x = 0; x < 64; ++x) {
+            const bool empty = int(next() % 100) < mix.emptyPercent;
+            const char c = empty ? '.' : materials[next() % materials.size()];
+            at(x, y).material = uint8_t(ZelvoTest::materialOf(c));
+            at(x, y).charred = c == 'W' ? 1 : 0;
+          }
+        const std::vector<std::string> before = read(0, 0, 64, 64);
+        const std::vector<World::MaterialInfo> start(world().mCells->mArray,
+                                                     world().mCells->mArray + 64 * 64);
+        world().mCleanupPassesSettled = false;
+        world()._calculateCollisionGrid(r.x0, r.y0, r.x1, r.y1);
+        const std::vector<std::string> plain = read(0, 0, 64, 64);
+        std::vector<int> plainEdges;
+        for (int i = 0; i < 64 * 64; ++i) {
+          const World::MaterialInfo& info = world().mCells->mArray[i];
+          plainEdges.push_back(info.smoothingEdges | info.outlineEdges << 4 | info.collisionEdges << 8);
+        }
+        std::copy(start.begin(), start.end(), world().mCells->mArray);
+        world().mCleanupPassesSettled = true;
+        world()._calculateCollisionGrid(r.x0, r.y0, r.x1, r.y1);
+        bool same = read(0, 0, 64, 64) == plain;
+        for (int i = 0; i < 64 * 64 && same; ++i) {
+          const World::MaterialInfo& info = world().mCells->mArray[i];
+          same = plainEdges[size_t(i)] ==
+                 (info.smoothingEdges | info.outlineEdges << 4 | info.collisionEdges << 8);
+        }
+        EXPECT_TRUE(same) << mix.name << ", rectangle from " << r.x0 << "," << r.y0 << ", round " << round;
+        for (int y = 0; y < 64; ++y)
+          for (int x = 0; x < 64; ++x)
+            changedCells += before[size_t(y)][size_t(x)] != plain[size_t(y)][size_t(x)];
+      }
+    }
+  }
+  // The terrain must give the cleanup work, or the comparison shows nothing.
+  EXPECT_GT(changedCells, 1000);
+}
+
 TEST_F(WorldCollisionTest, EdgeMasksFollowEachMaterialsTable) {
   struct Case {
     char self, above;
@@ -195,8 +267,14 @@ TEST_F(WorldCollisionTest, RaycastFindsTheFirstCountedCell) {
       {"stops short of the wall", pos(12, 30), pos(14, 30), 0, {}, false, 0, 0},
       {"far start", Vector2(-1e6f, from.y), to, 0, {}, true, ZC::MT_DIRT, 10},
       // So far that the clipped start's rounding alone is wider than the grid.
-      {"far start, rounded past the grid", Vector2(1e12f, from.y), Vector2(-2e12f, from.y), 0, {}, true,
-       ZC::MT_ICE, 19},
+      {"far start, rounded past the grid",
+       Vector2(1e12f, from.y),
+       Vector2(-2e12f, from.y),
+       0,
+       {},
+       true,
+       ZC::MT_ICE,
+       19},
       {"far start beside the grid", Vector2(-1e6f, 1e6f), Vector2(-1e6f, -1e6f), 0, {}, false, 0, 0},
       // Ends whose span overflows float: the start must still come to the grid (the walk from where
       // it was overflowed its cells), and the hit, farther than a float's square, is not counted.

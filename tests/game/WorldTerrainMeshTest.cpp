@@ -240,7 +240,8 @@ TEST_F(WorldTerrainMeshTest, MaskSidesArePowersOfTwoOfFourTexelsPerCellWithinTwo
     int cells, texels;
   };
   for (const Case& c :
-       {Case{40, 256}, Case{30, 128}, Case{300, 1024}, Case{256, 1024}, Case{1, 4}, Case{0, 2}})
+       {Case{40, 256}, Case{30, 128}, Case{300, 1024}, Case{256, 1024}, Case{257, 1024}, Case{1, 4},
+        Case{2, 8}, Case{3, 16}, Case{64, 256}, Case{65, 512}, Case{0, 2}, Case{-3, 2}})
     EXPECT_EQ(World::_maskSize(c.cells), c.texels) << c.cells;
 }
 
