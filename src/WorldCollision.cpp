@@ -118,6 +118,10 @@ bool clipStartToBox(Orvane::Vector2& a, const Orvane::Vector2& b, float left, fl
 
 }  // namespace
 
+// The steps of the cleanup scan's per-cell loop, inlined into it: called, each took its cell and
+// out-parameters through memory, which the sanitizers check at every access.
+#define ZELVO_SCAN_STEP inline __attribute__((always_inline))
+
 void World::calculateCollisionForGrid(VertexList&, VertexList&, GridCell block) {
   if (!mCells) return;
   _calculateCollisionGrid(block.x * kBlockSide, block.y * kBlockSide,
@@ -174,7 +178,7 @@ void World::_beginCleanupScan(int yMin, int xMax, int yMax) {
   mCleanupScanning = true;
 }
 
-bool World::_nextPendingCell(int& x, int& y) const {
+ZELVO_SCAN_STEP bool World::_nextPendingCell(int& x, int& y) const {
   for (; x <= mCleanupLast.x; ++x, y = mCleanupFirstRow) {
     const uint64_t* column = &mCleanupPending[size_t(x) * size_t(mCleanupWords)];
     for (int word = y / 64; word < mCleanupWords; ++word) {
@@ -272,8 +276,8 @@ const World::MaterialInfo kOffGrid = [] {
 
 }  // namespace
 
-bool World::_cleanupCell(GridCell cell, int xMin, int yMin, int xMax, int yMax, GridCell& restart,
-                         int& reach) {
+ZELVO_SCAN_STEP bool World::_cleanupCell(GridCell cell, int xMin, int yMin, int xMax, int yMax,
+                                         GridCell& restart, int& reach) {
   const CellView cells = viewOf(*mCells);
   const int material = cells.at(cell.x, cell.y).material;
   restart = GridCell(cell.x < 2 ? cell.x : cell.x - 2, cell.y < 2 ? cell.y + 1 : cell.y - 1);
@@ -293,7 +297,7 @@ bool World::_cleanupCell(GridCell cell, int xMin, int yMin, int xMax, int yMax, 
   return true;
 }
 
-int World::_neighbourSum(GridCell cell) {
+ZELVO_SCAN_STEP int World::_neighbourSum(GridCell cell) {
   const CellView cells = viewOf(*mCells);
   const MaterialInfo& self = cells.at(cell.x, cell.y);
   const ptrdiff_t w = ptrdiff_t(cells.w);
@@ -314,7 +318,7 @@ int World::_neighbourSum(GridCell cell) {
   return sum;
 }
 
-bool World::_shouldRemoveSolid(GridCell cell, int& reach) {
+ZELVO_SCAN_STEP bool World::_shouldRemoveSolid(GridCell cell, int& reach) {
   const CellView cells = viewOf(*mCells);
   const int x = cell.x, y = cell.y, w = mCells->mWidth, h = mCells->mHeight;
   const MaterialInfo& self = cells.at(x, y);
@@ -355,7 +359,8 @@ const GridCell kSideSteps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0)
 
 }  // namespace
 
-bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, int xMax, int yMax, int& reach) {
+ZELVO_SCAN_STEP bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, int xMax, int yMax,
+                                           int& reach) {
   const CellView cells = viewOf(*mCells);
   const Direction* dirs = kSideDirections;
   const MaterialInfo& self = cells.at(cell.x, cell.y);
@@ -555,5 +560,7 @@ bool World::_raycastTerrain(const Orvane::Vector2& start, float minDistance,
   }
   return false;
 }
+
+#undef ZELVO_SCAN_STEP
 
 }  // namespace Zelvo
