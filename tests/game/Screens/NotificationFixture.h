@@ -44,6 +44,9 @@ class NotificationTest : public TextFitTest {
 protected:
   void SetUp() override {
     TextFitTest::SetUp();
+    // Another fixture's screens may have made the overlay, laid out for that test's screen size
+    // (none at all outside the screen fixtures): each test here starts from one made for its own.
+    Zelvo::NotificationSingleton::releaseInstance();
     mLanguage = Orvane::TextManager::mCurrentLanguage;
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
     std::vector<Orvane::Language> all;
