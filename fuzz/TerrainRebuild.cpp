@@ -32,6 +32,11 @@ bool hasGrid(const Zelvo::World& world, int width, int height) {
   return world.mCells && world.mCells->mWidth == width && world.mCells->mHeight == height;
 }
 
+void unflagBlocks(Zelvo::World& world) {
+  Zelvo::IndexGrid<int>& dirty = *world.mVisBlockDirty;
+  std::fill(dirty.mArray, dirty.mArray + dirty.size(), 0);
+}
+
 Zelvo::World* buildGrid(int width, int height) {
   static SizedWorld kept[32];
   static unsigned long uses = 0;
@@ -43,8 +48,7 @@ Zelvo::World* buildGrid(int width, int height) {
     Zelvo::World* world = slot->world;
     std::copy(slot->fresh.begin(), slot->fresh.end(), world->mCells->mArray);
     // Blocks the last input left flagged would join this input's per-frame rebuild.
-    Zelvo::IndexGrid<int>& dirty = *world->mVisBlockDirty;
-    std::fill(dirty.mArray, dirty.mArray + dirty.size(), 0);
+    unflagBlocks(*world);
     return world;
   }
   if (!slot) {
@@ -97,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   world->rebuildPolygonsForGrid();
   check(*world);
-  // A dig in the middle and the per-frame rebuild of the blocks it flags.
+  // A dig in the middle and the per-frame rebuild of the blocks it flags: as in a frame, whose
+  // start unflags the blocks, those the level's rebuild flagged do not join it.
+  unflagBlocks(*world);
   world->_clearCell(Zelvo::GridCell(width / 2, height / 2));
   world->createPolygonsForGrid();
   check(*world);
