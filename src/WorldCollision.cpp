@@ -362,7 +362,6 @@ const GridCell kSideSteps[4] = {GridCell(0, -1), GridCell(0, 1), GridCell(-1, 0)
 ZELVO_SCAN_STEP bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, int xMax, int yMax,
                                            int& reach) {
   const CellView cells = viewOf(*mCells);
-  const Direction* dirs = kSideDirections;
   const MaterialInfo& self = cells.at(cell.x, cell.y);
   const ptrdiff_t row = ptrdiff_t(cells.w);
   // Counted by table rather than tested side by side: this runs for every open cell of a scan.
@@ -372,7 +371,7 @@ ZELVO_SCAN_STEP bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, in
     const unsigned kind = kSideKinds[side.material];
     charred += int(kind >> 1) * side.charred;
     open += int(kind & 1);
-    openMask |= int(kind & 1) * dirs[i];
+    openMask |= int(kind & 1) * kSideDirections[i];
     openSides |= int(kind & 1) << i;
   };
   count(cell.y > 0 ? *(&self - row) : kOffGrid, 0);
@@ -388,7 +387,7 @@ ZELVO_SCAN_STEP bool World::_fillOrWidenAt(GridCell cell, int xMin, int yMin, in
     }
     return cleared;
   }
-  const Direction last = open == 0 ? D_Up : dirs[31 - __builtin_clz(unsigned(openSides))];
+  const Direction last = open == 0 ? D_Up : kSideDirections[31 - __builtin_clz(unsigned(openSides))];
   Direction direction;
   if (open == 1)
     direction = last;

@@ -143,6 +143,11 @@ TEST_F(WorldCollisionTest, PassingSettledCellsByEndsAsRetestingEveryCell) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7fff;
   };
+  // The three edge masks of cell i, as one number.
+  const auto edgesOf = [&](int i) {
+    const World::MaterialInfo& info = world().mCells->mArray[i];
+    return info.smoothingEdges | info.outlineEdges << 4 | info.collisionEdges << 8;
+  };
   int changedCells = 0;
   for (const Mix& mix : mixes) {
     for (const Rect& r : rects) {
@@ -162,19 +167,12 @@ TEST_F(WorldCollisionTest, PassingSettledCellsByEndsAsRetestingEveryCell) {
         world()._calculateCollisionGrid(r.x0, r.y0, r.x1, r.y1);
         const std::vector<std::string> plain = read(0, 0, 64, 64);
         std::vector<int> plainEdges;
-        for (int i = 0; i < 64 * 64; ++i) {
-          const World::MaterialInfo& info = world().mCells->mArray[i];
-          plainEdges.push_back(info.smoothingEdges | info.outlineEdges << 4 | info.collisionEdges << 8);
-        }
+        for (int i = 0; i < 64 * 64; ++i) plainEdges.push_back(edgesOf(i));
         std::copy(start.begin(), start.end(), world().mCells->mArray);
         world().mCleanupPassesSettled = true;
         world()._calculateCollisionGrid(r.x0, r.y0, r.x1, r.y1);
         bool same = read(0, 0, 64, 64) == plain;
-        for (int i = 0; i < 64 * 64 && same; ++i) {
-          const World::MaterialInfo& info = world().mCells->mArray[i];
-          same = plainEdges[size_t(i)] ==
-                 (info.smoothingEdges | info.outlineEdges << 4 | info.collisionEdges << 8);
-        }
+        for (int i = 0; i < 64 * 64 && same; ++i) same = plainEdges[size_t(i)] == edgesOf(i);
         EXPECT_TRUE(same) << mix.name << ", rectangle from " << r.x0 << "," << r.y0 << ", round " << round;
         for (int y = 0; y < 64; ++y)
           for (int x = 0; x < 64; ++x)
