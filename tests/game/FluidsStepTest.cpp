@@ -380,7 +380,7 @@ TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
 
 // With the pair array full, the particles whose search never ran used to fall into piles that
 // nothing held apart, and the first particle to meet a pile was thrown hundreds of units out.
-TEST_F(FluidsTest, NoStepCarriesAParticleAFluidCellPastAWallAtAnyPairCap) {
+TEST_F(FluidsTest, NoStepCarriesAParticleAUnitPastAWallAtAnyPairCap) {
   struct Case {
     const char* preset;
     unsigned maxPairs;
@@ -396,7 +396,7 @@ TEST_F(FluidsTest, NoStepCarriesAParticleAFluidCellPastAWallAtAnyPairCap) {
       capped += box.lastStepAtCap() ? 1 : 0;
     }
     EXPECT_GT(capped, 0) << c.preset << ": the cap never cut the search";
-    EXPECT_LT(farthest, 2.5f) << c.preset << " at " << c.maxPairs << " pairs";
+    EXPECT_LT(farthest, 1.0f) << c.preset << " at " << c.maxPairs << " pairs";
     EXPECT_TRUE(box.allFinite()) << c.preset;
   }
 }
