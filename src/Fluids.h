@@ -246,8 +246,8 @@ public:
   // One run per searching particle that found a pair, in search order.
   std::vector<PairRun> mPairRuns;
   unsigned mPairRunCount;
-  // The key (fluid * capacity + slot) of the particle whose search the full pair array stopped,
-  // or INT32_MAX when every search ran.
+  // The key (fluid * capacity + slot) of the last particle whose search ran, whole or in part,
+  // before the pair array filled, or INT32_MAX when every search ran.
   int32_t mCutKey = INT32_MAX;
   std::vector<FluidCollisionRecord> mAllContacts;
   Orvane::SharedPtr<Orvane::Callback> mGeneralContactCallback;

@@ -185,10 +185,15 @@ void Fluids::_findPairsOf(int fluid) {
     if (!p.mAlive) continue;
     p.mForce.x -= pullX * p.mMass * scale;
     p.mForce.y -= pullY * p.mMass * scale;
-    if (count >= cap || p.mCellIndex < 0) continue;
+    const int32_t self = fluid * slots + slot;
+    // Filled exactly at the end of the last search: that search is the last one that ran.
+    if (count >= cap) {
+      if (mCutKey == INT32_MAX) mCutKey = self - 1;
+      continue;
+    }
+    if (p.mCellIndex < 0) continue;
     // The cells of p's neighbour list, in its order, as one run of entries per column.
     const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
-    const int32_t self = fluid * slots + slot;
     const ParticleDescription first(fluid, slot, true);
     // Nothing else touches p's sums while it searches, so they are kept in registers, added to
     // in the same order as in memory, and stored once at the end.

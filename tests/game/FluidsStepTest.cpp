@@ -165,6 +165,31 @@ TEST_F(FluidsPairCapTest, OnePairUnderTheCapIsAllRecorded) {
   EXPECT_EQ(fluids.mPairCount, 4799u);
 }
 
+// Once the pair array is full, the particles whose search did not run have no pressure to hold
+// them apart, so the step moves them on as they were moving. The array may fill in the middle of
+// a search or exactly at its end; in the second case the later particles used to keep their
+// gravity and pile up as if no cap had cut them.
+TEST_F(FluidsPairCapTest, ParticlesAfterAFullArrayMoveOnAsTheyWere) {
+  struct Case {
+    const char* name;
+    int lastCluster;
+  };
+  // 98, 10 and 2 particles give 4799 pairs; the last cluster's first particle adds 1 (exactly
+  // full at the end of its search) or 2 (full in the middle of it).
+  for (const Case& c : {Case{"full at the end of a search", 2}, Case{"full in a search", 3}}) {
+    Fluids& fluids = build();
+    addCluster(5.0f, 98);
+    addCluster(20.0f, 10);
+    addCluster(35.0f, 2);
+    for (int i = 0; i < c.lastCluster; ++i) add(ZC::FT_WATER, 30.0f + 0.1f * float(i), 15.0f);
+    const ParticleDescription later = add(ZC::FT_WATER, 10.0f, 15.0f);
+    const Vector2 before = particle(later).mPosition;
+    fluids.update(kDt);
+    EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS)) << c.name;
+    EXPECT_EQ(particle(later).mPosition, before) << c.name;
+  }
+}
+
 TEST_F(FluidsTest, BlackOozeAddedBetweenStepsIsGoneUnmovedAfterOne) {
   Fluids& fluids = build();
   const int index =
@@ -355,7 +380,7 @@ TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
 
 // With the pair array full, the particles whose search never ran used to fall into piles that
 // nothing held apart, and the first particle to meet a pile was thrown hundreds of units out.
-TEST_F(FluidsTest, NoStepCarriesAParticleAFluidCellPastAWallAtAnyPairCap) {
+TEST_F(FluidsTest, NoStepCarriesAParticleAUnitPastAWallAtAnyPairCap) {
   struct Case {
     const char* preset;
     unsigned maxPairs;
@@ -371,7 +396,7 @@ TEST_F(FluidsTest, NoStepCarriesAParticleAFluidCellPastAWallAtAnyPairCap) {
       capped += box.lastStepAtCap() ? 1 : 0;
     }
     EXPECT_GT(capped, 0) << c.preset << ": the cap never cut the search";
-    EXPECT_LT(farthest, 2.5f) << c.preset << " at " << c.maxPairs << " pairs";
+    EXPECT_LT(farthest, 1.0f) << c.preset << " at " << c.maxPairs << " pairs";
     EXPECT_TRUE(box.allFinite()) << c.preset;
   }
 }

@@ -86,7 +86,8 @@ void FluidBox::addDam(int fluid, int count) {
   // Black ooze needs one free slot to be changed into ooze again.
   if (fluid == ZC::FT_BLACKOOZE) count = std::min(count, ZC::NUM_PARTICLES - 1);
   for (int i = 0; i < count; ++i, ++mDamCount) {
-    const Orvane::Vector2 at(kSpacing * (0.5f + float(mDamCount % columns)),
+    const float shift = mDamJitter * float((mDamCount * 7919) % 13 - 6);
+    const Orvane::Vector2 at(kSpacing * (0.5f + float(mDamCount % columns)) + shift,
                              kSpacing * (0.5f + float(mDamCount / columns)));
     const int index = mFluids->addParticle(fluid, mFluids->mFluids[fluid].description.mass, at, 0.0f);
     if (index >= 0 && fluid == ZC::FT_BLACKOOZE)

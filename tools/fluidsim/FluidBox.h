@@ -40,6 +40,9 @@ public:
   void addDam(int fluid, int count);
   // The preset's dam, half the box wide unless it needs more width to fit.
   void fill(const Preset& preset);
+  // Dams added from now on have each particle shifted sideways by up to 6 x jitter, the same
+  // shifts every time: runs of one step that start a trace apart.
+  void setDamJitter(float jitter) { mDamJitter = jitter; }
 
   // Fluids::update and applyParticleConstraints, then walls and the ooze.
   void step(float dt);
@@ -65,6 +68,7 @@ private:
   float mHeight;
   int mDamColumns;
   int mDamCount = 0;
+  float mDamJitter = 0;
   float mLastExcursion = 0;
   long mContactCount = 0;
   std::unique_ptr<Zelvo::Fluids> mFluids;

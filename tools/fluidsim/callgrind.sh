@@ -18,7 +18,8 @@ if [[ ${1:-} == --level ]]; then
   steps=${3:-600}
   program=${4:-build/bench/tools/level_sim/level_sim}
   toggles=('--toggle-collect=Zelvo::World::update(float)')
-  args=("build/bench/Content/Zelvo/Levels/$level.png" --steps "$steps")
+  # The level image of the program's own build.
+  args=("$(dirname "$program")/../../Content/Zelvo/Levels/$level.png" --steps "$steps")
   hints="Content/Zelvo/Hints/$(basename "$level")_hints.xml"
   [[ ${CALLGRIND_HINTS:-0} == 1 && -f $hints ]] && args+=(--hints "$hints")
 else

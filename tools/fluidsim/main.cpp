@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DamFigures.h"
 #include "FluidBox.h"
 #include "StateHash.h"
 #include "ToolOptions.h"
@@ -33,6 +36,8 @@ struct Options {
   int repeat = 5;
   int maxPairs = Zelvo::Fluids::MAX_PAIRS;
   bool stateHash = false;
+  bool figures = false;
+  std::string checkFigures;
   std::string content = ZelvoTools::FluidBox::defaultContentFolder();
 };
 
@@ -51,7 +56,7 @@ struct RunFigures {
 void printUsage(FILE* to) {
   std::fprintf(to,
                "usage: fluidsim [--preset 400|1200|2400|all] [--steps N] [--repeat R] [--max-pairs N]\n"
-               "                [--state-hash] [--content DIR]\n"
+               "                [--state-hash] [--figures | --check-figures FILE] [--content DIR]\n"
                "\n"
                "Runs a dam break of the named preset (default all) in a 64 x 96 box for N steps\n"
                "(default 600) of Fluids::update(1/60) + applyParticleConstraints, R times (default 5),\n"
@@ -63,6 +68,13 @@ void printUsage(FILE* to) {
                "the step runs as it would without a cap.\n"
                "--state-hash runs each preset once and adds the hash of every particle's state after\n"
                "the last step (tests/data/state_hashes.txt records it): \"state hash=H\".\n"
+               "--figures runs each preset for 660 steps, five times from dams a few thousandths of a\n"
+               "unit apart, and prints the mean of what its dam break does (tests/data/physics_figures.txt\n"
+               "records it): \"figures dambreak PRESET MAX_PAIRS pairs=...\".\n"
+               "--check-figures runs each preset once from the dam as laid and compares it with the\n"
+               "record in FILE: pairs per step within 3 %%, fill level within 1 unit, rms speed within\n"
+               "15 %%, densities within 5 %%, every particle finite, inside the box and never more than a\n"
+               "unit past a wall; exit status 1 when a preset departs from its record or has none.\n"
                "--content names the content folder holding Zelvo/Textures (default: the build's).\n");
 }
 
@@ -89,6 +101,10 @@ int parseOptions(int argc, char** argv, Options& options) {
       ++i;
     } else if (arg == "--state-hash") {
       options.stateHash = true;
+    } else if (arg == "--figures") {
+      options.figures = true;
+    } else if (arg == "--check-figures" && hasValue) {
+      options.checkFigures = argv[++i];
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -132,6 +148,35 @@ RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps, int ma
   return figures;
 }
 
+// The record's line for the preset at maxPairs, without its head, or "".
+std::string recordedFigures(const std::string& file, const std::string& preset, int maxPairs) {
+  std::ifstream in(file);
+  const std::string head = "figures dambreak " + preset + " " + std::to_string(maxPairs) + " ";
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, head.size(), head) == 0) return line.substr(head.size());
+  return "";
+}
+
+// 0 when the preset's run matches its record (or none was asked for), else 1.
+int runFigures(const ZelvoTools::FluidBox::Preset& preset, const Options& options) {
+  const bool checking = !options.checkFigures.empty();
+  const unsigned pairs = unsigned(options.maxPairs);
+  const ZelvoTools::DamFigures figures = checking ? ZelvoTools::DamFigures::measure(preset.name, pairs)
+                                                  : ZelvoTools::DamFigures::reference(preset.name, pairs);
+  std::printf("figures dambreak %s %d %s\n", preset.name, options.maxPairs, figures.text().c_str());
+  if (!checking) return 0;
+  ZelvoTools::DamFigures reference;
+  const std::string recorded = recordedFigures(options.checkFigures, preset.name, options.maxPairs);
+  if (!reference.read(recorded)) {
+    std::printf("no record of preset %s at %d pairs in %s\n", preset.name, options.maxPairs,
+                options.checkFigures.c_str());
+    return 1;
+  }
+  const std::vector<std::string> departures = figures.departuresFrom(reference);
+  for (const std::string& d : departures) std::printf("departs: %s\n", d.c_str());
+  return departures.empty() ? 0 : 1;
+}
+
 void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& options) {
   std::vector<double> rates;
   RunFigures last;
@@ -165,8 +210,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZelvoTools::FluidBox::useContentFolder(options.content);
-  for (const ZelvoTools::FluidBox::Preset& preset : ZelvoTools::FluidBox::presets())
-    if (options.preset == "all" || options.preset == preset.name) runPreset(preset, options);
+  int status = 0;
+  const bool figures = options.figures || !options.checkFigures.empty();
+  for (const ZelvoTools::FluidBox::Preset& preset : ZelvoTools::FluidBox::presets()) {
+    if (options.preset != "all" && options.preset != preset.name) continue;
+    if (figures)
+      status |= runFigures(preset, options);
+    else
+      runPreset(preset, options);
+  }
   context.release();
-  return 0;
+  return status;
 }

@@ -23,13 +23,4 @@ foreach(line ${ZELVO_STATE_HASH_ENTRIES})
             -DFLUIDSIM=$<TARGET_FILE:fluidsim> -DLEVEL_SIM=$<TARGET_FILE:level_sim> "-DENTRY=${fields}"
             -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckStateHash.cmake)
 endforeach()
-# A level added or renamed since the record was written is named here, so it cannot go unrecorded.
-zelvo_shipped_levels(shipped_levels ${CMAKE_SOURCE_DIR})
-set(unrecorded ${shipped_levels})
-if(recorded_levels)
-  list(REMOVE_ITEM unrecorded ${recorded_levels})
-endif()
-list(JOIN unrecorded " " unrecorded)
-add_test(NAME state_hash.every_level_recorded
-  COMMAND ${CMAKE_COMMAND} -E echo "unrecorded levels: [${unrecorded}]")
-set_tests_properties(state_hash.every_level_recorded PROPERTIES PASS_REGULAR_EXPRESSION "unrecorded levels: \\[\\]")
+zelvo_add_every_level_test(state_hash.every_level_recorded ${CMAKE_SOURCE_DIR} "${recorded_levels}")

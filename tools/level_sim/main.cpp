@@ -63,7 +63,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--requirements TEXT] [--hints FILE] [--state-hash]\n"
+    "                 [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -121,6 +121,7 @@ const char* const kUsage =
     "              and moved through its samples one frame after their FrameStamp, then lifted;\n"
     "              the verdict line says whether they win the level. A file that is not a hint\n"
     "              file (root \"Strokes\") gives one error line and exit status 2.\n"
+    "  --until-verdict  ends the run at the step the game state reaches its verdict\n"
     "  --state-hash  prints, last, the hash of the run's final state: every particle's motion and\n"
     "              state bit for bit, the material cells and the objects' places: \"state hash=H\"\n"
     "              (tests/data/state_hashes.txt records it; tools/level_sim/record_state_hashes.sh\n"
@@ -192,6 +193,7 @@ struct Options {
   bool rays = false;
   bool bodies = false;
   bool stateHash = false;
+  bool untilVerdict = false;
   ZelvoTools::HintPlayer hints;
 };
 
@@ -230,6 +232,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.bodies = true;
     } else if (std::strcmp(argv[i], "--state-hash") == 0) {
       o.stateHash = true;
+    } else if (std::strcmp(argv[i], "--until-verdict") == 0) {
+      o.untilVerdict = true;
     } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
       if (!o.hints.load(argv[++i], o.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -464,12 +468,13 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.rays) rays.watch(world);
   ZelvoTools::EffectCount effects;
   Orvane::SpriteBatch batch;
-  for (long frames = 0; steps < o.steps; ++frames) {
+  const auto going = [&]() { return steps < o.steps && !(o.untilVerdict && verdict.step >= 0); };
+  for (long frames = 0; going(); ++frames) {
     script.beforeFrame(world, steps);
     o.hints.beforeFrame(world, frames);
     world.preUpdate(frame);
     accumulator += frame * 1.5f;
-    while (accumulator >= rate && steps < o.steps) {
+    while (accumulator >= rate && going()) {
       for (const Touch& t : o.touches)
         if (t.step == steps) touch(world, t);
       world.update(rate);

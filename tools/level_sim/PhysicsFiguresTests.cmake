@@ -1,0 +1,28 @@
+# Included by tests/: the physical-equivalence check. Every entry of the record is run again with
+# the current fluid step and must stay within its tolerances (fluidsim --check-figures for the dam
+# breaks, CheckPhysicsFigures.cmake for the levels), and the record must name every shipped level.
+include(${CMAKE_SOURCE_DIR}/tools/level_sim/PhysicsFigures.cmake)
+set(ZELVO_PHYSICS_RECORD ${CMAKE_SOURCE_DIR}/tests/data/physics_figures.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_PHYSICS_RECORD}
+             ${CMAKE_SOURCE_DIR}/tools/level_sim/PhysicsFigures.cmake)
+file(STRINGS ${ZELVO_PHYSICS_RECORD} ZELVO_PHYSICS_ENTRIES REGEX "^(figures dambreak|level) ")
+set(recorded_levels)
+foreach(line ${ZELVO_PHYSICS_ENTRIES})
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 kind)
+  if(kind STREQUAL "figures")
+    list(GET fields 2 preset)
+    list(GET fields 3 pairs)
+    add_test(NAME physics.dambreak.${preset}.${pairs}
+      COMMAND fluidsim --preset ${preset} --max-pairs ${pairs} --check-figures ${ZELVO_PHYSICS_RECORD})
+    continue()
+  endif()
+  list(GET fields 1 name)
+  list(APPEND recorded_levels ${name})
+  string(REPLACE "/" "-" id "${name}")
+  add_test(NAME physics.level.${id}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DCONTENT_DIR=${ZELVO_CONTENT_DIR}
+            -DLEVEL_SIM=$<TARGET_FILE:level_sim> "-DENTRY=${fields}"
+            -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckPhysicsFigures.cmake)
+endforeach()
+zelvo_add_every_level_test(physics.every_level_recorded ${CMAKE_SOURCE_DIR} "${recorded_levels}")
