@@ -60,11 +60,11 @@ const PanelArt kPanels[] = {
 
 }  // namespace
 
-bool writeCutsceneArt(const std::string& folder, PictureWriter webp) {
+bool writeCutsceneArt(const std::string& folder) {
   for (const PanelArt& art : kPanels)
     if (!writePNG(folder + art.name, panel(64, art.height, art.fill, art.band))) return false;
-  return webp(folder + "black.webp", solid(16, {0, 0, 0}, 255)) &&
-         webp(folder + "transparent_black.webp", solid(16, {0, 0, 0}, 160)) &&
+  return writeWebP(folder + "black.webp", solid(16, {0, 0, 0}, 255)) &&
+         writeWebP(folder + "transparent_black.webp", solid(16, {0, 0, 0}, 160)) &&
          writePNG(folder + "puppet_sky.png", panel(128, 64, {90, 150, 220}, {120, 180, 240})) &&
          writePNG(folder + "puppet_hills.png", skyline(128, 64, {60, 130, 60}, 0.5f, 2)) &&
          writePNG(folder + "puppet_rocks.png", skyline(128, 64, {110, 90, 70}, 0.7f, 5));

@@ -34,8 +34,8 @@ Picture line() {
 
 }  // namespace
 
-bool writeLevelEditorArt(const std::string& folder, PictureWriter webp) {
-  return writePNG(folder + "bg.png", backdrop()) && webp(folder + "editor_line.webp", line());
+bool writeLevelEditorArt(const std::string& folder) {
+  return writePNG(folder + "bg.png", backdrop()) && writeWebP(folder + "editor_line.webp", line());
 }
 
 }  // namespace ZelvoTools
