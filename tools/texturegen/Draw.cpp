@@ -16,6 +16,25 @@ Rgb mix(Rgb a, Rgb b, double t) {
   return {int(a.r + (b.r - a.r) * t), int(a.g + (b.g - a.g) * t), int(a.b + (b.b - a.b) * t)};
 }
 
+Picture flat(int width, int height, Rgb c, int alpha) {
+  Picture p(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.set(x, y, c.r, c.g, c.b, alpha);
+  return p;
+}
+
+Picture lit(Picture p) {
+  const uint32_t seed = uint32_t(p.width * 31 + p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      uint8_t* px = &p.rgba[(size_t(y) * p.width + x) * 4];
+      const double t = (double(x) / p.width + double(y) / p.height) / 2;
+      const double f = 1.14 - 0.28 * t + 0.05 * (hash01(x, y, seed) - 0.5);
+      for (int k = 0; k < 3; ++k) px[k] = uint8_t(std::clamp(int(px[k] * f), 0, 255));
+    }
+  return p;
+}
+
 Canvas::Canvas(int width, int height)
     : mWidth(width),
       mHeight(height),

@@ -39,6 +39,13 @@ private:
   cairo_t* mCr;
 };
 
+// One colour all over: masks and backings that the game tints or stretches.
+Picture flat(int width, int height, Rgb c, int alpha = 255);
+
+// Lights a picture drawn in plain fills: brighter towards the top left, darker towards the
+// bottom right, with a fine grain, as the drawn pictures are.
+Picture lit(Picture p);
+
 // A deterministic value in [0, 1) for integer lattice points, and smooth noise built on it.
 double hash01(int x, int y, uint32_t seed);
 double valueNoise(double x, double y, uint32_t seed);

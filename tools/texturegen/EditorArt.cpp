@@ -1,5 +1,6 @@
 #include "EditorArt.h"
 
+#include "Draw.h"
 #include <cmath>
 
 namespace ZelvoTools {
@@ -60,7 +61,7 @@ bool writeEditorArt(const std::string& folder) {
          writeWebP(folder + "editor_snap_off.webp", snapButton(false)) &&
          writeWebP(folder + "editor_rotationlock_on.webp", lockButton(true)) &&
          writeWebP(folder + "editor_rotationlock_off.webp", lockButton(false)) &&
-         writeWebP(folder + "ui_iris.webp", irisBlade());
+         writeWebP(folder + "ui_iris.webp", lit(irisBlade()));
 }
 
 }  // namespace ZelvoTools

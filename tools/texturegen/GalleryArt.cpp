@@ -1,5 +1,6 @@
 #include "GalleryArt.h"
 
+#include "Draw.h"
 #include <cmath>
 
 namespace ZelvoTools {
@@ -72,7 +73,7 @@ bool writeGalleryArt(const std::string& folder) {
   return writeTinted(folder, kAchievementPictures, achievements, true) &&
          writeTinted(folder, kCollectiblePictures, collectibles, false) &&
          writePNG(folder + "ach_separator.png", plate(64, 8, 90, 80, 120)) &&
-         writeWebP(folder + "vroon_challenge_panel.webp", plate(64, 32, 60, 120, 70)) &&
+         writeWebP(folder + "vroon_challenge_panel.webp", lit(plate(64, 32, 60, 120, 70))) &&
          writeWebP(folder + "vroon_badge_challenge_unlocked.webp", medal(48, 90, 230, 110)) &&
          writePNG(folder + "vroon_ui_lev_icon_0_bloatle.png", medal(64, 120, 170, 120)) &&
          writePNG(folder + "vroon_ui_lev_icon_1_bloatle.png", medal(64, 250, 210, 60));

@@ -1,5 +1,6 @@
 #include "LevelEditorArt.h"
 
+#include "Draw.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -35,7 +36,7 @@ Picture line() {
 }  // namespace
 
 bool writeLevelEditorArt(const std::string& folder) {
-  return writePNG(folder + "bg.png", backdrop()) && writeWebP(folder + "editor_line.webp", line());
+  return writePNG(folder + "bg.png", lit(backdrop())) && writeWebP(folder + "editor_line.webp", line());
 }
 
 }  // namespace ZelvoTools

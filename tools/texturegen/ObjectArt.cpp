@@ -950,6 +950,47 @@ void torch2(cairo_t* cr, double w, double h) { flame(cr, w, h, 0.05); }
 void torch3(cairo_t* cr, double w, double h) { flame(cr, w, h, 0.18); }
 void torch4(cairo_t* cr, double w, double h) { flame(cr, w, h, -0.02); }
 
+// The seed bells on the level's bar: an empty glass, a saved seed glowing, a broken one.
+void bellBlank(cairo_t* cr, double w, double h) { seedPicture(cr, w, h, {150, 170, 190}); }
+void bellFull(cairo_t* cr, double w, double h) {
+  glow(cr, {255, 240, 150}, w / 2, h / 2, w / 2);
+  seedPicture(cr, w, h, {250, 206, 50});
+}
+void bellDestroyed(cairo_t* cr, double w, double h) {
+  seedPicture(cr, w, h, {120, 50, 40});
+  cairo_move_to(cr, w * 0.3, h * 0.3);
+  cairo_line_to(cr, w * 0.5, h * 0.5);
+  cairo_line_to(cr, w * 0.42, h * 0.62);
+  cairo_line_to(cr, w * 0.7, h * 0.8);
+  colour(cr, kInk);
+  cairo_set_line_width(cr, ink(w, h));
+  cairo_stroke(cr);
+}
+
+// A pipe's joint seen end on: a flanged collar round the bore, its bolts; the angle's tint.
+void elbowPicture(cairo_t* cr, double w, double h, Rgb c) {
+  const double o = ink(w, h), r = std::min(w, h) / 2 - o * 1.5;
+  ellipse(cr, w / 2, h / 2, r, r);
+  ball(cr, c, o, w / 2, h / 2, r);
+  ellipse(cr, w / 2, h / 2, r * 0.55, r * 0.55);
+  ball(cr, shade(c, 0.7), o * 0.7, w / 2, h / 2, r * 0.55);
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * M_PI / 2 + M_PI / 4;
+    rivet(cr, w / 2 + r * 0.78 * std::cos(a), h / 2 + r * 0.78 * std::sin(a), r * 0.1);
+  }
+}
+void elbowStraight(cairo_t* cr, double w, double h) { elbowPicture(cr, w, h, {170, 175, 180}); }
+void elbow80(cairo_t* cr, double w, double h) { elbowPicture(cr, w, h, {180, 160, 140}); }
+void elbow90(cairo_t* cr, double w, double h) { elbowPicture(cr, w, h, {190, 150, 120}); }
+void elbow120(cairo_t* cr, double w, double h) { elbowPicture(cr, w, h, {200, 140, 100}); }
+void pipeMarker(cairo_t* cr, double w, double h) {
+  ellipse(cr, w / 2, h / 2, w * 0.3, h * 0.3);
+  ball(cr, {240, 240, 244}, ink(w, h), w / 2, h / 2, w * 0.3);
+  ellipse(cr, w / 2, h / 2, w * 0.1, h * 0.1);
+  colour(cr, kInk);
+  cairo_fill(cr);
+}
+
 struct Entry {
   const char* name;
   Painter paint;
@@ -1038,6 +1079,14 @@ const Entry kPainters[] = {
     {"torch_2.png", torch2},
     {"torch_3.png", torch3},
     {"torch_4.png", torch4},
+    {"bell_blank.png", bellBlank},
+    {"bell_full.png", bellFull},
+    {"bell_Destroyed.png", bellDestroyed},
+    {"pipe_elbow_straight.png", elbowStraight},
+    {"pipe_elbow_80.png", elbow80},
+    {"pipe_elbow_90.png", elbow90},
+    {"pipe_elbow_120.png", elbow120},
+    {"pipe_marker.png", pipeMarker},
 };
 
 // The interface sheet's panels, buttons, banners and bars: stretched by the layouts, so each keeps
@@ -1113,6 +1162,12 @@ const Entry kInterfacePainters[] = {
 };
 
 }  // namespace
+
+Picture paintedPicture(const std::string& name, int width, int height) {
+  Canvas canvas(width, height);
+  paintAtlasPicture("level", name, canvas);
+  return canvas.picture();
+}
 
 bool paintAtlasPicture(const std::string& sheet, const std::string& name, Canvas& canvas) {
   auto run = [&](const Entry* table, size_t n) {

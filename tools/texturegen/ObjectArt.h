@@ -13,4 +13,7 @@ namespace ZelvoTools {
 // whole canvas; false when it has no painter.
 bool paintAtlasPicture(const std::string& sheet, const std::string& name, Canvas& canvas);
 
+// A level picture of its own file (a seed bell, a pipe joint) painted at the given size.
+Picture paintedPicture(const std::string& name, int width, int height);
+
 }  // namespace ZelvoTools

@@ -29,6 +29,8 @@ void noteWritten(const std::string& name, const Picture& p) {
 
 bool writePNG(const std::string& path, const Picture& p) {
   noteWritten(baseName(path), p);
+  // Quick rather than small: the build draws every picture each time, and the pack zips them.
+  stbi_write_png_compression_level = 2;
   return stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) != 0;
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "CutsceneArt.h"
+#include "Draw.h"
 #include "EarthquakeArt.h"
 #include "EditorArt.h"
 #include "GalleryArt.h"
@@ -69,17 +70,6 @@ Picture steamMurk() {
       p.set(x, y, int(190 + 50 * wave), int(200 + 45 * wave), int(210 + 40 * wave), int(255 * edge));
     }
   return p;
-}
-
-Picture filled(int width, int height, int r, int g, int b, int a) {
-  Picture p(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) p.set(x, y, r, g, b, a);
-  return p;
-}
-
-Picture solid(int size, int r, int g, int b, int a) {
-  return filled(size, size, r, g, b, a);
 }
 
 // A white disc whose alpha falls off smoothly: the sprite each fluid particle is drawn with.
@@ -251,7 +241,9 @@ Picture atlasSheet(const Atlas& atlas) {
   for (size_t i = 0; i < atlas.count; ++i) {
     const Region& r = atlas.regions[i];
     Picture drawn(r.w, r.h);
-    if (!interface || !ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
+    if (interface && ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
+      drawn = ZelvoTools::lit(drawn);
+    } else {
       ZelvoTools::Canvas canvas(r.w, r.h);
       if (!ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas))
         std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);
@@ -292,16 +284,20 @@ bool writeAtlases(const std::string& out) {
 
 // A rounded frame drawn at the high resolution only; standard screens decode it at half size.
 Picture panelFrame() {
-  Picture p(128, 64);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
-      if (edge < 4)
-        p.set(x, y, 240, 230, 200, 255);
-      else
-        p.set(x, y, 40, 50, 70, 200);
-    }
-  return p;
+  ZelvoTools::Canvas c(128, 64);
+  cairo_t* cr = c.cr();
+  ZelvoTools::roundRect(cr, 1, 1, 126, 62, 10);
+  ZelvoTools::colour(cr, {40, 50, 70}, 0.8);
+  cairo_fill(cr);
+  ZelvoTools::roundRect(cr, 3, 3, 122, 58, 8);
+  cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 128, 64);
+  cairo_pattern_add_color_stop_rgb(rim, 0, 1, 0.97, 0.88);
+  cairo_pattern_add_color_stop_rgb(rim, 1, 0.72, 0.66, 0.52);
+  cairo_set_source(cr, rim);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(rim);
+  return c.picture();
 }
 
 // The vacuum's wind: soft white streaks along v that tile in both directions, so the pattern can
@@ -337,7 +333,7 @@ const Outline kMaterialOutlines[] = {
 template <size_t N>
 bool writeSolids(const std::string& out, const Outline (&list)[N], int side) {
   for (const Outline& o : list)
-    if (!writeWebP(out + o.name, solid(side, o.r, o.g, o.b, 255))) return false;
+    if (!writeWebP(out + o.name, ZelvoTools::flat(side, side, {o.r, o.g, o.b}))) return false;
   return true;
 }
 
@@ -381,8 +377,8 @@ Picture bubble(const BubbleFamily& family, int variant) {
   return p;
 }
 
-// The menu backdrop's tiles: a two-colour checker per storyline, drawn repeated (they wrap, so they
-// cannot live on the atlas).
+// The menu backdrop's tiles, one per storyline, drawn repeated (they wrap, so they cannot live on
+// the atlas).
 struct Pattern {
   const char* name;
   int r1, g1, b1, r2, g2, b2;
@@ -393,15 +389,41 @@ const Pattern kMenuPatterns[] = {
     {"menu_pattern_vroon.png", 70, 40, 90, 90, 55, 110},
 };
 
-Picture checker(const Pattern& pattern) {
-  Picture p(32, 32);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const bool first = ((x / 16) + (y / 16)) % 2 == 0;
-      p.set(x, y, first ? pattern.r1 : pattern.r2, first ? pattern.g1 : pattern.g2,
-            first ? pattern.b1 : pattern.b2, 255);
-    }
-  return p;
+// A tile of the storyline's ground: bubbles (or ooze blobs) rising over a soft two-tone weave;
+// shapes that cross an edge are drawn again across the other, so the tile repeats seamlessly.
+Picture menuTile(const Pattern& pattern, bool ooze) {
+  const int side = 128;
+  ZelvoTools::Canvas c(side, side);
+  cairo_t* cr = c.cr();
+  const ZelvoTools::Rgb a = {pattern.r1, pattern.g1, pattern.b1}, b = {pattern.r2, pattern.g2, pattern.b2};
+  ZelvoTools::colour(cr, a);
+  cairo_paint(cr);
+  for (int k = 0; k < 2; ++k) {
+    cairo_move_to(cr, 0, side * (0.25 + 0.5 * k));
+    for (int x = 0; x <= side; x += 4)
+      cairo_line_to(cr, x, side * (0.25 + 0.5 * k) + 10 * std::sin(x * 2 * M_PI / side));
+    ZelvoTools::colour(cr, b);
+    cairo_set_line_width(cr, side * 0.18);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const double x = side * ZelvoTools::hash01(i, 1, ooze ? 5 : 3), y = side * ZelvoTools::hash01(i, 2, ooze ? 5 : 3);
+    const double r = 4 + 8 * ZelvoTools::hash01(i, 3, 7);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        ZelvoTools::ellipse(cr, x + dx * side, y + dy * side, r, r);
+        if (ooze)
+          ZelvoTools::ball(cr, {120, 190, 60}, 1, x + dx * side, y + dy * side, r);
+        else {
+          ZelvoTools::colour(cr, {255, 255, 255}, 0.3);
+          cairo_set_line_width(cr, 1.5);
+          cairo_stroke(cr);
+          ZelvoTools::gleam(cr, x + dx * side - r * 0.35, y + dy * side - r * 0.35, r * 0.3, r * 0.25, 0.7);
+        }
+      }
+  }
+  c.grain(0.04, ooze ? 9 : 8);
+  return c.picture();
 }
 
 bool writeBubbles(const std::string& out) {
@@ -424,14 +446,6 @@ const ComicPanel kComicPanels[] = {
     {"comic_panel_3.png", 50, 160, 70, 20, 20, 20},
 };
 
-// The hint book's pictures, one per tip, told apart the same way.
-const ComicPanel kTutorialPictures[] = {
-    {"UI_Powerup_Tut_Pic_Vacuum.png", 70, 90, 160, 200, 200, 220},
-    {"UI_Powerup_Tut_Pic_Dropper.png", 40, 150, 200, 250, 250, 250},
-    {"UI_Powerup_Tut_Pic_Absorber.png", 160, 70, 160, 250, 230, 120},
-    {"UI_Powerup_Tut_Pic_hint.png", 220, 180, 40, 40, 40, 40},
-};
-
 template <size_t N>
 bool writeBandedPictures(const std::string& out, const ComicPanel (&list)[N]) {
   for (const ComicPanel& c : list) {
@@ -448,7 +462,7 @@ bool writeBandedPictures(const std::string& out, const ComicPanel (&list)[N]) {
 
 bool writeMenuPatterns(const std::string& out) {
   for (const Pattern& pattern : kMenuPatterns)
-    if (!writePNG(out + pattern.name, checker(pattern))) return false;
+    if (!writePNG(out + pattern.name, menuTile(pattern, &pattern != &kMenuPatterns[0]))) return false;
   return true;
 }
 
@@ -500,9 +514,6 @@ const EffectFile kEffectFiles[] = {
     {"part_smoke_2.png", 150, 150, 150},
     {"bell_lightRing.png", 255, 240, 180},
     {"bell_lightStar.png", 255, 250, 200},
-    {"bell_blank.png", 110, 110, 120},
-    {"bell_full.png", 250, 210, 40},
-    {"bell_Destroyed.png", 120, 40, 30},
     {"fire_color_test.png", 255, 120, 20},
     {"part_icicle_drop_big.png", 170, 215, 255},
     {"part_icicle_drop.png", 170, 215, 255},
@@ -520,6 +531,8 @@ Picture tintedBlob(int r, int g, int b) {
 }
 
 bool writeEffectTextures(const std::string& out) {
+  for (const char* bell : {"bell_blank.png", "bell_full.png", "bell_Destroyed.png"})
+    if (!writePNG(out + bell, ZelvoTools::paintedPicture(bell, 32, 32))) return false;
   for (const EffectRun& run : kEffectRuns)
     for (int n = run.first; n <= run.last; n += run.step) {
       const std::string number = (run.twoDigits && n < 10 ? "0" : "") + std::to_string(n);
@@ -575,8 +588,15 @@ bool writeOrbPieces(const std::string& out) {
     Picture p(piece.width, piece.height);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
-        const bool in = insideOrbShape(piece.shape, (x + 0.5f) / p.width, (y + 0.5f) / p.height);
-        p.set(x, y, piece.r, piece.g, piece.b, in ? 255 : 0);
+        const float u = (x + 0.5f) / p.width, v = (y + 0.5f) / p.height;
+        const bool in = insideOrbShape(piece.shape, u, v);
+        // Ink where a neighbour lies outside, the lit ramp inside.
+        const float du = 1.5f / p.width, dv = 1.5f / p.height;
+        const bool rim = !insideOrbShape(piece.shape, u - du, v) || !insideOrbShape(piece.shape, u + du, v) ||
+                         !insideOrbShape(piece.shape, u, v - dv) || !insideOrbShape(piece.shape, u, v + dv);
+        const ZelvoTools::Rgb c = rim ? ZelvoTools::kInk
+                                      : ZelvoTools::shade({piece.r, piece.g, piece.b}, 1.3 - 0.6 * (u + v) / 2);
+        p.set(x, y, c.r, c.g, c.b, in ? 255 : 0);
       }
     if (!writePNG(out + piece.name, p)) return false;
   }
@@ -633,8 +653,8 @@ bool writeSeedTextures(const std::string& out) {
 
 bool writeOverlayTextures(const std::string& out) {
   return writeWebP(out + "BUSY_INDICATOR.webp", busyRing()) &&
-         writeWebP(out + "vo_download_bar.webp", filled(64, 8, 40, 40, 48, 255)) &&
-         writeWebP(out + "vo_download_bar_full.webp", filled(64, 8, 120, 200, 255, 255));
+         writeWebP(out + "vo_download_bar.webp", ZelvoTools::flat(64, 8, {40, 40, 48})) &&
+         writeWebP(out + "vo_download_bar_full.webp", ZelvoTools::flat(64, 8, {120, 200, 255}));
 }
 
 // Pipes: the straight piece banded across its width and the smooth strip's texture repeat along
@@ -651,26 +671,14 @@ Picture pipeBand(int width, int height, int r, int g, int b) {
   return p;
 }
 
-Picture elbowRing(int r, int g, int b) {
-  const int size = 32;
-  Picture p(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float dx = x - size * 0.5f + 0.5f, dy = y - size * 0.5f + 0.5f;
-      const float d = std::sqrt(dx * dx + dy * dy) / (size * 0.5f);
-      p.set(x, y, r, g, b, d < 0.3f ? 255 : (d < 0.45f ? 160 : 0));
-    }
-  return p;
-}
-
 bool writePipeTextures(const std::string& out) {
   return writePNG(out + "pipes_texture.png", pipeBand(64, 16, 150, 160, 170)) &&
          writePNG(out + "pipe_smooth.png", pipeBand(64, 16, 120, 170, 120)) &&
-         writePNG(out + "pipe_elbow_straight.png", elbowRing(170, 175, 180)) &&
-         writePNG(out + "pipe_elbow_80.png", elbowRing(180, 160, 140)) &&
-         writePNG(out + "pipe_elbow_90.png", elbowRing(190, 150, 120)) &&
-         writePNG(out + "pipe_elbow_120.png", elbowRing(200, 140, 100)) &&
-         writePNG(out + "pipe_marker.png", elbowRing(255, 255, 255));
+         writePNG(out + "pipe_elbow_straight.png", ZelvoTools::paintedPicture("pipe_elbow_straight.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_80.png", ZelvoTools::paintedPicture("pipe_elbow_80.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_90.png", ZelvoTools::paintedPicture("pipe_elbow_90.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_120.png", ZelvoTools::paintedPicture("pipe_elbow_120.png", 32, 32)) &&
+         writePNG(out + "pipe_marker.png", ZelvoTools::paintedPicture("pipe_marker.png", 32, 32));
 }
 
 // Temperature beams: a shaded band across the beam, one colour per kind, and the emitter's glow.
@@ -692,11 +700,11 @@ bool writeAll(const std::string& folder, const char* root) {
       writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
       writeWebP(out + "steam_murk.webp", steamMurk()) &&
       writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "white.webp", ZelvoTools::flat(16, 16, {255, 255, 255})) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
       ZelvoTools::writeTerrainArt(out) && writeBubbles(out) &&
-      writeBandedPictures(out, kComicPanels) && writeBandedPictures(out, kTutorialPictures) &&
+      writeBandedPictures(out, kComicPanels) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       ZelvoTools::writeIcons(out) && writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
       writeOverlayTextures(out) && writeSeedTextures(out) && writePipeTextures(out) &&
