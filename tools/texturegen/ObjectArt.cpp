@@ -483,13 +483,15 @@ void seedPicture(cairo_t* cr, double w, double h, Rgb fill) {
   const double o = ink(w, h);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   seedShape(cr, w, h);
-  colour(cr, {20, 30, 70});
+  // A warm ink: wherever the rim blends into the glass it stays redder than the fluid it holds.
+  const Rgb rim = {124, 62, 56};
+  colour(cr, rim);
   cairo_set_line_width(cr, o * 2);
   cairo_stroke_preserve(cr);
   ball(cr, fill, 0, w / 2, h * 0.5, w * 0.45);
   gleam(cr, w * 0.36, h * 0.36, w * 0.14, h * 0.1, 0.85);
   cairo_arc(cr, w / 2, h * 0.58, w * 0.12, 0.2 * M_PI, 0.8 * M_PI);
-  colour(cr, shade(fill, 0.55));
+  colour(cr, rim);
   cairo_set_line_width(cr, o);
   cairo_stroke(cr);
 }
@@ -593,32 +595,30 @@ void icicle(cairo_t* cr, double w, double h) {
   cairo_stroke(cr);
 }
 
-// Hot and cold balls: a glowing ember and a frosted snowball.
-void ballHot(cairo_t* cr, double w, double h) {
-  glow(cr, {255, 160, 40}, w / 2, h / 2, w / 2);
+// Hot and cold balls: a glowing ember with its sparks, a frosted snowball with its flake.
+struct TemperatureLook {
+  Rgb halo, base, marks;
+  int strokes;
+  double step, inner, outer, twist;
+};
+void temperatureBall(cairo_t* cr, double w, double h, const TemperatureLook& look) {
+  glow(cr, look.halo, w / 2, h / 2, w / 2);
   ellipse(cr, w / 2, h / 2, w * 0.34, h * 0.34);
-  ball(cr, {236, 80, 30}, ink(w, h), w / 2, h / 2, w * 0.34);
-  for (int i = 0; i < 5; ++i) {
-    const double a = i * 1.3;
-    cairo_move_to(cr, w / 2 + w * 0.08 * std::cos(a), h / 2 + h * 0.08 * std::sin(a));
-    cairo_line_to(cr, w / 2 + w * 0.26 * std::cos(a + 0.4), h / 2 + h * 0.26 * std::sin(a + 0.4));
+  ball(cr, look.base, ink(w, h), w / 2, h / 2, w * 0.34);
+  for (int i = 0; i < look.strokes; ++i) {
+    const double a = i * look.step, b = a + look.twist;
+    cairo_move_to(cr, w / 2 + w * look.inner * std::cos(a), h / 2 + h * look.inner * std::sin(a));
+    cairo_line_to(cr, w / 2 + w * look.outer * std::cos(b), h / 2 + h * look.outer * std::sin(b));
   }
-  colour(cr, {255, 230, 90});
+  colour(cr, look.marks);
   cairo_set_line_width(cr, ink(w, h));
   cairo_stroke(cr);
 }
+void ballHot(cairo_t* cr, double w, double h) {
+  temperatureBall(cr, w, h, {{255, 160, 40}, {236, 80, 30}, {255, 230, 90}, 5, 1.3, 0.08, 0.26, 0.4});
+}
 void ballCold(cairo_t* cr, double w, double h) {
-  glow(cr, {170, 220, 255}, w / 2, h / 2, w / 2);
-  ellipse(cr, w / 2, h / 2, w * 0.34, h * 0.34);
-  ball(cr, {150, 206, 250}, ink(w, h), w / 2, h / 2, w * 0.34);
-  for (int i = 0; i < 3; ++i) {
-    const double a = i * M_PI / 3;
-    cairo_move_to(cr, w / 2 - w * 0.22 * std::cos(a), h / 2 - h * 0.22 * std::sin(a));
-    cairo_line_to(cr, w / 2 + w * 0.22 * std::cos(a), h / 2 + h * 0.22 * std::sin(a));
-  }
-  colour(cr, {255, 255, 255});
-  cairo_set_line_width(cr, ink(w, h));
-  cairo_stroke(cr);
+  temperatureBall(cr, w, h, {{170, 220, 255}, {150, 206, 250}, {255, 255, 255}, 3, M_PI / 3, -0.22, 0.22, 0});
 }
 
 // A floating cork raft with a red stripe and a flag: it rides the fluid's surface.

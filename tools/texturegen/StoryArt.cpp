@@ -8,6 +8,9 @@ namespace ZelvoTools {
 
 namespace {
 
+// The story's panels fill the screen at twice its 320 x 480 points.
+constexpr int kPanelWidth = 640, kPanelHeight = 960;
+
 // The hero's storyline.
 const Rgb kSky = {120, 190, 240};
 const Rgb kGrass = {86, 170, 70};
@@ -245,6 +248,14 @@ void surface(cairo_t* cr, double w, double h, double ground) {
   }
 }
 
+// An underground panel: the cave's air from top to bottom, earth overhead down to `roof` and
+// underfoot from `floor`.
+void underground(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, double roof, double floor, uint32_t seed) {
+  fillRect(cr, 0, 0, w, h, top, bottom);
+  if (roof > 0) earth(cr, w, 0, roof, seed);
+  earth(cr, w, floor, h, seed + 1);
+}
+
 // Panel 0, the long one the camera pans down: the sunny surface, the ground in cross-section,
 // a tunnel the water must take, and far below the hero beside the seeds that wait for it.
 Picture storyBegins() {
@@ -273,12 +284,10 @@ Picture storyBegins() {
 
 // Panel 1: the hero, sleeves up: "let's get this water flowing!"
 Picture heroStarts() {
-  const int w = 640, h = 960;
+  const int w = kPanelWidth, h = kPanelHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
-  fillRect(cr, 0, 0, w, h, {60, 40, 28}, {110, 74, 46});
-  earth(cr, w, 0, 220, 5);
-  earth(cr, w, 760, h, 6);
+  underground(cr, w, h, {60, 40, 28}, {110, 74, 46}, 220, 760, 5);
   pipe(cr, w * 0.75, 0, w * 0.75, 340, 40, {150, 160, 176});
   waterStream(cr, w * 0.75, 340, w * 0.7, 760, 26, kWaterBlue);
   pool(cr, w * 0.68, 770, 260, 60, kWaterBlue);
@@ -294,7 +303,7 @@ Picture heroStarts() {
 
 // Panel 2: the villain leans out of his purple pipe: "Not if I have anything to say about it."
 Picture villainReplies() {
-  const int w = 640, h = 960;
+  const int w = kPanelWidth, h = kPanelHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
   fillRect(cr, 0, 0, w, h, {40, 20, 50}, {90, 50, 100});
@@ -313,11 +322,10 @@ Picture villainReplies() {
 
 // Panel 3: the villain pours ooze into the pipes; the seeds below cower.
 Picture oozeInPipes() {
-  const int w = 640, h = 960;
+  const int w = kPanelWidth, h = kPanelHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
-  fillRect(cr, 0, 0, w, h, {50, 32, 24}, {96, 64, 40});
-  earth(cr, w, 640, h, 8);
+  underground(cr, w, h, {50, 32, 24}, {96, 64, 40}, 0, 640, 8);
   pipe(cr, w * 0.15, 260, w * 0.85, 260, 46, {150, 160, 176});
   pipe(cr, w * 0.85, 260, w * 0.85, 560, 46, {150, 160, 176});
   villain(cr, w * 0.28, 150, 170);
@@ -339,12 +347,10 @@ Picture oozeInPipes() {
 
 // Panel 4: the ground shakes; rocks fall and the tunnel cracks open.
 Picture quake() {
-  const int w = 640, h = 960;
+  const int w = kPanelWidth, h = kPanelHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
-  fillRect(cr, 0, 0, w, h, {80, 50, 30}, {40, 26, 18});
-  earth(cr, w, 0, 300, 9);
-  earth(cr, w, 620, h, 10);
+  underground(cr, w, h, {80, 50, 30}, {40, 26, 18}, 300, 620, 9);
   for (int i = 0; i < 7; ++i) {
     double x = w * (0.1 + 0.13 * i), y = 300;
     cairo_move_to(cr, x, y);
@@ -380,12 +386,10 @@ Picture quake() {
 // Panel 5 (its corners shown close up after it): the seeds saved, full and glowing, round the
 // cheering hero: "Every drop where it belongs!"
 Picture rescue() {
-  const int w = 640, h = 960;
+  const int w = kPanelWidth, h = kPanelHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
-  fillRect(cr, 0, 0, w, h, {70, 50, 36}, {120, 84, 52});
-  earth(cr, w, 0, 180, 11);
-  earth(cr, w, 780, h, 12);
+  underground(cr, w, h, {70, 50, 36}, {120, 84, 52}, 180, 780, 11);
   pool(cr, w * 0.5, 790, 520, 90, kWaterBlue);
   hero(cr, w * 0.5, 560, 240, true);
   seed(cr, w * 0.17, 330, 110, true, false);

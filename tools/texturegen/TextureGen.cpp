@@ -241,9 +241,7 @@ Picture atlasSheet(const Atlas& atlas) {
   for (size_t i = 0; i < atlas.count; ++i) {
     const Region& r = atlas.regions[i];
     Picture drawn(r.w, r.h);
-    if (interface && ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
-      drawn = ZelvoTools::lit(drawn);
-    } else {
+    if (!interface || !ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
       ZelvoTools::Canvas canvas(r.w, r.h);
       if (!ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas))
         std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);
