@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Draw.h"
+#include "ObjectArt.h"
 
 namespace ZelvoTools {
 
@@ -527,7 +528,157 @@ Picture puppetLayer(Rgb tone, double level, double waves, uint32_t seed) {
   return c.picture();
 }
 
+// The puppets' bodies and hands, each fitted to its region: the hero and the villain as the story
+// draws them, the main menu's snail, spider, bird and volcano, the bonus balloon and the
+// villain's evil objects, all with faces.
+void snail(cairo_t* cr, double w, double h) {
+  cairo_move_to(cr, w * 0.06, h * 0.86);
+  cairo_curve_to(cr, w * 0.1, h * 0.6, w * 0.3, h * 0.62, w * 0.34, h * 0.7);
+  cairo_line_to(cr, w * 0.94, h * 0.74);
+  cairo_curve_to(cr, w * 0.98, h * 0.9, w * 0.9, h * 0.92, w * 0.06, h * 0.9);
+  cairo_close_path(cr);
+  body(cr, {200, 190, 120}, 1.5, 0, h * 0.6, 0, h);
+  ellipse(cr, w * 0.58, h * 0.5, w * 0.3, h * 0.3);
+  ball(cr, {196, 110, 60}, 1.5, w * 0.58, h * 0.5, w * 0.3);
+  cairo_move_to(cr, w * 0.58, h * 0.5);
+  for (int i = 0; i < 40; ++i) {
+    const double a = i * 0.4, r = w * 0.006 * i;
+    cairo_line_to(cr, w * 0.58 + r * std::cos(a), h * 0.5 + r * std::sin(a));
+  }
+  colour(cr, kInk, 0.8);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  for (double x : {0.12, 0.22}) {
+    cairo_move_to(cr, w * x, h * 0.68);
+    cairo_line_to(cr, w * (x - 0.04), h * 0.42);
+    inkLine(cr, 1.5, kInk);
+    cairo_new_path(cr);
+    eyes(cr, w * (x - 0.04), h * 0.4, w * 0.12, 0);
+  }
+}
+
+void spider(cairo_t* cr, double w, double h) {
+  for (int i = 0; i < 4; ++i)
+    for (double side : {-1.0, 1.0}) {
+      const double a = (0.2 + 0.2 * i) * M_PI;
+      cairo_move_to(cr, w / 2, h * 0.55);
+      cairo_line_to(cr, w / 2 + side * w * 0.3 * std::sin(a), h * 0.55 - h * 0.25 * std::cos(a));
+      cairo_line_to(cr, w / 2 + side * w * 0.46 * std::sin(a), h * 0.62 + h * 0.2 * std::cos(a + 1));
+      inkLine(cr, 2.5, kInk);
+      cairo_new_path(cr);
+    }
+  ellipse(cr, w / 2, h * 0.55, w * 0.24, h * 0.22);
+  ball(cr, {70, 60, 90}, 1.5, w / 2, h * 0.55, w * 0.24);
+  eyes(cr, w / 2, h * 0.5, w * 0.3, 0.4);
+}
+
+void bird(cairo_t* cr, double w, double h) {
+  ellipse(cr, w * 0.5, h * 0.56, w * 0.34, h * 0.32);
+  ball(cr, {240, 120, 70}, 1.5, w * 0.5, h * 0.56, w * 0.34);
+  const double beak[] = {w * 0.78, h * 0.48, w * 0.98, h * 0.54, w * 0.78, h * 0.6};
+  polygon(cr, beak, 3);
+  body(cr, {250, 200, 60}, 1.2, 0, 0, w, h);
+  cairo_move_to(cr, w * 0.3, h * 0.6);
+  cairo_curve_to(cr, w * 0.4, h * 0.45, w * 0.6, h * 0.5, w * 0.55, h * 0.72);
+  cairo_close_path(cr);
+  body(cr, {200, 90, 50}, 1.2, 0, h * 0.45, 0, h * 0.75);
+  eyes(cr, w * 0.62, h * 0.42, w * 0.22, 0.6);
+}
+
+void volcano(cairo_t* cr, double w, double h) {
+  glow(cr, {255, 140, 40}, w / 2, h * 0.2, w * 0.3);
+  const double cone[] = {w * 0.04, h * 0.96, w * 0.38, h * 0.26, w * 0.62, h * 0.26, w * 0.96, h * 0.96};
+  polygon(cr, cone, 4);
+  body(cr, {120, 96, 80}, 1.5, 0, 0, w, h);
+  cairo_move_to(cr, w * 0.38, h * 0.27);
+  cairo_curve_to(cr, w * 0.42, h * 0.5, w * 0.36, h * 0.6, w * 0.4, h * 0.7);
+  cairo_line_to(cr, w * 0.46, h * 0.5);
+  cairo_line_to(cr, w * 0.62, h * 0.27);
+  cairo_close_path(cr);
+  body(cr, {250, 110, 30}, 1, 0, h * 0.26, 0, h * 0.7);
+  eyes(cr, w / 2, h * 0.62, w * 0.26, 0);
+}
+
+// The balloon's cheerful face, over the balloon itself.
+void balloonFace(cairo_t* cr, double w, double h) {
+  eyes(cr, w / 2, h * 0.4, w * 0.34, 0);
+  cairo_arc(cr, w / 2, h * 0.5, w * 0.12, 0.15 * M_PI, 0.85 * M_PI);
+  colour(cr, kInk);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+void heroBody(cairo_t* cr, double w, double h) { hero(cr, w / 2, h * 0.54, std::min(w, h) * 0.62, false); }
+void villainBody(cairo_t* cr, double w, double h) { villain(cr, w / 2, h * 0.6, std::min(w, h) * 0.62); }
+
+// A white glove, open with its fingers spread or closed in a fist.
+void glove(cairo_t* cr, double w, double h, bool open) {
+  const Rgb cloth = {250, 250, 244};
+  if (open)
+    for (int i = 0; i < 4; ++i) {
+      const double a = -0.5 + 0.33 * i;
+      cairo_move_to(cr, w / 2, h * 0.6);
+      cairo_line_to(cr, w / 2 + w * 0.36 * std::sin(a), h * 0.6 - h * 0.42 * std::cos(a));
+      inkLine(cr, w * 0.18, kInk);
+      colour(cr, cloth);
+      cairo_set_line_width(cr, w * 0.13);
+      cairo_stroke(cr);
+    }
+  ellipse(cr, w / 2, h * 0.62, w * 0.28, h * 0.26);
+  ball(cr, cloth, 1.5, w / 2, h * 0.62, w * 0.3);
+  if (!open)
+    for (int i = 0; i < 3; ++i) {
+      cairo_move_to(cr, w * (0.36 + 0.12 * i), h * 0.44);
+      cairo_line_to(cr, w * (0.36 + 0.12 * i), h * 0.58);
+      colour(cr, kInk, 0.7);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    }
+  cairo_rectangle(cr, w * 0.3, h * 0.84, w * 0.4, h * 0.12);
+  body(cr, {220, 60, 50}, 1.2, 0, h * 0.84, 0, h);
+}
+void gloveOpen(cairo_t* cr, double w, double h) { glove(cr, w, h, true); }
+void gloveClosed(cairo_t* cr, double w, double h) { glove(cr, w, h, false); }
+
+// An evil object's face over its innocent look: narrowed eyes and a frown.
+void evilFace(cairo_t* cr, double w, double h) {
+  eyes(cr, w / 2, h * 0.5, w * 0.4, -0.6);
+  for (double side : {-1.0, 1.0}) {
+    const double brow[] = {w / 2 + side * w * 0.04, h * 0.4, w / 2 + side * w * 0.24, h * 0.34, w / 2 + side * w * 0.24, h * 0.4};
+    polygon(cr, brow, 3);
+    colour(cr, kInk);
+    cairo_fill(cr);
+  }
+}
+
+struct CharacterPainter {
+  const char* name;
+  void (*paint)(cairo_t*, double, double);
+  const char* under;  // a level picture drawn first, or null
+};
+const CharacterPainter kCharacters[] = {
+    {"hero.png", heroBody, nullptr},         {"villain.png", villainBody, nullptr},
+    {"snail.png", snail, nullptr},           {"spider.png", spider, nullptr},
+    {"bird.png", bird, nullptr},             {"volcano.png", volcano, nullptr},
+    {"bloatle.png", balloonFace, "balloon.png"},       {"glove_open.png", gloveOpen, nullptr},
+    {"glove_closed.png", gloveClosed, nullptr}, {"evil_lamp.png", evilFace, "evil_lamp.png"},
+    {"evil_pipe.png", evilFace, "spout.png"}, {"evil_valve.png", evilFace, "valve.png"},
+};
+
 }  // namespace
+
+bool paintCharacter(const std::string& name, Canvas& canvas) {
+  for (const CharacterPainter& c : kCharacters)
+    if (name == c.name) {
+      // The skeletons draw their sprites with v running up the picture.
+      cairo_translate(canvas.cr(), 0, canvas.height());
+      cairo_scale(canvas.cr(), 1, -1);
+      if (c.under) paintAtlasPicture("level", c.under, canvas);
+      c.paint(canvas.cr(), canvas.width(), canvas.height());
+      return true;
+    }
+  return false;
+}
 
 bool writeStoryArt(const std::string& out) {
   return writePNG(out + "Cutscene-0.png", storyBegins()) && writePNG(out + "Cutscene-1.png", heroStarts()) &&

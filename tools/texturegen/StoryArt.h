@@ -6,9 +6,14 @@
 
 #include <string>
 
+#include "Draw.h"
+
 namespace ZelvoTools {
 
 // Writes the panels and pictures into `out` (a folder path ending in '/').
 bool writeStoryArt(const std::string& out);
+
+// Paints the characters' sheet picture `name` (a puppet's body or glove); false when unknown.
+bool paintCharacter(const std::string& name, Canvas& canvas);
 
 }  // namespace ZelvoTools

@@ -28,6 +28,7 @@
 #include "Review.h"
 #include "Picture.h"
 #include "SettingsArt.h"
+#include "StoryArt.h"
 #include "TerrainArt.h"
 #include "ShellArt.h"
 
@@ -206,6 +207,14 @@ const Region kHubRegions[] = {
     {"lotw_stars_3.png", 192, 232, 64, 24},
 };
 
+// The puppets' bodies and gloves.
+const Region kCharacterRegions[] = {
+    {"hero.png", 0, 0, 64, 64},         {"villain.png", 64, 0, 64, 64},     {"snail.png", 128, 0, 64, 64},
+    {"spider.png", 192, 0, 64, 64},     {"bird.png", 256, 0, 64, 64},       {"volcano.png", 320, 0, 64, 64},
+    {"bloatle.png", 384, 0, 64, 64},    {"evil_lamp.png", 448, 0, 64, 64},  {"evil_pipe.png", 0, 64, 64, 64},
+    {"evil_valve.png", 64, 64, 64, 64}, {"glove_open.png", 128, 64, 48, 48}, {"glove_closed.png", 176, 64, 48, 48},
+};
+
 // The hub's torch flames, one frame each.
 const Region kTorchRegions[] = {
     {"torch_1.png", 0, 0, 16, 32},
@@ -231,6 +240,8 @@ const Atlas kAtlases[] = {
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
     {"character_christmas", "/Zelvo/Textures/", 256, 256, kHubRegions,
      sizeof(kHubRegions) / sizeof(kHubRegions[0])},
+    {"characters_atlas", "/Zelvo/Textures/Characters/", 512, 128, kCharacterRegions,
+     sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
     {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
      sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };
@@ -243,7 +254,10 @@ Picture atlasSheet(const Atlas& atlas) {
     Picture drawn(r.w, r.h);
     if (!interface || !ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
       ZelvoTools::Canvas canvas(r.w, r.h);
-      if (!ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas))
+      const bool painted = atlas.regions == kCharacterRegions
+                               ? ZelvoTools::paintCharacter(r.name, canvas)
+                               : ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas);
+      if (!painted)
         std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);
       drawn = canvas.picture();
     }
