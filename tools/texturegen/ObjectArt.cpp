@@ -696,8 +696,8 @@ void rayEmitter(cairo_t* cr, double w, double h) { rayEmitterPicture(cr, w, h, f
 void rayEmitterOn(cairo_t* cr, double w, double h) { rayEmitterPicture(cr, w, h, true); }
 
 // Portal chain.
-void portalFrame(cairo_t* cr, double w, double h) {
-  // A stone archway with a swirl of light between its pillars: the level's way out.
+// The light between the portal's pillars.
+void portalSwirl(cairo_t* cr, double w, double h) {
   const double o = ink(w, h) * 0.8;
   cairo_save(cr);
   ellipse(cr, w / 2, h * 0.55, w * 0.3, h * 0.4);
@@ -716,6 +716,11 @@ void portalFrame(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
   }
   cairo_restore(cr);
+}
+
+// The stone archway round it, with its green lamp on top.
+void portalArch(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h) * 0.8;
   cairo_new_sub_path(cr);
   cairo_arc(cr, w / 2, h * 0.55, w * 0.42, M_PI, 2 * M_PI);
   cairo_line_to(cr, w * 0.92, h * 0.96);
@@ -742,6 +747,12 @@ void portalFrame(cairo_t* cr, double w, double h) {
   cairo_stroke(cr);
   ellipse(cr, w / 2, h * 0.1, w * 0.05, w * 0.05);
   ball(cr, {120, 250, 160}, o, w / 2, h * 0.1, w * 0.05);
+}
+
+// A stone archway with a swirl of light between its pillars: the level's way out.
+void portalFrame(cairo_t* cr, double w, double h) {
+  portalSwirl(cr, w, h);
+  portalArch(cr, w, h);
 }
 
 void portalBeam(cairo_t* cr, double w, double h) {
@@ -1051,6 +1062,8 @@ const Entry kPainters[] = {
     {"ray_emitter.png", rayEmitter},
     {"ray_emitter_on.png", rayEmitterOn},
     {"portal_frame.png", portalFrame},
+    {"portal_back_v3_01.png", portalSwirl},
+    {"portal_front_v3_01.png", portalArch},
     {"portal_beam.png", portalBeam},
     {"mirror.png", mirror},
     {"door_closed.png", doorClosed},

@@ -115,7 +115,8 @@ const int kAtlasHeight = 128;
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
 // drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
 // star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
-// its button, and an icicle.
+// its button, and an icicle; then a fan's blades, a floater, a water balloon, hot and cold balls,
+// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64},
     {"wood_plug.png", 64, 0, 64, 32},
@@ -445,8 +446,8 @@ bool writeBubbles(const std::string& out) {
   return true;
 }
 
-// The picture story's panels: a plain picture with a band across its top quarter, so that a test
-// sees which panel is on show and which way up.
+// Test patterns for the picture story's own tests: a plain picture with a band across its top
+// quarter, so that a test sees which panel is on show and which way up.
 struct ComicPanel {
   const char* name;
   int r, g, b;
@@ -557,12 +558,13 @@ bool writeEffectTextures(const std::string& out) {
 
 // The portal's two layers live outside the game's own folder, under the content root.
 bool writePortalTextures(const std::string& contentRoot) {
-  return writePNG(contentRoot + "portal_back_v3_01.png", tintedBlob(90, 60, 140)) &&
-         writePNG(contentRoot + "portal_front_v3_01.png", tintedBlob(200, 170, 255));
+  for (const char* layer : {"portal_back_v3_01.png", "portal_front_v3_01.png"})
+    if (!writePNG(contentRoot + layer, ZelvoTools::paintedPicture(layer, 128, 128))) return false;
+  return true;
 }
 
-// The gadget transition's pieces, each a plain shape in one colour, sized to the aspect the
-// transition draws it at.
+// The gadget transition's pieces, each a shape lit from the top left and ringed in ink, sized to
+// the aspect the transition draws it at.
 enum OrbShape { OS_UpperHalfDisc, OS_LowerHalfDisc, OS_Bar, OS_Keyhole };
 struct OrbPiece {
   const char* name;
