@@ -259,10 +259,7 @@ void underground(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, double ro
 
 // Panel 0, the long one the camera pans down: the sunny surface, the ground in cross-section,
 // a tunnel the water must take, and far below the hero beside the seeds that wait for it.
-Picture storyBegins() {
-  const int w = 640, h = 1920;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void storyBegins(cairo_t* cr, double w, double h) {
   surface(cr, w, h, 420);
   earth(cr, w, 440, h, 3);
   cairo_rectangle(cr, 0, 1200, w, h - 1200);
@@ -279,15 +276,10 @@ Picture storyBegins() {
   waterStream(cr, w * 0.7, 900, w * 0.45, 1420, 20, kWaterBlue);
   hero(cr, w * 0.32, 1660, 150, false);
   for (int i = 0; i < 3; ++i) seed(cr, w * (0.58 + 0.12 * i), 1740 - 30 * (i % 2), 70, false, false);
-  c.grain(0.04, 1);
-  return c.picture();
 }
 
 // Panel 1: the hero, sleeves up: "let's get this water flowing!"
-Picture heroStarts() {
-  const int w = kPanelWidth, h = kPanelHeight;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void heroStarts(cairo_t* cr, double w, double h) {
   underground(cr, w, h, {60, 40, 28}, {110, 74, 46}, 220, 760, 5);
   pipe(cr, w * 0.75, 0, w * 0.75, 340, 40, {150, 160, 176});
   waterStream(cr, w * 0.75, 340, w * 0.7, 760, 26, kWaterBlue);
@@ -298,15 +290,10 @@ Picture heroStarts() {
     ellipse(cr, 110 + i * 70, 305, 18, 18);
     ball(cr, kWaterBlue, 2, 110 + i * 70, 305, 18);
   }
-  c.grain(0.04, 2);
-  return c.picture();
 }
 
 // Panel 2: the villain leans out of his purple pipe: "Not if I have anything to say about it."
-Picture villainReplies() {
-  const int w = kPanelWidth, h = kPanelHeight;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void villainReplies(cairo_t* cr, double w, double h) {
   fillRect(cr, 0, 0, w, h, {40, 20, 50}, {90, 50, 100});
   for (int i = 0; i < 12; ++i) glow(cr, kOoze, w * hash01(i, 1, 7), h * hash01(i, 2, 7), 30, 0.35);
   pipe(cr, -40, 520, w * 0.55, 520, 150, {96, 60, 110});
@@ -317,15 +304,10 @@ Picture villainReplies() {
   const double bolt[] = {400, 120, 370, 160, 395, 160, 365, 200, 420, 150, 395, 150};
   polygon(cr, bolt, 6);
   body(cr, {255, 200, 40}, 2, 360, 120, 420, 200);
-  c.grain(0.05, 3);
-  return c.picture();
 }
 
 // Panel 3: the villain pours ooze into the pipes; the seeds below cower.
-Picture oozeInPipes() {
-  const int w = kPanelWidth, h = kPanelHeight;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void oozeInPipes(cairo_t* cr, double w, double h) {
   underground(cr, w, h, {50, 32, 24}, {96, 64, 40}, 0, 640, 8);
   pipe(cr, w * 0.15, 260, w * 0.85, 260, 46, {150, 160, 176});
   pipe(cr, w * 0.85, 260, w * 0.85, 560, 46, {150, 160, 176});
@@ -342,15 +324,10 @@ Picture oozeInPipes() {
     colour(cr, shade(kOoze, 1.3), 0.8);
     cairo_fill(cr);
   }
-  c.grain(0.05, 4);
-  return c.picture();
 }
 
 // Panel 4: the ground shakes; rocks fall and the tunnel cracks open.
-Picture quake() {
-  const int w = kPanelWidth, h = kPanelHeight;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void quake(cairo_t* cr, double w, double h) {
   underground(cr, w, h, {80, 50, 30}, {40, 26, 18}, 300, 620, 9);
   for (int i = 0; i < 7; ++i) {
     double x = w * (0.1 + 0.13 * i), y = 300;
@@ -380,16 +357,11 @@ Picture quake() {
   colour(cr, {255, 230, 120});
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
-  c.grain(0.05, 5);
-  return c.picture();
 }
 
 // Panel 5 (its corners shown close up after it): the seeds saved, full and glowing, round the
 // cheering hero: "Every drop where it belongs!"
-Picture rescue() {
-  const int w = kPanelWidth, h = kPanelHeight;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void rescue(cairo_t* cr, double w, double h) {
   underground(cr, w, h, {70, 50, 36}, {120, 84, 52}, 180, 780, 11);
   pool(cr, w * 0.5, 790, 520, 90, kWaterBlue);
   hero(cr, w * 0.5, 560, 240, true);
@@ -401,8 +373,6 @@ Picture rescue() {
     const double x = w * hash01(i, 1, 13), y = 200 + 500 * hash01(i, 2, 13);
     glow(cr, {255, 250, 200}, x, y, 16);
   }
-  c.grain(0.04, 6);
-  return c.picture();
 }
 
 // The hint book's tutorial pictures: what each power-up does, shown on a patch of level.
@@ -411,10 +381,7 @@ void levelPatch(cairo_t* cr, double w, double h) {
   earth(cr, w, h * 0.7, h, 14);
 }
 
-Picture tutVacuum() {
-  const int w = 256, h = 384;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void tutVacuum(cairo_t* cr, double w, double h) {
   levelPatch(cr, w, h);
   pool(cr, w * 0.5, h * 0.72, w * 0.8, 50, kOoze);
   roundRect(cr, w * 0.3, h * 0.1, w * 0.4, h * 0.2, 16);
@@ -433,13 +400,9 @@ Picture tutVacuum() {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   }
-  return c.picture();
 }
 
-Picture tutDropper() {
-  const int w = 256, h = 384;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void tutDropper(cairo_t* cr, double w, double h) {
   levelPatch(cr, w, h);
   pipe(cr, w * 0.15, h * 0.5, w * 0.85, h * 0.5, 26, {150, 160, 176});
   cairo_move_to(cr, w * 0.15, h * 0.5);
@@ -457,13 +420,9 @@ Picture tutDropper() {
                           w * 0.5, h * 0.42, w * 0.5 - 26, h * 0.36, w * 0.5 - 14, h * 0.36};
   polygon(cr, arrow, 7);
   body(cr, {255, 220, 60}, 2.5, 0, h * 0.3, 0, h * 0.42);
-  return c.picture();
 }
 
-Picture tutAbsorber() {
-  const int w = 256, h = 384;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void tutAbsorber(cairo_t* cr, double w, double h) {
   levelPatch(cr, w, h);
   glow(cr, {150, 255, 150}, w * 0.5, h * 0.55, w * 0.45);
   const double shieldShape[] = {w * 0.22, h * 0.35, w * 0.78, h * 0.35, w * 0.78, h * 0.55, w * 0.5, h * 0.78, w * 0.22, h * 0.55};
@@ -477,13 +436,9 @@ Picture tutAbsorber() {
     cairo_curve_to(cr, x - 10, y + 12, x - 12, y, x, y - 14);
     body(cr, kOoze, 2, x - 10, y - 14, x + 10, y + 12);
   }
-  return c.picture();
 }
 
-Picture tutHint() {
-  const int w = 256, h = 384;
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+void tutHint(cairo_t* cr, double w, double h) {
   levelPatch(cr, w, h);
   earth(cr, w, h * 0.3, h * 0.7, 15);
   cairo_move_to(cr, w * 0.2, h * 0.3);
@@ -502,7 +457,6 @@ Picture tutHint() {
   glow(cr, {255, 250, 180}, w * 0.5, h * 0.12, 60, 0.6);
   roundRect(cr, w * 0.5 - 14, h * 0.12 + 26, 28, 16, 4);
   body(cr, {150, 150, 160}, 2.5, 0, 0, 0, h * 0.2);
-  return c.picture();
 }
 
 // The puppet show's layers: sky, and two skylines clear above their edge.
@@ -665,6 +619,27 @@ const CharacterPainter kCharacters[] = {
     {"evil_pipe.png", evilFace, "spout.png"}, {"evil_valve.png", evilFace, "valve.png"},
 };
 
+// Each picture of the story, drawn at its size, with its grain.
+struct Scene {
+  const char* name;
+  int width, height;
+  void (*paint)(cairo_t*, double, double);
+  double grain;
+  uint32_t seed;
+};
+const Scene kScenes[] = {
+    {"Cutscene-0.png", kPanelWidth, 2 * kPanelHeight, storyBegins, 0.04, 1},
+    {"Cutscene-1.png", kPanelWidth, kPanelHeight, heroStarts, 0.04, 2},
+    {"Cutscene-2.png", kPanelWidth, kPanelHeight, villainReplies, 0.05, 3},
+    {"Cutscene-3.png", kPanelWidth, kPanelHeight, oozeInPipes, 0.05, 4},
+    {"Cutscene-4.png", kPanelWidth, kPanelHeight, quake, 0.05, 5},
+    {"Cutscene-5.png", kPanelWidth, kPanelHeight, rescue, 0.04, 6},
+    {"UI_Powerup_Tut_Pic_Vacuum.png", 256, 384, tutVacuum, 0, 0},
+    {"UI_Powerup_Tut_Pic_Dropper.png", 256, 384, tutDropper, 0, 0},
+    {"UI_Powerup_Tut_Pic_Absorber.png", 256, 384, tutAbsorber, 0, 0},
+    {"UI_Powerup_Tut_Pic_hint.png", 256, 384, tutHint, 0, 0},
+};
+
 }  // namespace
 
 bool paintCharacter(const std::string& name, Canvas& canvas) {
@@ -681,13 +656,13 @@ bool paintCharacter(const std::string& name, Canvas& canvas) {
 }
 
 bool writeStoryArt(const std::string& out) {
-  return writePNG(out + "Cutscene-0.png", storyBegins()) && writePNG(out + "Cutscene-1.png", heroStarts()) &&
-         writePNG(out + "Cutscene-2.png", villainReplies()) && writePNG(out + "Cutscene-3.png", oozeInPipes()) &&
-         writePNG(out + "Cutscene-4.png", quake()) && writePNG(out + "Cutscene-5.png", rescue()) &&
-         writePNG(out + "UI_Powerup_Tut_Pic_Vacuum.png", tutVacuum()) &&
-         writePNG(out + "UI_Powerup_Tut_Pic_Dropper.png", tutDropper()) &&
-         writePNG(out + "UI_Powerup_Tut_Pic_Absorber.png", tutAbsorber()) &&
-         writePNG(out + "UI_Powerup_Tut_Pic_hint.png", tutHint()) && writePNG(out + "puppet_sky.png", puppetSky()) &&
+  for (const Scene& scene : kScenes) {
+    Canvas c(scene.width, scene.height);
+    scene.paint(c.cr(), scene.width, scene.height);
+    if (scene.grain > 0) c.grain(scene.grain, scene.seed);
+    if (!writePNG(out + scene.name, c.picture())) return false;
+  }
+  return writePNG(out + "puppet_sky.png", puppetSky()) &&
          writePNG(out + "puppet_hills.png", puppetLayer(kGrass, 0.5, 2, 31)) &&
          writePNG(out + "puppet_rocks.png", puppetLayer({120, 100, 80}, 0.7, 5, 32));
 }
