@@ -739,8 +739,10 @@ int main(int argc, char** argv) {
     std::error_code error;
     const fs::path scratch = fs::temp_directory_path(error) / ("zelvo_texturegen_sheet_" + std::to_string(getpid()));
     fs::create_directories(scratch / "Shell", error);
+    if (!error) fs::create_directories(scratch / "root", error);
     ZelvoTools::recordWritten(true);
-    const bool ok = !error && writeAll(scratch.string(), nullptr) && ZelvoTools::writeContactSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    const bool ok = !error && writeAll(scratch.string(), (scratch / "root").string().c_str()) &&
+                    ZelvoTools::writeContactSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     fs::remove_all(scratch, error);
     if (!ok) std::fprintf(stderr, "texturegen: cannot draw the contact sheet into %s\n", argv[2]);
     return ok ? 0 : 1;
