@@ -29,8 +29,14 @@ struct Rgb {
   int r, g, b;
 };
 
-const Rgb kDirt = {150, 100, 55}, kWood = {170, 110, 60}, kRock = {120, 120, 130}, kIce = {170, 215, 240};
-const Rgb kBackdrop = {60, 45, 35}, kWhite = {255, 255, 255};
+// The material pictures and the backdrop are drawn with grain, pebbles and strata, so each figure
+// is what the shipped picture shows at that pixel of the test's frame.
+const Rgb kDirt = {139, 115, 92}, kWood = {153, 101, 52}, kRock = {107, 106, 110}, kIce = {166, 207, 235};
+const Rgb kBackdrop = {55, 42, 34}, kWhite = {255, 255, 255};
+// Dirt at (37, 24) and (10, 10), and the backdrop at (1, 62), (10, 10), (9, 9) and (31, 41).
+const Rgb kDirtRight = {145, 97, 54}, kDirtCorner = {147, 99, 55};
+const Rgb kBackdropLow = {59, 46, 36}, kBackdropCorner = {76, 58, 46}, kBackdropNine = {71, 54, 43},
+          kBackdropWater = {70, 53, 42};
 
 class WorldDrawTest : public ZelvoTest::WorldPaintTest {
 protected:
@@ -106,7 +112,7 @@ TEST_F(WorldDrawTest, EachMaterialShowsItsPictureOverTheBackdrop) {
   EXPECT_TRUE(near(image, 49, 49, kRock));
   // The backdrop lies behind the terrain and shows only where there is none.
   EXPECT_TRUE(near(image, 30, 30, kBackdrop));
-  EXPECT_TRUE(near(image, 1, 62, kBackdrop));
+  EXPECT_TRUE(near(image, 1, 62, kBackdropLow));
 }
 
 TEST_F(WorldDrawTest, DirtIsDarkerUnderTheShiftedRockSilhouette) {
@@ -115,9 +121,11 @@ TEST_F(WorldDrawTest, DirtIsDarkerUnderTheShiftedRockSilhouette) {
   setUpTerrain();
   const Image image = frame();
   // The shadow reaches about two cells to the right of the rock; dirt beyond keeps its picture.
-  const Rgb shaded = {kDirt.r * 140 / 255, kDirt.g * 140 / 255, kDirt.b * 140 / 255};
+  // The dirt picture at (29, 24) is about 137, 91, 51; the shadow keeps 140/255 of it.
+  const Rgb bare = {137, 91, 51};
+  const Rgb shaded = {bare.r * 140 / 255, bare.g * 140 / 255, bare.b * 140 / 255};
   EXPECT_TRUE(near(image, 29, 24, shaded, 6));
-  EXPECT_TRUE(near(image, 37, 24, kDirt));
+  EXPECT_TRUE(near(image, 37, 24, kDirtRight));
 }
 
 TEST_F(WorldDrawTest, FlagsZeroKeepBackdropEffectsAndGridSprites) {
@@ -141,7 +149,7 @@ TEST_F(WorldDrawTest, FlagsZeroKeepBackdropEffectsAndGridSprites) {
     int flags;
     Rgb terrain;
   };
-  for (const Case& c : {Case{0, kBackdrop}, Case{31, kDirt}}) {
+  for (const Case& c : {Case{0, kBackdropCorner}, Case{31, kDirtCorner}}) {
     const Image image = frame(c.flags);
     EXPECT_TRUE(near(image, 10, 10, c.terrain)) << "flags " << c.flags;
     EXPECT_TRUE(near(image, 30, 30, kBackdrop)) << "flags " << c.flags;
@@ -287,7 +295,7 @@ TEST_F(WorldDrawTest, MissingTexturesLeaveTheirMaterialUndrawn) {
   world().mMaterialTextures[ZC::MT_DIRT - 1] = Orvane::SharedPtr<Orvane::Texture>();
   world().mMaterialOutlineTextures[ZC::MT_ICE] = Orvane::SharedPtr<Orvane::Texture>();
   const Image image = frame();
-  EXPECT_TRUE(near(image, 9, 9, kBackdrop));
+  EXPECT_TRUE(near(image, 9, 9, kBackdropNine));
   EXPECT_TRUE(near(image, 49, 9, kIce));
 }
 
@@ -351,7 +359,7 @@ TEST_F(WorldDrawTest, TheFluidsStageDrawsTheWaterOnBothKindsOfPath) {
       EXPECT_GE(p[2], water.b - 18);
       EXPECT_GT(p[0] + p[1] + p[2], water.r + water.g + water.b + 30);
     }
-    EXPECT_TRUE(near(frame(31 & ~2), 31, 41, kBackdrop)) << "targets " << targets;
+    EXPECT_TRUE(near(frame(31 & ~2), 31, 41, kBackdropWater)) << "targets " << targets;
   }
   Orvane::ScreenCoord::sScreenSize = screen;
 }

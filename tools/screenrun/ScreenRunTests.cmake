@@ -4,9 +4,9 @@ set_tests_properties(screenrun.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: z
 add_test(NAME screenrun.backdrop
   COMMAND zelvo_screenrun --push 519 --frames 3 --probe 176,208 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-519.png)
 set_tests_properties(screenrun.backdrop PROPERTIES
-  PASS_REGULAR_EXPRESSION "stack: 519\nsettled\npixel 176,208: 55 110 175 255")
+  PASS_REGULAR_EXPRESSION "stack: 519\nsettled\npixel 176,208: 74 123 181 255")
 add_test(NAME screenrun.gadget COMMAND zelvo_screenrun --push 519,534 --transition 6 --frames 20 --probe 150,12)
-set_tests_properties(screenrun.gadget PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 534\ntransitioning\npixel 150,12: 90 170 200 255")
+set_tests_properties(screenrun.gadget PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 534\ntransitioning\npixel 150,12: 113 181 207 255")
 add_test(NAME screenrun.refuses.unknown-screen COMMAND zelvo_screenrun --push 519,499 --frames 2)
 set_tests_properties(screenrun.refuses.unknown-screen PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519\n")
 add_test(NAME screenrun.refuses.bad-ids COMMAND zelvo_screenrun --push 519,x)
@@ -14,7 +14,7 @@ set_tests_properties(screenrun.refuses.bad-ids PROPERTIES WILL_FAIL TRUE)
 # The rating dialogue grown to its full panel, and a property list that is no list.
 add_test(NAME screenrun.dialogue
   COMMAND zelvo_screenrun --push 506 --props DialogueType=3,Header=Rate,ID=-4 --frames 40 --probe 160,240)
-set_tests_properties(screenrun.dialogue PROPERTIES PASS_REGULAR_EXPRESSION "stack: 506\nsettled\npixel 160,240: 230 220 190 255")
+set_tests_properties(screenrun.dialogue PROPERTIES PASS_REGULAR_EXPRESSION "stack: 506\nsettled\npixel 160,240: 213 202 173 255")
 add_test(NAME screenrun.refuses.bad-props COMMAND zelvo_screenrun --push 506 --props =3)
 set_tests_properties(screenrun.refuses.bad-props PROPERTIES WILL_FAIL TRUE)
 # A banner over the backdrop, grown to its full size, with the download indicator spinning.
@@ -27,7 +27,7 @@ set_tests_properties(screenrun.notify PROPERTIES
 add_test(NAME screenrun.list
   COMMAND zelvo_screenrun --list 2x12 --push 519,525 --props NextScreen=990,BonusLevelType=1 --frames 30
           --probe 40,150 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-525.png)
-set_tests_properties(screenrun.list PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 525 990\nsettled\npixel 40,150: 40 80 150 255")
+set_tests_properties(screenrun.list PROPERTIES PASS_REGULAR_EXPRESSION "stack: 519 525 990\nsettled\npixel 40,150: 37 71 129 255")
 add_test(NAME screenrun.refuses.bad-list COMMAND zelvo_screenrun --push 525 --list 2x)
 set_tests_properties(screenrun.refuses.bad-list PROPERTIES WILL_FAIL TRUE)
 # Prefill, then magnet, bought together on a ready level: placed in buying order at 0.3 and 0.7 of
@@ -92,17 +92,17 @@ set_tests_properties(screenrun.worldselect PROPERTIES PASS_REGULAR_EXPRESSION "s
 # The hub over the backdrop from the shipped database: its two storyline cards and the weekly panel,
 # the first card's play button under the probe.
 add_test(NAME screenrun.hub
-  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --probe 233,232
+  COMMAND zelvo_screenrun --gamedb --push 519,515 --frames 30 --probe 200,232
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-515.png)
 set_tests_properties(screenrun.hub PROPERTIES PASS_REGULAR_EXPRESSION
-  "stack: 519 515\nsettled\npixel 233,232: [5-7][0-9] 1[5-8][0-9] [6-9][0-9] 2[0-9][0-9]"
+  "stack: 519 515\nsettled\npixel 200,232: [6-9][0-9] 1[6-9][0-9] [7-9][0-9] 255"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The main menu's first load run to its end over the shipped database; after the drop the play
 # button stands under the probe.
 add_test(NAME screenrun.mainmenu
   COMMAND zelvo_screenrun --gamedb --push 518 --props FirstLoad=1 --frames 200 --probe 95,173
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-518.png)
-set_tests_properties(screenrun.mainmenu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 518\nsettled\npixel 95,173: 70 160 90 255"
+set_tests_properties(screenrun.mainmenu PROPERTIES PASS_REGULAR_EXPRESSION "stack: 518\nsettled\npixel 95,173: 94 172 111 255"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The settings family on its backdrop with the shipped database: the options, the profile, the
 # reset confirmation and the language picker.
@@ -147,7 +147,7 @@ set_tests_properties(screenrun.achievements screenrun.collectibles screenrun.cha
 # The demo offer with its widgets in place over the panel.
 add_test(NAME screenrun.demo
   COMMAND zelvo_screenrun --push 533 --frames 40 --probe 160,240 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-533.png)
-set_tests_properties(screenrun.demo PROPERTIES PASS_REGULAR_EXPRESSION "stack: 533\nsettled\npixel 160,240: 230 220 190 255"
+set_tests_properties(screenrun.demo PROPERTIES PASS_REGULAR_EXPRESSION "stack: 533\nsettled\npixel 160,240: 213 202 173 255"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 # The developer screens: the debug menu slid in with its version line, and the two test screens.
 add_test(NAME screenrun.debug_menu

@@ -8,9 +8,8 @@
 
 namespace ZelvoTools {
 
-typedef bool (*PictureWriter)(const std::string& path, const Picture& picture);
 
 // False when a picture cannot be written into folder; webp writes the ".webp" ones.
-bool writeCutsceneArt(const std::string& folder, PictureWriter webp);
+bool writeCutsceneArt(const std::string& folder);
 
 }  // namespace ZelvoTools

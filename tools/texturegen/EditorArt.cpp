@@ -1,5 +1,6 @@
 #include "EditorArt.h"
 
+#include "Draw.h"
 #include <cmath>
 
 namespace ZelvoTools {
@@ -55,12 +56,12 @@ Picture irisBlade() {
 
 }  // namespace
 
-bool writeEditorArt(const std::string& folder, PictureWriter webp) {
-  return webp(folder + "editor_snap_on.webp", snapButton(true)) &&
-         webp(folder + "editor_snap_off.webp", snapButton(false)) &&
-         webp(folder + "editor_rotationlock_on.webp", lockButton(true)) &&
-         webp(folder + "editor_rotationlock_off.webp", lockButton(false)) &&
-         webp(folder + "ui_iris.webp", irisBlade());
+bool writeEditorArt(const std::string& folder) {
+  return writeWebP(folder + "editor_snap_on.webp", snapButton(true)) &&
+         writeWebP(folder + "editor_snap_off.webp", snapButton(false)) &&
+         writeWebP(folder + "editor_rotationlock_on.webp", lockButton(true)) &&
+         writeWebP(folder + "editor_rotationlock_off.webp", lockButton(false)) &&
+         writeWebP(folder + "ui_iris.webp", lit(irisBlade()));
 }
 
 }  // namespace ZelvoTools

@@ -1,5 +1,6 @@
 #include "GalleryArt.h"
 
+#include "Draw.h"
 #include <cmath>
 
 namespace ZelvoTools {
@@ -66,14 +67,14 @@ bool writeTinted(const std::string& folder, const Tinted* pictures, size_t count
 
 }  // namespace
 
-bool writeGalleryArt(const std::string& folder, PictureWriter webp) {
+bool writeGalleryArt(const std::string& folder) {
   const size_t achievements = sizeof(kAchievementPictures) / sizeof(kAchievementPictures[0]);
   const size_t collectibles = sizeof(kCollectiblePictures) / sizeof(kCollectiblePictures[0]);
   return writeTinted(folder, kAchievementPictures, achievements, true) &&
          writeTinted(folder, kCollectiblePictures, collectibles, false) &&
          writePNG(folder + "ach_separator.png", plate(64, 8, 90, 80, 120)) &&
-         webp(folder + "vroon_challenge_panel.webp", plate(64, 32, 60, 120, 70)) &&
-         webp(folder + "vroon_badge_challenge_unlocked.webp", medal(48, 90, 230, 110)) &&
+         writeWebP(folder + "vroon_challenge_panel.webp", lit(plate(64, 32, 60, 120, 70))) &&
+         writeWebP(folder + "vroon_badge_challenge_unlocked.webp", medal(48, 90, 230, 110)) &&
          writePNG(folder + "vroon_ui_lev_icon_0_bloatle.png", medal(64, 120, 170, 120)) &&
          writePNG(folder + "vroon_ui_lev_icon_1_bloatle.png", medal(64, 250, 210, 60));
 }

@@ -8,10 +8,9 @@
 
 namespace ZelvoTools {
 
-typedef bool (*PictureWriter)(const std::string& path, const Picture& picture);
 
 // False when a picture cannot be written into folder (which must exist); webp writes the
 // pictures the game asks for as ".webp".
-bool writeGalleryArt(const std::string& folder, PictureWriter webp);
+bool writeGalleryArt(const std::string& folder);
 
 }  // namespace ZelvoTools

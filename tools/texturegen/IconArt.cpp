@@ -221,6 +221,7 @@ std::vector<Layer> emptyStar(float w, float h) {
 
 std::vector<Layer> pauseButton(float w, float h) {
   return {{box(3, 3, w - 3, h - 3, w * 0.18f), {220, 180, 40}, true},
+          {box(w * 0.12f, h * 0.1f, w * 0.88f, h * 0.42f, w * 0.12f), {236, 204, 90}, false},
           {box(w * 0.32f, h * 0.27f, w * 0.44f, h * 0.73f, 2), kInk, false},
           {box(w * 0.56f, h * 0.27f, w * 0.68f, h * 0.73f, 2), kInk, false}};
 }

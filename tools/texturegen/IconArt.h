@@ -2,7 +2,7 @@
 // a full pipe, a shield, a coin, a duck, a boot, a clock, a gear) and the hub's storyline cards
 // (the hero and the villain), drawn as flat outlined shapes in the game's palette; and the
 // interface sheet's pictures that must read as what they are: the stars, the pause button and the tutorial's
-// hand (the play square stays flat, since the puppets' bodies are made of it).
+// hand.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "LevelEditorArt.h"
 
+#include "Draw.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -34,8 +35,8 @@ Picture line() {
 
 }  // namespace
 
-bool writeLevelEditorArt(const std::string& folder, PictureWriter webp) {
-  return writePNG(folder + "bg.png", backdrop()) && webp(folder + "editor_line.webp", line());
+bool writeLevelEditorArt(const std::string& folder) {
+  return writePNG(folder + "bg.png", lit(backdrop())) && writeWebP(folder + "editor_line.webp", line());
 }
 
 }  // namespace ZelvoTools

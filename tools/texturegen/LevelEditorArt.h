@@ -9,6 +9,6 @@
 namespace ZelvoTools {
 
 // False when a picture cannot be written into folder (which must exist).
-bool writeLevelEditorArt(const std::string& folder, PictureWriter webp);
+bool writeLevelEditorArt(const std::string& folder);
 
 }  // namespace ZelvoTools

@@ -1,7 +1,6 @@
-// An RGBA picture the texture tools draw into, and its PNG writer.
+// An RGBA picture the texture tools draw into, its PNG and WebP writers, and the record of every
+// picture written, which the contact sheet lays out.
 #pragma once
-
-#include <stb/stb_image_write.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +21,23 @@ struct Picture {
     p[2] = uint8_t(b);
     p[3] = uint8_t(a);
   }
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-inline bool writePNG(const std::string& path, const Picture& p) {
-  return stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) != 0;
-}
+typedef bool (*PictureWriter)(const std::string& path, const Picture& picture);
+
+bool writePNG(const std::string& path, const Picture& p);
+// Lossless, keeping the colour under transparent pixels (premultiplication happens at load).
+bool writeWebP(const std::string& path, const Picture& p);
+
+// Pictures written so far, by file name, when recording is on (the contact sheet turns it on).
+struct Written {
+  std::string name;
+  Picture picture;
+};
+void recordWritten(bool on);
+const std::vector<Written>& written();
+// Notes a picture that is drawn but not written as a file of its own (an atlas region).
+void noteWritten(const std::string& name, const Picture& p);
 
 }  // namespace ZelvoTools

@@ -1,5 +1,6 @@
 #include "SettingsArt.h"
 
+#include "Draw.h"
 #include <cmath>
 
 #include "Picture.h"
@@ -8,9 +9,6 @@ namespace ZelvoTools {
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
 
 // A rounded button face: a light rim, the body colour darkening towards the bottom.
 Picture bigButton(Rgb body, bool pressed) {
@@ -61,11 +59,11 @@ bool writeSettingsArt(const std::string& folder) {
          writePNG(folder + "UI_btn_big_on_pressed.png", bigButton(on, true)) &&
          writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false)) &&
          writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true)) &&
-         writePNG(folder + "KTB_UI_lg_english.png", languagePicture({30, 60, 140}, {220, 40, 50}, M_Cross)) &&
+         writePNG(folder + "KTB_UI_lg_english.png", lit(languagePicture({30, 60, 140}, {220, 40, 50}, M_Cross))) &&
          writePNG(folder + "KTB_UI_lg_chinese_simp.png",
-                  languagePicture({200, 30, 30}, {250, 210, 40}, M_Square)) &&
+                  lit(languagePicture({200, 30, 30}, {250, 210, 40}, M_Square))) &&
          writePNG(folder + "KTB_UI_lg_chinese_trad.png",
-                  languagePicture({200, 30, 30}, {250, 210, 40}, M_Ring));
+                  lit(languagePicture({200, 30, 30}, {250, 210, 40}, M_Ring)));
 }
 
 }  // namespace ZelvoTools

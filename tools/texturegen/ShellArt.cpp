@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Draw.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -159,8 +160,8 @@ Picture characterHead() {
 bool writeShellArt(const std::string& folder) {
   const std::string out = folder + "/";
   return writePNG(out + "UI_weibo_bg_all.png", panel()) &&
-         writePNG(out + "UI_weibo_dialog_iPad.png", textFrame()) &&
-         writePNG(out + "Weibo_dialog_small.png", counterBubble()) &&
+         writePNG(out + "UI_weibo_dialog_iPad.png", lit(textFrame())) &&
+         writePNG(out + "Weibo_dialog_small.png", lit(counterBubble())) &&
          writePNG(out + "UI_common_back_pressed.png", backButton()) &&
          writePNG(out + "weibo_send_normal.png", sendButton(Colour{0.94f, 0.51f, 0.12f, 1})) &&
          writePNG(out + "weibo_send_pressed.png", sendButton(Colour{0.70f, 0.36f, 0.08f, 1})) &&

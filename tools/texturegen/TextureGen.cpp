@@ -5,56 +5,38 @@
 // and pictures, the level backdrop, the fluids' bubbles, the panels of the picture story, the menu
 // tiles, the gadget transition's orb pieces, the overlay's busy indicator and voice-over bar, and
 // a star seed's fill tile and light ring; and the shell's own interface art in "Shell/".
-#include <webp/encode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CutsceneArt.h"
+#include "Draw.h"
 #include "EarthquakeArt.h"
 #include "EditorArt.h"
 #include "GalleryArt.h"
 #include "IconArt.h"
 #include "LevelEditorArt.h"
 #include "LevelSelectArt.h"
+#include "ObjectArt.h"
+#include "Review.h"
 #include "Picture.h"
 #include "SettingsArt.h"
+#include "StoryArt.h"
+#include "TerrainArt.h"
 #include "ShellArt.h"
 
 namespace {
 
 using ZelvoTools::Picture;
 using ZelvoTools::writePNG;
-
-// Lossless, keeping the colour under transparent pixels (premultiplication happens at load).
-bool writeWebP(const std::string& path, const Picture& p) {
-  WebPConfig config;
-  WebPPicture pic;
-  if (!WebPConfigInit(&config) || !WebPPictureInit(&pic)) return false;
-  config.lossless = 1;
-  config.exact = 1;
-  pic.use_argb = 1;
-  pic.width = p.width;
-  pic.height = p.height;
-  WebPMemoryWriter writer;
-  WebPMemoryWriterInit(&writer);
-  pic.writer = WebPMemoryWrite;
-  pic.custom_ptr = &writer;
-  bool ok = WebPPictureImportRGBA(&pic, p.rgba.data(), p.width * 4) && WebPEncode(&config, &pic);
-  if (ok) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ok = f && std::fwrite(writer.mem, 1, writer.size, f) == writer.size;
-    if (f) ok = std::fclose(f) == 0 && ok;
-  }
-  WebPPictureFree(&pic);
-  WebPMemoryWriterClear(&writer);
-  return ok;
-}
+using ZelvoTools::writeWebP;
 
 // A fluid drop's cross-section: white, so the drop shows its fluid's colour, opaque across the
 // middle and fading out at both sides so that neighbouring drops melt into one body.
@@ -91,17 +73,6 @@ Picture steamMurk() {
   return p;
 }
 
-Picture filled(int width, int height, int r, int g, int b, int a) {
-  Picture p(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) p.set(x, y, r, g, b, a);
-  return p;
-}
-
-Picture solid(int size, int r, int g, int b, int a) {
-  return filled(size, size, r, g, b, a);
-}
-
 // A white disc whose alpha falls off smoothly: the sprite each fluid particle is drawn with.
 Picture blurredDisc(int size) {
   Picture p(size, size);
@@ -118,25 +89,24 @@ Picture blurredDisc(int size) {
 struct Region {
   const char* name;
   int x, y, w, h;
-  int r, g, b;
 };
 
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
 // the left half, the screen layouts' panels, buttons, banners and bars the right half.
 const Region kAtlasRegions[] = {
-    {"button_play.png", 0, 0, 64, 64, 60, 180, 80},
-    {"button_pause.png", 64, 0, 64, 64, 220, 180, 40},
-    {"star_full.png", 0, 64, 48, 48, 250, 210, 30},
-    {"star_empty.png", 48, 64, 48, 48, 120, 120, 140},
-    {"panel.png", 128, 0, 64, 64, 230, 220, 190},
-    {"button.png", 192, 0, 64, 32, 70, 160, 90},
-    {"button_hilight.png", 192, 32, 64, 32, 130, 215, 150},
-    {"banner.png", 128, 64, 64, 32, 40, 80, 150},
-    {"picture_frame.png", 192, 64, 32, 32, 90, 90, 100},
-    {"cover.png", 224, 64, 32, 32, 20, 30, 40},
-    {"bar_back.png", 128, 96, 64, 16, 40, 40, 50},
-    {"bar_fill.png", 128, 112, 64, 16, 240, 200, 40},
-    {"hand.png", 96, 64, 32, 48, 250, 250, 245},
+    {"button_play.png", 0, 0, 64, 64},
+    {"button_pause.png", 64, 0, 64, 64},
+    {"star_full.png", 0, 64, 48, 48},
+    {"star_empty.png", 48, 64, 48, 48},
+    {"panel.png", 128, 0, 64, 64},
+    {"button.png", 192, 0, 64, 32},
+    {"button_hilight.png", 192, 32, 64, 32},
+    {"banner.png", 128, 64, 64, 32},
+    {"picture_frame.png", 192, 64, 32, 32},
+    {"cover.png", 224, 64, 32, 32},
+    {"bar_back.png", 128, 96, 64, 16},
+    {"bar_fill.png", 128, 112, 64, 16},
+    {"hand.png", 96, 64, 32, 48},
 };
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 128;
@@ -145,90 +115,113 @@ const int kAtlasHeight = 128;
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
 // drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
 // star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
-// its button, and an icicle.
+// its button, and an icicle; then a fan's blades, a floater, a water balloon, hot and cold balls,
+// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier.
 const Region kObjectRegions[] = {
-    {"block.png", 0, 0, 64, 64, 130, 130, 140},
-    {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
-    {"machine_back.png", 0, 64, 64, 64, 70, 80, 100},
-    {"machine_front.png", 64, 64, 64, 32, 200, 170, 60},
-    {"wood_plug_touched.png", 64, 32, 64, 32, 190, 140, 80},
-    {"wood_plug_collide.png", 64, 96, 64, 32, 200, 60, 40},
-    {"motor.png", 128, 0, 64, 64, 90, 90, 110},
-    {"gear.png", 192, 0, 32, 32, 110, 110, 120},
-    {"gear_on.png", 224, 0, 32, 32, 240, 220, 80},
-    {"wheel.png", 192, 32, 32, 32, 160, 160, 170},
-    {"vacuum.png", 128, 64, 64, 32, 80, 140, 160},
-    {"grate.png", 192, 64, 64, 16, 60, 60, 60},
-    {"trigger.png", 128, 96, 64, 32, 220, 120, 200},
-    {"spout.png", 0, 128, 64, 32, 90, 120, 150},
-    {"spout_touch.png", 64, 128, 64, 32, 110, 150, 110},
-    {"valve.png", 128, 128, 32, 32, 200, 60, 60},
-    {"relay_drain.png", 160, 128, 64, 32, 120, 100, 160},
-    {"portal_spout.png", 0, 160, 64, 32, 160, 90, 200},
-    {"drain.png", 64, 160, 64, 32, 60, 60, 80},
-    {"particlinator.png", 128, 160, 64, 32, 170, 170, 60},
-    {"piece_idle.png", 192, 160, 16, 16, 140, 140, 140},
-    {"piece_shoot.png", 208, 160, 16, 16, 250, 230, 90},
-    {"piece_broken.png", 224, 160, 16, 16, 90, 40, 30},
-    {"converter.png", 0, 192, 64, 64, 130, 110, 90},
-    {"converter_handle.png", 64, 192, 32, 16, 210, 180, 60},
-    {"fluid_water.png", 96, 192, 32, 32, 40, 90, 255},
-    {"fluid_oil.png", 128, 192, 32, 32, 120, 70, 20},
-    {"fluid_steam.png", 160, 192, 32, 32, 230, 230, 230},
-    {"fluid_toxic.png", 192, 192, 32, 32, 60, 200, 60},
-    {"seed_glass.png", 224, 192, 32, 32, 200, 230, 255},
-    {"seed_fill.png", 0, 224, 32, 32, 60, 140, 255},
-    {"seed_eye.png", 32, 224, 16, 16, 20, 20, 30},
-    {"seed_light.png", 48, 224, 16, 16, 255, 250, 200},
-    {"seed_film.png", 64, 224, 32, 32, 180, 255, 200},
-    {"bomb.png", 96, 224, 32, 32, 40, 40, 45},
-    {"bomb_flash.png", 128, 224, 32, 32, 255, 120, 40},
-    {"switch.png", 160, 224, 32, 32, 120, 60, 60},
-    {"switch_on.png", 192, 224, 32, 32, 60, 200, 90},
-    {"button.png", 224, 224, 16, 16, 230, 200, 60},
-    {"icicle.png", 240, 224, 16, 32, 200, 240, 255},
+    {"block.png", 0, 0, 64, 64},
+    {"wood_plug.png", 64, 0, 64, 32},
+    {"machine_back.png", 0, 64, 64, 64},
+    {"machine_front.png", 64, 64, 64, 32},
+    {"wood_plug_touched.png", 64, 32, 64, 32},
+    {"wood_plug_collide.png", 64, 96, 64, 32},
+    {"motor.png", 128, 0, 64, 64},
+    {"gear.png", 192, 0, 32, 32},
+    {"gear_on.png", 224, 0, 32, 32},
+    {"wheel.png", 192, 32, 32, 32},
+    {"vacuum.png", 128, 64, 64, 32},
+    {"grate.png", 192, 64, 64, 16},
+    {"trigger.png", 128, 96, 64, 32},
+    {"spout.png", 0, 128, 64, 32},
+    {"spout_touch.png", 64, 128, 64, 32},
+    {"valve.png", 128, 128, 32, 32},
+    {"relay_drain.png", 160, 128, 64, 32},
+    {"portal_spout.png", 0, 160, 64, 32},
+    {"drain.png", 64, 160, 64, 32},
+    {"particlinator.png", 128, 160, 64, 32},
+    {"piece_idle.png", 192, 160, 16, 16},
+    {"piece_shoot.png", 208, 160, 16, 16},
+    {"piece_broken.png", 224, 160, 16, 16},
+    {"converter.png", 0, 192, 64, 64},
+    {"converter_handle.png", 64, 192, 32, 16},
+    {"fluid_water.png", 96, 192, 32, 32},
+    {"fluid_oil.png", 128, 192, 32, 32},
+    {"fluid_steam.png", 160, 192, 32, 32},
+    {"fluid_toxic.png", 192, 192, 32, 32},
+    {"seed_glass.png", 224, 192, 32, 32},
+    {"seed_fill.png", 0, 224, 32, 32},
+    {"seed_eye.png", 32, 224, 16, 16},
+    {"seed_light.png", 48, 224, 16, 16},
+    {"seed_film.png", 64, 224, 32, 32},
+    {"bomb.png", 96, 224, 32, 32},
+    {"bomb_flash.png", 128, 224, 32, 32},
+    {"switch.png", 160, 224, 32, 32},
+    {"switch_on.png", 192, 224, 32, 32},
+    {"button.png", 224, 224, 16, 16},
+    {"icicle.png", 240, 224, 16, 32},
+    {"fan_blade.png", 256, 0, 64, 64},
+    {"floater.png", 320, 0, 64, 64},
+    {"balloon.png", 384, 0, 64, 64},
+    {"ball_hot.png", 448, 0, 32, 32},
+    {"ball_cold.png", 480, 0, 32, 32},
+    {"ray_emitter.png", 448, 32, 32, 32},
+    {"hider.png", 256, 64, 96, 64},
+    {"evil_lamp.png", 352, 64, 64, 64},
+    {"evil_form.png", 416, 64, 64, 64},
+    {"carrier.png", 256, 128, 192, 32},
+    {"ray_emitter_on.png", 480, 32, 32, 32},
+    {"evil_form_2.png", 256, 160, 64, 64},
+    {"fan_blade_2.png", 320, 160, 64, 64},
 };
 
 // The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,
 // the smokes, the light corners, a generator with its gear, meters and kill faces.
 const Region kPortalRegions[] = {
-    {"portal_frame.png", 0, 0, 128, 96, 90, 70, 130},
-    {"portal_beam.png", 128, 0, 32, 96, 200, 240, 255},
-    {"door_closed.png", 160, 0, 48, 64, 120, 110, 100},
-    {"door_open.png", 208, 0, 48, 64, 40, 30, 30},
-    {"door_frame.png", 0, 96, 64, 80, 170, 150, 90},
-    {"door_vroon.png", 64, 96, 48, 64, 80, 110, 60},
-    {"door_vroon_shut.png", 112, 96, 48, 64, 60, 80, 40},
-    {"smoke.png", 160, 96, 32, 32, 220, 220, 220},
-    {"smoke_purple.png", 192, 96, 32, 32, 160, 60, 200},
-    {"corner.png", 224, 96, 8, 8, 255, 255, 255},
-    {"generator.png", 0, 176, 64, 48, 100, 120, 140},
-    {"generator_gear.png", 64, 176, 32, 32, 200, 200, 90},
-    {"meter.png", 96, 176, 16, 32, 90, 200, 90},
-    {"meter_wiggle.png", 112, 176, 16, 32, 150, 240, 150},
-    {"meter_win.png", 128, 176, 16, 32, 250, 230, 90},
-    {"meter_heat.png", 144, 176, 16, 32, 240, 80, 30},
-    {"meter_cold.png", 160, 176, 16, 32, 80, 160, 250},
-    {"meter_goo.png", 176, 176, 16, 32, 120, 40, 140},
+    {"portal_frame.png", 0, 0, 128, 96},
+    {"portal_beam.png", 128, 0, 32, 96},
+    {"door_closed.png", 160, 0, 48, 64},
+    {"door_open.png", 208, 0, 48, 64},
+    {"door_frame.png", 0, 96, 64, 80},
+    {"door_vroon.png", 64, 96, 48, 64},
+    {"door_vroon_shut.png", 112, 96, 48, 64},
+    {"smoke.png", 160, 96, 32, 32},
+    {"smoke_purple.png", 192, 96, 32, 32},
+    {"corner.png", 224, 96, 8, 8},
+    {"generator.png", 0, 176, 64, 48},
+    {"generator_gear.png", 64, 176, 32, 32},
+    {"meter.png", 96, 176, 16, 32},
+    {"meter_wiggle.png", 112, 176, 16, 32},
+    {"meter_win.png", 128, 176, 16, 32},
+    {"meter_heat.png", 144, 176, 16, 32},
+    {"meter_cold.png", 160, 176, 16, 32},
+    {"meter_goo.png", 176, 176, 16, 32},
+    {"mirror.png", 0, 224, 192, 32},
 };
 
 // The hub's play buttons and the weekly buttons' star looks (0 to 3 stars). The card pictures and
 // title strips are the icon painter's own files: a region of the same name would stand in for them.
 const Region kHubRegions[] = {
-    {"UI_Movies_btn_play_normal.png", 128, 192, 64, 24, 60, 170, 80},
-    {"UI_Movies_btn_play_pressed.png", 192, 192, 64, 24, 120, 220, 140},
-    {"lotw_stars_0.png", 0, 232, 64, 24, 110, 110, 120},
-    {"lotw_stars_1.png", 64, 232, 64, 24, 180, 120, 60},
-    {"lotw_stars_2.png", 128, 232, 64, 24, 190, 190, 200},
-    {"lotw_stars_3.png", 192, 232, 64, 24, 250, 210, 40},
+    {"UI_Movies_btn_play_normal.png", 128, 192, 64, 24},
+    {"UI_Movies_btn_play_pressed.png", 192, 192, 64, 24},
+    {"lotw_stars_0.png", 0, 232, 64, 24},
+    {"lotw_stars_1.png", 64, 232, 64, 24},
+    {"lotw_stars_2.png", 128, 232, 64, 24},
+    {"lotw_stars_3.png", 192, 232, 64, 24},
+};
+
+// The puppets' bodies and gloves.
+const Region kCharacterRegions[] = {
+    {"hero.png", 0, 0, 64, 64},         {"villain.png", 64, 0, 64, 64},     {"snail.png", 128, 0, 64, 64},
+    {"spider.png", 192, 0, 64, 64},     {"bird.png", 256, 0, 64, 64},       {"volcano.png", 320, 0, 64, 64},
+    {"bloatle.png", 384, 0, 64, 64},    {"evil_lamp.png", 448, 0, 64, 64},  {"evil_pipe.png", 0, 64, 64, 64},
+    {"evil_valve.png", 64, 64, 64, 64}, {"glove_open.png", 128, 64, 48, 48}, {"glove_closed.png", 176, 64, 48, 48},
 };
 
 // The hub's torch flames, one frame each.
 const Region kTorchRegions[] = {
-    {"torch_1.png", 0, 0, 16, 32, 250, 150, 30},
-    {"torch_2.png", 16, 0, 16, 32, 255, 190, 60},
-    {"torch_3.png", 32, 0, 16, 32, 240, 120, 20},
-    {"torch_4.png", 48, 0, 16, 32, 255, 210, 90},
+    {"torch_1.png", 0, 0, 16, 32},
+    {"torch_2.png", 16, 0, 16, 32},
+    {"torch_3.png", 32, 0, 16, 32},
+    {"torch_4.png", 48, 0, 16, 32},
 };
 
 struct Atlas {
@@ -242,32 +235,37 @@ struct Atlas {
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", 256, 256, kObjectRegions,
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 512, 256, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
     {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
     {"character_christmas", "/Zelvo/Textures/", 256, 256, kHubRegions,
      sizeof(kHubRegions) / sizeof(kHubRegions[0])},
+    {"characters_atlas", "/Zelvo/Textures/Characters/", 512, 128, kCharacterRegions,
+     sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
     {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
      sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };
 
 Picture atlasSheet(const Atlas& atlas) {
   Picture p(atlas.width, atlas.height);
+  const bool interface = atlas.regions == kAtlasRegions;
   for (size_t i = 0; i < atlas.count; ++i) {
     const Region& r = atlas.regions[i];
     Picture drawn(r.w, r.h);
-    if (atlas.regions == kAtlasRegions && ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
-      for (int y = 0; y < r.h; ++y)
-        std::memcpy(&p.rgba[(size_t(r.y + y) * p.width + r.x) * 4], &drawn.rgba[size_t(y) * r.w * 4],
-                    size_t(r.w) * 4);
-      continue;
+    if (!interface || !ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
+      ZelvoTools::Canvas canvas(r.w, r.h);
+      const bool painted = atlas.regions == kCharacterRegions
+                               ? ZelvoTools::paintCharacter(r.name, canvas)
+                               : ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas);
+      if (!painted)
+        std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);
+      drawn = canvas.picture();
     }
+    ZelvoTools::noteWritten(std::string(atlas.name) + ":" + r.name, drawn);
     for (int y = 0; y < r.h; ++y)
-      for (int x = 0; x < r.w; ++x) {
-        const bool border = x < 2 || y < 2 || x >= r.w - 2 || y >= r.h - 2;
-        p.set(r.x + x, r.y + y, border ? 255 : r.r, border ? 255 : r.g, border ? 255 : r.b, 255);
-      }
+      std::memcpy(&p.rgba[(size_t(r.y + y) * p.width + r.x) * 4], &drawn.rgba[size_t(y) * r.w * 4],
+                  size_t(r.w) * 4);
   }
   return p;
 }
@@ -299,16 +297,20 @@ bool writeAtlases(const std::string& out) {
 
 // A rounded frame drawn at the high resolution only; standard screens decode it at half size.
 Picture panelFrame() {
-  Picture p(128, 64);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
-      if (edge < 4)
-        p.set(x, y, 240, 230, 200, 255);
-      else
-        p.set(x, y, 40, 50, 70, 200);
-    }
-  return p;
+  ZelvoTools::Canvas c(128, 64);
+  cairo_t* cr = c.cr();
+  ZelvoTools::roundRect(cr, 1, 1, 126, 62, 10);
+  ZelvoTools::colour(cr, {40, 50, 70}, 0.8);
+  cairo_fill(cr);
+  ZelvoTools::roundRect(cr, 3, 3, 122, 58, 8);
+  cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 128, 64);
+  cairo_pattern_add_color_stop_rgb(rim, 0, 1, 0.97, 0.88);
+  cairo_pattern_add_color_stop_rgb(rim, 1, 0.72, 0.66, 0.52);
+  cairo_set_source(cr, rim);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(rim);
+  return c.picture();
 }
 
 // The vacuum's wind: soft white streaks along v that tile in both directions, so the pattern can
@@ -340,31 +342,11 @@ const Outline kMaterialOutlines[] = {
     {"material_outline_ice.webp", 196, 232, 250},
 };
 
-// The terrain's pictures and the level backdrop with its bright variant, one colour each, so
-// that a drawn frame shows plainly which material lies where.
-const Outline kMaterialPictures[] = {
-    {"materials_dirt.webp", 150, 100, 55},
-    {"materials_wood_normal.webp", 170, 110, 60},
-    {"materials_stone_small.webp", 120, 120, 130},
-    {"materials_ice.webp", 170, 215, 240},
-    {"materials_rock_backdrop_p01.webp", 60, 45, 35},
-    {"materials_rock_backdrop_p01-bright.webp", 95, 75, 60},
-    {"bg_sewer.webp", 50, 60, 45},
-    {"bg_sewer-bright.webp", 85, 100, 75},
-    {"bg_pipes.webp", 45, 50, 60},
-    {"bg_pipes-bright.webp", 80, 85, 100},
-    {"bg_lair.webp", 55, 40, 55},
-    {"bg_lair-bright.webp", 95, 70, 95},
-    {"bg_factory.webp", 60, 55, 45},
-    {"bg_factory-bright.webp", 100, 92, 75},
-    {"obj_endcap.webp", 90, 70, 50},
-};
-
 // Square one-colour WebP pictures of the given side.
 template <size_t N>
 bool writeSolids(const std::string& out, const Outline (&list)[N], int side) {
   for (const Outline& o : list)
-    if (!writeWebP(out + o.name, solid(side, o.r, o.g, o.b, 255))) return false;
+    if (!writeWebP(out + o.name, ZelvoTools::flat(side, side, {o.r, o.g, o.b}))) return false;
   return true;
 }
 
@@ -408,8 +390,8 @@ Picture bubble(const BubbleFamily& family, int variant) {
   return p;
 }
 
-// The menu backdrop's tiles: a two-colour checker per storyline, drawn repeated (they wrap, so they
-// cannot live on the atlas).
+// The menu backdrop's tiles, one per storyline, drawn repeated (they wrap, so they cannot live on
+// the atlas).
 struct Pattern {
   const char* name;
   int r1, g1, b1, r2, g2, b2;
@@ -420,15 +402,41 @@ const Pattern kMenuPatterns[] = {
     {"menu_pattern_vroon.png", 70, 40, 90, 90, 55, 110},
 };
 
-Picture checker(const Pattern& pattern) {
-  Picture p(32, 32);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const bool first = ((x / 16) + (y / 16)) % 2 == 0;
-      p.set(x, y, first ? pattern.r1 : pattern.r2, first ? pattern.g1 : pattern.g2,
-            first ? pattern.b1 : pattern.b2, 255);
-    }
-  return p;
+// A tile of the storyline's ground: bubbles (or ooze blobs) rising over a soft two-tone weave;
+// shapes that cross an edge are drawn again across the other, so the tile repeats seamlessly.
+Picture menuTile(const Pattern& pattern, bool ooze) {
+  const int side = 128;
+  ZelvoTools::Canvas c(side, side);
+  cairo_t* cr = c.cr();
+  const ZelvoTools::Rgb a = {pattern.r1, pattern.g1, pattern.b1}, b = {pattern.r2, pattern.g2, pattern.b2};
+  ZelvoTools::colour(cr, a);
+  cairo_paint(cr);
+  for (int k = 0; k < 2; ++k) {
+    cairo_move_to(cr, 0, side * (0.25 + 0.5 * k));
+    for (int x = 0; x <= side; x += 4)
+      cairo_line_to(cr, x, side * (0.25 + 0.5 * k) + 10 * std::sin(x * 2 * M_PI / side));
+    ZelvoTools::colour(cr, b);
+    cairo_set_line_width(cr, side * 0.18);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const double x = side * ZelvoTools::hash01(i, 1, ooze ? 5 : 3), y = side * ZelvoTools::hash01(i, 2, ooze ? 5 : 3);
+    const double r = 4 + 8 * ZelvoTools::hash01(i, 3, 7);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        ZelvoTools::ellipse(cr, x + dx * side, y + dy * side, r, r);
+        if (ooze)
+          ZelvoTools::ball(cr, {120, 190, 60}, 1, x + dx * side, y + dy * side, r);
+        else {
+          ZelvoTools::colour(cr, {255, 255, 255}, 0.3);
+          cairo_set_line_width(cr, 1.5);
+          cairo_stroke(cr);
+          ZelvoTools::gleam(cr, x + dx * side - r * 0.35, y + dy * side - r * 0.35, r * 0.3, r * 0.25, 0.7);
+        }
+      }
+  }
+  c.grain(0.04, ooze ? 9 : 8);
+  return c.picture();
 }
 
 bool writeBubbles(const std::string& out) {
@@ -438,8 +446,8 @@ bool writeBubbles(const std::string& out) {
   return true;
 }
 
-// The picture story's panels: a plain picture with a band across its top quarter, so that a test
-// sees which panel is on show and which way up.
+// Test patterns for the picture story's own tests: a plain picture with a band across its top
+// quarter, so that a test sees which panel is on show and which way up.
 struct ComicPanel {
   const char* name;
   int r, g, b;
@@ -449,14 +457,6 @@ const ComicPanel kComicPanels[] = {
     {"comic_panel_1.png", 200, 60, 40, 250, 220, 80},
     {"comic_panel_2.png", 40, 120, 200, 250, 250, 250},
     {"comic_panel_3.png", 50, 160, 70, 20, 20, 20},
-};
-
-// The hint book's pictures, one per tip, told apart the same way.
-const ComicPanel kTutorialPictures[] = {
-    {"UI_Powerup_Tut_Pic_Vacuum.png", 70, 90, 160, 200, 200, 220},
-    {"UI_Powerup_Tut_Pic_Dropper.png", 40, 150, 200, 250, 250, 250},
-    {"UI_Powerup_Tut_Pic_Absorber.png", 160, 70, 160, 250, 230, 120},
-    {"UI_Powerup_Tut_Pic_hint.png", 220, 180, 40, 40, 40, 40},
 };
 
 template <size_t N>
@@ -475,7 +475,7 @@ bool writeBandedPictures(const std::string& out, const ComicPanel (&list)[N]) {
 
 bool writeMenuPatterns(const std::string& out) {
   for (const Pattern& pattern : kMenuPatterns)
-    if (!writePNG(out + pattern.name, checker(pattern))) return false;
+    if (!writePNG(out + pattern.name, menuTile(pattern, &pattern != &kMenuPatterns[0]))) return false;
   return true;
 }
 
@@ -527,9 +527,6 @@ const EffectFile kEffectFiles[] = {
     {"part_smoke_2.png", 150, 150, 150},
     {"bell_lightRing.png", 255, 240, 180},
     {"bell_lightStar.png", 255, 250, 200},
-    {"bell_blank.png", 110, 110, 120},
-    {"bell_full.png", 250, 210, 40},
-    {"bell_Destroyed.png", 120, 40, 30},
     {"fire_color_test.png", 255, 120, 20},
     {"part_icicle_drop_big.png", 170, 215, 255},
     {"part_icicle_drop.png", 170, 215, 255},
@@ -547,6 +544,8 @@ Picture tintedBlob(int r, int g, int b) {
 }
 
 bool writeEffectTextures(const std::string& out) {
+  for (const char* bell : {"bell_blank.png", "bell_full.png", "bell_Destroyed.png"})
+    if (!writePNG(out + bell, ZelvoTools::paintedPicture(bell, 32, 32))) return false;
   for (const EffectRun& run : kEffectRuns)
     for (int n = run.first; n <= run.last; n += run.step) {
       const std::string number = (run.twoDigits && n < 10 ? "0" : "") + std::to_string(n);
@@ -559,12 +558,13 @@ bool writeEffectTextures(const std::string& out) {
 
 // The portal's two layers live outside the game's own folder, under the content root.
 bool writePortalTextures(const std::string& contentRoot) {
-  return writePNG(contentRoot + "portal_back_v3_01.png", tintedBlob(90, 60, 140)) &&
-         writePNG(contentRoot + "portal_front_v3_01.png", tintedBlob(200, 170, 255));
+  for (const char* layer : {"portal_back_v3_01.png", "portal_front_v3_01.png"})
+    if (!writePNG(contentRoot + layer, ZelvoTools::paintedPicture(layer, 128, 128))) return false;
+  return true;
 }
 
-// The gadget transition's pieces, each a plain shape in one colour, sized to the aspect the
-// transition draws it at.
+// The gadget transition's pieces, each a shape lit from the top left and ringed in ink, sized to
+// the aspect the transition draws it at.
 enum OrbShape { OS_UpperHalfDisc, OS_LowerHalfDisc, OS_Bar, OS_Keyhole };
 struct OrbPiece {
   const char* name;
@@ -602,8 +602,15 @@ bool writeOrbPieces(const std::string& out) {
     Picture p(piece.width, piece.height);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
-        const bool in = insideOrbShape(piece.shape, (x + 0.5f) / p.width, (y + 0.5f) / p.height);
-        p.set(x, y, piece.r, piece.g, piece.b, in ? 255 : 0);
+        const float u = (x + 0.5f) / p.width, v = (y + 0.5f) / p.height;
+        const bool in = insideOrbShape(piece.shape, u, v);
+        // Ink where a neighbour lies outside, the lit ramp inside.
+        const float du = 1.5f / p.width, dv = 1.5f / p.height;
+        const bool rim = !insideOrbShape(piece.shape, u - du, v) || !insideOrbShape(piece.shape, u + du, v) ||
+                         !insideOrbShape(piece.shape, u, v - dv) || !insideOrbShape(piece.shape, u, v + dv);
+        const ZelvoTools::Rgb c = rim ? ZelvoTools::kInk
+                                      : ZelvoTools::shade({piece.r, piece.g, piece.b}, 1.3 - 0.6 * (u + v) / 2);
+        p.set(x, y, c.r, c.g, c.b, in ? 255 : 0);
       }
     if (!writePNG(out + piece.name, p)) return false;
   }
@@ -660,8 +667,8 @@ bool writeSeedTextures(const std::string& out) {
 
 bool writeOverlayTextures(const std::string& out) {
   return writeWebP(out + "BUSY_INDICATOR.webp", busyRing()) &&
-         writeWebP(out + "vo_download_bar.webp", filled(64, 8, 40, 40, 48, 255)) &&
-         writeWebP(out + "vo_download_bar_full.webp", filled(64, 8, 120, 200, 255, 255));
+         writeWebP(out + "vo_download_bar.webp", ZelvoTools::flat(64, 8, {40, 40, 48})) &&
+         writeWebP(out + "vo_download_bar_full.webp", ZelvoTools::flat(64, 8, {120, 200, 255}));
 }
 
 // Pipes: the straight piece banded across its width and the smooth strip's texture repeat along
@@ -678,26 +685,14 @@ Picture pipeBand(int width, int height, int r, int g, int b) {
   return p;
 }
 
-Picture elbowRing(int r, int g, int b) {
-  const int size = 32;
-  Picture p(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float dx = x - size * 0.5f + 0.5f, dy = y - size * 0.5f + 0.5f;
-      const float d = std::sqrt(dx * dx + dy * dy) / (size * 0.5f);
-      p.set(x, y, r, g, b, d < 0.3f ? 255 : (d < 0.45f ? 160 : 0));
-    }
-  return p;
-}
-
 bool writePipeTextures(const std::string& out) {
   return writePNG(out + "pipes_texture.png", pipeBand(64, 16, 150, 160, 170)) &&
          writePNG(out + "pipe_smooth.png", pipeBand(64, 16, 120, 170, 120)) &&
-         writePNG(out + "pipe_elbow_straight.png", elbowRing(170, 175, 180)) &&
-         writePNG(out + "pipe_elbow_80.png", elbowRing(180, 160, 140)) &&
-         writePNG(out + "pipe_elbow_90.png", elbowRing(190, 150, 120)) &&
-         writePNG(out + "pipe_elbow_120.png", elbowRing(200, 140, 100)) &&
-         writePNG(out + "pipe_marker.png", elbowRing(255, 255, 255));
+         writePNG(out + "pipe_elbow_straight.png", ZelvoTools::paintedPicture("pipe_elbow_straight.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_80.png", ZelvoTools::paintedPicture("pipe_elbow_80.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_90.png", ZelvoTools::paintedPicture("pipe_elbow_90.png", 32, 32)) &&
+         writePNG(out + "pipe_elbow_120.png", ZelvoTools::paintedPicture("pipe_elbow_120.png", 32, 32)) &&
+         writePNG(out + "pipe_marker.png", ZelvoTools::paintedPicture("pipe_marker.png", 32, 32));
 }
 
 // Temperature beams: a shaded band across the beam, one colour per kind, and the emitter's glow.
@@ -710,34 +705,53 @@ bool writeBeamTextures(const std::string& out) {
          writeWebP(out + "ray_heat_glow.webp", tintedBlob(255, 180, 80));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n", argv[0]);
-    return 2;
-  }
-  const std::string out = std::string(argv[1]) + "/";
-  const bool ok =
+// Writes every texture into `folder` (and the portal's into `root` when given).
+bool writeAll(const std::string& folder, const char* root) {
+  const std::string out = folder + "/";
+  return
       writePNG(out + "water_color.png", dropBand()) && writeWebP(out + "water_color.webp", dropBand()) &&
       writePNG(out + "water_color_ooze.png", oozeRamp()) &&
       writeWebP(out + "water_color_ooze.webp", oozeRamp()) &&
       writeWebP(out + "steam_murk.webp", steamMurk()) &&
       writeWebP(out + "water_alpha.webp", blurredDisc(64)) &&
-      writeWebP(out + "white.webp", solid(16, 255, 255, 255, 255)) &&
+      writeWebP(out + "white.webp", ZelvoTools::flat(16, 16, {255, 255, 255})) &&
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
-      writeSolids(out, kMaterialPictures, 64) && writeBubbles(out) &&
-      writeBandedPictures(out, kComicPanels) && writeBandedPictures(out, kTutorialPictures) &&
+      ZelvoTools::writeTerrainArt(out) && writeBubbles(out) &&
+      writeBandedPictures(out, kComicPanels) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       ZelvoTools::writeIcons(out) && writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
       writeOverlayTextures(out) && writeSeedTextures(out) && writePipeTextures(out) &&
       writeBeamTextures(out) && ZelvoTools::writeShellArt(out + "Shell") &&
-      ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out, &writeWebP) &&
-      ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out, writeWebP) &&
-      ZelvoTools::writeEditorArt(out, writeWebP) && ZelvoTools::writeLevelEditorArt(out, writeWebP) &&
-      ZelvoTools::writeEarthquakeArt(out) && (argc < 3 || writePortalTextures(std::string(argv[2]) + "/"));
-  if (!ok) {
+      ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out) &&
+      ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out) &&
+      ZelvoTools::writeEditorArt(out) && ZelvoTools::writeLevelEditorArt(out) &&
+      ZelvoTools::writeEarthquakeArt(out) && (root == nullptr || writePortalTextures(std::string(root) + "/"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc == 3 && mode == "--check") return ZelvoTools::checkContent(argv[2]) == 0 ? 0 : 1;
+  if (argc >= 3 && mode == "--sheet") {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path scratch = fs::temp_directory_path(error) / ("zelvo_texturegen_sheet_" + std::to_string(getpid()));
+    fs::create_directories(scratch / "Shell", error);
+    if (!error) fs::create_directories(scratch / "root", error);
+    ZelvoTools::recordWritten(true);
+    const bool ok = !error && writeAll(scratch.string(), (scratch / "root").string().c_str()) &&
+                    ZelvoTools::writeContactSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    fs::remove_all(scratch, error);
+    if (!ok) std::fprintf(stderr, "texturegen: cannot draw the contact sheet into %s\n", argv[2]);
+    return ok ? 0 : 1;
+  }
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n       %s --sheet OUT.png [NAME_PART...]\n       %s --check TEXTURE_FOLDER\n", argv[0], argv[0], argv[0]);
+    return 2;
+  }
+  if (!writeAll(argv[1], argc == 3 ? argv[2] : nullptr)) {
     std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[1]);
     return 1;
   }

@@ -10,7 +10,7 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/Objects/wood_plug.xml" pos="0 0" angle="0" gridSize="6 1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/carrier.xml" pos="0 0" angle="0" gridSize="6 1"/>
   </Sprites>
   <DefaultProperties>
     <Property name="WoodPlug" value="1"/>

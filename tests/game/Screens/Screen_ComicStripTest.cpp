@@ -73,7 +73,7 @@ TEST_F(ComicStripTest, TheStripHoldsTheEightPanelsAndStartsTheFirst) {
   EXPECT_NE(strip().mTextures[4], strip().mTextures[5]);
 }
 
-// The first panel's upper half: its yellow band along the top, its blue below.
+// The first panel's upper half: its sky along the top, the sunlit top of the ground below.
 TEST_F(ComicStripTest, TheFirstPanelIsOnShowUnderItsStartFraming) {
   open();
   const Image image = drawFrame();
@@ -81,7 +81,7 @@ TEST_F(ComicStripTest, TheFirstPanelIsOnShowUnderItsStartFraming) {
     const char* name;
     int x, y;
     int r, g, b;
-  } pixels[] = {{"band", 20, 4, 250, 220, 80}, {"picture", 20, 48, 40, 60, 120}};
+  } pixels[] = {{"sky", 20, 4, 107, 165, 207}, {"ground", 20, 48, 185, 151, 124}};
   for (const auto& p : pixels) {
     SCOPED_TRACE(p.name);
     const uint8_t* pixel = image.at(p.x, p.y);

@@ -602,8 +602,9 @@ TEST_F(LevelSelectTest, DrawsOpenAndLockedLevelsInTheirOwnLooks) {
     int widgetId;
     int r, g, b;
   };
-  // The faces of the generated level tiles: green when open, grey when locked.
-  const Case cases[] = {{300, 70, 160, 90}, {301, 120, 120, 130}};
+  // The faces of the generated level tiles, near their lit top left: green when open, grey when
+  // locked.
+  const Case cases[] = {{300, 104, 182, 121}, {301, 145, 145, 155}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.widgetId);
     Orvane::Widget* widget = select->mWidgetMgr->getWidget(c.widgetId);

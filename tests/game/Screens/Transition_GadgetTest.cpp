@@ -118,7 +118,7 @@ TEST_F(GadgetTest, DrawsItsOrbOverAnEmptyStackAndTheErrorTextureForAMissingPiece
     bool orbMissing;
     int red, green;  // the orb's colour, or the error texture's
   } cases[] = {
-      {"shipped pieces", false, 90, 170},
+      {"shipped pieces", false, 94, 172},
       {"orb top missing", true, 255, 26},
   };
   for (const auto& c : cases) {

@@ -18,7 +18,9 @@ using namespace Orvane;
 
 namespace {
 
-const Color kTorso(60, 180, 80, 255);
+// The torso's shaded face: its gloss band at (15, 15), its body at (15, 22).
+const Color kTorsoGloss(139, 210, 151, 255);
+const Color kTorso(55, 165, 73, 255);
 const Color kHand(250, 210, 30, 255);
 
 class SkeletonContentTest : public TextureTest::TextureGLTest {
@@ -93,7 +95,7 @@ TEST_F(SkeletonContentTest, ThePuppetLoadsWithItsListPropsAndEmitter) {
 TEST_F(SkeletonContentTest, ThePuppetIsDrawnWithTheHandOverTheTorso) {
   ASSERT_TRUE(mActor->init(Vector2(20, 20), "", Vector2(0.25f, 0.25f), false));
   ZelvoTest::Image image = drawn();
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, kTorso));
+  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, kTorsoGloss));
   // The hand is a small outlined star whose left point lies on the torso's corner: there its ink,
   // not the torso, shows; its middle beside the torso is the hand's yellow.
   EXPECT_FALSE(ZelvoTest::pixelIs(image, 24, 22, kTorso)) << "the higher local layer covers the lower";
@@ -103,7 +105,7 @@ TEST_F(SkeletonContentTest, ThePuppetIsDrawnWithTheHandOverTheTorso) {
 
   mActor->setColor(Color(255, 0, 0, 255));
   image = drawn();
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, Color(60, 0, 0, 255))) << "tinted";
+  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, Color(139, 0, 0, 255))) << "tinted";
 }
 
 }  // namespace
