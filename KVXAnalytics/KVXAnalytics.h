@@ -12,7 +12,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/PlistValue.h"
-#include "services/AnalyticsClient.h"
+#include "foundation/AnalyticsClient.h"
 
 class KVXBackendConnection;
 class KVXPersistentAnalyticsConnection;

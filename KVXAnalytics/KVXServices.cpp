@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 
 namespace {
 

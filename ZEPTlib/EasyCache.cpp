@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <set>
 
 #include "DateFormatterUtil.h"
 #include "EasyHTTPURLResponse.h"
-#include "EasyURLCopy.h"
+#include "EasyURLParts.h"
 #include "NSStringMD5.h"
 #include "Utilities/Logger.h"
 #include "foundation/FileSystem.h"
@@ -47,10 +46,6 @@ const char* const kResponseArchiveResponseHeadersKey = "RH";
 const char* const kResponseArchiveResponseStatusKey = "RS";
 const char* const kResponseArchiveUserInfoKey = "U";
 const char* const kResponseArchiveStoragePolicyKey = "S";
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // The caches this process has made, so that the URL cache slot's occupant is recognised as one
 // without asking the type system.
@@ -199,14 +194,14 @@ std::string EasyCache::keyForRequest(const URLRequest& request) {
 
 void EasyCache::storeCachedResponse(Entry response, const URLRequest& request) {
   if (!response) return;
-  if (!mExcludedHost.empty() && EasyURLCopyOperation::hostOfURL(request.url) == mExcludedHost) return;
+  if (!mExcludedHost.empty() && EasyURLParts::hostOfURL(request.url) == mExcludedHost) return;
   if (response->storagePolicy == CachedURLResponse::SP_NotAllowed) return;
   std::string key = entryKey(*response);
   if (key.empty()) {
     key = keyForRequest(request);
     Entry keyed = std::make_shared<CachedURLResponse>(*response);
     keyed->userInfo[kEasyCacheKey] = PlistValue(key);
-    keyed->userInfo[kEasyCacheTimeKey] = PlistValue::date(now());
+    keyed->userInfo[kEasyCacheTimeKey] = PlistValue::date(EasyURLParts::now());
     response = keyed;
   }
   storeResponseInMemory(response, key);
@@ -312,7 +307,7 @@ EasyCache::Entry EasyCache::cachedResponseForRequest(const URLRequest& request) 
     hasTime = !date.empty() &&
               DateFormatterUtil::sharedFormatter()->dateFromString(date, kDateHeaderFormat, stored);
   }
-  if (hasTime && now() - stored > mCacheTimeout) {
+  if (hasTime && EasyURLParts::now() - stored > mCacheTimeout) {
     --mStats.totalHits;
     ++mStats.totalMisses;
     return nullptr;
@@ -324,7 +319,7 @@ void EasyCache::touchRequest(const URLRequest& request) {
   Entry entry = cachedResponseForRequestIgnoringTimeout(request);
   if (!entry) return;
   // The lookup handed out a copy: its time can change without touching the kept entry.
-  entry->userInfo[kEasyCacheTimeKey] = PlistValue::date(now());
+  entry->userInfo[kEasyCacheTimeKey] = PlistValue::date(EasyURLParts::now());
   storeCachedResponse(entry, request);
 }
 

@@ -6,7 +6,7 @@
 
 #include "Utilities/Logger.h"
 #include "foundation/NotificationCenter.h"
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 
 using ZelvoPlatform::RF_ConnectionRequired;
 using ZelvoPlatform::RF_IsDirect;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "services/NetworkReachabilityService.h"
+#include "foundation/NetworkReachabilityService.h"
 
 extern const char* const kERDefaultRouteKey;      // "0.0.0.0"
 extern const char* const kERLinkLocalAddressKey;  // "169.254.0.0"

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +13,7 @@
 
 #include "EasyCache.h"
 #include "EasyReachability.h"
+#include "EasyURLParts.h"
 #include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
 #include "foundation/PlistValue.h"
@@ -175,10 +175,6 @@ private:
   bool mBroken = false;
 };
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 // ---- the recipient ----
@@ -254,21 +250,6 @@ std::string EasyURLCopyOperation::description() const {
   return "(EasyURLOperation:" + mTransfer.url + " -> " + mDstURL + text;
 }
 
-std::string EasyURLCopyOperation::hostOfURL(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return std::string();
-  const size_t start = scheme + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  const size_t at = authority.rfind('@');
-  if (at != std::string::npos) authority.erase(0, at + 1);
-  if (!authority.empty() && authority[0] == '[') {
-    end = authority.find(']');
-    return end == std::string::npos ? std::string() : authority.substr(1, end - 1);
-  }
-  return authority.substr(0, authority.find(':'));
-}
-
 URLRequest EasyURLCopyOperation::prepareRequest(const Transfer& transfer, const std::string& host) {
   URLRequest request;
   request.url = transfer.url;
@@ -312,14 +293,14 @@ std::shared_ptr<CachedURLResponse> EasyURLCopyOperation::cachedResponseFor(
   cached->response = response;
   cached->data = data;
   cached->userInfo[kEasyCacheKey] = PlistValue(EasyCache::keyForRequest(request));
-  cached->userInfo[kEasyCacheTimeKey] = PlistValue::date(now());
+  cached->userInfo[kEasyCacheTimeKey] = PlistValue::date(EasyURLParts::now());
   cached->storagePolicy = policy;
   return cached;
 }
 
 void EasyURLCopyOperation::runTransfer(Operation& operation, Transfer& transfer, const TransferStyle& style,
                                        std::shared_ptr<EasyURLRecipient> recipient) {
-  const std::string host = hostOfURL(transfer.url);
+  const std::string host = EasyURLParts::hostOfURL(transfer.url);
   const bool unreachable = EasyReachability::sharedReachability()->remoteHostStatusForHostName(host) == 0;
   transfer.request = prepareRequest(transfer, host);
   if (transfer.cacheBehavior != NoCache) {

@@ -105,8 +105,7 @@ public:
   const std::shared_ptr<EasyURLCopyNotifyDelegate>& recipient() const { return mRecipient; }
   const Transfer& transfer() const { return mTransfer; }
 
-  // The shared steps. The host of an absolute URL, without port (empty when there is none).
-  static std::string hostOfURL(const std::string& url);
+  // The shared steps.
   // GET, 10-second timeout, "Host", "User-Agent", "X-Application", then the extra fields.
   static ZelvoPlatform::URLRequest prepareRequest(const Transfer& transfer, const std::string& host);
   // The cache's answer for behaviours 0 and 2 (null: none); behaviour 0 adds the conditional

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "EasyURLCopy.h"
+#include "EasyURLParts.h"
 #include "KVXAssetDownloadItem.h"
 #include "KVXAssetDownloadOperation.h"
 #include "KVXAssetDownloader.h"
@@ -176,7 +177,7 @@ bool KVXAssetManager::downloadAssetCatalogFromServerBuildAssetCatalog(
     bool buildAssetCatalog, KVXAssetManagerDelegateProtocol* delegate, URLError* /*error*/) {
   mListDelegate = delegate;
   mBuildAssetCatalogAfterParsing = buildAssetCatalog;
-  if (EasyURLCopyOperation::hostOfURL(mServerURLPreamble).empty()) {
+  if (EasyURLParts::hostOfURL(mServerURLPreamble).empty()) {
     // The build names no content service: the request fails without going out, as a dead
     // connection would, so callers take their failure path.
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Unable to get assetlist: no content service host\n");

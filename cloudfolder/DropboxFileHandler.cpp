@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "DropboxResources.h"
 #include "Utilities/StringHelper.h"
 
 DropboxFileHandler* DropboxFileHandler::sInstance = nullptr;

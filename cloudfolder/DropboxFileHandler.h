@@ -1,5 +1,5 @@
 // The file manager's handler for the linked cloud folder: exists queries and reads of allowed
-// extensions go to DropboxResources, a few at a time, each tried under every base path in turn;
+// extensions go to the linked folder (DropboxResources), a few at a time, each tried under every base path in turn;
 // whatever the folder cannot supply goes back to the file manager for the next handler. A request
 // for a path already with the service joins it. One process-wide instance; the shell fills its
 // settings when the link is made and registers it ahead of the bundle's handler. Main thread only.
@@ -17,7 +17,17 @@
 #include "IO/FileManager.h"
 #include "Utilities/PropertyList.h"
 
-class DropboxResources;
+// What the handler asks of the linked folder: DropboxResources answers, and reports back through
+// the handler's notify calls. The two use each other (the folder's resources drive the handler's
+// queue and the handler asks them for files), so the handler knows them only through this.
+class DropboxFileSource {
+public:
+  virtual void fileManagerQueryExists(const std::string& key) = 0;
+  virtual void fileManagerLoad(const std::string& key) = 0;
+
+protected:
+  ~DropboxFileSource() = default;
+};
 
 class DropboxFileHandler : public Orvane::FileManager::FileHandler {
 public:
@@ -45,14 +55,14 @@ public:
                 const Orvane::PropertyList& properties) override;
   std::string getName() override { return "DROPBOX"; }
 
-  void init(DropboxResources* resources) { mResources = resources; }
+  void init(DropboxFileSource* resources) { mResources = resources; }
   void _pumpQueue();
   bool _extensionAllowed(const std::string& path) const;
   void notifyFileExists(const std::string& key, bool exists);
   void notifyFileReadSuccess(const std::string& key, const std::string& localPath);
   void notifyFileReadFail(const std::string& key);
 
-  DropboxResources* mResources = nullptr;
+  DropboxFileSource* mResources = nullptr;
   std::multimap<std::string, RequestInfo> mPendingExists;
   std::multimap<std::string, RequestInfo> mPendingReads;
   std::deque<RequestInfo> mQueue;

@@ -13,13 +13,16 @@
 
 #include "CloudFolderClient.h"
 #include "CloudFolderSession.h"
+#include "DropboxFileHandler.h"
 #include "DropboxResourcesDelegate.h"
 
 namespace ZelvoPlatform {
 class Timer;
 }
 
-class DropboxResources : public CloudFolderClient::Receiver, public CloudFolderSession::LoginListener {
+class DropboxResources : public CloudFolderClient::Receiver,
+                         public CloudFolderSession::LoginListener,
+                         public DropboxFileSource {
 public:
   // Where the object finds its service and the application's folder name and temporary folder.
   struct Environment {
@@ -39,8 +42,8 @@ public:
   bool handleOpenURL(const std::string& url);
   bool isLoggedIn() const;
   void logOut();
-  void fileManagerQueryExists(const std::string& key);
-  void fileManagerLoad(const std::string& key);
+  void fileManagerQueryExists(const std::string& key) override;
+  void fileManagerLoad(const std::string& key) override;
   void getFilesInDirectory(const std::string& directory, const std::string& extension);
   void saveFile(const std::string& localPath, const std::string& toPath);
   void invalidateCache();

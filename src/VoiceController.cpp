@@ -85,6 +85,15 @@ void VoiceController::playLine(const std::string& filename) {
   Orvane::SoundManager::getInstancePtr()->getSoundFile(path, mGotSoundCallback, request, true);
 }
 
+void VoiceController::playOpeningLine(const std::string& lineType) {
+  if (!mOpenedKinds.insert(lineType).second) return;
+  Orvane::DatabaseIterator line(ZC::GAME_DB_ID, ZC::VoiceInfoColumns[1], mTableName,
+                                std::string(ZC::VoiceInfoColumns[3]) + "=? AND " + ZC::VoiceInfoColumns[7] + "=0",
+                                ZC::VoiceInfoColumns[0], Orvane::SQLBindings{lineType});
+  if (!line.next() || line.isNullAtIndex(0)) return;
+  playLine(line.getStringAtIndex(0));
+}
+
 void VoiceController::_gotSoundFile(void* record) {
   auto* loaded = static_cast<Orvane::SoundManager::SoundFileInstanceLoadedParameters*>(record);
   if (loaded == nullptr || loaded->result != 1 || !loaded->instance) return;

@@ -8,6 +8,7 @@
 // and the listeners with releaseVoices before the sound manager goes.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
 
   // Asks for the line whose Filename is given, as a chain step does.
   void playLine(const std::string& filename);
+  // Starts the chain of the first line (lowest ID) of that LineType that answers no other line.
+  // Each kind opens once a run: the storyline's intro is heard at the first level played, not at
+  // every level.
+  void playOpeningLine(const std::string& lineType);
   void setStateListener(const Orvane::SharedPtr<Orvane::Callback>& listener) { mStateListener = listener; }
   void setWillPlayListener(const Orvane::SharedPtr<Orvane::Callback>& listener) {
     mWillPlayListener = listener;
@@ -58,6 +63,8 @@ public:
   std::string mTableName;
   Orvane::SharedPtr<Orvane::SoundEffectInstance> mCurrentVoice;
   int mLastState;
+  // The line kinds whose opening line this run has started.
+  std::set<std::string> mOpenedKinds;
   int mLineKind;
   std::string mCharacter;
   std::string mSecondText;

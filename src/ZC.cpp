@@ -14,254 +14,79 @@ const Orvane::Color kHot2(250, 201, 2, 255);
 const Orvane::Color kCold1(22, 30, 26, 255);
 const Orvane::Color kCold2(22, 40, 26, 255);
 constexpr float kNever = 9999999.0f;  // orphans of fluids with this parameter never age
+
+// A fluid's description from the table in describeFluid: one row per field, a column per fluid in
+// FluidType order. The textures are left empty; the fluids load them.
+template <class T, class... Values>
+void setFluidField(FluidDescription& d, int fluid, T FluidDescription::*field, Values... perFluid) {
+  static_assert(sizeof...(Values) == NUM_FLUID_TYPES, "a value for every fluid");
+  const T values[] = {T(perFluid)...};
+  d.*field = values[fluid];
+}
+
+Orvane::Color rgb(int r, int g, int b) { return Orvane::Color(r, g, b, 255); }
+
+FluidDescription describeFluid(int fluid) {
+  using F = FluidDescription;
+  constexpr float h = H_DISTANCE, h2 = H_DISTANCE_SQR;
+  FluidDescription d{};
+  d.type = fluid;
+  const auto row = [&](auto field, auto... perFluid) { setFluidField(d, fluid, field, perFluid...); };
+  // clang-format off
+  //                  steam               water               blackooze
+  //                  toxicwater          oil                 burningoil
+  row(&F::color1,     rgb(200, 214, 221), rgb(86, 192, 225),  rgb(180, 21, 47),
+                      rgb(146, 38, 148),  rgb(0, 0, 0),       rgb(255, 66, 0));
+  row(&F::color2,     rgb(170, 187, 197), rgb(190, 240, 255), rgb(133, 85, 185),
+                      rgb(199, 121, 200), rgb(158, 134, 63),  rgb(255, 234, 0));
+  row(&F::color3,     kNone,              kNone,              kHot1,
+                      kHot1,              kHot1,              kHot1);
+  row(&F::color4,     kNone,              kNone,              kHot2,
+                      kHot2,              kHot2,              kHot2);
+  row(&F::color5,     kNone,              kNone,              rgb(75, 117, 253),
+                      kCold1,             kCold1,             kCold1);
+  row(&F::color6,     kNone,              kNone,              rgb(58, 170, 254),
+                      kCold2,             kCold2,             kCold2);
+
+  //                              steam    water    blackooze toxicwater oil      burningoil
+  row(&F::densityLow,            0.2f,    0.5f,    0.9f,     0.5f,      0.5f,    0.5f);
+  row(&F::densityHigh,           0.8f,    3.0f,    1.3f,     3.0f,      1.0f,    3.0f);
+  row(&F::particleSize,          3.0f,    0.2f,    0.8f,     0.2f,      0.2f,    0.2f);
+  row(&F::param4,                4.5f,    4.0f,    2.5f,     4.0f,      5.0f,    4.0f);
+  row(&F::interactionRadius,     h,       h,       h,        h,         h,       h);
+  row(&F::interactionRadiusSqr,  h2,      h2,      h2,       h2,        h2,      h2);
+  row(&F::gravityScale,          1.0f,    1.0f,    -2.7f,    1.0f,      1.0f,    1.0f);
+  row(&F::mass,                  1.0f,    1.0f,    1.0f,     1.0f,      1.0f,    1.0f);
+  row(&F::stiffness,             3.0f,    3.0f,    9.0f,     3.0f,      3.0f,    3.0f);
+  row(&F::nearStiffness,         1000.0f, 1000.0f, 1000.0f,  1000.0f,   1000.0f, 1000.0f);
+  row(&F::restDensity,           16.0f,   16.0f,   36.0f,    16.0f,     22.0f,   16.0f);
+  row(&F::viscosity,             0.4f,    0.2f,    0.6f,     0.2f,      0.6f,    0.2f);
+  row(&F::specialDraw,           0,       0,       1,        0,         0,       0);
+  row(&F::orphanParam1,          kNever,  kNever,  0.5f,     kNever,    kNever,  kNever);
+  row(&F::orphanParam2,          kNever,  kNever,  0.8f,     kNever,    kNever,  kNever);
+  row(&F::orphanLifetime,        kNever,  kNever,  0.0001f,  kNever,    kNever,  kNever);
+  row(&F::collisionSplash,       false,   true,    true,     true,      false,   true);
+  row(&F::splashSpeed,           0.0f,    6.0f,    6.0f,     6.0f,      6.0f,    6.0f);
+  row(&F::splashProbability,     0.0f,    0.1f,    0.1f,     0.1f,      0.1f,    0.1f);
+  row(&F::splashTextureFirst,    0,       0,       0,        0,         0,       0);
+  row(&F::splashTextureLast,     0,       2,       1,        2,         2,       2);
+  row(&F::flagB,                 false,   true,    true,     true,      false,   true);
+  row(&F::effectSpeedMin,        0.0f,    0.6f,    1.2f,     2.2f,      1.2f,    5.2f);
+  row(&F::effectSpeedMax,        0.0f,    2.0f,    2.5f,     5.0f,      1.5f,    6.5f);
+  row(&F::effectProbability,     0.0f,    0.04f,   0.06f,    0.4f,      0.02f,   0.2f);
+  row(&F::effectWobbles,         false,   true,    true,     false,     true,    true);
+  row(&F::effectJitter,          1.0f,    8.0f,    0.0f,     8.0f,      1.0f,    8.0f);
+  row(&F::effectSway,            1.0f,    12.0f,   2.0f,     6.0f,      3.0f,    16.0f);
+  row(&F::effectTextureFirst,    0,       0,       2,        0,         2,       0);
+  row(&F::effectTextureLast,     0,       2,       4,        4,         4,       4);
+  // clang-format on
+  return d;
+}
 }  // namespace
 
-// Fields in declaration order: type, three textures, six colours, densityLow, densityHigh,
-// particleSize, param4, interactionRadius(Sqr), gravityScale, mass, stiffness, nearStiffness,
-// restDensity, viscosity, specialDraw, three orphan values, splash (flag, speed, probability,
-// texture range), flagB, effect (speed range, probability, wobbles, jitter, sway, texture range).
 FluidDescription FluidDescriptions[NUM_FLUID_TYPES] = {
-    {FT_STEAM,
-     {},
-     {},
-     {},
-     Orvane::Color(200, 214, 221, 255),
-     Orvane::Color(170, 187, 197, 255),
-     kNone,
-     kNone,
-     kNone,
-     kNone,
-     0.2f,
-     0.8f,
-     3.0f,
-     4.5f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     1.0f,
-     1.0f,
-     3.0f,
-     1000.0f,
-     16.0f,
-     0.4f,
-     0,
-     kNever,
-     kNever,
-     kNever,
-     false,
-     0.0f,
-     0.0f,
-     0,
-     0,
-     false,
-     0.0f,
-     0.0f,
-     0.0f,
-     false,
-     1.0f,
-     1.0f,
-     0,
-     0},
-    {FT_WATER,
-     {},
-     {},
-     {},
-     Orvane::Color(86, 192, 225, 255),
-     Orvane::Color(190, 240, 255, 255),
-     kNone,
-     kNone,
-     kNone,
-     kNone,
-     0.5f,
-     3.0f,
-     0.2f,
-     4.0f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     1.0f,
-     1.0f,
-     3.0f,
-     1000.0f,
-     16.0f,
-     0.2f,
-     0,
-     kNever,
-     kNever,
-     kNever,
-     true,
-     6.0f,
-     0.1f,
-     0,
-     2,
-     true,
-     0.6f,
-     2.0f,
-     0.04f,
-     true,
-     8.0f,
-     12.0f,
-     0,
-     2},
-    {FT_BLACKOOZE,
-     {},
-     {},
-     {},
-     Orvane::Color(180, 21, 47, 255),
-     Orvane::Color(133, 85, 185, 255),
-     kHot1,
-     kHot2,
-     Orvane::Color(75, 117, 253, 255),
-     Orvane::Color(58, 170, 254, 255),
-     0.9f,
-     1.3f,
-     0.8f,
-     2.5f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     -2.7f,
-     1.0f,
-     9.0f,
-     1000.0f,
-     36.0f,
-     0.6f,
-     1,
-     0.5f,
-     0.8f,
-     0.0001f,
-     true,
-     6.0f,
-     0.1f,
-     0,
-     1,
-     true,
-     1.2f,
-     2.5f,
-     0.06f,
-     true,
-     0.0f,
-     2.0f,
-     2,
-     4},
-    {FT_TOXICWATER,
-     {},
-     {},
-     {},
-     Orvane::Color(146, 38, 148, 255),
-     Orvane::Color(199, 121, 200, 255),
-     kHot1,
-     kHot2,
-     kCold1,
-     kCold2,
-     0.5f,
-     3.0f,
-     0.2f,
-     4.0f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     1.0f,
-     1.0f,
-     3.0f,
-     1000.0f,
-     16.0f,
-     0.2f,
-     0,
-     kNever,
-     kNever,
-     kNever,
-     true,
-     6.0f,
-     0.1f,
-     0,
-     2,
-     true,
-     2.2f,
-     5.0f,
-     0.4f,
-     false,
-     8.0f,
-     6.0f,
-     0,
-     4},
-    {FT_OIL,
-     {},
-     {},
-     {},
-     Orvane::Color(0, 0, 0, 255),
-     Orvane::Color(158, 134, 63, 255),
-     kHot1,
-     kHot2,
-     kCold1,
-     kCold2,
-     0.5f,
-     1.0f,
-     0.2f,
-     5.0f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     1.0f,
-     1.0f,
-     3.0f,
-     1000.0f,
-     22.0f,
-     0.6f,
-     0,
-     kNever,
-     kNever,
-     kNever,
-     false,
-     6.0f,
-     0.1f,
-     0,
-     2,
-     false,
-     1.2f,
-     1.5f,
-     0.02f,
-     true,
-     1.0f,
-     3.0f,
-     2,
-     4},
-    {FT_BURNINGOIL,
-     {},
-     {},
-     {},
-     Orvane::Color(255, 66, 0, 255),
-     Orvane::Color(255, 234, 0, 255),
-     kHot1,
-     kHot2,
-     kCold1,
-     kCold2,
-     0.5f,
-     3.0f,
-     0.2f,
-     4.0f,
-     H_DISTANCE,
-     H_DISTANCE_SQR,
-     1.0f,
-     1.0f,
-     3.0f,
-     1000.0f,
-     16.0f,
-     0.2f,
-     0,
-     kNever,
-     kNever,
-     kNever,
-     true,
-     6.0f,
-     0.1f,
-     0,
-     2,
-     true,
-     5.2f,
-     6.5f,
-     0.2f,
-     true,
-     8.0f,
-     16.0f,
-     0,
-     4},
-};
+    describeFluid(FT_STEAM),      describeFluid(FT_WATER), describeFluid(FT_BLACKOOZE),
+    describeFluid(FT_TOXICWATER), describeFluid(FT_OIL),   describeFluid(FT_BURNINGOIL)};
 
 const Orvane::Color LevelEditorPalette[NumColorsInLevelEditorPalette] = {
     Orvane::Color(255, 255, 255, 255), Orvane::Color(112, 91, 49, 255),  Orvane::Color(241, 207, 122, 255),

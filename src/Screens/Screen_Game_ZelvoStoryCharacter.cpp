@@ -14,6 +14,7 @@
 #include "SharedConstants.h"
 #include "Sound/SoundEffectInstance.h"
 #include "Utilities/AchievementManager.h"
+#include "VoiceController.h"
 #include "World.h"
 #include "ZC.h"
 
@@ -92,6 +93,7 @@ void Screen_Game_ZelvoStory::_animateZelvo(bool in, AnimateZelvoHeadPreference) 
 
 void Screen_Game_ZelvoStory::_goGameIntro() {
   if (mCharacter == nullptr) return;
+  VoiceController::getInstancePtr()->playOpeningLine(ZC::VoiceLineTypes[0]);
   _playGroup("Idle", -1, true);
   mIntroAnimation = mCharacter->getCurrentArmatureName();
 }

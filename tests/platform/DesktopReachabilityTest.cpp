@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/MainThread.h"
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 #include "services/FixedReachability.h"
 
 namespace {

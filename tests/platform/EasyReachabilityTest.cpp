@@ -9,7 +9,7 @@
 #include "EasyReachability.h"
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 #include "services/FixedReachability.h"
 
 using ZelvoPlatform::RF_ConnectionRequired;

@@ -15,6 +15,7 @@
 
 #include "EasyReachability.h"
 #include "EasyURLCopy.h"
+#include "EasyURLParts.h"
 #include "TransportFixture.h"
 #include "foundation/MainThread.h"
 #include "foundation/PlistValue.h"
@@ -124,7 +125,7 @@ protected:
     transfer.url = url;
     transfer.userAgent = mCopier->userAgent();
     transfer.applicationName = mCopier->applicationName();
-    return EasyURLCopyOperation::prepareRequest(transfer, EasyURLCopyOperation::hostOfURL(url));
+    return EasyURLCopyOperation::prepareRequest(transfer, EasyURLParts::hostOfURL(url));
   }
 
   void storeEntry(EasyCache& cache, const std::string& url, const std::string& body, double age) {
@@ -550,7 +551,7 @@ TEST(EasyURLCopyHelpersTest, HostsAndFilePathsOfURLs) {
                             {"http://127.0.0.1:8080", "127.0.0.1"},
                             {"http://[::1]:80/x", "::1"},
                             {"not a url", ""}};
-  for (const HostCase& c : hosts) EXPECT_EQ(EasyURLCopyOperation::hostOfURL(c.url), c.host) << c.url;
+  for (const HostCase& c : hosts) EXPECT_EQ(EasyURLParts::hostOfURL(c.url), c.host) << c.url;
   struct PathCase {
     const char* url;
     const char* path;

@@ -8,7 +8,7 @@
 
 #include "Network/classes/KVXReachability.h"
 #include "foundation/NotificationCenter.h"
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 #include "services/FixedReachability.h"
 
 namespace {

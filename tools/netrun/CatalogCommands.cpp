@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EasyURLCopy.h"
+#include "EasyURLParts.h"
 #include "KVXAssetDownloader.h"
 #include "KVXAssetManager.h"
 #include "KVXNetworkReachability.h"
@@ -84,7 +85,7 @@ int catalog(const Arguments& arguments) {
   KVXAssetManager manager(arguments[2], arguments[1], "ge", "HQ", "1.0", "iphone", "0640x0960");
   manager.setServerURLPreamble(arguments[0]);
   // The download's network test asks the service's own host.
-  KVXNetworkReachability::setWebHost(EasyURLCopyOperation::hostOfURL(arguments[0]));
+  KVXNetworkReachability::setWebHost(EasyURLParts::hostOfURL(arguments[0]));
   CatalogPrinter printer;
   std::printf("request %s\n", manager.catalogRequestURL().c_str());
   manager.downloadAssetCatalogFromServerBuildAssetCatalog(true, &printer, nullptr);

@@ -131,11 +131,6 @@ const Effect kEffects[] = {
     {"popup_wind_loop.wav", kNoise, 2.00f, 900, 700, 0.3f},
     {"menu_land.wav", kSquare, 0.15f, 120, 50, 0.5f},
     {"earthquake.wav", kNoise, 0.48f, 150, 60, 0.8f},
-    // Voice lines of the VoiceInfo table: a murmur for each speaker in place of a recording.
-    {"VO/zelvo_intro_01.wav", kSine, 1.20f, 220, 180, 0.5f},
-    {"VO/vroon_reply_01.wav", kSine, 0.90f, 140, 170, 0.5f},
-    {"VO/zelvo_win_01.wav", kSine, 1.00f, 200, 300, 0.5f},
-    {"VO/vroon_intro_01.wav", kSine, 1.10f, 150, 130, 0.5f},
 };
 
 // A loop of notes (semitones above A3, -100 for a rest), each noteSeconds long.
@@ -226,7 +221,7 @@ bool write(const std::string& path, int format, const std::vector<float>& sample
 const char* const kUsage =
     "usage: soundgen OUTPUT_DIR\n"
     "Writes the game's synthesised sounds into OUTPUT_DIR: mono 22050 Hz effects as 16-bit WAV\n"
-    "and the music tracks as Ogg Vorbis (OUTPUT_DIR/Music and OUTPUT_DIR/VO must exist).\n";
+    "and the music tracks as Ogg Vorbis (OUTPUT_DIR/Music must exist).\n";
 
 }  // namespace
 

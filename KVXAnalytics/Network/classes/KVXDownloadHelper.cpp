@@ -8,7 +8,7 @@
 #include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
 #include "foundation/URLLoading.h"
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "services/NetworkReachabilityService.h"
+#include "foundation/NetworkReachabilityService.h"
 
 typedef int KVXNetworkStatus;
 enum { KVXNetworkStatusNone = 0, KVXNetworkStatusCarrier = 1, KVXNetworkStatusWiFi = 2 };

@@ -1,6 +1,6 @@
 #include "NetworkAvailability.h"
 
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 
 using ZelvoPlatform::RF_ConnectionOnDemand;
 using ZelvoPlatform::RF_ConnectionOnTraffic;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "services/ReachabilityFlags.h"
+#include "foundation/ReachabilityFlags.h"
 
 class NetworkAvailability {
 public:

@@ -3,8 +3,8 @@
 #include "KVRReferralStoreUtility.h"
 #include "NetworkAvailability.h"
 #include "Utilities/Logger.h"
-#include "services/AnalyticsClient.h"
-#include "services/LinkOpener.h"
+#include "foundation/AnalyticsClient.h"
+#include "foundation/LinkOpener.h"
 
 namespace {
 

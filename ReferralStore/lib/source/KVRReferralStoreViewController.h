@@ -17,7 +17,7 @@
 #include "KVRReferralStoreSettings.h"
 #include "KVRReferralStoreViewControllerDelegate.h"
 #include "foundation/PlistValue.h"
-#include "services/WebView.h"
+#include "foundation/WebView.h"
 
 namespace ZelvoPlatform {
 class AnalyticsClient;

@@ -6,7 +6,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 
 namespace ZelvoPlatform {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "services/WebView.h"
+#include "foundation/WebView.h"
 #include "webview/WebPageApi.h"
 
 namespace ZelvoPlatform {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 
 namespace ZelvoPlatform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 #include "shell/TurnSource.h"
 
 struct sd_bus;

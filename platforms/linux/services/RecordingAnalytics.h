@@ -1,7 +1,7 @@
 // The analytics client of tests and tools: logs each event as "kind key=value ...", in order.
 #pragma once
 
-#include "services/AnalyticsClient.h"
+#include "foundation/AnalyticsClient.h"
 #include "services/CallLog.h"
 
 namespace ZelvoPlatform {

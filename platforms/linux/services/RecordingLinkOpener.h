@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/CallLog.h"
-#include "services/LinkOpener.h"
+#include "foundation/LinkOpener.h"
 
 namespace ZelvoPlatform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/WebView.h"
+#include "foundation/WebView.h"
 
 namespace ZelvoPlatform {
 

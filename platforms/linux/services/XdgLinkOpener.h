@@ -3,7 +3,7 @@
 // their own, never through a shell, and every child is reaped.
 #pragma once
 
-#include "services/LinkOpener.h"
+#include "foundation/LinkOpener.h"
 
 namespace ZelvoPlatform {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "services/WebView.h"
+#include "foundation/WebView.h"
 #include "shell/TurnSource.h"
 
 class KVRReferralStoreViewController;

@@ -23,7 +23,7 @@
 #include "services/MicroblogClient.h"
 #include "services/PushClient.h"
 #include "services/ServiceSettings.h"
-#include "services/WebView.h"
+#include "foundation/WebView.h"
 #include "shell/CapturedImage.h"
 #include "shell/DeviceLocale.h"
 #include "shell/DisplayLink.h"

@@ -21,7 +21,7 @@
 #include "content/VoiceAssetManager.h"
 #include "foundation/FileSystem.h"
 #include "services/AlertPresenter.h"
-#include "services/ReachabilityClient.h"
+#include "foundation/ReachabilityClient.h"
 #include "shell/ZelvoGameAppDelegate.h"
 #include "shell/ZelvoGameViewController.h"
 

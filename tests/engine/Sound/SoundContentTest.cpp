@@ -60,7 +60,8 @@ TEST_F(SoundContentTest, EveryShippedSoundAndTrackPlays) {
         continue;
       }
       manager->playSoundSpecific(static_cast<int>(group.first), static_cast<int>(i), 1.0f);
-      const std::vector<float> out = mKit.play(0.5f);
+      // A spoken voice line runs for seconds, an effect for a fraction of one.
+      const std::vector<float> out = mKit.play(group.second.mSounds[i].isVoice ? 4.0f : 0.5f);
       EXPECT_GT(ZelvoTest::level(out, 0, out.size()), 0.001f) << group.second.mSounds[i].fileName;
       EXPECT_LT(ZelvoTest::endOfAudible(out), out.size()) << "an effect ends";
     }

@@ -1,4 +1,4 @@
-#include "services/DesktopReachability.h"
+#include "foundation/DesktopReachability.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

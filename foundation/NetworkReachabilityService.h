@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "services/ReachabilityFlags.h"
+#include "foundation/ReachabilityFlags.h"
 
 namespace ZelvoPlatform {
 

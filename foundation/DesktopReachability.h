@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string>
 
-#include "services/NetworkReachabilityService.h"
-#include "services/ReachabilityClient.h"
+#include "foundation/NetworkReachabilityService.h"
+#include "foundation/ReachabilityClient.h"
 
 namespace ZelvoPlatform {
 
