@@ -4,6 +4,7 @@
 
 #include "Fluids.h"
 #include "Grid.h"
+#include "Interactive/Grate.h"
 #include "Interactive/InteractiveObject.h"
 #include "World.h"
 #include "ZC.h"
@@ -29,6 +30,7 @@ void ObjectMotion::watch(Zelvo::World& world) {
     const Watched entry{object, object->getWorldPosition(), false, 0};
     if (object->mVacuumShapeIndex >= 0) mWinds.push_back(entry);
     if (!object->mPathPoints.empty()) mMovers.push_back(entry);
+    if (object->mType == Zelvo::IOT_Grate) mGrates.push_back(entry);
   }
 }
 
@@ -39,6 +41,11 @@ void ObjectMotion::afterStep(Zelvo::World& world, long step) {
       std::printf("step=%ld %s %s %s water=%d\n", step, w.object->mType == Zelvo::IOT_Fan ? "fan" : "vacuum",
                   w.object->getName(), w.object->mVacuumBlows ? "push" : "pull", water);
     w.water = water;
+  }
+  for (Watched& w : mGrates) {
+    if (w.moving || static_cast<const Zelvo::Grate*>(w.object)->mHitsThisSample == 0) continue;
+    std::printf("step=%ld grate %s holds\n", step, w.object->getName());
+    w.moving = true;
   }
   const Zelvo::Grid& grid = *world.mGrid;
   for (Watched& w : mMovers) {

@@ -2,7 +2,7 @@
 // reaches water ("step=N fan NAME push water=K" when the first water enters its zone after none
 // was there, "pull" for a vacuum that draws), and an object with a path that starts and stops
 // moving, switched or dragged ("step=N object NAME moves", "step=N object NAME stops at=X,Y",
-// the place in cells).
+// the place in cells), and the first particle a grate stops ("step=N grate NAME holds").
 #pragma once
 
 #include <vector>
@@ -30,6 +30,8 @@ private:
   };
   std::vector<Watched> mWinds;
   std::vector<Watched> mMovers;
+  // For a grate, moving says it has held a particle already.
+  std::vector<Watched> mGrates;
 };
 
 }  // namespace ZelvoTools
