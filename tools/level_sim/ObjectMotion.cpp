@@ -31,6 +31,7 @@ void ObjectMotion::watch(Zelvo::World& world) {
     if (object->mVacuumShapeIndex >= 0) mWinds.push_back(entry);
     if (!object->mPathPoints.empty()) mMovers.push_back(entry);
     if (object->mType == Zelvo::IOT_Grate) mGrates.push_back(entry);
+    if (object->mGearIndex >= 0) mMotors.push_back(Watched{object, entry.last, object->mMotorRunning, 0});
   }
 }
 
@@ -46,6 +47,11 @@ void ObjectMotion::afterStep(Zelvo::World& world, long step) {
     if (w.moving || static_cast<const Zelvo::Grate*>(w.object)->mHitsThisSample == 0) continue;
     std::printf("step=%ld grate %s holds\n", step, w.object->getName());
     w.moving = true;
+  }
+  for (Watched& w : mMotors) {
+    if (w.object->mMotorRunning == w.moving) continue;
+    w.moving = w.object->mMotorRunning;
+    std::printf("step=%ld motor %s %s\n", step, w.object->getName(), w.moving ? "runs" : "halts");
   }
   const Zelvo::Grid& grid = *world.mGrid;
   for (Watched& w : mMovers) {

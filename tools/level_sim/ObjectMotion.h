@@ -2,7 +2,8 @@
 // reaches water ("step=N fan NAME push water=K" when the first water enters its zone after none
 // was there, "pull" for a vacuum that draws), and an object with a path that starts and stops
 // moving, switched or dragged ("step=N object NAME moves", "step=N object NAME stops at=X,Y",
-// the place in cells), and the first particle a grate stops ("step=N grate NAME holds").
+// the place in cells), the first particle a grate stops ("step=N grate NAME holds") and
+// each start and stop of an object's geared motor ("step=N motor NAME runs", "halts").
 #pragma once
 
 #include <vector>
@@ -32,6 +33,8 @@ private:
   std::vector<Watched> mMovers;
   // For a grate, moving says it has held a particle already.
   std::vector<Watched> mGrates;
+  // For an object with a gear, moving is its motor running.
+  std::vector<Watched> mMotors;
 };
 
 }  // namespace ZelvoTools
