@@ -90,7 +90,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
   (105, 'Z3-4', '/Zelvo/Levels/zelvo/3-4', 'LP_ZELVO_3', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (106, 'Z4-1', '/Zelvo/Levels/zelvo/4-1', 'LP_ZELVO_4', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (107, 'Z4-2', '/Zelvo/Levels/zelvo/4-2', 'LP_ZELVO_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+  (108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (109, 'Z3-5', '/Zelvo/Levels/zelvo/3-5', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
