@@ -27,14 +27,15 @@ class GameAchievementsTest : public GameResultsTest {
 protected:
   void SetUp() override {
     GameResultsTest::SetUp();
-    // A pack of twelve levels, none finished, and the achievements no shipped pack has.
+    // A pack of twelve levels (IDs clear of the shipped ones), none finished, and the achievements
+    // no shipped pack has.
     for (int i = 0; i < 12; ++i)
       ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
           ZC::GAME_DB_ID,
           "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, "
           "ParTime, BestScore, CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, Available, "
           "IsBonus, ForceVO) VALUES (?, ?, ?, ?, 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, 1, 0, 0)",
-          Orvane::SQLBindings{100 + i, "T-" + std::to_string(i), "/Zelvo/Levels/twelve/" + std::to_string(i),
+          Orvane::SQLBindings{900 + i, "T-" + std::to_string(i), "/Zelvo/Levels/twelve/" + std::to_string(i),
                               kPack}));
     for (const char* id : {"ACH_LP_TWELVE_CHINA", "ACH_TRIGNOME_LP_TWELVE_CHINA", "ACH__CHINA",
                            "ACH_TRIGNOME__CHINA", "ACH_EFFICIENT_CUT_CHINA"})
