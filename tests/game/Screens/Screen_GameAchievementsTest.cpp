@@ -61,7 +61,7 @@ protected:
   void finishLevels(int finished, int stars) {
     exec("UPDATE LevelInfo SET TimesFinished = 0, Stars = 0 WHERE PackName = 'LP_TWELVE'");
     exec("UPDATE LevelInfo SET TimesFinished = 1, Stars = " + std::to_string(stars) +
-         " WHERE PackName = 'LP_TWELVE' AND ID < " + std::to_string(100 + finished));
+         " WHERE PackName = 'LP_TWELVE' AND ID < " + std::to_string(900 + finished));
   }
 
   std::vector<std::string> check() {
@@ -101,7 +101,7 @@ TEST_F(GameAchievementsTest, PackAchievementsFollowFinishedLevelsAndStars) {
   }
   loadAchievements();
   finishLevels(11, 3);
-  exec("UPDATE LevelInfo SET Stars = 2 WHERE ID = 111");
+  exec("UPDATE LevelInfo SET Stars = 2 WHERE ID = 911");
   EXPECT_EQ(check(), Ids{});
 }
 
@@ -138,7 +138,7 @@ TEST_F(GameAchievementsTest, OneTimeAchievementsFollowTheAttempt) {
         "UPDATE CollectibleInfo SET Unlocked = 1 WHERE ID IN (SELECT ID FROM CollectibleInfo ORDER BY ID "
         "LIMIT " +
         std::to_string(c.collectibles) + ")");
-    exec("UPDATE LevelInfo SET TimesPlayed = " + std::to_string(c.timesPlayed) + " WHERE ID = 100");
+    exec("UPDATE LevelInfo SET TimesPlayed = " + std::to_string(c.timesPlayed) + " WHERE ID = 900");
     mGame->mStarsCollected = c.stars;
     mGame->mGoalFailures = c.failures;
     mGame->mRestartCount = c.restarts;
@@ -150,8 +150,8 @@ TEST_F(GameAchievementsTest, OneTimeAchievementsFollowTheAttempt) {
 // Every level without a name of its own plays as "NULL": the plays counted are the level file's,
 // not those of whichever row carries that name.
 TEST_F(GameAchievementsTest, PersistenceCountsThePlaysOfTheLevelFile) {
-  exec("UPDATE LevelInfo SET Name = 'NULL', TimesPlayed = 9 WHERE ID = 100");
-  exec("UPDATE LevelInfo SET TimesPlayed = 1 WHERE ID = 101");
+  exec("UPDATE LevelInfo SET Name = 'NULL', TimesPlayed = 9 WHERE ID = 900");
+  exec("UPDATE LevelInfo SET TimesPlayed = 1 WHERE ID = 901");
   GameSettings::currentLevelName = "NULL";
   for (const char* level : {"/Zelvo/Levels/twelve/1.png", "/Zelvo/Levels/elsewhere/none.png"}) {
     SCOPED_TRACE(level);
