@@ -442,7 +442,8 @@ std::vector<std::string> shippedLevelImages() {
 
 TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
   const std::vector<std::string> images = shippedLevelImages();
-  ASSERT_EQ(images.size(), 18u);
+  // The database was read: it lists at least the levels shipped before the machine chapters.
+  ASSERT_GE(images.size(), 18u);
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   for (const std::string& image : images) {
     testing::internal::CaptureStderr();

@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 8),
+  ('DatabaseVersion', 9),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -40,6 +40,16 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
   (-2, 1001, 'LP_BONUS_VROON', 1, 1, 0, 'LP_BONUS_VROON_TITLE', 'LP_BONUS_VROON_SUBTITLE', 'LP_LOCKED',
     'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 0, 'Vroon Bonus Levels', 0, 'bg_lair.webp', '');
 
+-- The zelvo storyline's machine chapters: levels that teach the level objects one at a time.
+-- Chapter 3 opens with 21 stars, chapter 4 with 33.
+INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
+    LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
+    MainSkeleton) VALUES
+  (5, 1000, 'LP_ZELVO_3', 0, 0, 21, 'LP_ZELVO_3_TITLE', 'LP_ZELVO_3_SUBTITLE', 'LP_LOCKED',
+    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 3', 0, 'bg_sewer.webp', 'zelvo_3'),
+  (6, 1000, 'LP_ZELVO_4', 0, 0, 33, 'LP_ZELVO_4_TITLE', 'LP_ZELVO_4_SUBTITLE', 'LP_LOCKED',
+    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 4', 0, 'bg_pipes.webp', 'zelvo_4');
+
 -- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
 -- new player has played nothing: only the first level of every pack is open (a pack itself opens
 -- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
@@ -67,6 +77,21 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
   (19, 'V1-B2', '/Zelvo/Levels/vroon/v1-bonus2', 'LP_BONUS_VROON', 0, 0, 0, 0, 40, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 1, 0),
   (16, 'S-1', '/Zelvo/Levels/secret/s-1', 'LP_SECRET', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (17, 'X-1', '/Zelvo/Levels/zelvo/extras-1', 'LP_ZELVO_EXTRAS', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+
+-- The machine levels of the zelvo storyline (IDs 100 to 149): chapter 2 ends with them, chapters
+-- 3 and 4 hold the rest. Each brings in one object, or one pairing of objects, at a time.
+INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (100, 'Z2-4', '/Zelvo/Levels/zelvo/2-4', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (101, 'Z2-5', '/Zelvo/Levels/zelvo/2-5', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (102, 'Z3-1', '/Zelvo/Levels/zelvo/3-1', 'LP_ZELVO_3', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (103, 'Z3-2', '/Zelvo/Levels/zelvo/3-2', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (104, 'Z3-3', '/Zelvo/Levels/zelvo/3-3', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (105, 'Z3-4', '/Zelvo/Levels/zelvo/3-4', 'LP_ZELVO_3', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (106, 'Z4-1', '/Zelvo/Levels/zelvo/4-1', 'LP_ZELVO_4', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (107, 'Z4-2', '/Zelvo/Levels/zelvo/4-2', 'LP_ZELVO_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (109, 'Z3-5', '/Zelvo/Levels/zelvo/3-5', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
@@ -186,6 +211,18 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     FacebookDescription, Image, Points, SortingGroup) VALUES
   ('ACH_MINING_LASER', '', 0, 0, 0, 'ACH_MINING_LASER_PRE', 'ACH_MINING_LASER_DONE',
     'ACH_MINING_LASER_FB', 'ach_mining_laser.png', 10, 6);
+
+-- The machine chapters' pack achievements.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_3_CHINA_PRE', 'ACH_LP_ZELVO_3_CHINA_DONE',
+    'ACH_LP_ZELVO_3_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_3_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_4_CHINA_PRE', 'ACH_LP_ZELVO_4_CHINA_DONE',
+    'ACH_LP_ZELVO_4_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_4_CHINA_FB', 'ach_trignome.png', 25, 5);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ONE', 0.5),

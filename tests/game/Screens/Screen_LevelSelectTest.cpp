@@ -112,9 +112,9 @@ protected:
     return Orvane::SQLValue(stamp(now() + offset));
   }
 
-  // Rows of the test chapter, IDs from 100 in list order.
+  // Rows of the test chapter, IDs from 900 in list order, clear of the shipped levels.
   static void addRows(const std::vector<Row>& rows) {
-    int id = 100;
+    int id = 900;
     for (const Row& row : rows) {
       exec(
           "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, Type, StartDate, EndDate, "

@@ -1,0 +1,37 @@
+-- The machine chapters of the zelvo storyline: their two packs, their levels and the packs'
+-- achievements, as data.sql lists them.
+-- The zelvo storyline's machine chapters: levels that teach the level objects one at a time.
+-- Chapter 3 opens with 21 stars, chapter 4 with 33.
+INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
+    LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
+    MainSkeleton) VALUES
+  (5, 1000, 'LP_ZELVO_3', 0, 0, 21, 'LP_ZELVO_3_TITLE', 'LP_ZELVO_3_SUBTITLE', 'LP_LOCKED',
+    'chapter_zelvo_1', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 3', 0, 'bg_sewer.webp', 'zelvo_3'),
+  (6, 1000, 'LP_ZELVO_4', 0, 0, 33, 'LP_ZELVO_4_TITLE', 'LP_ZELVO_4_SUBTITLE', 'LP_LOCKED',
+    'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 4', 0, 'bg_pipes.webp', 'zelvo_4');
+-- The machine levels of the zelvo storyline (IDs 100 to 149): chapter 2 ends with them, chapters
+-- 3 and 4 hold the rest. Each brings in one object, or one pairing of objects, at a time.
+INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (100, 'Z2-4', '/Zelvo/Levels/zelvo/2-4', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (101, 'Z2-5', '/Zelvo/Levels/zelvo/2-5', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (102, 'Z3-1', '/Zelvo/Levels/zelvo/3-1', 'LP_ZELVO_3', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (103, 'Z3-2', '/Zelvo/Levels/zelvo/3-2', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (104, 'Z3-3', '/Zelvo/Levels/zelvo/3-3', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (105, 'Z3-4', '/Zelvo/Levels/zelvo/3-4', 'LP_ZELVO_3', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (106, 'Z4-1', '/Zelvo/Levels/zelvo/4-1', 'LP_ZELVO_4', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (107, 'Z4-2', '/Zelvo/Levels/zelvo/4-2', 'LP_ZELVO_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (109, 'Z3-5', '/Zelvo/Levels/zelvo/3-5', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+-- The machine chapters' pack achievements.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_3_CHINA_PRE', 'ACH_LP_ZELVO_3_CHINA_DONE',
+    'ACH_LP_ZELVO_3_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_3_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_4_CHINA_PRE', 'ACH_LP_ZELVO_4_CHINA_DONE',
+    'ACH_LP_ZELVO_4_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_4_CHINA_FB', 'ach_trignome.png', 25, 5);
+UPDATE Settings SET Value = 9 WHERE Name = 'DatabaseVersion';
