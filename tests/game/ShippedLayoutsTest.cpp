@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "GLTestSupport.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
 #include "Text/TextManager.h"
@@ -175,6 +179,32 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
     const std::vector<std::string> faults = faultsOf(layout, size, table.first);
     EXPECT_TRUE(faults.empty()) << layout << " at " << size.width << "x" << size.height << ":\n" << listed(faults);
   }
+}
+
+// The pause menu's information buttons show the icon of their kind's row, as the power-up
+// overlay's do: without it they were blank grey squares.
+TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
+  std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
+  const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
+  const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_");
+  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
+  Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+  Loaded loaded;
+  Orvane::WidgetHelper::loadWidgetsXML("/Zelvo/Data/SN_MenuOverlay.xml", &manager,
+                                       Orvane::SharedPtr<Orvane::Callback>(
+                                           new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
+  ASSERT_EQ(loaded.code, Orvane::WidgetHelper::LR_BUILT);
+  int kinds = 0;
+  for (auto it = std::sregex_iterator(sql.begin(), sql.end(), row); it != std::sregex_iterator(); ++it, ++kinds) {
+    const int kind = std::stoi((*it)[1].str());
+    SCOPED_TRACE(kind);
+    const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(9 * kind + 591));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->mTexture);
+    EXPECT_EQ(button->mTexture->getFileName(), "/Zelvo/Textures/" + (*it)[2].str());
+  }
+  EXPECT_EQ(kinds, 4);
+  manager.clearAndDestroyAllWidgets();
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, ScreenSize>>& info) {
