@@ -207,6 +207,32 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
   manager.clearAndDestroyAllWidgets();
 }
 
+// The level's Power-ups and Hints captions fit a phone's button at a size that can be read: the
+// room the button leaves its caption, per character, at scale 1 (at 45 pixels square a caption
+// of nine characters was shrunk to a few pixels high).
+TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
+  const float kPixelsPerCharacter = 6;
+  for (const char* layout : {"/Zelvo/Data/SN_Game.xml", "/Zelvo/Data/SN_Game_Bonus.xml", "/Zelvo/Data/SN_Game_vroon.xml"}) {
+    SCOPED_TRACE(layout);
+    Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    Loaded loaded;
+    Orvane::WidgetHelper::loadWidgetsXML(
+        layout, &manager,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
+    ASSERT_EQ(loaded.code, Orvane::WidgetHelper::LR_BUILT);
+    for (int id : {500, 501}) {
+      const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(id));
+      ASSERT_NE(button, nullptr);
+      ASSERT_FALSE(button->mText.empty());
+      const float room = button->getSize().x - button->mEdgePaddingH;
+      EXPECT_GE(room / static_cast<float>(button->mText.size()), kPixelsPerCharacter)
+          << id << " \"" << button->mText << "\" in " << button->getSize().x << " pixels";
+    }
+    manager.clearAndDestroyAllWidgets();
+  }
+}
+
 std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, ScreenSize>>& info) {
   std::string name = std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" + std::get<1>(info.param).name;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
