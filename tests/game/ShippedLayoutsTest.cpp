@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ std::vector<std::string> shippedLayouts() {
     for (const auto& entry : std::filesystem::directory_iterator(data + folder)) {
       const std::string name = entry.path().filename().string();
       const bool screen = name.compare(0, 3, "SN_") == 0 || *folder != '\0';
-      if (screen && entry.path().extension() == ".xml") layouts.push_back(std::string("/Zelvo/Data") + folder + "/" + name);
+      if (screen && entry.path().extension() == ".xml")
+        layouts.push_back(std::string("/Zelvo/Data") + folder + "/" + name);
     }
   }
   std::sort(layouts.begin(), layouts.end());
@@ -106,7 +107,8 @@ protected:
   static void TearDownTestSuite() {
     sContent.undo();
     Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-    while (!textures->mLoadedAtlases.empty()) textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
+    while (!textures->mLoadedAtlases.empty())
+      textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
     textures->mTextures.clear();
     textures->mPendingSubtextures.clear();
     textures->mTextureToAtlas.clear();
@@ -133,18 +135,26 @@ protected:
     Orvane::TextManager::mCurrentLanguage = sLanguage;
   }
 
+  // Builds the layout into the manager at the manager's size, as a screen of that size does; the
+  // loader's result.
+  static int load(const std::string& layout, Orvane::WidgetManager& manager) {
+    Orvane::ScreenCoord::setMetrics(manager.mScreenSize, 160 / 25.4f);
+    Loaded loaded;
+    Orvane::WidgetHelper::loadWidgetsXML(
+        layout, &manager,
+        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
+    return loaded.code;
+  }
+
   // The faults of the layout at that size in that language, each as "id rule ...".
   static std::vector<std::string> faultsOf(const std::string& layout, const ScreenSize& size,
                                            Orvane::Language language) {
     Orvane::TextManager::mCurrentLanguage = language;
     const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
-    Orvane::ScreenCoord::setMetrics(screen, 160 / 25.4f);
     Orvane::WidgetManager manager(nullptr, screen);
-    Loaded loaded;
-    Orvane::WidgetHelper::loadWidgetsXML(
-        layout, &manager, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
+    const int code = load(layout, manager);
     std::vector<std::string> faults;
-    if (loaded.code != Orvane::WidgetHelper::LR_BUILT) faults.push_back("did not load: " + std::to_string(loaded.code));
+    if (code != Orvane::WidgetHelper::LR_BUILT) faults.push_back("did not load: " + std::to_string(code));
     const std::string name = std::filesystem::path(layout).filename().string();
     for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
       if (!excepted(name, fault)) faults.push_back(ZelvoTools::describeFault(fault));
@@ -177,7 +187,8 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
   for (const auto& table : Orvane::TextManager::mDictionary) {
     SCOPED_TRACE(Orvane::TextManager::languageToString(table.first));
     const std::vector<std::string> faults = faultsOf(layout, size, table.first);
-    EXPECT_TRUE(faults.empty()) << layout << " at " << size.width << "x" << size.height << ":\n" << listed(faults);
+    EXPECT_TRUE(faults.empty()) << layout << " at " << size.width << "x" << size.height << ":\n"
+                                << listed(faults);
   }
 }
 
@@ -187,15 +198,11 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
   std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
   const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
   const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_");
-  Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
   Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
-  Loaded loaded;
-  Orvane::WidgetHelper::loadWidgetsXML("/Zelvo/Data/SN_MenuOverlay.xml", &manager,
-                                       Orvane::SharedPtr<Orvane::Callback>(
-                                           new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
-  ASSERT_EQ(loaded.code, Orvane::WidgetHelper::LR_BUILT);
+  ASSERT_EQ(load("/Zelvo/Data/SN_MenuOverlay.xml", manager), Orvane::WidgetHelper::LR_BUILT);
   int kinds = 0;
-  for (auto it = std::sregex_iterator(sql.begin(), sql.end(), row); it != std::sregex_iterator(); ++it, ++kinds) {
+  for (auto it = std::sregex_iterator(sql.begin(), sql.end(), row); it != std::sregex_iterator();
+       ++it, ++kinds) {
     const int kind = std::stoi((*it)[1].str());
     SCOPED_TRACE(kind);
     const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(9 * kind + 591));
@@ -212,15 +219,11 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
 // of nine characters was shrunk to a few pixels high).
 TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
   const float kPixelsPerCharacter = 6;
-  for (const char* layout : {"/Zelvo/Data/SN_Game.xml", "/Zelvo/Data/SN_Game_Bonus.xml", "/Zelvo/Data/SN_Game_vroon.xml"}) {
+  for (const char* layout :
+       {"/Zelvo/Data/SN_Game.xml", "/Zelvo/Data/SN_Game_Bonus.xml", "/Zelvo/Data/SN_Game_vroon.xml"}) {
     SCOPED_TRACE(layout);
-    Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
     Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
-    Loaded loaded;
-    Orvane::WidgetHelper::loadWidgetsXML(
-        layout, &manager,
-        Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
-    ASSERT_EQ(loaded.code, Orvane::WidgetHelper::LR_BUILT);
+    ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
     for (int id : {500, 501}) {
       const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(id));
       ASSERT_NE(button, nullptr);
@@ -234,13 +237,16 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, ScreenSize>>& info) {
-  std::string name = std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" + std::get<1>(info.param).name;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::string name =
+      std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" + std::get<1>(info.param).name;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayoutAndScreen, ShippedLayoutsTest,
-                         ::testing::Combine(::testing::ValuesIn(shippedLayouts()), ::testing::ValuesIn(kScreenSizes)),
+                         ::testing::Combine(::testing::ValuesIn(shippedLayouts()),
+                                            ::testing::ValuesIn(kScreenSizes)),
                          caseName);
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(SdlAlertPresenterTest, WrapsTheMessageIntoLinesTheBoxCanHold) {
 
 TEST(SdlAlertPresenterTest, NoWrappedLineIsWiderThanTheBoxColumns) {
   const std::string message =
-      "Your progress could not be saved. The game will try again, and your coins and stars stay as they were.";
+      "Your progress could not be saved. The game will try again, and your coins and stars stay as they "
+      "were.";
   const std::string wrapped = SdlAlertPresenter::wrapMessage(message, SdlAlertPresenter::kColumns);
   size_t start = 0;
   while (start < wrapped.size()) {

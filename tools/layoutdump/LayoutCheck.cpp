@@ -56,7 +56,8 @@ bool tappable(const Orvane::Widget* widget) {
 }
 
 const std::string* textOf(const Orvane::Widget* widget) {
-  if (widget->mWidgetType == Orvane::WT_LABEL) return &static_cast<const Orvane::Widget_Label*>(widget)->mText;
+  if (widget->mWidgetType == Orvane::WT_LABEL)
+    return &static_cast<const Orvane::Widget_Label*>(widget)->mText;
   if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
     return &static_cast<const Orvane::Widget_PushButton*>(widget)->mText;
   return nullptr;
@@ -95,7 +96,8 @@ const Orvane::Widget* dialoguePanel(const std::vector<const Orvane::Widget*>& wi
 
 std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& size) {
   std::vector<const Orvane::Widget*> widgets;
-  for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget))
+  for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr;
+       widget = manager._nextWidget(widget))
     if (widget->mVisible) widgets.push_back(widget);
   const Box screen{0, 0, size.x, size.y};
   const Orvane::Widget* panel = dialoguePanel(widgets, screen);
@@ -118,7 +120,8 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
       faults.push_back({"off its panel", id, panel->getWidgetNameAsInt(), boxText(box)});
     if (!tappable(widget)) continue;
     for (const Orvane::Widget* other : taps)
-      if (boxOf(other).overlaps(box)) faults.push_back({"overlaps", id, other->getWidgetNameAsInt(), boxText(box)});
+      if (boxOf(other).overlaps(box))
+        faults.push_back({"overlaps", id, other->getWidgetNameAsInt(), boxText(box)});
     taps.push_back(widget);
   }
   return faults;
@@ -135,7 +138,8 @@ void LayoutContent::setUp(const std::string& contentDir, bool withFonts) {
   mContentDir = contentDir;
   Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
   files->mDefaultHandler->addBasePath(contentDir, 1);
-  mPack.reset(new Orvane::FileManager::FH_ZipFileSystem(contentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
+  mPack.reset(
+      new Orvane::FileManager::FH_ZipFileSystem(contentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
   files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
@@ -156,7 +160,8 @@ void LayoutContent::undo() {
   if (mPack) files->removeFileHandler(mPack.get());
   mPack.reset();
   auto& paths = files->mDefaultHandler->mBasePaths;
-  for (auto it = paths.begin(); it != paths.end();) it = it->second == mContentDir ? paths.erase(it) : std::next(it);
+  for (auto it = paths.begin(); it != paths.end();)
+    it = it->second == mContentDir ? paths.erase(it) : std::next(it);
 }
 
 }  // namespace ZelvoTools
