@@ -17,6 +17,11 @@ public:
   void showAlert(const std::string& title, const std::string& message,
                  const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) override;
 
+  // The message broken into lines of at most columns columns (a wide-script character takes two):
+  // at the last space, or within a word that has none; its own line breaks stay.
+  static std::string wrapMessage(const std::string& message, size_t columns);
+  static constexpr size_t kColumns = 44;
+
 private:
   RunLoop& mRunLoop;
   bool mHeadless;

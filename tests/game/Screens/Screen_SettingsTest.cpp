@@ -1,5 +1,6 @@
 // The options screen over the shipped layout and database: what each switch writes and does, the
 // cloud button's looks, the graphics cycle, the layout's queries, its ways out and the backdrop.
+#include "Text/TextManager.h"
 #include "Screens/Screen_Settings.h"
 
 #include <GLES/gl.h>
@@ -190,6 +191,20 @@ TEST_F(OptionsTest, TheGraphicsButtonCyclesTheMemoryClassUntilTheNextStart) {
   EXPECT_EQ(setting("Graphics"), graphicsRow) << "nothing stored";
   platform->mMemoryClass = memoryBefore;
   platform->mPlatformFlags = flagsBefore;
+}
+
+// The button shows only the level once tapped: its name stands beside it on the same row, as the
+// sound and music switches' names do.
+TEST_F(OptionsTest, TheGraphicsLevelIsShownBesideItsName) {
+  open();
+  tap(options(), 131);
+  ASSERT_NE(label(302), nullptr);
+  EXPECT_TRUE(label(302)->mVisible);
+  EXPECT_EQ(label(302)->mText, Orvane::TextManager::getString("SETTINGS_GRAPHICS"));
+  EXPECT_EQ(label(302)->getWorldPosition().y, button(131)->getWorldPosition().y);
+  EXPECT_LT(label(302)->getWorldPosition().x + label(302)->getSize().x / 2,
+            button(131)->getWorldPosition().x - button(131)->getSize().x / 2)
+      << "the name left of the button";
 }
 
 TEST_F(OptionsTest, TheLoadedLayoutAsksTheShellAndShowsTheBannerOnceAfterThePicker) {
