@@ -50,6 +50,9 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
   (6, 1000, 'LP_ZELVO_4', 0, 0, 33, 'LP_ZELVO_4_TITLE', 'LP_ZELVO_4_SUBTITLE', 'LP_LOCKED',
     'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 4', 0, 'bg_pipes.webp', 'zelvo_4');
 
+-- The vroon storyline's chapters 3 and 4: the rays, balloons and floaters.
+-- (end of the vroon chapters)
+
 -- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
 -- new player has played nothing: only the first level of every pack is open (a pack itself opens
 -- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
@@ -83,6 +86,14 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
     CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
   (100, 'Z2-4', '/Zelvo/Levels/zelvo/2-4', 'LP_ZELVO_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+
+-- The vroon storyline's object levels (IDs 150 to 199): pipes, fire, rays, balloons, floaters
+-- and the fluids' changes, after the levels of chapter 2 and in chapters 3 and 4.
+INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (150, 'V2-2', '/Zelvo/Levels/vroon/v2-2', 'LP_VROON_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (151, 'V2-3', '/Zelvo/Levels/vroon/v2-3', 'LP_VROON_2', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+-- (end of the vroon object levels)
 
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
