@@ -145,7 +145,8 @@ const int kAtlasHeight = 128;
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
 // drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
 // star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
-// its button, and an icicle.
+// its button, an icicle, the innocent looks of the villain's lamp and pipe (his valve is the
+// valve), and the braced float's face (the plain float wears the wood plug's).
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64, 130, 130, 140},
     {"wood_plug.png", 64, 0, 64, 32, 150, 100, 50},
@@ -164,12 +165,15 @@ const Region kObjectRegions[] = {
     {"spout_touch.png", 64, 128, 64, 32, 110, 150, 110},
     {"valve.png", 128, 128, 32, 32, 200, 60, 60},
     {"relay_drain.png", 160, 128, 64, 32, 120, 100, 160},
+    {"evil_lamp.png", 224, 128, 32, 32, 250, 210, 90},
     {"portal_spout.png", 0, 160, 64, 32, 160, 90, 200},
     {"drain.png", 64, 160, 64, 32, 60, 60, 80},
     {"particlinator.png", 128, 160, 64, 32, 170, 170, 60},
     {"piece_idle.png", 192, 160, 16, 16, 140, 140, 140},
     {"piece_shoot.png", 208, 160, 16, 16, 250, 230, 90},
     {"piece_broken.png", 224, 160, 16, 16, 90, 40, 30},
+    {"evil_pipe.png", 240, 160, 16, 32, 110, 150, 120},
+    {"floater_braced.png", 192, 176, 32, 16, 120, 150, 90},
     {"converter.png", 0, 192, 64, 64, 130, 110, 90},
     {"converter_handle.png", 64, 192, 32, 16, 210, 180, 60},
     {"fluid_water.png", 96, 192, 32, 32, 40, 90, 255},

@@ -3,7 +3,7 @@
 -- No semicolon appears inside a value (the engine's script runner splits at every one).
 
 INSERT INTO Settings (Name, Value) VALUES
-  ('DatabaseVersion', 8),
+  ('DatabaseVersion', 9),
   ('CloudSync', 0),
   ('AllowFacebookPublishing', 0),
   ('AudioOn', 1),
@@ -105,7 +105,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
   (161, 'V3-2', '/Zelvo/Levels/vroon/v3-2', 'LP_VROON_3', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (162, 'V3-3', '/Zelvo/Levels/vroon/v3-3', 'LP_VROON_3', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (170, 'V4-1', '/Zelvo/Levels/vroon/v4-1', 'LP_VROON_4', 0, 1, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
-  (171, 'V4-2', '/Zelvo/Levels/vroon/v4-2', 'LP_VROON_4', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+  (171, 'V4-2', '/Zelvo/Levels/vroon/v4-2', 'LP_VROON_4', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (172, 'V4-3', '/Zelvo/Levels/vroon/v4-3', 'LP_VROON_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 -- (end of the vroon object levels)
 
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
@@ -207,31 +208,6 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_SHARE_WEIBO_CHINA', '', 0, 0, 0, 'ACH_SHARE_WEIBO_CHINA_PRE', 'ACH_SHARE_WEIBO_CHINA_DONE',
     'ACH_SHARE_WEIBO_CHINA_FB', 'ach_share.png', 10, 6);
 
--- The machine chapters' pack achievements.
-INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
-    FacebookDescription, Image, Points, SortingGroup) VALUES
-  ('ACH_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_3_CHINA_PRE', 'ACH_LP_ZELVO_3_CHINA_DONE',
-    'ACH_LP_ZELVO_3_CHINA_FB', 'ach_pack.png', 10, 5),
-  ('ACH_TRIGNOME_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_DONE',
-    'ACH_TRIGNOME_LP_ZELVO_3_CHINA_FB', 'ach_trignome.png', 25, 5),
-  ('ACH_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_4_CHINA_PRE', 'ACH_LP_ZELVO_4_CHINA_DONE',
-    'ACH_LP_ZELVO_4_CHINA_FB', 'ach_pack.png', 10, 5),
-  ('ACH_TRIGNOME_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_DONE',
-    'ACH_TRIGNOME_LP_ZELVO_4_CHINA_FB', 'ach_trignome.png', 25, 5);
-
--- The vroon chapters 3 and 4: pack achievements.
-INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
-    FacebookDescription, Image, Points, SortingGroup) VALUES
-  ('ACH_LP_VROON_3_CHINA', '', 0, 0, 0, 'ACH_LP_VROON_3_CHINA_PRE', 'ACH_LP_VROON_3_CHINA_DONE',
-    'ACH_LP_VROON_3_CHINA_FB', 'ach_pack.png', 10, 5),
-  ('ACH_TRIGNOME_LP_VROON_3_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_VROON_3_CHINA_PRE', 'ACH_TRIGNOME_LP_VROON_3_CHINA_DONE',
-    'ACH_TRIGNOME_LP_VROON_3_CHINA_FB', 'ach_trignome.png', 25, 5),
-  ('ACH_LP_VROON_4_CHINA', '', 0, 0, 0, 'ACH_LP_VROON_4_CHINA_PRE', 'ACH_LP_VROON_4_CHINA_DONE',
-    'ACH_LP_VROON_4_CHINA_FB', 'ach_pack.png', 10, 5),
-  ('ACH_TRIGNOME_LP_VROON_4_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_VROON_4_CHINA_PRE', 'ACH_TRIGNOME_LP_VROON_4_CHINA_DONE',
-    'ACH_TRIGNOME_LP_VROON_4_CHINA_FB', 'ach_trignome.png', 25, 5);
--- (end of the vroon chapter achievements)
-
 -- The storyline character's: tapped once, and the eightieth lost level.
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
     FacebookDescription, Image, Points, SortingGroup) VALUES
@@ -251,6 +227,19 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
     FacebookDescription, Image, Points, SortingGroup) VALUES
   ('ACH_MINING_LASER', '', 0, 0, 0, 'ACH_MINING_LASER_PRE', 'ACH_MINING_LASER_DONE',
     'ACH_MINING_LASER_FB', 'ach_mining_laser.png', 10, 6);
+
+-- The machine chapters' pack achievements, after the others: a player's database gains them at
+-- the end of its rows.
+INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
+    FacebookDescription, Image, Points, SortingGroup) VALUES
+  ('ACH_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_3_CHINA_PRE', 'ACH_LP_ZELVO_3_CHINA_DONE',
+    'ACH_LP_ZELVO_3_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_3_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_3_CHINA_FB', 'ach_trignome.png', 25, 5),
+  ('ACH_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_4_CHINA_PRE', 'ACH_LP_ZELVO_4_CHINA_DONE',
+    'ACH_LP_ZELVO_4_CHINA_FB', 'ach_pack.png', 10, 5),
+  ('ACH_TRIGNOME_LP_ZELVO_4_CHINA', '', 0, 0, 0, 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_PRE', 'ACH_TRIGNOME_LP_ZELVO_4_CHINA_DONE',
+    'ACH_TRIGNOME_LP_ZELVO_4_CHINA_FB', 'ach_trignome.png', 25, 5);
 
 INSERT INTO VoiceInfo (ID, Filename, Character, LineType, Location, Animation, NextLine, IsReply, AppearFromPack, NextLineDelay) VALUES
   (1, 'zelvo_intro_01', 'Zelvo', 'LevelIntro', 'Start', 'talk', 'vroon_reply_01', 0, 'LP_ONE', 0.5),

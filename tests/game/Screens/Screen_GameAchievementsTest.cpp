@@ -27,14 +27,15 @@ class GameAchievementsTest : public GameResultsTest {
 protected:
   void SetUp() override {
     GameResultsTest::SetUp();
-    // A pack of twelve levels, none finished, and the achievements no shipped pack has.
+    // A pack of twelve levels, none finished, and the achievements no shipped pack has; their IDs
+    // lie above the shipped levels'.
     for (int i = 0; i < 12; ++i)
       ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
           ZC::GAME_DB_ID,
           "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, "
           "ParTime, BestScore, CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, Available, "
           "IsBonus, ForceVO) VALUES (?, ?, ?, ?, 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, 1, 0, 0)",
-          Orvane::SQLBindings{100 + i, "T-" + std::to_string(i), "/Zelvo/Levels/twelve/" + std::to_string(i),
+          Orvane::SQLBindings{1000 + i, "T-" + std::to_string(i), "/Zelvo/Levels/twelve/" + std::to_string(i),
                               kPack}));
     for (const char* id : {"ACH_LP_TWELVE_CHINA", "ACH_TRIGNOME_LP_TWELVE_CHINA", "ACH__CHINA",
                            "ACH_TRIGNOME__CHINA", "ACH_EFFICIENT_CUT_CHINA"})
@@ -60,7 +61,7 @@ protected:
   void finishLevels(int finished, int stars) {
     exec("UPDATE LevelInfo SET TimesFinished = 0, Stars = 0 WHERE PackName = 'LP_TWELVE'");
     exec("UPDATE LevelInfo SET TimesFinished = 1, Stars = " + std::to_string(stars) +
-         " WHERE PackName = 'LP_TWELVE' AND ID < " + std::to_string(100 + finished));
+         " WHERE PackName = 'LP_TWELVE' AND ID < " + std::to_string(1000 + finished));
   }
 
   std::vector<std::string> check() {
@@ -100,7 +101,7 @@ TEST_F(GameAchievementsTest, PackAchievementsFollowFinishedLevelsAndStars) {
   }
   loadAchievements();
   finishLevels(11, 3);
-  exec("UPDATE LevelInfo SET Stars = 2 WHERE ID = 111");
+  exec("UPDATE LevelInfo SET Stars = 2 WHERE ID = 1011");
   EXPECT_EQ(check(), Ids{});
 }
 
@@ -137,7 +138,7 @@ TEST_F(GameAchievementsTest, OneTimeAchievementsFollowTheAttempt) {
         "UPDATE CollectibleInfo SET Unlocked = 1 WHERE ID IN (SELECT ID FROM CollectibleInfo ORDER BY ID "
         "LIMIT " +
         std::to_string(c.collectibles) + ")");
-    exec("UPDATE LevelInfo SET TimesPlayed = " + std::to_string(c.timesPlayed) + " WHERE ID = 100");
+    exec("UPDATE LevelInfo SET TimesPlayed = " + std::to_string(c.timesPlayed) + " WHERE ID = 1000");
     mGame->mStarsCollected = c.stars;
     mGame->mGoalFailures = c.failures;
     mGame->mRestartCount = c.restarts;
@@ -149,8 +150,8 @@ TEST_F(GameAchievementsTest, OneTimeAchievementsFollowTheAttempt) {
 // Every level without a name of its own plays as "NULL": the plays counted are the level file's,
 // not those of whichever row carries that name.
 TEST_F(GameAchievementsTest, PersistenceCountsThePlaysOfTheLevelFile) {
-  exec("UPDATE LevelInfo SET Name = 'NULL', TimesPlayed = 9 WHERE ID = 100");
-  exec("UPDATE LevelInfo SET TimesPlayed = 1 WHERE ID = 101");
+  exec("UPDATE LevelInfo SET Name = 'NULL', TimesPlayed = 9 WHERE ID = 1000");
+  exec("UPDATE LevelInfo SET TimesPlayed = 1 WHERE ID = 1001");
   GameSettings::currentLevelName = "NULL";
   for (const char* level : {"/Zelvo/Levels/twelve/1.png", "/Zelvo/Levels/elsewhere/none.png"}) {
     SCOPED_TRACE(level);

@@ -112,9 +112,9 @@ protected:
     return Orvane::SQLValue(stamp(now() + offset));
   }
 
-  // Rows of the test chapter, IDs from 100 in list order.
+  // Rows of the test chapter, IDs from 1000 (above the shipped levels') in list order.
   static void addRows(const std::vector<Row>& rows) {
-    int id = 100;
+    int id = 1000;
     for (const Row& row : rows) {
       exec(
           "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, Type, StartDate, EndDate, "
