@@ -31,6 +31,7 @@
 #include "BuildPaths.h"
 #include "Containers/Callback.h"
 #include "EffectCount.h"
+#include "ObjectMotion.h"
 #include "FingerScript.h"
 #include "FireReport.h"
 #include "GameSettings.h"
@@ -83,7 +84,12 @@ const char* const kUsage =
     "              ball what it did (condense, freeze, boil, melt); each pulse of a flipped\n"
     "              switch (\"step=N switch NAME pulse\"), and before the spouts a count of the\n"
     "              effects objects made: \"effects fuse_smoke=A switch_smoke=B pulses=C rings=D\n"
-    "              icicle_drops=E glints=F big_drops=G\"\n"
+    "              icicle_drops=E glints=F big_drops=G\"; also the first water in a fan's or\n"
+    "              vacuum's wind after none (\"step=N fan NAME push water=K\", \"pull\" for a vacuum)\n"
+    "              and each start and stop of an object with a path (\"step=N object NAME moves\",\n"
+    "              \"step=N object NAME stops at=X,Y\", in cells) and the first particle a grate\n"
+    "              stops (\"step=N grate NAME holds\"); a geared motor's starts and stops\n"
+    "              (\"step=N motor NAME runs\", \"halts\")\n"
     "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
     "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
     "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
@@ -465,6 +471,8 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::RaysReport rays;
   if (o.rays) rays.watch(world);
   ZelvoTools::EffectCount effects;
+  ZelvoTools::ObjectMotion motion;
+  if (o.events) motion.watch(world);
   Orvane::SpriteBatch batch;
   for (long frames = 0; steps < o.steps; ++frames) {
     script.beforeFrame(world, steps);
@@ -479,6 +487,7 @@ void run(Zelvo::World& world, const Options& o) {
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
       if (o.events) effects.afterStep(world, steps + 1);
+      if (o.events) motion.afterStep(world, steps + 1);
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
