@@ -1,7 +1,11 @@
 // Level requirements, the palette, and the grid a level image builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "IO/DatabaseIterator.h"
 #include "Interactive/InteractiveObject.h"
@@ -442,8 +446,9 @@ std::vector<std::string> shippedLevelImages() {
 
 TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
   const std::vector<std::string> images = shippedLevelImages();
-  // The database was read: it lists at least the levels shipped before the machine chapters.
-  ASSERT_GE(images.size(), 18u);
+  // The database opened and lists the storylines' first levels (the list itself grows with them).
+  ASSERT_NE(std::find(images.begin(), images.end(), "/Zelvo/Levels/zelvo/1-1.png"), images.end());
+  ASSERT_NE(std::find(images.begin(), images.end(), "/Zelvo/Levels/vroon/v1-1.png"), images.end());
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::WARN;
   for (const std::string& image : images) {
     testing::internal::CaptureStderr();
@@ -464,6 +469,13 @@ TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
         const int x = world.mGrid->getCellForPos(p.mPosition).x;
         EXPECT_TRUE(x >= 5 && x < 85) << image << " fluid " << fluid << " column " << x;
       }
+    }
+    // A level's water may start frozen in its ice, or held in a balloon that its meta file fills.
+    for (const auto& cell : world.mFrozenParticleCells) particles += cell.second;
+    if (particles == 0) {
+      std::ifstream meta(std::string(ZELVO_BUILD_CONTENT_DIR) + image.substr(0, image.size() - 4) + ".xml");
+      const std::string text((std::istreambuf_iterator<char>(meta)), std::istreambuf_iterator<char>());
+      if (text.find("\"InitialParticles\"") != std::string::npos) particles = 1;
     }
     EXPECT_GT(particles, 0) << image;
   }

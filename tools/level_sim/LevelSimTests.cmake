@@ -155,6 +155,11 @@ add_test(NAME level_sim.matter
   COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-matter.png --steps 120 --rays)
 set_tests_properties(level_sim.matter PROPERTIES
   PASS_REGULAR_EXPRESSION "t=2s steps=120 steam=0 water=54 .*ray hot kind=1 on=0 switches=1.*bar flat shape=1 points=-22.44,6.24 -22.44,2.56 23.10,2.56 23.10,6.24\nbar bent shape=1 points=3.36,-14.44 7.04,-14.44 7.04,-3.61 3.36,0.07\nbar bent shape=2 points=3.36,0.07 7.04,-3.61 14.56,-3.61 18.24,0.07\nbar bent shape=3")
+# What a pipe carries: water dropped straight past the pipe of V2-2 never runs along it.
+add_test(NAME level_sim.pipe_carried.none
+  COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/vroon/v2-2.png --steps 1200
+          --hints ${CMAKE_SOURCE_DIR}/tests/data/levels/v2-2_wrong.xml)
+set_tests_properties(level_sim.pipe_carried.none PROPERTIES PASS_REGULAR_EXPRESSION "\npipe bridge carried=0\n")
 # The shipped hint files are real solutions: every level the shipped database lists has one, found
 # by the level's base name as the game finds it, and its strokes, played as fingers, win the level;
 # each challenge is won by its level's strokes under the challenge's requirements. The lists are

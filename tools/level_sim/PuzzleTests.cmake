@@ -1,6 +1,7 @@
 # Included by tests/: the puzzle levels of tests/data/puzzles.txt (the file says its
 # format). For each row, the losing route must end undecided or lost, and the hint route must
-# show the row's object events and then win with its three seeds saved.
+# show the row's object events and then win with its three seeds saved. The winning run also
+# prints the fire, ray and soft-body reports, so that a row can ask for a jet, a beam or a floater.
 set(ZELVO_PUZZLES ${CMAKE_SOURCE_DIR}/tests/data/puzzles.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_PUZZLES})
 file(STRINGS ${ZELVO_PUZZLES} zelvo_puzzle_rows REGEX "^[^#]")
@@ -21,7 +22,7 @@ foreach(row ${zelvo_puzzle_rows})
   set_tests_properties(level_sim.puzzle.wrong.${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "result=(undecided|lost) step=" FAIL_REGULAR_EXPRESSION "result=won")
   add_test(NAME level_sim.puzzle.win.${name}
-    COMMAND level_sim ${image} --steps 3600 --events --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
+    COMMAND level_sim ${image} --steps 3600 --events --fire --rays --bodies --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
   set_tests_properties(level_sim.puzzle.win.${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "${events}.*result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
 endforeach()

@@ -136,6 +136,8 @@ const char* const kUsage =
     "  pipe NAME [track of=OBJECT] type=segmented|smooth sprites=N markers=N shapes=N length=L\n"
     "and, as they come, each burst and each pipe that goes:\n"
     "  step=N pipe NAME burst from=start|end points=N     step=N pipe NAME gone\n"
+    "and at the end, for each pipe with a collision outline, the fluid particles that ran along it\n"
+    "(the particle slots seen within 0.6 of the outline): pipe NAME carried=N\n"
     "At the end it prints each spout: what it emitted, what waits in its queue and what it took\n"
     "in (a drain swallowed, a relay drain passed on), and their totals beside the particles\n"
     "still in the level and those that left it.\n"
@@ -507,6 +509,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.rays && steps % 60 != 0) rays.print(world);
   if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
   if (o.events) effects.print();
+  pipes.printCarried();
   reportSpouts(world);
   reportDoors(world);
   if (!o.script.empty() || !o.hints.empty()) {

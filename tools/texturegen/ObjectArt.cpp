@@ -643,6 +643,43 @@ void floater(cairo_t* cr, double w, double h) {
   }
 }
 
+// The braced floater: the plain raft with a steel cross brace bolted over it, so it reads as the
+// stiff one.
+void floaterBraced(cairo_t* cr, double w, double h) {
+  floater(cr, w, h);
+  const double o = ink(w, h);
+  for (int side = 0; side < 2; ++side) {
+    cairo_move_to(cr, w * 0.12, h * (side ? 0.78 : 0.46));
+    cairo_line_to(cr, w * 0.88, h * (side ? 0.46 : 0.78));
+  }
+  inkLine(cr, o * 3, kInk);
+  colour(cr, kSteel);
+  cairo_set_line_width(cr, o * 1.6);
+  cairo_stroke(cr);
+  const double bolts[][2] = {{0.12, 0.46}, {0.88, 0.46}, {0.12, 0.78}, {0.88, 0.78}, {0.5, 0.62}};
+  for (const auto& b : bolts) ball(cr, kSteel, o * 0.5, w * b[0], h * b[1], o * 1.4);
+}
+
+// The villain's pipe in its innocent look: an ordinary elbow of green pipe with a flanged joint;
+// only a purple glint at its mouth gives it away.
+void evilPipe(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h);
+  glow(cr, {170, 60, 220}, w * 0.78, h * 0.22, w * 0.2, 0.6);
+  cairo_move_to(cr, w * 0.3, h * 0.95);
+  cairo_line_to(cr, w * 0.3, h * 0.45);
+  cairo_curve_to(cr, w * 0.3, h * 0.2, w * 0.45, h * 0.12, w * 0.72, h * 0.12);
+  cairo_line_to(cr, w * 0.72, h * 0.34);
+  cairo_curve_to(cr, w * 0.6, h * 0.34, w * 0.52, h * 0.38, w * 0.52, h * 0.5);
+  cairo_line_to(cr, w * 0.52, h * 0.95);
+  cairo_close_path(cr);
+  body(cr, {110, 150, 120}, o, w * 0.3, 0, w * 0.52, 0);
+  roundRect(cr, w * 0.24, h * 0.6, w * 0.34, h * 0.1, h * 0.02);
+  body(cr, kSteel, o * 0.8, 0, h * 0.6, 0, h * 0.7);
+  roundRect(cr, w * 0.7, h * 0.08, w * 0.1, h * 0.3, w * 0.02);
+  body(cr, kSteel, o * 0.8, w * 0.7, 0, w * 0.8, 0);
+  gleam(cr, w * 0.36, h * 0.5, w * 0.04, h * 0.12);
+}
+
 // The villain's evil lamp: a brass lamp with a sneering purple flame; its other form a smoke shade.
 void evilLamp(cairo_t* cr, double w, double h) {
   const double o = ink(w, h);
@@ -1056,7 +1093,9 @@ const Entry kPainters[] = {
     {"ball_hot.png", ballHot},
     {"ball_cold.png", ballCold},
     {"floater.png", floater},
+    {"floater_braced.png", floaterBraced},
     {"evil_lamp.png", evilLamp},
+    {"evil_pipe.png", evilPipe},
     {"evil_form.png", evilForm},
     {"evil_form_2.png", evilForm2},
     {"ray_emitter.png", rayEmitter},

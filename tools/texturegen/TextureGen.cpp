@@ -171,6 +171,8 @@ const Region kObjectRegions[] = {
     {"ray_emitter_on.png", 480, 32, 32, 32},
     {"evil_form_2.png", 256, 160, 64, 64},
     {"fan_blade_2.png", 320, 160, 64, 64},
+    {"evil_pipe.png", 384, 160, 64, 64},
+    {"floater_braced.png", 448, 160, 64, 64},
 };
 
 // The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,

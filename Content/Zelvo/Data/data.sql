@@ -50,6 +50,17 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequi
   (6, 1000, 'LP_ZELVO_4', 0, 0, 33, 'LP_ZELVO_4_TITLE', 'LP_ZELVO_4_SUBTITLE', 'LP_LOCKED',
     'chapter_zelvo_2', 'chapter_frame', 'UI/cover.png', 1, 'Zelvo Chapter 4', 0, 'bg_pipes.webp', 'zelvo_4');
 
+-- The vroon storyline's chapters 3 and 4, of rays, balloons, floaters and ice: chapter 3 opens
+-- with 15 stars, chapter 4 with 24.
+INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, TitleText, SubtitleText,
+    LockedText, MainTexture, FrameTexture, LockedTexture, IsLevelPack, FB_AlbumName, SimulateUnlock, BGTexture,
+    MainSkeleton) VALUES
+  (7, 1001, 'LP_VROON_3', 0, 0, 15, 'LP_VROON_3_TITLE', 'LP_VROON_3_SUBTITLE', 'LP_LOCKED',
+    'chapter_vroon_1', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 3', 0, 'bg_factory.webp', 'vroon_3'),
+  (8, 1001, 'LP_VROON_4', 0, 0, 24, 'LP_VROON_4_TITLE', 'LP_VROON_4_SUBTITLE', 'LP_LOCKED',
+    'chapter_vroon_2', 'chapter_frame', 'UI/cover.png', 1, 'Vroon Chapter 4', 0, 'bg_lair.webp', 'vroon_4');
+-- (end of the vroon chapters)
+
 -- Levels, ordered by ID inside each pack. A Name is also the text key of the level's title. A
 -- new player has played nothing: only the first level of every pack is open (a pack itself opens
 -- with its stars). A pack's bonus level comes after its ordinary levels, so that a level's place
@@ -92,6 +103,20 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
   (107, 'Z4-2', '/Zelvo/Levels/zelvo/4-2', 'LP_ZELVO_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0, 0, 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
   (109, 'Z3-5', '/Zelvo/Levels/zelvo/3-5', 'LP_ZELVO_3', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+
+-- The vroon storyline's object levels (IDs 150 to 199): pipes, fire, rays, balloons, floaters
+-- and the fluids' changes, after the levels of chapter 2 and in chapters 3 and 4.
+INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (150, 'V2-2', '/Zelvo/Levels/vroon/v2-2', 'LP_VROON_2', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (151, 'V2-3', '/Zelvo/Levels/vroon/v2-3', 'LP_VROON_2', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (160, 'V3-1', '/Zelvo/Levels/vroon/v3-1', 'LP_VROON_3', 0, 1, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (161, 'V3-2', '/Zelvo/Levels/vroon/v3-2', 'LP_VROON_3', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (162, 'V3-3', '/Zelvo/Levels/vroon/v3-3', 'LP_VROON_3', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (170, 'V4-1', '/Zelvo/Levels/vroon/v4-1', 'LP_VROON_4', 0, 1, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (171, 'V4-2', '/Zelvo/Levels/vroon/v4-2', 'LP_VROON_4', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (172, 'V4-3', '/Zelvo/Levels/vroon/v4-3', 'LP_VROON_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+-- (end of the vroon object levels)
 
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
@@ -212,7 +237,8 @@ INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, Pre
   ('ACH_MINING_LASER', '', 0, 0, 0, 'ACH_MINING_LASER_PRE', 'ACH_MINING_LASER_DONE',
     'ACH_MINING_LASER_FB', 'ach_mining_laser.png', 10, 6);
 
--- The machine chapters' pack achievements.
+-- The machine chapters' pack achievements, after the others: a player's database gains them at
+-- the end of its rows.
 INSERT INTO Achievements (ID, LevelFile, HasViewed, PercentComplete, Hidden, PreEarnedDescription, EarnedDescription,
     FacebookDescription, Image, Points, SortingGroup) VALUES
   ('ACH_LP_ZELVO_3_CHINA', '', 0, 0, 0, 'ACH_LP_ZELVO_3_CHINA_PRE', 'ACH_LP_ZELVO_3_CHINA_DONE',

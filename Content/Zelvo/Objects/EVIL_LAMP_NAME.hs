@@ -3,7 +3,7 @@
      innocent look over the evil form. -->
 <InteractiveObject>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/Objects/evil_normal.xml" pos="0 0" angle="0" gridSize="3 3" drawLayer="mid"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/evil_lamp_normal.xml" pos="0 0" angle="0" gridSize="3 3" drawLayer="mid"/>
     <Sprite filename="/Zelvo/Sprites/Objects/evil_form.xml" pos="0 0" angle="0" gridSize="3 3" drawLayer="back"/>
   </Sprites>
 </InteractiveObject>

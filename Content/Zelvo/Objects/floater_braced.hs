@@ -14,7 +14,7 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/Objects/floater.xml" pos="0 0" angle="0" gridSize="4 4" visible="false"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/floater_braced.xml" pos="0 0" angle="0" gridSize="4 4" visible="false"/>
   </Sprites>
   <UVs>
     <UV pos="0 0.7"/>
