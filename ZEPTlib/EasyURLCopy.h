@@ -163,19 +163,20 @@ protected:
                                               const std::map<std::string, std::string>& headers,
                                               int cacheBehavior) const;
   void cancelOperationsForDelegate(const void* delegate);
-  // The copier's and the downloader's one object, made on first use (from the main thread) with
-  // the response cache, and released at process exit once the main thread's queue is closed.
+  // The copier's and the downloader's one object, made on first use with the response cache, and
+  // released at process exit once the main thread's queue is closed. Made as a function-local
+  // static: two threads asking first at once still get the one object.
   template <typename Queue>
   static Queue* sharedQueue(Queue* (*make)()) {
-    static Queue* queue = nullptr;
-    if (!queue) {
-      queue = make();
+    static Queue* queue = [make] {
+      Queue* made = make();
       installShared([] {
         ZelvoPlatform::MainThread::closeForExit();
         delete queue;
         queue = nullptr;
       });
-    }
+      return made;
+    }();
     return queue;
   }
   // Installs the response cache and runs release at process exit, before the statics the

@@ -237,7 +237,7 @@ std::shared_ptr<KVXAsset> KVXAssetManager::version(const std::string& versionTex
   return nullptr;
 }
 
-void KVXAssetManager::downloadAssetNamed(const std::string& name, const std::string& versionText,
+bool KVXAssetManager::downloadAssetNamed(const std::string& name, const std::string& versionText,
                                          bool isArchive, bool isDirectory, const PlistValue& userInfo) {
   std::shared_ptr<KVXAsset> local = assetNamed(name);
   // Without a record (or its file name) the destination would be the collection's folder itself.
@@ -245,7 +245,7 @@ void KVXAssetManager::downloadAssetNamed(const std::string& name, const std::str
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR,
                            "AssetMgr: downloadingAsset:%s has no local record with a file name\n",
                            name.c_str());
-    return;
+    return false;
   }
   local->isArchive = isArchive;
   local->isCompoundAsset = isDirectory;
@@ -255,16 +255,17 @@ void KVXAssetManager::downloadAssetNamed(const std::string& name, const std::str
   const std::string destination = "file://" + _pathInDocs(local->assetFileName);
   auto item = std::make_shared<KVXAssetDownloadItem>(source, destination, isArchive, isDirectory, userInfo);
   mDownloadQueue->addOperation(std::make_shared<KVXAssetDownloadOperation>(item, mNetworkReachabilityMode));
+  return true;
 }
 
-void KVXAssetManager::downloadAssetNamed(const std::string& name, const PlistValue& userInfo) {
+bool KVXAssetManager::downloadAssetNamed(const std::string& name, const PlistValue& userInfo) {
   std::shared_ptr<KVXAsset> local = assetNamed(name);
   if (!local) {
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "AssetMgr: downloadingAsset:%s not in the catalog\n",
                            name.c_str());
-    return;
+    return false;
   }
-  downloadAssetNamed(name, local->assetVersion, local->isArchive, local->isCompoundAsset, userInfo);
+  return downloadAssetNamed(name, local->assetVersion, local->isArchive, local->isCompoundAsset, userInfo);
 }
 
 void KVXAssetManager::suspendDownloadQueue() {

@@ -79,9 +79,10 @@ public:
   bool serverHasNewerVersionForAssetNamed(const std::string& name) const;
   // version:ofAssetNamed: the first listed record of that name and version text, or null.
   std::shared_ptr<KVXAsset> version(const std::string& versionText, const std::string& name) const;
-  void downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
+  // False when nothing was queued: then no download notification follows.
+  bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                           bool isDirectory, const ZelvoPlatform::PlistValue& userInfo);
-  void downloadAssetNamed(const std::string& name, const ZelvoPlatform::PlistValue& userInfo);
+  bool downloadAssetNamed(const std::string& name, const ZelvoPlatform::PlistValue& userInfo);
   void suspendDownloadQueue();
   void resumeDownloadQueue();
   int pendingDownloads() const;

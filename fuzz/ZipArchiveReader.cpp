@@ -1,8 +1,6 @@
-// Any bytes as an archive: index it, then read every entry it claims to hold.
-#include <unistd.h>
-
+// Any bytes as an archive: index it, then read every entry it claims to hold. The archive is read
+// in place from memory, as minizip's many small seeks and reads would otherwise go to a file.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,36 +8,9 @@
 #include "IO/ZipArchiveReader.h"
 #include "Utilities/Logger.h"
 
-namespace {
-
-// minizip reads from a path: one scratch file per process, rewritten for each input.
-struct Scratch {
-  Scratch() {
-    char name[] = "/tmp/orvane-zip-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) std::abort();
-    close(fd);
-    path = name;
-  }
-  ~Scratch() { unlink(path.c_str()); }
-  std::string path;
-};
-
-const std::string& scratchPath() {
-  static Scratch scratch;
-  return scratch.path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-  FILE* file = std::fopen(scratchPath().c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
-  Orvane::ZipArchiveReader reader(scratchPath());
+  Orvane::ZipArchiveReader reader(data, size);
   for (const std::string& name : reader.getFilenames()) {
     if (!reader.openFile(name)) continue;
     std::vector<char> buffer(static_cast<size_t>(reader.getCurrentFileSize()) + 1);

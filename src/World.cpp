@@ -96,8 +96,10 @@ World::~World() {
   delete mTopParticles;
   delete mTopRibbons;
   delete mRibbons;
-  if (mEvilAgentActor) Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(1006);
-  if (mVroonActor) Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(1001);
+  // By this world's hold, not by id: the editor's world lives on under the level it plays, and
+  // the two share these actors.
+  if (mEvilAgentActor) Orvane::CharacterManager::getInstancePtr()->releaseSkeletonActorWithID(1006, this);
+  if (mVroonActor) Orvane::CharacterManager::getInstancePtr()->releaseSkeletonActorWithID(1001, this);
   delete[] mStripNodes;
   delete[] mStripPoints;
   Orvane::ValueTweaker::removeMappingsForOwner(this);

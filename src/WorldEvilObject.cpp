@@ -106,6 +106,7 @@ void World::_placeEvilAgent(const std::string& agentName) {
                                                  "/Zelvo/Animations/" + agentName + ".xml");
   }
   mEvilAgentActor = actor;
+  characters->holdSkeletonActorWithID(kEvilAgentActorId, this);
   const float scale = agentName == "teddy_bear" ? 0.1f : 0.15f;
   actor->init(Orvane::Vector2(-100, -100), "GeneralLevel", Orvane::Vector2(scale, scale), false);
   actor->setAngle(0);

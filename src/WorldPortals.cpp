@@ -80,12 +80,14 @@ void World::_placeCharacters() {
     textures->memoryWarning(true);
     textures->ignoreMemoryWarning = true;
   }
-  if (GameSettings::currentStoryline == ZC::SL_VROON)
+  if (GameSettings::currentStoryline == ZC::SL_VROON) {
     mVroonActor = _character(kVroonActorId, "VROON", "/Zelvo/Skeletons/Vroon_IAP.skeleton",
                              "/Zelvo/Animations/Vroon_IAP.xml", ZC::VROON_OFFSET, 0.112f);
-  else if (GameSettings::currentStoryline == ZC::SL_ZELVO)
+    if (mVroonActor) Orvane::CharacterManager::getInstancePtr()->holdSkeletonActorWithID(kVroonActorId, this);
+  } else if (GameSettings::currentStoryline == ZC::SL_ZELVO) {
     mHeroActor = _character(kHeroActorId, "ZELVO", "/Zelvo/Skeletons/KIV_InGame.skeleton",
                             "/Zelvo/Animations/KIV_InGame.xml", ZC::MUDLO_OFFSET, 0.1f);
+  }
   Orvane::SkeletonActor* idle = mHeroActor ? mHeroActor : mVroonActor;
   if (idle) idle->playAnimationFromGroup("Idle", Orvane::APM_PlayOnce, 1, false);
 }

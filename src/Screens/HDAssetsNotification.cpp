@@ -233,10 +233,16 @@ bool HDAssetsNotification::messageRx(const Orvane::Message& message) {
         mProgressBar->updateValue(props[KEY_DOWNLOAD_PROGRESS].asFloat());
       return true;
     case MSG_CONTENT_DOWNLOAD_ENDED:
-      mDownloadState = DLS_FINISHED;
-      mDownloadStateTime = 0;
       // A shell that sends no result is taken to report a finished download.
       mDownloadFailed = props.keyExists(KEY_SUCCESS) && props[KEY_SUCCESS].asInt() == 0;
+      // The failure text sits on the progress label: an end that comes before the progress has
+      // faded in shows it at once, or the banner would close without saying the download failed.
+      if (mDownloadFailed && mDownloadState < DLS_DOWNLOADING) {
+        _showProgress();
+        _fadeInProgress(1.0f);
+      }
+      mDownloadState = DLS_FINISHED;
+      mDownloadStateTime = 0;
       if (!mDownloadFailed) NotificationSingleton::getInstancePtr()->mRefreshPending = true;
       return false;
     case MSG_HIDE_DOWNLOAD_BANNER:

@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GLTestSupport.h"
@@ -193,6 +195,25 @@ TEST_F(WorldEvilObjectLevelTest, TheEvilObjectHoversByThePortalUntilItsDoorClose
   world.update(1.0f / 60.0f);
   EXPECT_EQ(nullptr, world.mEvilObject);
   marker(world, 500);
+}
+
+// Two worlds alive at once (the editor's under the level it plays) share the villain's actors by
+// id: the first world to go leaves them to the other, and they go with the last.
+TEST_F(WorldEvilObjectLevelTest, TheVillainsActorsGoWithTheLastWorldThatHoldsThem) {
+  Zelvo::World& first = loadVillainsLevel("EVIL_PIPE_NAME");
+  ASSERT_NE(nullptr, first.mEvilAgentActor);
+  ASSERT_NE(nullptr, first.mVroonActor);
+  std::unique_ptr<Zelvo::World> second(new Zelvo::World(kCellSize, kGridWidth));
+  second->loadLevel("/TestLevels/blank64.png", "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
+  EXPECT_EQ(first.mEvilAgentActor, second->mEvilAgentActor);
+  EXPECT_EQ(first.mVroonActor, second->mVroonActor);
+  Orvane::CharacterManager* characters = Orvane::CharacterManager::getInstancePtr();
+  mWorld.reset();
+  EXPECT_EQ(characters->getSkeletonActorWithID(1006), second->mEvilAgentActor);
+  EXPECT_EQ(characters->getSkeletonActorWithID(1001), second->mVroonActor);
+  second.reset();
+  EXPECT_EQ(characters->getSkeletonActorWithID(1006), nullptr);
+  EXPECT_EQ(characters->getSkeletonActorWithID(1001), nullptr);
 }
 
 TEST_F(WorldEvilObjectLevelTest, AnEvilObjectWhoseDefinitionFailsIsForgotten) {

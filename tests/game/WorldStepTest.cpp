@@ -2,11 +2,13 @@
 // glow, the collectible burst, the trail shift of the frame, and a level with no objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
 #include "WorldStepFixture.h"
 
 using Orvane::Vector2;
@@ -18,6 +20,12 @@ namespace {
 
 class WorldStepTest : public ZelvoTest::WorldStepTest {
 protected:
+  int liveSmoke() {
+    int live = 0;
+    for (const Orvane::Particle& p : world().mEffectParticles->mParticles)
+      if (p.mAlive && p.mTextureIndex == 36) ++live;
+    return live;
+  }
   RecordingObject* object(const char* name) {
     auto* o = new RecordingObject(&mLog, name);
     world().mObjects.push_back(o);
@@ -60,6 +68,31 @@ TEST_F(WorldStepTest, RemovedObjectLeavesEveryView) {
   }
   EXPECT_EQ(world().mSwitchAnims.count(a), 0u);
   EXPECT_EQ(world().mSwitchAnims.count(b), 1u);
+}
+
+// A lit bomb's fuse smokes on about one step in three, except in the villain's storyline (1001).
+TEST_F(WorldStepTest, ALitBombSmokesOutsideTheVillainsStoryline) {
+  ZelvoTest::ScopedRestore<int> storyline{Zelvo::GameSettings::currentStoryline};
+  const struct {
+    int storyline;
+    bool smokes;
+  } cases[] = {{1, true}, {1001, false}, {1002, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.storyline);
+    Zelvo::GameSettings::currentStoryline = c.storyline;
+    RecordingObject* bomb = object("bomb");
+    world().mLitBombs = {bomb};
+    int smoke = 0;  // the most smoke particles alive after any of 60 steps
+    for (int step = 0; step < 60; ++step) {
+      world().update(rate());
+      smoke = std::max(smoke, liveSmoke());
+    }
+    EXPECT_EQ(smoke > 0, c.smokes) << smoke;
+    // The next case starts with no smoke left from this one.
+    world().mLitBombs.clear();
+    for (int step = 0; step < 600 && liveSmoke() > 0; ++step) world().update(rate());
+    ASSERT_EQ(liveSmoke(), 0);
+  }
 }
 
 TEST_F(WorldStepTest, LevelWithNoObjectsStillRunsItsClocksAndEffects) {

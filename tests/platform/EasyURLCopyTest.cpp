@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -574,6 +575,47 @@ TEST(EasyURLCopyHelpersTest, OperationDescription) {
             "(EasyURLOperation:http://h/x -> file:///nonexistent-folder/x, cacheBehavior:1, running:NO, "
             "cancelled:NO, finished:NO)");
   EXPECT_FALSE(recipient->hasFile());
+}
+
+}  // namespace
+
+namespace {
+
+// A queue of its own kind, so that its first use is this test's whatever ran before.
+class FirstUseQueue : public EasyURLQueue {
+public:
+  static std::atomic<int> sMade;
+  static FirstUseQueue* shared() {
+    return sharedQueue<FirstUseQueue>([] {
+      ++sMade;
+      // Long enough for every other thread to arrive while the first is still making it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return new FirstUseQueue();
+    });
+  }
+
+private:
+  FirstUseQueue() : EasyURLQueue("FirstUseQueue", [](const ZelvoPlatform::Operation&) -> const void* {
+                      return nullptr;
+                    }) {}
+};
+std::atomic<int> FirstUseQueue::sMade{0};
+
+// Worker threads may be the first to ask for a shared queue: all of them get the one queue.
+TEST(EasyURLQueueSharedTest, ThreadsAskingFirstAtOnceGetOneQueue) {
+  std::atomic<bool> go{false};
+  std::vector<FirstUseQueue*> got(6, nullptr);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < got.size(); ++i)
+    threads.emplace_back([&go, &got, i] {
+      while (!go) std::this_thread::yield();
+      got[i] = FirstUseQueue::shared();
+    });
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(FirstUseQueue::sMade, 1);
+  for (FirstUseQueue* queue : got) EXPECT_EQ(queue, got.front());
+  EXPECT_NE(got.front(), nullptr);
 }
 
 }  // namespace

@@ -45,29 +45,38 @@ TEST(FoundationFolders, BackupMarksLiveWithTheFile) {
   EXPECT_TRUE(setExcludedFromBackup(path, false)) << "clearing an absent mark";
 }
 
-// The defaults are chosen once per process, so each case runs in a fresh one.
+// The defaults are chosen once per process, so each case runs in a fresh one. The fallback's
+// temporary folder is made under the case's own output folder (the child's), so that no run
+// leaves one behind in the system's.
 TEST(FoundationFoldersDefaults, TheCacheFolderIsUsedOnlyWhenPrivate) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string root = ZelvoTest::testOutputDir() + "/foundation-defaults";
+  const std::string temporary = root + "/tmp";
   fs::remove_all(root);
   fs::create_directories(root + "/clean");
   fs::create_directories(root + "/planted/elsewhere");
+  fs::create_directories(temporary);
   fs::create_symlink(root + "/planted/elsewhere", root + "/planted/zelvo-foundation");
+  enum { kUnderCache = 0, kInTemporary = 1, kElsewhere = 2, kNoFolder = 3 };
   struct Case {
     const char* cache;
-    bool usesCache;
-  } cases[] = {{"/clean", true}, {"/planted", false}};
+    int where;
+  } cases[] = {{"/clean", kUnderCache}, {"/planted", kInTemporary}};
   for (const Case& c : cases) {
     const std::string cache = root + c.cache;
     EXPECT_EXIT(
         {
           setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+          setenv("TMPDIR", temporary.c_str(), 1);
           const std::string library = FoundationFolders::library();
           const bool underCache = library == cache + "/zelvo-foundation/Library";
-          const bool underLink = library.rfind(cache, 0) == 0 && !underCache;
-          std::exit(underLink || !fs::is_directory(library) ? 3 : underCache ? 0 : 1);
+          const bool inTemporary = library.rfind(temporary + "/zelvo-foundation-", 0) == 0;
+          std::exit(!fs::is_directory(library) ? kNoFolder
+                    : underCache              ? kUnderCache
+                    : inTemporary             ? kInTemporary
+                                              : kElsewhere);
         },
-        testing::ExitedWithCode(c.usesCache ? 0 : 1), "")
+        testing::ExitedWithCode(c.where), "")
         << c.cache;
   }
   EXPECT_TRUE(fs::is_empty(root + "/planted/elsewhere")) << "nothing written through the link";

@@ -64,24 +64,41 @@ TEST_F(KVXHTTPRequestTest, RequestFromAURLIsBuiltOnceWithTheDefaults) {
 }
 
 // The post form makes its request from the URL at every access, with the same defaults, and
-// carries a transfer to its end like any request.
+// carries a transfer to its end like any request. What was done to a request handed out before
+// (here a header written into it) is gone from the next one, and so from what is sent; the plain
+// form keeps its one request, header and all.
 TEST_F(KVXHTTPRequestTest, APostRequestIsRemadeAtEveryAccessAndTransfers) {
   server.route("/post", reply(1, "posted"));
-  std::shared_ptr<KVXHTTPPostRequest> post = KVXHTTPPostRequest::dataWithURL(server.url("/post"));
-  const ZelvoPlatform::URLRequest first = post->request();
-  EXPECT_EQ(first.url, server.url("/post"));
-  EXPECT_EQ(first.timeoutInterval, 60.0);
-  const ZelvoPlatform::URLRequest again = post->request();
-  EXPECT_EQ(again.url, first.url);
-  EXPECT_EQ(again.timeoutInterval, first.timeoutInterval);
-  std::shared_ptr<KVXHTTPRequest> request = post;
-  int done = 0, errors = 0;
-  request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
-  request->startRequest();
-  ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
-  EXPECT_EQ(done, 1);
-  EXPECT_EQ(request->lastResponseCode(), 200);
-  EXPECT_FALSE(request->data().empty());
+  const struct {
+    const char* name;
+    bool post;
+    bool headerSent;
+  } cases[] = {{"post form", true, false}, {"plain form", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<KVXHTTPRequest> request = c.post
+                                                  ? std::shared_ptr<KVXHTTPRequest>(KVXHTTPPostRequest::dataWithURL(server.url("/post")))
+                                                  : KVXHTTPRequest::dataWithURL(server.url("/post"));
+    ZelvoPlatform::URLRequest& first = const_cast<ZelvoPlatform::URLRequest&>(request->request());
+    EXPECT_EQ(first.url, server.url("/post"));
+    EXPECT_EQ(first.timeoutInterval, 60.0);
+    first.setValueForHTTPHeaderField("stale", "X-Left-Over");
+    const ZelvoPlatform::URLRequest again = request->request();
+    EXPECT_EQ(again.url, server.url("/post"));
+    EXPECT_EQ(again.timeoutInterval, 60.0);
+    EXPECT_EQ(again.valueForHTTPHeaderField("X-Left-Over").empty(), !c.headerSent);
+    const size_t heads = server.requestHeads().size();
+    int done = 0, errors = 0;
+    request->setTarget([&done](KVXHTTPRequest&) { ++done; }, [&errors](KVXHTTPRequest&) { ++errors; });
+    request->startRequest();
+    ASSERT_TRUE(waitFor([&] { return done + errors > 0; }));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(request->lastResponseCode(), 200);
+    EXPECT_FALSE(request->data().empty());
+    const std::vector<std::string> sent = server.requestHeads();
+    ASSERT_EQ(sent.size(), heads + 1);
+    EXPECT_EQ(sent.back().find("X-Left-Over") != std::string::npos, c.headerSent) << sent.back();
+  }
 }
 
 // A 404 is announced at its header and still ends in the done action with its body; only a

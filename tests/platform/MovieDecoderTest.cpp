@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ TEST(MovieDecoderTest, RefusedModulesLeaveEveryMovieUnplayable) {
   }
 }
 
-TEST(MovieDecoderTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDecodesIt) {
+// Run by ctest in a process of its own, so that no earlier case has opened the module; run among
+// the others it can only skip.
+TEST(MovieModuleAloneTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDecodesIt) {
   const std::string module = MovieDecoder::modulePath();
   EXPECT_EQ(module, executableFolder() + MovieDecoder::kModuleName);
   if (dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr)
@@ -129,6 +132,50 @@ TEST(MovieDecoderTest, TheShippedCutScenesShowTheGroundFillingWithFluid) {
     EXPECT_EQ(fluid[0], 0) << "the title shows alone first";
     EXPECT_GT(fluid[1], 50);
     EXPECT_GT(fluid[2], fluid[1]) << "the fluid keeps pouring in";
+  }
+}
+
+// The sound is read through the file the movie opened, not by its name again: it comes whole
+// after the file has gone from its folder, and the picture then goes on from the frame it showed,
+// as it does when the sound is read before the first frame.
+TEST(MovieDecoderTest, TheSoundIsReadThroughTheOpenedFileAndThePictureGoesOn) {
+  std::vector<float> whole;
+  {
+    MovieDecoder reference;
+    ASSERT_TRUE(reference.open(kIntro)) << reference.error();
+    ASSERT_TRUE(reference.decodeAudio(8000, whole));
+  }
+  const struct {
+    double before;  // below 0: the sound is read before any frame
+    double after;
+    int frame;
+  } cases[] = {{1.05, 2.55, 25}, {-1, 0.0, 0}, {3.05, 3.55, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    char copy[] = "/tmp/zelvo-movie-once-XXXXXX";
+    const int fd = mkstemp(copy);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(std::filesystem::copy_file(kIntro, copy, std::filesystem::copy_options::overwrite_existing));
+    MovieDecoder decoder;
+    ASSERT_TRUE(decoder.open(copy)) << decoder.error();
+    if (c.before >= 0) {
+      ASSERT_TRUE(decoder.advanceTo(c.before));
+    }
+    const int shown = decoder.rgba() != nullptr
+                          ? ZelvoMovieGen::readFrameNumber(decoder.rgba(), decoder.width(), decoder.height(), false)
+                          : -1;
+    unlink(copy);
+    std::vector<float> sound;
+    ASSERT_TRUE(decoder.decodeAudio(8000, sound));
+    EXPECT_EQ(sound, whole);
+    if (c.before >= 0) {
+      ASSERT_NE(decoder.rgba(), nullptr);
+      EXPECT_EQ(ZelvoMovieGen::readFrameNumber(decoder.rgba(), decoder.width(), decoder.height(), false), shown)
+          << "the frame shown stays";
+    }
+    ASSERT_TRUE(decoder.advanceTo(c.after));
+    EXPECT_EQ(ZelvoMovieGen::readFrameNumber(decoder.rgba(), decoder.width(), decoder.height(), false), c.frame);
   }
 }
 

@@ -50,7 +50,8 @@ public:
     return nullptr;
   }
   // "download NAME VERSION archive=A dir=D KINDKEY..." with every "YES" key of the user info.
-  void downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
+  // Queues nothing, and says so, for a name in mRefused.
+  bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                           bool isDirectory, const ZelvoPlatform::PlistValue& userInfo) override {
     std::string kinds;
     for (const auto& entry : userInfo.asDictionary())
@@ -59,6 +60,7 @@ public:
     note("download " + name + " " + versionText + " archive=" + (isArchive ? "1" : "0") +
          " dir=" + (isDirectory ? "1" : "0") + kinds + (record ? " record=" + record->assetName : ""));
     mDownloads.push_back(userInfo);
+    return mRefused.count(name) == 0;
   }
   void suspendDownloadQueue() override { note("suspend"); }
   void resumeDownloadQueue() override { note("resume"); }
@@ -104,6 +106,7 @@ public:
   std::map<std::string, std::string> mLatest;
   std::set<std::string> mNewer;
   std::vector<ZelvoPlatform::PlistValue> mDownloads;
+  std::set<std::string> mRefused;
 
 private:
   void note(const std::string& line) { mLog.push_back(mCollection.appName + " " + line); }

@@ -91,9 +91,11 @@ TEST_F(RillmoorDemoAssetManagerTest, StoppingRemovesAPartialFileOnlyWhileDownloa
     bool started;
     bool record;
     bool removed;
+    uint32_t size = 10;
   };
   const Case cases[] = {{"before any download", false, true, false},
                         {"while downloading", true, true, true},
+                        {"while downloading a file past 2 GiB", true, true, true, 3000000000u},
                         {"no local record", true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,8 +106,9 @@ TEST_F(RillmoorDemoAssetManagerTest, StoppingRemovesAPartialFileOnlyWhileDownloa
     if (c.started) {
       mManager->setReachabilityStatus(2);
       mManager->downloadAsset("Rillmoor-Demo-Content");
-      mClient->list("Rillmoor-Demo-Content", "1.0", 10, "demo.zip");
+      mClient->list("Rillmoor-Demo-Content", "1.0", c.size, "demo.zip");
       mClient->answer();
+      EXPECT_EQ(mManager->numBytesForDownload(), c.size);
     }
     mLog.clear();
     mManager->stopAllDownloads();

@@ -90,9 +90,9 @@ TEST_F(VoiceAssetManagerTest, APackIsRecordedFirstAndFetchedOnTheNextList) {
   manager.requestZEPTAssetCatalog();
   EXPECT_FALSE(manager.shouldRequestZEPTCatalog());
   client->list("vo_fr", "1.0", 50);
-  client->list("vo_de", "2.0", 700);
+  client->list("vo_de", "2.0", 3000000000u);  // past 2 GiB: no signed 32-bit count holds it
   client->answer();
-  EXPECT_EQ(manager.numBytesForDownload(), 700);
+  EXPECT_EQ(manager.numBytesForDownload(), 3000000000u);
   EXPECT_TRUE(downloads().empty()) << "only recorded";
   ASSERT_EQ(client->mLocal.count("vo_de"), 1u);
   EXPECT_EQ(client->mLocal.count("vo_fr"), 0u) << "only the current pack is recorded";

@@ -17,8 +17,10 @@
 #include "MessageBridgeFixture.h"
 #include "ScopedRestore.h"
 #include "TemporaryFolder.h"
+#include "TestZip.h"
 #include "content/KVXAssetCatalogClient.h"
 #include "foundation/MainThread.h"
+#include "services/RecordingAlertPresenter.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ namespace fs = std::filesystem;
 
 class ContentLoopbackTest : public ZelvoTest::MessageBridgeTest {
 protected:
+  ContentLoopbackTest() : mAlerts(mLog) {}
+
   void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
+    services.alerts = &mAlerts;
     services.catalogClients = [this](const ZelvoPlatform::AssetCatalogClient::Collection& collection) {
       auto client = std::make_unique<ZelvoPlatform::KVXAssetCatalogClient>(collection,
                                                                            KVXAssetManager::PlatformFacts());
@@ -63,6 +68,11 @@ protected:
     return std::find(mLog.begin(), mLog.end(), line) != mLog.end();
   }
 
+  void route(const std::string& url, const ZelvoTest::LoopbackHttpServer::Response& response) {
+    mServer.route(url.substr(mServer.url("").size()), response);
+  }
+
+  ZelvoPlatform::RecordingAlertPresenter mAlerts;
   ZelvoTest::LoopbackHttpServer mServer;
   std::map<std::string, KVXAssetManager*> mManagers;
   ZelvoTest::ScopedRestore<std::string> mStoreBefore{Zelvo::GameSettings::UserStoreBasePath};
@@ -107,6 +117,137 @@ TEST_F(ContentLoopbackTest, TheDemoIsListedFetchedAndKeptUnderItsFinishedName) {
     last = fraction;
   }
   EXPECT_EQ(last, 1.0);
+}
+
+// The main collection's batch: the catalog asked for on the loopback server, the offer taken,
+// every listed pack fetched or failed, and the banner told of the end.
+class MainBatchLoopbackTest : public ContentLoopbackTest {
+protected:
+  void SetUp() override {
+    ContentLoopbackTest::SetUp();
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(
+        ZC::GAME_DB_ID,
+        "INSERT INTO PlayerData VALUES ('DateOfNextZEPTCheck', 0), ('ZEPTDownloadWasInterrupted', 0)"));
+    auto& texts = Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
+    texts["DOWNLOAD_DISCLAIMER_MB"] = "Get %.1f MB?";
+    mMain = mManagers["seekmykiv-cmas"];
+    ASSERT_NE(mMain, nullptr);
+    mViewController->reachabilityStatus = 2;
+  }
+
+  void TearDown() override {
+    Orvane::TextManager::mDictionary.clear();
+    ContentLoopbackTest::TearDown();
+  }
+
+  // The server lists these records (JSON objects) and the shell takes in the answer.
+  void listMain(const std::string& records) {
+    ZelvoTest::LoopbackHttpServer::Response list;
+    list.body = R"({"result": {"data": [)" + records + "]}}";
+    route(mMain->catalogRequestURL(), list);
+    mViewController->requestZEPTAssetCatalog();
+    ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([this] { return mViewController->successfullyQueriedZept; }, 20));
+  }
+  static std::string record(const std::string& name, const std::string& file, unsigned long long size) {
+    return R"({"asset": ")" + name + R"(", "assetVersion": "1.0", )" +
+           (file.empty() ? std::string() : R"("fileName": ")" + file + R"(", )") +
+           R"("fileSize": )" + std::to_string(size) + R"(, "fileSizeUncompressed": )" + std::to_string(size) + "}";
+  }
+  // A pack of one stored entry, so that its size on the wire is what the catalog says.
+  std::string pack(size_t bytes) {
+    const std::string path = mLibrary + "/pack-source.zip";
+    EXPECT_TRUE(ZelvoTest::writeZip(path, {{"Zelvo/Data/hd.bin", std::string(bytes, 'h')}}, true));
+    return ZelvoTest::readBytes(path);
+  }
+  // The banner's end message, or "" when none came in time.
+  std::string awaitEnd(double seconds = 20) {
+    const auto end = [this] {
+      return std::find_if(mLog.begin(), mLog.end(),
+                          [](const std::string& line) { return line.compare(0, 11, "screen 1054") == 0; });
+    };
+    ZelvoPlatform::MainThread::runUntil([&] { return end() != mLog.end(); }, seconds);
+    return end() != mLog.end() ? *end() : std::string();
+  }
+
+  KVXAssetManager* mMain = nullptr;
+};
+
+// A listed record without a file name cannot be fetched: it is not counted, and the batch of the
+// others ends and saves as a whole one does.
+TEST_F(MainBatchLoopbackTest, ARecordWithoutAFileNameNeitherStallsNorSpoilsTheBatch) {
+  const std::string body = pack(1200000);
+  ZelvoTest::LoopbackHttpServer::Response file;
+  file.body = body;
+  route(mMain->downloadRequestURL("Pack", "1.0"), file);
+  listMain(record("NoName", "", 2000000) + ", " + record("Pack", "pack.zip", body.size()));
+  ASSERT_TRUE(mViewController->hasAssetsToDownload);
+  EXPECT_EQ(mViewController->numBytesForDownload, static_cast<int64_t>(body.size()));
+  mViewController->alertViewWillDismissWithButtonIndex(0);
+  EXPECT_EQ(awaitEnd(), "screen 1054 success=1");
+  EXPECT_FALSE(mViewController->hasAssetsToDownload) << "the batch completed";
+  EXPECT_TRUE(fs::exists(mLibrary + "/ZEPT/localZeptCatalog.plist"));
+}
+
+// Only records without a file name: nothing worth offering.
+TEST_F(MainBatchLoopbackTest, OnlyRecordsWithoutAFileNameOfferNothing) {
+  listMain(record("NoName", "", 2000000) + ", " + record("Other", "", 3000000));
+  EXPECT_FALSE(mViewController->hasAssetsToDownload);
+}
+
+// Sizes the catalog may list (unsigned 32-bit) and their sums are offered as they are; the
+// downloads then fail on the server and the batch still ends, as failed.
+struct ListedSizes {
+  const char* name;
+  std::vector<unsigned long long> sizes;
+  const char* offer;
+};
+
+class LargeBatchLoopbackTest : public MainBatchLoopbackTest,
+                               public ::testing::WithParamInterface<ListedSizes> {};
+
+TEST_P(LargeBatchLoopbackTest, SizesPastTwoGibibytesAreOfferedAsListed) {
+  const ListedSizes& c = GetParam();
+  std::string records;
+  unsigned long long total = 0;
+  for (size_t i = 0; i < c.sizes.size(); ++i) {
+    const std::string name = "Big" + std::to_string(i);
+    records += (i == 0 ? "" : ", ") + record(name, name + ".zip", c.sizes[i]);
+    ZelvoTest::LoopbackHttpServer::Response missing;
+    missing.status = 404;
+    route(mMain->downloadRequestURL(name, "1.0"), missing);
+    total += c.sizes[i];
+  }
+  listMain(records);
+  ASSERT_TRUE(mViewController->hasAssetsToDownload);
+  EXPECT_EQ(mViewController->numBytesForDownload, static_cast<int64_t>(total));
+  mLog.clear();
+  send(Zelvo::MSG_OFFER_CONTENT_DOWNLOAD);
+  ASSERT_FALSE(mLog.empty());
+  EXPECT_NE(mLog.front().find(std::string(" | ") + c.offer + " | "), std::string::npos) << mLog.front();
+  mViewController->alertViewWillDismissWithButtonIndex(0);
+  EXPECT_EQ(awaitEnd(), "screen 1054 success=0");
+  for (const std::string& line : mLog)
+    if (line.compare(0, 11, "screen 1053") == 0) {
+      EXPECT_EQ(line.find('-'), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LargeBatchLoopbackTest,
+    ::testing::Values(ListedSizes{"OneRecordOf3GB", {3000000000ull}, "Get 2861.0 MB?"},
+                      ListedSizes{"TheLargestRecord", {4294967295ull}, "Get 4096.0 MB?"},
+                      ListedSizes{"TwoRecordsSummingPast2GiB", {1500000000ull, 1500000000ull}, "Get 2861.0 MB?"}),
+    [](const ::testing::TestParamInfo<ListedSizes>& info) { return std::string(info.param.name); });
+
+// With the server gone the download fails at once, while the banner still shows the offer: the
+// batch ends as failed.
+TEST_F(MainBatchLoopbackTest, AFailureWithNoServerEndsTheBatchAsFailed) {
+  listMain(record("Pack", "pack.zip", 2000000));
+  ASSERT_TRUE(mViewController->hasAssetsToDownload);
+  mMain->setServerURLPreamble("http://127.0.0.1:1/zept/api/");
+  mViewController->alertViewWillDismissWithButtonIndex(0);
+  EXPECT_EQ(awaitEnd(), "screen 1054 success=0");
+  EXPECT_FALSE(fs::exists(mLibrary + "/ZEPT/pack.zip"));
 }
 
 }  // namespace

@@ -357,6 +357,35 @@ TEST_F(ContentGlueTest, TheOffersAnswers) {
   EXPECT_TRUE(mLog.empty()) << "never asked again after \"not yet\"";
 }
 
+// Only what the client queued is awaited: a refused record neither stalls the batch nor lets it
+// pass for whole, and a batch of which nothing was queued ends as soon as it starts.
+TEST_F(ContentGlueTest, ARefusedDownloadIsNotAwaited) {
+  const struct {
+    const char* name;
+    std::vector<std::string> refused;
+    CallLog screen;
+  } cases[] = {
+      {"one of two refused", {"hd0"},
+       {"screen 1052", "screen 1053 downloadProgress=0.5", "screen 1054 success=0"}},
+      {"every one refused", {"hd0", "hd1"}, {"screen 1052", "screen 1054 success=0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    answerWith({2097152, 2097152});
+    mMain->mRefused.insert(c.refused.begin(), c.refused.end());
+    mLog.clear();
+    mViewController->alertViewWillDismissWithButtonIndex(0);
+    EXPECT_EQ(mViewController->totalNumDownloads, int(2 - c.refused.size()));
+    if (c.refused.size() < 2) {
+      post(DownloadStartedNotification, mMain->mLocal.at("hd1"));
+      post(DownloadSucceededNotification, mMain->mLocal.at("hd1"));
+    }
+    EXPECT_EQ(screenLines(), c.screen);
+  }
+}
+
 // Three downloads of 1 MiB each are queued; the callback order of the batch decides the end.
 class ContentBatchTest : public ContentGlueTest {
 protected:

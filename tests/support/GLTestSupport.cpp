@@ -3,7 +3,11 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -240,11 +244,25 @@ std::string currentTestName() {
 }
 }  // namespace
 
+// A folder of the case's name and the process's id: another process running the same case (a
+// hand run beside ctest) has its own and cannot delete one this process still writes in. The
+// folders of the case left by processes that have ended are cleared, so that they do not pile up.
 std::string testOutputDir() {
-  const std::string dir = std::string(ZELVO_TEST_OUTPUT_DIR) + "/" + currentTestName();
+  namespace fs = std::filesystem;
+  const std::string root = ZELVO_TEST_OUTPUT_DIR;
+  const std::string prefix = currentTestName() + ".";
+  const std::string dir = root + "/" + prefix + std::to_string(getpid());
   std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  std::filesystem::create_directories(dir, ec);
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ignored;
+    if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ignored);
+  }
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
   return dir;
 }
 

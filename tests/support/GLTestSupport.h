@@ -49,7 +49,8 @@ Image drawnFrame(int width, int height, const std::function<void()>& draw);
 
 // An image filled with one colour.
 Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
-// A folder of its own for the running test, under the test output folder; created empty.
+// A folder of its own for the running test and process, under the test output folder, named
+// "<Suite.Test>.<process id>"; created empty.
 std::string testOutputDir();
 
 }  // namespace ZelvoTest

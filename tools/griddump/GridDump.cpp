@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
@@ -169,6 +170,8 @@ int dump(const std::string& file, const Options& options) {
   }
   const std::filesystem::path path = std::filesystem::absolute(file);
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(path.parent_path().string(), 0);
+  // The textures the world asks for by content path ("/Zelvo/...") are in the build's content.
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZelvoBuild::kContentDir, 0);
   // The world asks for its sounds and outline textures as it is built; none matter here.
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
   int result = 1;

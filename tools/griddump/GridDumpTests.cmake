@@ -1,5 +1,4 @@
-# Included by tests/: griddump --collision on a painted 6 x 5 block of dirt (the fluids' bubble
-# pictures are not in its content, and their lines are no fault of the grid's). The cleanup cuts the
+# Included by tests/: griddump --collision on a painted 6 x 5 block of dirt. The cleanup cuts the
 # four corners, whose slants still give the emptied corner cells a segment; the ring of surface
 # cells holds solid cells, and an inner cell's closest edge cell is the first surface cell of its
 # ring (above, above right, above left, ...).
@@ -22,3 +21,10 @@ string(CONCAT ZELVO_GRIDDUMP_EXPECTED ${ZELVO_GRIDDUMP_EXPECTED})
 set_tests_properties(griddump.collision PROPERTIES
   PASS_REGULAR_EXPRESSION "${ZELVO_GRIDDUMP_EXPECTED}"
   FAIL_REGULAR_EXPRESSION "ZDL\\] ERROR|AddressSanitizer|runtime error")
+# On a shipped level every texture the world asks for is found in the build's content: the
+# program prints no error.
+add_test(NAME griddump.shipped_level
+  COMMAND zelvo_griddump ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/1-4.png)
+set_tests_properties(griddump.shipped_level PROPERTIES
+  PASS_REGULAR_EXPRESSION "[0-9]"
+  FAIL_REGULAR_EXPRESSION "ERROR|cannot be read|AddressSanitizer|runtime error")

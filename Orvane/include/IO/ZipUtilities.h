@@ -67,6 +67,7 @@ private:
   static void applyDescription(const ArchiveDescription& description, const std::string& basePath,
                                int scriptDatabaseKey);
   static void applyFile(const ArchiveEntry& entry, const std::string& basePath, int scriptDatabaseKey);
+  static void refreshTrack(const ArchiveEntry& entry, const std::string& basePath);
   static void runScript(const ArchiveEntry& entry, const std::string& basePath, int scriptDatabaseKey);
   static void deleteFile(const ArchiveEntry& entry, const std::string& basePath);
   // Files a request the file manager keeps a pointer to until it completes; returns its list.

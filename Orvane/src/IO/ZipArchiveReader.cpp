@@ -18,30 +18,103 @@ const unsigned long kEncryptedFlag = 1;
 
 // minizip cannot find an end record at offset 0, so it refuses the valid archive that holds
 // nothing at all (what packing an empty folder gives); that one is simply empty.
+const unsigned char kEmpty[22] = {'P', 'K', 5, 6};
+
+bool isEmptyArchive(const unsigned char* bytes, unsigned long long size) {
+  return bytes != nullptr && size == sizeof(kEmpty) && std::memcmp(bytes, kEmpty, sizeof(kEmpty)) == 0;
+}
+
 bool isEmptyArchive(const std::string& path, unsigned long long size) {
-  static const unsigned char kEmpty[22] = {'P', 'K', 5, 6};
   if (size != sizeof(kEmpty)) return false;
   unsigned char bytes[sizeof(kEmpty)];
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   const bool read = std::fread(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
   std::fclose(file);
-  return read && std::memcmp(bytes, kEmpty, sizeof(kEmpty)) == 0;
+  return read && isEmptyArchive(bytes, size);
+}
+
+// minizip's file functions over bytes in memory; the stream is the archive itself.
+typedef ZipArchiveReader::MemoryArchive MemoryArchive;
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void* /*name*/, int /*mode*/) {
+  static_cast<MemoryArchive*>(opaque)->at = 0;
+  return opaque;
+}
+
+uLong ZCALLBACK memoryRead(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
+  MemoryArchive* memory = static_cast<MemoryArchive*>(stream);
+  const unsigned long long left = memory->at < memory->size ? memory->size - memory->at : 0;
+  const uLong count = size < left ? size : static_cast<uLong>(left);
+  std::memcpy(buffer, memory->bytes + memory->at, count);
+  memory->at += count;
+  return count;
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong) {
+  return 0;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf /*opaque*/, voidpf stream) {
+  return static_cast<MemoryArchive*>(stream)->at;
+}
+
+long ZCALLBACK memorySeek(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
+  MemoryArchive* memory = static_cast<MemoryArchive*>(stream);
+  unsigned long long base = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+    base = memory->at;
+  else if (origin == ZLIB_FILEFUNC_SEEK_END)
+    base = memory->size;
+  else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+    return -1;
+  if (offset > memory->size || base > memory->size - offset) return -1;
+  memory->at = base + offset;
+  return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf) {
+  return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf) {
+  return 0;
 }
 
 }  // namespace
 
 ZipArchiveReader::ZipArchiveReader(const std::string& archivePath)
-    : mArchive(nullptr), mArchiveSize(0), mCurrentInfo(), mCurrentOpen(false) {
+    : mArchive(nullptr), mArchiveSize(0), mMemory(), mCurrentInfo(), mCurrentOpen(false) {
   struct stat info;
   if (stat(archivePath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
     mArchiveSize = static_cast<unsigned long long>(info.st_size);
     mArchive = unzOpen64(archivePath.c_str());
   }
   if (mArchive == nullptr && isEmptyArchive(archivePath, mArchiveSize)) return;
+  indexOpened(archivePath);
+}
+
+ZipArchiveReader::ZipArchiveReader(const void* bytes, size_t size)
+    : mArchive(nullptr), mArchiveSize(size), mMemory(), mCurrentInfo(), mCurrentOpen(false) {
+  mMemory.bytes = static_cast<const unsigned char*>(bytes);
+  mMemory.size = size;
+  zlib_filefunc64_def functions;
+  functions.zopen64_file = memoryOpen;
+  functions.zread_file = memoryRead;
+  functions.zwrite_file = memoryWrite;
+  functions.ztell64_file = memoryTell;
+  functions.zseek64_file = memorySeek;
+  functions.zclose_file = memoryClose;
+  functions.zerror_file = memoryError;
+  functions.opaque = &mMemory;
+  if (bytes != nullptr) mArchive = unzOpen2_64("memory", &functions);
+  if (mArchive == nullptr && isEmptyArchive(mMemory.bytes, mArchiveSize)) return;
+  indexOpened("in memory");
+}
+
+void ZipArchiveReader::indexOpened(const std::string& source) {
   if (mArchive == nullptr) {
-    Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: cannot open the archive %s\n",
-                   archivePath.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "ZipArchiveReader: cannot open the archive %s\n", source.c_str());
     return;
   }
   index();

@@ -267,7 +267,7 @@ void ZipUtilities::applyFile(const ArchiveEntry& entry, const std::string& baseP
       SoundManager::getInstancePtr()->refreshSound(entry.path, entry.reload, kEveryGroup);
       return;
     case AE_Track:
-      SoundManager::getInstancePtr()->refreshStreamedTrack(basePath + entry.path, kEveryGroup);
+      refreshTrack(entry, basePath);
       return;
     case AE_Script:
       runScript(entry, basePath, scriptDatabaseKey);
@@ -275,6 +275,16 @@ void ZipUtilities::applyFile(const ArchiveEntry& entry, const std::string& baseP
     case AE_DeleteFile:
       return;
   }
+}
+
+void ZipUtilities::refreshTrack(const ArchiveEntry& entry, const std::string& basePath) {
+  std::string path;
+  if (!resolveInsideFolder(basePath, entry.path, path)) {
+    Logger::printf(kTag, Logger::ERROR, "ZipUtilities: track %s is not inside %s; not taken\n",
+                   entry.path.c_str(), basePath.c_str());
+    return;
+  }
+  SoundManager::getInstancePtr()->refreshStreamedTrack(path, kEveryGroup);
 }
 
 void ZipUtilities::runScript(const ArchiveEntry& entry, const std::string& basePath, int scriptDatabaseKey) {

@@ -50,7 +50,8 @@ public:
   virtual bool serverHasNewerVersionForAssetNamed(const std::string& name) const = 0;
   // The first server record of that name and version text, or null.
   virtual Asset version(const std::string& versionText, const std::string& name) const = 0;
-  virtual void downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
+  // False when nothing was queued (no local record with a file name): no notification follows.
+  virtual bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                                   bool isDirectory, const ZelvoPlatform::PlistValue& userInfo) = 0;
   virtual void suspendDownloadQueue() = 0;
   virtual void resumeDownloadQueue() = 0;

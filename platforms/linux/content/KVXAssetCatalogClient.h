@@ -38,9 +38,9 @@ public:
   Asset version(const std::string& versionText, const std::string& name) const override {
     return mManager.version(versionText, name);
   }
-  void downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
+  bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                           bool isDirectory, const PlistValue& userInfo) override {
-    mManager.downloadAssetNamed(name, versionText, isArchive, isDirectory, userInfo);
+    return mManager.downloadAssetNamed(name, versionText, isArchive, isDirectory, userInfo);
   }
   void suspendDownloadQueue() override { mManager.suspendDownloadQueue(); }
   void resumeDownloadQueue() override { mManager.resumeDownloadQueue(); }

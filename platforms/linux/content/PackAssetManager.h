@@ -43,7 +43,7 @@ public:
   bool buildLocalAssetCatalog() const { return mBuildLocalAssetCatalog; }
   void setBuildLocalAssetCatalog(bool build) { mBuildLocalAssetCatalog = build; }
   // These collections do not count their bytes.
-  int numBytesForDownload() const { return 0; }
+  int64_t numBytesForDownload() const { return 0; }
   const Settings& settings() const { return mSettings; }
 
 private:

@@ -51,9 +51,9 @@ void RillmoorDemoAssetManager::assetManagerServerListDidFinishLoading() {
   const AssetCatalogClient::Asset asset = mAssetManager->firstServerAsset(mCurrentAssetName);
   mCurrentAssetName.clear();
   if (!asset) return;
-  mNumBytesForDownload = static_cast<int>(asset->fileSizeCompressed);
-  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Kicking off download for Rillmoor Demo asset: %s %d\n",
-                         asset->assetName.c_str(), mNumBytesForDownload);
+  mNumBytesForDownload = asset->fileSizeCompressed;
+  Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Kicking off download for Rillmoor Demo asset: %s %lld\n",
+                         asset->assetName.c_str(), static_cast<long long>(mNumBytesForDownload));
   mAssetManager->downloadAssetNamed(asset->assetName,
                                     mAssetManager->latestVersionForAssetNamed(asset->assetName), false, false,
                                     AssetCatalogClient::downloadUserInfo(asset, kKindKey));

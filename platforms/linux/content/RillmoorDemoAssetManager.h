@@ -34,7 +34,7 @@ public:
   void resumeDownloadQueue();
 
   AssetCatalogClient* assetManager() const { return mAssetManager.get(); }
-  int numBytesForDownload() const { return mNumBytesForDownload; }
+  int64_t numBytesForDownload() const { return mNumBytesForDownload; }
   const std::string& currentAssetName() const { return mCurrentAssetName; }
 
 private:
@@ -44,7 +44,7 @@ private:
   std::unique_ptr<AssetCatalogClient> mAssetManager;
   std::string mCurrentAssetName;
   int mReachabilityStatus = 0;
-  int mNumBytesForDownload = 0;
+  int64_t mNumBytesForDownload = 0;
 };
 
 }  // namespace ZelvoPlatform

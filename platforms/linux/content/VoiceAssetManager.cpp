@@ -64,7 +64,7 @@ void VoiceAssetManager::assetManagerServerListDidFinishLoading() {
   if (!mAssetManager || mCurrentAssetName.empty()) return;
   const AssetCatalogClient::Asset asset = mAssetManager->firstServerAsset(mCurrentAssetName);
   if (!asset) return;
-  mNumBytesForDownload = static_cast<int>(asset->fileSizeCompressed);
+  mNumBytesForDownload = asset->fileSizeCompressed;
   AssetCatalogClient::LocalCatalog& catalog = mAssetManager->currentLocalAssetCatalog();
   const auto local = catalog.find(asset->assetName);
   if (local == catalog.end()) {
@@ -81,7 +81,7 @@ void VoiceAssetManager::assetManagerServerListDidFinishLoading() {
 void VoiceAssetManager::reAssignNumOfBytes() {
   if (!mAssetManager || mCurrentAssetName.empty()) return;
   const AssetCatalogClient::Asset asset = mAssetManager->firstServerAsset(mCurrentAssetName);
-  if (asset) mNumBytesForDownload = static_cast<int>(asset->fileSizeCompressed);
+  if (asset) mNumBytesForDownload = asset->fileSizeCompressed;
 }
 
 void VoiceAssetManager::saveZEPTAssetCatalogToDisk(const std::string& zeptPath) {

@@ -40,7 +40,7 @@ public:
   void resumeDownloadQueue();
 
   AssetCatalogClient* assetManager() const { return mAssetManager.get(); }
-  int numBytesForDownload() const { return mNumBytesForDownload; }
+  int64_t numBytesForDownload() const { return mNumBytesForDownload; }
   const std::string& localCatalogSavePath() const { return mLocalCatalogSavePath; }
   bool shouldRequestZEPTCatalog() const { return mShouldRequestZEPTCatalog; }
   void setShouldRequestZEPTCatalog(bool should) { mShouldRequestZEPTCatalog = should; }
@@ -55,7 +55,7 @@ private:
   bool mShouldRequestZEPTCatalog = false;
   bool mBuildLocalAssetCatalog = true;
   int mReachabilityStatus = 0;
-  int mNumBytesForDownload = 0;
+  int64_t mNumBytesForDownload = 0;
   ReachabilityClient* mReachability;
 };
 

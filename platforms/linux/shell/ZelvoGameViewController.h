@@ -430,14 +430,15 @@ public:
   bool deviceWasLocked = false;
   int numDownloads = 0;
   int currentDownloadCount = 0;
-  int totalBytesDownloaded = 0;
+  // Byte counts are 64-bit: one record may list up to 4 GiB, and a batch adds several.
+  int64_t totalBytesDownloaded = 0;
   int totalNumDownloads = 0;
   int returnedDownloads = 0;
   // The batch's one end message and whether none of its downloads failed or was cancelled.
   bool batchSucceeded = true;
   bool batchEndSent = false;
   std::string localCatalogSavePath;
-  int numBytesForDownload = 0;
+  int64_t numBytesForDownload = 0;
   std::unique_ptr<RillmoorDemoAssetManager> rillmoorDemoAssetManager;
   std::unique_ptr<VoiceAssetManager> voiceOverAssetManager;
   std::unique_ptr<LevelOfWeekAssetManager> lotwAssetManager;

@@ -223,7 +223,14 @@ void VC::assetManagerServerListDidFinishLoading() {
   for (const AssetCatalogClient::Asset& server : listed) {
     if (!server) continue;
     const std::string& name = server->assetName;
-    if (!assetManager->assetNamed(name)) {
+    const AssetCatalogClient::Asset known = assetManager->assetNamed(name);
+    // Nothing can be fetched without a file to write: such a record is not kept, offered or counted.
+    if ((known ? known : server)->assetFileName.empty()) {
+      Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "Asset %s has no file name: not offered\n",
+                             name.c_str());
+      continue;
+    }
+    if (!known) {
       assetManager->currentLocalAssetCatalog()[name] = server;
     } else if (!assetManager->needsDownload(name)) {
       continue;
@@ -239,7 +246,7 @@ void VC::assetManagerServerListDidFinishLoading() {
   }
   if (static_cast<double>(total) / kMebibyte > 1.0) {
     hasAssetsToDownload = true;
-    numBytesForDownload = static_cast<int>(total);
+    numBytesForDownload = total;
     totalBytesDownloaded = 0;
   }
 }
@@ -266,13 +273,16 @@ void VC::alertViewWillDismissWithButtonIndex(int buttonIndex) {
   if (buttonIndex == 0) {
     downloadZEPTAssets();
     answer(Zelvo::MSG_CONTENT_DOWNLOAD_STARTED, Orvane::PropertyList());
+    // No download notification will come to end a batch of which nothing was queued.
+    if (totalNumDownloads == 0) endBatch();
   } else if (buttonIndex == 2 && appDelegate != nullptr) {
     appDelegate->userDefaults().setBool(kNotYet, true);
     appDelegate->userDefaults().synchronize();
   }
 }
 
-// A record the server no longer lists has no version to ask for: it is not queued.
+// A record the server no longer lists has no version to ask for: it is not queued. Only what the
+// client queued is awaited, so that the batch always ends.
 void VC::downloadZEPTAssets() {
   totalNumDownloads = 0;
   returnedDownloads = 0;
@@ -281,12 +291,17 @@ void VC::downloadZEPTAssets() {
   if (!assetManager) return;
   const AssetCatalogClient::LocalCatalog records = assetManager->currentLocalAssetCatalog();
   for (const auto& entry : records) {
-    if (!entry.second || !assetManager->needsDownload(entry.first)) continue;
+    // A record without a file name was never offered (see the catalog answer).
+    if (!entry.second || entry.second->assetFileName.empty() || !assetManager->needsDownload(entry.first))
+      continue;
     const std::string version = assetManager->latestVersionForAssetNamed(entry.first);
     if (version.empty()) continue;
-    assetManager->downloadAssetNamed(entry.first, version, true, false,
-                                     AssetCatalogClient::downloadUserInfo(entry.second, entry.first));
-    ++totalNumDownloads;
+    // A record the client refuses leaves the batch short of its content.
+    if (assetManager->downloadAssetNamed(entry.first, version, true, false,
+                                         AssetCatalogClient::downloadUserInfo(entry.second, entry.first)))
+      ++totalNumDownloads;
+    else
+      batchSucceeded = false;
   }
 }
 

@@ -149,7 +149,7 @@ void VC::mainContentSucceeded(const AssetCatalogClient::Asset& asset) {
   --currentDownloadCount;
   ++returnedDownloads;
   if (currentDownloadCount < 1) setBusy(false);
-  if (asset) totalBytesDownloaded += static_cast<int>(asset->fileSizeCompressed);
+  if (asset) totalBytesDownloaded += asset->fileSizeCompressed;
   const AssetCatalogClient::Asset record =
       asset && assetManager ? assetManager->assetNamed(asset->assetName) : nullptr;
   if (record) {
@@ -243,7 +243,7 @@ void VC::downloadProgress(const Notification& notification) {
   if (getIsVoiceOverAssetManagerNotification(notification)) feedVoiceOverBar(true, fraction);
   if (!hasAssetsToDownload) return;
   const AssetCatalogClient::Asset asset = assetOf(notification);
-  const int part = asset ? static_cast<int>(fraction * asset->fileSizeCompressed) : 0;
+  const int64_t part = asset ? static_cast<int64_t>(fraction * asset->fileSizeCompressed) : 0;
   answer(Zelvo::MSG_CONTENT_DOWNLOAD_PROGRESS,
          progressList("downloadProgress",
                       static_cast<double>(totalBytesDownloaded + part) / numBytesForDownload));

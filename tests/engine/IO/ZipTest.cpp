@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,19 @@ protected:
   PropertyList mUserData;
 };
 
+// The same archive read from its file and from memory.
 TEST_F(ZipTest, ReaderIndexesSortedNamesAndReadsStoredAndDeflatedEntries) {
   const std::string big(5000, 'z');
-  for (bool stored : {false, true}) {
+  for (int way = 0; way < 4; ++way) {
+    const bool stored = way / 2 == 1;
+    const bool inMemory = way % 2 == 1;
+    SCOPED_TRACE(std::string(stored ? "stored" : "deflated") + (inMemory ? " in memory" : " in a file"));
     const std::string archive = path(stored ? "stored.zip" : "deflated.zip");
     ASSERT_TRUE(writeZip(archive, {{"b/two.txt", "second"}, {"a/one.txt", big}, {"empty", ""}}, stored));
-    ZipArchiveReader reader(archive);
+    const std::string bytes = ZelvoTest::readBytes(archive);
+    std::unique_ptr<ZipArchiveReader> made(inMemory ? new ZipArchiveReader(bytes.data(), bytes.size())
+                                                    : new ZipArchiveReader(archive));
+    ZipArchiveReader& reader = *made;
     EXPECT_EQ(reader.getFilenames(), (std::vector<std::string>{"a/one.txt", "b/two.txt", "empty"}));
     for (const auto& entry : std::vector<std::pair<std::string, std::string>>{
              {"b/two.txt", "second"}, {"a/one.txt", big}, {"empty", ""}, {"b/two.txt", "second"}}) {
@@ -213,6 +221,50 @@ TEST_F(ZipTest, DamagedEntryIsAFailureNeverASuccess) {
     EXPECT_EQ(damaged.content, "") << c.name;
     EXPECT_EQ(fine.result, 1) << c.name;
     EXPECT_EQ(fine.content, "fine") << c.name;
+  }
+}
+
+// Read from memory, an archive that is no archive has no entries, and a damaged entry fails
+// while the others read: every length is checked against the bytes there are, as from a file.
+TEST_F(ZipTest, AnArchiveInMemoryIsCheckedAsOneInAFileIs) {
+  const std::string good = path("good.zip");
+  const std::string payload(300, 'x');
+  ASSERT_TRUE(writeZip(good, {{"Zelvo/x.png", payload}, {"Zelvo/y.png", "fine"}}));
+  const std::string bytes = ZelvoTest::readBytes(good);
+  std::string badDirectory = bytes;
+  put32(badDirectory, bytes.rfind("PK\x05\x06") + 16, 0x7ffffff0u);
+  std::string hugeEntry = bytes;
+  put32(hugeEntry, bytes.find("PK\x01\x02") + 20, 0x7ffffff0u);  // x.png's compressed size
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool x;
+    bool y;
+  } cases[] = {{"whole", bytes, true, true},
+               {"empty", "", false, false},
+               {"truncated", bytes.substr(0, bytes.size() / 2), false, false},
+               {"bad-directory", badDirectory, false, false},
+               {"huge-entry", hugeEntry, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZipArchiveReader reader(c.bytes.data(), c.bytes.size());
+    const struct {
+      const char* entry;
+      bool readable;
+      std::string content;
+    } entries[] = {{"Zelvo/x.png", c.x, payload}, {"Zelvo/y.png", c.y, "fine"}};
+    for (const auto& e : entries) {
+      std::string buffer;
+      bool read = reader.openFile(e.entry);
+      if (read) {
+        buffer.assign(static_cast<size_t>(reader.getCurrentFileSize()), '\0');
+        read = reader.readCurrentFile(&buffer[0]);
+      }
+      EXPECT_EQ(read, e.readable) << e.entry;
+      if (e.readable) {
+        EXPECT_EQ(buffer, e.content) << e.entry;
+      }
+    }
   }
 }
 

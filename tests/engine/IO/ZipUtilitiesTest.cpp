@@ -20,6 +20,7 @@
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
 #include "SoundTestSupport.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -411,10 +412,14 @@ TEST_F(ArchiveSoundTest, ASoundKeepsItsNameAndARelativeTrackLandsInThePack) {
   Orvane::SoundManager::SoundGroup& group = manager()->mSoundGroups[1];
   ASSERT_EQ(group.mMissingSounds.size(), 1u);
 
+  ZelvoTest::TemporaryFolder store("tracks");
+  ASSERT_TRUE(store.made());
+  const std::string content = store / "Content";
+  std::filesystem::create_directories(content);
   mFiles->mFiles["/pack/description.xml"] =
       "<ArchiveDescription><Files><Sounds><Sound path='/Zelvo/Audio/later.wav'/></Sounds>"
       "<StreamedTracks><Track path='/Zelvo/Audio/theme2.ogg'/></StreamedTracks></Files></ArchiveDescription>";
-  ZipUtilities::LoadArchiveDescription("/pack/description.xml", "/store/ZEPT/Content", false);
+  ZipUtilities::LoadArchiveDescription("/pack/description.xml", content, false);
 
   ASSERT_EQ(group.mSounds.size(), 3u);
   EXPECT_EQ(group.mSounds[2].fileName, "/Zelvo/Audio/later.wav");
@@ -422,7 +427,42 @@ TEST_F(ArchiveSoundTest, ASoundKeepsItsNameAndARelativeTrackLandsInThePack) {
   EXPECT_TRUE(group.mMissingSounds.empty());
   const std::vector<std::string>& live = manager()->mMusicGroups[4].mLiveTracks;
   ASSERT_FALSE(live.empty());
-  EXPECT_EQ(live.back(), "/store/ZEPT/Content/Zelvo/Audio/theme2.ogg");
+  EXPECT_EQ(live.back(), content + "/Zelvo/Audio/theme2.ogg");
+}
+
+// A track path is confined to the pack's folder as scripts and deletions are: a name without a
+// leading slash still lands inside it, and a link out of it is not followed.
+TEST_F(ArchiveSoundTest, ATrackPathStaysInsideThePack) {
+  ZelvoTest::TemporaryFolder store("tracks");
+  ASSERT_TRUE(store.made());
+  const std::string content = store / "Content";
+  std::filesystem::create_directories(content + "/Zelvo");
+  std::filesystem::create_directories(store / "Outside");
+  std::filesystem::create_directory_symlink(store / "Outside", content + "/Zelvo/Linked");
+  const struct {
+    const char* path;
+    std::string taken;  // empty: refused
+  } cases[] = {{"Zelvo/Audio/theme1.ogg", content + "/Zelvo/Audio/theme1.ogg"},
+               {"/Zelvo/Linked/theme1.ogg", ""},
+               {"/Zelvo/../../Outside/theme1.ogg", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(initWith("<SoundList><Music><Group id='4'><Track filename='/Zelvo/Audio/theme1.ogg'/>"
+                         "</Group></Music></SoundList>"));
+    const std::vector<std::string> before = manager()->mMusicGroups[4].mLiveTracks;
+    mFiles->mFiles["/pack/description.xml"] = std::string("<ArchiveDescription><Files><StreamedTracks><Track path='") +
+                                              c.path + "'/></StreamedTracks></Files></ArchiveDescription>";
+    ZipUtilities::LoadArchiveDescription("/pack/description.xml", content, false);
+    const std::vector<std::string>& live = manager()->mMusicGroups[4].mLiveTracks;
+    if (c.taken.empty()) {
+      EXPECT_EQ(live, before);
+    } else {
+      ASSERT_FALSE(live.empty());
+      EXPECT_EQ(live.back(), c.taken);
+    }
+  }
 }
 
 }  // namespace

@@ -155,6 +155,31 @@ TEST_F(OfferTest, AFailedDownloadSaysSoAndRebuildsNothing) {
   }
 }
 
+// With no network the failure comes while the offer still shows or fades: the failure text must
+// show all the same, at full colour, for the two seconds before the banner goes.
+TEST_F(OfferTest, AFailureBeforeTheProgressShowsSaysSoAtOnce) {
+  const float startedFor[] = {-1.0f, 0.0f, 0.25f, 0.75f};  // below 0: no start message
+  for (float started : startedFor) {
+    SCOPED_TRACE(started);
+    overlay()->installOverlay();
+    overlay()->mRefreshPending = false;
+    showOffer();
+    if (started >= 0) {
+      broadcast(Zelvo::MSG_CONTENT_DOWNLOAD_STARTED);
+      overlayFrames(started);
+    }
+    ended(0);
+    overlayFrames(0.1f);
+    EXPECT_TRUE(label(6)->mVisible);
+    EXPECT_EQ(label(6)->mText, Orvane::TextManager::getString("DOWNLOADING_FAILED"));
+    EXPECT_EQ(label(6)->mTextColor.a, offer()->mLabelTextColour.a);
+    EXPECT_FALSE(widget(1)->mVisible || widget(3)->mVisible);
+    EXPECT_FALSE(overlay()->mRefreshPending);
+    overlayFrames(1.95f);
+    EXPECT_EQ(offer()->mState, Notification::NST_ANIMATING_OUT);
+  }
+}
+
 TEST_F(OfferTest, ASecondOfferStartsFromTheRestoredOffer) {
   showOffer();
   broadcast(Zelvo::MSG_CONTENT_DOWNLOAD_STARTED);

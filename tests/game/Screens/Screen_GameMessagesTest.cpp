@@ -150,6 +150,21 @@ TEST_F(GameMessagesTest, PausePushesTheMenuWithTheLevelsKind) {
   }
 }
 
+// The pause menu silences the level's object sounds: a spout's sound, still timed to run, is
+// stopped and its time cleared, so that it does not play on under the menu.
+TEST_F(GameMessagesTest, PausingStopsTheObjectSounds) {
+  Screen_Game* game = startLevel(levelList(kTall));
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->mWorld, nullptr);
+  if (game->mWorld->mSpoutSounds.empty()) game->mWorld->mSpoutSounds.resize(1);
+  game->mWorld->mSpoutSoundVolumes.assign(game->mWorld->mSpoutSounds.size(), 0.0f);
+  game->mWorld->mSpoutSoundVolumes[0] = 30.0f;
+  tap(Screen_Game::W_Pause);
+  ASSERT_EQ(mPushes.size(), 1u);
+  EXPECT_EQ(game->mWorld->mSpoutSoundVolumes[0], 0.0f);
+  leaveLevel();
+}
+
 // The back key does nothing a second time while the menu opens, nor during a restart fade; from
 // the editor it leaves straight back.
 TEST_F(GameMessagesTest, BackKeyGuardsAndEditorExit) {

@@ -35,7 +35,21 @@ bool CharacterManager::removeSkeletonActorWithID(int id) {
   SkeletonActor* actor = found->second;
   // Forgotten first, so that the actor's teardown cannot find itself here.
   mActors.erase(found);
+  mHolders.erase(id);
   delete actor;
+  return true;
+}
+
+bool CharacterManager::holdSkeletonActorWithID(int id, const void* owner) {
+  if (mActors.find(id) == mActors.end()) return false;
+  mHolders[id].insert(owner);
+  return true;
+}
+
+bool CharacterManager::releaseSkeletonActorWithID(int id, const void* owner) {
+  std::map<int, std::set<const void*>>::iterator holders = mHolders.find(id);
+  if (holders == mHolders.end() || holders->second.erase(owner) == 0) return false;
+  if (holders->second.empty()) removeSkeletonActorWithID(id);
   return true;
 }
 

@@ -63,7 +63,10 @@ bool FFmpegMovieDecoder::fail(const std::string& reason) {
 
 bool FFmpegMovieDecoder::open(const std::string& path) {
   close();
-  mPath = path;
+  // Nothing of a movie opened before carries over to this one.
+  mVideoStream = -1;
+  mFrameTime = -1;
+  mHavePending = mEnded = mDrained = false;
   if (openMP4(path, &mFormat) < 0) return fail("not a readable MP4 movie");
   mAudioTracks.clear();
   for (unsigned i = 0; i < mFormat->nb_streams; ++i) {
@@ -149,17 +152,21 @@ bool FFmpegMovieDecoder::seek(double seconds) {
   return true;
 }
 
+// The sound is read through the file open() opened, from its start; the video is then put back
+// at the frame it showed, so that playing goes on as if the sound had not been read.
 bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples) {
   samples.clear();
-  if (mAudioTracks.empty() || mPath.empty()) return false;
-  AVFormatContext* format = nullptr;
+  if (mAudioTracks.empty() || mVideo == nullptr) return false;
+  const int track = mAudioTracks[0];
+  const double shown = mFrameTime;
+  const bool ended = mEnded;
+  const AVStream* stream = mFormat->streams[track];
+  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   AVCodecContext* audio = nullptr;
   SwrContext* resampler = nullptr;
   AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  const int track = mAudioTracks[0];
-  bool ok = openMP4(mPath, &format) >= 0 && track < static_cast<int>(format->nb_streams) &&
-            (audio = openDecoder(format->streams[track])) != nullptr && frame != nullptr && packet != nullptr;
+  bool ok = frame != nullptr && (audio = openDecoder(stream)) != nullptr &&
+            av_seek_frame(mFormat, track, start, AVSEEK_FLAG_BACKWARD) >= 0;
   AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
   ok = ok &&
        swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &audio->ch_layout,
@@ -181,20 +188,29 @@ bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples
       continue;
     }
     if (received != AVERROR(EAGAIN) || drained) break;
-    if (av_read_frame(format, packet) < 0) {
+    if (av_read_frame(mFormat, mPacket) < 0) {
       avcodec_send_packet(audio, nullptr);
       drained = true;
       continue;
     }
-    if (packet->stream_index == track) avcodec_send_packet(audio, packet);
-    av_packet_unref(packet);
+    if (mPacket->stream_index == track) avcodec_send_packet(audio, mPacket);
+    av_packet_unref(mPacket);
   }
   swr_free(&resampler);
-  av_packet_free(&packet);
   av_frame_free(&frame);
   avcodec_free_context(&audio);
-  avformat_close_input(&format);
+  restoreVideo(shown, ended);
   return ok && !samples.empty();
+}
+
+void FFmpegMovieDecoder::restoreVideo(double shown, bool ended) {
+  if (shown >= 0) {
+    if (!seek(shown)) mEnded = true;
+  } else if (av_seek_frame(mFormat, mVideoStream, 0, AVSEEK_FLAG_BACKWARD) >= 0) {
+    avcodec_flush_buffers(mVideo);
+    mDrained = mHavePending = false;
+  }
+  mEnded = mEnded || ended;
 }
 
 }  // namespace ZelvoPlatform

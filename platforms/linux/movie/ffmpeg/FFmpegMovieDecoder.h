@@ -45,6 +45,7 @@ public:
   bool ended() const { return mEnded; }
 
   // The first audio track as mono floats at the rate; false when there is none or it fails.
+  // Read through the open file; the current frame stays the current one.
   bool decodeAudio(int sampleRate, std::vector<float>& samples);
 
 private:
@@ -53,9 +54,10 @@ private:
   // Reads packets until the video decoder gives a frame; false at the end.
   bool decodeNextFrame();
   void convertFrame();
+  // Back to the frame shown at the time (none yet when below 0), and to the end when it was there.
+  void restoreVideo(double shown, bool ended);
   void close();
 
-  std::string mPath;
   std::string mError;
   AVFormatContext* mFormat = nullptr;
   AVCodecContext* mVideo = nullptr;

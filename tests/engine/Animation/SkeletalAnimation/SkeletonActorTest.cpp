@@ -436,4 +436,31 @@ TEST(CharacterManagerTest, ActorsAreOwnedByTheirIds) {
   EXPECT_EQ(characters->getSkeletonActorWithID(4242), nullptr);
 }
 
+// Owners sharing an actor each hold it; it goes with the last hold, and a hold its owner never
+// took, or one a removal by id has already ended, changes nothing.
+TEST(CharacterManagerTest, ASharedActorGoesWithItsLastHolder) {
+  CharacterManager* characters = CharacterManager::getInstancePtr();
+  const int first = 0, second = 0, stranger = 0;
+  EXPECT_FALSE(characters->holdSkeletonActorWithID(4244, &first)) << "no actor to hold";
+  SkeletonActor* actor = characters->createSkeletonActorWithID(4244);
+  ASSERT_NE(actor, nullptr);
+  EXPECT_TRUE(characters->holdSkeletonActorWithID(4244, &first));
+  EXPECT_TRUE(characters->holdSkeletonActorWithID(4244, &second));
+  EXPECT_FALSE(characters->releaseSkeletonActorWithID(4244, &stranger));
+  EXPECT_TRUE(characters->releaseSkeletonActorWithID(4244, &first));
+  EXPECT_EQ(characters->getSkeletonActorWithID(4244), actor) << "the second still holds it";
+  EXPECT_FALSE(characters->releaseSkeletonActorWithID(4244, &first)) << "released once only";
+  EXPECT_TRUE(characters->releaseSkeletonActorWithID(4244, &second));
+  EXPECT_EQ(characters->getSkeletonActorWithID(4244), nullptr);
+
+  // A removal by id ends every hold: a new actor under the id is not taken by an old release.
+  ASSERT_NE(characters->createSkeletonActorWithID(4244), nullptr);
+  EXPECT_TRUE(characters->holdSkeletonActorWithID(4244, &first));
+  EXPECT_TRUE(characters->removeSkeletonActorWithID(4244));
+  SkeletonActor* later = characters->createSkeletonActorWithID(4244);
+  EXPECT_FALSE(characters->releaseSkeletonActorWithID(4244, &first));
+  EXPECT_EQ(characters->getSkeletonActorWithID(4244), later);
+  EXPECT_TRUE(characters->removeSkeletonActorWithID(4244));
+}
+
 }  // namespace
