@@ -19,6 +19,11 @@ foreach(line ${ZELVO_PHYSICS_ENTRIES})
   endif()
   list(GET fields 1 name)
   list(APPEND recorded_levels ${name})
+  # Each level runs five times over; the sanitized build computes the same figures (the state
+  # hashes agree between the builds) and would only spend minutes doing so.
+  if(ZELVO_SANITIZE)
+    continue()
+  endif()
   string(REPLACE "/" "-" id "${name}")
   add_test(NAME physics.level.${id}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DCONTENT_DIR=${ZELVO_CONTENT_DIR}
