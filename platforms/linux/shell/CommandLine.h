@@ -25,6 +25,9 @@ struct Options {
   std::string level;    // a level image to play at once, as the editor's test play does
   std::string meta;     // its meta file; empty: the one beside the image
   bool editor = false;  // opens the level editor's level browser instead of the title
+  // A window's frames stepped by the headless run's clock, one fixed step each, not by the time
+  // they take (tools that must repeat a run; no command-line option).
+  bool steppedClock = false;
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

@@ -49,6 +49,8 @@ void LevelFromCommandLine::prepareGame(GameDatabaseOperations& database, const s
     database.updateDatabaseAt(user, shipped);
   database.verifyDatabaseKeyAt(user);
   Zelvo::Screen_IntroTitle::setUpSound();
+  // A screen started from here never passes the main menu, which brings the menus' atlases.
+  Screen_MainMenu::loadMenuAtlases();
   Screen_MainMenu::LoadStepParams step = {0, false};
   Screen_MainMenu::mCurrentAtlas = 0;
   while (!step.done) Screen_MainMenu::_loadAtlases(&step);
