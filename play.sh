@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release game and starts it: in a window when there is
 # a display; otherwise the game is walked headless from its title into the first level, a few
-# strokes are dug there, and that frame is the screenshot.
+# strokes are dug there, and that frame is the screenshot. Only the game, its content and the
+# walk are built: no tests, no benchmarks, no other developer programs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "$(nproc)" --target zelvo zelvo_content zelvo_playthrough
 game=build/release/platforms/linux/zelvo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game" "$@"

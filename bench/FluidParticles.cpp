@@ -22,11 +22,10 @@ using Orvane::Vector2;
 
 // Six full sets: particles on a grid, drifting, their trails stretched behind them as in a flowing level.
 std::vector<FluidParticleSet> makeFluids() {
-  std::vector<FluidParticleSet> fluids;
-  fluids.reserve(kFluids);
+  // A set owns its particle buffers and is neither copied nor moved: make them all in place.
+  std::vector<FluidParticleSet> fluids(kFluids);
   for (int f = 0; f < kFluids; ++f) {
-    fluids.emplace_back();
-    FluidParticleSet& set = fluids.back();
+    FluidParticleSet& set = fluids[f];
     set.initParticles(kParticlesPerFluid);
     for (int i = 0; i < kParticlesPerFluid; ++i) {
       const Vector2 pos(float(i % 20) * 1.2f + f * 30.0f, float(i / 20) * 1.2f);
