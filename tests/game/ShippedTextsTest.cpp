@@ -2,6 +2,7 @@
 // row has a text in each of the table's languages, so no screen shows a raw id.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,32 @@ TEST(ShippedTextsTest, EveryTextIdOfALayoutHasATextInEveryLanguage) {
     for (const std::string& id : missing) all += id + "\n";
     return all;
   }();
+}
+
+// The power-up overlay's tutorial and the in-level tip name the power-up as its row in the overlay
+// does, in every language, so the player finds what the text tells them to take.
+TEST(ShippedTextsTest, ThePowerUpTutorialNamesThePowerUpOfItsRow) {
+  std::vector<std::string> languages;
+  const auto rows = readTable(languages);
+  const struct {
+    const char* text;
+    const char* name;
+  } cases[] = {{"POWERUP_SECOND_TAP", "PT_METALLIC_NAME"},
+               {"POWERUP_THIRD_TAP", "PT_METALLIC_NAME"},
+               {"POWERUPTIPS_AVAILABLE", "PT_METALLIC_NAME"}};
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.text);
+    ASSERT_EQ(rows.count(entry.text), 1u);
+    ASSERT_EQ(rows.count(entry.name), 1u);
+    for (size_t i = 0; i < languages.size(); ++i)
+      EXPECT_NE(lower(rows.at(entry.text)[i]).find(lower(rows.at(entry.name)[i])), std::string::npos)
+          << languages[i] << ": \"" << rows.at(entry.text)[i] << "\" does not name \"" << rows.at(entry.name)[i]
+          << "\"";
+  }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "LayoutCheck.h"
 #include "Containers/MemberCallback.h"
-#include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_ColorPicker.h"
@@ -30,10 +30,7 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
-#include "Text/TextManager.h"
 #include "ToolOptions.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -43,13 +40,16 @@
 namespace {
 
 const char* const kUsage =
-    "usage: zelvo_layoutdump FILE [--size WxH] [--png OUT] [--content DIR]\n"
+    "usage: zelvo_layoutdump FILE [--size WxH] [--png OUT | --check] [--content DIR]\n"
     "\n"
     "Loads the layout FILE (a content path such as /Zelvo/Data/SN_Dialogue.xml) with its base\n"
     "layouts into a widget manager of the given size in points (default 320x480), headless, and\n"
     "prints one line per widget: id, type, centre, size, priority, layer, text and textures,\n"
     "and the state of the controls that have one (toggle, timed button, slider, scrollers).\n"
-    "With --png the widgets are drawn at scale 1 into OUT instead. The content tree defaults to\n"
+    "With --png the widgets are drawn at scale 1 into OUT instead. With --check it prints what\n"
+    "would be broken for a player instead (visible widgets of zero area, off the screen or off\n"
+    "their dialogue's panel, tappable widgets over each other, texts with no row) and exits 1 when\n"
+    "anything is. The content tree defaults to\n"
     "the build's; the interface atlas, the texture pack, the English texts and the game's fonts\n"
     "are loaded from it as the game does.\n";
 
@@ -59,6 +59,7 @@ struct Options {
   std::string content = ZelvoBuild::kContentDir;
   int width = 320;
   int height = 480;
+  bool check = false;
 };
 
 // 0 to go on, otherwise the exit status.
@@ -74,6 +75,8 @@ int parse(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "zelvo_layoutdump: bad size %s\n", argv[i]);
         return 2;
       }
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (arg == "--png" && hasValue) {
       options.png = argv[++i];
     } else if (arg == "--content" && hasValue) {
@@ -257,25 +260,6 @@ bool drawWidgets(Orvane::WidgetManager& manager, const Options& options) {
                                  ZelvoPlatform::readFramebuffer(0, 0, options.width, options.height));
 }
 
-// The parts of the game's start-up a layout needs: content roots, texture pack and settings, the
-// interface atlas, texts and fonts.
-void setUpContent(const Options& options, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack) {
-  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
-  files->mDefaultHandler->addBasePath(options.content, 1);
-  pack.reset(
-      new Orvane::FileManager::FH_ZipFileSystem(options.content + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
-  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, pack.get());
-  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
-  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
-  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
-  std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
-  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
-  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
-  fonts->mBasePath = "/Zelvo/Fonts/";
-  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
-  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
-}
-
 struct Result {
   int code = 0;
   void onLoaded(void* result) { code = *static_cast<int*>(result); }
@@ -295,8 +279,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelvo_layoutdump: no headless OpenGL ES 1.1 context\n");
     return 1;
   }
-  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
-  setUpContent(options, pack);
+  ZelvoTools::LayoutContent content;
+  content.setUp(options.content, true);
   Orvane::WidgetManager manager(nullptr, Orvane::ScreenCoord::sScreenSize);
   Result result;
   Orvane::WidgetHelper::loadWidgetsXML(
@@ -307,6 +291,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelvo_layoutdump: %s did not load (result %d)\n", options.file.c_str(),
                  result.code);
     status = 1;
+  } else if (options.check) {
+    const std::vector<ZelvoTools::LayoutFault> faults = ZelvoTools::checkLayout(manager, Orvane::ScreenCoord::sScreenSize);
+    for (const ZelvoTools::LayoutFault& fault : faults) std::printf("%s\n", ZelvoTools::describeFault(fault).c_str());
+    status = faults.empty() ? 0 : 1;
   } else if (options.png.empty()) {
     printWidgets(manager);
   } else if (!drawWidgets(manager, options)) {
@@ -314,7 +302,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   manager.clearAndDestroyAllWidgets();
-  Orvane::FileManager::getInstancePtr()->removeFileHandler(pack.get());
+  content.undo();
   context.release();
   return status;
 }

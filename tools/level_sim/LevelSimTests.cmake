@@ -182,6 +182,14 @@ foreach(level ${ZELVO_LISTED_LEVELS})
   string(REPLACE "/" "-" name ${level})
   zelvo_hint_test(${name} ${level} "")
 endforeach()
+# The hints of these levels show a way that earns every star the level offers: each of its three
+# seeds saved, none lost.
+set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-3 zelvo/1-4 zelvo/1-bonus1 vroon/v1-bonus1 vroon/v1-bonus2)
+foreach(level ${ZELVO_ALL_STAR_HINTS})
+  string(REPLACE "/" "-" name ${level})
+  set_tests_properties(level_sim.hints.${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3")
+endforeach()
 file(STRINGS ${ZELVO_DATA_SQL} zelvo_challenge_rows REGEX "^  \\([0-9]+, [01], [01], '/Zelvo/Levels/[^']+', '[^']*'")
 foreach(row ${zelvo_challenge_rows})
   string(REGEX MATCH "^  \\(([0-9]+), [01], [01], '/Zelvo/Levels/([^']+)', '([^']*)'" unused "${row}")

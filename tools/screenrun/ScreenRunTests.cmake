@@ -36,13 +36,13 @@ add_test(NAME screenrun.buy
   COMMAND zelvo_screenrun --push 513 --props Level=/Zelvo/Levels/hud_test.png --buy 3,2 --frames 200)
 set_tests_properties(screenrun.buy PROPERTIES PASS_REGULAR_EXPRESSION
   "bought: 3 2\n0\\.3[0-9]+ start 3 at 160,144\n0\\.4[5-9][0-9] start 2 at 160,336\n1\\.3[0-9]+ finish 3\n1\\.[45][0-9]+ finish 2\n")
-# The hints bought after the first level's title: the cut-in, then the replay of its four strokes (the
+# The hints bought after the first level's title: the cut-in, then the replay of its five strokes (the
 # frame shows the third).
 add_test(NAME screenrun.hints
   COMMAND zelvo_screenrun --push 513 --props Level=/Zelvo/Levels/zelvo/1-1.png --hints --frames 600 --size 160x240
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-hints.png)
 set_tests_properties(screenrun.hints PROPERTIES PASS_REGULAR_EXPRESSION
-  "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 4\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 4\n")
+  "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 5\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 5\n")
 # The pass patterns replace the exit status: a sanitizer report fails the test still.
 set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue screenrun.list
   screenrun.buy screenrun.hints

@@ -1,0 +1,190 @@
+// Every shipped layout as the loader builds it, at every screen size the game runs at: nothing that
+// shows has zero area, lies off the screen or off its dialogue's panel, no two tappable widgets
+// overlap, and no text a layout names is missing from any language of the text table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Containers/MemberCallback.h"
+#include "GLTestSupport.h"
+#include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "LayoutCheck.h"
+#include "Text/TextManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ScreenCoord.h"
+
+namespace {
+
+struct ScreenSize {
+  const char* name;
+  int width;
+  int height;
+};
+
+// The phone, the tall phone and the tablet, in points.
+const ScreenSize kScreenSizes[] = {{"phone", 320, 480}, {"tallPhone", 320, 568}, {"tablet", 768, 1024}};
+
+// Widgets that break a rule on purpose, by layout and id range.
+struct LayoutException {
+  const char* layout;
+  int firstId;
+  int lastId;
+  const char* rule;
+  const char* why;
+};
+
+const LayoutException kExceptions[] = {
+    // The panel waits below the screen and slides up by its own height, the version text with it.
+    {"SN_DebugMenu.xml", 400, 500, "off screen", "slide-in panel"},
+    {"SN_DebugMenu_Version.xml", 400, 500, "off screen", "slide-in panel"},
+    // The tool panel's second and third rows lie a page step above the screen; paging brings them in.
+    {"SN_Editor.xml", 20, 32, "off screen", "paged tool rows"},
+    // The title and its glows stand above their place and drop in after the first load.
+    {"SN_MainMenu_christmas.xml", 62, 100, "off screen", "drops in"},
+    {"SN_MainMenu_LowLevel_christmas.xml", 100, 100, "off screen", "drops in"},
+    // The pager's rectangle reaches above the screen; only its part on the screen takes fingers.
+    {"SN_WorldSelect_christmas.xml", 100, 100, "off screen", "pager"},
+    {"SN_WorldSelect_Vroon.xml", 100, 100, "off screen", "pager"},
+    // Templates the screen clones per chapter or storyline card and then hides: they share a place.
+    {"SN_WorldSelect_christmas.xml", 1000, 10000, "overlaps", "card templates"},
+    {"SN_WorldSelect_Vroon.xml", 1000, 10000, "overlaps", "card templates"},
+    {"SN_Hub_christmas.xml", 1000, 3500, "overlaps", "card templates"},
+};
+
+bool excepted(const std::string& layout, const ZelvoTools::LayoutFault& fault) {
+  for (const LayoutException& exception : kExceptions)
+    if (layout == exception.layout && fault.rule == exception.rule && fault.id >= exception.firstId &&
+        fault.id <= exception.lastId)
+      return true;
+  return false;
+}
+
+std::vector<std::string> shippedLayouts() {
+  std::vector<std::string> layouts;
+  const std::string data = std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data";
+  for (const char* folder : {"", "/Notifications"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(data + folder)) {
+      const std::string name = entry.path().filename().string();
+      const bool screen = name.compare(0, 3, "SN_") == 0 || *folder != '\0';
+      if (screen && entry.path().extension() == ".xml") layouts.push_back(std::string("/Zelvo/Data") + folder + "/" + name);
+    }
+  }
+  std::sort(layouts.begin(), layouts.end());
+  return layouts;
+}
+
+struct Loaded {
+  int code = 0;
+  void onLoaded(void* result) { code = *static_cast<int*>(result); }
+};
+
+class ShippedLayoutsTest : public ::testing::TestWithParam<std::tuple<std::string, ScreenSize>> {
+protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_NE(ZelvoTest::freshTestContext(64, 64, error), nullptr) << error;
+    sSeverity = Orvane::Logger::mMinimalSeverityToLog;
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+    sTexts = Orvane::TextManager::mDictionary;
+    sLanguage = Orvane::TextManager::mCurrentLanguage;
+    // Only the shipped table's languages, as the game loads them.
+    Orvane::TextManager::mDictionary.clear();
+    Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+    if (!textures->mErrorTexture) textures->_createErrorTexture();
+    sContent.setUp(ZELVO_BUILD_CONTENT_DIR, false);
+  }
+  static void TearDownTestSuite() {
+    sContent.undo();
+    Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+    while (!textures->mLoadedAtlases.empty()) textures->unloadTextureAtlas(textures->mLoadedAtlases.begin()->first);
+    textures->mTextures.clear();
+    textures->mPendingSubtextures.clear();
+    textures->mTextureToAtlas.clear();
+    textures->mErrorTexture = Orvane::SharedPtr<Orvane::Texture>();
+    Orvane::TextManager::mDictionary = sTexts;
+    Orvane::TextManager::mCurrentLanguage = sLanguage;
+    Orvane::Logger::mMinimalSeverityToLog = sSeverity;
+  }
+  void SetUp() override {
+    std::string error;
+    ASSERT_NE(ZelvoTest::freshTestContext(64, 64, error), nullptr) << error;
+    mScreen = Orvane::ScreenCoord::sScreenSize;
+    mDesign = Orvane::ScreenCoord::sDesignRes;
+    mResConvert = Orvane::ScreenCoord::sResConvert;
+    mRealConvert = Orvane::ScreenCoord::sRealScreenConvert;
+    mRealSize = Orvane::ScreenCoord::sRealScreenSize;
+  }
+  void TearDown() override {
+    Orvane::ScreenCoord::sScreenSize = mScreen;
+    Orvane::ScreenCoord::sDesignRes = mDesign;
+    Orvane::ScreenCoord::sResConvert = mResConvert;
+    Orvane::ScreenCoord::sRealScreenConvert = mRealConvert;
+    Orvane::ScreenCoord::sRealScreenSize = mRealSize;
+    Orvane::TextManager::mCurrentLanguage = sLanguage;
+  }
+
+  // The faults of the layout at that size in that language, each as "id rule ...".
+  static std::vector<std::string> faultsOf(const std::string& layout, const ScreenSize& size,
+                                           Orvane::Language language) {
+    Orvane::TextManager::mCurrentLanguage = language;
+    const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+    Orvane::ScreenCoord::setMetrics(screen, 160 / 25.4f);
+    Orvane::WidgetManager manager(nullptr, screen);
+    Loaded loaded;
+    Orvane::WidgetHelper::loadWidgetsXML(
+        layout, &manager, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Loaded>(&loaded, &Loaded::onLoaded)));
+    std::vector<std::string> faults;
+    if (loaded.code != Orvane::WidgetHelper::LR_BUILT) faults.push_back("did not load: " + std::to_string(loaded.code));
+    const std::string name = std::filesystem::path(layout).filename().string();
+    for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
+      if (!excepted(name, fault)) faults.push_back(ZelvoTools::describeFault(fault));
+    manager.clearAndDestroyAllWidgets();
+    return faults;
+  }
+
+  static std::string listed(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& fault : faults) all += fault + "\n";
+    return all;
+  }
+
+  static ZelvoTools::LayoutContent sContent;
+  static std::map<Orvane::Language, std::map<std::string, std::string>> sTexts;
+  static Orvane::Language sLanguage;
+  static int sSeverity;
+  Orvane::Vector2 mScreen, mDesign, mResConvert, mRealConvert, mRealSize;
+};
+
+ZelvoTools::LayoutContent ShippedLayoutsTest::sContent;
+std::map<Orvane::Language, std::map<std::string, std::string>> ShippedLayoutsTest::sTexts;
+Orvane::Language ShippedLayoutsTest::sLanguage = Orvane::ENGLISH_NTSC;
+int ShippedLayoutsTest::sSeverity = 0;
+
+TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
+  const std::string& layout = std::get<0>(GetParam());
+  const ScreenSize& size = std::get<1>(GetParam());
+  ASSERT_GE(Orvane::TextManager::mDictionary.size(), 3u) << "the text table's languages";
+  for (const auto& table : Orvane::TextManager::mDictionary) {
+    SCOPED_TRACE(Orvane::TextManager::languageToString(table.first));
+    const std::vector<std::string> faults = faultsOf(layout, size, table.first);
+    EXPECT_TRUE(faults.empty()) << layout << " at " << size.width << "x" << size.height << ":\n" << listed(faults);
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, ScreenSize>>& info) {
+  std::string name = std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" + std::get<1>(info.param).name;
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayoutAndScreen, ShippedLayoutsTest,
+                         ::testing::Combine(::testing::ValuesIn(shippedLayouts()), ::testing::ValuesIn(kScreenSizes)),
+                         caseName);
+
+}  // namespace

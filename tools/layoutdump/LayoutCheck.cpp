@@ -1,0 +1,162 @@
+#include "LayoutCheck.h"
+
+#include <cstdio>
+
+#include "Graphics/FontManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "Text/TextManager.h"
+
+namespace ZelvoTools {
+namespace {
+
+// Layout sizes are fractions of the screen: a rectangle computed from them may miss an edge by
+// rounding, never by a pixel.
+constexpr float kSlack = 0.5f;
+// A panel that takes less of the screen is a box on a screen, not a dialogue over it.
+constexpr float kDialogueShare = 0.3f;
+const char* const kPanelArt = "/panel.png";
+const char* const kCoverArt = "/cover.png";
+
+struct Box {
+  float x0, y0, x1, y1;
+  float area() const { return (x1 - x0) * (y1 - y0); }
+  bool holds(const Box& other) const {
+    return other.x0 >= x0 - kSlack && other.y0 >= y0 - kSlack && other.x1 <= x1 + kSlack &&
+           other.y1 <= y1 + kSlack;
+  }
+  bool overlaps(const Box& other) const {
+    return std::min(x1, other.x1) - std::max(x0, other.x0) > kSlack &&
+           std::min(y1, other.y1) - std::max(y0, other.y0) > kSlack;
+  }
+};
+
+Box boxOf(const Orvane::Widget* widget) {
+  const Orvane::Vector2 centre = widget->getWorldPosition();
+  const Orvane::Vector2 half = widget->getSize() * 0.5f;
+  return Box{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+}
+
+bool tappable(const Orvane::Widget* widget) {
+  switch (widget->mWidgetType) {
+    case Orvane::WT_PUSH_BUTTON:
+    case Orvane::WT_TIMED_BUTTON:
+    case Orvane::WT_TOGGLE:
+    case Orvane::WT_SLIDER:
+    case Orvane::WT_SPINNER:
+    case Orvane::WT_SLIDEWHEEL:
+    case Orvane::WT_COLOR_PICKER:
+    case Orvane::WT_ICON_LIST:
+      return widget->mEnabled;
+    default:
+      return false;
+  }
+}
+
+const std::string* textOf(const Orvane::Widget* widget) {
+  if (widget->mWidgetType == Orvane::WT_LABEL) return &static_cast<const Orvane::Widget_Label*>(widget)->mText;
+  if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
+    return &static_cast<const Orvane::Widget_PushButton*>(widget)->mText;
+  return nullptr;
+}
+
+bool endsWith(const std::string& text, const char* end) {
+  const std::string tail(end);
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool showsArt(const Orvane::Widget* widget, const char* art) {
+  if (widget->mWidgetType != Orvane::WT_LABEL) return false;
+  const auto& background = static_cast<const Orvane::Widget_Label*>(widget)->mBGTexture;
+  return background && endsWith(background->getFileName(), art);
+}
+
+std::string boxText(const Box& box) {
+  char text[96];
+  std::snprintf(text, sizeof(text), "at %.1f,%.1f to %.1f,%.1f", box.x0, box.y0, box.x1, box.y1);
+  return text;
+}
+
+// A dialogue's panel: panel art over much of the screen, above the cover that dims the whole
+// screen. Whatever shows text or takes a finger above it belongs in it.
+const Orvane::Widget* dialoguePanel(const std::vector<const Orvane::Widget*>& widgets, const Box& screen) {
+  for (const Orvane::Widget* panel : widgets) {
+    if (!showsArt(panel, kPanelArt) || boxOf(panel).area() < kDialogueShare * screen.area()) continue;
+    for (const Orvane::Widget* cover : widgets)
+      if (showsArt(cover, kCoverArt) && cover->getLayer() < panel->getLayer() && boxOf(cover).holds(screen))
+        return panel;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& size) {
+  std::vector<const Orvane::Widget*> widgets;
+  for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget))
+    if (widget->mVisible) widgets.push_back(widget);
+  const Box screen{0, 0, size.x, size.y};
+  const Orvane::Widget* panel = dialoguePanel(widgets, screen);
+  std::vector<LayoutFault> faults;
+  std::vector<const Orvane::Widget*> taps;
+  for (const Orvane::Widget* widget : widgets) {
+    const int id = widget->getWidgetNameAsInt();
+    const Box box = boxOf(widget);
+    const std::string* text = textOf(widget);
+    if (text != nullptr && (endsWith(*text, "*S*") || endsWith(*text, "*L*")))
+      faults.push_back({"missing text", id, -1, *text});
+    if (widget->mEnabled && (box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0)) {
+      faults.push_back({"zero area", id, -1, boxText(box)});
+      continue;
+    }
+    if (!screen.holds(box)) faults.push_back({"off screen", id, -1, boxText(box)});
+    const bool shows = tappable(widget) || (text != nullptr && !text->empty());
+    if (panel != nullptr && widget != panel && shows && widget->getLayer() > panel->getLayer() &&
+        !boxOf(panel).holds(box))
+      faults.push_back({"off its panel", id, panel->getWidgetNameAsInt(), boxText(box)});
+    if (!tappable(widget)) continue;
+    for (const Orvane::Widget* other : taps)
+      if (boxOf(other).overlaps(box)) faults.push_back({"overlaps", id, other->getWidgetNameAsInt(), boxText(box)});
+    taps.push_back(widget);
+  }
+  return faults;
+}
+
+std::string describeFault(const LayoutFault& fault) {
+  std::string line = std::to_string(fault.id) + " " + fault.rule;
+  if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel")
+    line += " " + std::to_string(fault.other);
+  return line + " " + fault.detail;
+}
+
+void LayoutContent::setUp(const std::string& contentDir, bool withFonts) {
+  mContentDir = contentDir;
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  files->mDefaultHandler->addBasePath(contentDir, 1);
+  mPack.reset(new Orvane::FileManager::FH_ZipFileSystem(contentDir + "/Zelvo/orvtex.bin", "/Zelvo/Textures/"));
+  files->addFileHandler(Orvane::FileManager::DEFAULT_HANDLER_PRIORITY + 1, mPack.get());
+  Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
+  textures->loadTextureSettings("/Zelvo/Data/textureSettings_christmas.xml");
+  textures->loadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist", Orvane::SharedPtr<Orvane::Callback>());
+  std::vector<Orvane::Language> every;
+  const Orvane::Language current = Orvane::TextManager::mCurrentLanguage;
+  Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", every);
+  Orvane::TextManager::mCurrentLanguage = current;
+  if (!withFonts) return;
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  fonts->mBasePath = "/Zelvo/Fonts/";
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+}
+
+void LayoutContent::undo() {
+  Orvane::FileManager* files = Orvane::FileManager::getInstancePtr();
+  if (mPack) files->removeFileHandler(mPack.get());
+  mPack.reset();
+  auto& paths = files->mDefaultHandler->mBasePaths;
+  for (auto it = paths.begin(); it != paths.end();) it = it->second == mContentDir ? paths.erase(it) : std::next(it);
+}
+
+}  // namespace ZelvoTools

@@ -1,0 +1,44 @@
+// What a person would call a broken layout, found in a widget manager the layout loader filled: a
+// widget that shows but has no area (a finger never hits it), one that lies off the screen or off
+// the dialogue panel it belongs to, two tappable widgets over each other (a finger there goes to
+// either), and a text shown as its missing-text marker. Shared by zelvo_layoutdump --check and the
+// layout test; also the content set-up both need to load a shipped layout as the game does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics/GUI/WidgetManager.h"
+#include "IO/FH_ZipFileSystem.h"
+#include "Math/Vector2.h"
+
+namespace ZelvoTools {
+
+struct LayoutFault {
+  std::string rule;  // "zero area", "off screen", "off its panel", "overlaps", "missing text"
+  int id;            // the widget's id
+  int other;         // the other widget of an overlap, else -1
+  std::string detail;
+};
+
+// Visible widgets only; the tappable ones of the overlap rule are also enabled.
+std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& screen);
+
+// "id rule [other] detail".
+std::string describeFault(const LayoutFault& fault);
+
+// The parts of the game's start-up a layout needs: the content folder and texture pack, the
+// texture settings, the interface atlas and the text table in every language; fonts only with
+// withFonts (drawing needs them, the check does not). undo() takes the file handlers away again.
+class LayoutContent {
+public:
+  void setUp(const std::string& contentDir, bool withFonts);
+  void undo();
+
+private:
+  std::string mContentDir;
+  std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> mPack;
+};
+
+}  // namespace ZelvoTools
