@@ -745,6 +745,10 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
   mView = &view;
   mFrame = frame;
   if (mStopped) return false;
+  // The pointer comes into the window long before the first click: entering it gives the window
+  // the focus (no window manager), and the game hears that it became active.
+  if (mOptions.realMouse && frame == 1)
+    _mouseEvent(SDL_MOUSEMOTION, view.boundsWidth() / 2, view.boundsHeight() / 2);
   _runChecks(view);
   _deliverMouse();
   _followTutorials();
