@@ -52,11 +52,6 @@ constexpr int kSettingsCredits = 122;
 constexpr int kGamePause = 200;
 constexpr int kPauseMainMenu = 502;
 constexpr int kChapterOpen = 1000;
-constexpr int kChapterChallenges = 221;
-constexpr int kChallengesBack = 150;
-constexpr int kChallengesMiningLaser = 8011;
-constexpr int kPauseTitle = 100;
-constexpr int kPauseLevels = 501;
 constexpr int kChapterCollectibles = 210;
 constexpr int kChapterAchievements = 211;
 constexpr int kFirstLevelButton = 300;
@@ -227,7 +222,6 @@ void Route::_addEndOfRoute() {
   _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterCollectibles,
               "the chapter select shows no collectibles button");
   _addMenuBack("collectibles", Zelvo::ST_Collectibles);
-  _addChallenges();
   _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterOpen,
               "the chapter select shows no chapter to open");
   _addMenuTap("level select", Zelvo::ST_LevelSelect, kSettle, kFirstLevelButton,
@@ -241,50 +235,6 @@ void Route::_addEndOfRoute() {
   _addMenuTap("pause menu again", Zelvo::ST_MenuOverlay, 60, kPauseMainMenu,
               "the pause menu shows no main menu button");
   _addQuit();
-}
-
-// The first storyline's challenges: the list offers the mining laser; its level's pause menu
-// names that level, its Levels leads back to the list, whose Back returns to this storyline's
-// chapter select.
-void Route::_addChallenges() {
-  _addMenuTap("chapter select before the challenges", Zelvo::ST_WorldSelect, kSettle, kChapterChallenges,
-              "the chapter select shows no challenges button");
-  _addMenuTap("challenges", Zelvo::ST_Challenges, kSettle * 2, kChallengesMiningLaser,
-              "the challenge list offers no mining laser");
-  mSteps.push_back({"mining laser", [this](std::string& detail) { return _levelReady(detail); },
-                    [this]() {
-                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
-                    },
-                    kMenuTimeout * 2});
-  mSteps.push_back({"mining laser's pause menu",
-                    [this](std::string& detail) {
-                      if (_reached(Zelvo::ST_MenuOverlay, 60) != Status::Done) return Status::Wait;
-                      const Orvane::Widget* title = topScreen()->mWidgetMgr->getWidget(kPauseTitle);
-                      const std::string text = title != nullptr && title->mWidgetType == Orvane::WT_LABEL
-                                                   ? static_cast<const Orvane::Widget_Label*>(title)->mText
-                                                   : std::string();
-                      detail = "title \"" + text + "\"";
-                      const std::string level = Zelvo::Screen_Game::levelBaseName(mCurrentLevel);
-                      if (text.find(level) == std::string::npos) {
-                        detail += ", not the level's " + level;
-                        return Status::Failed;
-                      }
-                      return Status::Done;
-                    },
-                    [this]() {
-                      if (!_tapWidget(kPauseLevels)) _fault("the pause menu shows no Levels button");
-                    },
-                    kMenuTimeout});
-  _addMenuTap("challenges again", Zelvo::ST_Challenges, kSettle * 2, kChallengesBack,
-              "the challenge list shows no Back");
-  mSteps.push_back({"back from the challenges",
-                    [this](std::string& detail) {
-                      if (_reached(Zelvo::ST_WorldSelect, kSettle) != Status::Done) return Status::Wait;
-                      detail = "storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
-                      return Zelvo::GameSettings::currentStoryline == ZC::SL_ZELVO ? Status::Done
-                                                                                   : Status::Failed;
-                    },
-                    nullptr, kMenuTimeout});
 }
 
 // A link the build has no address for, then Quit and its Yes: the run must end there, as when

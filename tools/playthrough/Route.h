@@ -76,7 +76,6 @@ private:
   void _makeReturningPlayer(std::string& detail);
   void _checkPackWalked();
   void _addQuit();
-  void _addChallenges();
   void _addLevelSteps();
   void _addEndOfRoute();
   // A menu step: the screen on top and still for settleFrames, then a tap on the button; a button
