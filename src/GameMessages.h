@@ -36,6 +36,8 @@ enum GameMessageId : int {
   MSG_PING_REPLY = 1125,
   MSG_QUERY_TIME_UNTIL = 1154,
   MSG_TIME_UNTIL = 1155,
+  // The player chose to leave the game: the platform ends it where it can, as closing its window does.
+  MSG_QUIT_APPLICATION = 1186,
 
   // Analytics
   MSG_ANALYTICS_EVENT = 1013,

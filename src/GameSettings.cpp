@@ -15,6 +15,7 @@
 namespace Zelvo {
 
 int GameSettings::currentStoryline = 1000;
+int GameSettings::levelStartStoryline = 1000;
 int GameSettings::currentLevelPackIndex = -1;
 std::string GameSettings::currentLevelPackName;
 std::string GameSettings::currentLevelPackFacebookName;
@@ -340,9 +341,18 @@ void GameSettings::goPlayPack(const std::string& packName, int packIndex, bool& 
 }
 
 void GameSettings::goPlayLevel(const std::string& levelFile, bool force, int challengeId) {
-  // A file that is not in the database keeps the current storyline and counts as unlocked.
+  // A file that is not in the database keeps the current storyline and counts as unlocked. It
+  // belongs to no pack and has no name: the menus over it must not show the level before it.
   int storyline = currentStoryline;
   bool unlocked = true;
+  levelStartStoryline = currentStoryline;
+  currentLevelPackName.clear();
+  currentLevelPackFacebookName.clear();
+  currentLevelName.clear();
+  currentLevelPackIndex = -1;
+  currentLevelIndex = -1;
+  currentLevelIsBonus = false;
+  currentLevelIsSecret = false;
   packAndLevelInfoFromLevelFilename(levelFile, currentLevelPackName, currentLevelPackIndex,
                                     currentLevelPackFacebookName, currentLevelName, currentLevelIndex,
                                     storyline, currentLevelIsBonus, currentLevelIsSecret, unlocked);

@@ -21,6 +21,10 @@ public:
                                 const char* separator = ", ");
 
   static int currentStoryline;
+
+  // The storyline when the level in play was started: a level may switch it as it loads.
+
+  static int levelStartStoryline;
   static int currentLevelPackIndex;
   static std::string currentLevelPackName;
   static std::string currentLevelPackFacebookName;

@@ -173,17 +173,22 @@ std::string Screen_MainMenu::layoutFile() {
   return lowMemoryDevice() ? kLowMemoryLayout : kScreenMainMenuLayout;
 }
 
-void Screen_MainMenu::enter() {
-  PropertyList view;
-  view.setValueForKey(KEY_METHOD, Property(std::string(ANALYTICS_PAGE_VIEW)));
-  view.setValueForKey(KEY_LOCATION, Property(std::string("screen_main_menu")));
-  _send(MSG_ANALYTICS_EVENT, view);
+void Screen_MainMenu::loadMenuAtlases() {
   Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
   const Orvane::SharedPtr<Orvane::Callback> none;
   for (const char* atlas : {"/Zelvo/Textures/ui_atlas.imagelist", "/Zelvo/Textures/ui_atlas_ingame.imagelist",
                             "/Zelvo/Textures/MainMenu_christmas.imagelist"})
     textures->loadTextureAtlas(atlas, none);
-  Orvane::CurveManager::getManager()->loadCurveCollection("/Zelvo/Curves/GameCurves.bin", none);
+}
+
+void Screen_MainMenu::enter() {
+  PropertyList view;
+  view.setValueForKey(KEY_METHOD, Property(std::string(ANALYTICS_PAGE_VIEW)));
+  view.setValueForKey(KEY_LOCATION, Property(std::string("screen_main_menu")));
+  _send(MSG_ANALYTICS_EVENT, view);
+  loadMenuAtlases();
+  Orvane::CurveManager::getManager()->loadCurveCollection("/Zelvo/Curves/GameCurves.bin",
+                                                          Orvane::SharedPtr<Orvane::Callback>());
   if (mIsFirstLoad) {
     _queueLoadSteps();
   } else {

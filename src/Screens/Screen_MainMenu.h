@@ -140,6 +140,8 @@ public:
   static bool stepGlow(GlowPulse& glow, float dt, const GlowShape& shape, float& factor);
   // A category-16 broadcast.
   static void _send(int id, const Orvane::PropertyList& list = Orvane::PropertyList());
+  // The menus' own atlases, which every later screen's buttons are cut from.
+  static void loadMenuAtlases();
   static void _sendScreenShown(bool preAdsShow);
   // The layout for the platform's memory class.
   static std::string layoutFile();

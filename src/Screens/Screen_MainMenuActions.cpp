@@ -189,12 +189,16 @@ void Screen_MainMenu::backKeyPressed() {
 
 bool Screen_MainMenu::messageRx(const Orvane::Message& message) {
   switch (message.mId) {
-    case MSG_DIALOGUE_YES:
-      if (intOf(message, KEY_DIALOGUE_ID, -1) == D_Microblog) {
+    case MSG_DIALOGUE_YES: {
+      const int dialogueId = intOf(message, KEY_DIALOGUE_ID, -1);
+      if (dialogueId == D_Microblog) {
         _sendNavigation("SinaWeibo");
         openNamedUrl(URL_Microblog);
+      } else if (dialogueId == D_Quit) {
+        Screen_MainMenu::_send(MSG_QUIT_APPLICATION);
       }
       return false;
+    }
     case MSG_BUILD_INFO_TEXT:
       _showBuildInfo(message);
       return true;

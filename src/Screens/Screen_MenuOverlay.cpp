@@ -76,6 +76,10 @@ std::string Screen_MenuOverlay::_layoutPath() const {
 
 std::string Screen_MenuOverlay::titleText() const {
   const std::string& nameId = GameSettings::currentLevelName;
+  // A level the database does not list is named by its file.
+  const Screen_Game* game =
+      static_cast<const Screen_Game*>(Orvane::ScreenManager::getScreenWithName(ST_Game));
+  if (nameId.empty()) return game != nullptr ? Screen_Game::levelBaseName(game->mLevelPath) : std::string();
   std::string name = Orvane::TextManager::getString(nameId);
   const int index = GameSettings::currentLevelIndex;
   if (nameId == "NULL" && index >= 0 && index < static_cast<int>(GameSettings::mLevelList.size()))
@@ -237,6 +241,16 @@ void Screen_MenuOverlay::handleEvent(int widgetId, const Orvane::Widget::WidgetA
 }
 
 void Screen_MenuOverlay::_levelSelectPressed() {
+  if (GameSettings::currentLevelPackName.empty() && !GameSettings::currentLevelIsChallenge &&
+      !GameSettings::currentLevelIsLOTW) {
+    // A level of no pack (the mining laser) is started from the challenge list: back there, in the
+    // storyline the list was in, whatever storyline the level switched to.
+    resumeMusicIfPaused();
+    GameSettings::going2ChallengeScreen = true;
+    GameSettings::currentStoryline = GameSettings::levelStartStoryline;
+    ScreenSettings::goChallenges(W_LevelSelect);
+    return;
+  }
   if (isVroonBonus()) {
     resumeMusicIfPaused();
     GameSettings::going2ChallengeScreen = true;

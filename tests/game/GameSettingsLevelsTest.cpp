@@ -93,17 +93,21 @@ TEST_F(LevelsTest, PackAndLevelOfAFile) {
   EXPECT_EQ(42, levelIndex);
 }
 
-TEST_F(LevelsTest, UnknownLevelFilePlaysUnlockedAndKeepsTheCurrentLevel) {
+// The level before it is no longer the current one: the menus over a level of no pack showed its
+// title and opened its pack's level select.
+TEST_F(LevelsTest, UnknownLevelFilePlaysUnlockedInNoPackAndKeepsTheStoryline) {
   playLevel("two_2");
   GameSettings::goPlayLevel("nowhere", false, -1);
   settle();
   EXPECT_EQ(std::vector<unsigned int>{Zelvo::ST_Game}, stackNames());
   EXPECT_EQ("nowhere.png", topProperties().getValueForKey("Level")->asString());
-  EXPECT_EQ("LP_TWO", GameSettings::currentLevelPackName);
-  EXPECT_EQ(1, GameSettings::currentLevelPackIndex);
-  EXPECT_EQ(1, GameSettings::currentLevelIndex);
-  EXPECT_EQ("T2", GameSettings::currentLevelName);
+  EXPECT_EQ("", GameSettings::currentLevelPackName);
+  EXPECT_EQ(-1, GameSettings::currentLevelPackIndex);
+  EXPECT_EQ(-1, GameSettings::currentLevelIndex);
+  EXPECT_EQ("", GameSettings::currentLevelName);
+  EXPECT_FALSE(GameSettings::currentLevelIsBonus);
   EXPECT_EQ(1000, GameSettings::currentStoryline);
+  EXPECT_EQ(1000, GameSettings::levelStartStoryline);
 }
 
 TEST_F(LevelsTest, SecretLevelHasNoPackOrLevelIndex) {

@@ -290,6 +290,27 @@ TEST_F(ShippedContentTest, EveryFileTheContentNamesIsFound) {
   EXPECT_TRUE(missing.empty()) << listed(missing);
 }
 
+// An emitter's texture is one file, named with its extension: a bare name is looked up as the
+// error texture when it names no atlas entry.
+TEST_F(ShippedContentTest, EveryEmitterTextureNamesAFileWithItsExtension) {
+  const std::regex texture("<Texture\\s+path=\"([^\"]*)\"");
+  std::set<std::string> faults;
+  size_t named = 0;
+  for (const auto& entry : fs::directory_iterator(kContent + "/Emitters")) {
+    if (entry.path().extension() != ".emitter") continue;
+    const std::string text = readFile(entry.path().string());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), texture); it != std::sregex_iterator();
+         ++it) {
+      ++named;
+      const std::string path = (*it)[1].str();
+      if (fs::path(path).extension().empty() || !resolves(path))
+        faults.insert(entry.path().filename().string() + ": " + path);
+    }
+  }
+  EXPECT_GT(named, 0u);
+  EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
 // A layout's texture names are taken under the folder its root names.
 TEST_F(ShippedContentTest, EveryTextureALayoutNamesIsFound) {
   const std::regex folder("<[A-Za-z]+[^>]*\\btexturePath=\"([^\"]*)\"");

@@ -22,7 +22,7 @@ bool parse(std::vector<const char*> args, Options& options, std::string& error) 
 TEST(CommandLine, ReadsEveryOption) {
   Options options;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--screenshot", "a.png", "--size", "200x100", "--scale",
+  ASSERT_TRUE(parse({"--headless", "--frames", "3", "--screenshot", "a.png", "--size", "200x150", "--scale",
                      "1", "--content", "/c", "--data-dir", "/d"},
                     options, error))
       << error;
@@ -30,7 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.frames, 3);
   EXPECT_EQ(options.screenshot, "a.png");
   EXPECT_EQ(options.widthPoints, 200);
-  EXPECT_EQ(options.heightPoints, 100);
+  EXPECT_EQ(options.heightPoints, 150);
   EXPECT_EQ(options.scale, 1);
   EXPECT_EQ(options.contentDir, "/c");
   EXPECT_EQ(options.dataDir, "/d");
@@ -61,9 +61,22 @@ TEST(CommandLine, VerboseOnlyWhenAsked) {
 
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"},       {"--frames"},      {"--frames", "x"},  {"--frames", "-1"},
-      {"--frames", "0"}, {"--size", "320"}, {"--size", "0x10"}, {"--size", "10x"},
-      {"--scale", "0"},  {"--scale", "9"},  {"--screenshot"}};
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "x"},
+      {"--frames", "-1"},
+      {"--frames", "0"},
+      {"--size", "320"},
+      {"--size", "0x10"},
+      {"--size", "10x"},
+      {"--scale", "0"},
+      {"--scale", "9"},
+      {"--screenshot"},
+      {"--size", "10x10"},
+      {"--size", "119x480"},
+      {"--size", "320x119"},
+      {"--meta", "/Zelvo/Levels/zelvo/1-1.xml"},
+      {"--editor", "--level", "/Zelvo/Levels/zelvo/1-1.png"}};
   for (const auto& args : cases) {
     Options options;
     std::string error;

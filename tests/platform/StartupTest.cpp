@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GLTestSupport.h"
+#include "TestPaths.h"
 #include "shell/DataFolderLock.h"
 #include "shell/StartupFiles.h"
 
@@ -54,6 +55,17 @@ void makeContent(const std::string& root, const std::string& missing, const std:
   }
 }
 
+// The build's content, each folder of Zelvo/ linked in, except own: an empty folder of this
+// content's own.
+void linkContentExcept(const std::string& root, const std::string& own) {
+  const fs::path shipped = fs::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo";
+  fs::create_directories(fs::path(root) / "Zelvo" / own);
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+    const fs::path name = entry.path().filename();
+    if (name != own) fs::create_symlink(entry.path(), fs::path(root) / "Zelvo" / name);
+  }
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -68,6 +80,17 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
   // Every start-up file is there; the database is one line of text.
   makeContent(dir + "/undecodable-database", "", "");
   std::ofstream(dir + "/a-file").put('x');
+  fs::remove_all(dir + "/cut-text-table");
+  linkContentExcept(dir + "/cut-text-table", "Script");
+  {
+    std::ifstream whole(std::string(ZELVO_BUILD_CONTENT_DIR) + ZelvoPlatform::kTextTableFile,
+                        std::ios::binary);
+    std::string head(100, '\0');
+    whole.read(&head[0], 100);
+    std::ofstream(dir + "/cut-text-table" + ZelvoPlatform::kTextTableFile, std::ios::binary) << head;
+  }
+  fs::remove_all(dir + "/no-fonts");
+  linkContentExcept(dir + "/no-fonts", "Fonts");
   struct Case {
     const char* arguments;  // {dir}: the test's folder; a data folder of its own is added unless given
     int status;
@@ -79,8 +102,8 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
        "zelvo: --size 99999x99999 at scale 2: 199998x199998 pixels is more than the headless context can "
        "give",
        "huge.png"},
-      {"--headless --frames 1 --size 1x1 --scale 1 --screenshot {dir}/tiny.png", 0, "", "tiny.png"},
-      {"--headless --frames 1 --size 1x1 --screenshot /nonexistent/shot.png", 1,
+      {"--headless --frames 1 --size 120x120 --scale 1 --screenshot {dir}/tiny.png", 0, "", "tiny.png"},
+      {"--headless --frames 1 --size 120x120 --screenshot /nonexistent/shot.png", 1,
        "zelvo: cannot write the screenshot /nonexistent/shot.png", nullptr},
       {"--headless --content /nonexistent", 1,
        "zelvo: no content under /nonexistent: it has no Zelvo/ folder", nullptr},
@@ -98,6 +121,18 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
       {"--headless --data-dir {dir}/a-file/data", 1,
        "zelvo: cannot create the data folder {dir}/a-file/data: ", nullptr},
       {"--headless --data-dir /proc", 1, "zelvo: cannot write to the data folder /proc: ", nullptr},
+      {"--headless --frames 1 --content {dir}/cut-text-table", 1,
+       "zelvo: the text table {dir}/cut-text-table/Zelvo/Script/QS.txt is broken: it does not end with a "
+       "line "
+       "break",
+       nullptr},
+      {"--headless --frames 1 --content {dir}/no-fonts", 1,
+       "zelvo: the font file {dir}/no-fonts/Zelvo/Fonts/LasVegas-42.fnt is missing", nullptr},
+      {"--headless --frames 1 --level /Zelvo/Levels/no-such-level.png", 1,
+       "zelvo: --level /Zelvo/Levels/no-such-level.png: no such file in the content folder", nullptr},
+      {"--headless --frames 1 --level /../../etc/passwd", 1, "zelvo: --level /../../etc/passwd: ", nullptr},
+      {"--meta /Zelvo/Levels/zelvo/1-1.xml", 2, "zelvo: --meta needs --level IMAGE", nullptr},
+      {"--size 10x10", 2, "zelvo: --size needs WIDTHxHEIGHT, each side at least 120", nullptr},
       {"--bogus", 2, "zelvo: unknown option --bogus", nullptr},
       {"--size 10x", 2, "zelvo: --size needs WIDTHxHEIGHT", nullptr},
   };
@@ -118,8 +153,8 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
   }
   ZelvoTest::Image tiny;
   ASSERT_TRUE(ZelvoPlatform::readPNG(dir + "/tiny.png", tiny));
-  EXPECT_EQ(tiny.width, 1);
-  EXPECT_EQ(tiny.height, 1);
+  EXPECT_EQ(tiny.width, 120);
+  EXPECT_EQ(tiny.height, 120);
 }
 
 // Every file under a folder with its size and modification time.
@@ -148,7 +183,7 @@ public:
       close(fds[1]);
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
-      execl(ZELVO_EXECUTABLE, ZELVO_EXECUTABLE, "--frames", "100000", "--size", "1x1", "--scale", "1",
+      execl(ZELVO_EXECUTABLE, ZELVO_EXECUTABLE, "--frames", "100000", "--size", "120x120", "--scale", "1",
             "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -200,7 +235,7 @@ TEST(GameStartup, OneGamePerDataFolderAndAKilledHolderDoesNotBlock) {
   EXPECT_EQ(folderState(dataDir), before) << "the second game touched the data folder";
 
   ASSERT_TRUE(first.killAndReap());
-  const RunResult third = runGame("--headless --frames 1 --size 1x1 --scale 1 --data-dir " + dataDir);
+  const RunResult third = runGame("--headless --frames 1 --size 120x120 --scale 1 --data-dir " + dataDir);
   EXPECT_EQ(third.status, 0) << third.firstErrorLine;
 }
 

@@ -10,6 +10,8 @@
 #include "CloudSync.h"
 #include "MessageBridgeFixture.h"
 #include "cloud/FileKeyValueStore.h"
+#include "services/RecordingAlertPresenter.h"
+#include "shell/EAGLView.h"
 
 namespace ZelvoTest {
 
@@ -35,7 +37,7 @@ TEST_F(MessageBridgeTest, HandledRequestsNeverReachTheScreenAndTheOthersDo) {
   for (int id :
        {0,    1,    1003, 1005, 1007, 1009, 1010, 1013, 1019, 1021, 1023, 1025, 1027, 1034, 1036, 1037, 1040,
         1042, 1043, 1046, 1047, 1048, 1049, 1051, 1055, 1059, 1071, 1073, 1074, 1078, 1079, 1094, 1099, 1100,
-        1101, 1103, 1105, 1109, 1110, 1112, 1116, 1124, 1125, 1126, 1151, 1154, 1156, 1180, 1041})
+        1101, 1103, 1105, 1109, 1110, 1112, 1116, 1124, 1125, 1126, 1151, 1154, 1156, 1180, 1186, 1041})
     cases.push_back({id, nullptr, true});
   for (int id : {1006, 1029, 1031, 1033, 1035, 1057, 1062, 1068, 1069, 1076, 1093, 1114, 1147, 1148,
                  1165, 1169, 1170, 1171, 1172, 1181, 2,    1002, 1004, 1182, -1,   1011, 1183, 5000})
@@ -320,6 +322,44 @@ TEST_F(MessageBridgeTest, CloudAvailabilityComesFromTheCloudSync) {
   EXPECT_EQ(mLog, (CallLog{"screen 1095 iCloudAvailable=1"}));
   mScreen.reset();
   std::filesystem::remove(storePath);
+}
+
+}  // namespace ZelvoTest
+
+namespace ZelvoTest {
+
+// The bridge with the desktop's alerts, as the shell gives it.
+class MessageBridgeWithAlertsTest : public MessageBridgeTest {
+protected:
+  void addServices(ZelvoPlatform::ZelvoGameViewController::Services& services) override {
+    services.alerts = &mAlerts;
+  }
+  ZelvoPlatform::RecordingAlertPresenter mAlerts{mLog};
+};
+
+// Every page the game can ask for either opens or says that this build has no address for it.
+TEST_F(MessageBridgeWithAlertsTest, ALinkWithoutAnAddressSaysSoAndOneWithAnAddressOpens) {
+  mLinkTable.mAddresses[ZelvoPlatform::NamedLinks::URL_HOME] = "https://maker.example";
+  makeBridge(true);
+  for (int number = 0; number < 12; ++number) {
+    std::string first, fallback;
+    if (!mLinkTable.linksFor(number, Orvane::TextManager::mCurrentLanguage, first, fallback)) continue;
+    SCOPED_TRACE("URLName " + std::to_string(number));
+    mLog.clear();
+    const std::string name = std::to_string(number);
+    send(Zelvo::MSG_OPEN_NAMED_URL, props({{"URLName", name.c_str()}}));
+    ASSERT_EQ(mLog.size(), 1u);
+    const bool hasAddress = !first.empty() || !fallback.empty();
+    EXPECT_EQ(mLog[0].rfind(hasAddress ? "openURL " : "alert ", 0), 0u) << mLog[0];
+  }
+}
+
+TEST_F(MessageBridgeTest, QuittingEndsTheRunAsClosingTheWindowDoes) {
+  ZelvoPlatform::EAGLView view(320, 480);
+  mViewController->view = &view;
+  send(Zelvo::MSG_QUIT_APPLICATION);
+  EXPECT_TRUE(view.quitRequested());
+  mViewController->view = nullptr;
 }
 
 }  // namespace ZelvoTest

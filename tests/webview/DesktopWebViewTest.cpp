@@ -46,7 +46,7 @@ public:
   void TearDown() override { mDisplay.stop(); }
 
 private:
-  XvfbDisplay mDisplay;
+  ZelvoTools::XvfbDisplay mDisplay;
 };
 
 ::testing::Environment* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);

@@ -33,7 +33,8 @@ bool hasMarker(const std::string& text) {
 
 // A text table line whose value was never filled in still shows its printf placeholder.
 bool hasPlaceholder(const std::string& text) {
-  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2))
+  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size();
+       at = text.find('%', at + 2))
     if (std::strchr("sdi", text[at + 1]) != nullptr) return true;
   return false;
 }

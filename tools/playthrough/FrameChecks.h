@@ -1,6 +1,7 @@
 // What the playthrough looks for after every frame, whatever the screen: the error texture's
 // colours on the frame, textures that stand in for a file that could not be read, and labels or
-// buttons that show the text tables' missing-text marker or a placeholder left unfilled. Each fault is reported once.
+// buttons that show the text tables' missing-text marker or a placeholder left unfilled. Each fault is
+// reported once.
 #pragma once
 
 #include <set>

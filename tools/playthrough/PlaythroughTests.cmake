@@ -1,17 +1,60 @@
-# The player's route, walked on a fresh data folder at the shell's own view size: any fault it
-# meets fails the test.
+# The player's route, walked on a fresh data folder at the shell's own view size with a mouse
+# that clicks whole pixels: any fault it meets fails the test. The route is cut into entries that
+# run side by side: a new player's first pack, the menus and Quit, a returning player's walk of
+# each further pack the game database lists, and the level editor.
 add_test(NAME playthrough.help COMMAND zelvo_playthrough --help)
 set_tests_properties(playthrough.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: zelvo_playthrough")
 add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
 set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
-# The whole route, every level a player can reach (about 9300 frames, two to three minutes on two
-# cores), walks in the optimised build; the sanitizers slow it about eight times over, so their
-# build walks only as far as the first dig below.
+
+# The packs of the zelvo storyline, read from the database's source so that a pack added there
+# gets its entry: ID, storyline, name, ... IsLevelPack. Negative IDs are kept out of every list.
+set(ZELVO_PLAYTHROUGH_DATABASE ${CMAKE_SOURCE_DIR}/Content/Zelvo/Data/data.sql)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_PLAYTHROUGH_DATABASE})
+file(READ ${ZELVO_PLAYTHROUGH_DATABASE} ZELVO_PLAYTHROUGH_SQL)
+string(REGEX MATCHALL
+  "\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)', [0-9]+, [0-9]+, [0-9]+, '[^']*', '[^']*', '[^']*',[ \r\n]+'[^']*', '[^']*', '[^']*', 1,"
+  ZELVO_PLAYTHROUGH_PACK_ROWS "${ZELVO_PLAYTHROUGH_SQL}")
+set(ZELVO_PLAYTHROUGH_FIRST_PACK "")
+foreach(row IN LISTS ZELVO_PLAYTHROUGH_PACK_ROWS)
+  string(REGEX REPLACE "^\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)'.*" "\\2;\\3" fields "${row}")
+  list(GET fields 0 storyline)
+  list(GET fields 1 pack)
+  # The hub leads into the zelvo storyline only; the new player's entry walks its first pack.
+  if(NOT storyline STREQUAL "1000")
+    continue()
+  endif()
+  if(ZELVO_PLAYTHROUGH_FIRST_PACK STREQUAL "")
+    set(ZELVO_PLAYTHROUGH_FIRST_PACK ${pack})
+    continue()
+  endif()
+  if(NOT ZELVO_SANITIZE)
+    add_test(NAME playthrough.pack.${pack}
+      COMMAND zelvo_playthrough --pack ${pack} --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-${pack})
+    set_tests_properties(playthrough.pack.${pack} PROPERTIES TIMEOUT 900 COST 120)
+  endif()
+endforeach()
+
+# The sanitizers slow a walk about eight times over: their build walks the menus, the editor and
+# the first dig, the optimised build every pack as well.
 if(NOT ZELVO_SANITIZE)
-  add_test(NAME playthrough.route COMMAND zelvo_playthrough --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough)
-  # The longest entry of the run: it starts first (see the shards' COST).
-  set_tests_properties(playthrough.route PROPERTIES TIMEOUT 900 COST 200)
+  add_test(NAME playthrough.new-player
+    COMMAND zelvo_playthrough --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-new-player)
+  set_tests_properties(playthrough.new-player PROPERTIES TIMEOUT 900 COST 200)
+  # `zelvo_playthrough --xvfb --levels 2 --no-menus` walks the first two levels in a real window
+  # with the X server's own mouse; it passes run alone but under ctest its first click has been
+  # lost, so it is no entry until that is understood.
 endif()
+# One level, then the pause menu, the settings, the galleries, the level select, a link, and
+# Quit with its Yes, which must end the game.
+add_test(NAME playthrough.menus
+  COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus)
+# A pass pattern stands in for the exit status: the fault lines fail the entry as well.
+set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150 PASS_REGULAR_EXPRESSION "step [0-9]+ quit: "
+  FAIL_REGULAR_EXPRESSION "FAIL frame")
+add_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor)
+set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "step [0-9]+ level editor: "
+  FAIL_REGULAR_EXPRESSION "FAIL frame")
 # What ./play.sh shows without a display: the first level after the player has dug.
 add_test(NAME playthrough.dig
   COMMAND zelvo_playthrough --keep-going --shot-after-dig ${ZELVO_TEST_OUTPUT_DIR}/playthrough-dig.png)

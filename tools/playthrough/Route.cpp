@@ -1,5 +1,8 @@
 #include "Route.h"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Grid.h"
 #include "IO/DatabaseIterator.h"
+#include "IO/DatabaseManager.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_IntroTitle.h"
@@ -32,15 +36,18 @@ namespace ZelvoTools {
 
 namespace {
 
-constexpr int kSettle = 20;        // frames a menu stands still before the finger comes
-constexpr int kMenuTimeout = 900;  // frames to reach a menu
-constexpr int kTouchDevice = 1;
-constexpr int kFirstHintFinger = 100;
+constexpr int kSettle = 20;         // frames a menu stands still before the finger comes
+constexpr int kMenuTimeout = 900;   // frames to reach a menu
 constexpr int kLevelRunOut = 1200;  // frames after the last stroke for the fluid to finish the level
 constexpr int kVictoryNext = 302;
 constexpr int kVictoryReplay = 300;
 constexpr int kMainMenuPlay = 200;
 constexpr int kMainMenuSettings = 202;
+constexpr int kMainMenuQuit = 206;
+constexpr int kMainMenuSocialPage = 231;
+constexpr int kDialogueYes = 300;
+constexpr int kEditorFirstButton = 401;
+constexpr int kEditorPlaySwitch = 300;
 constexpr int kSettingsCredits = 122;
 constexpr int kGamePause = 200;
 constexpr int kPauseMainMenu = 502;
@@ -104,7 +111,15 @@ std::string hintFileFor(const std::string& level) {
 }  // namespace
 
 Route::Route(const RouteOptions& options) : mOptions(options) {
-  _buildStartOfRoute();
+  std::string error;
+  if (options.realMouse && !mXMouse.open(error)) {
+    _fault(error);
+    return;
+  }
+  if (options.editor)
+    _buildEditorRoute();
+  else
+    _buildStartOfRoute();
 }
 
 // ---- the route -------------------------------------------------------------------------------
@@ -140,6 +155,7 @@ void Route::_buildStartOfRoute() {
                         return Status::Failed;
                       }
                       detail = "database version " + std::to_string(version.getIntAtIndex(0));
+                      _makeReturningPlayer(detail);
                       _snapshotLevels();
                       return Status::Done;
                     },
@@ -180,6 +196,7 @@ void Route::_addLevelSteps() {
 // From wherever the levels ended: back into a level, its pause menu, the main menu, the
 // settings and their credits, and the chapter select's two galleries.
 void Route::_addEndOfRoute() {
+  if (!mOptions.menus) return;
   mSteps.push_back({"back in a level", [this](std::string& detail) { return _towardsLevel(detail); },
                     [this]() {
                       if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
@@ -210,7 +227,114 @@ void Route::_addEndOfRoute() {
   _addMenuTap("level select", Zelvo::ST_LevelSelect, kSettle, kFirstLevelButton,
               "the level select shows no level button");
   mSteps.push_back({"level from the level select",
-                    [this](std::string& detail) { return _levelReady(detail); }, nullptr, kMenuTimeout});
+                    [this](std::string& detail) { return _levelReady(detail); },
+                    [this]() {
+                      if (!_tapWidget(kGamePause)) _fault("the level shows no pause button");
+                    },
+                    kMenuTimeout});
+  _addMenuTap("pause menu again", Zelvo::ST_MenuOverlay, 60, kPauseMainMenu,
+              "the pause menu shows no main menu button");
+  _addQuit();
+}
+
+// A link the build has no address for, then Quit and its Yes: the run must end there, as when
+// the window is closed.
+void Route::_addQuit() {
+  _addMenuTap("main menu before the link", Zelvo::ST_MainMenu, 90, kMainMenuSocialPage,
+              "the main menu shows no social page link");
+  _addMenuTap("main menu after the link", Zelvo::ST_MainMenu, 30, kMainMenuQuit,
+              "the main menu shows no quit button");
+  _addMenuTap("quit question", Zelvo::ST_Dialogue, kSettle, kDialogueYes, "the quit question shows no Yes");
+  mSteps.push_back({"quit",
+                    [this](std::string& detail) {
+                      if (!mView->quitRequested()) return Status::Wait;
+                      detail = "the game ends";
+                      return Status::Done;
+                    },
+                    nullptr, 300});
+}
+
+// `zelvo --editor`: the level browser switched from playing to editing, then its first entry,
+// folder after folder, until a level is open in the level editor.
+void Route::_buildEditorRoute() {
+  _addMenuTap("level browser", Zelvo::ST_EditorLevelSelect, kSettle, kEditorPlaySwitch,
+              "the level browser has no play switch");
+  _addMenuTap("editing chosen", Zelvo::ST_EditorLevelSelect, kSettle, kEditorFirstButton,
+              "the level browser lists nothing");
+  mSteps.push_back({"level editor",
+                    [this](std::string& detail) {
+                      const unsigned int top = topName();
+                      if (top == Zelvo::ST_EditorLevelSelect && _reached(top, kSettle) == Status::Done) {
+                        // A folder: a new browser over the first, still editing.
+                        _writePNG("level folder");
+                        if (!_tapWidget(kEditorFirstButton)) {
+                          detail = "a level folder lists nothing";
+                          return Status::Failed;
+                        }
+                        mSettledSince = -1;
+                        return Status::Wait;
+                      }
+                      if (top != Zelvo::ST_Editor && top != Zelvo::ST_EditorLevelSelect) {
+                        detail =
+                            "the browser opened screen " + std::to_string(top) + ", not the level editor";
+                        return Status::Failed;
+                      }
+                      return top == Zelvo::ST_Editor ? _reached(top, kSettle * 3) : Status::Wait;
+                    },
+                    nullptr, kMenuTimeout});
+}
+
+// A returning player for a pack of any storyline: every pack before it in the storyline is open
+// and finished with all its stars, the pack itself open. A new player walks the first pack.
+void Route::_makeReturningPlayer(std::string& detail) {
+  int storyline = 0, packId = 0;
+  {
+    const std::string where =
+        mOptions.pack.empty() ? "ID >= 0 AND IsLevelPack = 1 AND Storyline = 1000" : "PackName = ?";
+    Orvane::SQLBindings bindings;
+    if (!mOptions.pack.empty()) bindings = Orvane::SQLBindings{mOptions.pack};
+    Orvane::DatabaseIterator pack(ZC::GAME_DB_ID, "PackName, Storyline, ID", "LevelPackInfo", where, "ID",
+                                  bindings);
+    if (!pack.next()) {
+      _fault("the game database has no pack " + mOptions.pack);
+      return;
+    }
+    mWalkedPack = pack.getStringAtIndex(0);
+    storyline = pack.getIntAtIndex(1);
+    packId = pack.getIntAtIndex(2);
+    mWalkedPackId = packId;
+  }
+  Orvane::DatabaseIterator levels(ZC::GAME_DB_ID, "Filename", "LevelInfo", "PackName = ? AND IsBonus = 0",
+                                  "ID", Orvane::SQLBindings{mWalkedPack});
+  while (levels.next()) mPackLevels.push_back(levels.getStringAtIndex(0));
+  detail += "; pack " + mWalkedPack + " of storyline " + std::to_string(storyline) + ", " +
+            std::to_string(mPackLevels.size()) + " levels";
+  if (mOptions.pack.empty()) return;
+  const Orvane::SQLBindings before{storyline, packId};
+  const char* const earlier =
+      "PackName IN (SELECT PackName FROM LevelPackInfo WHERE Storyline = ? AND ID >= 0 AND ID < ? AND "
+      "IsLevelPack = 1)";
+  if (!Orvane::DatabaseManager::queryDatabase(
+          ZC::GAME_DB_ID,
+          std::string(
+              "UPDATE LevelInfo SET Unlocked = 1, Stars = 3, TimesPlayed = 1, TimesFinished = 1 WHERE ") +
+              earlier + " AND IsBonus = 0",
+          before) ||
+      !Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID,
+                                              "UPDATE LevelPackInfo SET Unlocked = 1 WHERE Storyline = ? AND "
+                                              "ID >= 0 AND ID <= ? AND IsLevelPack = 1",
+                                              before))
+    _fault("cannot make the player's database a returning player's");
+}
+
+// Every ordinary level of the walked pack, as the database lists them, was won on the way.
+void Route::_checkPackWalked() {
+  if (mWalkedPack.empty() || mOptions.maxLevels < 1000 || !mOptions.shotAfterDig.empty()) return;
+  for (const std::string& file : mPackLevels) {
+    bool won = false;
+    for (const LevelRecord& level : mLevels) won = won || level.file == file;
+    if (!won) _fault("level " + file + " of pack " + mWalkedPack + " was never won on the walk");
+  }
 }
 
 void Route::_addMenuTap(const char* name, unsigned int screen, int settleFrames, int button,
@@ -265,8 +389,17 @@ Route::Status Route::_towardsLevel(std::string& detail) {
     // A finished chapter glides on to the next page; the player pages back to the open one.
     const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(topScreen());
     if (chapters->mInputBlocked) return Status::Wait;
+    // The walked pack's page: its open button is its pack ID on from the first's.
     name = "chapter select";
-    tapped = _onScreen(kChapterOpen) ? _tapWidget(kChapterOpen) : _swipeRight();
+    const int open = kChapterOpen + mWalkedPackId;
+    const Orvane::Widget* button =
+        chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
+    if (_onScreen(open))
+      tapped = _tapWidget(open);
+    else
+      tapped = button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
+                   ? _swipe(0.8f, 0.2f)
+                   : _swipe(0.2f, 0.8f);
   } else if (top == Zelvo::ST_LevelSelect) {
     name = "level select";
     tapped = _tapWidget(kFirstLevelButton);
@@ -414,16 +547,38 @@ Route::Status Route::_dug(std::string& detail) {
 
 // ---- fingers ------------------------------------------------------------------------------------
 
+// The whole window pixel nearest the widget's centre that still lies in its area, as a mouse
+// gives one; false when the area holds no whole pixel (a zero-height button looks drawn but
+// cannot be clicked).
+bool Route::_pixelInside(const Orvane::Widget& widget, int& x, int& y) const {
+  const float toWindow = float(mView->context()->config().scale) / mView->contentScaleFactor();
+  const Orvane::Vector2 low = widget.mAABB.min * toWindow, high = widget.mAABB.max * toWindow;
+  auto pick = [](float from, float to, int& at) {
+    const float centre = (from + to) * 0.5f;
+    for (const float candidate : {std::round(centre), std::floor(centre), std::ceil(centre)})
+      if (candidate >= from && candidate <= to) {
+        at = int(candidate);
+        return true;
+      }
+    return false;
+  };
+  return pick(low.x, high.x, x) && pick(low.y, high.y, y);
+}
+
 bool Route::_tapWidget(int id) {
   const Orvane::GameScreen* top = topScreen();
   Orvane::Widget* widget =
       top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
   if (widget == nullptr || !widget->mVisible || !widget->mEnabled) return false;
-  const Orvane::Vector2 centre = widget->mAABB.getCenter();
-  const float scale = mView->contentScaleFactor();
-  _tapAt(centre.x / scale, centre.y / scale);
-  std::printf("  tap widget %d of screen %u at %.0f,%.0f\n", id, top->mName, centre.x / scale,
-              centre.y / scale);
+  int x = 0, y = 0;
+  if (!_pixelInside(*widget, x, y)) {
+    const Orvane::Vector2 size = widget->mAABB.max - widget->mAABB.min;
+    _fault("widget " + std::to_string(id) + " of screen " + std::to_string(top->mName) + " is " +
+           std::to_string(size.x) + " x " + std::to_string(size.y) + " pixels: no whole pixel to click");
+    return false;
+  }
+  _clickAt(x, y);
+  std::printf("  click widget %d of screen %u at pixel %d,%d\n", id, top->mName, x, y);
   return true;
 }
 
@@ -437,31 +592,50 @@ bool Route::_onScreen(int id) const {
   return at.x > 0 && at.y > 0 && at.x < screen.x && at.y < screen.y;
 }
 
-// A finger drawn across the middle of the view from left to right, a tenth of a second long.
-bool Route::_swipeRight() {
-  static int finger = 50;
-  ++finger;
-  const float w = mView->boundsWidth(), y = mView->boundsHeight() * 0.4f;
+// A drag across the middle of the view between two fractions of its width, a tenth of a second
+// long.
+bool Route::_swipe(float from, float to) {
+  const float w = float(mView->boundsWidth()), y = mView->boundsHeight() * 0.4f;
   const int steps = 6;
-  mTouches.insert({mFrame + 1, Touch{Touch::Down, finger, w * 0.2f, y, w * 0.2f, y}});
-  for (int i = 1; i <= steps; ++i) {
-    const float x = w * (0.2f + 0.6f * i / steps), px = w * (0.2f + 0.6f * (i - 1) / steps);
-    mTouches.insert({mFrame + 1 + i, Touch{Touch::Move, finger, x, y, px, y}});
-  }
-  mTouches.insert({mFrame + 2 + steps, Touch{Touch::Up, finger, w * 0.8f, y, w * 0.8f, y}});
-  std::printf("  swipe right\n");
+  mMouse.insert({mFrame + 1, Mouse{Mouse::Down, w * from, y}});
+  for (int i = 1; i <= steps; ++i)
+    mMouse.insert({mFrame + 1 + i, Mouse{Mouse::Move, w * (from + (to - from) * i / steps), y}});
+  mMouse.insert({mFrame + 2 + steps, Mouse{Mouse::Up, w * to, y}});
+  std::printf("  drag %s\n", to > from ? "right" : "left");
   return true;
 }
 
+// View points; the click lands on the whole pixel under them.
 void Route::_tapAt(float x, float y) {
-  static int finger = 1;
-  ++finger;
-  mTouches.insert({mFrame + 1, Touch{Touch::Down, finger, x, y, x, y}});
-  mTouches.insert({mFrame + 3, Touch{Touch::Up, finger, x, y, x, y}});
+  mMouse.insert({mFrame + 1, Mouse{Mouse::Down, x, y}});
+  mMouse.insert({mFrame + 3, Mouse{Mouse::Up, x, y}});
+}
+
+void Route::_clickAt(int pixelX, int pixelY) {
+  const float toPoints = 1.0f / float(mView->context()->config().scale);
+  _tapAt(pixelX * toPoints, pixelY * toPoints);
 }
 
 void Route::_back() {
-  mView->backKey();
+  if (mOptions.realMouse) {
+    mXMouse.escape();
+    return;
+  }
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_ESCAPE;
+  event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  _push(event);
+  event.type = SDL_KEYUP;
+  event.key.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  _push(event);
+}
+
+void Route::_push(SDL_Event& event) {
+  if (SDL_PushEvent(&event) < 0) _fault(std::string("SDL refused an input event: ") + SDL_GetError());
 }
 
 // The recorded strokes as fingers at their recorded frames from now on, each put down a frame
@@ -477,60 +651,92 @@ void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
     mNoHints = "level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it";
     return;
   }
+  // One mouse: a stroke that starts while another is held lifts that one first.
   const int start = mFrame + 1;
-  auto add = [this](int frame, Touch::Kind kind, int finger, const Orvane::Vector2& at,
-                    const Orvane::Vector2& from) {
-    Touch touch{kind, finger, at.x, at.y, from.x, from.y};
-    touch.inWorld = true;
-    mTouches.insert({frame, touch});
+  auto add = [this](int frame, Mouse::Kind kind, const Orvane::Vector2& at) {
+    mMouse.insert({frame, Mouse{kind, at.x, at.y, true}});
   };
   for (size_t s = 0; s < strokes.size(); ++s) {
     const auto& samples = strokes[s].samples;
     if (samples.empty()) continue;
-    const int finger = kFirstHintFinger + int(s);
-    add(start + samples.front().frameStamp, Touch::Down, finger, samples.front().previousPosition,
-        samples.front().previousPosition);
+    add(start + samples.front().frameStamp, Mouse::Down, samples.front().previousPosition);
     for (const auto& sample : samples)
-      add(start + sample.frameStamp + 1, Touch::Move, finger, sample.currentPosition,
-          sample.previousPosition);
+      add(start + sample.frameStamp + 1, Mouse::Move, sample.currentPosition);
     const int last = samples.back().frameStamp + 2;
-    add(start + last, Touch::Up, finger, samples.back().currentPosition, samples.back().currentPosition);
+    add(start + last, Mouse::Up, samples.back().currentPosition);
     mLastHintFrame = std::max(mLastHintFrame, last);
   }
   std::printf("  %zu hint strokes over %d frames from %s\n", strokes.size(), mLastHintFrame, hints.c_str());
 }
 
 // World units to view points through the level's camera as it stands in this frame.
-ZelvoPlatform::TouchPoint Route::_viewPoint(const Touch& t) const {
-  ZelvoPlatform::TouchPoint point{kTouchDevice, t.finger, t.x, t.y, t.px, t.py};
+Orvane::Vector2 Route::_viewPoint(const Mouse& m) const {
   const Zelvo::Screen_Game* game = gameScreen();
-  if (!t.inWorld || game == nullptr || game->mCamera == nullptr) return point;
+  if (!m.inWorld || game == nullptr || game->mCamera == nullptr) return Orvane::Vector2(m.x, m.y);
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const Orvane::Vector2 centre = game->mCamera->getPosition();
   const Orvane::Vector2 size = game->mCamera->getSize();
   const float scale = mView->contentScaleFactor();
-  auto toView = [&](float x, float y) {
-    return Orvane::Vector2((x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
-                           ((centre.y + size.y * 0.5f) - y) / size.y * screen.y / scale);
-  };
-  const Orvane::Vector2 at = toView(t.x, t.y), from = toView(t.px, t.py);
-  point.x = at.x;
-  point.y = at.y;
-  point.previousX = from.x;
-  point.previousY = from.y;
-  return point;
+  return Orvane::Vector2((m.x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
+                         ((centre.y + size.y * 0.5f) - m.y) / size.y * screen.y / scale);
 }
 
-void Route::_deliverTouches() {
-  auto range = mTouches.equal_range(mFrame);
+// This frame's mouse events onto SDL's queue, at whole window pixels: the shell reads them at the
+// start of the next frame through the same path as a window's mouse.
+void Route::_deliverMouse() {
+  auto range = mMouse.equal_range(mFrame);
+  const int scale = mView->context()->config().scale;
   for (auto it = range.first; it != range.second; ++it) {
-    const Touch& t = it->second;
-    const ZelvoPlatform::TouchPoint point = _viewPoint(t);
-    if (t.kind == Touch::Down) mView->touchesBegan(&point, 1);
-    if (t.kind == Touch::Move) mView->touchesMoved(&point, 1);
-    if (t.kind == Touch::Up) mView->touchesEnded(&point, 1);
+    const Mouse& m = it->second;
+    const Orvane::Vector2 at = _viewPoint(m);
+    const int x = int(std::lround(at.x * scale)), y = int(std::lround(at.y * scale));
+    if (m.kind == Mouse::Down && mButtonHeld) _mouseEvent(SDL_MOUSEBUTTONUP, mMouseX, mMouseY);
+    if (m.kind == Mouse::Down) {
+      _mouseEvent(SDL_MOUSEMOTION, x, y);
+      _mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+    } else if (m.kind == Mouse::Move) {
+      if (mButtonHeld && (x != mMouseX || y != mMouseY)) _mouseEvent(SDL_MOUSEMOTION, x, y);
+    } else if (mButtonHeld) {
+      if (x != mMouseX || y != mMouseY) _mouseEvent(SDL_MOUSEMOTION, x, y);
+      _mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+    }
   }
-  mTouches.erase(range.first, range.second);
+  mMouse.erase(range.first, range.second);
+}
+
+void Route::_mouseEvent(unsigned int type, int x, int y) {
+  if (mOptions.realMouse) {
+    // The window's place on the X screen: without a window manager it stays where it opened.
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &left, &top);
+    mXMouse.moveTo(left + x, top + y);
+    if (type != SDL_MOUSEMOTION) mXMouse.button(type == SDL_MOUSEBUTTONDOWN);
+    mButtonHeld = type == SDL_MOUSEBUTTONDOWN || (type == SDL_MOUSEMOTION && mButtonHeld);
+    mMouseX = x;
+    mMouseY = y;
+    return;
+  }
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.type = type;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x - mMouseX;
+    event.motion.yrel = y - mMouseY;
+    event.motion.state = mButtonHeld ? SDL_BUTTON_LMASK : 0;
+  } else {
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    mButtonHeld = type == SDL_MOUSEBUTTONDOWN;
+  }
+  mMouseX = x;
+  mMouseY = y;
+  _push(event);
 }
 
 // ---- the frame ------------------------------------------------------------------------------------
@@ -539,8 +745,12 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
   mView = &view;
   mFrame = frame;
   if (mStopped) return false;
+  // The pointer comes into the window long before the first click: entering it gives the window
+  // the focus (no window manager), and the game hears that it became active.
+  if (mOptions.realMouse && frame == 1)
+    _mouseEvent(SDL_MOUSEMOTION, view.boundsWidth() / 2, view.boundsHeight() / 2);
   _runChecks(view);
-  _deliverTouches();
+  _deliverMouse();
   _followTutorials();
   while (!mSteps.empty()) {
     if (!_advance()) break;
@@ -719,6 +929,7 @@ void Route::_checkSavedProgress() {
 
 int Route::finish() {
   _checkSavedProgress();
+  _checkPackWalked();
   if (!mSteps.empty() && !mStopped) _fault("the run ended before step " + mSteps.front().name);
   std::printf("%d levels won, %zu failures\n", int(mLevels.size()), mFaults.size());
   for (const std::string& fault : mFaults) std::printf("%s\n", fault.c_str());

@@ -1,9 +1,11 @@
-// The player's route through the game, walked with scripted fingers one frame at a time: the
+// The player's route through the game, walked with a scripted mouse one frame at a time: the
 // title, the first launch, the main menu, the hub, each level the shipped database lets a player
 // reach (played with its hint strokes as fingers), its results and Next, then the pause menu,
 // the settings, the galleries, the chapter select and the level select. After every frame it
 // runs the frame checks; each step writes a PNG of its screen and prints one line.
 #pragma once
+
+#include <SDL.h>
 
 #include <deque>
 #include <functional>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "FrameChecks.h"
+#include "Graphics/GUI/Widget.h"
 #include "Math/Vector2.h"
 #include "Screens/Screen_Game.h"
+#include "XMouse.h"
 #include "gl/Image.h"
 #include "shell/EAGLView.h"
 
@@ -27,6 +31,12 @@ struct RouteOptions {
   std::string shotAfterDig;
   bool verbose = false;  // prints the widgets of each screen reached
   int maxLevels = 1000;
+  // A returning player's walk of this pack (the packs before it in its storyline finished with
+  // every star); empty: a new player's, from the first level on.
+  std::string pack;
+  bool menus = true;       // after the levels: the menus, the links, and Quit with its Yes
+  bool editor = false;     // the game opened on the level editor's browser instead
+  bool realMouse = false;  // clicks through the X server (a real window) rather than SDL's queue
 };
 
 class Route {
@@ -46,11 +56,12 @@ private:
     std::function<void()> leave;                      // what the player does there
     int timeout;                                      // frames
   };
-  struct Touch {
+  // One mouse event, at view points or, for a hint stroke, in world units placed through the
+  // level's camera as it is when the event is sent.
+  struct Mouse {
     enum Kind { Down, Move, Up } kind;
-    int finger;
-    float x, y, px, py;    // view points, or world units when inWorld
-    bool inWorld = false;  // a hint stroke's: placed through the level's camera as it is then
+    float x, y;
+    bool inWorld = false;
   };
   struct LevelRecord {
     std::string file;  // the database's Filename (no extension)
@@ -61,6 +72,10 @@ private:
   };
 
   void _buildStartOfRoute();
+  void _buildEditorRoute();
+  void _makeReturningPlayer(std::string& detail);
+  void _checkPackWalked();
+  void _addQuit();
   void _addLevelSteps();
   void _addEndOfRoute();
   // A menu step: the screen on top and still for settleFrames, then a tap on the button; a button
@@ -75,15 +90,20 @@ private:
   void _writePNG(const std::string& name);
   void _dumpWidgets() const;
 
-  // Fingers: a tap at a widget's centre, and the level's hint strokes converted to the view.
+  // The mouse: a click on a whole pixel inside a widget, drags, the level's hint strokes as drags,
+  // all put on SDL's queue as a real mouse's events.
   bool _tapWidget(int id);
+  bool _pixelInside(const Orvane::Widget& widget, int& x, int& y) const;
   void _tapAt(float x, float y);
+  void _clickAt(int pixelX, int pixelY);
+  void _mouseEvent(unsigned int type, int x, int y);
+  void _push(SDL_Event& event);
   bool _onScreen(int id) const;
-  bool _swipeRight();
+  bool _swipe(float from, float to);
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
-  void _deliverTouches();
-  ZelvoPlatform::TouchPoint _viewPoint(const Touch& touch) const;
+  void _deliverMouse();
+  Orvane::Vector2 _viewPoint(const Mouse& mouse) const;
 
   Status _reached(unsigned int screen, int settleFrames);
   Status _towardsLevel(std::string& detail);
@@ -109,7 +129,9 @@ private:
   FrameChecks mChecks;
   ZelvoPlatform::Image mLastFrame;
   std::vector<std::string> mFaults;
-  std::multimap<int, Touch> mTouches;  // by frame
+  std::multimap<int, Mouse> mMouse;  // by frame
+  bool mButtonHeld = false;
+  int mMouseX = 0, mMouseY = 0;  // window pixels
   std::string mCurrentLevel;
   int mLevelStartFrame = 0;
   int mLastHintFrame = 0;
@@ -119,6 +141,10 @@ private:
   std::string mNoHints;
   std::string mPassed;  // the menus and films passed on the way into a level
   Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
+  std::vector<std::string> mPackLevels;  // the walked pack's ordinary levels, in their order
+  std::string mWalkedPack;
+  int mWalkedPackId = 0;
+  XMouse mXMouse;  // a real-mouse run's
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;
 };

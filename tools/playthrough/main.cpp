@@ -1,5 +1,6 @@
 // zelvo_playthrough: the game started as the shell starts it, headless on a fresh data folder,
 // and walked along the player's route with scripted fingers (see Route.h).
+#include <SDL.h>
 #include <sys/stat.h>
 #include <climits>
 
@@ -10,6 +11,7 @@
 
 #include "Route.h"
 #include "ToolOptions.h"
+#include "XvfbDisplay.h"
 #include "shell/CommandLine.h"
 #include "shell/Shell.h"
 
@@ -18,16 +20,21 @@ namespace {
 const char* const kUsage =
     "usage: zelvo_playthrough [--out DIR] [--data-dir DIR] [--content DIR] [--size WxH]\n"
     "                         [--keep-going] [--levels N] [--verbose] [--shot-after-dig FILE]\n"
+    "                         [--pack NAME] [--no-menus] [--editor] [--xvfb]\n"
     "\n"
     "Starts the game as the shell does, headless at scale 1, on a fresh data folder (a new\n"
-    "temporary one unless --data-dir names an empty one), and walks the player's route with\n"
-    "scripted fingers: the title, the first launch, the main menu, the hub, its first card (for\n"
+    "temporary one unless --data-dir names an empty one), and walks the player's route with a\n"
+    "scripted mouse, whose clicks land on whole pixels inside the widget and go through SDL's\n"
+    "event queue as a window's mouse does: the title, the first launch, the main menu, the hub, its first "
+    "card (for\n"
     "a player without a star the first chapter's first level at once, past any film), the level\n"
     "played with the strokes of its hint file (/Zelvo/Hints/<level>_hints.xml) as fingers, the\n"
     "win, the results screen and Next, and so on through every level Next leads to (at most N\n"
     "with --levels), then back in a level, its pause menu, the main menu, the settings and their\n"
-    "credits, the chapter select's achievements and collectibles galleries, and the chapter's\n"
-    "level select and first level. Prints one line per step and writes a PNG of each screen into\n"
+    "credits, the chapter select's achievements and collectibles galleries, the chapter's\n"
+    "level select and first level, a link, and Quit with its Yes, after which the game must end.\n"
+    "A button whose area holds no whole pixel cannot be clicked: a fault. Prints one line per step and "
+    "writes a PNG of each screen into\n"
     "DIR (default: no PNGs).\n"
     "After every frame it checks that no pixel of the error texture is drawn, that no texture\n"
     "stands in for a missing file and that no visible label or button shows the missing-text\n"
@@ -42,7 +49,14 @@ const char* const kUsage =
     "wide; --size 360x480 gives the full 90.\n"
     "--shot-after-dig ends the walk once the first level has been dug into and writes that frame\n"
     "to FILE (what ./play.sh shows when there is no display).\n"
-    "--verbose prints the widgets of each screen reached.\n";
+    "--verbose prints the widgets of each screen reached.\n"
+    "--pack NAME walks that pack of the game database as a returning player (the packs before it\n"
+    "in its storyline finished with every star) from the chapter select on; without it the walk\n"
+    "is a new player's, through the first pack. Either way every ordinary level the database\n"
+    "lists for the pack must be won on the walk.\n"
+    "--no-menus ends the walk when the levels end.\n"
+    "--editor starts the game as `zelvo --editor` does and opens a level in the level editor.\n"
+    "--xvfb runs in a real window on an X server of its own and clicks with the server's mouse.\n";
 
 bool isEmptyOrMissing(const std::string& dir) {
   struct stat info {};
@@ -89,6 +103,18 @@ int main(int argc, char** argv) {
       route.verbose = true;
     } else if (arg == "--levels" && hasValue) {
       ok = ZelvoTools::readWhole(argv[++i], 1, INT_MAX, route.maxLevels);
+    } else if (arg == "--pack" && hasValue) {
+      route.pack = argv[++i];
+    } else if (arg == "--no-menus") {
+      route.menus = false;
+    } else if (arg == "--editor") {
+      route.editor = true;
+      game.editor = true;
+    } else if (arg == "--xvfb") {
+      route.realMouse = true;
+      game.headless = false;
+      // Frames as the headless walk steps them: the hint strokes' timing is the recorded one.
+      game.steppedClock = true;
     } else if (arg == "--shot-after-dig" && hasValue) {
       route.shotAfterDig = argv[++i];
     } else {
@@ -117,6 +143,20 @@ int main(int argc, char** argv) {
   std::printf("data folder: %s\n", game.dataDir.c_str());
   std::fflush(stdout);
 
+  ZelvoTools::XvfbDisplay xvfb;
+  if (route.realMouse) {
+    std::string error;
+    if (!xvfb.start(error)) {
+      std::fprintf(stderr, "zelvo_playthrough: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("display: %s\n", xvfb.name().c_str());
+  }
+  // The walk's mouse puts its events on SDL's queue, which the shell reads as a window's.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "zelvo_playthrough: cannot start SDL's events: %s\n", SDL_GetError());
+    return 1;
+  }
   ZelvoTools::Route walk(route);
   int status = 0;
   {
@@ -131,5 +171,6 @@ int main(int argc, char** argv) {
     // The player's database is still open until the shell goes.
     status = walk.finish();
   }
+  // The walk's X connection closes before its server ends (the display outlives the walk).
   return status;
 }

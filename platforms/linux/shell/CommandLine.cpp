@@ -13,11 +13,15 @@ bool parseInt(const char* text, int minimum, int& out) {
   return Orvane::StringHelper::parseInt(text, out, 10, nullptr, minimum, 100000);
 }
 
+// The level grid is 120 cells high and at least 80 wide: a smaller view gives a cell less than a
+// point, and the menus' layouts fold onto themselves.
+constexpr int kMinimumSide = 120;
+
 bool parseSize(const char* text, int& width, int& height) {
   const char* cross = std::strchr(text, 'x');
   if (cross == nullptr) return false;
   const std::string first(text, cross);
-  return parseInt(first.c_str(), 1, width) && parseInt(cross + 1, 1, height);
+  return parseInt(first.c_str(), kMinimumSide, width) && parseInt(cross + 1, kMinimumSide, height);
 }
 
 bool parseSeed(const char* text, unsigned& out) {
@@ -38,7 +42,7 @@ const char* usageText() {
          "  --verbose          log the engine's debug lines too (a release build shows warnings and errors)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG\n"
-         "  --size WxH         view size in points (default 320x480)\n"
+         "  --size WxH         view size in points, each side at least 120 (default 320x480)\n"
          "  --scale S          pixels per point (default 2, or 1 when the window would not fit)\n"
          "  --content DIR      the content folder (holds Zelvo/)\n"
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/zelvo)\n"
@@ -47,7 +51,8 @@ const char* usageText() {
          "  --open-url LINK    open the game with a link (zelvo://saveimage?u=ADDRESS saves a picture)\n"
          "  --level IMAGE      play that level at once (a content path such as /Zelvo/Levels/test.png);\n"
          "                     the game ends when the level is left (Esc)\n"
-         "  --meta FILE        the level's meta file (default: the image's own, IMAGE with .xml)\n";
+         "  --meta FILE        the level's meta file (default: the image's own, IMAGE with .xml)\n"
+         "  --editor           open the level editor's level browser instead of the title\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -63,6 +68,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--editor") {
+      options.editor = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--verbose") {
@@ -78,7 +85,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     } else if (arg == "--size") {
       if (!needsValue("--size")) return false;
       if (!parseSize(value, options.widthPoints, options.heightPoints))
-        return error = "--size needs WIDTHxHEIGHT", false;
+        return error = "--size needs WIDTHxHEIGHT, each side at least " + std::to_string(kMinimumSide), false;
       ++i;
     } else if (arg == "--scale") {
       if (!needsValue("--scale")) return false;
@@ -120,6 +127,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
       return false;
     }
   }
+  if (!options.meta.empty() && options.level.empty()) return error = "--meta needs --level IMAGE", false;
+  if (options.editor && !options.level.empty())
+    return error = "--editor and --level each open a screen of their own", false;
   return true;
 }
 

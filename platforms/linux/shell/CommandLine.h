@@ -10,7 +10,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool verbose = false;  // the engine's debug lines too, which a release build keeps quiet
-  int frames = -1;  // -1: until the window closes (headless: kDefaultHeadlessFrames)
+  int frames = -1;       // -1: until the window closes (headless: kDefaultHeadlessFrames)
   std::string screenshot;
   int widthPoints = 320;
   int heightPoints = 480;
@@ -24,6 +24,10 @@ struct Options {
   std::string openURL;  // a link handed to the game once it has started, as the platform would
   std::string level;    // a level image to play at once, as the editor's test play does
   std::string meta;     // its meta file; empty: the one beside the image
+  bool editor = false;  // opens the level editor's level browser instead of the title
+  // A window's frames stepped by the headless run's clock, one fixed step each, not by the time
+  // they take (tools that must repeat a run; no command-line option).
+  bool steppedClock = false;
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

@@ -1,5 +1,7 @@
 #include "shell/LevelFromCommandLine.h"
 
+#include <filesystem>
+
 #include "GameSettings.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
@@ -16,6 +18,19 @@ namespace {
 constexpr float kCellSize = 0.8f;
 constexpr int kWidestGrid = 90;
 }  // namespace
+
+bool LevelFromCommandLine::exists(const std::string& contentFolder, const std::string& image,
+                                  std::string& error) {
+  const std::filesystem::path path = std::filesystem::path(image).lexically_normal();
+  if (image.empty() || image[0] != '/' || path.string().rfind("/..", 0) == 0) {
+    error = "--level " + image + ": not a content path (one such as /Zelvo/Levels/zelvo/1-1.png)";
+    return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(contentFolder + path.string(), ec)) return true;
+  error = "--level " + image + ": no such file in the content folder " + contentFolder;
+  return false;
+}
 
 bool LevelFromCommandLine::check(const std::string& image, std::string& error) {
   Zelvo::World world(kCellSize, kWidestGrid);
@@ -34,6 +49,8 @@ void LevelFromCommandLine::prepareGame(GameDatabaseOperations& database, const s
     database.updateDatabaseAt(user, shipped);
   database.verifyDatabaseKeyAt(user);
   Zelvo::Screen_IntroTitle::setUpSound();
+  // A screen started from here never passes the main menu, which brings the menus' atlases.
+  Screen_MainMenu::loadMenuAtlases();
   Screen_MainMenu::LoadStepParams step = {0, false};
   Screen_MainMenu::mCurrentAtlas = 0;
   while (!step.done) Screen_MainMenu::_loadAtlases(&step);
@@ -65,6 +82,11 @@ void LevelFromCommandLine::push(const std::string& image, const std::string& met
   if (!meta.empty()) list.setValueForKey("MetaFile", Orvane::Property(meta));
   list.setValueForKey("CameFromEditor", Orvane::Property(1));
   Orvane::ScreenManager::pushScreen(Zelvo::ST_Game, list);
+  Orvane::ScreenManager::commitScreenChanges();
+}
+
+void LevelFromCommandLine::pushEditor() {
+  Orvane::ScreenManager::pushScreen(Zelvo::ST_EditorLevelSelect, Orvane::PropertyList());
   Orvane::ScreenManager::commitScreenChanges();
 }
 

@@ -15,6 +15,9 @@ class GameDatabaseOperations;
 
 class LevelFromCommandLine {
 public:
+  // False, with the reason in error, when the image is no file of the content folder (a content
+  // path, "/" first, that stays inside it).
+  static bool exists(const std::string& contentFolder, const std::string& image, std::string& error);
   // False, with the reason in error, when the image gives no level grid.
   static bool check(const std::string& image, std::string& error);
   // The player's database (copied and upgraded as the main menu's first load has it done, then
@@ -23,6 +26,8 @@ public:
                           const std::string& contentFolder);
   // Sets the game's current-level statics and queues the level screen's push.
   static void push(const std::string& image, const std::string& meta);
+  // Queues the level editor's level browser at its top folder, as a developer opens it.
+  static void pushEditor();
   // True once the level screen has been on the stack and is gone again.
   bool ended();
 

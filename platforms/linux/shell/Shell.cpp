@@ -81,7 +81,11 @@ bool Shell::checkStartup(const Options& options) {
   mDataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   mContentDir = options.contentDir.empty() ? ZelvoBuild::kContentDir : options.contentDir;
   std::string error;
-  if (checkContent(mContentDir, error) && openDataFolder(mDataDir, mDataFolderLock, error)) return true;
+  // A level that is not there is said before the start's own lines could bury it.
+  if (checkContent(mContentDir, error) &&
+      (options.level.empty() || LevelFromCommandLine::exists(mContentDir, options.level, error)) &&
+      openDataFolder(mDataDir, mDataFolderLock, error))
+    return true;
   std::fprintf(stderr, "zelvo: %s\n", error.c_str());
   return false;
 }
@@ -98,6 +102,9 @@ int Shell::run(const Options& options) {
     }
     LevelFromCommandLine::prepareGame(*mAppDelegate->viewController, mDataDir, mContentDir);
     LevelFromCommandLine::push(options.level, options.meta);
+  } else if (options.editor) {
+    LevelFromCommandLine::prepareGame(*mAppDelegate->viewController, mDataDir, mContentDir);
+    LevelFromCommandLine::pushEditor();
   }
   return runFrames(options);
 }
@@ -116,7 +123,7 @@ void Shell::launch(const Options& options) {
   // The data folder's store file stands in for the account's cloud store.
   mCloudStore = std::make_unique<FileKeyValueStore>(mDataDir + "/" + kCloudStoreFile);
   mCloudSync = std::make_unique<Zelvo::CloudSync>(mCloudStore.get());
-  if (mSurface->isHeadless())
+  if (mSurface->isHeadless() || options.steppedClock)
     mClock = std::make_unique<ManualClock>(kHeadlessClockStart);
   else
     mClock = std::make_unique<MonotonicClock>();
@@ -179,7 +186,7 @@ void Shell::launch(const Options& options) {
   startup.locale = DeviceLocale::fromProcessEnvironment();
   startup.seedGiven = options.seedGiven;
   startup.seed = options.seed;
-  startup.pushTitle = options.level.empty();
+  startup.pushTitle = options.level.empty() && !options.editor;
   viewController->setStartupSettings(startup);
   ZelvoGameViewController* controller = viewController.get();
   mAppDelegate = std::make_unique<ZelvoGameAppDelegate>(*mUserDefaults, std::move(viewController));

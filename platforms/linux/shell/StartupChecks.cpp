@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "shell/GameDatabaseOperations.h"
 #include "shell/StartupFiles.h"
@@ -58,13 +61,53 @@ bool decodesAsShippedDatabase(const std::string& path, std::string& reason) {
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(db, "SELECT Value FROM Settings WHERE Name = 'DatabaseVersion'", -1, &stmt, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT Value FROM Settings WHERE Name = 'DatabaseVersion'", -1, &stmt,
+                            nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   const bool decoded = rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
-  if (!decoded) reason = rc == SQLITE_ROW || rc == SQLITE_DONE ? "it has no database version" : sqlite3_errmsg(db);
+  if (!decoded)
+    reason = rc == SQLITE_ROW || rc == SQLITE_DONE ? "it has no database version" : sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   return decoded;
+}
+
+// Tab-separated rows under a header row, each with the header's columns and ended by a line
+// break: a table cut short ends inside a row, and its keys would show in place of their text.
+bool textTableIsWhole(const std::string& path, std::string& reason) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.empty() || text.back() != '\n') {
+    reason = "it does not end with a line break (cut short?)";
+    return false;
+  }
+  size_t columns = 0;
+  int line = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    std::string row = text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (row.empty()) continue;
+    const size_t count = static_cast<size_t>(std::count(row.begin(), row.end(), '\t')) + 1;
+    if (columns == 0) {
+      columns = count;
+      if (columns < 2) {
+        reason = "its header names no language";
+        return false;
+      }
+    } else if (count < columns) {
+      reason = "line " + std::to_string(line) + " has " + std::to_string(count) + " of the header's " +
+               std::to_string(columns) + " columns";
+      return false;
+    }
+  }
+  if (line < 2) {
+    reason = "it holds no text";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,9 +127,24 @@ bool checkContent(const std::string& contentDir, std::string& error) {
   }
   const std::string database = contentDir + kShippedDatabaseFile;
   std::string reason;
-  if (decodesAsShippedDatabase(database, reason)) return true;
-  error = "the shipped database " + database + " cannot be decoded: " + reason;
-  return false;
+  if (!decodesAsShippedDatabase(database, reason)) {
+    error = "the shipped database " + database + " cannot be decoded: " + reason;
+    return false;
+  }
+  const std::string table = contentDir + kTextTableFile;
+  if (!textTableIsWhole(table, reason)) {
+    error = "the text table " + table + " is broken: " + reason;
+    return false;
+  }
+  for (const char* file : kDefaultFontFiles) {
+    const std::string path = contentDir + file;
+    std::error_code ec;
+    if (isReadableFile(path) && std::filesystem::file_size(path, ec) > 0 && !ec) continue;
+    error = "the font file " + path +
+            (std::filesystem::exists(path, ec) ? " is empty or cannot be read" : " is missing");
+    return false;
+  }
+  return true;
 }
 
 bool openDataFolder(const std::string& dataDir, DataFolderLock& lock, std::string& error) {

@@ -12,12 +12,14 @@ inline constexpr const char* kTexturePackFile = "/Zelvo/orvtex.bin";
 // Also decoded at the check: every new player database is a copy of it.
 inline constexpr const char* kShippedDatabaseFile = "/Zelvo/Data/zelvo.db";
 
+// The fonts every text is drawn with until a language asks for others.
+inline constexpr const char* kDefaultFontFiles[] = {
+    "/Zelvo/Fonts/LasVegas-42.fnt",
+    "/Zelvo/Fonts/LasVegas-42-outline.fnt",
+};
+
 inline constexpr const char* kRequiredStartupFiles[] = {
-    kTextTableFile,
-    kTextureSettingsFile,
-    kTweakablesFile,
-    kTexturePackFile,
-    kShippedDatabaseFile,
+    kTextTableFile, kTextureSettingsFile, kTweakablesFile, kTexturePackFile, kShippedDatabaseFile,
 };
 
 }  // namespace ZelvoPlatform

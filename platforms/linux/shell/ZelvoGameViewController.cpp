@@ -121,6 +121,7 @@ const VC::DispatchRow VC::kDispatchTable[] = {
     {Zelvo::MSG_RESUME_MOVIE, "MSG_RESUME_MOVIE", H_No, &VC::resumeMovieRequest, "movies"},
     {Zelvo::MSG_SHOW_ADS, "MSG_SHOW_ADS", H_Yes, &VC::showAdsRequest, "ads"},
     {Zelvo::MSG_CENTER_AD_VIEW, "MSG_CENTER_AD_VIEW", H_No, &VC::centerAdView, "ads"},
+    {Zelvo::MSG_QUIT_APPLICATION, "MSG_QUIT_APPLICATION", H_Yes, &VC::quitApplication, "system"},
 };
 const size_t VC::kDispatchRowCount = sizeof kDispatchTable / sizeof kDispatchTable[0];
 

@@ -491,6 +491,7 @@ private:
   void queryCloudAvailable(const Orvane::Message& message);
   void clearCloudDataRequest(const Orvane::Message& message);
   void ping(const Orvane::Message& message);
+  void quitApplication(const Orvane::Message& message);
   void queryDatabaseUpdateSteps(const Orvane::Message& message);
   void runDatabaseUpdateStep(const Orvane::Message& message);
   void verifyDatabaseKey(const Orvane::Message& message);

@@ -10,6 +10,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "foundation/AnalyticsClient.h"
+#include "services/AlertPresenter.h"
 #include "services/BundleInfo.h"
 #include "services/Device.h"
 #include "services/GameCenterClient.h"
@@ -17,6 +18,7 @@
 #include "foundation/LinkOpener.h"
 #include "services/PushClient.h"
 #include "foundation/ReachabilityClient.h"
+#include "shell/EAGLView.h"
 #include "shell/MessageArguments.h"
 #include "shell/ZelvoGameViewController.h"
 
@@ -195,6 +197,16 @@ void VC::openNamedURL(const Orvane::Message& message) {
                            "no external page for this link request\n");
     return;
   }
+  if (first.empty() && fallback.empty()) {
+    // A build without this page's address: the player is told rather than met with nothing.
+    Orvane::Logger::printf(kZelvoGameViewControllerServicesTag, Orvane::Logger::WARN,
+                           "link %d has no address in this build\n", number);
+    if (mServices.alerts != nullptr)
+      mServices.alerts->showAlert(Orvane::TextManager::getString("LINK_UNAVAILABLE_TITLE"),
+                                  Orvane::TextManager::getString("LINK_UNAVAILABLE"),
+                                  Orvane::TextManager::getString("OK"));
+    return;
+  }
   if (!openLink(first) && !fallback.empty()) openLink(fallback);
 }
 
@@ -236,6 +248,11 @@ void VC::clearCloudDataRequest(const Orvane::Message& /*message*/) {
 
 void VC::ping(const Orvane::Message& /*message*/) {
   answer(Zelvo::MSG_PING_REPLY, Orvane::PropertyList());
+}
+
+// The run loop ends after this frame, as when the window is closed.
+void VC::quitApplication(const Orvane::Message& /*message*/) {
+  if (view != nullptr) view->quit();
 }
 
 }  // namespace ZelvoPlatform

@@ -565,11 +565,13 @@ TEST_F(MainMenuTest, ItActsOnlyOnTheAnswersOfItsOwnDialogues) {
     int message;
     int id;
     int urlMessages;
-  } cases[] = {{Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Microblog, 1},
-               {Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Quit, 0},
-               {Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Rate, 0},
-               {Zelvo::MSG_DIALOGUE_YES, 0, 0},
-               {Zelvo::MSG_DIALOGUE_NO, Screen_MainMenu::D_Microblog, 0}};
+    int quitMessages;
+  } cases[] = {{Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Microblog, 1, 0},
+               {Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Quit, 0, 1},
+               {Zelvo::MSG_DIALOGUE_NO, Screen_MainMenu::D_Quit, 0, 0},
+               {Zelvo::MSG_DIALOGUE_YES, Screen_MainMenu::D_Rate, 0, 0},
+               {Zelvo::MSG_DIALOGUE_YES, 0, 0, 0},
+               {Zelvo::MSG_DIALOGUE_NO, Screen_MainMenu::D_Microblog, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.message) + " id " + std::to_string(c.id));
     mShell->clear();
@@ -577,6 +579,7 @@ TEST_F(MainMenuTest, ItActsOnlyOnTheAnswersOfItsOwnDialogues) {
     answer.setValueForKey(Zelvo::KEY_DIALOGUE_ID, Orvane::Property(c.id));
     EXPECT_FALSE(menu()->messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, c.message, answer)));
     EXPECT_EQ(c.urlMessages, mShell->count(Zelvo::MSG_OPEN_NAMED_URL));
+    EXPECT_EQ(c.quitMessages, mShell->count(Zelvo::MSG_QUIT_APPLICATION));
     if (c.urlMessages == 0) continue;
     EXPECT_EQ("2", text(mShell->last(Zelvo::MSG_OPEN_NAMED_URL), Zelvo::KEY_URL_NAME));
     EXPECT_EQ("SinaWeibo", text(mShell->last(Zelvo::MSG_ANALYTICS_EVENT), Zelvo::KEY_BUTTON_PRESSED));

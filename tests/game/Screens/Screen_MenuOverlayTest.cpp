@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -71,6 +72,31 @@ TEST_F(MenuOverlayTest, TitleShowsTheShorthandAndTheName) {
     EXPECT_EQ(caption(menu, Screen_MenuOverlay::W_Title), shorthand + c.separator + name);
     back(menu);
   }
+}
+
+// The mining laser is no level of the database: its menu names it by its file, not as the level
+// played before it, and Levels leads back to the challenge list it was started from, in the
+// storyline the list was in, though the level switched to the second one as it loaded.
+TEST_F(MenuOverlayTest, ALevelOfNoPackIsNamedByItsFileAndItsLevelsButtonGoesBackToTheChallengeList) {
+  GameSettings::currentLevelPackName.clear();
+  GameSettings::currentLevelName.clear();
+  GameSettings::currentLevelPackIndex = -1;
+  GameSettings::currentLevelIndex = -1;
+  GameSettings::currentLevelIsChallenge = false;
+  GameSettings::levelStartStoryline = ZC::SL_ZELVO;
+  GameSettings::currentStoryline = ZC::SL_VROON;
+  mGame->mLevelPath = "/Zelvo/Levels/mining_lazer.png";
+  Screen_MenuOverlay* menu = openMenu();
+  EXPECT_EQ(caption(menu, Screen_MenuOverlay::W_Title), "mining_lazer");
+  press(menu, Screen_MenuOverlay::W_LevelSelect);
+  settle();
+  const std::vector<unsigned int> names = stackNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), Zelvo::ST_LevelSelect), 0);
+  EXPECT_TRUE(std::count(names.begin(), names.end(), Zelvo::ST_ScrollGroup) +
+                  std::count(names.begin(), names.end(), Zelvo::ST_Challenges) >
+              0);
+  EXPECT_EQ(GameSettings::currentStoryline, ZC::SL_ZELVO);
+  GameSettings::currentStoryline = ZC::SL_ZELVO;
 }
 
 // A widget at the top slides down from a screen height above, one in the bottom fifth up from

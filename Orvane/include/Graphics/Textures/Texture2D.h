@@ -25,8 +25,9 @@ public:
     int width = 0;
     int height = 0;
     TextureInMemoryColorspace colorspace = TICS_R8G8B8A8;
-    unsigned glFormat = 0;    // PVR only
-    unsigned dataLength = 0;  // PVR only
+    unsigned glFormat = 0;          // PVR only
+    unsigned dataLength = 0;        // PVR only
+    const char* failure = nullptr;  // why the bytes were refused before decoding, or null
   };
 
   Texture2D(const std::string& name, const TextureSettings& settings);

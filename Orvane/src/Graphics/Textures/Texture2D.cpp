@@ -87,31 +87,35 @@ private:
 // SOIL's PNG reader copies chunk data without checking it against the buffer and asserts on bad
 // compressed data, so a PNG must be whole, of sane size and inflate cleanly before SOIL sees it.
 // Only PNG and JPEG go to SOIL at all.
-bool safeForSOIL(const unsigned char* bytes, unsigned length) {
+// Null when the bytes may go to SOIL; otherwise why not, for the log (SOIL's own last result
+// would then be stale).
+const char* unsafeForSOIL(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return true;
-  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return false;
+  if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return nullptr;
+  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return "neither a PNG nor a JPEG file";
   InflateCheck pixels;
   bool header = false;
   size_t at = 8;
   while (length - at >= 12) {
     const uint32_t dataLength = readBigEndian32(bytes + at);
-    if (uint64_t(dataLength) + 12 > length - at) return false;
+    if (uint64_t(dataLength) + 12 > length - at) return "the PNG file is cut short inside a chunk";
     const unsigned char* type = bytes + at + 4;
     const unsigned char* data = bytes + at + 8;
     if (std::memcmp(type, "IHDR", 4) == 0) {
-      if (dataLength < 8) return false;
+      if (dataLength < 8) return "the PNG header is too short";
       const uint32_t w = readBigEndian32(data), h = readBigEndian32(data + 4);
-      if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+      if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return "the PNG's size is empty or too large";
       header = true;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      if (!pixels.feed(data, dataLength)) return false;
+      if (!pixels.feed(data, dataLength)) return "the PNG's pixel data is corrupt";
     } else if (std::memcmp(type, "IEND", 4) == 0) {
-      return header && pixels.complete();
+      if (!header) return "the PNG has no header";
+      return pixels.complete() ? nullptr : "the PNG's pixel data is incomplete";
     }
     at += size_t(dataLength) + 12;
   }
-  return false;
+  return "the PNG file is cut short before its end";
 }
 
 bool isDecodedImage(int fileType) {
@@ -151,7 +155,7 @@ bool decodeWebP(unsigned char* bytes, unsigned length, float scale, Texture2D::D
   return true;
 }
 
-void logDecodeFailure(int fileType, const std::string& path) {
+void logDecodeFailure(int fileType, const std::string& path, const char* reason) {
   switch (fileType) {
     case Texture2D::FT_PVR:
       Logger::printf("Orvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n",
@@ -166,7 +170,7 @@ void logDecodeFailure(int fileType, const std::string& path) {
       break;
     default:
       Logger::printf("Orvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
-                     SOIL_last_result(), path.c_str());
+                     reason != nullptr ? reason : SOIL_last_result(), path.c_str());
       break;
   }
 }
@@ -298,7 +302,7 @@ void Texture2D::decodeAndUpload(const FileManager::ReadFileCallbackParameters& r
     fileBytes = nullptr;
   }
   if (!decoded) {
-    logDecodeFailure(mFileType, read.path);
+    logDecodeFailure(mFileType, read.path, image.failure);
     if (init) {
       substituteErrorTexture(read.path);
     } else if (keepAsked) {
@@ -509,7 +513,8 @@ bool Texture2D::decode(int fileType, unsigned char* bytes, unsigned length, floa
     case FT_WEBP:
       return decodeWebP(bytes, length, scale, out);
     default: {
-      if (length > unsigned(INT_MAX) || !safeForSOIL(bytes, length)) return false;
+      out.failure = length > unsigned(INT_MAX) ? "the file is too large" : unsafeForSOIL(bytes, length);
+      if (out.failure != nullptr) return false;
       int channels = 0;
       out.pixels =
           SOIL_load_image_from_memory(bytes, int(length), &out.width, &out.height, &channels, SOIL_LOAD_RGBA);

@@ -185,6 +185,32 @@ TEST_F(Texture2DTest, UndecodableFilesAnswerWithTheErrorTexture) {
   }
 }
 
+// The log says why the bytes were refused; SOIL never saw them, so its last result is no reason.
+TEST_F(Texture2DTest, ARefusedImageIsLoggedWithItsOwnReason) {
+  const std::string whole = encodePNG(gradient(16, 16));
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut-in-chunk.png", whole.substr(0, 60), "cut short inside a chunk"},
+      {"cut-before-end.png", whole.substr(0, whole.size() - 12), "cut short before its end"},
+      {"text.png", "this is not a picture", "neither a PNG nor a JPEG"},
+  };
+  const int severity = Logger::mMinimalSeverityToLog;
+  Logger::mMinimalSeverityToLog = Logger::ERROR;
+  for (const Case& c : cases) {
+    const std::string name = dir() + c.file;
+    mFiles->mFiles[name] = c.bytes;
+    testing::internal::CaptureStderr();
+    SharedPtr<Texture2D> texture = load(name);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.reason), std::string::npos) << c.file << ": " << log;
+    EXPECT_EQ(log.find("SOIL initialized"), std::string::npos) << c.file << ": " << log;
+  }
+  Logger::mMinimalSeverityToLog = severity;
+}
+
 TEST_F(Texture2DTest, PVRHeaderIsReadAndUploadErrorLogged) {
   // PVRTC cannot upload on this GL: the texture gets its name and size, and the error is logged.
   std::string pvr(52 + 32, '\0');

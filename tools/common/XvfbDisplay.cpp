@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace ZelvoTest {
+namespace ZelvoTools {
 
 bool XvfbDisplay::start(std::string& error) {
   int fds[2];
@@ -63,4 +63,4 @@ void XvfbDisplay::stop() {
   mName.clear();
 }
 
-}  // namespace ZelvoTest
+}  // namespace ZelvoTools

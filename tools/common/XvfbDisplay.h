@@ -1,16 +1,17 @@
-// A private X server for the web view's tests: Xvfb on a free display number (it picks one and
-// writes it to a pipe), made the process's display while the tests run and ended after them, so
-// that the tests need no display of the machine's.
+// A private X server: Xvfb on a free display number (it picks one and writes it to a pipe), made
+// the process's display while it runs and ended after, so that a test or a tool in a real window
+// needs no display of the machine's.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 
-namespace ZelvoTest {
+namespace ZelvoTools {
 
 class XvfbDisplay {
 public:
+  ~XvfbDisplay() { stop(); }
   // False with the reason when no server could be started.
   bool start(std::string& error);
   void stop();
@@ -23,4 +24,4 @@ private:
   std::string mOldDisplay;
 };
 
-}  // namespace ZelvoTest
+}  // namespace ZelvoTools
