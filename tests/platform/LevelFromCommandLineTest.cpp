@@ -74,9 +74,11 @@ TEST(LevelFromCommandLine, ShowsTheLevelOrRefusesTheImage) {
 
   const GameRun refused = runGame(common + " --level /Zelvo/Levels/none.png");
   EXPECT_EQ(refused.status, 1);
-  // The world's own complaints about the sound list may come first.
-  EXPECT_EQ(refused.lastErrorLine,
-            "zelvo: --level /Zelvo/Levels/none.png: not a level image the game can read");
+  // A missing image is named as missing, before anything else is loaded.
+  EXPECT_EQ(refused.lastErrorLine.rfind("zelvo: --level /Zelvo/Levels/none.png: no such file in the content folder ",
+                                        0),
+            0u)
+      << refused.lastErrorLine;
 }
 
 // Plays and finishes of a level in the player's database; -1 when it cannot be read.
