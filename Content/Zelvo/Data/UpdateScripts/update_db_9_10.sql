@@ -11,5 +11,12 @@ INSERT OR IGNORE INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, 
     CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO)
   SELECT 108, 'Z4-3', '/Zelvo/Levels/zelvo/4-3', 'LP_ZELVO_4', 0,
     EXISTS (SELECT 1 FROM LevelInfo WHERE ID = 107 AND TimesFinished > 0), 0, 0, 90, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0;
+-- Chapter 4's tap, converter and wheel levels.
+INSERT OR IGNORE INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (110, 'Z4-4', '/Zelvo/Levels/zelvo/4-4', 'LP_ZELVO_4', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (111, 'Z4-5', '/Zelvo/Levels/zelvo/4-5', 'LP_ZELVO_4', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (112, 'Z4-6', '/Zelvo/Levels/zelvo/4-6', 'LP_ZELVO_4', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (113, 'Z4-7', '/Zelvo/Levels/zelvo/4-7', 'LP_ZELVO_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 -- (end of the zelvo levels)
 UPDATE Settings SET Value = 10 WHERE Name = 'DatabaseVersion';
