@@ -189,8 +189,8 @@ foreach(level ${ZELVO_LISTED_LEVELS})
 endforeach()
 # The hints of these levels show a way that earns every star the level offers: each of its three
 # seeds saved, none lost.
-set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-2 secret/s-1
-    vroon/v1-bonus1 vroon/v1-bonus2)
+set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-2 zelvo/2-3
+    zelvo/extras-1 secret/s-1 vroon/v1-bonus1 vroon/v1-bonus2)
 foreach(level ${ZELVO_ALL_STAR_HINTS})
   string(REPLACE "/" "-" name ${level})
   set_tests_properties(level_sim.hints.${name} PROPERTIES
