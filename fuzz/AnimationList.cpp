@@ -43,7 +43,8 @@ struct FixedSkeleton {
     return xmlReadMemory(text, int(std::strlen(text)), nullptr, nullptr, XML_PARSE_NONET);
   }
   Orvane::Skeleton* build() const {
-    return Orvane::Skeleton::createFromXmlNodes(xmlDocGetRootElement(skeleton), xmlDocGetRootElement(animations));
+    return Orvane::Skeleton::createFromXmlNodes(xmlDocGetRootElement(skeleton),
+                                                xmlDocGetRootElement(animations));
   }
 };
 

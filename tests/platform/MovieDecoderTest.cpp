@@ -127,8 +127,8 @@ TEST(MovieDecoderTest, TheFirstPictureGivesTheSizeAndTooLargeAPictureIsRefused) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     const std::string path = temporary.path() + "/" + c.size + ".mp4";
-    ASSERT_EQ(std::system((std::string(ZELVO_MOVIEGEN) + " --out " + path + " --seconds 0.3 --no-audio --size " +
-                           c.size + " >/dev/null")
+    ASSERT_EQ(std::system((std::string(ZELVO_MOVIEGEN) + " --out " + path +
+                           " --seconds 0.3 --no-audio --size " + c.size + " >/dev/null")
                               .c_str()),
               0);
     MovieDecoder decoder;

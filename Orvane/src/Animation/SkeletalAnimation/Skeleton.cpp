@@ -126,7 +126,8 @@ Skeleton* Skeleton::_skeletonFromBuffer(char* buffer, unsigned long length, cons
 Skeleton* Skeleton::createFromXmlNode(xmlNode* root) {
   Skeleton* skeleton = _build(root);
   Property value;
-  if (skeleton != nullptr && attribute(root, "animations", value)) skeleton->loadAnimationsFromXml(value.asString());
+  if (skeleton != nullptr && attribute(root, "animations", value))
+    skeleton->loadAnimationsFromXml(value.asString());
   return skeleton;
 }
 

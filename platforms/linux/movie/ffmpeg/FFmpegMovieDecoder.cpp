@@ -95,7 +95,8 @@ bool FFmpegMovieDecoder::open(const std::string& path) {
   if (!decodeNextFrame()) return fail("no picture");
   mWidth = mFrame->width;
   mHeight = mFrame->height;
-  if (mWidth < 1 || mHeight < 1 || mWidth > kMaxSide || mHeight > kMaxSide) return fail(pictureOf(mWidth, mHeight));
+  if (mWidth < 1 || mHeight < 1 || mWidth > kMaxSide || mHeight > kMaxSide)
+    return fail(pictureOf(mWidth, mHeight));
   if ((trackWidth > 0 && trackWidth != mWidth) || (trackHeight > 0 && trackHeight != mHeight))
     return fail("video size differs from its track's");
   mHavePending = true;
@@ -206,7 +207,6 @@ bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples
                                 nullptr) < 0 ||
             swr_init(resampler) < 0)
           break;  // the sound ends with the last frame that could be taken
-
         inRate = frame->sample_rate;
         inFormat = frame->format;
       }

@@ -368,14 +368,16 @@ TEST_F(SkeletonActorTest, ReloadingTakesPropsAndEmittersOffTheOldSkeletonFirst) 
 
 TEST_F(SkeletonActorTest, ATakenSkeletonIsPlacedAndPlaysAsALoadedOne) {
   const std::string list =
-      "<Animations>" + entry("wave", "long") + "</Animations><Props><Prop name=\"sign\" sprite=\"/n\" type=\"skeleton\" bone=\"arm\"/></Props>";
+      "<Animations>" + entry("wave", "long") +
+      "</Animations><Props><Prop name=\"sign\" sprite=\"/n\" type=\"skeleton\" bone=\"arm\"/></Props>";
   mFiles->mFiles[SkeletalTest::kListPath] = "<AnimationList>" + list + "</AnimationList>";
   xmlDoc* skeletonDoc = nullptr;
   xmlDoc* animationsDoc = nullptr;
   std::string skeletonText = mFiles->mFiles[SkeletalTest::kSkeletonPath];
   std::string animationsText = mFiles->mFiles["/Test/Animations/puppet.xml"];
   xmlNode* skeletonRoot = XML::loadDocMemory(&skeletonText[0], skeletonText.size(), "Skeleton", skeletonDoc);
-  xmlNode* animationsRoot = XML::loadDocMemory(&animationsText[0], animationsText.size(), "Animations", animationsDoc);
+  xmlNode* animationsRoot =
+      XML::loadDocMemory(&animationsText[0], animationsText.size(), "Animations", animationsDoc);
   mActor.reset(new SkeletonActor());
   mActor->setPosition(Vector2(5, 6));
   Skeleton* first = Skeleton::createFromXmlNodes(skeletonRoot, animationsRoot);
@@ -403,7 +405,8 @@ TEST_F(SkeletonActorTest, ATakenSkeletonIsPlacedAndPlaysAsALoadedOne) {
   mActor->takeSkeletonWithAnimationDescriptions("hero", nullptr, SkeletalTest::kListPath);
   EXPECT_EQ(mActor->getSkeleton(), nullptr);
   EXPECT_TRUE(mActor->isLoaded());
-  for (const auto& prop : mActor->getProps()) EXPECT_EQ(prop.second->sprite->getParent(), nullptr) << "on no bone";
+  for (const auto& prop : mActor->getProps())
+    EXPECT_EQ(prop.second->sprite->getParent(), nullptr) << "on no bone";
   xmlFreeDoc(skeletonDoc);
   xmlFreeDoc(animationsDoc);
 }

@@ -243,7 +243,8 @@ TEST_F(SkeletonTest, BuildingFromDocumentsRefusesWhatAFileWouldBeRefusedFor) {
     const char* what;
     xmlNode* animations;
   };
-  const Case cases[] = {{"no animations element", nullptr}, {"an element of another kind", notAnimations.root()}};
+  const Case cases[] = {{"no animations element", nullptr},
+                        {"an element of another kind", notAnimations.root()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<Skeleton> skeleton(Skeleton::createFromXmlNodes(skeletonDoc.root(), c.animations));
