@@ -35,121 +35,119 @@ int RayParticleBins::_binAlong(float v, float low, int n) const {
   return int(t);
 }
 
-void RayParticleBins::build(Fluids& fluids) {
-  mKeys.clear();
-  mX.clear();
-  mY.clear();
-  const float inf = std::numeric_limits<float>::infinity();
-  float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high) {
+  // The level's box sets the bins; one that bounds nothing makes a single bin.
+  const float spanX = high.x - low.x, spanY = high.y - low.y;
+  float size = std::max(kMinBinSize, std::max(spanX, spanY) / float(kMaxBinsPerAxis));
+  int binsX = 1, binsY = 1;
+  if (std::isfinite(size) && spanX >= 0.0f && spanY >= 0.0f && finite(low)) {
+    binsX = binsFor(spanX / size);
+    binsY = binsFor(spanY / size);
+  } else {
+    size = 1.0f;
+  }
+  const size_t bins = size_t(binsX) * size_t(binsY);
+  if (binsX != mBinsX || binsY != mBinsY || mHead.size() != bins) {
+    mHead.assign(bins, -1);
+  } else {
+    for (const int b : mUsed) mHead[size_t(b)] = -1;
+  }
+  mUsed.clear();
+  for (uint32_t& row : mRowBits) row = 0;
+  mBinsX = binsX;
+  mBinsY = binsY;
+  mBinSize = size;
+  mMinX = finite(low) ? low.x : 0.0f;
+  mMinY = finite(low) ? low.y : 0.0f;
+  size_t slots = 0;
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = fluids.getParticlesForFluid(f);
-    mShapes[f] = SetShape();
-    if (!set) continue;
-    mShapes[f] = SetShape{set->mParticles.data(), set->mParticles.size(), set->mLiveCount, set->mHighestLiveIndex};
-    if (set->mLiveCount <= 0) continue;
-    const int last = lastSlot(*set);
-    for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
-      // A particle that is nowhere is within no distance of anything.
-      if (!p.mAlive || !finite(p.mPosition)) continue;
-      mKeys.push_back(key(f, i));
-      mX.push_back(p.mPosition.x);
-      mY.push_back(p.mPosition.y);
-      minX = std::min(minX, p.mPosition.x);
-      maxX = std::max(maxX, p.mPosition.x);
-      minY = std::min(minY, p.mPosition.y);
-      maxY = std::max(maxY, p.mPosition.y);
+    mSets[f] = set;
+    if (set && set->mLiveCount > 0) slots += size_t(std::max(0, lastSlot(*set) + 1));
+  }
+  // Room for every slot walked, so that the walk writes without growing anything.
+  if (mKeys.size() < slots) {
+    mKeys.resize(slots);
+    mNext.resize(slots);
+  }
+  // Walked backwards and put at the front, so that each bin's list ends up in key order.
+  int n = 0;
+  for (int f = ZC::NUM_FLUID_TYPES - 1; f >= 0; --f) {
+    const Orvane::FluidParticleSet* set = mSets[f];
+    if (!set || set->mLiveCount <= 0) continue;
+    const Orvane::FluidParticle* particles = set->mParticles.data();
+    for (int i = lastSlot(*set); i >= 0; --i) {
+      const Orvane::FluidParticle& p = particles[i];
+      // One that is nowhere (not a number) lands in the first bin, at the edge, where every
+      // query that reaches it takes it to be tested like any other.
+      if (!p.mAlive) continue;
+      const int bx = _binAlong(p.mPosition.x, mMinX, mBinsX), by = _binAlong(p.mPosition.y, mMinY, mBinsY);
+      const int b = bx + by * mBinsX;
+      int& head = mHead[size_t(b)];
+      if (head < 0) {
+        mUsed.push_back(b);
+        mRowBits[by] |= uint32_t(1) << bx;
+      }
+      mKeys[size_t(n)] = key(f, i);
+      mNext[size_t(n)] = head;
+      head = n++;
     }
   }
-  mItems.clear();
-  if (mKeys.empty()) {
-    mBinsX = mBinsY = 0;
-    mStart.assign(1, 0);
-    return;
-  }
-  // About one particle per bin, never finer than a unit nor more bins than a square of the cap.
-  const int perAxis = std::min(kMaxBinsPerAxis, int(std::sqrt(float(mKeys.size()))) + 1);
-  const float span = std::max(maxX - minX, maxY - minY);
-  mBinSize = std::max(kMinBinSize, span / float(perAxis));
-  if (!std::isfinite(mBinSize)) mBinSize = std::numeric_limits<float>::max();
-  mMinX = minX;
-  mMinY = minY;
-  mBinsX = binsFor((maxX - minX) / mBinSize);
-  mBinsY = binsFor((maxY - minY) / mBinSize);
-  const size_t bins = size_t(mBinsX) * size_t(mBinsY);
-  mStart.assign(bins + 1, 0);
-  mBinOf.resize(mKeys.size());
-  for (size_t k = 0; k < mKeys.size(); ++k) {
-    const int b = _binAlong(mX[k], mMinX, mBinsX) + _binAlong(mY[k], mMinY, mBinsY) * mBinsX;
-    mBinOf[k] = b;
-    ++mStart[size_t(b) + 1];
-  }
-  for (size_t b = 0; b < bins; ++b) mStart[b + 1] += mStart[b];
-  mItems.resize(mKeys.size());
-  // Filled in key order, each bin's start moving to its end; then moved back one bin.
-  for (size_t k = 0; k < mKeys.size(); ++k) mItems[size_t(mStart[size_t(mBinOf[k])]++)] = mKeys[k];
-  for (size_t b = bins; b > 0; --b) mStart[b] = mStart[b - 1];
-  mStart[0] = 0;
-}
-
-bool RayParticleBins::matches(Fluids& fluids) const {
-  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
-    const Orvane::FluidParticleSet* set = fluids.getParticlesForFluid(f);
-    const SetShape& shape = mShapes[f];
-    if (!set) {
-      if (shape.slots || shape.size) return false;
-      continue;
-    }
-    if (shape.slots != set->mParticles.data() || shape.size != set->mParticles.size() ||
-        shape.live != set->mLiveCount || shape.highest != set->mHighestLiveIndex)
-      return false;
-  }
-  return true;
+  mCount = size_t(n);
 }
 
 void RayParticleBins::nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune,
                                   bool ordered, std::vector<uint32_t>& out) const {
-  if (mItems.empty()) return;
+  if (mCount == 0) return;
   const size_t first = out.size();
   // A segment or radius that is not a number bounds nothing: every particle is a candidate.
   if (!finite(a) || !finite(b) || !std::isfinite(radius)) {
-    out.insert(out.end(), mKeys.begin(), mKeys.end());
+    for (size_t k = mCount; k > 0; --k) out.push_back(mKeys[k - 1]);
     return;
   }
   const float r = std::max(radius, 0.0f);
-  const Orvane::Vector2 low(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r);
-  const Orvane::Vector2 high(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r);
-  const float maxX = mMinX + float(mBinsX) * mBinSize, maxY = mMinY + float(mBinsY) * mBinSize;
-  if (high.x < mMinX || high.y < mMinY || low.x > maxX || low.y > maxY) return;
-  const int x0 = _binAlong(low.x, mMinX, mBinsX), x1 = _binAlong(high.x, mMinX, mBinsX);
-  const int y0 = _binAlong(low.y, mMinY, mBinsY), y1 = _binAlong(high.y, mMinY, mBinsY);
-  const Orvane::Vector2 d = b - a;
-  const float dd = d.x * d.x + d.y * d.y;
-  // A bin is passed over only when its centre is farther from the segment than the radius plus
-  // its half diagonal, with room for rounding in the caller's distance and in the binning.
-  const float half = mBinSize * 0.5f;
-  const float scale = std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + r;
-  const float keep = r + half * 1.4143f * 1.01f + 1e-3f + scale * 1e-5f;
-  const float keep2 = keep * keep;
+  const int x0 = _binAlong(std::min(a.x, b.x) - r, mMinX, mBinsX);
+  const int x1 = _binAlong(std::max(a.x, b.x) + r, mMinX, mBinsX);
+  const int y0 = _binAlong(std::min(a.y, b.y) - r, mMinY, mBinsY);
+  const int y1 = _binAlong(std::max(a.y, b.y) + r, mMinY, mBinsY);
+  // Bits x0 to x1 of a row.
+  const uint32_t span = (x1 - x0 >= 31 ? ~uint32_t(0) : (uint32_t(1) << (x1 - x0 + 1)) - 1) << x0;
+  // An inner bin is passed over only when its centre is farther from the segment than the radius
+  // plus its half diagonal, with room for rounding in the caller's distance and in the binning.
+  // Bins at the edge also hold what lies beyond it, so they are never passed over. Worked out at
+  // the first bin that holds anything, as most rays meet none.
+  bool measured = false;
+  Orvane::Vector2 d;
+  float dd = 0, keep2 = 0;
   int bins = 0;
   for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const size_t bin = size_t(x) + size_t(y) * size_t(mBinsX);
-      const int from = mStart[bin], to = mStart[bin + 1];
-      if (from == to) continue;
-      if (prune) {
-        const Orvane::Vector2 c(mMinX + (float(x) + 0.5f) * mBinSize, mMinY + (float(y) + 0.5f) * mBinSize);
-        const Orvane::Vector2 w = c - a;
+    const bool edgeRow = y == 0 || y == mBinsY - 1;
+    for (uint32_t bits = mRowBits[y] & span; bits != 0; bits &= bits - 1) {
+      const int x = __builtin_ctz(bits);
+      if (prune && !edgeRow && x != 0 && x != mBinsX - 1) {
+        if (!measured) {
+          measured = true;
+          d = b - a;
+          dd = d.x * d.x + d.y * d.y;
+          const float scale = std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + r;
+          const float keep = r + mBinSize * 0.5f * 1.4143f * 1.01f + 1e-3f + scale * 1e-5f;
+          keep2 = keep * keep;
+        }
+        const Orvane::Vector2 w(mMinX + (float(x) + 0.5f) * mBinSize - a.x,
+                                mMinY + (float(y) + 0.5f) * mBinSize - a.y);
         float t = dd > 0.0f ? (w.x * d.x + w.y * d.y) / dd : 0.0f;
         t = std::min(1.0f, std::max(0.0f, t));
         const Orvane::Vector2 off = w - d * t;
         if (off.x * off.x + off.y * off.y > keep2) continue;
       }
-      out.insert(out.end(), mItems.begin() + from, mItems.begin() + to);
+      for (int k = mHead[size_t(x) + size_t(y) * size_t(mBinsX)]; k >= 0; k = mNext[size_t(k)])
+        out.push_back(mKeys[size_t(k)]);
       ++bins;
     }
   }
-  if (ordered && bins > 1) std::sort(out.begin() + std::ptrdiff_t(first), out.end());
+  if (bins == 0) return;
+  const auto begin = out.begin() + std::ptrdiff_t(first);
+  if (ordered && bins > 1 && !std::is_sorted(begin, out.end())) std::sort(begin, out.end());
 }
 
 void RayParticleBins::everyLive(Fluids& fluids, std::vector<uint32_t>& out) {

@@ -1,8 +1,9 @@
-// The live particles of every fluid sorted into square bins, so that a ray or a jet looks only at
-// the particles of the bins along it instead of every slot of every set. The bins hold slots, not
-// positions: a caller reads each candidate's particle and tests it as before, so what it finds is
-// what a walk over every slot would find, provided nothing moved or added a particle since the
-// bins were made. The world decides when they may be kept (World::particlesNearSegment).
+// The live particles of every fluid sorted into square bins over the level, so that a ray or a jet
+// looks only at the particles of the bins along it instead of every slot of every set. The bins
+// hold slots, not positions: a caller reads each candidate's particle and tests it as before, so
+// what it finds is what a walk over every slot would find, provided nothing moved or added a
+// particle since the bins were made. The world decides when they may be kept
+// (World::particlesNearSegment). A particle outside the level lies in the bin at its edge.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +26,13 @@ public:
   static int fluidOf(uint32_t key) { return int(key >> kSlotBits); }
   static int slotOf(uint32_t key) { return int(key & ((uint32_t(1) << kSlotBits) - 1)); }
 
-  // Bins every live particle with a finite position: slots 0 to each set's highest live index.
-  void build(Fluids& fluids);
-  // Whether the sets still have the slots, live counts and highest live indices they had when
-  // the bins were made. A cheap guard only: a particle moved in place goes unseen.
-  bool matches(Fluids& fluids) const;
+  // A row of bins is one word of occupancy bits.
+  static constexpr int kMaxBinsPerAxis = 32;
+  static constexpr float kMinBinSize = 2.0f;
 
+  // Bins every live particle (slots 0 to each set's highest live index)
+  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side.
+  void build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high);
   // Appends to out every binned particle that may lie within radius of the segment a-b: all those
   // of the bins that meet the segment's box widened by radius and, when prune is set, that come
   // within radius of the segment itself (prune only for a caller whose distance is the true
@@ -45,32 +47,27 @@ public:
 
   int binsX() const { return mBinsX; }
   int binsY() const { return mBinsY; }
-  size_t binned() const { return mItems.size(); }
-
-  static constexpr int kMaxBinsPerAxis = 32;
+  float binSize() const { return mBinSize; }
+  size_t binned() const { return mCount; }
 
 private:
-  static constexpr float kMinBinSize = 1.0f;
-
   int _binAlong(float v, float low, int n) const;
 
-  struct SetShape {
-    const void* slots = nullptr;
-    size_t size = 0;
-    int live = 0;
-    int highest = 0;
-  };
-  SetShape mShapes[ZC::NUM_FLUID_TYPES];
+  const Orvane::FluidParticleSet* mSets[ZC::NUM_FLUID_TYPES] = {};
 
   float mMinX = 0, mMinY = 0, mBinSize = 1;
   int mBinsX = 0, mBinsY = 0;
-  // The binned particles in key order, with their positions; then, per bin b, its keys are
-  // mItems[mStart[b] .. mStart[b + 1]), in key order.
+  size_t mCount = 0;
+  // Per bin its first particle, -1 for none; per particle its key and the next in its bin. Each
+  // bin's list runs in key order. Only the bins listed in mUsed hold anything, so that the next
+  // build clears those alone.
+  std::vector<int> mHead;
+  std::vector<int> mUsed;
+  // Per row of bins, bit x set when bin x of the row holds a particle, so that a query steps
+  // over empty bins a row at a time.
+  uint32_t mRowBits[kMaxBinsPerAxis] = {};
   std::vector<uint32_t> mKeys;
-  std::vector<float> mX, mY;
-  std::vector<int> mBinOf;
-  std::vector<int> mStart;
-  std::vector<uint32_t> mItems;
+  std::vector<int> mNext;
 };
 
 }  // namespace Zelvo

@@ -109,8 +109,8 @@ World::PoolBeamSide World::_poolBeamBetween(int fluid, const Orvane::FluidPartic
 void World::particlesNearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune,
                                  bool ordered, std::vector<uint32_t>& out) {
   if (!mFluids) return;
-  if (!mRayBinsOpen || !mRayBinsFresh || !mRayBins.matches(*mFluids)) {
-    mRayBins.build(*mFluids);
+  if (!mRayBinsOpen || !mRayBinsFresh) {
+    mRayBins.build(*mFluids, mWorldBounds.min, mWorldBounds.max);
     mRayBinsFresh = mRayBinsOpen;
   }
   mRayBins.nearSegment(a, b, radius, prune, ordered, out);

@@ -348,14 +348,15 @@ void FireRay::_checkFluids() {
   float best = 0;
   ParticleDescription chosen;
   int scanning = -1;
+  const Orvane::FluidParticleSet* set = nullptr;
   for (const uint32_t key : mNearby) {
     const int fluid = RayParticleBins::fluidOf(key);
     // Once the jet is gone, the scan ends before the next fluid.
     if (fluid != scanning) {
       if (fluid > 0 && mUnitCount == 0) break;
       scanning = fluid;
+      set = mFluids->getParticlesForFluid(fluid);
     }
-    const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
     const int i = RayParticleBins::slotOf(key);
     if (!set || size_t(i) >= set->mParticles.size()) continue;
     const Orvane::FluidParticle& p = set->mParticles[size_t(i)];

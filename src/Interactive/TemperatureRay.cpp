@@ -289,17 +289,22 @@ bool TemperatureRay::_stopAtParticles() {
   else
     RayParticleBins::everyLive(*mFluids, mNearby);
   float best = -1.0f;
+  int fluid = -1;
+  const Orvane::FluidParticleSet* set = nullptr;
   for (const uint32_t key : mNearby) {
-    const int fluid = RayParticleBins::fluidOf(key);
+    if (RayParticleBins::fluidOf(key) != fluid) {
+      fluid = RayParticleBins::fluidOf(key);
+      set = mFluids->getParticlesForFluid(fluid);
+    }
     if (fluid == ZC::FT_STEAM && mTemperatureType == TT_Hot && !mCorruptedThisFrame) continue;
-    const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
     const int i = RayParticleBins::slotOf(key);
     if (!set || size_t(i) >= set->mParticles.size()) continue;
     const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
     const Orvane::Vector2& x = p.mPosition;
     if (!p.mAlive || x.x < low.x || x.x > high.x || x.y < low.y || x.y > high.y) continue;
     float t = 0;
-    if (std::fabs(Orvane::VectorTools::distToLineSegment(a, b, u, across, length, x, t)) > mRadius) continue;
+    // Not within reach unless the distance says so: a particle that is nowhere stops nothing.
+    if (!(std::fabs(Orvane::VectorTools::distToLineSegment(a, b, u, across, length, x, t)) <= mRadius)) continue;
     const float q = ObjectHelpers::approximateSqrt((x - mTraceStart).lengthSquared());
     if (best >= 0 && !(q < best)) continue;
     best = q;
