@@ -76,11 +76,14 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
     const Orvane::FluidParticleSet* set = mSets[f];
     if (!set || set->mLiveCount <= 0) continue;
     const Orvane::FluidParticle* particles = set->mParticles.data();
-    for (int i = lastSlot(*set); i >= 0; --i) {
+    // Below the last live particle found every slot is free.
+    int left = set->mLiveCount;
+    for (int i = lastSlot(*set); i >= 0 && left > 0; --i) {
       const Orvane::FluidParticle& p = particles[i];
       // One that is nowhere (not a number) lands in the first bin, at the edge, where every
       // query that reaches it takes it to be tested like any other.
       if (!p.mAlive) continue;
+      --left;
       const int bx = _binAlong(p.mPosition.x, mMinX, mBinsX), by = _binAlong(p.mPosition.y, mMinY, mBinsY);
       const int b = bx + by * mBinsX;
       int& head = mHead[size_t(b)];
