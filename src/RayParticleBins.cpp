@@ -24,16 +24,16 @@ int binsFor(float sizes) {
   return sizes < float(RayParticleBins::kMaxBinsPerAxis - 1) ? int(sizes) + 1 : RayParticleBins::kMaxBinsPerAxis;
 }
 
-}  // namespace
-
-// Monotonic in v, so that every position inside [low, high] lies in a bin between those of low
-// and high; comparisons in float first, so that a far value never reaches the integer cast.
-int RayParticleBins::_binAlong(float v, float low, int n) const {
-  const float t = (v - low) / mBinSize;
-  if (!(t >= 1.0f)) return 0;
-  if (!(t < float(n - 1))) return n - 1;
-  return int(t);
+// The bin along an axis from low of a coordinate. Monotonic in v, so that every position inside
+// [low, high] lies in a bin between those of low and high; clamped in float first (not a number
+// to 0), so that a far value never reaches the integer cast. The build and the queries share it.
+inline int binAlong(float v, float low, float inverseSize, float last) {
+  float t = (v - low) * inverseSize;
+  t = 0.0f < t ? t : 0.0f;
+  return int(t < last ? t : last);
 }
+
+}  // namespace
 
 void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high) {
   // The level's box sets the bins; one that bounds nothing makes a single bin.
@@ -57,6 +57,9 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
   mBinsX = binsX;
   mBinsY = binsY;
   mBinSize = size;
+  mInverseSize = 1.0f / size;
+  mLastX = float(binsX - 1);
+  mLastY = float(binsY - 1);
   mMinX = finite(low) ? low.x : 0.0f;
   mMinY = finite(low) ? low.y : 0.0f;
   size_t slots = 0;
@@ -70,7 +73,13 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
     mKeys.resize(slots);
     mNext.resize(slots);
   }
-  // Walked backwards and put at the front, so that each bin's list ends up in key order.
+  // Walked backwards and put at the front, so that each bin's list ends up in key order. The
+  // bins' shape is copied out first: the stores below would have it read again for every slot.
+  const float minX = mMinX, minY = mMinY, lastX = mLastX, lastY = mLastY, inverse = mInverseSize;
+  const int stride = mBinsX;
+  int* heads = mHead.data();
+  uint32_t* keys = mKeys.data();
+  int* nexts = mNext.data();
   int n = 0;
   for (int f = ZC::NUM_FLUID_TYPES - 1; f >= 0; --f) {
     const Orvane::FluidParticleSet* set = mSets[f];
@@ -84,15 +93,14 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
       // query that reaches it takes it to be tested like any other.
       if (!p.mAlive) continue;
       --left;
-      const int bx = _binAlong(p.mPosition.x, mMinX, mBinsX), by = _binAlong(p.mPosition.y, mMinY, mBinsY);
-      const int b = bx + by * mBinsX;
-      int& head = mHead[size_t(b)];
+      const int bx = binAlong(p.mPosition.x, minX, inverse, lastX), by = binAlong(p.mPosition.y, minY, inverse, lastY);
+      int& head = heads[bx + by * stride];
       if (head < 0) {
-        mUsed.push_back(b);
+        mUsed.push_back(bx + by * stride);
         mRowBits[by] |= uint32_t(1) << bx;
       }
-      mKeys[size_t(n)] = key(f, i);
-      mNext[size_t(n)] = head;
+      keys[n] = key(f, i);
+      nexts[n] = head;
       head = n++;
     }
   }
@@ -109,10 +117,10 @@ void RayParticleBins::nearSegment(const Orvane::Vector2& a, const Orvane::Vector
     return;
   }
   const float r = std::max(radius, 0.0f);
-  const int x0 = _binAlong(std::min(a.x, b.x) - r, mMinX, mBinsX);
-  const int x1 = _binAlong(std::max(a.x, b.x) + r, mMinX, mBinsX);
-  const int y0 = _binAlong(std::min(a.y, b.y) - r, mMinY, mBinsY);
-  const int y1 = _binAlong(std::max(a.y, b.y) + r, mMinY, mBinsY);
+  const int x0 = binAlong(std::min(a.x, b.x) - r, mMinX, mInverseSize, mLastX);
+  const int x1 = binAlong(std::max(a.x, b.x) + r, mMinX, mInverseSize, mLastX);
+  const int y0 = binAlong(std::min(a.y, b.y) - r, mMinY, mInverseSize, mLastY);
+  const int y1 = binAlong(std::max(a.y, b.y) + r, mMinY, mInverseSize, mLastY);
   // Bits x0 to x1 of a row.
   const uint32_t span = (x1 - x0 >= 31 ? ~uint32_t(0) : (uint32_t(1) << (x1 - x0 + 1)) - 1) << x0;
   // An inner bin is passed over only when its centre is farther from the segment than the radius

@@ -51,11 +51,11 @@ public:
   size_t binned() const { return mCount; }
 
 private:
-  int _binAlong(float v, float low, int n) const;
-
   const Orvane::FluidParticleSet* mSets[ZC::NUM_FLUID_TYPES] = {};
 
-  float mMinX = 0, mMinY = 0, mBinSize = 1;
+  float mMinX = 0, mMinY = 0, mBinSize = 1, mInverseSize = 1;
+  // The index of the last bin along each axis, as a float.
+  float mLastX = 0, mLastY = 0;
   int mBinsX = 0, mBinsY = 0;
   size_t mCount = 0;
   // Per bin its first particle, -1 for none; per particle its key and the next in its bin. Each
