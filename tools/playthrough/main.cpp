@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("display: %s\n", xvfb.name().c_str());
+    // A test run's environment asks for SDL's window-less driver and surfaceless GL; this run's
+    // window is a real one on the server just started.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("EGL_PLATFORM");
   }
   // The walk's mouse puts its events on SDL's queue, which the shell reads as a window's.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
