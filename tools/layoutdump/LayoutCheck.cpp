@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr float kSlack = 0.5f;
 // A panel that takes less of the screen is a box on a screen, not a dialogue over it.
 constexpr float kDialogueShare = 0.3f;
+// A caption that takes more of its button's width runs over the rounded ends of the button art.
+constexpr float kCaptionShare = 0.9f;
 const char* const kPanelArt = "/panel.png";
 const char* const kCoverArt = "/cover.png";
 
@@ -92,6 +95,14 @@ const Orvane::Widget* dialoguePanel(const std::vector<const Orvane::Widget*>& wi
   return nullptr;
 }
 
+// The caption's drawn width, when the button has a font to measure it with.
+float captionWidth(const Orvane::Widget* widget) {
+  if (widget->mWidgetType != Orvane::WT_PUSH_BUTTON || widget->mFont == nullptr) return 0;
+  const auto* button = static_cast<const Orvane::Widget_PushButton*>(widget);
+  if (button->mText.empty()) return 0;
+  return widget->mFont->measureString(button->mText, 1).x * button->mFontScale;
+}
+
 }  // namespace
 
 std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& size) {
@@ -114,6 +125,12 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
       continue;
     }
     if (!screen.holds(box)) faults.push_back({"off screen", id, -1, boxText(box)});
+    const float caption = captionWidth(widget);
+    if (caption > kCaptionShare * (box.x1 - box.x0)) {
+      char detail[64];
+      std::snprintf(detail, sizeof(detail), "%.1f of %.1f wide", caption, box.x1 - box.x0);
+      faults.push_back({"text too wide", id, -1, detail});
+    }
     const bool shows = tappable(widget) || (text != nullptr && !text->empty());
     if (panel != nullptr && widget != panel && shows && widget->getLayer() > panel->getLayer() &&
         !boxOf(panel).holds(box))
