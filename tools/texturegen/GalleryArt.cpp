@@ -56,6 +56,36 @@ Picture plate(int width, int height, int r, int g, int b) {
   return p;
 }
 
+// The villain's challenge panel: a riveted plate of his lab's green steel, bevelled to the light
+// at the top left, with his ooze dripping from its top edge; the layouts stretch it, so its edges
+// carry the detail and its middle stays even.
+Picture challengePanel() {
+  const int w = 64, h = 32;
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  roundRect(cr, 1.5, 1.5, w - 3, h - 3, 5);
+  body(cr, {60, 120, 70}, 2, 0, 0, 0, h);
+  roundRect(cr, 5, 5, w - 10, h - 10, 3);
+  body(cr, {44, 96, 54}, 1, 0, h, 0, 0);
+  for (double x : {4.5, w - 4.5})
+    for (double y : {4.5, h - 4.5}) {
+      cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
+      ball(cr, {190, 200, 190}, 0.8, x, y, 1.8);
+    }
+  const double drips[][2] = {{18, 7}, {40, 5}, {50, 9}};
+  for (const auto& d : drips) {
+    cairo_move_to(cr, d[0] - 3, 2);
+    cairo_line_to(cr, d[0] + 3, 2);
+    cairo_line_to(cr, d[0] + 1.6, 2 + d[1]);
+    cairo_arc(cr, d[0], 2 + d[1], 1.6, 0, M_PI);
+    cairo_close_path(cr);
+    body(cr, {140, 220, 60}, 1, 0, 2, 0, 2 + d[1]);
+  }
+  gleam(cr, 14, 6, 10, 2, 0.35);
+  canvas.grain(0.06, 41);
+  return canvas.picture();
+}
+
 bool writeTinted(const std::string& folder, const Tinted* pictures, size_t count, bool withDetail) {
   for (size_t i = 0; i < count; ++i) {
     const Tinted& t = pictures[i];
@@ -73,7 +103,7 @@ bool writeGalleryArt(const std::string& folder) {
   return writeTinted(folder, kAchievementPictures, achievements, true) &&
          writeTinted(folder, kCollectiblePictures, collectibles, false) &&
          writePNG(folder + "ach_separator.png", plate(64, 8, 90, 80, 120)) &&
-         writeWebP(folder + "vroon_challenge_panel.webp", lit(plate(64, 32, 60, 120, 70))) &&
+         writeWebP(folder + "vroon_challenge_panel.webp", challengePanel()) &&
          writeWebP(folder + "vroon_badge_challenge_unlocked.webp", medal(48, 90, 230, 110)) &&
          writePNG(folder + "vroon_ui_lev_icon_0_bloatle.png", medal(64, 120, 170, 120)) &&
          writePNG(folder + "vroon_ui_lev_icon_1_bloatle.png", medal(64, 250, 210, 60));

@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -154,13 +155,17 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
     game.mCutinActors[3] = actor;
     return image;
   };
-  // The level flickers in a few pixels from draw to draw; the band would cover some fifty.
+  // The band would cover some fifty pixels.
   ImageCompareOptions exact;
   exact.channelTolerance = 0;
   exact.allowedDifferentShare = 0.002;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
+    // The star seeds jitter their lights by the shared random sequence on every draw: both level
+    // passes start from the same point of it, so only the actor could tell them apart.
+    std::srand(7);
     const Image level = drawPass(*mGame, 0);
+    std::srand(7);
     EXPECT_TRUE(imagesMatch(level, withoutActor(0), exact, "cutin-level-pass"));
     const Image interface = drawPass(*mGame, 1);
     const Image bare = withoutActor(1);
