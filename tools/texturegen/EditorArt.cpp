@@ -48,7 +48,7 @@ Picture lockButton(bool on) {
 
 // One blade of the iris: the transition turns copies of it about the screen centre, so it is opaque
 // to its corners (the closed iris leaves no gap); a plate of dark blued steel with a curved,
-// bright-honed leading edge, brushed streaks, and the rivet it turns on, lit from the top left.
+// bright-honed leading edge, brushed streaks, and a small rivet, lit from the top left.
 Picture irisBlade() {
   const int s = kButtonSize;
   Canvas canvas(s, s);
@@ -72,8 +72,8 @@ Picture irisBlade() {
   cairo_set_line_width(cr, 1.5);
   colour(cr, kInk);
   cairo_stroke(cr);
-  cairo_arc(cr, s * 0.2, s * 0.75, 5, 0, 2 * M_PI);
-  ball(cr, {160, 166, 180}, 1.5, s * 0.2, s * 0.75, 5);
+  cairo_arc(cr, s * 0.16, s * 0.8, 2.5, 0, 2 * M_PI);
+  ball(cr, {110, 116, 132}, 1, s * 0.16, s * 0.8, 2.5);
   canvas.grain(0.06, 8);
   return canvas.picture();
 }
