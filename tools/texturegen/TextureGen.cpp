@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "ChapterArt.h"
 #include "CutinArt.h"
 #include "CutsceneArt.h"
 #include "Draw.h"
@@ -226,6 +227,14 @@ const Region kCutinRegions[] = {
     {"cutin_hint.png", 208, 48, 48, 48},       {"cutin_replay.png", 0, 48, 48, 48},
 };
 
+// The chapter select's pictures, one per chapter.
+const Region kChapterRegions[] = {
+    {"chapter_zelvo_1.png", 0, 0, 144, 120},   {"chapter_zelvo_2.png", 144, 0, 144, 120},
+    {"chapter_zelvo_3.png", 288, 0, 144, 120}, {"chapter_zelvo_4.png", 0, 120, 144, 120},
+    {"chapter_vroon_1.png", 144, 120, 144, 120}, {"chapter_vroon_2.png", 288, 120, 144, 120},
+    {"chapter_vroon_3.png", 0, 240, 144, 120}, {"chapter_vroon_4.png", 144, 240, 144, 120},
+};
+
 // The hub's torch flames, one frame each.
 const Region kTorchRegions[] = {
     {"torch_1.png", 0, 0, 16, 32},
@@ -255,6 +264,8 @@ const Atlas kAtlases[] = {
      sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
     {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 128, kCutinRegions,
      sizeof(kCutinRegions) / sizeof(kCutinRegions[0])},
+    {"chapters_atlas", "/Zelvo/Textures/Chapters/", 512, 512, kChapterRegions,
+     sizeof(kChapterRegions) / sizeof(kChapterRegions[0])},
     {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
      sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };
@@ -270,6 +281,8 @@ Picture atlasSheet(const Atlas& atlas) {
       const bool painted = atlas.regions == kCharacterRegions ? ZelvoTools::paintCharacter(r.name, canvas)
                            : atlas.regions == kCutinRegions
                                ? ZelvoTools::paintCutin(r.name, canvas)
+                           : atlas.regions == kChapterRegions
+                               ? ZelvoTools::paintChapter(r.name, canvas)
                                : ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas);
       if (!painted)
         std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);
