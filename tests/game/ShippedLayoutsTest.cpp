@@ -102,7 +102,8 @@ protected:
     Orvane::TextManager::mDictionary.clear();
     Orvane::TextureManager* textures = Orvane::TextureManager::getManager();
     if (!textures->mErrorTexture) textures->_createErrorTexture();
-    sContent.setUp(ZELVO_BUILD_CONTENT_DIR, false);
+    // With the fonts, so that the captions are fitted and measured as the game draws them.
+    sContent.setUp(ZELVO_BUILD_CONTENT_DIR, true);
   }
   static void TearDownTestSuite() {
     sContent.undo();

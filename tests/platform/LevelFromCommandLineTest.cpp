@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@ struct GameRun {
   int status = -1;
   std::string firstErrorLine;
   std::string lastErrorLine;
+  std::vector<std::string> errorLines;
 };
 
 GameRun runGame(const std::string& arguments) {
@@ -32,6 +34,7 @@ GameRun runGame(const std::string& arguments) {
     run.lastErrorLine = line;
     if (!run.lastErrorLine.empty() && run.lastErrorLine.back() == '\n') run.lastErrorLine.pop_back();
     if (run.firstErrorLine.empty()) run.firstErrorLine = run.lastErrorLine;
+    run.errorLines.push_back(run.lastErrorLine);
   }
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -125,6 +128,28 @@ TEST(LevelFromCommandLine, ALevelAloneIsPlayedWithNothingUnderItAndCounted) {
   const std::pair<int, int> counters = levelCounters(data, "/Zelvo/Levels/zelvo/1-1");
   EXPECT_EQ(counters.first, 1);
   EXPECT_EQ(counters.second, 0);
+}
+
+// A level started from the command line never passes the main menu's first load, which brings the
+// interface atlas: the dialogues over the level (here the power-up tip of the second level) still
+// find their panel, picture frame and buttons instead of the error texture.
+TEST(LevelFromCommandLine, TheDialoguesOverALevelFindTheirArt) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string data = dir + "/tip-data";
+  std::system(("rm -rf '" + data + "'").c_str());
+  const GameRun run = runGame("--headless --frames 240 --size 160x240 --scale 1 --seed 3 --data-dir " + data +
+                              " --level /Zelvo/Levels/zelvo/1-2.png --screenshot " + dir + "/tip.png");
+  ASSERT_EQ(run.status, 0) << run.firstErrorLine;
+  for (const std::string& line : run.errorLines)
+    EXPECT_EQ(line.find("the error texture stands in"), std::string::npos) << line;
+  // The tip's cream panel covers the middle of the view.
+  ZelvoTest::Image shot;
+  ASSERT_TRUE(ZelvoPlatform::readPNG(dir + "/tip.png", shot));
+  int cream = 0;
+  for (int y = shot.height / 3; y < 2 * shot.height / 3; ++y)
+    for (int x = shot.width / 4; x < 3 * shot.width / 4; ++x)
+      if (near(shot, x, y, {235, 225, 195}, 30)) ++cream;
+  EXPECT_GT(cream, shot.width * shot.height / 40) << "the tip dialogue is up";
 }
 
 // The head-up display over a short level: the end cap fills the view above the terrain, the bells

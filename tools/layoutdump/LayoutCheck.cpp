@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr float kSlack = 0.5f;
 // A panel that takes less of the screen is a box on a screen, not a dialogue over it.
 constexpr float kDialogueShare = 0.3f;
+// A caption that takes more of its button's width runs over the rounded ends of the button art.
+constexpr float kCaptionShare = 0.9f;
 const char* const kPanelArt = "/panel.png";
 const char* const kCoverArt = "/cover.png";
 
@@ -92,6 +96,37 @@ const Orvane::Widget* dialoguePanel(const std::vector<const Orvane::Widget*>& wi
   return nullptr;
 }
 
+// The caption's drawn width, when the button has a font to measure it with.
+float captionWidth(const Orvane::Widget* widget) {
+  if (widget->mWidgetType != Orvane::WT_PUSH_BUTTON || widget->mFont == nullptr) return 0;
+  const auto* button = static_cast<const Orvane::Widget_PushButton*>(widget);
+  if (button->mText.empty()) return 0;
+  return widget->mFont->measureString(button->mText, 1).x * button->mFontScale;
+}
+
+// A toggle draws its captions beside it, where nothing else may stand: the boxes its draw gives
+// them (the gap beside the switch is the toggle's own).
+std::vector<Box> toggleCaptions(const Orvane::Widget* widget) {
+  if (widget->mWidgetType != Orvane::WT_TOGGLE || widget->mFont == nullptr) return {};
+  const auto* toggle = static_cast<const Orvane::Widget_Toggle*>(widget);
+  const float gap = 16;
+  const Orvane::Vector2 on = widget->mFont->measureString(toggle->mTextOn, 1) * toggle->mTextScale;
+  const Orvane::Vector2 off = widget->mFont->measureString(toggle->mTextOff, 1) * toggle->mTextScale;
+  const Box at = boxOf(widget);
+  const float cy = (at.y0 + at.y1) / 2;
+  std::vector<Box> boxes;
+  if (toggle->mAlign == Orvane::Widget_Toggle::TA_RIGHT) {
+    const float x = at.x0 + 1.01f * (at.x1 - at.x0);
+    if (!toggle->mTextOn.empty()) boxes.push_back({x, at.y0, x + on.x, at.y0 + on.y});
+    if (!toggle->mTextOff.empty()) boxes.push_back({x, at.y1 - off.y, x + off.x, at.y1});
+  } else if (toggle->mAlign == Orvane::Widget_Toggle::TA_LEFT_RIGHT) {
+    if (!toggle->mTextOn.empty()) boxes.push_back({at.x1 + gap, cy + on.y / 2, at.x1 + gap + on.x, cy + 1.5f * on.y});
+    if (!toggle->mTextOff.empty())
+      boxes.push_back({at.x0 - gap - off.x, cy + off.y / 2, at.x0 - gap, cy + 1.5f * off.y});
+  }
+  return boxes;
+}
+
 }  // namespace
 
 std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& size) {
@@ -114,6 +149,18 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
       continue;
     }
     if (!screen.holds(box)) faults.push_back({"off screen", id, -1, boxText(box)});
+    const float caption = captionWidth(widget);
+    if (caption > kCaptionShare * (box.x1 - box.x0)) {
+      char detail[64];
+      std::snprintf(detail, sizeof(detail), "%.1f of %.1f wide", caption, box.x1 - box.x0);
+      faults.push_back({"text too wide", id, -1, detail});
+    }
+    for (const Box& caption : toggleCaptions(widget)) {
+      if (!screen.holds(caption)) faults.push_back({"caption off screen", id, -1, boxText(caption)});
+      for (const Orvane::Widget* other : widgets)
+        if (other != widget && tappable(other) && boxOf(other).overlaps(caption))
+          faults.push_back({"caption over a button", id, other->getWidgetNameAsInt(), boxText(caption)});
+    }
     const bool shows = tappable(widget) || (text != nullptr && !text->empty());
     if (panel != nullptr && widget != panel && shows && widget->getLayer() > panel->getLayer() &&
         !boxOf(panel).holds(box))
@@ -129,7 +176,8 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
 
 std::string describeFault(const LayoutFault& fault) {
   std::string line = std::to_string(fault.id) + " " + fault.rule;
-  if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel")
+  if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel" ||
+      fault.rule == "caption over a button")
     line += " " + std::to_string(fault.other);
   return line + " " + fault.detail;
 }

@@ -1,7 +1,8 @@
 // What a person would call a broken layout, found in a widget manager the layout loader filled: a
 // widget that shows but has no area (a finger never hits it), one that lies off the screen or off
 // the dialogue panel it belongs to, two tappable widgets over each other (a finger there goes to
-// either), and a text shown as its missing-text marker. Shared by zelvo_layoutdump --check and the
+// either), a text shown as its missing-text marker, and, with fonts loaded, a button caption that
+// runs over the ends of its button and a toggle caption off the screen or over a button. Shared by zelvo_layoutdump --check and the
 // layout test; also the content set-up both need to load a shipped layout as the game does.
 #pragma once
 
@@ -16,7 +17,9 @@
 namespace ZelvoTools {
 
 struct LayoutFault {
-  std::string rule;  // "zero area", "off screen", "off its panel", "overlaps", "missing text"
+  // "zero area", "off screen", "off its panel", "overlaps", "missing text", "text too wide",
+  // "caption off screen", "caption over a button"
+  std::string rule;
   int id;            // the widget's id
   int other;         // the other widget of an overlap, else -1
   std::string detail;

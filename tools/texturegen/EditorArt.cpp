@@ -46,12 +46,36 @@ Picture lockButton(bool on) {
   return p;
 }
 
-// One dark blade; the transition turns copies of it about the screen centre.
+// One blade of the iris: the transition turns copies of it about the screen centre, so it is opaque
+// to its corners (the closed iris leaves no gap); a plate of dark blued steel with a curved,
+// bright-honed leading edge, brushed streaks, and a small rivet, lit from the top left.
 Picture irisBlade() {
-  Picture p(kButtonSize, kButtonSize);
-  for (int y = 0; y < kButtonSize; ++y)
-    for (int x = 0; x < kButtonSize; ++x) p.set(x, y, 20, 20, 30, 255);
-  return p;
+  const int s = kButtonSize;
+  Canvas canvas(s, s);
+  cairo_t* cr = canvas.cr();
+  cairo_rectangle(cr, 0, 0, s, s);
+  body(cr, {44, 48, 66}, 0, 0, 0, s, s);
+  for (int i = 0; i < 18; ++i) {
+    const double y = hash01(i, 1, 9) * s;
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, s, y + (hash01(i, 2, 9) - 0.5) * 6);
+    cairo_set_line_width(cr, 0.6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.05 + 0.06 * hash01(i, 3, 9));
+    cairo_stroke(cr);
+  }
+  // The curved edge that closes on the centre, and the plate's bevel along it.
+  cairo_move_to(cr, 0, s * 0.18);
+  cairo_curve_to(cr, s * 0.4, s * 0.1, s * 0.8, s * 0.35, s, s * 0.62);
+  cairo_set_line_width(cr, 5);
+  cairo_set_source_rgba(cr, 0.70, 0.74, 0.86, 0.55);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  colour(cr, kInk);
+  cairo_stroke(cr);
+  cairo_arc(cr, s * 0.16, s * 0.8, 2.5, 0, 2 * M_PI);
+  ball(cr, {110, 116, 132}, 1, s * 0.16, s * 0.8, 2.5);
+  canvas.grain(0.06, 8);
+  return canvas.picture();
 }
 
 }  // namespace
@@ -61,7 +85,7 @@ bool writeEditorArt(const std::string& folder) {
          writeWebP(folder + "editor_snap_off.webp", snapButton(false)) &&
          writeWebP(folder + "editor_rotationlock_on.webp", lockButton(true)) &&
          writeWebP(folder + "editor_rotationlock_off.webp", lockButton(false)) &&
-         writeWebP(folder + "ui_iris.webp", lit(irisBlade()));
+         writeWebP(folder + "ui_iris.webp", irisBlade());
 }
 
 }  // namespace ZelvoTools

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "HubCardArt.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -269,40 +270,13 @@ const Icon kIcons[] = {
     {"collectible_gear_icon.png", gear},
 };
 
-// The hub's storyline cards, 256 x 160: the hero, a water drop in the sewer's dirt, and the
-// villain, an ooze blob in his lab; the title strips carry the storyline's colours.
-std::vector<Layer> heroCard() {
-  return {{box(0, 0, 256, 160, 0), {120, 190, 235}, false},
-          {box(0, 104, 256, 160, 0), {112, 91, 49}, false},
-          {capsule(0, 104, 256, 104, 4), {71, 71, 71}, false},
-          {unite(circle(128, 92, 34), polygon({100, 74, 156, 74, 128, 24})), {43, 120, 254}, true},
-          {circle(116, 84, 8), {255, 255, 255}, false},
-          {circle(142, 84, 8), {255, 255, 255}, false},
-          {circle(118, 86, 4), kInk, false},
-          {circle(144, 86, 4), kInk, false},
-          {capsule(114, 106, 142, 106, 3), kInk, false},
-          {capsule(108, 60, 114, 48, 3), {170, 215, 255}, false}};
-}
-
-std::vector<Layer> villainCard() {
-  const Shape blob = unite(unite(circle(128, 100, 36), circle(100, 118, 20)), circle(158, 116, 22));
-  return {{box(0, 0, 256, 160, 0), {62, 0, 54}, false},
-          {box(0, 126, 256, 160, 0), {55, 55, 55}, false},
-          {box(24, 20, 64, 126, 3), {80, 90, 80}, true},
-          {box(30, 60, 58, 120, 2), {34, 125, 30}, false},
-          {blob, {20, 20, 20}, true},
-          {polygon({104, 84, 124, 92, 104, 96}), {178, 8, 21}, false},
-          {polygon({152, 84, 132, 92, 152, 96}), {178, 8, 21}, false},
-          {capsule(112, 112, 144, 112, 3), {126, 44, 0}, false}};
-}
-
 std::vector<Layer> titleStrip(Rgb fill, Rgb band) {
   return {{box(4, 8, 252, 56, 12), fill, true}, {box(16, 28, 240, 36, 4), band, false}};
 }
 
 // The card picture of each language the game offers (simplified Chinese uses the row's own name).
 bool writeHubCards(const std::string& out) {
-  const Picture hero = paint(heroCard(), 256, 160), villain = paint(villainCard(), 256, 160);
+  const Picture hero = heroCardPicture(), villain = villainCardPicture();
   for (const char* iso : {"en", "zh-Hant"})
     if (!writePNG(out + "UI_Character_frame_brellow_" + iso + ".png", hero) ||
         !writePNG(out + "UI_Character_frame_grimbo_" + iso + ".png", villain))

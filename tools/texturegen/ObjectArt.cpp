@@ -949,9 +949,14 @@ void meterGoo(cairo_t* cr, double w, double h) { meterPicture(cr, w, h, {130, 50
 void playPill(cairo_t* cr, double w, double h, Rgb c) {
   const double o = ink(w, h);
   plate(cr, c, o, o, w - 2 * o, h - 2 * o, h / 2, o);
-  const double tri[] = {w * 0.42, h * 0.25, w * 0.62, h * 0.5, w * 0.42, h * 0.75};
-  polygon(cr, tri, 3);
-  body(cr, {255, 255, 255}, o * 0.6, 0, 0, 0, h);
+  // The hub writes its caption across the middle: the pill carries no mark there, only a rim of
+  // light along its lower edge.
+  cairo_move_to(cr, w * 0.2, h - o * 2.2);
+  cairo_line_to(cr, w * 0.8, h - o * 2.2);
+  cairo_set_line_width(cr, o * 0.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+  cairo_stroke(cr);
   gleam(cr, w * 0.3, h * 0.3, w * 0.2, h * 0.12, 0.5);
 }
 void playNormal(cairo_t* cr, double w, double h) { playPill(cr, w, h, {60, 170, 80}); }
@@ -971,8 +976,9 @@ void starShape(cairo_t* cr, double cx, double cy, double r) {
 void weeklyStars(cairo_t* cr, double w, double h, int n) {
   const double o = ink(w, h);
   plate(cr, {60, 54, 80}, o, o, w - 2 * o, h - 2 * o, h * 0.3, o);
+  // The stars along the bottom, under the button's caption.
   for (int i = 0; i < 3; ++i) {
-    starShape(cr, w * (0.25 + 0.25 * i), h / 2, h * 0.36);
+    starShape(cr, w * (0.36 + 0.14 * i), h * 0.74, h * 0.2);
     body(cr, i < n ? Rgb{250, 206, 40} : Rgb{110, 110, 122}, o * 0.7, 0, 0, w, h);
   }
 }

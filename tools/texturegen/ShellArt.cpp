@@ -90,20 +90,63 @@ Picture panel() {
 }
 
 // The white frame the text is typed in.
+// The text field: a sheet of ruled note paper, shaded in from its top left edge under the
+// panel's light, ringed in soft grey ink so the typed text stays the darkest thing on it.
 Picture textFrame() {
-  Picture p(116, 104);
-  framedPanel(p, 8, 2, Colour{0.70f, 0.70f, 0.72f, 1}, plain(kWhite));
-  return p;
+  const int w = 116, h = 104;
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  ZelvoTools::roundRect(cr, 2, 2, w - 4, h - 4, 8);
+  cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, w, h);
+  cairo_pattern_add_color_stop_rgb(paper, 0, 1, 1, 0.99);
+  cairo_pattern_add_color_stop_rgb(paper, 1, 0.93, 0.93, 0.90);
+  cairo_set_source(cr, paper);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(paper);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  for (double y = 22; y < h - 6; y += 13) {
+    cairo_move_to(cr, 6, y);
+    cairo_line_to(cr, w - 6, y);
+  }
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgba(cr, 0.55, 0.70, 0.90, 0.45);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 16, 4);
+  cairo_line_to(cr, 16, h - 4);
+  cairo_set_source_rgba(cr, 0.90, 0.40, 0.40, 0.45);
+  cairo_stroke(cr);
+  // The lip of the panel above casts a soft shade along the top and the left.
+  cairo_pattern_t* shadeTop = cairo_pattern_create_linear(0, 0, 0, 10);
+  cairo_pattern_add_color_stop_rgba(shadeTop, 0, 0, 0, 0, 0.18);
+  cairo_pattern_add_color_stop_rgba(shadeTop, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, shadeTop);
+  cairo_paint(cr);
+  cairo_pattern_destroy(shadeTop);
+  cairo_restore(cr);
+  ZelvoTools::roundRect(cr, 2, 2, w - 4, h - 4, 8);
+  cairo_set_line_width(cr, 2);
+  cairo_set_source_rgb(cr, 0.55, 0.56, 0.60);
+  cairo_stroke(cr);
+  canvas.grain(0.03, 93);
+  return canvas.picture();
 }
 
-// The counter's small bubble, with its tail to the lower left.
+// The counter's small bubble, with its tail to the lower left, lit from the top left.
 Picture counterBubble() {
-  Picture p(40, 24);
-  const Colour edge{0.58f, 0.62f, 0.67f, 1};
-  fill(p, segment(4, 21, 10, 14, 2), plain(edge));
-  fill(p, roundRect(4, 1, 39, 19, 6), plain(edge));
-  fill(p, roundRect(6, 3, 37, 17, 4), plain(Colour{0.86f, 0.90f, 0.94f, 1}));
-  return p;
+  const int w = 40, h = 24;
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  cairo_new_sub_path(cr);
+  ZelvoTools::roundRect(cr, 5, 1.5, w - 6.5, 17, 6);
+  cairo_move_to(cr, 9, 17);
+  cairo_line_to(cr, 3, 22.5);
+  cairo_line_to(cr, 15, 17);
+  cairo_close_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  body(cr, {214, 226, 240}, 1.5, 5, 1, w, 19);
+  gleam(cr, 13, 6, 8, 3, 0.6);
+  return canvas.picture();
 }
 
 // A button face with a white mark drawn by marks (line segments in the picture's pixels).
@@ -160,8 +203,8 @@ Picture characterHead() {
 bool writeShellArt(const std::string& folder) {
   const std::string out = folder + "/";
   return writePNG(out + "UI_weibo_bg_all.png", panel()) &&
-         writePNG(out + "UI_weibo_dialog_iPad.png", lit(textFrame())) &&
-         writePNG(out + "Weibo_dialog_small.png", lit(counterBubble())) &&
+         writePNG(out + "UI_weibo_dialog_iPad.png", textFrame()) &&
+         writePNG(out + "Weibo_dialog_small.png", counterBubble()) &&
          writePNG(out + "UI_common_back_pressed.png", backButton()) &&
          writePNG(out + "weibo_send_normal.png", sendButton(Colour{0.94f, 0.51f, 0.12f, 1})) &&
          writePNG(out + "weibo_send_pressed.png", sendButton(Colour{0.70f, 0.36f, 0.08f, 1})) &&

@@ -459,26 +459,86 @@ void tutHint(cairo_t* cr, double w, double h) {
   body(cr, {150, 150, 160}, 2.5, 0, 0, 0, h * 0.2);
 }
 
-// The puppet show's layers: sky, and two skylines clear above their edge.
+// The puppet show's layers, at the size the show draws them (world units are the screen's points
+// at the show's camera height): the evening sky with its sun and clouds, rolling hills with trees
+// clear above their ridge, and a row of boulders in front, each lit from the top left.
+const int kSkyWidth = 1280, kSkyHeight = 640, kLayerWidth = 1200, kLayerHeight = 600;
+
 Picture puppetSky() {
-  Canvas c(128, 64);
+  Canvas c(kSkyWidth, kSkyHeight);
   cairo_t* cr = c.cr();
-  fillRect(cr, 0, 0, 128, 64, shade(kSky, 0.8), shade(kSky, 1.3));
-  cloud(cr, 36, 22, 10);
-  cloud(cr, 96, 34, 7);
+  fillRect(cr, 0, 0, kSkyWidth, kSkyHeight, shade(kSky, 0.7), {250, 200, 150});
+  sun(cr, 250, 170, 60);
+  const double clouds[][3] = {{520, 120, 70}, {900, 200, 50}, {1120, 90, 60}, {160, 330, 40}, {700, 340, 36}};
+  for (const auto& k : clouds) cloud(cr, k[0], k[1], k[2]);
+  // Far mountains, hazy in the evening light.
+  cairo_move_to(cr, 0, kSkyHeight);
+  for (int x = 0; x <= kSkyWidth; x += 8)
+    cairo_line_to(cr, x, 430 - 90 * std::pow(std::sin(x * 0.004 + 0.6), 2) - 30 * fractalNoise(x * 0.01, 0, 5, 3));
+  cairo_line_to(cr, kSkyWidth, kSkyHeight);
+  cairo_close_path(cr);
+  body(cr, mix(kSky, {120, 110, 160}, 0.6), 2, 0, 320, 0, kSkyHeight);
+  c.grain(0.04, 30);
   return c.picture();
 }
 
-Picture puppetLayer(Rgb tone, double level, double waves, uint32_t seed) {
-  Canvas c(128, 64);
+Picture puppetHills() {
+  Canvas c(kLayerWidth, kLayerHeight);
   cairo_t* cr = c.cr();
-  cairo_move_to(cr, 0, 64);
-  for (int x = 0; x <= 128; x += 2)
-    cairo_line_to(cr, x, 64 * (level + 0.08 * std::sin(x / 128.0 * waves * 2 * M_PI)));
-  cairo_line_to(cr, 128, 64);
+  auto ridge = [](double x) { return 300 + 40 * std::sin(x / kLayerWidth * 4 * M_PI) + 18 * std::sin(x * 0.013); };
+  // Trees on the ridge, behind the grass.
+  for (int i = 0; i < 9; ++i) {
+    const double x = 60 + i * 130 + 40 * hash01(i, 1, 31), y = ridge(x) + 8, s = 26 + 14 * hash01(i, 2, 31);
+    cairo_rectangle(cr, x - s * 0.12, y - s * 1.2, s * 0.24, s * 1.3);
+    body(cr, {110, 70, 40}, 2, x - s, y - s, x + s, y);
+    for (int k = 0; k < 3; ++k) ellipse(cr, x + (k - 1) * s * 0.5, y - s * 1.5 - (k % 2) * s * 0.4, s * 0.6, s * 0.55);
+    body(cr, shade(kGrass, 0.8), 2.5, x - s, y - s * 2.2, x + s, y - s);
+  }
+  cairo_move_to(cr, 0, kLayerHeight);
+  for (int x = 0; x <= kLayerWidth; x += 6) cairo_line_to(cr, x, ridge(x));
+  cairo_line_to(cr, kLayerWidth, kLayerHeight);
   cairo_close_path(cr);
-  body(cr, tone, 1, 0, 64 * level - 6, 0, 64);
-  c.grain(0.08, seed);
+  body(cr, kGrass, 3, 0, 240, kLayerWidth * 0.3, kLayerHeight);
+  // A path winding down the hill, and tufts of grass along the ridge.
+  cairo_move_to(cr, 700, ridge(700) + 4);
+  cairo_curve_to(cr, 640, 420, 820, 480, 760, kLayerHeight);
+  cairo_set_line_width(cr, 26);
+  colour(cr, shade(kEarth, 1.1));
+  cairo_stroke(cr);
+  for (int i = 0; i < 40; ++i) {
+    const double x = i * 30 + 10 * hash01(i, 3, 31), y = ridge(x) + 6;
+    cairo_move_to(cr, x - 5, y + 4);
+    cairo_line_to(cr, x, y - 8);
+    cairo_line_to(cr, x + 5, y + 4);
+    colour(cr, shade(kGrass, 1.3));
+    cairo_fill(cr);
+  }
+  c.grain(0.07, 31, 0, 200);
+  return c.picture();
+}
+
+Picture puppetRocks() {
+  Canvas c(kLayerWidth, kLayerHeight);
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 0, kLayerHeight);
+  for (int x = 0; x <= kLayerWidth; x += 6)
+    cairo_line_to(cr, x, 430 + 14 * std::sin(x * 0.02) + 20 * fractalNoise(x * 0.01, 1, 32, 3));
+  cairo_line_to(cr, kLayerWidth, kLayerHeight);
+  cairo_close_path(cr);
+  body(cr, {120, 100, 80}, 3, 0, 400, 0, kLayerHeight);
+  for (int i = 0; i < 11; ++i) {
+    const double x = 40 + i * 110 + 40 * hash01(i, 4, 32), r = 30 + 34 * hash01(i, 5, 32), y = 460 - r * 0.3;
+    ellipse(cr, x, y, r * 1.25, r);
+    ball(cr, mix({150, 140, 130}, {110, 96, 84}, hash01(i, 6, 32)), 3, x, y, r * 1.25);
+    gleam(cr, x - r * 0.5, y - r * 0.5, r * 0.35, r * 0.22, 0.35);
+    // A crack.
+    cairo_move_to(cr, x + r * 0.2, y - r * 0.6);
+    cairo_line_to(cr, x + r * 0.05, y - r * 0.1);
+    cairo_line_to(cr, x + r * 0.3, y + r * 0.3);
+    inkLine(cr, 2, kInk);
+    cairo_new_path(cr);
+  }
+  c.grain(0.08, 32, 0, 380);
   return c.picture();
 }
 
@@ -663,8 +723,7 @@ bool writeStoryArt(const std::string& out) {
     if (!writePNG(out + scene.name, c.picture())) return false;
   }
   return writePNG(out + "puppet_sky.png", puppetSky()) &&
-         writePNG(out + "puppet_hills.png", puppetLayer(kGrass, 0.5, 2, 31)) &&
-         writePNG(out + "puppet_rocks.png", puppetLayer({120, 100, 80}, 0.7, 5, 32));
+         writePNG(out + "puppet_hills.png", puppetHills()) && writePNG(out + "puppet_rocks.png", puppetRocks());
 }
 
 }  // namespace ZelvoTools

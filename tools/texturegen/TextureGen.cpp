@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "ChapterArt.h"
+#include "CutinArt.h"
 #include "CutsceneArt.h"
 #include "Draw.h"
 #include "EarthquakeArt.h"
@@ -218,6 +220,21 @@ const Region kCharacterRegions[] = {
     {"evil_valve.png", 64, 64, 64, 64}, {"glove_open.png", 128, 64, 48, 48}, {"glove_closed.png", 176, 64, 48, 48},
 };
 
+// The cut-ins' band and the pictures of the power-ups and hints they announce.
+const Region kCutinRegions[] = {
+    {"cutin_band.png", 0, 0, 160, 48},         {"cutin_prefill.png", 160, 0, 48, 48},
+    {"cutin_magnet.png", 208, 0, 48, 48},      {"cutin_immunity.png", 160, 48, 48, 48},
+    {"cutin_hint.png", 208, 48, 48, 48},       {"cutin_replay.png", 0, 48, 48, 48},
+};
+
+// The chapter select's pictures, one per chapter.
+const Region kChapterRegions[] = {
+    {"chapter_zelvo_1.png", 0, 0, 144, 120},   {"chapter_zelvo_2.png", 144, 0, 144, 120},
+    {"chapter_zelvo_3.png", 288, 0, 144, 120}, {"chapter_zelvo_4.png", 0, 120, 144, 120},
+    {"chapter_vroon_1.png", 144, 120, 144, 120}, {"chapter_vroon_2.png", 288, 120, 144, 120},
+    {"chapter_vroon_3.png", 0, 240, 144, 120}, {"chapter_vroon_4.png", 144, 240, 144, 120},
+};
+
 // The hub's torch flames, one frame each.
 const Region kTorchRegions[] = {
     {"torch_1.png", 0, 0, 16, 32},
@@ -245,6 +262,10 @@ const Atlas kAtlases[] = {
      sizeof(kHubRegions) / sizeof(kHubRegions[0])},
     {"characters_atlas", "/Zelvo/Textures/Characters/", 512, 128, kCharacterRegions,
      sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
+    {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 128, kCutinRegions,
+     sizeof(kCutinRegions) / sizeof(kCutinRegions[0])},
+    {"chapters_atlas", "/Zelvo/Textures/Chapters/", 512, 512, kChapterRegions,
+     sizeof(kChapterRegions) / sizeof(kChapterRegions[0])},
     {"torch_character", "/Zelvo/Textures/Torch/", 64, 32, kTorchRegions,
      sizeof(kTorchRegions) / sizeof(kTorchRegions[0])},
 };
@@ -257,8 +278,11 @@ Picture atlasSheet(const Atlas& atlas) {
     Picture drawn(r.w, r.h);
     if (!interface || !ZelvoTools::paintInterfacePicture(r.name, r.w, r.h, drawn)) {
       ZelvoTools::Canvas canvas(r.w, r.h);
-      const bool painted = atlas.regions == kCharacterRegions
-                               ? ZelvoTools::paintCharacter(r.name, canvas)
+      const bool painted = atlas.regions == kCharacterRegions ? ZelvoTools::paintCharacter(r.name, canvas)
+                           : atlas.regions == kCutinRegions
+                               ? ZelvoTools::paintCutin(r.name, canvas)
+                           : atlas.regions == kChapterRegions
+                               ? ZelvoTools::paintChapter(r.name, canvas)
                                : ZelvoTools::paintAtlasPicture(interface ? "ui" : "level", r.name, canvas);
       if (!painted)
         std::fprintf(stderr, "texturegen: no painter for %s in %s\n", r.name, atlas.name);

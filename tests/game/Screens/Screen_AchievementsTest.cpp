@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,16 @@ protected:
       manager->mAchievementMap[achievement.id] = &achievement;
   }
 
+  // More of the same achievements, to count in all.
+  static void addAchievements(int count) {
+    std::vector<Orvane::Achievement>& list = Orvane::AchievementManager::getInstancePtr()->mAchievements;
+    for (int i = static_cast<int>(list.size()); i < count; ++i) {
+      Orvane::Achievement a = list[i % kCount];
+      a.id = "ACH_T" + std::to_string(i);
+      list.push_back(a);
+    }
+    remap();
+  }
   static void row(int i, const std::string& levelFile, int viewed) {
     sql("INSERT INTO Achievements (ID, LevelFile, HasViewed) VALUES ('ACH_T" + std::to_string(i) + "', '" +
         levelFile + "', " + std::to_string(viewed) + ")");
@@ -145,10 +156,14 @@ TEST_F(AchievementsTest, SevenAchievementsMakeThreeRowsUnderChapterHeaders) {
   EXPECT_FALSE(widget<Orvane::Widget>(gallery, 10000)->mVisible);
 }
 
-// Three rows do not fit the scroll area: whatever of a row stands outside it, at either end of the
-// list, lies under a textured widget drawn above the row and its caption.
+// Four rows do not fit the scroll area: whatever of a row stands outside it, at either end of the
+// list, lies under an opaque textured widget drawn above the row and its caption; also on the
+// gallery's first frames, while its widgets fade in (the rows below the frame showed through).
 TEST_F(AchievementsTest, RowsOutsideTheScrollAreaAreCovered) {
-  Screen_Achievements* gallery = open();
+  addAchievements(10);
+  push({Zelvo::ST_Achievements});
+  frame();
+  Screen_Achievements* gallery = screen<Screen_Achievements>(Zelvo::ST_Achievements);
   ASSERT_NE(gallery, nullptr);
   auto* scroller = widget<Orvane::Widget_ScrollableGroup>(gallery, 7001);
   Orvane::Widget* area = widget<Orvane::Widget>(gallery, 200);
@@ -156,14 +171,15 @@ TEST_F(AchievementsTest, RowsOutsideTheScrollAreaAreCovered) {
   ASSERT_NE(area, nullptr);
   const float areaTop = area->getWorldPosition().y - area->getSize().y / 2;
   const float areaBottom = area->getWorldPosition().y + area->getSize().y / 2;
-  const int rowIds[] = {1001, 1004, 1007, 1504, 1507, 2001, 3002, 4003, 2004, 3005, 4006, 2007};
+  const int rowIds[] = {1001, 1004, 1007, 1010, 1504, 1507, 1510, 2001, 3002, 4003, 2004, 3005, 4006, 2007, 2010};
   auto covered = [&](const Orvane::Widget& row, float top, float bottom) {
     const float left = row.getWorldPosition().x - row.getSize().x / 2;
     const float right = row.getWorldPosition().x + row.getSize().x / 2;
     for (Orvane::Widget* w = gallery->mWidgetMgr->_firstWidget(); w != nullptr;
          w = gallery->mWidgetMgr->_nextWidget(w)) {
       if (!w->mVisible || w->getLayer() <= row.getLayer() + 1 || w->mWidgetType != Orvane::WT_LABEL ||
-          !static_cast<Orvane::Widget_Label*>(w)->mBGTexture)
+          !static_cast<Orvane::Widget_Label*>(w)->mBGTexture ||
+          static_cast<Orvane::Widget_Label*>(w)->mBGColor.a != 255)
         continue;
       const Vector2 at = w->getWorldPosition(), half = w->getSize() * 0.5f;
       if (at.x - half.x <= left + 0.5f && at.x + half.x >= right - 0.5f && at.y - half.y <= top + 0.5f &&
@@ -173,11 +189,15 @@ TEST_F(AchievementsTest, RowsOutsideTheScrollAreaAreCovered) {
     return false;
   };
   bool outside = false;
-  for (const Vector2 end : {Vector2(0, -1), Vector2(0, 1)}) {
-    scroller->snapTo(end);
-    for (int i = 0; i < 60; ++i) frame();
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool fading = pass == 0;
+    const Vector2 end(0, pass == 1 ? 1.0f : -1.0f);
+    if (!fading) {
+      scroller->snapTo(end);
+      for (int i = 0; i < 60; ++i) frame();
+    }
     for (int id : rowIds) {
-      SCOPED_TRACE(std::to_string(id) + (end.y < 0 ? " at the top" : " at the bottom"));
+      SCOPED_TRACE(std::to_string(id) + (fading ? " fading in" : end.y < 0 ? " at the top" : " at the bottom"));
       Orvane::Widget* row = widget<Orvane::Widget>(gallery, id);
       ASSERT_NE(row, nullptr);
       // What lies off the screen needs no cover.
@@ -398,6 +418,75 @@ TEST_F(AchievementsTest, BackLeavesForTheChaptersOnce) {
   int chapters = 0;
   for (unsigned int name : stackNames()) chapters += name == Zelvo::ST_WorldSelect;
   EXPECT_EQ(chapters, 1);
+}
+
+
+// At each end of the list its end row shows whole, clear of the frame's bars, header and footer,
+// and a "new" badge sits on its own button, not on a chapter header, at every screen size the game
+// runs at, with three rows and with the shipped number (the first header was half under the
+// header, the last row under the footer, and the badges on the headers of the row below).
+TEST_F(AchievementsTest, EndRowsShowWholeAndBadgesStayOnTheirButtons) {
+  const int kShipped = 16;
+  for (int i = 0; i < kShipped; ++i) row(i, "", 0);
+  ScopedRestore<Vector2> design{Orvane::ScreenCoord::sDesignRes}, convert{Orvane::ScreenCoord::sResConvert},
+      real{Orvane::ScreenCoord::sRealScreenConvert}, realSize{Orvane::ScreenCoord::sRealScreenSize};
+  auto rowIds = [](int row, int count) {
+    std::vector<int> ids{1001 + 3 * row};
+    for (int c = 0; c < 3 && 3 * row + c < count; ++c) {
+      ids.push_back(2000 + 1000 * c + 3 * row + c + 1);
+      ids.push_back(6001 + 3 * row + c);
+    }
+    return ids;
+  };
+  struct Size {
+    float width, height;
+  };
+  for (const int count : {kCount, kShipped})
+  for (const Size size : {Size{320, 480}, Size{320, 568}, Size{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(count) + " at " + std::to_string(static_cast<int>(size.width)) + "x" +
+                 std::to_string(static_cast<int>(size.height)));
+    addAchievements(count);
+    const int lastRow = (count - 1) / 3;
+    Orvane::ScreenCoord::setMetrics(Vector2(size.width, size.height), 160 / 25.4f);
+    Screen_Achievements* gallery = open();
+    ASSERT_NE(gallery, nullptr);
+    auto* scroller = widget<Orvane::Widget_ScrollableGroup>(gallery, 7001);
+    ASSERT_NE(scroller, nullptr);
+    auto box = [](const Orvane::Widget& w) {
+      const Vector2 at = w.getWorldPosition();
+      const Vector2 half(std::abs(w.getSize().x) * 0.5f, std::abs(w.getSize().y) * 0.5f);
+      return std::vector<float>{at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y};
+    };
+    auto overlap = [&](const Orvane::Widget& a, const Orvane::Widget& b) {
+      const std::vector<float> p = box(a), q = box(b);
+      return std::min(p[2], q[2]) - std::max(p[0], q[0]) > 0.5f && std::min(p[3], q[3]) - std::max(p[1], q[1]) > 0.5f;
+    };
+    for (const Vector2 end : {Vector2(0, -1), Vector2(0, 1)}) {
+      scroller->snapTo(end);
+      for (int i = 0; i < 30; ++i) frame();
+      for (int id : rowIds(end.y < 0 ? 0 : lastRow, count)) {
+        SCOPED_TRACE(std::to_string(id) + (end.y < 0 ? " at the top" : " at the bottom"));
+        Orvane::Widget* shown = widget<Orvane::Widget>(gallery, id);
+        // Only the earned ones wear a badge.
+        if (shown == nullptr && id > 6000) continue;
+        ASSERT_NE(shown, nullptr);
+        for (Orvane::Widget* w = gallery->mWidgetMgr->_firstWidget(); w != nullptr;
+             w = gallery->mWidgetMgr->_nextWidget(w)) {
+          const bool drawnOver = w->mVisible && w->getLayer() > shown->getLayer() && w->mWidgetType == Orvane::WT_LABEL &&
+                                 static_cast<Orvane::Widget_Label*>(w)->mBGTexture && w->getWidgetNameAsInt() < 1000;
+          EXPECT_FALSE(drawnOver && overlap(*w, *shown)) << "under " << w->getWidgetNameAsInt();
+        }
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      Orvane::Widget* badge = widget<Orvane::Widget>(gallery, 6001 + i);
+      if (badge == nullptr) continue;
+      EXPECT_TRUE(overlap(*badge, *widget<Orvane::Widget>(gallery, 2000 + 1000 * (i % 3) + i + 1))) << i;
+      for (int r = 0; r <= lastRow; ++r)
+        EXPECT_FALSE(overlap(*badge, *widget<Orvane::Widget>(gallery, 1001 + 3 * r))) << "badge " << i << " on header " << r;
+    }
+    closeAll();
+  }
 }
 
 }  // namespace

@@ -165,10 +165,16 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
     game.mCutinActors[3] = actor;
     return image;
   };
-  // The level flickers in a few pixels from draw to draw; the band would cover some fifty.
+  // The band would cover some fifty pixels.
   ImageCompareOptions exact;
   exact.channelTolerance = 0;
   exact.allowedDifferentShare = 0.002;
+  // The star seeds twinkle a step further on every draw, so two level passes would differ by
+  // their lights alone; on a small device they stay dark, and only the actor could tell the
+  // passes apart.
+  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+  const int memoryClass = platform->mMemoryClass;
+  platform->mMemoryClass = 64;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     const Image level = drawPass(*mGame, 0);
@@ -181,6 +187,7 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
     EXPECT_FALSE(with[0] == without[0] && with[1] == without[1] && with[2] == without[2])
         << int(with[0]) << " " << int(with[1]) << " " << int(with[2]);
   }
+  platform->mMemoryClass = memoryClass;
 }
 
 // The photo is the level pass's picture, at any screen scale, and the caller's framebuffer,

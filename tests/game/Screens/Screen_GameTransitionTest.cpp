@@ -8,10 +8,13 @@
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenFixture.h"
 #include "ScreenTypes.h"
+#include "Text/TextManager.h"
+#include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {
 namespace {
@@ -165,6 +168,39 @@ TEST_F(CoverTest, TheSecondStorylineLoadsItsOwnLayout) {
               "<Widgets><Widget type=\"WT_LABEL\" id=\"7\" pos=\"0.5 0.5\" size=\"1 1\"/></Widgets>");
   push({Zelvo::ST_GameTransition});
   EXPECT_NE(cover()->mWidgetMgr->getWidget(7), nullptr);
+}
+
+// The cover is a loading screen, not an empty panel: each storyline's cover shows its own picture
+// and the loading caption, outlined and in the loading colour, at four fifths of the height.
+TEST_F(CoverTest, EachStorylinesCoverShowsItsPictureAndTheLoadingCaption) {
+  const struct {
+    int storyline;
+    const char* picture;
+  } cases[] = {{ZC::SL_ZELVO, "/Zelvo/Textures/hub_main_zelvo.png"}, {ZC::SL_VROON, "/Zelvo/Textures/hub_main_vroon.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.storyline);
+    Zelvo::GameSettings::currentStoryline = c.storyline;
+    push({Zelvo::ST_GameTransition});
+    Orvane::WidgetManager* widgets = cover()->mWidgetMgr;
+    bool pictured = false;
+    for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
+      const auto* label = w->mWidgetType == Orvane::WT_LABEL ? static_cast<Orvane::Widget_Label*>(w) : nullptr;
+      pictured = pictured || (label != nullptr && w->mVisible && label->mBGTexture &&
+                              label->mBGTexture->getFileName() == c.picture);
+    }
+    EXPECT_TRUE(pictured);
+    auto* caption = static_cast<Orvane::Widget_Label*>(widgets->getWidget(2));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->mText, Orvane::TextManager::getString("LOADING"));
+    EXPECT_EQ(caption->mFontName, "outlined");
+    EXPECT_EQ(caption->mTextColor.r, 34);
+    EXPECT_EQ(caption->mTextColor.g, 124);
+    EXPECT_EQ(caption->mTextColor.b, 158);
+    EXPECT_NEAR(caption->getWorldPosition().y, 0.8f * Orvane::ScreenCoord::sScreenSize.y, 1.0f);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
 }
 
 }  // namespace

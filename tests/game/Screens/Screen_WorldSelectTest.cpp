@@ -13,6 +13,8 @@
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_ScrollableSet.h"
+#include "Graphics/Sprite.h"
+#include "Graphics/SpriteAnimation.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
@@ -63,6 +65,11 @@ protected:
     loadShippedDatabase();
     std::vector<Orvane::Language> languages{Orvane::TextManager::mCurrentLanguage};
     Orvane::TextManager::loadScriptFromTSV("/Zelvo/Script/QS.txt", languages);
+    {
+      Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "Storyline, MainSkeleton", "LevelPackInfo",
+                                   "MainSkeleton <> '' AND Hidden = 0 AND IsLevelPack = 1");
+      while (row.next()) mShippedChapters.push_back(std::make_pair(row.getIntAtIndex(0), row.getStringAtIndex(1)));
+    }
     exec("DELETE FROM LevelPackInfo");
     exec("DELETE FROM LevelInfo");
     mPackIndex = GameSettings::currentLevelPackIndex;
@@ -86,7 +93,7 @@ protected:
   static void exec(const std::string& sql) {
     ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, sql)) << sql;
   }
-  static void addPack(const Pack& p) {
+  static void addPack(const Pack& p, const char* mainSkeleton = "zelvo_1") {
     const std::string id = std::to_string(p.id);
     exec(
         "INSERT INTO LevelPackInfo (ID, Storyline, PackName, Hidden, Unlocked, StarsRequired, SubtitleText,"
@@ -94,7 +101,7 @@ protected:
         id + ", " + std::to_string(p.storyline) + ", '" + p.name + "', " + std::to_string(p.hidden) + ", " +
         std::to_string(p.unlocked) + ", " + std::to_string(p.starsRequired) + ", '" + p.name +
         "_SUBTITLE', 'LP_LOCKED', '', " + std::to_string(p.isLevelPack) + ", " +
-        std::to_string(p.simulateUnlock) + ", 'zelvo_1')");
+        std::to_string(p.simulateUnlock) + ", '" + mainSkeleton + "')");
   }
   static void addLevel(int id, const char* pack, int stars, int timesPlayed) {
     const std::string n = std::to_string(id);
@@ -144,6 +151,8 @@ protected:
   unsigned int top() const { return Orvane::ScreenManager::peekTop()->mName; }
 
   std::vector<std::pair<unsigned int, Orvane::PropertyList> > mOpened;
+  // The shipped chapters' storylines and picture moves.
+  std::vector<std::pair<int, std::string> > mShippedChapters;
 
 private:
   int mPackIndex = -1;
@@ -468,7 +477,9 @@ TEST_F(WorldSelectTest, TheShownPageDrawsItsPacksSkeletonAtItsAnchor) {
     int pack;
     int r, g, b;
   };
-  const Case cases[] = {{"open pack", 0, 1, 250, 210, 30}, {"locked pack", 1, 2, 230, 220, 190}};
+  // The open pack shows the middle of its chapter's picture (the drain chapter's brown dirt), the locked
+  // one its cover.
+  const Case cases[] = {{"open pack", 0, 1, 120, 80, 43}, {"locked pack", 1, 2, 230, 220, 190}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameSettings::currentLevelPackIndex = c.current;
@@ -509,6 +520,40 @@ TEST_F(WorldSelectTest, PressingAPackDimsItsSkeletons) {
     ws->handleFocus(button, c.first);
     EXPECT_EQ(ws->mLockActors[1]->getSkeleton()->getColor(), c.second) << int(c.first);
     EXPECT_EQ(ws->mImageActors[1]->getSkeleton()->getColor(), c.second) << int(c.first);
+  }
+}
+
+// Every chapter the game ships shows its own picture: the move named by its MainSkeleton turns
+// the picture to that chapter's scene, and no two chapters' scenes look alike at their middle.
+TEST_F(WorldSelectTest, EachChapterShowsItsOwnPicture) {
+  const std::vector<std::pair<int, std::string> > chapters = mShippedChapters;
+  ASSERT_GE(chapters.size(), 8u);
+  std::vector<std::string> seen;
+  for (const auto& chapter : chapters) {
+    SCOPED_TRACE(chapter.second);
+    exec("DELETE FROM LevelPackInfo");
+    GameSettings::currentStoryline = chapter.first;
+    addPack({1, chapter.first, "LP_OPEN", false, true, 0, true, false}, chapter.second.c_str());
+    Screen_WorldSelect* ws = open();
+    ASSERT_NE(ws, nullptr);
+    run(0.2f);
+    Orvane::Skeleton* picture = ws->mImageActors[1]->getSkeleton();
+    ASSERT_NE(picture, nullptr);
+    Orvane::Sprite* emblem = picture->getSprite("emblem");
+    ASSERT_NE(emblem, nullptr);
+    ASSERT_TRUE(emblem->getCurrentAnimation());
+    EXPECT_EQ(emblem->getCurrentAnimation()->getName(), chapter.second);
+    const Orvane::Vector2 at = widget(ws, Screen_WorldSelect::W_Anchor + 1)->getWorldPosition();
+    const Image image = drawFrame();
+    std::string middle;
+    for (int dy = -12; dy <= 12; dy += 6)
+      for (int dx = -12; dx <= 12; dx += 6) {
+        const uint8_t* p = image.at(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+        for (int c = 0; c < 3; ++c) middle += char('a' + p[c] / 32);
+      }
+    for (const std::string& other : seen) EXPECT_NE(middle, other);
+    seen.push_back(middle);
+    close();
   }
 }
 

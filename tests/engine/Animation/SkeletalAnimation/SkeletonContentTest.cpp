@@ -2,6 +2,7 @@
 // tree over the generated atlas, played, and drawn into the headless context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "Animation/SkeletalAnimation/Skeleton.h"
@@ -18,11 +19,6 @@ using namespace Orvane;
 
 namespace {
 
-// The torso's shaded face: its gloss band at (15, 15), its body at (15, 22).
-const Color kTorsoGloss(139, 210, 151, 255);
-const Color kTorso(55, 165, 73, 255);
-const Color kHand(250, 210, 30, 255);
-
 class SkeletonContentTest : public TextureTest::TextureGLTest {
 protected:
   void SetUp() override {
@@ -38,6 +34,7 @@ protected:
     // The cached atlas names a texture of this test's context: it goes with it.
     mActor.reset();
     manager()->unloadTextureAtlas("/Zelvo/Textures/ui_atlas.imagelist");
+    manager()->unloadTextureAtlas("/Zelvo/Textures/characters_atlas.imagelist");
     manager()->memoryWarning(true);
     FileManager::getInstancePtr()->removeFileHandler(&mContent);
     TextureGLTest::TearDown();
@@ -92,20 +89,58 @@ TEST_F(SkeletonContentTest, ThePuppetLoadsWithItsListPropsAndEmitter) {
   EXPECT_TRUE(mActor->isCurrentAnimationMemberOfGroup("Idle")) << "a finished wave goes back to resting";
 }
 
+// Drawn alone, the torso and the glove each light pixels; where both would, the glove (the higher
+// local layer) is what shows; a tint reaches both.
 TEST_F(SkeletonContentTest, ThePuppetIsDrawnWithTheHandOverTheTorso) {
   ASSERT_TRUE(mActor->init(Vector2(20, 20), "", Vector2(0.25f, 0.25f), false));
-  ZelvoTest::Image image = drawn();
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, kTorsoGloss));
-  // The hand is a small outlined star whose left point lies on the torso's corner: there its ink,
-  // not the torso, shows; its middle beside the torso is the hand's yellow.
-  EXPECT_FALSE(ZelvoTest::pixelIs(image, 24, 22, kTorso)) << "the higher local layer covers the lower";
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 22, kTorso));
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 29, 24, kHand));
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 50, 50, Color(0, 0, 0, 255)));
+  Sprite* torso = mActor->getSkeleton()->getSprite("torso");
+  Sprite* hand = mActor->getSkeleton()->getSprite("hand");
+  ASSERT_NE(torso, nullptr);
+  ASSERT_NE(hand, nullptr);
+  const ZelvoTest::Image both = drawn();
+  hand->setVisible(false);
+  const ZelvoTest::Image torsoOnly = drawn();
+  hand->setVisible(true);
+  torso->setVisible(false);
+  const ZelvoTest::Image handOnly = drawn();
+  torso->setVisible(true);
+  auto lit = [](const ZelvoTest::Image& image, int x, int y) {
+    const uint8_t* p = image.at(x, y);
+    return p[0] + p[1] + p[2] > 90;
+  };
+  auto same = [](const ZelvoTest::Image& a, const ZelvoTest::Image& b, int x, int y) {
+    const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+    return std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 && std::abs(p[2] - q[2]) <= 2;
+  };
+  int torsoPixels = 0, handPixels = 0, overlap = 0;
+  for (int y = 0; y < both.height; ++y)
+    for (int x = 0; x < both.width; ++x) {
+      const bool t = lit(torsoOnly, x, y), h = lit(handOnly, x, y);
+      torsoPixels += t;
+      handPixels += h;
+      // Inside the glove, away from its soft rim, which blends with what lies under it.
+      const uint8_t* g = handOnly.at(x, y);
+      if (t && g[0] > 180 && g[1] > 180 && g[2] > 180 && !same(torsoOnly, handOnly, x, y)) {
+        ++overlap;
+        EXPECT_TRUE(same(both, handOnly, x, y)) << x << "," << y << ": the hand is drawn above the torso";
+      }
+    }
+  EXPECT_GT(torsoPixels, 40);
+  EXPECT_GT(handPixels, 20);
+  EXPECT_GT(overlap, 0) << "the glove lies partly over the torso";
+  EXPECT_TRUE(ZelvoTest::pixelIs(both, 50, 50, Color(0, 0, 0, 255)));
 
   mActor->setColor(Color(255, 0, 0, 255));
-  image = drawn();
-  EXPECT_TRUE(ZelvoTest::pixelIs(image, 15, 15, Color(139, 0, 0, 255))) << "tinted";
+  const ZelvoTest::Image tinted = drawn();
+  int reddened = 0, greenOrBlue = 0;
+  for (int y = 0; y < tinted.height; ++y)
+    for (int x = 0; x < tinted.width; ++x) {
+      const uint8_t* p = tinted.at(x, y);
+      reddened += p[0] > 60;
+      greenOrBlue += p[1] > 0 || p[2] > 0;
+    }
+  EXPECT_GT(reddened, 40) << "tinted";
+  EXPECT_EQ(greenOrBlue, 0) << "a red tint leaves only red";
 }
 
 }  // namespace
