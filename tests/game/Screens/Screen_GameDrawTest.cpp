@@ -169,12 +169,6 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
   ImageCompareOptions exact;
   exact.channelTolerance = 0;
   exact.allowedDifferentShare = 0.002;
-  // The star seeds twinkle a step further on every draw, so two level passes would differ by
-  // their lights alone; on a small device they stay dark, and only the actor could tell the
-  // passes apart.
-  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
-  const int memoryClass = platform->mMemoryClass;
-  platform->mMemoryClass = 64;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     const Image level = drawPass(*mGame, 0);
@@ -187,7 +181,6 @@ TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
     EXPECT_FALSE(with[0] == without[0] && with[1] == without[1] && with[2] == without[2])
         << int(with[0]) << " " << int(with[1]) << " " << int(with[2]);
   }
-  platform->mMemoryClass = memoryClass;
 }
 
 // The photo is the level pass's picture, at any screen scale, and the caller's framebuffer,
