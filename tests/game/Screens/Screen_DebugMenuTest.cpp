@@ -156,7 +156,7 @@ TEST_F(DebugMenuTest, TheVersionLabelShowsTheBuildAndTheDatabaseVersion) {
     const char* prepare;
     const char* text;
   } cases[] = {
-      {"shipped database", nullptr, "Build 7\nVersion: 1.0\nDB Version: 9"},
+      {"shipped database", nullptr, "Build 7\nVersion: 1.0\nDB Version: 10"},
       {"no version row", "DELETE FROM Settings WHERE Name = 'DatabaseVersion'",
        "Build 7\nVersion: 1.0\nDB Version: -1"},
   };
