@@ -470,12 +470,14 @@ TEST_F(WorldLevelTest, EveryShippedLevelLoadsCleanly) {
         EXPECT_TRUE(x >= 5 && x < 85) << image << " fluid " << fluid << " column " << x;
       }
     }
-    // A level's water may start frozen in its ice, or held in a balloon that its meta file fills.
+    // A level's water may start frozen in its ice, held in a balloon that its meta file fills, or
+    // come only from a touch spout that the player holds open.
     for (const auto& cell : world.mFrozenParticleCells) particles += cell.second;
     if (particles == 0) {
       std::ifstream meta(std::string(ZELVO_BUILD_CONTENT_DIR) + image.substr(0, image.size() - 4) + ".xml");
       const std::string text((std::istreambuf_iterator<char>(meta)), std::istreambuf_iterator<char>());
       if (text.find("\"InitialParticles\"") != std::string::npos) particles = 1;
+      if (text.find("/Zelvo/Objects/touch_spout.hs") != std::string::npos) particles = 1;
     }
     EXPECT_GT(particles, 0) << image;
   }

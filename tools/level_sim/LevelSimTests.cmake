@@ -35,7 +35,7 @@ set_tests_properties(level_sim.bomb PROPERTIES
   PASS_REGULAR_EXPRESSION "dug dirt=0 wood=0 rock=[1-9][0-9]* ice=0 algae=0 coal=0 portal=0 strokes=0")
 set(ZELVO_LEVEL_SIM_BAD_SCRIPTS "--tap 1,x" "--tap 1" "--tap ,2" "--tap 1,2@-1" "--tap 1,2@" "--bomb nan,1,2,3"
     "--stroke 1,2,3,4,0" "--stroke 1,2,3,4,2.5" "--stroke 1,2,3,4,5,6" "--heat 1,2" "--cool 1,2,-3"
-    "--heat 1,2,3x")
+    "--heat 1,2,3x" "--grid-width 79" "--grid-width 91" "--grid-width 8x")
 foreach(script ${ZELVO_LEVEL_SIM_BAD_SCRIPTS})
   string(MAKE_C_IDENTIFIER "${script}" id)
   add_test(NAME level_sim.refuses.script${id}
@@ -189,8 +189,9 @@ foreach(level ${ZELVO_LISTED_LEVELS})
 endforeach()
 # The hints of these levels show a way that earns every star the level offers: each of its three
 # seeds saved, none lost.
-set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-3 zelvo/1-4 zelvo/1-bonus1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1
-    vroon/v1-bonus2 vroon/v2-tutorial vroon/v2-1)
+set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-2 zelvo/2-3
+    zelvo/extras-1 secret/s-1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1 vroon/v1-bonus2 vroon/v2-tutorial
+    vroon/v2-1)
 foreach(level ${ZELVO_ALL_STAR_HINTS})
   string(REPLACE "/" "-" name ${level})
   set_tests_properties(level_sim.hints.${name} PROPERTIES

@@ -4,8 +4,10 @@
 
 #include "Fluids.h"
 #include "Grid.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/Grate.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "World.h"
 #include "ZC.h"
 
@@ -32,6 +34,12 @@ void ObjectMotion::watch(Zelvo::World& world) {
     if (!object->mPathPoints.empty()) mMovers.push_back(entry);
     if (object->mType == Zelvo::IOT_Grate) mGrates.push_back(entry);
     if (object->mGearIndex >= 0) mMotors.push_back(Watched{object, entry.last, object->mMotorRunning, 0});
+    if (object->mType == Zelvo::IOT_Spout &&
+        static_cast<const Zelvo::Spout*>(object)->mSpoutType == Zelvo::Spout::SPT_TouchSpout)
+      mTaps.push_back(Watched{object, entry.last, object->mIsOn, 0});
+    if (object->mType == Zelvo::IOT_FluidConverter)
+      mConverters.push_back(
+          Watched{object, entry.last, false, static_cast<const Zelvo::FluidConverter*>(object)->getCurrentFluid()});
   }
 }
 
@@ -52,6 +60,17 @@ void ObjectMotion::afterStep(Zelvo::World& world, long step) {
     if (w.object->mMotorRunning == w.moving) continue;
     w.moving = w.object->mMotorRunning;
     std::printf("step=%ld motor %s %s\n", step, w.object->getName(), w.moving ? "runs" : "halts");
+  }
+  for (Watched& w : mTaps) {
+    if (w.object->mIsOn == w.moving) continue;
+    w.moving = w.object->mIsOn;
+    std::printf("step=%ld spout %s %s\n", step, w.object->getName(), w.moving ? "pours" : "closes");
+  }
+  for (Watched& w : mConverters) {
+    const int fluid = static_cast<const Zelvo::FluidConverter*>(w.object)->getCurrentFluid();
+    if (fluid == w.water) continue;
+    w.water = fluid;
+    std::printf("step=%ld converter %s fluid=%d\n", step, w.object->getName(), fluid);
   }
   const Zelvo::Grid& grid = *world.mGrid;
   for (Watched& w : mMovers) {

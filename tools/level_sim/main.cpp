@@ -61,7 +61,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--png OUT] [--tap ...] [--stroke ...]\n"
+    "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--grid-width W] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
     "                 [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict]\n"
@@ -75,6 +75,8 @@ const char* const kUsage =
     "  --steps N   fixed steps to run (required)\n"
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
+    "  --grid-width W  the widest grid, 80 to 90 cells (default 90, a whole level image): a\n"
+    "              320x480 view's game runs 80, its image cropped by 5 columns on each side\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan,\n"
     "              collectible, water balloon or temperature ball as it comes: step=N KIND NAME\n"
@@ -89,7 +91,9 @@ const char* const kUsage =
     "              and each start and stop of an object with a path (\"step=N object NAME moves\",\n"
     "              \"step=N object NAME stops at=X,Y\", in cells) and the first particle a grate\n"
     "              stops (\"step=N grate NAME holds\"); a geared motor's starts and stops\n"
-    "              (\"step=N motor NAME runs\", \"halts\")\n"
+    "              (\"step=N motor NAME runs\", \"halts\"), a touch spout held open and let go\n"
+    "              (\"step=N spout NAME pours\", \"closes\") and each change of the fluid a\n"
+    "              converter hands its spout (\"step=N converter NAME fluid=F\", F a fluid type)\n"
     "  --requirements TEXT  the level's requirement text, as the level list gives it (for\n"
     "              example \"ducks:2 touches:3\"); both the world and the game state read it\n"
     "  --fire      after each line (and at the end) prints every fire ray and fire wall:\n"
@@ -190,6 +194,7 @@ struct Options {
   long steps = -1;
   int fps = 60;
   unsigned seed = 1;
+  int gridWidth = 90;
   std::string png;
   std::vector<ZelvoTools::ScriptItem> script;
   // Set when a script option was malformed: one line, no usage.
@@ -226,6 +231,14 @@ bool parse(int argc, char** argv, Options& o) {
       o.fps = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
       o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--grid-width") == 0 && hasValue) {
+      char* end = nullptr;
+      const long width = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end != 0 || width < 80 || width > 90) {
+        o.error = std::string("bad --grid-width '") + argv[i] + "': expected 80 to 90";
+        return false;
+      }
+      o.gridWidth = int(width);
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       o.png = argv[++i];
     } else if (std::strcmp(argv[i], "--requirements") == 0 && hasValue) {
@@ -541,7 +554,7 @@ int simulate(const Options& o) {
   std::srand(o.seed);
   int result = 0;
   {
-    Zelvo::World world(0.8f, 90);
+    Zelvo::World world(0.8f, o.gridWidth);
     std::string requirements = o.requirements;
     if (!requirements.empty()) world.setLevelRequirements(requirements);
     auto* count = new CountCalls();

@@ -450,15 +450,13 @@ Route::Status Route::_levelWon(std::string& detail) {
   if (mFrame - mStepStart > mLastHintFrame + kLevelRunOut) {
     detail = mCurrentLevel + " is not won " + std::to_string(mLastHintFrame + kLevelRunOut) +
              " frames after its hint strokes began";
-    // Hint strokes are world positions taken on a whole image; a cropped grid keeps the terrain
-    // there but places GridLocation objects by its own columns.
+    // A level image wider than the view's grid is cropped on both sides: its physics is not the
+    // whole image's, so a route found on the whole image may not win here.
     const Zelvo::World* world = game != nullptr ? game->mWorld : nullptr;
     if (world != nullptr && world->mGrid != nullptr && world->mGrid->mCellCountX < kWholeImageCells)
       detail += " (the grid is " + std::to_string(world->mGrid->mCellCountX) +
-                " cells wide, so objects placed by "
-                "GridLocation stand " +
-                std::to_string((kWholeImageCells - world->mGrid->mCellCountX) / 2) +
-                " cells right of where a whole image puts them)";
+                " cells wide: level_sim --grid-width " + std::to_string(world->mGrid->mCellCountX) +
+                " runs the level as this view does)";
     return Status::Failed;
   }
   return Status::Wait;
