@@ -34,6 +34,7 @@
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "PoolNeighbourBins.h"
+#include "RayParticleBins.h"
 #include "Utilities/PropertyList.h"
 #include "WorldEffectLists.h"
 #include "WorldSoundSlots.h"
@@ -1198,6 +1199,23 @@ public:
   enum PoolBeamSide { PBS_Open = 0, PBS_SameSide, PBS_Parted };
   PoolBeamSide _poolBeamBetween(int fluid, const Orvane::FluidParticleSet& set, unsigned a, unsigned b);
   static constexpr int kMaxRayRecheckPasses = 1000;
+
+  // ---- Particles along rays (WorldRays.cpp) ----
+  // Appends the keys (RayParticleBins) of the live particles that may lie within radius of the
+  // segment a-b, as RayParticleBins::nearSegment; the caller tests each. Within an object pass
+  // the bins made for one ray serve the next until an object that may move, make or remove
+  // particles has run; anywhere else they are made again for every call.
+  void particlesNearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune,
+                            bool ordered, std::vector<uint32_t>& out);
+  void _openRayBins();
+  void _staleRayBins();
+  void _closeRayBins();
+  // After its update (or preUpdate), whether the object can have left every particle where it was,
+  // so that bins made before it still hold.
+  static bool _leftParticlesAlone(const InteractiveObject* object, bool update);
+  RayParticleBins mRayBins;
+  bool mRayBinsOpen = false;
+  bool mRayBinsFresh = false;
   Orvane::SharedPtr<Orvane::MemberCallback<World> > mTemperatureRayReceiver;
 
   // ---- Fluid mixing (WorldMixing.cpp) ----

@@ -1,3 +1,4 @@
+#include "FluidCellLists.h"
 #include "Interactive/InteractiveObject.h"
 #include "World.h"
 
@@ -21,8 +22,12 @@ void World::_collideObjectWithFluids(InteractiveObject* object, std::vector<Part
   const Orvane::AABB box = *object->getColliedAABB();
   GridCell first, last;
   mFluids->getBoundaryFluidCellsForAABB(box, first, last);
+  if (!mFluids->mCellLists) return;
+  const FluidCellLists& lists = *mFluids->mCellLists;
   for (int y = first.y; y <= last.y; ++y) {
     for (int x = first.x; x <= last.x; ++x) {
+      // Most cells under an object hold nothing; their lists need not be copied out.
+      if (lists.count(x + y * lists.mWidth) == 0) continue;
       GridCell cell(x, y);
       // Our own copy: an object may change a particle's fluid or ask the fluids for another cell,
       // and either would change the list the fluids hand out.

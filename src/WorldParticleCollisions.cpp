@@ -55,6 +55,12 @@ void World::_contactStep(Orvane::BaseParticle& p, const Orvane::Vector2& a, cons
 
 void World::_resolveParticleCollisions() {
   if (!mFluids || !mCells || !mGrid) return;
+  // Nothing below changes the level's box, grid or cell array: read once, they stay in registers
+  // across the walk instead of being read again after every call it makes.
+  const Orvane::AABB bounds = mWorldBounds;
+  const Grid grid = *mGrid;
+  MaterialInfo* const cells = mCells->mArray;
+  const size_t width = size_t(mCells->mWidth);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
@@ -64,21 +70,22 @@ void World::_resolveParticleCollisions() {
       if (!p.mAlive) continue;
       const ParticleDescription d(f, i);
       const Orvane::Vector2 position = p.mPosition;
+      // Most particles are inside the level, and so somewhere: only the others need the tests
+      // for a particle that is nowhere and the exit rules.
+      const bool outside = !(position.x >= bounds.min.x && position.x <= bounds.max.x &&
+                             position.y >= bounds.min.y && position.y <= bounds.max.y);
       // Nothing downstream can place a particle that is nowhere: it leaves.
-      if (!finite(position)) {
+      if (outside && !finite(position)) {
         mFluids->removeParticle(d);
         continue;
       }
       const bool steam = f == ZC::FT_STEAM;
-      // Most particles are inside the level: only the others need the exit rules.
-      const bool outside = position.x > mWorldBounds.max.x || position.x < mWorldBounds.min.x ||
-                           position.y < mWorldBounds.min.y || position.y > mWorldBounds.max.y;
       if (steam)
         mFluids->removeParticle(d);
       else if (outside && _exitLevel(d, p))
         continue;
-      const GridCell c = mGrid->getCellForPos(position);
-      const MaterialInfo& info = _cell(c);
+      const GridCell c = grid.getCellForPos(position);
+      const MaterialInfo& info = cells[size_t(c.x) + size_t(c.y) * width];
       if (info.material == ZC::MT_ALGAE) {
         _touchAlgae(d, c, position);
         continue;

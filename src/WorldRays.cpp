@@ -2,6 +2,7 @@
 // crossings after the object pass, their terms of the element counts, and matter beams parting
 // the pools of the pool search. Mirrors and stoppers need nothing of the world beyond their rows.
 #include "GameState.h"
+#include "Interactive/FireRay.h"
 #include "Interactive/TemperatureRay.h"
 #include "Utilities/Logger.h"
 #include "World.h"
@@ -103,6 +104,44 @@ World::PoolBeamSide World::_poolBeamBetween(int fluid, const Orvane::FluidPartic
   if (raycast(to, edge, 0.0f, noFilter, noIgnored, back, false) && back.distance < kOnBeam)
     mFluids->removeParticle(ParticleDescription{fluid, int(b)});
   return PBS_Parted;
+}
+
+void World::particlesNearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune,
+                                 bool ordered, std::vector<uint32_t>& out) {
+  if (!mFluids) return;
+  if (!mRayBinsOpen || !mRayBinsFresh) {
+    mRayBins.build(*mFluids, mWorldBounds.min, mWorldBounds.max);
+    mRayBinsFresh = mRayBinsOpen;
+  }
+  mRayBins.nearSegment(a, b, radius, prune, ordered, out);
+}
+
+void World::_openRayBins() {
+  mRayBinsOpen = true;
+  mRayBinsFresh = false;
+}
+
+void World::_staleRayBins() {
+  mRayBinsFresh = false;
+}
+
+void World::_closeRayBins() {
+  mRayBinsOpen = false;
+  mRayBinsFresh = false;
+}
+
+// Rays only look at particles, unless a fire ray's jet changed what it took or a beam met an object
+// that may let particles go. A fire ray's frame work and a temperature ray's crossing test touch
+// none. Any other object may.
+bool World::_leftParticlesAlone(const InteractiveObject* object, bool update) {
+  switch (object->mType) {
+    case IOT_FireRay:
+      return !update || !static_cast<const FireRay*>(object)->mChangedFluids;
+    case IOT_TemperatureRay:
+      return update || !static_cast<const TemperatureRay*>(object)->mMetObjects;
+    default:
+      return false;
+  }
 }
 
 }  // namespace Zelvo

@@ -33,7 +33,12 @@ void World::preUpdate(float dt) {
   if (mVisBlockDirty)
     for (size_t i = 0; i < mVisBlockDirty->size(); ++i) (*mVisBlockDirty)[i] = 0;
   _handleTouchEvents();
-  for (InteractiveObject* object : mObjects) object->preUpdate(dt);
+  _openRayBins();
+  for (InteractiveObject* object : mObjects) {
+    object->preUpdate(dt);
+    if (!_leftParticlesAlone(object, false)) _staleRayBins();
+  }
+  _closeRayBins();
 }
 
 void World::update(float dt) {
@@ -78,13 +83,17 @@ void World::postUpdate(float dt) {
 void World::_updateObjects(float dt, std::vector<size_t>& flagged) {
   flagged.clear();
   bool crossingsChanged = false;
+  // The rays of the pass share one binning of the particles while nothing between them moves any.
+  _openRayBins();
   for (size_t i = 0; i < mObjects.size(); ++i) {
     InteractiveObject* object = mObjects[i];
     object->update(dt);
+    if (!_leftParticlesAlone(object, true)) _staleRayBins();
     if (object->mFlaggedForRemoval) flagged.push_back(i);
     if (!crossingsChanged && object->mType == IOT_TemperatureRay)
       crossingsChanged = static_cast<TemperatureRay*>(object)->worldRecheckForCorruptions();
   }
+  _closeRayBins();
   if (crossingsChanged) _recheckRayCrossings();
 }
 

@@ -29,8 +29,13 @@ void World::_burnOutAlgae() {
 
 void World::_burnWood() {
   if (!mCells) return;
-  for (auto& entry : mBurningCells)
-    if (_inGrid(entry.first)) _burnWoodCell(entry.first, _cell(entry.first));
+  for (auto& entry : mBurningCells) {
+    if (!_inGrid(entry.first)) continue;
+    MaterialInfo& info = _cell(entry.first);
+    // Wood that was never lit nor charred has nothing to do; most of a level's wood is such.
+    if (!info.charred && info.burnAmount == 0) continue;
+    _burnWoodCell(entry.first, info);
+  }
 }
 
 // Lit wood chars at once, glows a while, spreads the fire once as it passes a threshold that its

@@ -9,6 +9,7 @@
 #include "Math/VectorTools.h"
 #include "ObjectHelpers.h"
 #include "ParticleDescription.h"
+#include "RayParticleBins.h"
 #include "StarSeed.h"
 #include "Utilities/Logger.h"
 #include "World.h"
@@ -326,39 +327,57 @@ void FireRay::_checkMaterial() {
 }
 
 void FireRay::_checkFluids() {
+  mChangedFluids = false;
   if (!mFluids) return;
   _moveWithParent();
   JetReach jet(mRayStart, mRayDirection, mFireReach);
-  jet.setLength(float(mUnitCount) * mUnitSpacing);
+  const float length = float(mUnitCount) * mUnitSpacing;
+  jet.setLength(length);
+  // The jet only ever shortens below, so what it can reach lies near it as it stands. The
+  // candidates come in the order of a walk over every fluid's slots, which decides between
+  // particles at the same distance.
+  mNearby.clear();
+  const float unit = mRayDirection.x * mRayDirection.x + mRayDirection.y * mRayDirection.y;
+  const bool trueDistance = mUnitCount == 0 || std::fabs(unit - 1.0f) < 1e-3f;
+  if (mWorld && mWorld->mFluids == mFluids)
+    mWorld->particlesNearSegment(mRayStart, mRayStart + mRayDirection * length, mFireReach, trueDistance, true,
+                                 mNearby);
+  else
+    RayParticleBins::everyLive(*mFluids, mNearby);
   bool taken = false;
   float best = 0;
   ParticleDescription chosen;
-  for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
-    if (fluid > 0 && mUnitCount == 0) break;
-    const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
-    // A fluid with nothing live has nothing in reach; its slots need no walk.
-    if (!set || set->mLiveCount <= 0) continue;
-    const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
-    const Orvane::FluidParticle* const slots = set->mParticles.data();
-    for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = slots[i];
-      if (!p.mAlive || !jet.reaches(p.mPosition)) continue;
-      const Orvane::Vector2 offset = p.mPosition - mRayStart;
-      const float q = ObjectHelpers::approximateSqrt(offset.x * offset.x + offset.y * offset.y);
-      if (taken && !(q < best)) continue;
-      taken = true;
-      best = q;
-      chosen = ParticleDescription(fluid, i);
-      _cutUnits(_wholeUnits(std::max(0.0f, q - mFireReach) / mUnitSpacing));
-      mBlocked = true;
-      jet.setLength(float(mUnitCount) * mUnitSpacing);
+  int scanning = -1;
+  const Orvane::FluidParticleSet* set = nullptr;
+  for (const uint32_t key : mNearby) {
+    const int fluid = RayParticleBins::fluidOf(key);
+    // Once the jet is gone, the scan ends before the next fluid.
+    if (fluid != scanning) {
+      if (fluid > 0 && mUnitCount == 0) break;
+      scanning = fluid;
+      set = mFluids->getParticlesForFluid(fluid);
     }
+    const int i = RayParticleBins::slotOf(key);
+    if (!set || size_t(i) >= set->mParticles.size()) continue;
+    const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+    if (!p.mAlive || !jet.reaches(p.mPosition)) continue;
+    const Orvane::Vector2 offset = p.mPosition - mRayStart;
+    const float q = ObjectHelpers::approximateSqrt(offset.x * offset.x + offset.y * offset.y);
+    if (taken && !(q < best)) continue;
+    taken = true;
+    best = q;
+    chosen = ParticleDescription(fluid, i);
+    _cutUnits(_wholeUnits(std::max(0.0f, q - mFireReach) / mUnitSpacing));
+    mBlocked = true;
+    jet.setLength(float(mUnitCount) * mUnitSpacing);
   }
   if (!taken || !mWorld) return;
   if (chosen.fluid == ZC::FT_WATER || chosen.fluid == ZC::FT_OIL) {
+    mChangedFluids = true;
     mWorld->changePoolTemperature(chosen, World::TC_Heat, ZC::POOL_H_SCALE_GENEROUS, false);
     ObjectHelpers::playGroupSound(chosen.fluid == ZC::FT_WATER ? kBoilSound : kIgniteSound);
   } else if (chosen.fluid == ZC::FT_TOXICWATER) {
+    mChangedFluids = true;
     mWorld->explodePool(chosen, ZC::POOL_H_SCALE_GENEROUS);
   }
 }

@@ -6,6 +6,7 @@
 // impact sprite and only points at the fluids and the star seed it found.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "FlameFrames.h"
@@ -91,6 +92,8 @@ public:
   float mUnitSpacing = 1;
   // Copied from the platform when the ray is made.
   bool mLowMemory;
+  // Set by the last fluid check when it boiled, lit or exploded what it took.
+  bool mChangedFluids = false;
 
 private:
   // The whole units of a non-negative count, limited before it becomes an int.
@@ -107,6 +110,8 @@ private:
   void _playWantedAnimation();
   void _igniteSide(bool hit, int material, const GridCell& cell, int unit, int wanted);
 
+  // The fluid check's candidates, kept so that a steady step allocates nothing.
+  std::vector<uint32_t> mNearby;
   Orvane::SharedPtr<Orvane::Callback> mRaycastFilter;
   Orvane::SharedPtr<Orvane::Callback> mImpactReceiver;
 };

@@ -10,6 +10,7 @@
 #include "Math/VectorTools.h"
 #include "Mirror.h"
 #include "ObjectHelpers.h"
+#include "RayParticleBins.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "WaterBalloon.h"
@@ -170,6 +171,7 @@ void TemperatureRay::preUpdate(float dt) {
     mIsOn = mTimers[size_t(mTimerIndex)].on;
   if (mCooldown > 0) mCooldown -= dt;
   mCorruptedThisFrame = false;
+  mMetObjects = false;
   if (mIsOn) _traceBeam(dt);
 }
 
@@ -227,10 +229,12 @@ bool TemperatureRay::_actOnHit(InteractiveObject* object, const Orvane::Vector2&
   if (!object) return false;
   switch (object->mType) {
     case IOT_Bomb:
+      mMetObjects = true;
       static_cast<Bomb*>(object)->setToExplode(false);
       mFirePending = true;
       return false;
     case IOT_WaterBalloon: {
+      mMetObjects = true;
       auto* balloon = static_cast<WaterBalloon*>(object);
       balloon->hitByTemperatureRay(mTemperatureType);
       if (mTemperatureType == TT_Turf) mFirePending = true;
@@ -279,23 +283,31 @@ bool TemperatureRay::_stopAtParticles() {
   const Orvane::Vector2 across(-u.y, u.x);
   const Orvane::Vector2 low(std::min(a.x, b.x) - mRadius, std::min(a.y, b.y) - mRadius);
   const Orvane::Vector2 high(std::max(a.x, b.x) + mRadius, std::max(a.y, b.y) + mRadius);
+  mNearby.clear();
+  if (mWorld && mWorld->mFluids == mFluids)
+    mWorld->particlesNearSegment(a, b, mRadius, length > kTinyLength, false, mNearby);
+  else
+    RayParticleBins::everyLive(*mFluids, mNearby);
   float best = -1.0f;
-  for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
-    if (fluid == ZC::FT_STEAM && mTemperatureType == TT_Hot && !mCorruptedThisFrame) continue;
-    const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(fluid);
-    if (!set || set->mLiveCount <= 0) continue;
-    const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
-      const Orvane::Vector2& x = p.mPosition;
-      if (!p.mAlive || x.x < low.x || x.x > high.x || x.y < low.y || x.y > high.y) continue;
-      float t = 0;
-      if (std::fabs(Orvane::VectorTools::distToLineSegment(a, b, u, across, length, x, t)) > mRadius)
-        continue;
-      const float q = ObjectHelpers::approximateSqrt((x - mTraceStart).lengthSquared());
-      if (best >= 0 && !(q < best)) continue;
-      best = q;
+  int fluid = -1;
+  const Orvane::FluidParticleSet* set = nullptr;
+  for (const uint32_t key : mNearby) {
+    if (RayParticleBins::fluidOf(key) != fluid) {
+      fluid = RayParticleBins::fluidOf(key);
+      set = mFluids->getParticlesForFluid(fluid);
     }
+    if (fluid == ZC::FT_STEAM && mTemperatureType == TT_Hot && !mCorruptedThisFrame) continue;
+    const int i = RayParticleBins::slotOf(key);
+    if (!set || size_t(i) >= set->mParticles.size()) continue;
+    const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+    const Orvane::Vector2& x = p.mPosition;
+    if (!p.mAlive || x.x < low.x || x.x > high.x || x.y < low.y || x.y > high.y) continue;
+    float t = 0;
+    // Not within reach unless the distance says so: a particle that is nowhere stops nothing.
+    if (!(std::fabs(Orvane::VectorTools::distToLineSegment(a, b, u, across, length, x, t)) <= mRadius)) continue;
+    const float q = ObjectHelpers::approximateSqrt((x - mTraceStart).lengthSquared());
+    if (best >= 0 && !(q < best)) continue;
+    best = q;
   }
   if (best < 0) return false;
   mBeamPoints.back() = mTraceStart + u * std::max(0.0f, best - mRadius);

@@ -8,6 +8,7 @@
 // The drawing of the beam, the matter bar and the fluid response live in TemperatureRayDraw.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,10 @@ public:
   int mButtonIndex = -1;
   int mRayIndex = -1;
   bool mFirePending = false;
+  // Set by the last beam trace when it met a bomb or a balloon, which may let particles go.
+  bool mMetObjects = false;
+  // The particle scan's candidates, kept so that a steady frame allocates nothing.
+  std::vector<uint32_t> mNearby;
   std::vector<Orvane::Vector2> mMatterOutline;
   bool mReflected = false;
   float mPushStrength = 20.0f;

@@ -231,8 +231,12 @@ public:
   bool mLevelFailed;
   // Set once the screen has started to leave; cleared when it is on top again.
   bool mLeaving;
-  // The fingers the world has had a down for.
-  std::vector<int> mWorldFingers;
+  // The fingers the world has had a down for, each with the view point it last had from it.
+  struct WorldFinger {
+    int id;
+    Orvane::Vector2 at;
+  };
+  std::vector<WorldFinger> mWorldFingers;
 
   // Camera. The world holds a pointer to mCameraPosition.
   Orvane::Camera* mCamera;
@@ -466,8 +470,8 @@ protected:
   void _setTitleTexts(bool baseNameForNull);
   void _resetChallengeBanner();
   void _deliverFingers(Orvane::Widget_FingerCatcher* catcher);
-  bool _worldHasFinger(int finger) const;
-  void _giveWorldDown(int finger, const Orvane::Vector2& position);
+  WorldFinger* _worldFinger(int finger);
+  void _giveWorldDown(int finger, const Orvane::Vector2& from, const Orvane::Vector2& to);
   Orvane::Vector2 _screenToWorld(const Orvane::Vector2& screen) const;
 
   // The camera and its slider.

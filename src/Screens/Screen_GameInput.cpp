@@ -8,17 +8,50 @@
 
 namespace Zelvo {
 
-bool Screen_Game::_worldHasFinger(int finger) const {
-  return std::find(mWorldFingers.begin(), mWorldFingers.end(), finger) != mWorldFingers.end();
+Screen_Game::WorldFinger* Screen_Game::_worldFinger(int finger) {
+  for (WorldFinger& known : mWorldFingers)
+    if (known.id == finger) return &known;
+  return nullptr;
 }
 
-void Screen_Game::_giveWorldDown(int finger, const Orvane::Vector2& position) {
-  mWorld->handleTouchDown(finger, position);
-  if (!_worldHasFinger(finger)) mWorldFingers.push_back(finger);
+// View points in; a finger that travelled between going down and being routed digs that way too.
+void Screen_Game::_giveWorldDown(int finger, const Orvane::Vector2& from, const Orvane::Vector2& to) {
+  mWorld->handleTouchDown(finger, _screenToWorld(from));
+  if (!(to == from)) mWorld->handleTouchMoved(finger, _screenToWorld(to), _screenToWorld(from));
+  if (WorldFinger* known = _worldFinger(finger))
+    known->at = to;
+  else
+    mWorldFingers.push_back(WorldFinger{finger, to});
 }
 
+// The manager keeps only a finger's latest point per frame, so a stroke's moves reach the world
+// as one segment per frame; the first (from the down point) and the last (to the lift point) are
+// dug as well, however few frames a fast stroke spans.
 void Screen_Game::_deliverFingers(Orvane::Widget_FingerCatcher* catcher) {
   if (mWorld == nullptr) return;
+  // Lifts first: a finger id lifted and put down again within the frame ends its old stroke
+  // before the new one starts (its lift point is gone then, so its last segment is not dug).
+  const std::vector<int> lost(catcher->mLostFingers.begin(), catcher->mLostFingers.end());
+  for (int id : lost) {
+    const Orvane::Vector2 lift = catcher->getLostFingerPosition(id);
+    WorldFinger* known = _worldFinger(id);
+    // A tap that came and went within one frame still digs where it landed, unless it only
+    // hurried a scripted camera move along.
+    if (known == nullptr && mCameraController->isAnimating()) {
+      catcher->lostFingerHandled(id);
+      continue;
+    }
+    if (known == nullptr) {
+      _giveWorldDown(id, catcher->getFingerStartPosition(id), lift);
+    } else if (!(known->at == lift) && catcher->mCaughtFingers.count(id) == 0) {
+      mWorld->handleTouchMoved(id, _screenToWorld(lift), _screenToWorld(known->at));
+    }
+    mWorld->handleTouchUp(id, _screenToWorld(lift));
+    mWorldFingers.erase(std::remove_if(mWorldFingers.begin(), mWorldFingers.end(),
+                                       [id](const WorldFinger& f) { return f.id == id; }),
+                        mWorldFingers.end());
+    catcher->lostFingerHandled(id);
+  }
   for (const auto& entry : catcher->mCaughtFingers) {
     if (mCameraController->isAnimating()) {
       // A touch hurries a scripted move along instead of digging.
@@ -27,27 +60,17 @@ void Screen_Game::_deliverFingers(Orvane::Widget_FingerCatcher* catcher) {
     }
     const Orvane::FingerInfo* finger = entry.second.finger;
     if (finger == nullptr) continue;
-    const Orvane::Vector2 position = _screenToWorld(finger->position);
+    WorldFinger* known = _worldFinger(entry.first);
     // A finger the world has not seen go down starts there, whatever the catcher's count says.
-    if (entry.second.age == 0 || !_worldHasFinger(entry.first))
-      _giveWorldDown(entry.first, position);
-    else
-      mWorld->handleTouchMoved(entry.first, position, _screenToWorld(finger->previousPosition));
-  }
-  const std::vector<int> lost(catcher->mLostFingers.begin(), catcher->mLostFingers.end());
-  for (int id : lost) {
-    const Orvane::Vector2 position = _screenToWorld(catcher->getLostFingerPosition(id));
-    const bool seen = _worldHasFinger(id);
-    // A tap that came and went within one frame still digs where it landed, unless it only
-    // hurried a scripted camera move along.
-    if (!seen && mCameraController->isAnimating()) {
-      catcher->lostFingerHandled(id);
+    if (entry.second.age == 0 || known == nullptr) {
+      const Orvane::Vector2 start =
+          entry.second.age == 0 ? catcher->getFingerStartPosition(entry.first) : finger->position;
+      _giveWorldDown(entry.first, start, finger->position);
       continue;
     }
-    if (!seen) _giveWorldDown(id, position);
-    mWorld->handleTouchUp(id, position);
-    mWorldFingers.erase(std::remove(mWorldFingers.begin(), mWorldFingers.end(), id), mWorldFingers.end());
-    catcher->lostFingerHandled(id);
+    mWorld->handleTouchMoved(entry.first, _screenToWorld(finger->position),
+                             _screenToWorld(finger->previousPosition));
+    known->at = finger->position;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
+#include "ScreenManagement/ScreenManager.h"
 #include "ScreenSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Game.h"

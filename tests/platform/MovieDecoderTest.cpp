@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "FrameBlocks.h"
+#include "TemporaryFolder.h"
+#include "TestPaths.h"
 #include "movie/MovieDecoder.h"
 
 namespace {
@@ -103,6 +105,46 @@ TEST(MovieModuleAloneTest, TheModuleBesideTheExecutableOpensAtTheFirstMovieAndDe
   EXPECT_EQ(second.width(), decoder.width());
   EXPECT_FALSE(second.open(std::string(ZELVO_TEST_DATA_DIR) + "/../CMakeLists.txt"));
   EXPECT_EQ(second.error(), "not a readable MP4 movie");
+}
+
+// MP4 headers leave an MPEG-4 picture's size to the picture: opening decodes the first one, which
+// then shows at the first advance, and one wider than the largest side is refused.
+TEST(MovieDecoderTest, TheFirstPictureGivesTheSizeAndTooLargeAPictureIsRefused) {
+  ZelvoTest::TemporaryFolder temporary("movie-sizes");
+  ASSERT_TRUE(temporary.made());
+  const struct {
+    const char* size;
+    int width, height;
+    const char* error;  // null: plays
+  } cases[] = {
+      {"2048x16", 2048, 16, nullptr},
+      {"16x2048", 16, 2048, nullptr},
+      {"2064x16", 0, 0, "picture of 2064x16 pixels"},
+      {"16x2064", 0, 0, "picture of 16x2064 pixels"},
+      // More pixels than the decoder may allocate: no picture is made at all.
+      {"4096x2064", 0, 0, "no picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string path = temporary.path() + "/" + c.size + ".mp4";
+    ASSERT_EQ(std::system((std::string(ZELVO_MOVIEGEN) + " --out " + path +
+                           " --seconds 0.3 --no-audio --size " + c.size + " >/dev/null")
+                              .c_str()),
+              0);
+    MovieDecoder decoder;
+    if (c.error != nullptr) {
+      EXPECT_FALSE(decoder.open(path));
+      EXPECT_EQ(decoder.error(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(decoder.open(path)) << decoder.error();
+    EXPECT_EQ(decoder.width(), c.width);
+    EXPECT_EQ(decoder.height(), c.height);
+    EXPECT_EQ(decoder.rgba(), nullptr) << "nothing shows before the first advance";
+    ASSERT_TRUE(decoder.advanceTo(0));
+    ASSERT_NE(decoder.rgba(), nullptr);
+    EXPECT_DOUBLE_EQ(decoder.frameTime(), 0.0);
+  }
 }
 
 // The shipped cut-scenes are scenes, not test pictures: a title on the evening sky first, then

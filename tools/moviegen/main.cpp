@@ -199,8 +199,9 @@ bool encode(const Settings& settings) {
   return ok;
 }
 
+// Above the player's largest side too, so that its refusal can be tried.
 bool parseSize(const char* text, int& width, int& height) {
-  return ZelvoTools::readSize(text, 16, 2048, width, height) && width % 2 == 0 && height % 2 == 0;
+  return ZelvoTools::readSize(text, 16, 4096, width, height) && width % 2 == 0 && height % 2 == 0;
 }
 
 int encodeContent(const std::string& dir) {
@@ -254,7 +255,7 @@ int main(int argc, char** argv) {
       ok = ZelvoTools::readNumber(argv[++i], settings.toneHz);
     } else if (arg == "--size" && hasValue) {
       if (!parseSize(argv[++i], settings.width, settings.height)) {
-        std::fprintf(stderr, "moviegen: --size wants even WxH from 16 to 2048\n");
+        std::fprintf(stderr, "moviegen: --size wants even WxH from 16 to 4096\n");
         return 2;
       }
     } else if (arg == "--no-audio") {

@@ -41,9 +41,20 @@ if(NOT ZELVO_SANITIZE)
   add_test(NAME playthrough.new-player
     COMMAND zelvo_playthrough --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-new-player)
   set_tests_properties(playthrough.new-player PROPERTIES TIMEOUT 900 COST 200)
-  # `zelvo_playthrough --xvfb --levels 2 --no-menus` walks the first two levels in a real window
-  # with the X server's own mouse; it passes run alone but under ctest its first click has been
-  # lost, so it is no entry until that is understood.
+  # The same minutes with frames as a loaded machine's window gets them: uneven, many longer
+  # than the game steps at once; the won level must still end on its results and lead on.
+  add_test(NAME playthrough.uneven-clock
+    COMMAND zelvo_playthrough --uneven-clock --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-uneven)
+  set_tests_properties(playthrough.uneven-clock PROPERTIES TIMEOUT 600 COST 60
+    PASS_REGULAR_EXPRESSION "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png"
+    FAIL_REGULAR_EXPRESSION "FAIL frame")
+  # The first minutes of the route in a real window on an X server of its own, clicked and
+  # dragged with the server's mouse: the menus, the first level won, its results and Next.
+  add_test(NAME playthrough.xvfb
+    COMMAND zelvo_playthrough --xvfb --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-xvfb)
+  set_tests_properties(playthrough.xvfb PROPERTIES TIMEOUT 600 COST 100
+    PASS_REGULAR_EXPRESSION "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png"
+    FAIL_REGULAR_EXPRESSION "FAIL frame")
 endif()
 # One level, then the pause menu, the settings, the galleries, the level select, a link, and
 # Quit with its Yes, which must end the game.

@@ -617,6 +617,7 @@ void Route::_clickAt(int pixelX, int pixelY) {
 void Route::_back() {
   if (mOptions.realMouse) {
     mXMouse.escape();
+    _awaitWindowEvent(SDL_KEYUP);
     return;
   }
   SDL_Event event{};
@@ -707,8 +708,15 @@ void Route::_mouseEvent(unsigned int type, int x, int y) {
     // The window's place on the X screen: without a window manager it stays where it opened.
     int left = 0, top = 0;
     SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &left, &top);
+    const bool moves = !mXPointerKnown || left + x != mXPointerX || top + y != mXPointerY;
     mXMouse.moveTo(left + x, top + y);
+    mXPointerKnown = true;
+    mXPointerX = left + x;
+    mXPointerY = top + y;
     if (type != SDL_MOUSEMOTION) mXMouse.button(type == SDL_MOUSEBUTTONDOWN);
+    // The server's event reaches the window in its own time; the walk waits for it, so that the
+    // game reads it in the next frame, as a scripted event would be.
+    if (type != SDL_MOUSEMOTION || moves) _awaitWindowEvent(type);
     mButtonHeld = type == SDL_MOUSEBUTTONDOWN || (type == SDL_MOUSEMOTION && mButtonHeld);
     mMouseX = x;
     mMouseY = y;
@@ -737,6 +745,45 @@ void Route::_mouseEvent(unsigned int type, int x, int y) {
   _push(event);
 }
 
+// Until SDL's queue holds an event of this type (the server has sent it to the window): false,
+// with a fault, when none comes within a few seconds.
+bool Route::_awaitWindowEvent(unsigned int type) {
+  for (int waited = 0; waited < kWindowEventWaitMs; ++waited) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, type, type) > 0) return true;
+    SDL_Delay(1);
+  }
+  _fault("the X server's mouse event " + std::to_string(type) + " did not reach the window");
+  return false;
+}
+
+// The pointer comes into the window long before the first click: entering it gives the window
+// the focus (no window manager), and the game hears that it became active. A window not yet
+// mapped hears nothing, so the pointer goes in again until the window has it.
+void Route::_bringPointerIn(ZelvoPlatform::EAGLView& view) {
+  const int x = view.boundsWidth() / 2, y = view.boundsHeight() / 2;
+  for (int tries = 0; tries < kWindowEventWaitMs / 10; ++tries) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &left, &top);
+    mXMouse.moveTo(left + x + tries % 2, top + y);
+    for (int waited = 0; waited < 10; ++waited) {
+      SDL_PumpEvents();
+      SDL_Event event;
+      if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+        mXPointerKnown = true;
+        mXPointerX = left + x + tries % 2;
+        mXPointerY = top + y;
+        mMouseX = x + tries % 2;
+        mMouseY = y;
+        return;
+      }
+      SDL_Delay(1);
+    }
+  }
+  _fault("the window never saw the X server's pointer");
+}
+
 // ---- the frame ------------------------------------------------------------------------------------
 
 bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
@@ -745,8 +792,7 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
   if (mStopped) return false;
   // The pointer comes into the window long before the first click: entering it gives the window
   // the focus (no window manager), and the game hears that it became active.
-  if (mOptions.realMouse && frame == 1)
-    _mouseEvent(SDL_MOUSEMOTION, view.boundsWidth() / 2, view.boundsHeight() / 2);
+  if (mOptions.realMouse && frame == 1) _bringPointerIn(view);
   _runChecks(view);
   _deliverMouse();
   _followTutorials();

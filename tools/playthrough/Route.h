@@ -103,6 +103,10 @@ private:
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
   void _deliverMouse();
+  // A real-mouse run's: the X server's events reach the window before the next frame.
+  bool _awaitWindowEvent(unsigned int type);
+  void _bringPointerIn(ZelvoPlatform::EAGLView& view);
+  static constexpr int kWindowEventWaitMs = 5000;
   Orvane::Vector2 _viewPoint(const Mouse& mouse) const;
 
   Status _reached(unsigned int screen, int settleFrames);
@@ -145,6 +149,8 @@ private:
   std::string mWalkedPack;
   int mWalkedPackId = 0;
   XMouse mXMouse;  // a real-mouse run's
+  bool mXPointerKnown = false;  // where the walk last put the X pointer, in screen pixels
+  int mXPointerX = 0, mXPointerY = 0;
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;
 };

@@ -20,7 +20,7 @@ namespace {
 const char* const kUsage =
     "usage: zelvo_playthrough [--out DIR] [--data-dir DIR] [--content DIR] [--size WxH]\n"
     "                         [--keep-going] [--levels N] [--verbose] [--shot-after-dig FILE]\n"
-    "                         [--pack NAME] [--no-menus] [--editor] [--xvfb]\n"
+    "                         [--pack NAME] [--no-menus] [--editor] [--xvfb] [--uneven-clock]\n"
     "\n"
     "Starts the game as the shell does, headless at scale 1, on a fresh data folder (a new\n"
     "temporary one unless --data-dir names an empty one), and walks the player's route with a\n"
@@ -56,7 +56,9 @@ const char* const kUsage =
     "lists for the pack must be won on the walk.\n"
     "--no-menus ends the walk when the levels end.\n"
     "--editor starts the game as `zelvo --editor` does and opens a level in the level editor.\n"
-    "--xvfb runs in a real window on an X server of its own and clicks with the server's mouse.\n";
+    "--xvfb runs in a real window on an X server of its own and clicks with the server's mouse.\n"
+    "--uneven-clock gives the frames uneven lengths in a fixed cycle, many longer than the game\n"
+    "steps at once, as a window on a loaded machine gets them.\n";
 
 bool isEmptyOrMissing(const std::string& dir) {
   struct stat info {};
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
       game.headless = false;
       // Frames as the headless walk steps them: the hint strokes' timing is the recorded one.
       game.steppedClock = true;
+    } else if (arg == "--uneven-clock") {
+      game.unevenClock = true;
     } else if (arg == "--shot-after-dig" && hasValue) {
       route.shotAfterDig = argv[++i];
     } else {
@@ -151,6 +155,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("display: %s\n", xvfb.name().c_str());
+    // A test run's environment asks for SDL's window-less driver and surfaceless GL; this run's
+    // window is a real one on the server just started.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("EGL_PLATFORM");
   }
   // The walk's mouse puts its events on SDL's queue, which the shell reads as a window's.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {

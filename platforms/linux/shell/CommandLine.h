@@ -28,6 +28,9 @@ struct Options {
   // A window's frames stepped by the headless run's clock, one fixed step each, not by the time
   // they take (tools that must repeat a run; no command-line option).
   bool steppedClock = false;
+  // With the stepped clock: frames of uneven length, many longer than the frame loop takes in
+  // one step, in a fixed cycle, as a window on a loaded machine gets them (no command-line option).
+  bool unevenClock = false;
 };
 
 constexpr int kDefaultHeadlessFrames = 60;

@@ -24,4 +24,11 @@ void MonotonicClock::sleepUntil(uint64_t ticks) {
   }
 }
 
+void UnevenClock::sleepUntil(uint64_t ticks) {
+  static const double kOvershoot[] = {0, 0.004, 1.0 / 30, 0.1, 0, 0.25, 1.0 / 60, 0.07, 0.5, 0.01, 0.04};
+  ManualClock::sleepUntil(ticks);
+  advanceSeconds(kOvershoot[mNext]);
+  mNext = (mNext + 1) % (sizeof kOvershoot / sizeof kOvershoot[0]);
+}
+
 }  // namespace ZelvoPlatform

@@ -41,4 +41,16 @@ private:
   uint64_t mNow;
 };
 
+// A manual clock whose every wait overshoots by the next of a fixed cycle of delays: the frames
+// of a loaded machine (1/60 s to well over the longest step the frame loop feeds the screens),
+// the same in every run.
+class UnevenClock : public ManualClock {
+public:
+  explicit UnevenClock(uint64_t start) : ManualClock(start) {}
+  void sleepUntil(uint64_t ticks) override;
+
+private:
+  unsigned mNext = 0;
+};
+
 }  // namespace ZelvoPlatform

@@ -25,6 +25,9 @@ public:
     mInput = std::make_unique<SdlInput>(config);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL drops a click that comes within moments of the window taking the focus; the player's
+    // tap is meant either way (the pointer's entry gives the focus where no window manager runs).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     if (!fitsDisplay()) return refuseSize();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -123,7 +123,9 @@ void Shell::launch(const Options& options) {
   // The data folder's store file stands in for the account's cloud store.
   mCloudStore = std::make_unique<FileKeyValueStore>(mDataDir + "/" + kCloudStoreFile);
   mCloudSync = std::make_unique<Zelvo::CloudSync>(mCloudStore.get());
-  if (mSurface->isHeadless() || options.steppedClock)
+  if (options.unevenClock)
+    mClock = std::make_unique<UnevenClock>(kHeadlessClockStart);
+  else if (mSurface->isHeadless() || options.steppedClock)
     mClock = std::make_unique<ManualClock>(kHeadlessClockStart);
   else
     mClock = std::make_unique<MonotonicClock>();

@@ -257,6 +257,54 @@ TEST_F(FireRayJetTest, TheNearerOfTwoParticlesDecides) {
   }
 }
 
+// An object that, in its step, puts one particle where it is told, as a portal or a pipe might.
+class ParticleMover : public Zelvo::InteractiveObject {
+public:
+  ParticleMover(Zelvo::Fluids* fluids, const ParticleDescription& particle, const Vector2& to)
+      : InteractiveObject(Vector2(), 0.0f, Vector2(1, 1), true, false),
+        mFluids(fluids),
+        mParticle(particle),
+        mTo(to) {}
+  void update(float) override {
+    Orvane::FluidParticle& p = mFluids->getParticlesForFluid(mParticle.fluid)->mParticles[size_t(mParticle.index)];
+    p.mPosition = p.mPreviousPosition = mTo;
+  }
+
+private:
+  Zelvo::Fluids* mFluids;
+  ParticleDescription mParticle;
+  Vector2 mTo;
+};
+
+// The rays of one object pass share the binning of the particles; an object that moves one
+// between them makes the later rays look again.
+TEST_F(FireRayJetTest, ARayLaterInThePassSeesAParticleAnObjectBeforeItMoved) {
+  for (const bool moverFirst : {false, true}) {
+    SCOPED_TRACE(moverFirst ? "mover before both rays" : "mover between the rays");
+    fresh();
+    FireRay& a = ray(jet(20));
+    FireRay& b = ray(jet(20));
+    b.setLocalPosition(root() + Vector2(0, 8));
+    frames(a, 25);
+    frames(b, 25);
+    ASSERT_EQ(a.mUnitCount, 20);
+    ASSERT_EQ(b.mUnitCount, 20);
+    // Well away from both jets, in the open below them.
+    const ParticleDescription oil = add(ZC::FT_BURNINGOIL, root() + Vector2(10.0f, -5.0f));
+    auto* mover = new ParticleMover(world().mFluids, oil, root() + Vector2(6.0f, 8.0f));
+    mover->mWorld = &world();
+    // The world's list now runs a, b; the mover goes between them or before both.
+    auto& objects = world().mObjects;
+    objects.insert(objects.end() - (moverFirst ? 2 : 1), mover);
+    world().update(rate());
+    ASSERT_TRUE(slot(oil).mAlive);
+    EXPECT_EQ(a.mUnitCount, 20);
+    // The bit-level root of 36 is 6.125: five units are left.
+    EXPECT_EQ(b.mUnitCount, 5);
+    EXPECT_TRUE(b.mBlocked);
+  }
+}
+
 TEST_F(FireRayJetTest, DeadSlotsAreSkippedAndAParticleAtTheRootPutsOutEveryUnit) {
   FireRay& r = ray(jet(20));
   frames(r, 25);

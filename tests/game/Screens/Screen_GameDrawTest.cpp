@@ -139,6 +139,17 @@ TEST_F(DrawTest, CutinSlotsAndTheDefaultHandler) {
 // The cut-in actors stand in screen space: the interface pass draws them, the level pass never
 // does, and a level pass in between does not stop the next interface pass from drawing them.
 TEST_F(DrawTest, CutinActorsDrawInTheInterfacePassOnly) {
+  // The seeds' light stars twinkle as they are drawn, at random, on all but the smallest devices:
+  // on one the level pass draws the same twice. (The class is the process's: earlier cases leave
+  // theirs behind.)
+  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+  const int savedMemoryClass = platform->mMemoryClass;
+  platform->mMemoryClass = 64;
+  struct Restore {
+    Orvane::PlatformManager* platform;
+    int memoryClass;
+    ~Restore() { platform->mMemoryClass = memoryClass; }
+  } restore{platform, savedMemoryClass};
   OpenLevelScreen& game = start(kHudLevel);
   game.setPropsHasUseAtIndex(ZC::PT_IMMUNITY);
   game.showCutinAnimaiton({ZC::PT_IMMUNITY});

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -435,6 +437,53 @@ TEST_F(GameScreenTest, FingersDigThroughTheCatcher) {
       frame();
     }
     EXPECT_NE(game->mWorld->getMaterialForPosition(dirt), ZC::MT_DIRT);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+}
+
+// A stroke digs its whole length however its events fall into frames: the manager keeps one
+// point per finger and frame, so the segment from the down point and the one to the lift point
+// must be dug too. The checked points lie farther than a finger's radius from both ends.
+TEST_F(GameScreenTest, FastStrokesDigTheirWholeLength) {
+  GameSettings::currentLevelIndex = 1;
+  // Which events share a frame: D down, M a move, U up, | the end of a frame.
+  const char* const patterns[] = {"DMMU|", "D|MMU|", "DM|U|", "D|M|MU|", "DMM|M|U|"};
+  for (const char* pattern : patterns) {
+    SCOPED_TRACE(pattern);
+    Screen_Game* game = startLevel(levelList(kShort));
+    ASSERT_NE(game, nullptr);
+    const float half = 10.0f;
+    const Orvane::Vector2 top = visibleDirt(*game);
+    auto solidRow = [&](float y) {
+      for (float dx = -half; dx <= half; dx += 0.5f)
+        if (game->mWorld->getMaterialForPosition(Orvane::Vector2(top.x + dx, y)) != ZC::MT_DIRT) return false;
+      return true;
+    };
+    float y = top.y;
+    while (y > top.y - 20 && !solidRow(y)) y -= 0.5f;
+    ASSERT_TRUE(solidRow(y)) << "no row of dirt to stroke across";
+    const Orvane::Vector2 from(top.x - half, y), to(top.x + half, y);
+    // The moves share the way evenly; the last reaches the end.
+    const int moves = int(std::count(pattern, pattern + std::strlen(pattern), 'M'));
+    int move = 0;
+    Orvane::Vector2 last = from;
+    for (const char* c = pattern; *c != 0; ++c) {
+      if (*c == 'D') Orvane::ScreenManager::touchDown(1, onScreen(*game, from) / Orvane::ScreenCoord::sScreenSize);
+      if (*c == 'M') {
+        const Orvane::Vector2 next = from + (to - from) * (float(++move) / float(moves));
+        Orvane::ScreenManager::touchMoved(1, onScreen(*game, next) / Orvane::ScreenCoord::sScreenSize,
+                                          onScreen(*game, last) / Orvane::ScreenCoord::sScreenSize);
+        last = next;
+      }
+      if (*c == 'U') Orvane::ScreenManager::touchUp(1, onScreen(*game, last) / Orvane::ScreenCoord::sScreenSize);
+      if (*c == '|') frame();
+    }
+    frame();
+    for (float dx : {-half / 2, 0.0f, half / 2})
+      EXPECT_NE(game->mWorld->getMaterialForPosition(Orvane::Vector2(top.x + dx, y)), ZC::MT_DIRT)
+          << "dirt left at " << dx << " from the stroke's middle";
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     settle();

@@ -44,7 +44,13 @@ public:
   // Null for a null element or an invalid skeleton (duplicate names or local layers, a sprite
   // outside a bone); an invalid one is logged and never handed out half built.
   static Skeleton* createFromXmlNode(xmlNode* root);
+  // The same from documents parsed once and kept: the animations come from the Animations element
+  // given (none when it is null), not from the file the skeleton names, so that nothing is read or
+  // parsed again. Each skeleton built is independent of the others built from the same elements.
+  static Skeleton* createFromXmlNodes(xmlNode* root, xmlNode* animationsRoot);
   void loadAnimationsFromXml(const std::string& path);
+  // Each "Animation" element of an Animations element, bound to this skeleton's nodes.
+  void addAnimationsFromXmlNode(xmlNode* animationsRoot);
 
   // Each returns false, linking nothing, when the name (or the local layer) is already taken.
   bool addRootBone(Bone* bone);
@@ -85,6 +91,7 @@ private:
   Skeleton(const Skeleton&) = delete;
   Skeleton& operator=(const Skeleton&) = delete;
 
+  static Skeleton* _build(xmlNode* root);
   static bool _recursiveBuildSkeleton(xmlNode* element, Skeleton* skeleton, Bone* parentBone);
   static bool _buildBone(xmlNode* element, Skeleton* skeleton, Bone* parentBone);
   static bool _buildSprite(xmlNode* element, Skeleton* skeleton, Bone* parentBone);

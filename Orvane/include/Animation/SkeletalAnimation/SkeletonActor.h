@@ -132,6 +132,10 @@ public:
   void loadSkeleton(const std::string& name, const std::string& skeletonPath);
   void loadSkeletonWithAnimationDescriptions(const std::string& name, const std::string& skeletonPath,
                                              const std::string& listPath);
+  // The same with a skeleton already built (Skeleton::createFromXmlNodes), which the actor takes
+  // over: only the list is read. Null leaves the actor without a skeleton, as a file that is none.
+  void takeSkeletonWithAnimationDescriptions(const std::string& name, Skeleton* skeleton,
+                                             const std::string& listPath);
 
   // Before the list has loaded, both remember their arguments and run once it has. False when the
   // actor could not be placed (no skeleton, or a scene name the list lacks).
@@ -225,6 +229,10 @@ private:
   SkeletonActor& operator=(const SkeletonActor&) = delete;
 
   void _clearAnimationGroupData();
+  // Takes every prop and emitter off the skeleton held, then deletes it.
+  void _dropSkeleton();
+  void _takeSkeleton(Skeleton* skeleton);
+  void _readListFile(const std::string& listPath);
   // Takes every prop and emitter off the skeleton and deletes them.
   void _clearPropsAndEmitters();
   void _deleteProp(Prop* prop);

@@ -28,6 +28,10 @@ public:
 
   // (0, 0) for a finger never seen.
   Vector2 getLostFingerPosition(int id) const;
+  // Where a finger's path began when the catcher took it: where it was put down (a finger that
+  // moved before the manager routed it has already left that point), or, for one that entered,
+  // where it last stood. (0, 0) for a finger never seen.
+  Vector2 getFingerStartPosition(int id) const;
   // Also forgets the finger's last position, unless it has been caught again meanwhile.
   void lostFingerHandled(int id);
 
@@ -46,6 +50,7 @@ public:
 
   std::map<int, CaughtFingerInfo> mCaughtFingers;
   std::map<int, Vector2> mLastPositions;
+  std::map<int, Vector2> mStartPositions;
   // In the order they were lost.
   std::list<int> mLostFingers;
   // Accept fingers that move onto the catcher from elsewhere.

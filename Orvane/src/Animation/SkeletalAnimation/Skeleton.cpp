@@ -124,6 +124,20 @@ Skeleton* Skeleton::_skeletonFromBuffer(char* buffer, unsigned long length, cons
 }
 
 Skeleton* Skeleton::createFromXmlNode(xmlNode* root) {
+  Skeleton* skeleton = _build(root);
+  Property value;
+  if (skeleton != nullptr && attribute(root, "animations", value))
+    skeleton->loadAnimationsFromXml(value.asString());
+  return skeleton;
+}
+
+Skeleton* Skeleton::createFromXmlNodes(xmlNode* root, xmlNode* animationsRoot) {
+  Skeleton* skeleton = _build(root);
+  if (skeleton != nullptr) skeleton->addAnimationsFromXmlNode(animationsRoot);
+  return skeleton;
+}
+
+Skeleton* Skeleton::_build(xmlNode* root) {
   if (root == nullptr) return nullptr;
   Skeleton* skeleton = new Skeleton(nameOf(root), 1);
   Property value;
@@ -137,7 +151,6 @@ Skeleton* Skeleton::createFromXmlNode(xmlNode* root) {
     delete skeleton;
     return nullptr;
   }
-  if (attribute(root, "animations", value)) skeleton->loadAnimationsFromXml(value.asString());
   return skeleton;
 }
 
@@ -258,13 +271,17 @@ void Skeleton::_animationsHaveLoaded(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "Animations", doc);
-  for (xmlNode* child = root != nullptr ? root->children : nullptr; child != nullptr; child = child->next) {
+  addAnimationsFromXmlNode(XML::loadDocMemory(read.buffer, read.length, "Animations", doc));
+  if (doc != nullptr) xmlFreeDoc(doc);
+  delete[] read.buffer;
+}
+
+void Skeleton::addAnimationsFromXmlNode(xmlNode* animationsRoot) {
+  if (animationsRoot == nullptr || !isElement(animationsRoot, "Animations")) return;
+  for (xmlNode* child = animationsRoot->children; child != nullptr; child = child->next) {
     if (isElement(child, "Animation"))
       mAnimationManager.addAnimation(Animation::createAnimationFromXmlNode(child, this));
   }
-  if (doc != nullptr) xmlFreeDoc(doc);
-  delete[] read.buffer;
 }
 
 void Skeleton::update(float dt) {

@@ -72,7 +72,7 @@ void SkeletonActor::clearAnimationAndProps(AnimationSoundState soundState) {
   mProps.clear();
 }
 
-void SkeletonActor::loadSkeleton(const std::string& name, const std::string& skeletonPath) {
+void SkeletonActor::_dropSkeleton() {
   // Props and emitters hang on the skeleton's bones: they go first.
   _clearPropsAndEmitters();
   if (mSkeleton != nullptr) {
@@ -80,6 +80,10 @@ void SkeletonActor::loadSkeleton(const std::string& name, const std::string& ske
     delete mSkeleton;
     mSkeleton = nullptr;
   }
+}
+
+void SkeletonActor::loadSkeleton(const std::string& name, const std::string& skeletonPath) {
+  _dropSkeleton();
   Skeleton::loadSkeletonWithCallback(skeletonPath,
                                      GuardedMemberCallback<SkeletonActor>::create(
                                          mSelf, &SkeletonActor::_skeletonLoaded, deleteOrphanSkeleton),
@@ -87,13 +91,13 @@ void SkeletonActor::loadSkeleton(const std::string& name, const std::string& ske
 }
 
 void SkeletonActor::_skeletonLoaded(void* params) {
-  Skeleton* skeleton = static_cast<Skeleton::SkeletonLoadedCallbackParameters*>(params)->skeleton;
-  if (mSkeleton != nullptr) {
-    // A second load answered after the first: the newer skeleton replaces it.
-    _clearPropsAndEmitters();
-    mSkeleton->getAnimationManager()->unregisterEventCallback(this);
-    delete mSkeleton;
-  }
+  _takeSkeleton(static_cast<Skeleton::SkeletonLoadedCallbackParameters*>(params)->skeleton);
+}
+
+void SkeletonActor::_takeSkeleton(Skeleton* skeleton) {
+  // A second load answered after the first: the newer skeleton replaces it. With none held, the
+  // props a list that answered first made stay.
+  if (mSkeleton != nullptr) _dropSkeleton();
   mSkeleton = skeleton;
   if (mSkeleton == nullptr) return;
   mSkeleton->getAnimationManager()->registerEventCallback(
@@ -108,6 +112,24 @@ void SkeletonActor::loadSkeletonWithAnimationDescriptions(const std::string& nam
                                                           const std::string& skeletonPath,
                                                           const std::string& listPath) {
   loadSkeleton(name, skeletonPath);
+  _readListFile(listPath);
+}
+
+void SkeletonActor::takeSkeletonWithAnimationDescriptions(const std::string& name, Skeleton* skeleton,
+                                                          const std::string& listPath) {
+  _dropSkeleton();
+  // Placed as a skeleton read from its file is.
+  if (skeleton != nullptr) {
+    skeleton->setName(name);
+    skeleton->setLocalPosition(mPosition);
+    skeleton->setLocalAngle(mAngle);
+    skeleton->setLocalScale(mScale);
+  }
+  _takeSkeleton(skeleton);
+  _readListFile(listPath);
+}
+
+void SkeletonActor::_readListFile(const std::string& listPath) {
   _clearAnimationGroupData();
   FileManager::getInstancePtr()->readFile(
       listPath,

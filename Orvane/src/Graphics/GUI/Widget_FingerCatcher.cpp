@@ -12,12 +12,19 @@ Vector2 Widget_FingerCatcher::getLostFingerPosition(int id) const {
   return found != mLastPositions.end() ? found->second : Vector2(0, 0);
 }
 
+Vector2 Widget_FingerCatcher::getFingerStartPosition(int id) const {
+  const std::map<int, Vector2>::const_iterator found = mStartPositions.find(id);
+  return found != mStartPositions.end() ? found->second : Vector2(0, 0);
+}
+
 void Widget_FingerCatcher::lostFingerHandled(int id) {
   const std::list<int>::iterator found = std::find(mLostFingers.begin(), mLostFingers.end(), id);
   if (found == mLostFingers.end()) return;
   mLostFingers.erase(found);
   // Without this the table would hold one entry per finger ever seen, for the catcher's life.
-  if (mCaughtFingers.count(id) == 0) mLastPositions.erase(id);
+  if (mCaughtFingers.count(id) != 0) return;
+  mLastPositions.erase(id);
+  mStartPositions.erase(id);
 }
 
 void Widget_FingerCatcher::reset() {
@@ -34,6 +41,8 @@ bool Widget_FingerCatcher::_catchFinger(int fingerId, FingerInfo* finger) {
   CaughtFingerInfo info = {0, finger};
   mCaughtFingers[fingerId] = info;
   mLastPositions[fingerId] = finger->position;
+  // A new finger's previous position is still the point it went down at.
+  mStartPositions[fingerId] = finger->previousPosition;
   return true;
 }
 

@@ -16,28 +16,35 @@ namespace {
 // Longer sound than any cut-scene has is not decoded into memory.
 const double kMaxAudioSeconds = 600.0;
 
-// MP4 only, from a local file only: no playlist, no other protocol a file name could name.
+// MP4 only, from a local file only: no playlist, no other protocol a file name could name. The
+// header is all that is read: the streams' own decoders are opened once, by the decoder, rather than
+// once more for probing (avformat_find_stream_info), which opened and ran a decoder for every track.
 int openMP4(const std::string& path, AVFormatContext** format) {
   av_log_set_level(AV_LOG_QUIET);
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   *format = avformat_alloc_context();
   if (*format == nullptr) return AVERROR(ENOMEM);
-  int result = avformat_open_input(format, path.c_str(), av_find_input_format("mp4"), &options);
+  const int result = avformat_open_input(format, path.c_str(), av_find_input_format("mp4"), &options);
   av_dict_free(&options);
-  if (result >= 0) result = avformat_find_stream_info(*format, nullptr);
   return result;
 }
 
-AVCodecContext* openDecoder(const AVStream* stream) {
+// maxPixels, when above 0, is the largest picture the decoder may allocate.
+AVCodecContext* openDecoder(const AVStream* stream, int64_t maxPixels = 0) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (codec == nullptr) return nullptr;
   AVCodecContext* context = avcodec_alloc_context3(codec);
   if (context == nullptr) return nullptr;
+  if (maxPixels > 0) context->max_pixels = maxPixels;
   if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
       avcodec_open2(context, codec, nullptr) < 0)
     avcodec_free_context(&context);
   return context;
+}
+
+bool sameLayout(const AVChannelLayout& a, const AVChannelLayout& b) {
+  return av_channel_layout_compare(&a, &b) == 0;
 }
 
 }  // namespace
@@ -76,21 +83,34 @@ bool FFmpegMovieDecoder::open(const std::string& path) {
   }
   if (mVideoStream < 0) return fail("no video track");
   const AVStream* stream = mFormat->streams[mVideoStream];
-  mWidth = stream->codecpar->width;
-  mHeight = stream->codecpar->height;
-  if (mWidth < 1 || mHeight < 1 || mWidth > kMaxSide || mHeight > kMaxSide)
-    return fail("picture of " + std::to_string(mWidth) + "x" + std::to_string(mHeight) + " pixels");
+  // The track's size where the header gives one (MP4 leaves MPEG-4 video's to its pictures).
+  const int trackWidth = stream->codecpar->width, trackHeight = stream->codecpar->height;
+  if (trackWidth < 0 || trackHeight < 0 || trackWidth > kMaxSide || trackHeight > kMaxSide)
+    return fail(pictureOf(trackWidth, trackHeight));
   mTimeBase = av_q2d(stream->time_base);
   mDuration = mFormat->duration > 0 ? static_cast<double>(mFormat->duration) / AV_TIME_BASE
                                     : static_cast<double>(stream->duration) * mTimeBase;
-  return openVideoCodec();
+  if (!openVideoCodec()) return false;
+  // The first picture gives the size; it waits to be shown at the first advance.
+  if (!decodeNextFrame()) return fail("no picture");
+  mWidth = mFrame->width;
+  mHeight = mFrame->height;
+  if (mWidth < 1 || mHeight < 1 || mWidth > kMaxSide || mHeight > kMaxSide)
+    return fail(pictureOf(mWidth, mHeight));
+  if ((trackWidth > 0 && trackWidth != mWidth) || (trackHeight > 0 && trackHeight != mHeight))
+    return fail("video size differs from its track's");
+  mHavePending = true;
+  mPendingTime = static_cast<double>(mFrame->best_effort_timestamp) * mTimeBase;
+  return true;
+}
+
+std::string FFmpegMovieDecoder::pictureOf(int width, int height) {
+  return "picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
 }
 
 bool FFmpegMovieDecoder::openVideoCodec() {
-  mVideo = openDecoder(mFormat->streams[mVideoStream]);
+  mVideo = openDecoder(mFormat->streams[mVideoStream], static_cast<int64_t>(kMaxSide) * kMaxSide);
   if (mVideo == nullptr) return fail("no decoder for its video");
-  if (mVideo->width != mWidth || mVideo->height != mHeight)
-    return fail("video size differs from its track's");
   mFrame = av_frame_alloc();
   mPacket = av_packet_alloc();
   if (mFrame == nullptr || mPacket == nullptr) return fail("out of memory");
@@ -164,19 +184,32 @@ bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples
   const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   AVCodecContext* audio = nullptr;
   SwrContext* resampler = nullptr;
+  // What the resampler was made for: the decoder may change its output between frames (and a
+  // header alone does not tell a stream's true rate), so it follows the frames.
+  int inRate = 0, inFormat = -1;
+  AVChannelLayout inLayout = {};
   AVFrame* frame = av_frame_alloc();
   bool ok = frame != nullptr && (audio = openDecoder(stream)) != nullptr &&
             av_seek_frame(mFormat, track, start, AVSEEK_FLAG_BACKWARD) >= 0;
   AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-  ok = ok &&
-       swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &audio->ch_layout,
-                           audio->sample_fmt, audio->sample_rate, 0, nullptr) >= 0 &&
-       swr_init(resampler) >= 0;
   const size_t maxSamples = static_cast<size_t>(kMaxAudioSeconds * sampleRate);
   bool drained = false;
   while (ok && samples.size() < maxSamples) {
     const int received = avcodec_receive_frame(audio, frame);
     if (received == 0) {
+      if (resampler == nullptr || frame->sample_rate != inRate || frame->format != inFormat ||
+          !sameLayout(frame->ch_layout, inLayout)) {
+        swr_free(&resampler);
+        av_channel_layout_uninit(&inLayout);
+        if (frame->sample_rate <= 0 || av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0 ||
+            swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &frame->ch_layout,
+                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
+                                nullptr) < 0 ||
+            swr_init(resampler) < 0)
+          break;  // the sound ends with the last frame that could be taken
+        inRate = frame->sample_rate;
+        inFormat = frame->format;
+      }
       const int room = swr_get_out_samples(resampler, frame->nb_samples);
       if (room < 0) break;
       const size_t at = samples.size();
@@ -197,6 +230,7 @@ bool FFmpegMovieDecoder::decodeAudio(int sampleRate, std::vector<float>& samples
     av_packet_unref(mPacket);
   }
   swr_free(&resampler);
+  av_channel_layout_uninit(&inLayout);
   av_frame_free(&frame);
   avcodec_free_context(&audio);
   restoreVideo(shown, ended);

@@ -1,6 +1,7 @@
 // One open movie file: its video track decoded frame by frame into RGBA and its first audio
-// track decoded whole into mono samples. Only MP4 files read from the file system are opened,
-// and a picture larger than kMaxSide on a side is refused before anything is allocated for it.
+// track decoded whole into mono samples. Only MP4 files read from the file system are opened;
+// opening decodes the first picture, which gives the size: one larger than kMaxSide on a side is
+// refused, and none of more than kMaxSide * kMaxSide pixels is ever allocated.
 // Not thread-safe: one thread uses a decoder at a time.
 #pragma once
 
@@ -50,6 +51,7 @@ public:
 
 private:
   bool fail(const std::string& reason);
+  static std::string pictureOf(int width, int height);
   bool openVideoCodec();
   // Reads packets until the video decoder gives a frame; false at the end.
   bool decodeNextFrame();

@@ -10,6 +10,7 @@
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 #include "Graphics/Sprite.h"
+#include "IO/XML.h"
 #include "SceneGraph/PCSNode.h"
 #include "SkeletalTestSupport.h"
 
@@ -363,6 +364,51 @@ TEST_F(SkeletonActorTest, ReloadingTakesPropsAndEmittersOffTheOldSkeletonFirst) 
   actor.loadSkeleton("puppet", SkeletalTest::kSkeletonPath);
   EXPECT_TRUE(actor.getProps().empty()) << "a skeleton alone brings no props";
   EXPECT_TRUE(actor.getEmitters().empty());
+}
+
+TEST_F(SkeletonActorTest, ATakenSkeletonIsPlacedAndPlaysAsALoadedOne) {
+  const std::string list =
+      "<Animations>" + entry("wave", "long") +
+      "</Animations><Props><Prop name=\"sign\" sprite=\"/n\" type=\"skeleton\" bone=\"arm\"/></Props>";
+  mFiles->mFiles[SkeletalTest::kListPath] = "<AnimationList>" + list + "</AnimationList>";
+  xmlDoc* skeletonDoc = nullptr;
+  xmlDoc* animationsDoc = nullptr;
+  std::string skeletonText = mFiles->mFiles[SkeletalTest::kSkeletonPath];
+  std::string animationsText = mFiles->mFiles["/Test/Animations/puppet.xml"];
+  xmlNode* skeletonRoot = XML::loadDocMemory(&skeletonText[0], skeletonText.size(), "Skeleton", skeletonDoc);
+  xmlNode* animationsRoot =
+      XML::loadDocMemory(&animationsText[0], animationsText.size(), "Animations", animationsDoc);
+  mActor.reset(new SkeletonActor());
+  mActor->setPosition(Vector2(5, 6));
+  Skeleton* first = Skeleton::createFromXmlNodes(skeletonRoot, animationsRoot);
+  mActor->takeSkeletonWithAnimationDescriptions("hero", first, SkeletalTest::kListPath);
+  ASSERT_EQ(mActor->getSkeleton(), first);
+  EXPECT_STREQ(first->getName(), "hero");
+  EXPECT_EQ(first->getLocalPosition(), Vector2(5, 6));
+  ASSERT_TRUE(mActor->isLoaded());
+  ASSERT_TRUE(mActor->init(Vector2(1, 2), "", Vector2(1, 1), false));
+  ASSERT_EQ(mActor->getProps().size(), 1u);
+  EXPECT_EQ(mActor->getProps().at("sign")->sprite->getParent(), first->getBone("arm"));
+  ASSERT_TRUE(mActor->playAnimation("wave", 0, APM_PlayOnce, 0, false));
+  mActor->update(1.0f);
+  EXPECT_NEAR(first->getBone("arm")->getLocalAngle(), 0.5f, 1e-5);
+
+  // A second one replaces the first, props and all, and starts from its own rest.
+  Skeleton* second = Skeleton::createFromXmlNodes(skeletonRoot, animationsRoot);
+  mActor->takeSkeletonWithAnimationDescriptions("hero", second, SkeletalTest::kListPath);
+  ASSERT_EQ(mActor->getSkeleton(), second);
+  EXPECT_FLOAT_EQ(second->getBone("arm")->getLocalAngle(), 0.0f);
+  ASSERT_EQ(mActor->getProps().size(), 1u);
+  EXPECT_EQ(mActor->getProps().at("sign")->sprite->getParent(), second->getBone("arm"));
+  EXPECT_EQ(mActor->getCurrentAnimation(), -1);
+
+  mActor->takeSkeletonWithAnimationDescriptions("hero", nullptr, SkeletalTest::kListPath);
+  EXPECT_EQ(mActor->getSkeleton(), nullptr);
+  EXPECT_TRUE(mActor->isLoaded());
+  for (const auto& prop : mActor->getProps())
+    EXPECT_EQ(prop.second->sprite->getParent(), nullptr) << "on no bone";
+  xmlFreeDoc(skeletonDoc);
+  xmlFreeDoc(animationsDoc);
 }
 
 TEST_F(SkeletonActorTest, AnInitBeforeTheListArrivesRunsWhenItDoes) {

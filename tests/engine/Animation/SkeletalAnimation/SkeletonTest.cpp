@@ -1,8 +1,11 @@
-// Skeleton files: loading through the file manager, invalid files, lookups, transforms, screen
-// space and the local-layer draw order.
+// Skeleton files: loading through the file manager, building from kept documents, invalid files,
+// lookups, transforms, screen space and the local-layer draw order.
 #include "Animation/SkeletalAnimation/Skeleton.h"
 
+#include <libxml/parser.h>
+
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Animation/SkeletalAnimation/Bone.h"
@@ -189,6 +192,66 @@ TEST_F(SkeletonTest, UpdatingRunsTheAnimationsOnTheBones) {
   ASSERT_TRUE(skeleton->getAnimationManager()->playAnimation("long", APM_PlayOnce, 0));
   skeleton->update(1.0f);
   EXPECT_NEAR(skeleton->getBone("arm")->getLocalAngle(), 0.5f, 1e-5);
+}
+
+// A document parsed once and kept, as a caller that builds many skeletons holds it.
+struct KeptDocument {
+  explicit KeptDocument(const std::string& text)
+      : doc(xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr, XML_PARSE_NONET)) {}
+  ~KeptDocument() { xmlFreeDoc(doc); }
+  xmlNode* root() const { return doc != nullptr ? xmlDocGetRootElement(doc) : nullptr; }
+  xmlDoc* doc;
+};
+
+TEST_F(SkeletonTest, SkeletonsBuiltFromKeptDocumentsReadNothingAndAreIndependent) {
+  const KeptDocument skeletonDoc(mFiles->mFiles[SkeletalTest::kSkeletonPath]);
+  const KeptDocument animationsDoc(mFiles->mFiles["/Test/Animations/puppet.xml"]);
+  // The animations come from the document, not from the file the skeleton names.
+  mFiles->mFiles.erase("/Test/Animations/puppet.xml");
+  std::unique_ptr<Skeleton> first(Skeleton::createFromXmlNodes(skeletonDoc.root(), animationsDoc.root()));
+  std::unique_ptr<Skeleton> second(Skeleton::createFromXmlNodes(skeletonDoc.root(), animationsDoc.root()));
+  ASSERT_TRUE(first && second);
+  for (Skeleton* skeleton : {first.get(), second.get()}) {
+    EXPECT_STREQ(skeleton->getName(), "puppet");
+    ASSERT_NE(skeleton->getBone("arm"), nullptr);
+    EXPECT_EQ(skeleton->getBone("arm")->getParent(), skeleton->getBone("root"));
+    EXPECT_EQ(skeleton->getBone("arm")->getLocalPosition(), Vector2(2, 0));
+    ASSERT_NE(skeleton->getSprite("body"), nullptr);
+    EXPECT_EQ(skeleton->getAnimationManager()->getAnimations().size(), 4u);
+  }
+  EXPECT_NE(first->getBone("arm"), second->getBone("arm"));
+  // Each one's animations move its own bones only.
+  ASSERT_TRUE(first->getAnimationManager()->playAnimation("long", APM_PlayOnce, 0));
+  first->update(1.0f);
+  EXPECT_NEAR(first->getBone("arm")->getLocalAngle(), 0.5f, 1e-5);
+  EXPECT_FLOAT_EQ(second->getBone("arm")->getLocalAngle(), 0.0f);
+  EXPECT_EQ(second->getAnimationManager()->getCurrentAnimation(), nullptr);
+  ASSERT_TRUE(second->getAnimationManager()->playAnimation("a", APM_PlayOnce, 0));
+  second->update(0.25f);
+  EXPECT_NEAR(second->getBone("arm")->getLocalAngle(), 0.25f, 1e-5);
+  EXPECT_NEAR(first->getBone("arm")->getLocalAngle(), 0.5f, 1e-5);
+}
+
+TEST_F(SkeletonTest, BuildingFromDocumentsRefusesWhatAFileWouldBeRefusedFor) {
+  const KeptDocument skeletonDoc(mFiles->mFiles[SkeletalTest::kSkeletonPath]);
+  const KeptDocument duplicate("<Skeleton name=\"s\"><Bone name=\"b\"/><Bone name=\"b\"/></Skeleton>");
+  const KeptDocument animationsDoc(mFiles->mFiles["/Test/Animations/puppet.xml"]);
+  const KeptDocument notAnimations("<Curve><Animation name=\"x\"/></Curve>");
+  EXPECT_EQ(Skeleton::createFromXmlNodes(nullptr, animationsDoc.root()), nullptr);
+  EXPECT_EQ(Skeleton::createFromXmlNodes(duplicate.root(), animationsDoc.root()), nullptr);
+  struct Case {
+    const char* what;
+    xmlNode* animations;
+  };
+  const Case cases[] = {{"no animations element", nullptr},
+                        {"an element of another kind", notAnimations.root()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Skeleton> skeleton(Skeleton::createFromXmlNodes(skeletonDoc.root(), c.animations));
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_NE(skeleton->getBone("arm"), nullptr);
+    EXPECT_TRUE(skeleton->getAnimationManager()->getAnimations().empty());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// The binning rays find particles through: every particle a walk over all slots would find within
+// reach of a segment is among the candidates, wherever it sits against the bins' edges, and the
+// candidates come in the walk's order when asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "FluidsFixture.h"
+#include "RayParticleBins.h"
+
+using Orvane::Vector2;
+using Zelvo::ParticleDescription;
+using Zelvo::RayParticleBins;
+
+namespace {
+
+class RayParticleBinsTest : public ZelvoTest::FluidsTest {
+protected:
+  // The level is 40 by 20, in bins of 2 units.
+  void SetUp() override {
+    FluidsTest::SetUp();
+    if (HasFatalFailure()) return;
+    build(40.0f, 20.0f);
+  }
+
+  // The true distance from p to the segment a-b.
+  static float distance(const Vector2& a, const Vector2& b, const Vector2& p) {
+    const Vector2 d = b - a;
+    const float dd = d.x * d.x + d.y * d.y;
+    float t = dd > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / dd : 0.0f;
+    t = std::min(1.0f, std::max(0.0f, t));
+    const Vector2 off = p - (a + d * t);
+    return std::sqrt(off.x * off.x + off.y * off.y);
+  }
+
+  // What the old walk over every slot took: live, inside the widened box, within reach.
+  std::set<uint32_t> reachedByWalk(const Vector2& a, const Vector2& b, float r) {
+    std::set<uint32_t> out;
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+      const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
+      for (int i = 0; set && i <= std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1); ++i) {
+        const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+        const Vector2& x = p.mPosition;
+        if (!p.mAlive || x.x < std::min(a.x, b.x) - r || x.x > std::max(a.x, b.x) + r ||
+            x.y < std::min(a.y, b.y) - r || x.y > std::max(a.y, b.y) + r || !(distance(a, b, x) <= r))
+          continue;
+        out.insert(RayParticleBins::key(f, i));
+      }
+    }
+    return out;
+  }
+
+  // Particles on every bin corner, edge middle and bin centre of the level and a ring beyond its
+  // sides, fluids taking turns; a few removed again, so the sets have dead slots.
+  void fillLattice() {
+    int n = 0;
+    for (float y = -3.0f; y <= 23.0f; y += 1.0f) {
+      for (float x = -3.0f; x <= 43.0f; x += 1.0f) {
+        const ParticleDescription d = add(n % ZC::NUM_FLUID_TYPES, x, y);
+        if (n % 7 == 3) mFluids->removeParticle(d);
+        ++n;
+      }
+    }
+  }
+
+  RayParticleBins mBins;
+};
+
+TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLiesAgainstTheBins) {
+  fillLattice();
+  // Just inside a bin edge, just past one, and exactly the reach away from segments on edges.
+  add(ZC::FT_WATER, 9.999f, 10.8f);
+  add(ZC::FT_OIL, 10.001f, 9.2f);
+  add(ZC::FT_STEAM, 20.0f + 0.8f * 0.70710678f, 10.0f + 0.8f * 0.70710678f);
+  // Far outside the level, where only the bins at its edge hold them.
+  add(ZC::FT_WATER, 10.0f, 30.0f);
+  add(ZC::FT_TOXICWATER, -8.0f, 10.0f);
+  add(ZC::FT_OIL, 50.0f, 5.0f);
+  add(ZC::FT_BURNINGOIL, 20.0f, -9.0f);
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  ASSERT_EQ(mBins.binSize(), 2.0f);
+  ASSERT_GE(mBins.binsX(), 20);
+  ASSERT_GE(mBins.binsY(), 10);
+  const struct {
+    const char* what;
+    Vector2 a, b;
+    float r;
+  } cases[] = {
+      {"along a row of bin edges", Vector2(4, 10), Vector2(36, 10), 0.8f},
+      {"along a column of bin edges", Vector2(8, 2), Vector2(8, 18), 0.8f},
+      {"diagonal through bin corners", Vector2(2, 2), Vector2(18, 18), 0.8f},
+      {"diagonal between corners", Vector2(3.3f, 1.1f), Vector2(31.7f, 17.9f), 0.8f},
+      {"shallow, crossing rows", Vector2(1, 5), Vector2(39, 7.5f), 0.8f},
+      {"a point on a bin corner", Vector2(20, 10), Vector2(20, 10), 0.8f},
+      {"a point inside a bin", Vector2(21.3f, 11.7f), Vector2(21.3f, 11.7f), 1.5f},
+      {"reach zero on the lattice", Vector2(6, 4), Vector2(14, 4), 0.0f},
+      {"wide reach", Vector2(10, 10), Vector2(30, 12), 3.0f},
+      {"out past the right side", Vector2(30, 9), Vector2(60, 9), 0.8f},
+      {"in from beyond the left and bottom", Vector2(-10, -5), Vector2(5, 4), 0.8f},
+      {"along the top edge", Vector2(0, 20), Vector2(40, 20), 0.8f},
+      {"wholly outside the level", Vector2(-2.5f, -2.5f), Vector2(-2.5f, 22.5f), 0.6f},
+      {"longer than the level", Vector2(-100, 3), Vector2(100, 17), 0.8f},
+      {"far above the level", Vector2(0, 30), Vector2(40, 30), 0.8f},
+      {"far left of the level", Vector2(-8, 0), Vector2(-8, 20), 0.8f},
+      {"far right, in from above", Vector2(50, 40), Vector2(50, 5.5f), 0.8f},
+      {"far below, a point", Vector2(20, -9), Vector2(20, -9), 0.1f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::set<uint32_t> walk = reachedByWalk(c.a, c.b, c.r);
+    for (const bool prune : {true, false}) {
+      SCOPED_TRACE(prune ? "pruned" : "by box only");
+      std::vector<uint32_t> candidates;
+      mBins.nearSegment(c.a, c.b, c.r, prune, true, candidates);
+      EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+      EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end()) << "a key twice";
+      const std::set<uint32_t> found(candidates.begin(), candidates.end());
+      for (const uint32_t key : walk)
+        EXPECT_TRUE(found.count(key)) << "missed fluid " << RayParticleBins::fluidOf(key) << " slot "
+                                      << RayParticleBins::slotOf(key);
+      for (const uint32_t key : candidates) {
+        const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key));
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->mParticles[size_t(RayParticleBins::slotOf(key))].mAlive);
+      }
+      // The point: most of the level is never looked at.
+      if (!walk.empty() && c.r < 2.0f && prune) {
+        EXPECT_LT(candidates.size(), mBins.binned() / 2);
+      }
+    }
+  }
+}
+
+TEST_F(RayParticleBinsTest, UnorderedCandidatesHoldTheSameParticles) {
+  fillLattice();
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  std::vector<uint32_t> ordered, unordered;
+  mBins.nearSegment(Vector2(3, 17), Vector2(35, 2), 0.8f, true, true, ordered);
+  mBins.nearSegment(Vector2(3, 17), Vector2(35, 2), 0.8f, true, false, unordered);
+  std::sort(unordered.begin(), unordered.end());
+  EXPECT_EQ(ordered, unordered);
+  EXPECT_FALSE(ordered.empty());
+}
+
+TEST_F(RayParticleBinsTest, ASegmentThatIsNotANumberGetsEveryParticleInWalkOrder) {
+  add(ZC::FT_OIL, 5, 5);
+  add(ZC::FT_WATER, 30, 15);
+  add(ZC::FT_WATER, 12, 3);
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<uint32_t> all;
+  RayParticleBins::everyLive(*mFluids, all);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+  for (const Vector2& a : {Vector2(nan, 1), Vector2(1, std::numeric_limits<float>::infinity())}) {
+    std::vector<uint32_t> out;
+    mBins.nearSegment(a, Vector2(2, 2), 0.8f, true, true, out);
+    EXPECT_EQ(out, all);
+  }
+  std::vector<uint32_t> out;
+  mBins.nearSegment(Vector2(1, 1), Vector2(2, 2), nan, true, true, out);
+  EXPECT_EQ(out, all);
+}
+
+TEST_F(RayParticleBinsTest, ParticlesThatAreNowhereOrGoneAreHandedOutOnlyAsTheWalkWouldSeeThem) {
+  const ParticleDescription gone = add(ZC::FT_WATER, 10, 10);
+  add(ZC::FT_WATER, 10.5f, 10);
+  const ParticleDescription lost = add(ZC::FT_OIL, 10, 10);
+  particle(lost).mPosition = Vector2(std::numeric_limits<float>::quiet_NaN(), 10);
+  mFluids->removeParticle(gone);
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  EXPECT_EQ(mBins.binned(), 2u);
+  std::vector<uint32_t> out;
+  mBins.nearSegment(Vector2(9, 10), Vector2(12, 10), 0.8f, true, true, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(RayParticleBins::fluidOf(out[0]), ZC::FT_WATER);
+  // A rebuild after the fluids changed forgets what was there before.
+  mFluids->removeParticle(ParticleDescription(ZC::FT_WATER, RayParticleBins::slotOf(out[0])));
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  out.clear();
+  mBins.nearSegment(Vector2(9, 10), Vector2(12, 10), 0.8f, true, true, out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(RayParticleBinsTest, ALevelBoxThatBoundsNothingMakesOneBinThatStillFindsEverything) {
+  add(ZC::FT_WATER, 5, 5);
+  add(ZC::FT_OIL, 35, 15);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const auto& box : {std::make_pair(Vector2(0, 0), Vector2(-1, -1)), std::make_pair(Vector2(-inf, 0), Vector2(inf, 1))}) {
+    mBins.build(*mFluids, box.first, box.second);
+    EXPECT_EQ(mBins.binsX() * mBins.binsY(), 1);
+    std::vector<uint32_t> out;
+    mBins.nearSegment(Vector2(30, 15), Vector2(40, 15), 0.8f, true, true, out);
+    EXPECT_EQ(out.size(), 2u);
+  }
+}
+
+}  // namespace
