@@ -190,7 +190,8 @@ endforeach()
 # The hints of these levels show a way that earns every star the level offers: each of its three
 # seeds saved, none lost.
 set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-2 zelvo/2-3
-    zelvo/extras-1 secret/s-1 vroon/v1-bonus1 vroon/v1-bonus2)
+    zelvo/extras-1 secret/s-1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1 vroon/v1-bonus2 vroon/v2-tutorial
+    vroon/v2-1)
 foreach(level ${ZELVO_ALL_STAR_HINTS})
   string(REPLACE "/" "-" name ${level})
   set_tests_properties(level_sim.hints.${name} PROPERTIES

@@ -122,6 +122,16 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlaye
   (172, 'V4-3', '/Zelvo/Levels/vroon/v4-3', 'LP_VROON_4', 0, 0, 0, 0, 75, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
 -- (end of the vroon object levels)
 
+-- The vroon storyline's fluid-change levels (IDs 173 to 199), at the end of chapter 4: water
+-- frozen into the fuel a fire jet lights, toxic water turned to oil by the oil it touches, water
+-- poisoned by the toxic water it touches.
+INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, Unlocked, TimesPlayed, TimesFinished, ParTime, BestScore,
+    CollectibleFound, PlayTime, TimesRetried, IgnoreInStarCount, Type, StartDate, EndDate, Available, IsBonus, ForceVO) VALUES
+  (173, 'V4-4', '/Zelvo/Levels/vroon/v4-4', 'LP_VROON_4', 0, 0, 0, 0, 60, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (174, 'V4-5', '/Zelvo/Levels/vroon/v4-5', 'LP_VROON_4', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0),
+  (175, 'V4-6', '/Zelvo/Levels/vroon/v4-6', 'LP_VROON_4', 0, 0, 0, 0, 45, 0, '0', 0, 0, 0, 0, NULL, NULL, 1, 0, 0);
+-- (end of the vroon fluid-change levels)
+
 -- Collectibles 1 to 6 belong to the first pack of the zelvo storyline, 7 to 12 to the second;
 -- LevelFile names the bonus level that a complete group of three opens.
 INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, Type, IconTexture, FullTexture, BaseName, LevelFile) VALUES
