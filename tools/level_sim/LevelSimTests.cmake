@@ -189,13 +189,27 @@ foreach(level ${ZELVO_LISTED_LEVELS})
 endforeach()
 # The hints of these levels show a way that earns every star the level offers: each of its three
 # seeds saved, none lost.
-set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-2 zelvo/2-3
-    zelvo/extras-1 secret/s-1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1 vroon/v1-bonus2 vroon/v2-tutorial
-    vroon/v2-1)
+set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2
+    zelvo/2-3 zelvo/extras-1 secret/s-1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1 vroon/v1-bonus2
+    vroon/v2-tutorial vroon/v2-1)
 foreach(level ${ZELVO_ALL_STAR_HINTS})
   string(REPLACE "/" "-" name ${level})
   set_tests_properties(level_sim.hints.${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3")
+endforeach()
+# The game on a 320x480 view crops the image to 80 columns, and a route that wins only on the
+# whole image earns fewer stars there: the zelvo story levels' strokes must also win at 80 columns
+# with every seed saved by the time the level is won (the puzzle levels have their own such runs).
+set(ZELVO_ALL_STAR_HINTS_80 zelvo/1-1 zelvo/1-2 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2 zelvo/2-3
+    zelvo/extras-1 secret/s-1)
+foreach(level ${ZELVO_ALL_STAR_HINTS_80})
+  get_filename_component(base ${level} NAME)
+  string(REPLACE "/" "-" name ${level})
+  add_test(NAME level_sim.hints80.${name}
+    COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png --grid-width 80 --steps 3600 --until-verdict
+            --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
+  set_tests_properties(level_sim.hints80.${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
 endforeach()
 file(STRINGS ${ZELVO_DATA_SQL} zelvo_challenge_rows REGEX "^  \\([0-9]+, [01], [01], '/Zelvo/Levels/[^']+', '[^']*'")
 foreach(row ${zelvo_challenge_rows})
