@@ -21,7 +21,9 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_Challenges.h"
+#include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_Results.h"
@@ -62,7 +64,6 @@ constexpr int kChallengesFirstLevel = 8600;
 constexpr int kPauseTitle = 100;
 constexpr int kPauseLevels = 501;
 constexpr int kPauseNext = 504;
-constexpr int kGameRestart = 210;
 constexpr int kCreditsTerms = 300;
 constexpr int kCreditsPrivacy = 301;
 constexpr int kCreditsSupport = 402;
@@ -70,6 +71,7 @@ constexpr int kCreditsHome = 404;
 constexpr int kMainMenuMicroblog = 230;
 constexpr int kMainMenuShortPosts = 232;
 constexpr int kVictoryChapterSelect = 304;
+constexpr int kLevelSelectFirstBonus = 7000;
 constexpr int kChapterAchievements = 211;
 constexpr int kFirstLevelButton = 300;
 constexpr int kHubFirstCard = 2000;  // the play action of the hub's cards, plus the card's row
@@ -189,6 +191,10 @@ void Route::_addWayIn() {
                       _fault("the hub shows no card to play");
                     },
                     kMenuTimeout});
+  if (mOptions.bonus) {
+    _addBonusLevel();
+    return;
+  }
   if (mWalkedStoryline == ZC::SL_VROON) {
     _addSecondStorylineWayIn();
   } else {
@@ -206,6 +212,10 @@ void Route::_addLevelSteps() {
                     [this]() {
                       Zelvo::Screen_Game* game = gameScreen();
                       if (game == nullptr) return;
+                      if (mOptions.buy && !mBuyingAdded) {
+                        _addBuying();
+                        return;
+                      }
                       if (!mLostOnPurpose && !mOptions.loseLevel.empty() &&
                           Zelvo::Screen_Game::levelBaseName(game->mLevelPath) == mOptions.loseLevel) {
                         _addLoseAndRetry();
@@ -471,8 +481,8 @@ void Route::_addLink(const char* name, unsigned int screen, int button, bool con
                     nullptr, 120});
 }
 
-// The level lost on purpose along its losing route: the game replays it by itself; then the
-// level's restart button, and the level is won with its hint strokes.
+// The level lost on purpose along its losing route: the game replays it by itself (a lost level
+// has no screen of its own), and the retry is won with the level's hint strokes.
 void Route::_addLoseAndRetry() {
   mLostOnPurpose = true;
   const std::string route = std::string(ZELVO_PLAYTHROUGH_LOSING_ROUTES) + "/" + mOptions.loseLevel + "_wrong.xml";
@@ -503,20 +513,206 @@ void Route::_addLoseAndRetry() {
                      return _levelReady(detail);
                    },
                    [this]() {
-                     if (!_tapWidget(kGameRestart)) _fault("the level shows no restart button");
-                   },
-                   kMenuTimeout});
-  steps.push_back({"restarted",
-                   [this](std::string& detail) {
-                     const Zelvo::Screen_Game* game = gameScreen();
-                     if (game == nullptr || game->mRestartCount < 1) return Status::Wait;
-                     return _levelReady(detail);
-                   },
-                   [this]() {
                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
                    },
                    kMenuTimeout});
   for (size_t i = steps.size(); i-- > 0;) mSteps.push_front(steps[i]);
+}
+
+bool Route::_shown(int id) const {
+  const Orvane::GameScreen* top = topScreen();
+  const Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  return widget != nullptr && widget->mVisible;
+}
+
+namespace {
+
+int costOf(int kind) {
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "CostNum", "PowerUpInfo", "ID = ?", "", Orvane::SQLBindings{kind});
+  return row.next() ? row.getIntAtIndex(0) : -1;
+}
+
+}  // namespace
+
+// What a player buys in a level: the hints from their overlay, then the first power-up that
+// can be bought; with too few coins for it the dialogue that says so. Both are taken into the
+// level when the overlays close, and the level is then played to its win.
+void Route::_addBuying() {
+  mBuyingAdded = true;
+  using Hints = Zelvo::Screen_HintsOverlay;
+  using PowerUps = Zelvo::Screen_PowerUpOverlay;
+  if (!_tapWidget(kGameHints)) _fault("the level shows no hints button");
+  std::vector<Step> steps;
+  steps.push_back({"hints overlay",
+                   [this](std::string& detail) {
+                     if (_reached(Zelvo::ST_HintsOverlay, kSettle) != Status::Done) return Status::Wait;
+                     mCoinsBefore = Zelvo::GameSettings::getCoins();
+                     detail = std::to_string(mCoinsBefore) + " coins, the hints cost " + std::to_string(costOf(1));
+                     if (mCoinsBefore < costOf(1)) {
+                       detail += ": the walk's player cannot buy them";
+                       return Status::Failed;
+                     }
+                     return Status::Done;
+                   },
+                   [this]() {
+                     if (!_tapWidget(Hints::W_Use)) _fault("the hints overlay shows no use button");
+                   },
+                   kMenuTimeout});
+  steps.push_back({"hints bought",
+                   [this](std::string& detail) {
+                     if (!_shown(Hints::W_BoughtUse) || _shown(Hints::W_Use)) return Status::Wait;
+                     const int coins = Zelvo::GameSettings::getCoins();
+                     detail = std::to_string(mCoinsBefore) + " -> " + std::to_string(coins) + " coins";
+                     return coins == mCoinsBefore - costOf(1) ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (!_tapWidget(Hints::W_Close)) _fault("the hints overlay shows no close button");
+                   },
+                   120});
+  steps.push_back({"hints taken",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (topName() != Zelvo::ST_Game || game == nullptr || !game->isPropsHasUseAtIndex(ZC::PT_HITS))
+                       return Status::Wait;
+                     if (!levelInPlay() || game->mIsPaused) return Status::Wait;
+                     if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+                     detail = "the level holds the hints";
+                     return Status::Done;
+                   },
+                   [this]() {
+                     if (!_tapWidget(kGamePowerUps)) _fault("the level shows no power-ups button");
+                   },
+                   kMenuTimeout * 2});
+  steps.push_back({"power-up overlay",
+                   [this](std::string& detail) {
+                     if (_reached(Zelvo::ST_PowerUpOverlay, kSettle) != Status::Done) return Status::Wait;
+                     mCoinsBefore = Zelvo::GameSettings::getCoins();
+                     for (int kind = ZC::PT_METALLIC; kind <= ZC::PT_IMMUNITY; ++kind) {
+                       if (!_shown(kind + PowerUps::KO_Use)) continue;
+                       mBoughtKind = mCoinsBefore >= costOf(kind) ? kind : 0;
+                       detail = std::to_string(mCoinsBefore) + " coins, power-up " + std::to_string(kind) +
+                                " costs " + std::to_string(costOf(kind));
+                       if (!_tapWidget(kind + PowerUps::KO_Use)) return Status::Failed;
+                       return Status::Done;
+                     }
+                     detail = "no power-up can be bought";
+                     return Status::Failed;
+                   },
+                   nullptr, kMenuTimeout});
+  steps.push_back({"power-up bought or too dear",
+                   [this](std::string& detail) {
+                     const int coins = Zelvo::GameSettings::getCoins();
+                     if (mBoughtKind == 0) {
+                       if (_reached(Zelvo::ST_Dialogue, kSettle) != Status::Done) return Status::Wait;
+                       detail = "the dialogue says the coins are too few; " + std::to_string(coins) + " coins";
+                       return coins == mCoinsBefore ? Status::Done : Status::Failed;
+                     }
+                     if (!_shown(mBoughtKind + PowerUps::KO_Bought)) return Status::Wait;
+                     detail = "power-up " + std::to_string(mBoughtKind) + " bought: " + std::to_string(mCoinsBefore) +
+                              " -> " + std::to_string(coins) + " coins";
+                     return coins == mCoinsBefore - costOf(mBoughtKind) ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (mBoughtKind == 0) {
+                       _back();
+                     } else if (!_tapWidget(PowerUps::W_Close)) {
+                       _fault("the power-up overlay shows no close button");
+                     }
+                   },
+                   kMenuTimeout});
+  steps.push_back({"power-up overlay closed",
+                   [this](std::string&) {
+                     if (mBoughtKind != 0) return Status::Skip;
+                     return _reached(Zelvo::ST_PowerUpOverlay, kSettle);
+                   },
+                   [this]() {
+                     if (!_tapWidget(PowerUps::W_Close)) _fault("the power-up overlay shows no close button");
+                   },
+                   kMenuTimeout});
+  steps.push_back({"back in the level with what was bought",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (topName() != Zelvo::ST_Game || game == nullptr) return Status::Wait;
+                     if (!levelInPlay() || game->mIsPaused) return Status::Wait;
+                     if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+                     detail = mBoughtKind == 0 ? "the hints" : "the hints and power-up " + std::to_string(mBoughtKind);
+                     const bool held = game->isPropsHasUseAtIndex(ZC::PT_HITS) &&
+                                       (mBoughtKind == 0 || game->isPropsHasUseAtIndex(mBoughtKind));
+                     return held ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                   },
+                   kMenuTimeout * 2});
+  for (size_t i = steps.size(); i-- > 0;) mSteps.push_front(steps[i]);
+}
+
+// The chapter's bonus level: the level select offers it once the chapter's first three
+// collectibles are found.
+void Route::_addBonusLevel() {
+  mSteps.push_back({"the walked chapter", [this](std::string& detail) { return _openWalkedChapter(detail); },
+                    nullptr, kMenuTimeout * 2});
+  mSteps.push_back({"level select's bonus level",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_LevelSelect, kSettle) != Status::Done) return Status::Wait;
+                      Orvane::DatabaseIterator found(ZC::GAME_DB_ID, "BaseName", "CollectibleInfo", "Unlocked = 1");
+                      std::string names;
+                      while (found.next()) names += (names.empty() ? "" : ", ") + found.getStringAtIndex(0);
+                      detail = "collectibles found: " + (names.empty() ? std::string("none") : names);
+                      const auto* select = static_cast<const Zelvo::Screen_LevelSelect*>(topScreen());
+                      const auto bonus = select->mColButtonInfos.find(kLevelSelectFirstBonus);
+                      if (bonus == select->mColButtonInfos.end() || !bonus->second.mUnlocked) {
+                        detail += "; the bonus level is not offered";
+                        return Status::Failed;
+                      }
+                      return Status::Done;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kLevelSelectFirstBonus)) _fault("the level select shows no bonus level button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"bonus level",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      return Zelvo::GameSettings::currentLevelIsBonus ? Status::Done : Status::Failed;
+                    },
+                    [this]() {
+                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                    },
+                    kMenuTimeout * 2});
+  mSteps.push_back({"win", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
+  mSteps.push_back({"results", [this](std::string& detail) { return _resultsShown(detail); },
+                    [this]() { _tapWidget(kVictoryNext); }, kMenuTimeout});
+  mSteps.push_back(
+      {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
+}
+
+Route::Status Route::_openWalkedChapter(std::string& detail) {
+  const unsigned int top = topName();
+  if (top == Zelvo::ST_LevelSelect) {
+    detail = "pack " + Zelvo::GameSettings::currentLevelPackName;
+    return Status::Done;
+  }
+  if (top != Zelvo::ST_WorldSelect || _reached(top, kSettle) != Status::Done) return Status::Wait;
+  const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(topScreen());
+  if (chapters->mInputBlocked) return Status::Wait;
+  const int open = kChapterOpen + mWalkedPackId;
+  const Orvane::Widget* button = chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
+  bool tapped;
+  if (_onScreen(open))
+    tapped = _tapWidget(open);
+  else
+    tapped = button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
+                 ? _swipe(0.8f, 0.2f)
+                 : _swipe(0.2f, 0.8f);
+  if (!tapped) {
+    detail = "the chapter select shows no chapter " + std::to_string(mWalkedPackId);
+    return Status::Failed;
+  }
+  mSettledSince = -1;
+  return Status::Wait;
 }
 
 // Links the build has no address for, then Quit and its Yes: the run must end there, as when the
@@ -621,6 +817,27 @@ void Route::_makeReturningPlayer(std::string& detail) {
            ZC::GAME_DB_ID, "UPDATE LevelPackInfo SET Unlocked = 1 WHERE Storyline = ? AND ID >= 0 AND IsLevelPack = 1",
            Orvane::SQLBindings{ZC::SL_ZELVO})))
     _fault("cannot give the player the first storyline's stars");
+  // A player who has found the pack's collectibles, with every level of it won, comes back for
+  // the bonus level they open; no ordinary level is walked.
+  if (mOptions.bonus) {
+    mPackLevels.clear();
+    if (!Orvane::DatabaseManager::queryDatabase(
+            ZC::GAME_DB_ID,
+            "UPDATE LevelInfo SET Unlocked = 1, Stars = 3, TimesPlayed = 1, TimesFinished = 1 WHERE PackName = ? AND "
+            "IsBonus = 0",
+            Orvane::SQLBindings{mWalkedPack}) ||
+        !Orvane::DatabaseManager::queryDatabase(
+            ZC::GAME_DB_ID,
+            "UPDATE CollectibleInfo SET Unlocked = 1 WHERE LevelFile IN (SELECT Filename FROM LevelInfo WHERE "
+            "PackName = ? AND IsBonus = 1)",
+            Orvane::SQLBindings{mWalkedPack}))
+      _fault("cannot give the player the pack's collectibles");
+  }
+  // Each star the returning player won brought its coins.
+  const int stars = Zelvo::GameSettings::getStarCount(ZC::SL_ZELVO) + Zelvo::GameSettings::getStarCount(ZC::SL_VROON);
+  if (!Zelvo::GameSettings::setCoins(Zelvo::GameSettings::getCoins() + stars * ZC::Star2Coin))
+    _fault("cannot give the player the coins of the stars");
+  detail += ", " + std::to_string(Zelvo::GameSettings::getCoins()) + " coins";
 }
 
 // Every ordinary level of the walked pack, as the database lists them, was won on the way.

@@ -39,10 +39,16 @@ struct RouteOptions {
   bool editor = false;     // the game opened on the level editor's browser instead
   bool realMouse = false;  // clicks through the X server (a real window) rather than SDL's queue
   // The level (its file's base name) first lost on purpose with its losing route, replayed by the
-  // game, restarted with the level's own button and then won; empty: none.
+  // game and then won; empty: none.
   std::string loseLevel;
   // After the levels: the challenge list of the walked storyline, and one challenge played.
   bool challenges = false;
+  // A returning player who won the walked pack and found its collectibles: its level select's
+  // bonus level, which they open, played to its results instead of the pack's levels.
+  bool bonus = false;
+  // In the walk's first level: the hints bought with coins from their overlay, then a power-up
+  // (or, short of coins, the dialogue that says so), both taken into the level, which is then won.
+  bool buy = false;
 };
 
 class Route {
@@ -88,6 +94,12 @@ private:
   // A link whose page this build has no address for: the alert must tell the player so.
   void _addLink(const char* name, unsigned int screen, int button, bool confirmed);
   void _addLoseAndRetry();
+  void _addBonusLevel();
+  void _addBuying();
+  bool _shown(int id) const;
+  // On the chapter select: pages to the walked pack and opens it; Done once its level select is
+  // on top.
+  Status _openWalkedChapter(std::string& detail);
   void _buildEditorRoute();
   void _makeReturningPlayer(std::string& detail);
   void _checkPackWalked();
@@ -167,6 +179,9 @@ private:
   const ZelvoPlatform::SdlAlertPresenter* mAlerts = nullptr;
   size_t mAlertsBefore = 0;
   bool mLostOnPurpose = false;
+  bool mBuyingAdded = false;
+  int mCoinsBefore = 0;
+  int mBoughtKind = 0;  // the power-up bought, 0 when coins were short
   XMouse mXMouse;  // a real-mouse run's
   // The fresh database's plays and finishes per level file.
   std::map<std::string, std::pair<int, int>> mFirstCounts;

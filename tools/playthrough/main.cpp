@@ -21,7 +21,7 @@ const char* const kUsage =
     "usage: zelvo_playthrough [--out DIR] [--data-dir DIR] [--content DIR] [--size WxH]\n"
     "                         [--keep-going] [--levels N] [--verbose] [--shot-after-dig FILE]\n"
     "                         [--pack NAME] [--no-menus] [--editor] [--xvfb] [--lose LEVEL]\n"
-    "                         [--challenges]\n"
+    "                         [--challenges] [--bonus] [--buy]\n"
     "\n"
     "Starts the game as the shell does, headless at scale 1, on a fresh data folder (a new\n"
     "temporary one unless --data-dir names an empty one), and walks the player's route with a\n"
@@ -60,10 +60,15 @@ const char* const kUsage =
     "to the second storyline, then its pause menu's Next and the back key to that storyline's\n"
     "chapter select.\n"
     "--lose LEVEL plays that level (its file's base name) first along its losing route\n"
-    "(tests/data/levels/LEVEL_wrong.xml) until it is lost and the game replays it, then presses\n"
-    "the level's restart button and wins it.\n"
+    "(tests/data/levels/LEVEL_wrong.xml) until it is lost and the game replays it, and wins the\n"
+    "replay.\n"
     "--challenges, after a second-storyline pack, opens that storyline's challenge list, which must\n"
     "list its challenges in rows of three, and wins the first challenge.\n"
+    "--bonus walks, for a player who has won the pack and found its collectibles, from the menus to\n"
+    "the pack's level select, which must offer the bonus level they open, and wins that level.\n"
+    "--buy, in the first level walked, buys the hints with coins from their overlay and then the\n"
+    "first power-up on offer (with too few coins the dialogue that says so must come and the\n"
+    "balance stay), and checks that the level holds them before it is played.\n"
     "--no-menus ends the walk when the levels end.\n"
     "--editor starts the game as `zelvo --editor` does and opens a level in the level editor.\n"
     "--xvfb runs in a real window on an X server of its own and clicks with the server's mouse.\n";
@@ -117,6 +122,10 @@ int main(int argc, char** argv) {
       route.pack = argv[++i];
     } else if (arg == "--lose" && hasValue) {
       route.loseLevel = argv[++i];
+    } else if (arg == "--buy") {
+      route.buy = true;
+    } else if (arg == "--bonus") {
+      route.bonus = true;
     } else if (arg == "--challenges") {
       route.challenges = true;
     } else if (arg == "--no-menus") {
