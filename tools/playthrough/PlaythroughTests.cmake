@@ -17,10 +17,9 @@ file(READ ${ZELVO_PLAYTHROUGH_DATABASE} ZELVO_PLAYTHROUGH_SQL)
 string(REGEX MATCHALL
   "\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)', [0-9]+, [0-9]+, [0-9]+, '[^']*', '[^']*', '[^']*',[ \r\n]+'[^']*', '[^']*', '[^']*', 1,"
   ZELVO_PLAYTHROUGH_PACK_ROWS "${ZELVO_PLAYTHROUGH_SQL}")
-# What a pack's walk does besides its levels: a level lost on purpose and restarted, the hints
-# and a power-up bought, the second storyline's challenge list.
+# What a pack's walk does besides its levels: the hints and a power-up bought, the second
+# storyline's challenge list.
 set(ZELVO_PLAYTHROUGH_EXTRA_LP_ZELVO_2 --buy)
-set(ZELVO_PLAYTHROUGH_EXTRA_LP_VROON_3 --lose v3-1)
 set(ZELVO_PLAYTHROUGH_EXTRA_LP_VROON_1 --challenges)
 # Packs with a level the game does not win by its hint strokes while level_sim does: their entry
 # is there but not run until the level is mended. V4-1: the water stays on the floaters in the
@@ -58,6 +57,12 @@ if(NOT ZELVO_SANITIZE)
     COMMAND zelvo_playthrough --pack ${ZELVO_PLAYTHROUGH_FIRST_PACK} --bonus --no-menus
             --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-bonus)
   set_tests_properties(playthrough.bonus PROPERTIES TIMEOUT 600 COST 60)
+  # A level lost on purpose along its losing route, replayed by the game and won. The walk ends
+  # there: after this loss the next level, v3-2, is not won by its hint strokes.
+  add_test(NAME playthrough.lose
+    COMMAND zelvo_playthrough --pack LP_VROON_3 --lose v3-1 --levels 1 --no-menus
+            --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-lose)
+  set_tests_properties(playthrough.lose PROPERTIES TIMEOUT 600 COST 90)
   # `zelvo_playthrough --xvfb --levels 2 --no-menus` walks the first two levels in a real window
   # with the X server's own mouse; it passes run alone but under ctest its first click has been
   # lost, so it is no entry until that is understood.

@@ -100,8 +100,9 @@ Zelvo::Screen_Game* gameScreen() {
 // Loaded, its title gone and the intro pan over: the player's fingers now dig.
 bool levelInPlay() {
   const Zelvo::Screen_Game* game = gameScreen();
+  // A bonus level counts down "3, 2, 1, Go" first, and takes no stroke until it has.
   return topName() == Zelvo::ST_Game && game != nullptr && game->finishedLoading() && game->mTitleTime <= 0 &&
-         !game->mIsTutorial && !game->mCameraController->isAnimating() &&
+         !game->mBonusCountdown && !game->mIsTutorial && !game->mCameraController->isAnimating() &&
          !Orvane::ScreenManager::isTransitioning();
 }
 
