@@ -376,7 +376,10 @@ void GameSettings::goPlayLevel(const std::string& levelFile, bool force, int cha
     list.setValueForKey("LevelRequirements", Orvane::Property(getChallengeRequirements(-1, levelFile)));
 
   const bool storyPack = currentStoryline == ZC::SL_ZELVO || currentStoryline == ZC::SL_VROON;
-  if (storyPack && currentLevelIndex == 0) {
+  // A challenge is no start of its pack: the pack's film would start the level again without the
+  // challenge, which then could never be completed.
+  const bool challenge = currentLevelIsChallenge && currentLevelChallengeID > 0;
+  if (storyPack && currentLevelIndex == 0 && !challenge) {
     // The first call plays the pack's intro film, which calls back here to start the level.
     if (mAtIntroStroy) {
       mAtIntroStroy = false;

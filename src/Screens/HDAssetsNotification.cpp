@@ -135,6 +135,7 @@ void HDAssetsNotification::goNotify(const std::string& text, float duration) {
   mWidgetManager.getRootNode()->setLocalPosition(mPosition);
   mBaseScale = mTransitionIn.scale;
   mState = NST_ANIMATING_IN;
+  mLabelsLeaving = false;
 }
 
 void HDAssetsNotification::_fadeOffer(float f) {

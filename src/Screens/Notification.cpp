@@ -235,6 +235,7 @@ void Notification::goNotify(const std::string& text, float duration) {
 }
 
 void Notification::widgetAnimation(float strength) {
+  mLabelsLeaving = false;
   const Orvane::Vector2 direction(0, strength * 0.1f);
   if (mMainLabel != nullptr) mWidgetAnimations[mMainLabel] = slide(direction);
   if (mTextLabel != nullptr) mWidgetAnimations[mTextLabel] = slide(direction);
@@ -246,6 +247,7 @@ void Notification::widgetAnimation(float strength) {
 }
 
 void Notification::_animateWidgetsOut(const Orvane::Vector2& /*unused*/) {
+  mLabelsLeaving = true;
   for (auto& entry : mWidgetAnimations) {
     entry.second.delay = 0;
     entry.second.duration = kSlideDuration;

@@ -90,6 +90,9 @@ public:
   // Sends the banner out from any state, as from showing: the in-curves play backwards when there
   // is no out behaviour.
   void startAnimatingOut();
+  // Once its labels slide away or it shrinks out, the banner keeps no touch from the screens: what
+  // it leaves over is already meant to be pressed.
+  bool isLeaving() const { return mState == NST_ANIMATING_OUT || mLabelsLeaving; }
 
   void _finishedLoadingWidgets(void* result);
   void widgetAnimation(float strength);
@@ -114,6 +117,7 @@ public:
   Orvane::Vector2 mMainLabelHome;
   Orvane::Vector2 mTextLabelHome;
   float mSlideOutDelay;
+  bool mLabelsLeaving = false;
   std::map<Orvane::Widget*, AnimationInformation> mWidgetAnimations;
   std::string mLayoutFile;
   Orvane::Widget_Group* mScaleGroup;

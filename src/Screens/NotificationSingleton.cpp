@@ -371,7 +371,9 @@ void NotificationSingleton::touchFirstResponder(void* record) {
   auto* touch = static_cast<Orvane::TouchResponderParameters*>(record);
   switch (touch->eventType) {
     case Orvane::TouchResponderParameters::TE_Down:
-      if (!mCurrentNotification->mWidgetManager.getBoundingArea().contains(touch->position)) return;
+      if (mCurrentNotification->isLeaving() ||
+          !mCurrentNotification->mWidgetManager.getBoundingArea().contains(touch->position))
+        return;
       mCurrentNotification->touchDown(touch->touchId, touch->position);
       touch->handled = true;
       break;

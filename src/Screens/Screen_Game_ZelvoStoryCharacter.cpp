@@ -114,7 +114,14 @@ void Screen_Game_ZelvoStory::_fireGun() {
 }
 
 void Screen_Game_ZelvoStory::_updateCharacter(float dt) {
-  if (mWorld == nullptr || mCharacter == nullptr) return;
+  if (mWorld == nullptr) return;
+  if (mCharacter == nullptr) {
+    // No one fires what the doors took in: once full they let it out at once, or they would never
+    // finish and a level of a storyline without the character could not be won.
+    Portal* portal = _firstPortal();
+    if (portal != nullptr && !mIsLost && portal->isWaterFull()) portal->outFire();
+    return;
+  }
   // Nothing else moves the borrowed character, so it stands still while the level is paused.
   mCharacter->update(dt);
   _updateAnimatingZelvo(dt);

@@ -195,6 +195,28 @@ TEST_F(LevelsTest, ChallengeCarriesItsRequirements) {
   EXPECT_EQ("nofail time 30", topProperties().getValueForKey("LevelRequirements")->asString());
 }
 
+// A challenge on a pack's first level starts at once, with its challenge: after the pack's film
+// the level would start again as no challenge.
+TEST_F(LevelsTest, AChallengeOnAPacksFirstLevelPlaysNoFilm) {
+  for (const char* film : {"/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/2_pack_intro.mp4"})
+    addContentFile(film);
+  startWith({Zelvo::ST_MenuBackground, Zelvo::ST_Challenges});
+  GameSettings::currentLevelIsChallenge = true;
+  GameSettings::goPlayLevel("vroon_1", true, 7);
+  settle();
+  ASSERT_EQ(0, GameSettings::currentLevelIndex);
+  EXPECT_FALSE(GameSettings::mAtPreoff);
+  EXPECT_EQ(std::vector<unsigned int>{Zelvo::ST_Game}, stackNames());
+  EXPECT_EQ(7, GameSettings::currentLevelChallengeID);
+  EXPECT_EQ("nofail time 30", topProperties().getValueForKey("LevelRequirements")->asString());
+  // The same level as no challenge is the pack's start: its film comes first.
+  GameSettings::currentLevelIsChallenge = false;
+  GameSettings::goPlayLevel("vroon_1", true, -1);
+  settle();
+  EXPECT_TRUE(GameSettings::mAtPreoff);
+  EXPECT_EQ(std::vector<unsigned int>{Zelvo::ST_Video}, stackNames());
+}
+
 TEST_F(LevelsTest, Challenges) {
   EXPECT_EQ("nofail time 30", GameSettings::getChallengeRequirements(-1, "vroon_1"));
   EXPECT_EQ("losefluid water", GameSettings::getChallengeRequirements(8, ""));

@@ -293,6 +293,31 @@ TEST_F(WorldObjectReportsTest, LitBombSmokesAndItsBlastClearsTheTerrain) {
   EXPECT_GT(count(ZC::MT_DIRT), 0);
 }
 
+// The shipped levels place a collectible by its definition alone: the first chapter's three
+// definitions name the collectible row they unlock, so that finding them opens the chapter's
+// bonus level; a level may still name another.
+TEST_F(WorldObjectReportsTest, AShippedCollectibleNamesItsRow) {
+  const struct {
+    const char* file;
+    const char* levelId;  // empty: the level names none
+    const char* id;
+  } cases[] = {
+      {"/Zelvo/Objects/col_duck.hs", "", "col_duck"},
+      {"/Zelvo/Objects/col_boot.hs", "", "col_boot"},
+      {"/Zelvo/Objects/col_clock.hs", "", "col_clock"},
+      {"/Zelvo/Objects/col_duck.hs", "duck", "duck"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.levelId);
+    std::string properties = prop("Type", "collectible") + prop("Filename", c.file);
+    if (*c.levelId) properties += prop("CollectibleID", c.levelId);
+    level(object("item", "32,32", properties));
+    const auto* item = static_cast<const Zelvo::Collectible*>(find("item"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(c.id, item->mCollectibleID);
+  }
+}
+
 TEST_F(WorldObjectReportsTest, CollectedItemStartsTheBurstAndTellsTheScreen) {
   Zelvo::World& w =
       level(object("item", "32,32",

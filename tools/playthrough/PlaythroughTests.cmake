@@ -7,31 +7,42 @@ set_tests_properties(playthrough.help PROPERTIES PASS_REGULAR_EXPRESSION "usage:
 add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
 set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
 
-# The packs of the zelvo storyline, read from the database's source so that a pack added there
-# gets its entry: ID, storyline, name, ... IsLevelPack. Negative IDs are kept out of every list.
+# The packs of both storylines, read from the database's source so that a pack added there gets
+# its entry: ID, storyline, name, ... IsLevelPack. Negative IDs are kept out of every list. A pack
+# of the second storyline is walked the way a player reaches it, through the first storyline's
+# challenge list and the mining laser.
 set(ZELVO_PLAYTHROUGH_DATABASE ${CMAKE_SOURCE_DIR}/Content/Zelvo/Data/data.sql)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_PLAYTHROUGH_DATABASE})
 file(READ ${ZELVO_PLAYTHROUGH_DATABASE} ZELVO_PLAYTHROUGH_SQL)
 string(REGEX MATCHALL
   "\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)', [0-9]+, [0-9]+, [0-9]+, '[^']*', '[^']*', '[^']*',[ \r\n]+'[^']*', '[^']*', '[^']*', 1,"
   ZELVO_PLAYTHROUGH_PACK_ROWS "${ZELVO_PLAYTHROUGH_SQL}")
+# What a pack's walk does besides its levels: the hints and a power-up bought, the second
+# storyline's challenge list.
+set(ZELVO_PLAYTHROUGH_EXTRA_LP_ZELVO_2 --buy)
+set(ZELVO_PLAYTHROUGH_EXTRA_LP_VROON_1 --challenges)
+# Packs with a level the game does not win by its hint strokes while level_sim does: their entry
+# is there but not run until the level is mended. V4-1: the water stays on the floaters in the
+# middle chamber instead of running down the dug shaft to the portal.
+set(ZELVO_PLAYTHROUGH_UNWON_PACKS LP_VROON_4)
 set(ZELVO_PLAYTHROUGH_FIRST_PACK "")
 foreach(row IN LISTS ZELVO_PLAYTHROUGH_PACK_ROWS)
   string(REGEX REPLACE "^\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)'.*" "\\2;\\3" fields "${row}")
   list(GET fields 0 storyline)
   list(GET fields 1 pack)
-  # The hub leads into the zelvo storyline only; the new player's entry walks its first pack.
-  if(NOT storyline STREQUAL "1000")
-    continue()
-  endif()
-  if(ZELVO_PLAYTHROUGH_FIRST_PACK STREQUAL "")
+  # The new player's entry walks the first storyline's first pack.
+  if(storyline STREQUAL "1000" AND ZELVO_PLAYTHROUGH_FIRST_PACK STREQUAL "")
     set(ZELVO_PLAYTHROUGH_FIRST_PACK ${pack})
     continue()
   endif()
   if(NOT ZELVO_SANITIZE)
     add_test(NAME playthrough.pack.${pack}
-      COMMAND zelvo_playthrough --pack ${pack} --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-${pack})
+      COMMAND zelvo_playthrough --pack ${pack} --no-menus ${ZELVO_PLAYTHROUGH_EXTRA_${pack}}
+              --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-${pack})
     set_tests_properties(playthrough.pack.${pack} PROPERTIES TIMEOUT 900 COST 120)
+    if(pack IN_LIST ZELVO_PLAYTHROUGH_UNWON_PACKS)
+      set_tests_properties(playthrough.pack.${pack} PROPERTIES DISABLED TRUE)
+    endif()
   endif()
 endforeach()
 
@@ -55,8 +66,20 @@ if(NOT ZELVO_SANITIZE)
   set_tests_properties(playthrough.xvfb PROPERTIES TIMEOUT 600 COST 100
     PASS_REGULAR_EXPRESSION "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png"
     FAIL_REGULAR_EXPRESSION "FAIL frame")
+  # The first chapter's bonus level, which its three collectibles open from the level select.
+  add_test(NAME playthrough.bonus
+    COMMAND zelvo_playthrough --pack ${ZELVO_PLAYTHROUGH_FIRST_PACK} --bonus --no-menus
+            --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-bonus)
+  set_tests_properties(playthrough.bonus PROPERTIES TIMEOUT 600 COST 60)
+  # A level lost on purpose along its losing route, replayed by the game and won. The walk ends
+  # there: after this loss the next level, v3-2, is not won by its hint strokes.
+  add_test(NAME playthrough.lose
+    COMMAND zelvo_playthrough --pack LP_VROON_3 --lose v3-1 --levels 1 --no-menus
+            --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-lose)
+  set_tests_properties(playthrough.lose PROPERTIES TIMEOUT 600 COST 90)
 endif()
-# One level, then the pause menu, the settings, the galleries, the level select, a link, and
+# One level, then the pause menu, the settings and the credits' links, the galleries, the first
+# storyline's challenge list and the mining laser, the level select, the main menu's links, and
 # Quit with its Yes, which must end the game.
 add_test(NAME playthrough.menus
   COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus)

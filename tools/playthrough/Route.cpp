@@ -20,7 +20,10 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
+#include "Screens/Screen_Challenges.h"
+#include "Screens/Screen_HintsOverlay.h"
 #include "Screens/Screen_IntroTitle.h"
+#include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_Results.h"
@@ -29,6 +32,7 @@
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
+#include "Text/TextManager.h"
 #include "ZC.h"
 #include "gl/Image.h"
 
@@ -53,6 +57,21 @@ constexpr int kGamePause = 200;
 constexpr int kPauseMainMenu = 502;
 constexpr int kChapterOpen = 1000;
 constexpr int kChapterCollectibles = 210;
+constexpr int kChapterChallenges = 221;
+constexpr int kChallengesBack = 150;
+constexpr int kChallengesMiningLaser = 8011;
+constexpr int kChallengesFirstLevel = 8600;
+constexpr int kPauseTitle = 100;
+constexpr int kPauseLevels = 501;
+constexpr int kPauseNext = 504;
+constexpr int kCreditsTerms = 300;
+constexpr int kCreditsPrivacy = 301;
+constexpr int kCreditsSupport = 402;
+constexpr int kCreditsHome = 404;
+constexpr int kMainMenuMicroblog = 230;
+constexpr int kMainMenuShortPosts = 232;
+constexpr int kVictoryChapterSelect = 304;
+constexpr int kLevelSelectFirstBonus = 7000;
 constexpr int kChapterAchievements = 211;
 constexpr int kFirstLevelButton = 300;
 constexpr int kHubFirstCard = 2000;  // the play action of the hub's cards, plus the card's row
@@ -81,8 +100,9 @@ Zelvo::Screen_Game* gameScreen() {
 // Loaded, its title gone and the intro pan over: the player's fingers now dig.
 bool levelInPlay() {
   const Zelvo::Screen_Game* game = gameScreen();
+  // A bonus level counts down "3, 2, 1, Go" first, and takes no stroke until it has.
   return topName() == Zelvo::ST_Game && game != nullptr && game->finishedLoading() && game->mTitleTime <= 0 &&
-         !game->mIsTutorial && !game->mCameraController->isAnimating() &&
+         !game->mBonusCountdown && !game->mIsTutorial && !game->mCameraController->isAnimating() &&
          !Orvane::ScreenManager::isTransitioning();
 }
 
@@ -157,9 +177,13 @@ void Route::_buildStartOfRoute() {
                       detail = "database version " + std::to_string(version.getIntAtIndex(0));
                       _makeReturningPlayer(detail);
                       _snapshotLevels();
+                      _addWayIn();
                       return Status::Done;
                     },
                     nullptr, kMenuTimeout * 2});
+}
+
+void Route::_addWayIn() {
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
   mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
                     [this]() {
@@ -168,18 +192,37 @@ void Route::_buildStartOfRoute() {
                       _fault("the hub shows no card to play");
                     },
                     kMenuTimeout});
-  // A player without a star is sent into the first chapter's first level at once (through the
-  // chapter's intro film when it has one); with stars the way runs through the chapter select
-  // and the level select.
-  mSteps.push_back({"into the first chapter", [this](std::string& detail) { return _towardsLevel(detail); },
-                    nullptr, kMenuTimeout * 2});
+  if (mOptions.bonus) {
+    _addBonusLevel();
+    return;
+  }
+  if (mWalkedStoryline == ZC::SL_VROON) {
+    _addSecondStorylineWayIn();
+  } else {
+    // A player without a star is sent into the first chapter's first level at once (through the
+    // chapter's intro film when it has one); with stars the way runs through the chapter select
+    // and the level select.
+    mSteps.push_back({"into the first chapter", [this](std::string& detail) { return _towardsLevel(detail); },
+                      nullptr, kMenuTimeout * 2});
+  }
   _addLevelSteps();
 }
 
 void Route::_addLevelSteps() {
   mSteps.push_back({"level", [this](std::string& detail) { return _levelReady(detail); },
                     [this]() {
-                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                      Zelvo::Screen_Game* game = gameScreen();
+                      if (game == nullptr) return;
+                      if (mOptions.buy && !mBuyingAdded) {
+                        _addBuying();
+                        return;
+                      }
+                      if (!mLostOnPurpose && !mOptions.loseLevel.empty() &&
+                          Zelvo::Screen_Game::levelBaseName(game->mLevelPath) == mOptions.loseLevel) {
+                        _addLoseAndRetry();
+                        return;
+                      }
+                      _scheduleHints(*game);
                     },
                     kMenuTimeout});
   if (!mOptions.shotAfterDig.empty()) {
@@ -207,6 +250,10 @@ void Route::_addEndOfRoute() {
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuSettings, nullptr);
   _addMenuTap("settings", Zelvo::ST_Settings, kSettle, kSettingsCredits,
               "the settings show no credits button");
+  _addLink("credits' terms of use", Zelvo::ST_Credits, kCreditsTerms, false);
+  _addLink("credits' privacy policy", Zelvo::ST_Credits, kCreditsPrivacy, false);
+  _addLink("credits' support", Zelvo::ST_Credits, kCreditsSupport, false);
+  _addLink("credits' home page", Zelvo::ST_Credits, kCreditsHome, false);
   _addMenuBack("credits", Zelvo::ST_Credits);
   _addMenuBack("settings", Zelvo::ST_Settings);
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
@@ -222,7 +269,8 @@ void Route::_addEndOfRoute() {
   _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterCollectibles,
               "the chapter select shows no collectibles button");
   _addMenuBack("collectibles", Zelvo::ST_Collectibles);
-  _addMenuTap("chapter select", Zelvo::ST_WorldSelect, kSettle, kChapterOpen,
+  _addChallenges();
+  _addMenuTap("chapter select after the challenges", Zelvo::ST_WorldSelect, kSettle, kChapterOpen,
               "the chapter select shows no chapter to open");
   _addMenuTap("level select", Zelvo::ST_LevelSelect, kSettle, kFirstLevelButton,
               "the level select shows no level button");
@@ -237,11 +285,443 @@ void Route::_addEndOfRoute() {
   _addQuit();
 }
 
-// A link the build has no address for, then Quit and its Yes: the run must end there, as when
-// the window is closed.
+// The first storyline's challenges: the list is built in the second storyline only, so it offers
+// the mining laser alone. That level is the second storyline's: its pause menu names it, its
+// Levels leads back to the list, whose Back returns to that pause menu; its Main menu leaves.
+void Route::_addChallenges() {
+  _addMenuTap("chapter select before the challenges", Zelvo::ST_WorldSelect, kSettle, kChapterChallenges,
+              "the chapter select shows no challenges button");
+  mSteps.push_back({"challenges",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_Challenges, kSettle * 2) != Status::Done) return Status::Wait;
+                      const auto* list = static_cast<const Zelvo::Screen_Challenges*>(topScreen());
+                      detail = std::to_string(list->mChallengeButtons.size()) + " challenges in storyline " +
+                               std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return list->mChallengeButtons.empty() ? Status::Done : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kChallengesMiningLaser)) _fault("the challenge list offers no mining laser");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"mining laser",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      detail += ", storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
+                                                                                   : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
+                    },
+                    kMenuTimeout * 2});
+  mSteps.push_back({"mining laser's pause menu",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_MenuOverlay, 60) != Status::Done) return Status::Wait;
+                      const Orvane::Widget* title = topScreen()->mWidgetMgr->getWidget(kPauseTitle);
+                      const std::string text = title != nullptr && title->mWidgetType == Orvane::WT_LABEL
+                                                   ? static_cast<const Orvane::Widget_Label*>(title)->mText
+                                                   : std::string();
+                      detail = "title \"" + text + "\"";
+                      const std::string level = Zelvo::Screen_Game::levelBaseName(mCurrentLevel);
+                      if (text.find(level) == std::string::npos) {
+                        detail += ", not the level's " + level;
+                        return Status::Failed;
+                      }
+                      return Status::Done;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kPauseLevels)) _fault("the pause menu shows no Levels button");
+                    },
+                    kMenuTimeout});
+  _addMenuTap("challenges again", Zelvo::ST_Challenges, kSettle * 2, kChallengesBack,
+              "the challenge list shows no Back");
+  _addMenuTap("back in the mining laser's pause menu", Zelvo::ST_MenuOverlay, 60, kPauseMainMenu,
+              "the pause menu shows no main menu button");
+  _addMenuTap("main menu after the challenges", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
+  mSteps.push_back({"hub after the challenges",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_Hub, kSettle) != Status::Done) return Status::Wait;
+                      detail = "storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Status::Done;
+                    },
+                    [this]() {
+                      for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
+                        if (_tapWidget(id)) return;
+                    },
+                    kMenuTimeout});
+}
+
+// The second storyline's own way in: the first storyline's chapter select, its challenge list,
+// the mining laser (the level whose goal switches the game to the second storyline), its pause
+// menu's Next, which leads to the level select of no chapter, and the back key to the second
+// storyline's chapter select, where the walked pack is opened.
+void Route::_addSecondStorylineWayIn() {
+  mSteps.push_back({"first storyline's chapter select",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_WorldSelect, kSettle) != Status::Done) return Status::Wait;
+                      if (static_cast<const Zelvo::Screen_WorldSelect*>(topScreen())->mInputBlocked)
+                        return Status::Wait;
+                      detail = "storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Status::Done;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kChapterChallenges)) _fault("the chapter select shows no challenges button");
+                    },
+                    kMenuTimeout * 2});
+  _addMenuTap("challenges", Zelvo::ST_Challenges, kSettle * 2, kChallengesMiningLaser,
+              "the challenge list offers no mining laser");
+  mSteps.push_back({"mining laser",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      detail += ", storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
+                                                                                   : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
+                    },
+                    kMenuTimeout * 2});
+  _addMenuTap("mining laser's pause menu", Zelvo::ST_MenuOverlay, 60, kPauseNext,
+              "the mining laser's pause menu shows no Next");
+  mSteps.push_back({"level select of no chapter",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_LevelSelect, kSettle) != Status::Done) return Status::Wait;
+                      detail = "storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
+                                                                                   : Status::Failed;
+                    },
+                    [this]() { _back(); }, kMenuTimeout});
+  mSteps.push_back({"into the second storyline", [this](std::string& detail) { return _towardsLevel(detail); },
+                    nullptr, kMenuTimeout * 2});
+}
+
+// The second storyline's challenge list: its rows of three, and the first challenge played to its
+// results.
+void Route::_addSecondStorylineChallenges() {
+  mSteps.push_back({"second storyline's chapter select",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_WorldSelect, kSettle) != Status::Done) return Status::Wait;
+                      if (static_cast<const Zelvo::Screen_WorldSelect*>(topScreen())->mInputBlocked)
+                        return Status::Wait;
+                      detail = "storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
+                                                                                   : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kChapterChallenges)) _fault("the chapter select shows no challenges button");
+                    },
+                    kMenuTimeout * 2});
+  mSteps.push_back({"second storyline's challenges",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_Challenges, kSettle * 2) != Status::Done) return Status::Wait;
+                      const auto* list = static_cast<const Zelvo::Screen_Challenges*>(topScreen());
+                      Orvane::DatabaseIterator rows(ZC::GAME_DB_ID, "ID", "VroonChallengeInfo");
+                      size_t count = 0;
+                      while (rows.next()) ++count;
+                      detail = std::to_string(list->mChallengeButtons.size()) + " challenges listed of " +
+                               std::to_string(count);
+                      return count > 0 && list->mChallengeButtons.size() == count / 3 * 3 ? Status::Done
+                                                                                           : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kChallengesFirstLevel)) _fault("the challenge list shows no first challenge");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"challenge",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      detail += ", challenge " + std::to_string(Zelvo::GameSettings::currentLevelChallengeID);
+                      return Zelvo::GameSettings::currentLevelIsChallenge ? Status::Done : Status::Failed;
+                    },
+                    [this]() {
+                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                    },
+                    kMenuTimeout * 2});
+  mSteps.push_back({"challenge won", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
+  mSteps.push_back({"challenge's results",
+                    [this](std::string& detail) {
+                      const Status shown = _resultsShown(detail);
+                      if (shown != Status::Done) return shown;
+                      Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "Completed", "VroonChallengeInfo", "ID = ?", "",
+                                                   Orvane::SQLBindings{1});
+                      if (!row.next() || !row.getBoolAtIndex(0)) {
+                        detail += "; the challenge is not marked completed";
+                        return Status::Failed;
+                      }
+                      return Status::Done;
+                    },
+                    nullptr, kMenuTimeout});
+}
+
+void Route::_addLink(const char* name, unsigned int screen, int button, bool confirmed) {
+  mSteps.push_back({name,
+                    [this, screen](std::string&) { return _reached(screen, kSettle); },
+                    [this, button]() {
+                      mAlertsBefore = mAlerts != nullptr ? mAlerts->shownCount() : 0;
+                      if (!_tapWidget(button)) _fault("no link button " + std::to_string(button));
+                    },
+                    kMenuTimeout});
+  if (confirmed)
+    _addMenuTap("leaving the game for the page", Zelvo::ST_Dialogue, kSettle, kDialogueYes,
+                "the question before the page shows no Yes");
+  mSteps.push_back({std::string(name) + ": alert",
+                    [this](std::string& detail) {
+                      if (mAlerts == nullptr) {
+                        detail = "the walk cannot see the shell's alerts";
+                        return Status::Failed;
+                      }
+                      if (mAlerts->shownCount() <= mAlertsBefore) return Status::Wait;
+                      detail = "\"" + mAlerts->lastMessage() + "\"";
+                      return mAlerts->lastMessage() == Orvane::TextManager::getString("LINK_UNAVAILABLE")
+                                 ? Status::Done
+                                 : Status::Failed;
+                    },
+                    nullptr, 120});
+}
+
+// The level lost on purpose along its losing route: the game replays it by itself (a lost level
+// has no screen of its own), and the retry is won with the level's hint strokes.
+void Route::_addLoseAndRetry() {
+  mLostOnPurpose = true;
+  const std::string route = std::string(ZELVO_PLAYTHROUGH_LOSING_ROUTES) + "/" + mOptions.loseLevel + "_wrong.xml";
+  if (!_scheduleStrokes(route)) {
+    _fault("no losing route " + route);
+    return;
+  }
+  std::vector<Step> steps;
+  steps.push_back({"lost",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (game != nullptr && game->mIsLost) {
+                       detail = mCurrentLevel + " lost along its losing route";
+                       return Status::Done;
+                     }
+                     if (topName() == Zelvo::ST_Victory) {
+                       detail = mCurrentLevel + " was won along its losing route";
+                       return Status::Failed;
+                     }
+                     return Status::Wait;
+                   },
+                   nullptr, mLastHintFrame + kLevelRunOut});
+  steps.push_back({"replayed after the loss",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (game == nullptr || game->mIsLost) return Status::Wait;
+                     if (game->mWorld == nullptr || game->mWorld->mDigStrokeCount != 0) return Status::Wait;
+                     return _levelReady(detail);
+                   },
+                   [this]() {
+                     if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                   },
+                   kMenuTimeout});
+  for (size_t i = steps.size(); i-- > 0;) mSteps.push_front(steps[i]);
+}
+
+bool Route::_shown(int id) const {
+  const Orvane::GameScreen* top = topScreen();
+  const Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  return widget != nullptr && widget->mVisible;
+}
+
+namespace {
+
+int costOf(int kind) {
+  Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "CostNum", "PowerUpInfo", "ID = ?", "", Orvane::SQLBindings{kind});
+  return row.next() ? row.getIntAtIndex(0) : -1;
+}
+
+}  // namespace
+
+// What a player buys in a level: the hints from their overlay, then the first power-up that
+// can be bought; with too few coins for it the dialogue that says so. Both are taken into the
+// level when the overlays close, and the level is then played to its win.
+void Route::_addBuying() {
+  mBuyingAdded = true;
+  using Hints = Zelvo::Screen_HintsOverlay;
+  using PowerUps = Zelvo::Screen_PowerUpOverlay;
+  if (!_tapWidget(kGameHints)) _fault("the level shows no hints button");
+  std::vector<Step> steps;
+  steps.push_back({"hints overlay",
+                   [this](std::string& detail) {
+                     if (_reached(Zelvo::ST_HintsOverlay, kSettle) != Status::Done) return Status::Wait;
+                     mCoinsBefore = Zelvo::GameSettings::getCoins();
+                     detail = std::to_string(mCoinsBefore) + " coins, the hints cost " + std::to_string(costOf(1));
+                     if (mCoinsBefore < costOf(1)) {
+                       detail += ": the walk's player cannot buy them";
+                       return Status::Failed;
+                     }
+                     return Status::Done;
+                   },
+                   [this]() {
+                     if (!_tapWidget(Hints::W_Use)) _fault("the hints overlay shows no use button");
+                   },
+                   kMenuTimeout});
+  steps.push_back({"hints bought",
+                   [this](std::string& detail) {
+                     if (!_shown(Hints::W_BoughtUse) || _shown(Hints::W_Use)) return Status::Wait;
+                     const int coins = Zelvo::GameSettings::getCoins();
+                     detail = std::to_string(mCoinsBefore) + " -> " + std::to_string(coins) + " coins";
+                     return coins == mCoinsBefore - costOf(1) ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (!_tapWidget(Hints::W_Close)) _fault("the hints overlay shows no close button");
+                   },
+                   120});
+  steps.push_back({"hints taken",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (topName() != Zelvo::ST_Game || game == nullptr || !game->isPropsHasUseAtIndex(ZC::PT_HITS))
+                       return Status::Wait;
+                     if (!levelInPlay() || game->mIsPaused) return Status::Wait;
+                     if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+                     detail = "the level holds the hints";
+                     return Status::Done;
+                   },
+                   [this]() {
+                     if (!_tapWidget(kGamePowerUps)) _fault("the level shows no power-ups button");
+                   },
+                   kMenuTimeout * 2});
+  steps.push_back({"power-up overlay",
+                   [this](std::string& detail) {
+                     if (_reached(Zelvo::ST_PowerUpOverlay, kSettle) != Status::Done) return Status::Wait;
+                     mCoinsBefore = Zelvo::GameSettings::getCoins();
+                     for (int kind = ZC::PT_METALLIC; kind <= ZC::PT_IMMUNITY; ++kind) {
+                       if (!_shown(kind + PowerUps::KO_Use)) continue;
+                       mBoughtKind = mCoinsBefore >= costOf(kind) ? kind : 0;
+                       detail = std::to_string(mCoinsBefore) + " coins, power-up " + std::to_string(kind) +
+                                " costs " + std::to_string(costOf(kind));
+                       if (!_tapWidget(kind + PowerUps::KO_Use)) return Status::Failed;
+                       return Status::Done;
+                     }
+                     detail = "no power-up can be bought";
+                     return Status::Failed;
+                   },
+                   nullptr, kMenuTimeout});
+  steps.push_back({"power-up bought or too dear",
+                   [this](std::string& detail) {
+                     const int coins = Zelvo::GameSettings::getCoins();
+                     if (mBoughtKind == 0) {
+                       if (_reached(Zelvo::ST_Dialogue, kSettle) != Status::Done) return Status::Wait;
+                       detail = "the dialogue says the coins are too few; " + std::to_string(coins) + " coins";
+                       return coins == mCoinsBefore ? Status::Done : Status::Failed;
+                     }
+                     if (!_shown(mBoughtKind + PowerUps::KO_Bought)) return Status::Wait;
+                     detail = "power-up " + std::to_string(mBoughtKind) + " bought: " + std::to_string(mCoinsBefore) +
+                              " -> " + std::to_string(coins) + " coins";
+                     return coins == mCoinsBefore - costOf(mBoughtKind) ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (mBoughtKind == 0) {
+                       _back();
+                     } else if (!_tapWidget(PowerUps::W_Close)) {
+                       _fault("the power-up overlay shows no close button");
+                     }
+                   },
+                   kMenuTimeout});
+  steps.push_back({"power-up overlay closed",
+                   [this](std::string&) {
+                     if (mBoughtKind != 0) return Status::Skip;
+                     return _reached(Zelvo::ST_PowerUpOverlay, kSettle);
+                   },
+                   [this]() {
+                     if (!_tapWidget(PowerUps::W_Close)) _fault("the power-up overlay shows no close button");
+                   },
+                   kMenuTimeout});
+  steps.push_back({"back in the level with what was bought",
+                   [this](std::string& detail) {
+                     const Zelvo::Screen_Game* game = gameScreen();
+                     if (topName() != Zelvo::ST_Game || game == nullptr) return Status::Wait;
+                     if (!levelInPlay() || game->mIsPaused) return Status::Wait;
+                     if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+                     detail = mBoughtKind == 0 ? "the hints" : "the hints and power-up " + std::to_string(mBoughtKind);
+                     const bool held = game->isPropsHasUseAtIndex(ZC::PT_HITS) &&
+                                       (mBoughtKind == 0 || game->isPropsHasUseAtIndex(mBoughtKind));
+                     return held ? Status::Done : Status::Failed;
+                   },
+                   [this]() {
+                     if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                   },
+                   kMenuTimeout * 2});
+  for (size_t i = steps.size(); i-- > 0;) mSteps.push_front(steps[i]);
+}
+
+// The chapter's bonus level: the level select offers it once the chapter's first three
+// collectibles are found.
+void Route::_addBonusLevel() {
+  mSteps.push_back({"the walked chapter", [this](std::string& detail) { return _openWalkedChapter(detail); },
+                    nullptr, kMenuTimeout * 2});
+  mSteps.push_back({"level select's bonus level",
+                    [this](std::string& detail) {
+                      if (_reached(Zelvo::ST_LevelSelect, kSettle) != Status::Done) return Status::Wait;
+                      Orvane::DatabaseIterator found(ZC::GAME_DB_ID, "BaseName", "CollectibleInfo", "Unlocked = 1");
+                      std::string names;
+                      while (found.next()) names += (names.empty() ? "" : ", ") + found.getStringAtIndex(0);
+                      detail = "collectibles found: " + (names.empty() ? std::string("none") : names);
+                      const auto* select = static_cast<const Zelvo::Screen_LevelSelect*>(topScreen());
+                      const auto bonus = select->mColButtonInfos.find(kLevelSelectFirstBonus);
+                      if (bonus == select->mColButtonInfos.end() || !bonus->second.mUnlocked) {
+                        detail += "; the bonus level is not offered";
+                        return Status::Failed;
+                      }
+                      return Status::Done;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kLevelSelectFirstBonus)) _fault("the level select shows no bonus level button");
+                    },
+                    kMenuTimeout});
+  mSteps.push_back({"bonus level",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      return Zelvo::GameSettings::currentLevelIsBonus ? Status::Done : Status::Failed;
+                    },
+                    [this]() {
+                      if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                    },
+                    kMenuTimeout * 2});
+  mSteps.push_back({"win", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
+  mSteps.push_back({"results", [this](std::string& detail) { return _resultsShown(detail); },
+                    [this]() { _tapWidget(kVictoryNext); }, kMenuTimeout});
+  mSteps.push_back(
+      {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
+}
+
+Route::Status Route::_openWalkedChapter(std::string& detail) {
+  const unsigned int top = topName();
+  if (top == Zelvo::ST_LevelSelect) {
+    detail = "pack " + Zelvo::GameSettings::currentLevelPackName;
+    return Status::Done;
+  }
+  if (top != Zelvo::ST_WorldSelect || _reached(top, kSettle) != Status::Done) return Status::Wait;
+  const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(topScreen());
+  if (chapters->mInputBlocked) return Status::Wait;
+  const int open = kChapterOpen + mWalkedPackId;
+  const Orvane::Widget* button = chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
+  bool tapped;
+  if (_onScreen(open))
+    tapped = _tapWidget(open);
+  else
+    tapped = button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
+                 ? _swipe(0.8f, 0.2f)
+                 : _swipe(0.2f, 0.8f);
+  if (!tapped) {
+    detail = "the chapter select shows no chapter " + std::to_string(mWalkedPackId);
+    return Status::Failed;
+  }
+  mSettledSince = -1;
+  return Status::Wait;
+}
+
+// Links the build has no address for, then Quit and its Yes: the run must end there, as when the
+// window is closed.
 void Route::_addQuit() {
-  _addMenuTap("main menu before the link", Zelvo::ST_MainMenu, 90, kMainMenuSocialPage,
-              "the main menu shows no social page link");
+  _addLink("main menu's social page", Zelvo::ST_MainMenu, kMainMenuSocialPage, false);
+  _addLink("main menu's news", Zelvo::ST_MainMenu, kMainMenuShortPosts, false);
+  _addLink("main menu's microblog", Zelvo::ST_MainMenu, kMainMenuMicroblog, true);
   _addMenuTap("main menu after the link", Zelvo::ST_MainMenu, 30, kMainMenuQuit,
               "the main menu shows no quit button");
   _addMenuTap("quit question", Zelvo::ST_Dialogue, kSettle, kDialogueYes, "the quit question shows no Yes");
@@ -303,6 +783,7 @@ void Route::_makeReturningPlayer(std::string& detail) {
     storyline = pack.getIntAtIndex(1);
     packId = pack.getIntAtIndex(2);
     mWalkedPackId = packId;
+    mWalkedStoryline = storyline;
   }
   Orvane::DatabaseIterator levels(ZC::GAME_DB_ID, "Filename", "LevelInfo", "PackName = ? AND IsBonus = 0",
                                   "ID", Orvane::SQLBindings{mWalkedPack});
@@ -325,6 +806,39 @@ void Route::_makeReturningPlayer(std::string& detail) {
                                               "ID >= 0 AND ID <= ? AND IsLevelPack = 1",
                                               before))
     _fault("cannot make the player's database a returning player's");
+  // The second storyline is reached from the first one's chapter select, which a player sees once
+  // the first storyline holds stars: that storyline is played through.
+  if (storyline == ZC::SL_VROON &&
+      (!Orvane::DatabaseManager::queryDatabase(
+           ZC::GAME_DB_ID,
+           "UPDATE LevelInfo SET Unlocked = 1, Stars = 3, TimesPlayed = 1, TimesFinished = 1 WHERE IsBonus = 0 AND "
+           "PackName IN (SELECT PackName FROM LevelPackInfo WHERE Storyline = ? AND ID >= 0 AND IsLevelPack = 1)",
+           Orvane::SQLBindings{ZC::SL_ZELVO}) ||
+       !Orvane::DatabaseManager::queryDatabase(
+           ZC::GAME_DB_ID, "UPDATE LevelPackInfo SET Unlocked = 1 WHERE Storyline = ? AND ID >= 0 AND IsLevelPack = 1",
+           Orvane::SQLBindings{ZC::SL_ZELVO})))
+    _fault("cannot give the player the first storyline's stars");
+  // A player who has found the pack's collectibles, with every level of it won, comes back for
+  // the bonus level they open; no ordinary level is walked.
+  if (mOptions.bonus) {
+    mPackLevels.clear();
+    if (!Orvane::DatabaseManager::queryDatabase(
+            ZC::GAME_DB_ID,
+            "UPDATE LevelInfo SET Unlocked = 1, Stars = 3, TimesPlayed = 1, TimesFinished = 1 WHERE PackName = ? AND "
+            "IsBonus = 0",
+            Orvane::SQLBindings{mWalkedPack}) ||
+        !Orvane::DatabaseManager::queryDatabase(
+            ZC::GAME_DB_ID,
+            "UPDATE CollectibleInfo SET Unlocked = 1 WHERE LevelFile IN (SELECT Filename FROM LevelInfo WHERE "
+            "PackName = ? AND IsBonus = 1)",
+            Orvane::SQLBindings{mWalkedPack}))
+      _fault("cannot give the player the pack's collectibles");
+  }
+  // Each star the returning player won brought its coins.
+  const int stars = Zelvo::GameSettings::getStarCount(ZC::SL_ZELVO) + Zelvo::GameSettings::getStarCount(ZC::SL_VROON);
+  if (!Zelvo::GameSettings::setCoins(Zelvo::GameSettings::getCoins() + stars * ZC::Star2Coin))
+    _fault("cannot give the player the coins of the stars");
+  detail += ", " + std::to_string(Zelvo::GameSettings::getCoins()) + " coins";
 }
 
 // Every ordinary level of the walked pack, as the database lists them, was won on the way.
@@ -526,6 +1040,7 @@ Route::Status Route::_afterResults(std::string& detail) {
   if ((top == Zelvo::ST_WorldSelect || top == Zelvo::ST_LevelSelect) &&
       !Orvane::ScreenManager::isTransitioning()) {
     detail = "the chapter ends in screen " + std::to_string(top);
+    if (mOptions.challenges && mWalkedStoryline == ZC::SL_VROON) _addSecondStorylineChallenges();
     _addEndOfRoute();
     return Status::Done;
   }
@@ -640,16 +1155,18 @@ void Route::_push(SDL_Event& event) {
 // The recorded strokes as fingers at their recorded frames from now on, each put down a frame
 // before its first sample so that every sample is a move, and lifted after the last.
 void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
-  mLastHintFrame = 0;
   mNoHints.clear();
   const std::string hints = hintFileFor(game.mLevelPath);
-  std::ifstream in(Zelvo::GameSettings::ContentBasePath + hints, std::ios::binary);
+  if (!_scheduleStrokes(Zelvo::GameSettings::ContentBasePath + hints))
+    mNoHints = "level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it";
+}
+
+bool Route::_scheduleStrokes(const std::string& file) {
+  mLastHintFrame = 0;
+  std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<Zelvo::Screen_Game::StrokeInfo> strokes;
-  if (bytes.empty() || !Zelvo::Screen_Game::parseHintStrokes(bytes.data(), bytes.size(), strokes)) {
-    mNoHints = "level " + game.mLevelPath + " has no hint file " + hints + ": the walk cannot play it";
-    return;
-  }
+  if (bytes.empty() || !Zelvo::Screen_Game::parseHintStrokes(bytes.data(), bytes.size(), strokes)) return false;
   // One mouse: a stroke that starts while another is held lifts that one first.
   const int start = mFrame + 1;
   auto add = [this](int frame, Mouse::Kind kind, const Orvane::Vector2& at) {
@@ -665,7 +1182,8 @@ void Route::_scheduleHints(const Zelvo::Screen_Game& game) {
     add(start + last, Mouse::Up, samples.back().currentPosition);
     mLastHintFrame = std::max(mLastHintFrame, last);
   }
-  std::printf("  %zu hint strokes over %d frames from %s\n", strokes.size(), mLastHintFrame, hints.c_str());
+  std::printf("  %zu strokes over %d frames from %s\n", strokes.size(), mLastHintFrame, file.c_str());
+  return true;
 }
 
 // World units to view points through the level's camera as it stands in this frame.

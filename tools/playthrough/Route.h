@@ -20,6 +20,7 @@
 #include "XMouse.h"
 #include "gl/Image.h"
 #include "shell/EAGLView.h"
+#include "shell/SdlAlertPresenter.h"
 
 namespace ZelvoTools {
 
@@ -37,6 +38,17 @@ struct RouteOptions {
   bool menus = true;       // after the levels: the menus, the links, and Quit with its Yes
   bool editor = false;     // the game opened on the level editor's browser instead
   bool realMouse = false;  // clicks through the X server (a real window) rather than SDL's queue
+  // The level (its file's base name) first lost on purpose with its losing route, replayed by the
+  // game and then won; empty: none.
+  std::string loseLevel;
+  // After the levels: the challenge list of the walked storyline, and one challenge played.
+  bool challenges = false;
+  // A returning player who won the walked pack and found its collectibles: its level select's
+  // bonus level, which they open, played to its results instead of the pack's levels.
+  bool bonus = false;
+  // In the walk's first level: the hints bought with coins from their overlay, then a power-up
+  // (or, short of coins, the dialogue that says so), both taken into the level, which is then won.
+  bool buy = false;
 };
 
 class Route {
@@ -47,6 +59,8 @@ public:
   bool afterFrame(ZelvoPlatform::EAGLView& view, int frame);
   // 0 when every step was reached and no check failed; 1 otherwise.
   int finish();
+  // The shell's alerts, which a link without an address shows.
+  void setAlerts(const ZelvoPlatform::SdlAlertPresenter* alerts) { mAlerts = alerts; }
 
 private:
   enum class Status { Wait, Done, Skip, Failed };
@@ -72,10 +86,25 @@ private:
   };
 
   void _buildStartOfRoute();
+  // From the main menu into the walked pack's first level: for the second storyline through the
+  // level that switches to it.
+  void _addWayIn();
+  void _addSecondStorylineWayIn();
+  void _addSecondStorylineChallenges();
+  // A link whose page this build has no address for: the alert must tell the player so.
+  void _addLink(const char* name, unsigned int screen, int button, bool confirmed);
+  void _addLoseAndRetry();
+  void _addBonusLevel();
+  void _addBuying();
+  bool _shown(int id) const;
+  // On the chapter select: pages to the walked pack and opens it; Done once its level select is
+  // on top.
+  Status _openWalkedChapter(std::string& detail);
   void _buildEditorRoute();
   void _makeReturningPlayer(std::string& detail);
   void _checkPackWalked();
   void _addQuit();
+  void _addChallenges();
   void _addLevelSteps();
   void _addEndOfRoute();
   // A menu step: the screen on top and still for settleFrames, then a tap on the button; a button
@@ -102,6 +131,8 @@ private:
   bool _swipe(float from, float to);
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
+  // The strokes of a hint file as the mouse; false when the file holds none.
+  bool _scheduleStrokes(const std::string& file);
   void _deliverMouse();
   // A real-mouse run's: the X server's events reach the window before the next frame.
   bool _awaitWindowEvent(unsigned int type);
@@ -148,6 +179,13 @@ private:
   std::vector<std::string> mPackLevels;  // the walked pack's ordinary levels, in their order
   std::string mWalkedPack;
   int mWalkedPackId = 0;
+  int mWalkedStoryline = 0;
+  const ZelvoPlatform::SdlAlertPresenter* mAlerts = nullptr;
+  size_t mAlertsBefore = 0;
+  bool mLostOnPurpose = false;
+  bool mBuyingAdded = false;
+  int mCoinsBefore = 0;
+  int mBoughtKind = 0;  // the power-up bought, 0 when coins were short
   XMouse mXMouse;  // a real-mouse run's
   bool mXPointerKnown = false;  // where the walk last put the X pointer, in screen pixels
   int mXPointerX = 0, mXPointerY = 0;

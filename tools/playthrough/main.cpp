@@ -21,6 +21,7 @@ const char* const kUsage =
     "usage: zelvo_playthrough [--out DIR] [--data-dir DIR] [--content DIR] [--size WxH]\n"
     "                         [--keep-going] [--levels N] [--verbose] [--shot-after-dig FILE]\n"
     "                         [--pack NAME] [--no-menus] [--editor] [--xvfb] [--uneven-clock]\n"
+    "                         [--lose LEVEL] [--challenges] [--bonus] [--buy]\n"
     "\n"
     "Starts the game as the shell does, headless at scale 1, on a fresh data folder (a new\n"
     "temporary one unless --data-dir names an empty one), and walks the player's route with a\n"
@@ -54,6 +55,20 @@ const char* const kUsage =
     "in its storyline finished with every star) from the chapter select on; without it the walk\n"
     "is a new player's, through the first pack. Either way every ordinary level the database\n"
     "lists for the pack must be won on the walk.\n"
+    "A pack of the second storyline is reached as a player reaches it: from the first storyline's\n"
+    "chapter select through its challenge list into the mining laser, whose goal switches the game\n"
+    "to the second storyline, then its pause menu's Next and the back key to that storyline's\n"
+    "chapter select.\n"
+    "--lose LEVEL plays that level (its file's base name) first along its losing route\n"
+    "(tests/data/levels/LEVEL_wrong.xml) until it is lost and the game replays it, and wins the\n"
+    "replay.\n"
+    "--challenges, after a second-storyline pack, opens that storyline's challenge list, which must\n"
+    "list its challenges in rows of three, and wins the first challenge.\n"
+    "--bonus walks, for a player who has won the pack and found its collectibles, from the menus to\n"
+    "the pack's level select, which must offer the bonus level they open, and wins that level.\n"
+    "--buy, in the first level walked, buys the hints with coins from their overlay and then the\n"
+    "first power-up on offer (with too few coins the dialogue that says so must come and the\n"
+    "balance stay), and checks that the level holds them before it is played.\n"
     "--no-menus ends the walk when the levels end.\n"
     "--editor starts the game as `zelvo --editor` does and opens a level in the level editor.\n"
     "--xvfb runs in a real window on an X server of its own and clicks with the server's mouse.\n"
@@ -107,6 +122,14 @@ int main(int argc, char** argv) {
       ok = ZelvoTools::readWhole(argv[++i], 1, INT_MAX, route.maxLevels);
     } else if (arg == "--pack" && hasValue) {
       route.pack = argv[++i];
+    } else if (arg == "--lose" && hasValue) {
+      route.loseLevel = argv[++i];
+    } else if (arg == "--buy") {
+      route.buy = true;
+    } else if (arg == "--bonus") {
+      route.bonus = true;
+    } else if (arg == "--challenges") {
+      route.challenges = true;
     } else if (arg == "--no-menus") {
       route.menus = false;
     } else if (arg == "--editor") {
@@ -170,7 +193,10 @@ int main(int argc, char** argv) {
   {
     ZelvoPlatform::Shell shell;
     shell.setFrameHook(
-        [&walk](ZelvoPlatform::EAGLView& view, int frame) { return walk.afterFrame(view, frame); });
+        [&walk, &shell](ZelvoPlatform::EAGLView& view, int frame) {
+          walk.setAlerts(shell.alerts());
+          return walk.afterFrame(view, frame);
+        });
     const int ran = shell.run(game);
     if (ran != 0) {
       std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);

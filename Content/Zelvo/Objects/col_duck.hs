@@ -15,5 +15,6 @@
   </Sprites>
   <DefaultProperties>
     <Property name="Type" value="collectible"/>
+    <Property name="CollectibleID" value="col_duck"/>
   </DefaultProperties>
 </InteractiveObject>

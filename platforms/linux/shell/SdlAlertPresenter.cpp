@@ -64,6 +64,8 @@ std::string SdlAlertPresenter::wrapMessage(const std::string& message, size_t co
 
 void SdlAlertPresenter::showAlert(const std::string& title, const std::string& message,
                                   const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) {
+  ++mShownCount;
+  mLastMessage = message;
   if (!mHeadless && !buttons.empty()) {
     // SDL lays the buttons out from the right; the alert's first one comes first to the reader.
     std::vector<SDL_MessageBoxButtonData> data;

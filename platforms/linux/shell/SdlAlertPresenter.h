@@ -22,9 +22,15 @@ public:
   static std::string wrapMessage(const std::string& message, size_t columns);
   static constexpr size_t kColumns = 44;
 
+  // What the player has been shown, for a walk that checks it.
+  size_t shownCount() const { return mShownCount; }
+  const std::string& lastMessage() const { return mLastMessage; }
+
 private:
   RunLoop& mRunLoop;
   bool mHeadless;
+  size_t mShownCount = 0;
+  std::string mLastMessage;
 };
 
 }  // namespace ZelvoPlatform

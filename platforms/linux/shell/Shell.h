@@ -44,6 +44,8 @@ public:
   // drawn, with the view its fingers go to and the frames drawn so far; false ends the run.
   using FrameHook = std::function<bool(EAGLView& view, int frame)>;
   void setFrameHook(FrameHook hook) { mFrameHook = std::move(hook); }
+  // The alerts shown so far; null before the game starts.
+  const SdlAlertPresenter* alerts() const { return mAlerts.get(); }
 
 private:
   bool checkStartup(const Options& options);

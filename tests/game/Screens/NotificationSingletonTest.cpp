@@ -199,6 +199,28 @@ TEST_F(OverlayTest, OnlyATouchDownInsideTheBannerIsKeptFromTheScreens) {
   EXPECT_FALSE(touch.handled);
 }
 
+// An achievement's banner slides down over the screen before it shrinks away: from the moment it
+// starts to leave, a press where it passes reaches the screen beneath (a pause menu's buttons).
+TEST_F(OverlayTest, ALeavingBannerKeepsNoTouchFromTheScreens) {
+  const struct {
+    float at;  // seconds after the banner was asked for
+    bool kept;
+  } cases[] = {{1.5f, true}, {2.9f, true}, {3.2f, false}, {4.5f, false}};
+  for (const auto& c : cases) {
+    overlay()->clearNotifications();
+    overlay()->installOverlay();
+    overlay()->notify("Achievement unlocked", "standard", 3.0f, 0);
+    overlayFrames(c.at);
+    ASSERT_NE(overlay()->mCurrentNotification, nullptr) << c.at << " s";
+    const Orvane::AABB area = banner("standard")->mWidgetManager.getBoundingArea();
+    ASSERT_TRUE(area.valid);
+    Orvane::TouchResponderParameters touch{Orvane::TouchResponderParameters::TE_Down, area.getCenter(),
+                                           area.getCenter(), 3, false};
+    Orvane::ScreenManager::mTouchFirstResponderCallback->invoke(&touch);
+    EXPECT_EQ(touch.handled, c.kept) << c.at << " s after the banner was asked for";
+  }
+}
+
 TEST_F(OverlayTest, TheRefreshRebuildsTheMenuOnTopAndWaitsForOne) {
   const struct {
     std::vector<unsigned int> stack;

@@ -45,6 +45,7 @@ using Zelvo::Screen_Game_ZelvoStory;
 const char* const kGunImage = "/Zelvo/Levels/zelvo/extras-4.png";
 const char* const kGunMeta = "/Test/gun.xml";
 const char* const kDuckMeta = "/Test/gun_duck.xml";
+const char* const kVillainMeta = "/Test/gun_villain.xml";
 const char* const kList = "/Zelvo/Animations/KIV_InGame.xml";
 constexpr float kScreenGameZelvoStoryFrame = 1.0f / 60.0f;
 
@@ -59,8 +60,13 @@ std::string property(const char* name, const char* value) {
 
 // One portal whose door a generator would feed, its release spout and a fire wall. No relay feeds
 // the generator: only a test queues fluid in the door.
-std::string gunLevel(bool withCollectible) {
+std::string gunLevel(bool withCollectible, bool villains = false) {
   std::string xml = "<Objects>";
+  // A goal of the villain's kind makes the level the second storyline's, which has no character.
+  if (villains)
+    xml += object("goal", "80,112",
+                  property("Type", "spout") + property("Filename", "/Zelvo/Objects/basic_drain.hs") +
+                      property("SpoutType", "drain") + property("Goal", "1") + property("GoalPreset", "Vroon"));
   xml += object("portal", "45,80",
                 property("Type", "portal") + property("Filename", "/Zelvo/Objects/portal.hs"));
   // Water, so that the level is not lost for want of it.
@@ -111,6 +117,7 @@ protected:
     Orvane::CharacterManager::getInstancePtr()->removeSkeletonActorWithID(0);
     mFiles->mFiles[kGunMeta] = gunLevel(false);
     mFiles->mFiles[kDuckMeta] = gunLevel(true);
+    mFiles->mFiles[kVillainMeta] = gunLevel(false, true);
     Orvane::AchievementManager::getInstancePtr()->loadAchievements(ZC::GAME_DB_ID, "Achievements");
   }
 
@@ -571,6 +578,34 @@ TEST_F(StoryScreenTest, GunFiresThePortalsFluid) {
   run(0.3f);
   EXPECT_FALSE(game->mGunWaiting);
   EXPECT_TRUE(heroIn(*game, "GunBack"));
+}
+
+// Without the character nobody fires the doors' fluid: a full door lets it out at once, finishes
+// when its spout is idle, and the level is won; a door that is not full keeps what it has.
+TEST_F(StoryScreenTest, WithoutTheCharacterAFullDoorLetsItsFluidOut) {
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full" : "not full");
+    GameSettings::currentStoryline = ZC::SL_VROON;
+    Screen_Game_ZelvoStory* game = start(kGunImage, kVillainMeta);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->mCharacter, nullptr);
+    ASSERT_EQ(GameSettings::currentStoryline, ZC::SL_VROON);
+    game->mTitleTime = 0;
+    Zelvo::Portal* portal = game->mWorld->mPortals.front();
+    Zelvo::Door* door = portal->mDoors.front();
+    ASSERT_NE(door->mReleaseSpout, nullptr);
+    door->mInputs.clear();
+    run(1.2f);
+    door->mWaterFull = full;
+    door->mIncrements.push_back(4);
+    frame(kScreenGameZelvoStoryFrame);
+    EXPECT_EQ(portal->getIncrement(), full ? 0 : 4);
+    for (float t = 0; t < 10 && !game->mIsWon; t += kScreenGameZelvoStoryFrame) frame(kScreenGameZelvoStoryFrame);
+    EXPECT_EQ(door->mIsOn, full);
+    EXPECT_EQ(game->mIsWon, full);
+    leave();
+  }
+  GameSettings::currentStoryline = ZC::SL_ZELVO;
 }
 
 // A star seed's death or an explosion startles the character, but not while its gun is out.
