@@ -14,7 +14,7 @@
 // (PipeReport.h).
 // With --fire the fire rays' jets and the fire walls' flames follow each report (FireReport.h).
 // With --rays the temperature rays' beams, switches and crossings follow each report (RaysReport.h).
-// --jitter K moves the first fluid particles a trace, as a step that rounds differently would.
+// --jitter K moves each new fluid particle a trace, as a step that rounds differently would.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -76,10 +76,11 @@ const char* const kUsage =
     "  --steps N   fixed steps to run (required)\n"
     "  --fps F     frame rate driving the steps: 60 (default) or 30\n"
     "  --seed S    seeds rand() (default 1)\n"
-    "  --jitter K  before the first step that has fluid, moves each live fluid particle (and its\n"
-    "              previous positions, so its speed stays) by an offset of at most 0.001 units\n"
-    "              drawn from K: the same K, the same offsets; 0 (default) moves none. A run of\n"
-    "              the same level a rounding apart, for judging figures that chaos would change\n"
+    "  --jitter K  before each step, moves each fluid particle that came alive since the last\n"
+    "              (at load, from a spout, a balloon, a melt) and its previous positions, so its\n"
+    "              speed stays, by an offset of at most 0.001 units drawn from K, its slot and\n"
+    "              the step: the same K, the same offsets; 0 (default) moves none. A run of the\n"
+    "              same level a rounding apart, for judging figures that chaos would change\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan,\n"
     "              collectible, water balloon or temperature ball as it comes: step=N KIND NAME\n"
@@ -479,27 +480,40 @@ uint64_t mix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Moves every live fluid particle by jitter K's offset for its slot, each coordinate within
-// +-0.0007 so the offset is at most 0.001 units. False when there was no live particle to move.
-bool jitterFluids(Zelvo::World& world, unsigned k) {
-  const float reach = 0.0007f;
-  bool moved = false;
-  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
-    std::vector<Orvane::FluidParticle>& slots = world.mFluids->getParticlesForFluid(f)->mParticles;
-    for (size_t i = 0; i < slots.size(); ++i) {
-      Orvane::FluidParticle& p = slots[i];
-      if (!p.mAlive) continue;
-      const uint64_t bits = mix((uint64_t(k) << 32) ^ (uint64_t(f) << 24) ^ uint64_t(i));
-      const auto unit = [](uint64_t b) { return float(b & 0xffffff) / float(0xffffff) * 2.0f - 1.0f; };
-      const Orvane::Vector2 offset(unit(bits) * reach, unit(bits >> 32) * reach);
-      p.mPosition += offset;
-      p.mPreviousPosition += offset;
-      for (Orvane::Vector2& old : p.mTrail) old += offset;
-      moved = true;
+// Moves each fluid particle that came alive since the last call (at load, from a spout, a balloon
+// or a melt) by jitter K's offset for its slot and step, each coordinate within +-0.0007 so the
+// offset is at most 0.001 units. Particles born later count too: in some levels only they
+// reach the goal, and a step's rounding reaches every particle.
+class Jitter {
+public:
+  explicit Jitter(unsigned k) : mK(k) {}
+
+  void beforeStep(Zelvo::World& world, long step) {
+    if (mK == 0) return;
+    const float reach = 0.0007f;
+    const auto unit = [](uint64_t b) { return float(b & 0xffffff) / float(0xffffff) * 2.0f - 1.0f; };
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+      std::vector<Orvane::FluidParticle>& slots = world.mFluids->getParticlesForFluid(f)->mParticles;
+      std::vector<uint8_t>& alive = mAlive[f];
+      if (alive.size() < slots.size()) alive.resize(slots.size(), 0);
+      for (size_t i = 0; i < slots.size(); ++i) {
+        Orvane::FluidParticle& p = slots[i];
+        const bool born = p.mAlive && !alive[i];
+        alive[i] = p.mAlive ? 1 : 0;
+        if (!born) continue;
+        const uint64_t bits = mix(mix((uint64_t(mK) << 32) ^ uint64_t(step)) ^ (uint64_t(f) << 24) ^ uint64_t(i));
+        const Orvane::Vector2 offset(unit(bits) * reach, unit(bits >> 32) * reach);
+        p.mPosition += offset;
+        p.mPreviousPosition += offset;
+        for (Orvane::Vector2& old : p.mTrail) old += offset;
+      }
     }
   }
-  return moved;
-}
+
+private:
+  unsigned mK;
+  std::vector<uint8_t> mAlive[ZC::NUM_FLUID_TYPES];
+};
 
 void run(Zelvo::World& world, const Options& o) {
   const float frame = 1.0f / float(o.fps);
@@ -524,7 +538,7 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::ObjectMotion motion;
   if (o.events) motion.watch(world);
   Orvane::SpriteBatch batch;
-  bool jitterDue = o.jitter != 0;
+  Jitter jitter(o.jitter);
   const auto going = [&]() { return steps < o.steps && !(o.untilVerdict && verdict.step >= 0); };
   for (long frames = 0; going(); ++frames) {
     script.beforeFrame(world, steps);
@@ -534,7 +548,7 @@ void run(Zelvo::World& world, const Options& o) {
     while (accumulator >= rate && going()) {
       for (const Touch& t : o.touches)
         if (t.step == steps) touch(world, t);
-      if (jitterDue && jitterFluids(world, o.jitter)) jitterDue = false;
+      jitter.beforeStep(world, steps);
       world.update(rate);
       accumulator -= rate;
       verdict.poll(world, steps + 1);
