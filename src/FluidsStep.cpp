@@ -160,6 +160,10 @@ void Fluids::_findPairsOf(int fluid) {
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
   CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
+  // A bit for each fluid this one has a behaviour with.
+  unsigned behaviourBits = 0;
+  for (int f = 0; f < NUM_FLUIDS; ++f)
+    if (behaviours[f] != nullptr) behaviourBits |= 1u << f;
   // |v| > speed as squares; a negative speed lets every contact through.
   const bool bubbles = description.collisionSplash;
   const float bubbleSpeed = description.splashSpeed;
@@ -168,9 +172,9 @@ void Fluids::_findPairsOf(int fluid) {
   // Keys order particles as the search visits them, so "after this one" is one comparison.
   const int slots = lists.slotsPerFluid();
   float* const pull = mViscosityWeights.data();
-  unsigned count = mPairCount;
-  const unsigned cap = mMaxPairs;
   PackedPair* const pairs = mPackedPairs.data();
+  PackedPair* out = pairs + mPairCount;
+  PackedPair* const full = pairs + mMaxPairs;
   const float* const xs = lists.xs();
   const float* const ys = lists.ys();
   const int32_t* const keys = lists.keys();
@@ -187,7 +191,7 @@ void Fluids::_findPairsOf(int fluid) {
     p.mForce.y -= pullY * p.mMass * scale;
     const int32_t self = fluid * slots + slot;
     // Filled exactly at the end of the last search: that search is the last one that ran.
-    if (count >= cap) {
+    if (out >= full) {
       if (mCutKey == INT32_MAX) mCutKey = self - 1;
       continue;
     }
@@ -204,8 +208,9 @@ void Fluids::_findPairsOf(int fluid) {
     float density = p.mDensity;
     float nearDensity = p.mNearDensity;
     float ownPulls = pull[self];
-    const unsigned runStart = count;
-    bool contactRecorded = false;
+    PackedPair* const runStart = out;
+    // Cleared once p recorded its contact.
+    unsigned contactBits = behaviourBits;
 #if defined(__SSE2__)
     const __m128 vpx = _mm_set1_ps(px);
     const __m128 vpy = _mm_set1_ps(py);
@@ -254,11 +259,11 @@ void Fluids::_findPairsOf(int fluid) {
           if (Steam && otherFluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
           const float r = approximateSqrt(lanesD[lane]);
           // The pass ends with the array full.
-          if (count == cap) {
+          if (out == full) {
             mCutKey = self;
-            goto full;
+            goto searched;
           }
-          PackedPair& pair = pairs[count++];
+          PackedPair& pair = *out++;
           const float q = 1.0f - r / radius;
           pair.second = &n;
           pair.q = q;
@@ -281,22 +286,22 @@ void Fluids::_findPairsOf(int fluid) {
             _contactBubble(fluid, p, n);
           }
           // A particle reports at most one contact per step: its first close one in search order.
-          CollisionBehavior* behaviour = behaviours[otherFluid];
-          if (contactRecorded || behaviour == nullptr || !(r < collisionDistance)) continue;
+          if (!(contactBits >> otherFluid & 1u) || !(r < collisionDistance)) continue;
+          CollisionBehavior* const behaviour = behaviours[otherFluid];
           const ParticleDescription d(otherFluid, keys[e] - otherFluid * slots, true);
           const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
           behaviour->contacts.push_back(record);
-          contactRecorded = true;
+          contactBits = 0;
         }
       }
     }
-  full:
+  searched:
     p.mDensity = density;
     p.mNearDensity = nearDensity;
     pull[self] = ownPulls;
-    if (count > runStart) mPairRuns[mPairRunCount++] = PairRun{&p, self, fluid, count};
+    if (out != runStart) mPairRuns[mPairRunCount++] = PairRun{&p, self, fluid, unsigned(out - pairs)};
   }
-  mPairCount = count;
+  mPairCount = unsigned(out - pairs);
 }
 
 // The passes over the pairs walk them in one loop and switch searcher where a run ends: no other
@@ -323,38 +328,26 @@ void Fluids::_pushPairsApart() {
     nearStiffness[f] = description.nearStiffness;
     twiceRest[f] = 2.0f * description.restDensity;
   }
-  const PackedPair* const pairs = mPackedPairs.data();
-  const PairRun* run = mPairRuns.data();
-  Orvane::FluidParticle* a = run->first;
-  unsigned end = run->end;
-  float k = stiffness[run->fluid], kNear = nearStiffness[run->fluid], rest = twiceRest[run->fluid];
-  float density = a->mDensity, nearDensity = a->mNearDensity;
-  Orvane::Vector2 force = a->mForce;
-  for (unsigned i = 0; i < mPairCount; ++i) {
-    if (i == end) {
-      a->mForce = force;
-      ++run;
-      a = run->first;
-      end = run->end;
-      k = stiffness[run->fluid];
-      kNear = nearStiffness[run->fluid];
-      rest = twiceRest[run->fluid];
-      density = a->mDensity;
-      nearDensity = a->mNearDensity;
-      force = a->mForce;
+  const PackedPair* pair = mPackedPairs.data();
+  const PairRun* const runEnd = mPairRuns.data() + mPairRunCount;
+  for (const PairRun* run = mPairRuns.data(); run != runEnd; ++run) {
+    Orvane::FluidParticle& a = *run->first;
+    const float k = stiffness[run->fluid], kNear = nearStiffness[run->fluid], rest = twiceRest[run->fluid];
+    const float density = a.mDensity, nearDensity = a.mNearDensity;
+    Orvane::Vector2 force = a.mForce;
+    for (const PackedPair* const end = mPackedPairs.data() + run->end; pair != end; ++pair) {
+      if (Cut && pair->secondKey > cutKey) continue;
+      Orvane::FluidParticle& b = *pair->second;
+      const float pressure = k * (density + b.mDensity - rest);
+      const float nearPressure = kNear * (nearDensity + b.mNearDensity);
+      // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
+      const float half = (pair->q * pressure + pair->q * pair->q * nearPressure) * 0.5f;
+      const Orvane::Vector2 push = pair->direction * half;
+      force -= push;
+      b.mForce += push;
     }
-    const PackedPair& pair = pairs[i];
-    if (Cut && pair.secondKey > cutKey) continue;
-    Orvane::FluidParticle& b = *pair.second;
-    const float pressure = k * (density + b.mDensity - rest);
-    const float nearPressure = kNear * (nearDensity + b.mNearDensity);
-    // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
-    const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
-    const Orvane::Vector2 push = pair.direction * half;
-    force -= push;
-    b.mForce += push;
+    a.mForce = force;
   }
-  a->mForce = force;
 }
 
 // Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
@@ -387,41 +380,33 @@ void Fluids::_dragPairs(float dt) {
   float viscosity[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
   const float* const pull = mViscosityWeights.data();
-  const PackedPair* const pairs = mPackedPairs.data();
-  const PairRun* run = mPairRuns.data();
-  Orvane::FluidParticle* a = nullptr;
-  unsigned end = 0;
-  Orvane::Vector2 va, force;
-  float viscosityA = 0.0f, massA = 0.0f, limitA = 1.0f;
-  for (unsigned i = 0; i < mPairCount; ++i) {
-    if (i == end) {
-      if (a) a->mForce = force;
-      a = run->first;
-      end = run->end;
-      va = a->mVelocity;
-      viscosityA = viscosity[run->fluid];
-      massA = a->mMass;
-      if (Scaled) limitA = std::max(kPullPerViscosity * viscosityA * pull[run->firstKey], 1.0f);
-      force = a->mForce;
-      ++run;
+  const PackedPair* pair = mPackedPairs.data();
+  const PairRun* const runEnd = mPairRuns.data() + mPairRunCount;
+  for (const PairRun* run = mPairRuns.data(); run != runEnd; ++run) {
+    Orvane::FluidParticle& a = *run->first;
+    const Orvane::Vector2 va = a.mVelocity;
+    const float viscosityA = viscosity[run->fluid];
+    const float massA = a.mMass;
+    const float limitA = Scaled ? std::max(kPullPerViscosity * viscosityA * pull[run->firstKey], 1.0f) : 1.0f;
+    Orvane::Vector2 force = a.mForce;
+    for (const PackedPair* const end = mPackedPairs.data() + run->end; pair != end; ++pair) {
+      Orvane::FluidParticle& b = *pair->second;
+      const Orvane::Vector2 vb = b.mVelocity;
+      // Only particles moving into the same half-plane drag each other along.
+      if (!(va.dot(vb) > 0.0f)) continue;
+      const Orvane::Vector2 average = (va + vb) * 0.5f;
+      const float viscosityB = viscosity[pair->secondFluid];
+      float fa = perStep * pair->q * viscosityA * massA;
+      float fb = perStep * pair->q * viscosityB * b.mMass;
+      if (Scaled) {
+        fa /= limitA;
+        fb /= std::max(kPullPerViscosity * viscosityB * pull[pair->secondKey], 1.0f);
+      }
+      force += (average - va) * fa;
+      b.mForce += (average - vb) * fb;
     }
-    const PackedPair& pair = pairs[i];
-    Orvane::FluidParticle& b = *pair.second;
-    const Orvane::Vector2 vb = b.mVelocity;
-    // Only particles moving into the same half-plane drag each other along.
-    if (!(va.dot(vb) > 0.0f)) continue;
-    const Orvane::Vector2 average = (va + vb) * 0.5f;
-    const float viscosityB = viscosity[pair.secondFluid];
-    float fa = perStep * pair.q * viscosityA * massA;
-    float fb = perStep * pair.q * viscosityB * b.mMass;
-    if (Scaled) {
-      fa /= limitA;
-      fb /= std::max(kPullPerViscosity * viscosityB * pull[pair.secondKey], 1.0f);
-    }
-    force += (average - va) * fa;
-    b.mForce += (average - vb) * fb;
+    a.mForce = force;
   }
-  if (a) a->mForce = force;
 }
 
 void Fluids::_update_orphans(float dt) {
@@ -500,35 +485,29 @@ void Fluids::applyParticleConstraints() {
   const PackedPair* const pairs = mPackedPairs.data();
   const float minDistanceSqr = mMinDistanceSqr;
   const float minDistance = mMinDistance;
-  const PairRun* run = mPairRuns.data();
-  Orvane::FluidParticle* a = run->first;
-  unsigned end = run->end;
-  float massA = a->mMass;
-  Orvane::Vector2 position = a->mPosition;
-  for (unsigned i = 0; i < mPairCount; ++i) {
-    if (i == end) {
-      a->mPosition = position;
-      ++run;
-      a = run->first;
-      end = run->end;
-      massA = a->mMass;
-      position = a->mPosition;
+  const PackedPair* pair = pairs;
+  const PairRun* const runEnd = mPairRuns.data() + mPairRunCount;
+  for (const PairRun* run = mPairRuns.data(); run != runEnd; ++run) {
+    Orvane::FluidParticle& a = *run->first;
+    const float massA = a.mMass;
+    Orvane::Vector2 position = a.mPosition;
+    for (const PackedPair* const end = pairs + run->end; pair != end; ++pair) {
+      Orvane::FluidParticle& b = *pair->second;
+      const float dx = b.mPosition.x - position.x;
+      const float dy = b.mPosition.y - position.y;
+      const float distanceSqr = dx * dx + dy * dy;
+      if (!(distanceSqr < minDistanceSqr)) continue;
+      const float r = approximateSqrt(distanceSqr);
+      const Orvane::Vector2 direction = unitDirection(dx, dy, r);
+      const float massSum = b.mMass + massA;
+      // Two massless particles share the correction instead of dividing 0 by 0.
+      const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
+      const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (minDistance - r);
+      position -= direction * l * w;
+      b.mPosition += direction * l * (1.0f - w);
     }
-    Orvane::FluidParticle& b = *pairs[i].second;
-    const float dx = b.mPosition.x - position.x;
-    const float dy = b.mPosition.y - position.y;
-    const float distanceSqr = dx * dx + dy * dy;
-    if (!(distanceSqr < minDistanceSqr)) continue;
-    const float r = approximateSqrt(distanceSqr);
-    const Orvane::Vector2 direction = unitDirection(dx, dy, r);
-    const float massSum = b.mMass + massA;
-    // Two massless particles share the correction instead of dividing 0 by 0.
-    const float w = massSum > 0.0f ? b.mMass / massSum : 0.5f;
-    const float l = ZC::CONSTRAINT_RESOLUTION_FACTOR * (minDistance - r);
-    position -= direction * l * w;
-    b.mPosition += direction * l * (1.0f - w);
+    a.mPosition = position;
   }
-  a->mPosition = position;
 }
 
 }  // namespace Zelvo

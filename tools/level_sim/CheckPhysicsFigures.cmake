@@ -1,10 +1,11 @@
-# cmake -DSOURCE_DIR=... -DCONTENT_DIR=... -DLEVEL_SIM=... "-DENTRY=level;name;hints;figures..."
+# cmake -DSOURCE_DIR=... -DCONTENT_DIR=... -DLEVEL_SIM=... -DWORK_DIR=... "-DENTRY=level;name;hints;figures..."
 #       -P CheckPhysicsFigures.cmake
-# Runs one level entry of the physical-equivalence record with the default seed and fails when
-# the run departs from it: a hint file must reach a recorded verdict within 10 % of the steps its
-# recorded runs took; an untouched level must reach a recorded verdict with a recorded number of
-# seeds saved, and each fluid's live particles within 5 % of the recorded range (or two
-# particles, where 5 % is less: one drop of a level's last few is chance).
+# Runs one level entry of the physical-equivalence record with the first seed and every jitter
+# and fails when most runs depart from it: more than half must reach a recorded verdict (and, for
+# an untouched level, a recorded number of seeds saved); the median step of the runs that reached
+# a verdict must lie within 10 % of the recorded range, and for an untouched level the median of
+# each fluid's live particles within 5 % of it (or two particles, where 5 % is less: one drop of a
+# level's last few is chance). One run alone would judge the rounding of the step, not its physics.
 cmake_policy(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/PhysicsFigures.cmake)
 list(GET ENTRY 1 level)
@@ -12,29 +13,50 @@ list(GET ENTRY 2 hints)
 list(SUBLIST ENTRY 3 -1 recorded)
 list(JOIN recorded " " recorded)
 list(GET ZELVO_PHYSICS_SEEDS 0 seed)
-zelvo_physics_level_command(command ${SOURCE_DIR} ${CONTENT_DIR} ${LEVEL_SIM} ${level} ${hints} ${seed})
-execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
-zelvo_physics_level_figures(actual "${output}" ${hints})
-if(NOT result EQUAL 0 OR actual STREQUAL "")
-  message(FATAL_ERROR "${command} exited with ${result} and no verdict:\n${output}\n${errors}")
-endif()
-message(STATUS "recorded: ${recorded}\nthis run: ${actual}")
+set(runs)
+foreach(jitter ${ZELVO_PHYSICS_JITTERS})
+  list(APPEND runs ${seed}:${jitter})
+endforeach()
+zelvo_physics_run_level(runs ${WORK_DIR} ${SOURCE_DIR} ${CONTENT_DIR} ${LEVEL_SIM} ${level} ${hints} "${runs}")
+list(LENGTH runs count)
+list(JOIN runs "\n  " shown)
+message(STATUS "recorded: ${recorded}\nthese runs (jitters ${ZELVO_PHYSICS_JITTERS}):\n  ${shown}")
 
 set(departures)
-# A value of the run against the record's comma-separated set.
-macro(zelvo_physics_one_of field what)
+# More than half the runs must reach a value of the record's comma-separated set.
+macro(zelvo_physics_mostly_one_of field what)
   zelvo_physics_field(expected "${recorded}" ${field})
-  zelvo_physics_field(value "${actual}" ${field})
   string(REPLACE "," ";" allowed "${expected}")
-  if(NOT "${value}" IN_LIST allowed)
-    list(APPEND departures "${what} ${value}, recorded ${expected}")
+  set(reached)
+  set(agreeing 0)
+  foreach(run ${runs})
+    zelvo_physics_field(value "${run}" ${field})
+    list(APPEND reached ${value})
+    if("${value}" IN_LIST allowed)
+      math(EXPR agreeing "${agreeing} + 1")
+    endif()
+  endforeach()
+  math(EXPR twice "${agreeing} * 2")
+  if(NOT twice GREATER count)
+    list(JOIN reached "," reached)
+    list(APPEND departures "${what} ${reached}, recorded ${expected}")
   endif()
 endmacro()
-# A value of the run against the record's range A..B widened by percent of its bound, and at
-# least by floor.
-macro(zelvo_physics_in_range field what percent floor)
+# The median of the runs' values against the record's range A..B widened by percent of its
+# bound, and at least by floor. Steps are those of the runs that reached a verdict, as recorded.
+macro(zelvo_physics_median_in_range field what percent floor)
   zelvo_physics_field(expected "${recorded}" ${field})
-  zelvo_physics_field(value "${actual}" ${field})
+  set(values)
+  foreach(run ${runs})
+    zelvo_physics_field(value "${run}" ${field})
+    if(NOT field STREQUAL "step" OR value GREATER_EQUAL 0)
+      list(APPEND values ${value})
+    endif()
+  endforeach()
+  if(NOT values)
+    set(values -1)
+  endif()
+  zelvo_physics_median(value "${values}")
   string(REPLACE ".." ";" bounds "${expected}")
   list(GET bounds 0 low)
   list(GET bounds 1 high)
@@ -49,16 +71,17 @@ macro(zelvo_physics_in_range field what percent floor)
   math(EXPR low "${low} - ${below}")
   math(EXPR high "${high} + ${above}")
   if(value LESS low OR value GREATER high)
-    list(APPEND departures "${what} ${value}, recorded ${expected} (allowed ${low} to ${high})")
+    list(JOIN values "," values)
+    list(APPEND departures "${what} ${value} (of ${values}), recorded ${expected} (allowed ${low} to ${high})")
   endif()
 endmacro()
-zelvo_physics_one_of(result "verdict")
+zelvo_physics_mostly_one_of(result "verdicts")
 if(NOT hints STREQUAL "-")
-  zelvo_physics_in_range(step "won at step" 10 0)
+  zelvo_physics_median_in_range(step "median step of the verdict" 10 0)
 else()
-  zelvo_physics_one_of(seeds "seeds saved")
+  zelvo_physics_mostly_one_of(seeds "seeds saved")
   foreach(fluid ${ZELVO_PHYSICS_FLUIDS})
-    zelvo_physics_in_range(${fluid} "live ${fluid} particles" 5 2)
+    zelvo_physics_median_in_range(${fluid} "median live ${fluid} particles" 5 2)
   endforeach()
 endif()
 if(departures)

@@ -35,12 +35,23 @@ set_tests_properties(level_sim.bomb PROPERTIES
   PASS_REGULAR_EXPRESSION "dug dirt=0 wood=0 rock=[1-9][0-9]* ice=0 algae=0 coal=0 portal=0 strokes=0")
 set(ZELVO_LEVEL_SIM_BAD_SCRIPTS "--tap 1,x" "--tap 1" "--tap ,2" "--tap 1,2@-1" "--tap 1,2@" "--bomb nan,1,2,3"
     "--stroke 1,2,3,4,0" "--stroke 1,2,3,4,2.5" "--stroke 1,2,3,4,5,6" "--heat 1,2" "--cool 1,2,-3"
-    "--heat 1,2,3x" "--grid-width 79" "--grid-width 91" "--grid-width 8x")
+    "--heat 1,2,3x" "--grid-width 79" "--grid-width 91" "--grid-width 8x" "--jitter x" "--jitter -1"
+    "--jitter 1.5" "--jitter 4294967296")
 foreach(script ${ZELVO_LEVEL_SIM_BAD_SCRIPTS})
   string(MAKE_C_IDENTIFIER "${script}" id)
   add_test(NAME level_sim.refuses.script${id}
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png
             "-DARGS=--steps 10 ${script}" -DRC=2 -P ${ZELVO_LEVEL_SIM_CHECK})
+endforeach()
+# A jittered run: fluid there from the start, and fluid that a spout pours first.
+foreach(case "pour|${CMAKE_BINARY_DIR}/test-levels/pour.png|30" "spout|${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/extras-2.png|120")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 image)
+  list(GET fields 2 steps)
+  add_test(NAME level_sim.jitter.${name}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${image} -DSTEPS=${steps}
+            -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckJitter.cmake)
 endforeach()
 # Heat and cold from the command line: the ice region of 8 cells melts into its 2 frozen water
 # particles, cold water turns to oil six at a time, and the mixing level's pairs all report

@@ -8,10 +8,14 @@
 #                                               verdict: the step its hints win it at
 #   level LEVEL - result=R seeds=S FLUID=A..B...  level_sim untouched for 1800 steps: the verdict,
 #                                               the seeds saved and the live particles per fluid
-# A level is run once for each rand() seed of ZELVO_PHYSICS_SEEDS (spouts and bubbles draw from
-# it): a figure is the range A..B the runs spanned, a verdict or seed count the values they
-# reached (comma-separated). The check runs the default seed and allows the range widened by the
-# tolerance.
+# Chaos makes one run of a level a poor witness: a step that only rounds differently (a sum
+# reassociated, a loop run backwards) moves a hint's win by tens of steps and may lose a level its
+# strokes won by a hair. So a level is run for each rand() seed of ZELVO_PHYSICS_SEEDS (spouts and
+# bubbles draw from it) and each jitter of ZELVO_PHYSICS_JITTERS (level_sim --jitter: the first
+# particles moved a trace): a figure is the range A..B the runs spanned, a verdict or seed count
+# the values they reached (comma-separated). The check runs the first seed with every jitter and
+# judges what most runs do: more than half must reach a recorded verdict (and seed count), and
+# the median figure must lie in the range widened by the tolerance.
 include(${CMAKE_CURRENT_LIST_DIR}/StateHashes.cmake)
 
 set(ZELVO_PHYSICS_EVERY_PAIR 262144)
@@ -21,9 +25,10 @@ set(ZELVO_PHYSICS_UNTOUCHED_STEPS 1800)
 set(ZELVO_PHYSICS_PRESETS 400 1200 2400)
 set(ZELVO_PHYSICS_FLUIDS steam water ooze toxic oil burning)
 set(ZELVO_PHYSICS_SEEDS 1 2 3 4 5)
+set(ZELVO_PHYSICS_JITTERS 0 1 2 3 4)
 
-function(zelvo_physics_level_command out source_dir content_dir level_sim level hints seed)
-  set(command ${level_sim} ${content_dir}/Zelvo/Levels/${level}.png --seed ${seed})
+function(zelvo_physics_level_command out source_dir content_dir level_sim level hints seed jitter)
+  set(command ${level_sim} ${content_dir}/Zelvo/Levels/${level}.png --seed ${seed} --jitter ${jitter})
   if(hints STREQUAL "-")
     list(APPEND command --steps ${ZELVO_PHYSICS_UNTOUCHED_STEPS})
   else()
@@ -31,6 +36,42 @@ function(zelvo_physics_level_command out source_dir content_dir level_sim level 
          --hints ${source_dir}/Content/Zelvo/Hints/${hints})
   endif()
   set(${out} ${command} PARENT_SCOPE)
+endfunction()
+
+# Runs level_sim on level once for each SEED:JITTER of runs, all at once (a run spends most of
+# its time waiting for its GL context), its output kept in work_dir; sets out to the runs' figures
+# in the order of runs, and stops when a run fails or prints no verdict.
+function(zelvo_physics_run_level out work_dir source_dir content_dir level_sim level hints runs)
+  file(MAKE_DIRECTORY ${work_dir})
+  set(pipeline)
+  set(index 0)
+  foreach(run ${runs})
+    string(REPLACE ":" ";" run ${run})
+    list(GET run 0 seed)
+    list(GET run 1 jitter)
+    zelvo_physics_level_command(command ${source_dir} ${content_dir} ${level_sim} ${level} ${hints}
+                                ${seed} ${jitter})
+    set(command_${index} "${command}")
+    # Each run writes its own files, so nothing flows between the commands of the pipeline.
+    list(APPEND pipeline COMMAND sh -c "exec \"$@\" >\"$0.out\" 2>\"$0.err\" </dev/null"
+         ${work_dir}/${index} ${command})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  execute_process(${pipeline} RESULTS_VARIABLE results)
+  set(all)
+  set(index 0)
+  foreach(result ${results})
+    file(READ ${work_dir}/${index}.out output)
+    zelvo_physics_level_figures(figures "${output}" ${hints})
+    if(NOT result EQUAL 0 OR figures STREQUAL "")
+      file(READ ${work_dir}/${index}.err errors)
+      list(JOIN command_${index} " " shown)
+      message(FATAL_ERROR "${shown} exited with ${result} and no verdict:\n${output}\n${errors}")
+    endif()
+    list(APPEND all "${figures}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} "${all}" PARENT_SCOPE)
 endfunction()
 
 # The figures of one level run's output (single values where the record has ranges), or "" when
@@ -69,4 +110,23 @@ endfunction()
 function(zelvo_physics_field out figures name)
   string(REGEX MATCH "(^| )${name}=([^ ]+)" found "${figures}")
   set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+# The median of a list of whole numbers (the upper one of the middle two when even).
+function(zelvo_physics_median out values)
+  set(sorted)
+  foreach(value ${values})
+    set(at 0)
+    foreach(kept ${sorted})
+      if(kept GREATER value)
+        break()
+      endif()
+      math(EXPR at "${at} + 1")
+    endforeach()
+    list(INSERT sorted ${at} ${value})
+  endforeach()
+  list(LENGTH sorted count)
+  math(EXPR middle "${count} / 2")
+  list(GET sorted ${middle} median)
+  set(${out} ${median} PARENT_SCOPE)
 endfunction()

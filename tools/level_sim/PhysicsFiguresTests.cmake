@@ -27,7 +27,8 @@ foreach(line ${ZELVO_PHYSICS_ENTRIES})
   string(REPLACE "/" "-" id "${name}")
   add_test(NAME physics.level.${id}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DCONTENT_DIR=${ZELVO_CONTENT_DIR}
-            -DLEVEL_SIM=$<TARGET_FILE:level_sim> "-DENTRY=${fields}"
+            -DLEVEL_SIM=$<TARGET_FILE:level_sim>
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/physics-check/${id} "-DENTRY=${fields}"
             -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckPhysicsFigures.cmake)
 endforeach()
 zelvo_add_every_level_test(physics.every_level_recorded ${CMAKE_SOURCE_DIR} "${recorded_levels}")

@@ -14,6 +14,7 @@
 // (PipeReport.h).
 // With --fire the fire rays' jets and the fire walls' flames follow each report (FireReport.h).
 // With --rays the temperature rays' beams, switches and crossings follow each report (RaysReport.h).
+// --jitter K moves each new fluid particle a trace, as a step that rounds differently would.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--grid-width W] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict]\n"
+    "                 [--jitter K] [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -77,6 +78,11 @@ const char* const kUsage =
     "  --seed S    seeds rand() (default 1)\n"
     "  --grid-width W  the widest grid, 80 to 90 cells (default 90, a whole level image): a\n"
     "              320x480 view's game runs 80, its image cropped by 5 columns on each side\n"
+    "  --jitter K  before each step, moves each fluid particle that came alive since the last\n"
+    "              (at load, from a spout, a balloon, a melt) and its previous positions, so its\n"
+    "              speed stays, by an offset of at most 0.001 units drawn from K, its slot and\n"
+    "              the step: the same K, the same offsets; 0 (default) moves none. A run of the\n"
+    "              same level a rounding apart, for judging figures that chaos would change\n"
     "  --png OUT   draws the final state: four pixels per cell, particles in their fluid's colour\n"
     "  --events    prints each report of a seed, switch, bomb, hot or cold emitter, fan,\n"
     "              collectible, water balloon or temperature ball as it comes: step=N KIND NAME\n"
@@ -195,6 +201,7 @@ struct Options {
   int fps = 60;
   unsigned seed = 1;
   int gridWidth = 90;
+  unsigned jitter = 0;
   std::string png;
   std::vector<ZelvoTools::ScriptItem> script;
   // Set when a script option was malformed: one line, no usage.
@@ -239,6 +246,15 @@ bool parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.gridWidth = int(width);
+    } else if (std::strcmp(argv[i], "--jitter") == 0 && hasValue) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      const unsigned long k = std::strtoul(text, &end, 10);
+      if (end == text || *end != 0 || text[0] == '-' || k > 0xffffffffUL) {
+        o.error = std::string("bad --jitter '") + text + "': expected a whole number K >= 0";
+        return false;
+      }
+      o.jitter = unsigned(k);
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       o.png = argv[++i];
     } else if (std::strcmp(argv[i], "--requirements") == 0 && hasValue) {
@@ -468,6 +484,50 @@ struct Verdict {
   }
 };
 
+// One draw of a counter-based generator (splitmix64): the offsets depend on K and the slot only,
+// not on rand(), which the level's spouts and bubbles draw from.
+uint64_t mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// Moves each fluid particle that came alive since the last call (at load, from a spout, a balloon
+// or a melt) by jitter K's offset for its slot and step, each coordinate within +-0.0007 so the
+// offset is at most 0.001 units. Particles born later count too: in some levels only they
+// reach the goal, and a step's rounding reaches every particle.
+class Jitter {
+public:
+  explicit Jitter(unsigned k) : mK(k) {}
+
+  void beforeStep(Zelvo::World& world, long step) {
+    if (mK == 0) return;
+    const float reach = 0.0007f;
+    const auto unit = [](uint64_t b) { return float(b & 0xffffff) / float(0xffffff) * 2.0f - 1.0f; };
+    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+      std::vector<Orvane::FluidParticle>& slots = world.mFluids->getParticlesForFluid(f)->mParticles;
+      std::vector<uint8_t>& alive = mAlive[f];
+      if (alive.size() < slots.size()) alive.resize(slots.size(), 0);
+      for (size_t i = 0; i < slots.size(); ++i) {
+        Orvane::FluidParticle& p = slots[i];
+        const bool born = p.mAlive && !alive[i];
+        alive[i] = p.mAlive ? 1 : 0;
+        if (!born) continue;
+        const uint64_t bits = mix(mix((uint64_t(mK) << 32) ^ uint64_t(step)) ^ (uint64_t(f) << 24) ^ uint64_t(i));
+        const Orvane::Vector2 offset(unit(bits) * reach, unit(bits >> 32) * reach);
+        p.mPosition += offset;
+        p.mPreviousPosition += offset;
+        for (Orvane::Vector2& old : p.mTrail) old += offset;
+      }
+    }
+  }
+
+private:
+  unsigned mK;
+  std::vector<uint8_t> mAlive[ZC::NUM_FLUID_TYPES];
+};
+
 void run(Zelvo::World& world, const Options& o) {
   const float frame = 1.0f / float(o.fps);
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
@@ -491,6 +551,7 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::ObjectMotion motion;
   if (o.events) motion.watch(world);
   Orvane::SpriteBatch batch;
+  Jitter jitter(o.jitter);
   const auto going = [&]() { return steps < o.steps && !(o.untilVerdict && verdict.step >= 0); };
   for (long frames = 0; going(); ++frames) {
     script.beforeFrame(world, steps);
@@ -500,6 +561,7 @@ void run(Zelvo::World& world, const Options& o) {
     while (accumulator >= rate && going()) {
       for (const Touch& t : o.touches)
         if (t.step == steps) touch(world, t);
+      jitter.beforeStep(world, steps);
       world.update(rate);
       accumulator -= rate;
       verdict.poll(world, steps + 1);
