@@ -26,12 +26,9 @@ foreach(row ${zelvo_puzzle_rows})
   set_tests_properties(level_sim.puzzle.win.${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "${events}.*result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
   # The game on a 320x480 view crops the image to 80 columns: the same route must win there too,
-  # with every seed saved by the time it is won, for the zelvo levels that the hub leads into
-  # and the playthrough walks.
-  if(level MATCHES "^zelvo/")
-    add_test(NAME level_sim.puzzle.win80.${name}
-      COMMAND level_sim ${image} --grid-width 80 --steps 3600 --until-verdict --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
-    set_tests_properties(level_sim.puzzle.win80.${name} PROPERTIES
-      PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
-  endif()
+  # with every seed saved by the time it is won.
+  add_test(NAME level_sim.puzzle.win80.${name}
+    COMMAND level_sim ${image} --grid-width 80 --steps 3600 --until-verdict --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
+  set_tests_properties(level_sim.puzzle.win80.${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
 endforeach()

@@ -22,9 +22,8 @@ string(REGEX MATCHALL
 set(ZELVO_PLAYTHROUGH_EXTRA_LP_ZELVO_2 --buy)
 set(ZELVO_PLAYTHROUGH_EXTRA_LP_VROON_1 --challenges)
 # Packs with a level the game does not win by its hint strokes while level_sim does: their entry
-# is there but not run until the level is mended. V4-1: the water stays on the floaters in the
-# middle chamber instead of running down the dug shaft to the portal.
-set(ZELVO_PLAYTHROUGH_UNWON_PACKS LP_VROON_4)
+# is there but not run until the level is mended. None at present.
+set(ZELVO_PLAYTHROUGH_UNWON_PACKS)
 set(ZELVO_PLAYTHROUGH_FIRST_PACK "")
 foreach(row IN LISTS ZELVO_PLAYTHROUGH_PACK_ROWS)
   string(REGEX REPLACE "^\\(([0-9]+), (100[01]), '([A-Za-z0-9_]+)'.*" "\\2;\\3" fields "${row}")
