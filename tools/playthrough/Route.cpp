@@ -303,18 +303,7 @@ void Route::_addChallenges() {
                       if (!_tapWidget(kChallengesMiningLaser)) _fault("the challenge list offers no mining laser");
                     },
                     kMenuTimeout});
-  mSteps.push_back({"mining laser",
-                    [this](std::string& detail) {
-                      const Status ready = _levelReady(detail);
-                      if (ready != Status::Done) return ready;
-                      detail += ", storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
-                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
-                                                                                   : Status::Failed;
-                    },
-                    [this]() {
-                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
-                    },
-                    kMenuTimeout * 2});
+  _addMiningLaserSwitch();
   mSteps.push_back({"mining laser's pause menu",
                     [this](std::string& detail) {
                       if (_reached(Zelvo::ST_MenuOverlay, 60) != Status::Done) return Status::Wait;
@@ -356,6 +345,22 @@ void Route::_addChallenges() {
 // the mining laser (the level whose goal switches the game to the second storyline), its pause
 // menu's Next, which leads to the level select of no chapter, and the back key to the second
 // storyline's chapter select, where the walked pack is opened.
+// The mining laser's goal switches the game to the second storyline; its pause button leads on.
+void Route::_addMiningLaserSwitch() {
+  mSteps.push_back({"mining laser",
+                    [this](std::string& detail) {
+                      const Status ready = _levelReady(detail);
+                      if (ready != Status::Done) return ready;
+                      detail += ", storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
+                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
+                                                                                   : Status::Failed;
+                    },
+                    [this]() {
+                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
+                    },
+                    kMenuTimeout * 2});
+}
+
 void Route::_addSecondStorylineWayIn() {
   mSteps.push_back({"first storyline's chapter select",
                     [this](std::string& detail) {
@@ -371,18 +376,7 @@ void Route::_addSecondStorylineWayIn() {
                     kMenuTimeout * 2});
   _addMenuTap("challenges", Zelvo::ST_Challenges, kSettle * 2, kChallengesMiningLaser,
               "the challenge list offers no mining laser");
-  mSteps.push_back({"mining laser",
-                    [this](std::string& detail) {
-                      const Status ready = _levelReady(detail);
-                      if (ready != Status::Done) return ready;
-                      detail += ", storyline " + std::to_string(Zelvo::GameSettings::currentStoryline);
-                      return Zelvo::GameSettings::currentStoryline == ZC::SL_VROON ? Status::Done
-                                                                                   : Status::Failed;
-                    },
-                    [this]() {
-                      if (!_tapWidget(kGamePause)) _fault("the mining laser shows no pause button");
-                    },
-                    kMenuTimeout * 2});
+  _addMiningLaserSwitch();
   _addMenuTap("mining laser's pause menu", Zelvo::ST_MenuOverlay, 60, kPauseNext,
               "the mining laser's pause menu shows no Next");
   mSteps.push_back({"level select of no chapter",

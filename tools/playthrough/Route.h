@@ -89,6 +89,7 @@ private:
   // From the main menu into the walked pack's first level: for the second storyline through the
   // level that switches to it.
   void _addWayIn();
+  void _addMiningLaserSwitch();
   void _addSecondStorylineWayIn();
   void _addSecondStorylineChallenges();
   // A link whose page this build has no address for: the alert must tell the player so.

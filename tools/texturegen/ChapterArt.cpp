@@ -85,29 +85,6 @@ void tunnel(cairo_t* cr, const double* xy, int n, double width) {
   cairo_stroke(cr);
 }
 
-void drop(cairo_t* cr, double cx, double cy, double r, Rgb skin) {
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx, cy - r * 2);
-  cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r, cy - r * 0.6, cx + r, cy);
-  cairo_arc(cr, cx, cy, r, 0, M_PI);
-  cairo_curve_to(cr, cx - r, cy - r * 0.6, cx - r * 0.5, cy - r * 1.2, cx, cy - r * 2);
-  ball(cr, skin, 2, cx, cy - r * 0.3, r * 1.4);
-  gleam(cr, cx - r * 0.45, cy - r * 0.7, r * 0.28, r * 0.42, 0.7);
-  for (double side : {-1.0, 1.0}) {
-    cairo_new_path(cr);
-    ellipse(cr, cx + side * r * 0.36, cy - r * 0.15, r * 0.22, r * 0.28);
-    body(cr, {250, 250, 250}, 1, cx - r, cy - r, cx + r, cy + r);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx + side * r * 0.33 + r * 0.05, cy - r * 0.1, r * 0.11, 0, 2 * M_PI);
-    colour(cr, kInk);
-    cairo_fill(cr);
-  }
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy + r * 0.25, r * 0.32, 0.2 * M_PI, 0.8 * M_PI);
-  inkLine(cr, 1.8, kInk);
-  cairo_new_path(cr);
-}
-
 void blob(cairo_t* cr, double cx, double cy, double r, Rgb skin) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx - r, cy + r * 0.6);
@@ -234,7 +211,7 @@ void downTheDrain(Canvas& canvas, double w, double h) {
     colour(cr, kInk, 0.8);
     cairo_fill(cr);
   }
-  drop(cr, 40, 62, 11, {43, 120, 254});
+  heroDrop(cr, 40, 62, 11, {43, 120, 254}, 2);
   stream(cr, 30, 10, 30, 30, 5, kWater);
   pipe(cr, 8, 8, 36, 8, 10, kSteel);
   joint(cr, 32, 8, 7, kSteel);
@@ -285,7 +262,7 @@ void pipeDreams(Canvas& canvas, double w, double h) {
   // Water out of the open end, into a puddle.
   stream(cr, 12, 62, 18, 104, 6, kWater);
   pool(cr, 30, 108, 26, 6, kWater);
-  drop(cr, 116, 102, 10, {43, 120, 254});
+  heroDrop(cr, 116, 102, 10, {43, 120, 254}, 2);
   vignette(cr, w, h);
 }
 
@@ -310,7 +287,7 @@ void movingParts(Canvas& canvas, double w, double h) {
   roundRect(cr, -32, -3, 64, 6, 2);
   body(cr, {170, 118, 66}, 1.5, -32, -3, 32, 3);
   cairo_restore(cr);
-  drop(cr, 126, 44, 8, {43, 120, 254});
+  heroDrop(cr, 126, 44, 8, {43, 120, 254}, 2);
   // A belt from the small cog to the seesaw's end.
   cairo_new_path(cr);
   cairo_move_to(cr, 86, 28);

@@ -70,6 +70,9 @@ void glow(cairo_t* cr, Rgb c, double cx, double cy, double r, double alpha = 1);
 // Stroke of the current path in ink, kept.
 void inkLine(cairo_t* cr, double width, Rgb ink);
 
+// The hero: a water drop with eyes and a smile, standing on (cx, cy + r), ringed `outline` wide.
+void heroDrop(cairo_t* cr, double cx, double cy, double r, Rgb skin, double outline);
+
 extern const Rgb kInk;
 
 }  // namespace ZelvoTools

@@ -20,29 +20,6 @@ void vignette(cairo_t* cr, double w, double h) {
   cairo_pattern_destroy(p);
 }
 
-void dropCharacter(cairo_t* cr, double cx, double cy, double r, Rgb skin) {
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx, cy - r * 2.1);
-  cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r, cy - r * 0.6, cx + r, cy);
-  cairo_arc(cr, cx, cy, r, 0, M_PI);
-  cairo_curve_to(cr, cx - r, cy - r * 0.6, cx - r * 0.5, cy - r * 1.2, cx, cy - r * 2.1);
-  ball(cr, skin, 3, cx, cy - r * 0.3, r * 1.4);
-  gleam(cr, cx - r * 0.45, cy - r * 0.7, r * 0.3, r * 0.45, 0.7);
-  for (double side : {-1.0, 1.0}) {
-    cairo_new_path(cr);
-    ellipse(cr, cx + side * r * 0.36, cy - r * 0.15, r * 0.24, r * 0.3);
-    body(cr, {250, 250, 250}, 1.5, cx - r, cy - r, cx + r, cy + r);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx + side * r * 0.33 + r * 0.05, cy - r * 0.1, r * 0.12, 0, 2 * M_PI);
-    colour(cr, kInk);
-    cairo_fill(cr);
-  }
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy + r * 0.25, r * 0.35, 0.2 * M_PI, 0.8 * M_PI);
-  inkLine(cr, 3, kInk);
-  cairo_new_path(cr);
-}
-
 }  // namespace
 
 Picture heroCardPicture() {
@@ -105,7 +82,7 @@ Picture heroCardPicture() {
   ellipse(cr, 128, 148, 60, 9);
   colour(cr, {60, 140, 240}, 0.8);
   cairo_fill(cr);
-  dropCharacter(cr, 128, 118, 26, {43, 120, 254});
+  heroDrop(cr, 128, 118, 26, {43, 120, 254}, 3);
   vignette(cr, w, h);
   return canvas.picture();
 }
