@@ -211,8 +211,8 @@ endforeach()
 # The game on a 320x480 view crops the image to 80 columns, and a route that wins only on the
 # whole image earns fewer stars there: the zelvo story levels' strokes must also win at 80 columns
 # with every seed saved by the time the level is won (the puzzle levels have their own such runs).
-set(ZELVO_ALL_STAR_HINTS_80 zelvo/1-1 zelvo/1-2 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2 zelvo/2-3
-    zelvo/extras-1 secret/s-1)
+set(ZELVO_ALL_STAR_HINTS_80 zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2
+    zelvo/2-3 zelvo/extras-1 secret/s-1)
 foreach(level ${ZELVO_ALL_STAR_HINTS_80})
   get_filename_component(base ${level} NAME)
   string(REPLACE "/" "-" name ${level})
