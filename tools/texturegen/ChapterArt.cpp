@@ -23,15 +23,6 @@ void gradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
   cairo_pattern_destroy(p);
 }
 
-void vignette(cairo_t* cr, double w, double h) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.35, h * 0.3, h * 0.25, w * 0.5, h * 0.5, w * 0.8);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.5);
-  cairo_set_source(cr, p);
-  cairo_paint(cr);
-  cairo_pattern_destroy(p);
-}
-
 // A thin dark rim with a light inner edge at the top left, so that the picture sits in the
 // frame's hole as a print would.
 void rim(cairo_t* cr, double w, double h) {

@@ -211,6 +211,15 @@ void inkLine(cairo_t* cr, double width, Rgb ink) {
   cairo_stroke_preserve(cr);
 }
 
+void vignette(cairo_t* cr, double w, double h, double inner, double outer, double alpha) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.35, h * 0.3, h * inner, w * 0.5, h * 0.5, w * outer);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, alpha);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+}
+
 void heroDrop(cairo_t* cr, double cx, double cy, double r, Rgb skin, double outline) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx, cy - r * 2.1);

@@ -70,6 +70,9 @@ void glow(cairo_t* cr, Rgb c, double cx, double cy, double r, double alpha = 1);
 // Stroke of the current path in ink, kept.
 void inkLine(cairo_t* cr, double width, Rgb ink);
 
+// Darkens the picture's edges, the light falling from up and left of the centre: clear within
+// `inner` × h of that point, `alpha` black at `outer` × w from the centre.
+void vignette(cairo_t* cr, double w, double h, double inner = 0.25, double outer = 0.8, double alpha = 0.5);
 // The hero: a water drop with eyes and a smile, standing on (cx, cy + r), ringed `outline` wide.
 void heroDrop(cairo_t* cr, double cx, double cy, double r, Rgb skin, double outline);
 

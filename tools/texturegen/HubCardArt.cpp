@@ -9,19 +9,6 @@ namespace ZelvoTools {
 // The hub's storyline cards, 256 x 160, drawn as scenes lit from the top left: the hero, a water
 // drop standing in a dug tunnel of the sewer's layered dirt under a dripping pipe, and the
 // villain, an ooze blob before his glowing vat in the purple lab.
-namespace {
-
-void vignette(cairo_t* cr, double w, double h) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.35, h * 0.3, h * 0.3, w * 0.5, h * 0.5, w * 0.75);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.45);
-  cairo_set_source(cr, p);
-  cairo_paint(cr);
-  cairo_pattern_destroy(p);
-}
-
-}  // namespace
-
 Picture heroCardPicture() {
   const int w = 256, h = 160;
   Canvas canvas(w, h);
@@ -83,7 +70,7 @@ Picture heroCardPicture() {
   colour(cr, {60, 140, 240}, 0.8);
   cairo_fill(cr);
   heroDrop(cr, 128, 118, 26, {43, 120, 254}, 3);
-  vignette(cr, w, h);
+  vignette(cr, w, h, 0.3, 0.75, 0.45);
   return canvas.picture();
 }
 
@@ -155,7 +142,7 @@ Picture villainCardPicture() {
   cairo_curve_to(cr, 146, 124, 160, 124, 170, 112);
   inkLine(cr, 3, {150, 60, 20});
   cairo_new_path(cr);
-  vignette(cr, w, h);
+  vignette(cr, w, h, 0.3, 0.75, 0.45);
   return canvas.picture();
 }
 
