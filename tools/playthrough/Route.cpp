@@ -185,7 +185,14 @@ void Route::_buildStartOfRoute() {
 
 void Route::_addWayIn() {
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
-  mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
+  // The cards are built when the hub's layout completes, which a loaded machine can hold back.
+  mSteps.push_back({"hub",
+                    [this](std::string&) {
+                      if (_reached(Zelvo::ST_Hub, kSettle) != Status::Done) return Status::Wait;
+                      for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
+                        if (_tappable(id)) return Status::Done;
+                      return Status::Wait;
+                    },
                     [this]() {
                       for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
                         if (_tapWidget(id)) return;
@@ -1087,6 +1094,13 @@ bool Route::_tapWidget(int id) {
   _clickAt(x, y);
   std::printf("  click widget %d of screen %u at pixel %d,%d\n", id, top->mName, x, y);
   return true;
+}
+
+bool Route::_tappable(int id) const {
+  const Orvane::GameScreen* top = topScreen();
+  const Orvane::Widget* widget =
+      top != nullptr && top->mWidgetMgr != nullptr ? top->mWidgetMgr->getWidget(id) : nullptr;
+  return widget != nullptr && widget->mVisible && widget->mEnabled;
 }
 
 bool Route::_onScreen(int id) const {

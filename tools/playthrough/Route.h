@@ -128,6 +128,7 @@ private:
   void _clickAt(int pixelX, int pixelY);
   void _mouseEvent(unsigned int type, int x, int y);
   void _push(SDL_Event& event);
+  bool _tappable(int id) const;
   bool _onScreen(int id) const;
   bool _swipe(float from, float to);
   void _back();
