@@ -74,6 +74,14 @@ public:
   const Entry* begin(int cell) const { return mEntries.data() + mBound[_boundOf(cell)]; }
   const Entry* end(int cell) const { return mEntries.data() + mBound[_boundOf(cell) + 1]; }
   const ColumnRuns& runsAround(int cell) const { return mRuns[size_t(cell)]; }
+  // How many entries the last layout holds.
+  int32_t laidOut() const { return mLaidOut; }
+  // The layout by column: height + 1 bounds, row y's entries from bounds[y] to bounds[y + 1]
+  // (valid while the column holds particles), and a bit per row that holds any, in rowWords()
+  // words from bit 0 of the first.
+  const int32_t* columnBounds(int column) const { return mBound.data() + size_t(column) * size_t(mHeight + 1); }
+  const uint64_t* rowBits(int column) const { return mRowBits.data() + size_t(column) * size_t(mRowWords); }
+  int rowWords() const { return mRowWords; }
 
   int slotsPerFluid() const { return mSlotsPerFluid; }
 

@@ -119,6 +119,9 @@ void Fluids::_takeStepStorage() {
   const size_t runs = size_t(NUM_FLUIDS) * size_t(mCapacity);
   if (mPairRuns.size() != runs) mPairRuns.resize(runs);
   if (mViscosityWeights.size() != runs) mViscosityWeights.assign(runs, 0.0f);
+  if (mContactRecorded.size() != runs) mContactRecorded.assign(runs, 0);
+  if (mLayoutIndex.size() != runs) mLayoutIndex.assign(runs, 0);
+  if (mContactMarks.size() != mBehaviors.size()) mContactMarks.resize(mBehaviors.size());
   // A particle records at most one contact a step, so the two fluids' slots bound a behaviour's
   // list; the scratch list has room for the longest, so that handing one over never allocates.
   const size_t contacts = size_t(2 * mCapacity);
@@ -135,6 +138,8 @@ void Fluids::_refreshParticleBase(int fluid) {
   mParticleBase[fluid] = mFluids[size_t(fluid)].particles->mParticles.data();
 }
 
+// The pair's first is whichever of the two comes first by fluid and slot; the distance is the one
+// q was taken from.
 Fluids::NeighborPair Fluids::PairView::operator[](size_t i) const {
   NeighborPair pair = NeighborPair();
   if (i >= mOwner.mPairCount) return pair;
@@ -142,18 +147,25 @@ Fluids::NeighborPair Fluids::PairView::operator[](size_t i) const {
   const PairRun& run = *std::upper_bound(runs, runs + mOwner.mPairRunCount, unsigned(i),
                                          [](unsigned at, const PairRun& r) { return at < r.end; });
   const PackedPair& packed = mOwner.mPackedPairs[i];
-  const ZC::FluidDescription& description = mOwner.mFluids[size_t(run.fluid)].description;
-  const int slots = mOwner.mCapacity;
-  pair.first = ParticleDescription(run.fluid, run.firstKey - run.fluid * slots);
-  pair.second = ParticleDescription(packed.secondFluid, packed.secondKey - packed.secondFluid * slots);
+  const FluidCellLists& lists = *mOwner.mCellLists;
+  const int slots = lists.slotsPerFluid();
+  const int32_t searcherKey = lists.keys()[run.index], otherKey = lists.keys()[packed.other];
+  const int32_t searcherFluid = lists.fluidsOf()[run.index], otherFluid = lists.fluidsOf()[packed.other];
+  const ParticleDescription searcher(searcherFluid, searcherKey - searcherFluid * slots);
+  const ParticleDescription other(otherFluid, otherKey - otherFluid * slots);
+  const bool searcherFirst = searcherKey < otherKey;
+  const ZC::FluidDescription& description =
+      mOwner.mFluids[size_t(searcherFirst ? searcherFluid : otherFluid)].description;
+  pair.first = searcherFirst ? searcher : other;
+  pair.second = searcherFirst ? other : searcher;
   pair.stiffness = description.stiffness;
   pair.nearStiffness = description.nearStiffness;
   pair.restDensity = description.restDensity;
-  pair.distance = packed.distance;
+  pair.distance = (1.0f - packed.q) * mOwner.mInteractionRadius;
   pair.q = packed.q;
-  pair.direction = packed.direction;
-  pair.firstParticle = run.first;
-  pair.secondParticle = packed.second;
+  pair.direction = searcherFirst ? packed.direction : packed.direction * -1.0f;
+  pair.firstParticle = searcherFirst ? run.first : packed.second;
+  pair.secondParticle = searcherFirst ? packed.second : run.first;
   return pair;
 }
 

@@ -89,23 +89,22 @@ public:
     Orvane::FluidParticle* secondParticle;
   };
 
-  // What the passes over the pairs read of one pair. A searching particle's pairs follow each
-  // other as one run, so first, its fluid's factors and its sums are read once per run.
+  // One pair as the passes read it, found by the searching particle of its run. The other
+  // particle is named by its place in the cell lists' layout of the step; direction points from the
+  // searcher to it. Whichever of the two comes first in fluid and slot order is the pair's first:
+  // its fluid gives the stiffness, near stiffness and rest density.
   struct PackedPair {
     Orvane::FluidParticle* second;
+    int32_t other;
     float q;
     Orvane::Vector2 direction;
-    float distance;
-    // fluid * capacity + slot, and the fluid.
-    int32_t secondKey;
-    int32_t secondFluid;
   };
 
-  // The pairs found by one particle: from the previous run's end to end.
+  // The pairs found by one particle (index: its place in the layout): from the previous run's end
+  // to end.
   struct PairRun {
     Orvane::FluidParticle* first;
-    int32_t firstKey;
-    int32_t fluid;
+    int32_t index;
     unsigned end;
   };
 
@@ -246,6 +245,9 @@ public:
   // One run per searching particle that found a pair, in search order.
   std::vector<PairRun> mPairRuns;
   unsigned mPairRunCount;
+  // The last step filled the pair array, so this one searches in fluid and slot order at once
+  // instead of first trying the search by cells.
+  bool mSearchInKeyOrder = false;
   // The key (fluid * capacity + slot) of the last particle whose search ran, whole or in part,
   // before the pair array filled, or INT32_MAX when every search ran.
   int32_t mCutKey = INT32_MAX;
@@ -320,15 +322,24 @@ private:
   float _checkedRadius(float radius, float kept) const;
   void _cellCountsFor(float radius, int& countX, int& countY) const;
   void _removeFromCellList(int cellIndex, const ParticleDescription& particle);
-  // Gravity and the pair search of every live particle of fluid, in slot order.
+  // Gravity of every live particle, densities and drag weights cleared.
+  void _applyGravity();
+  void _clearSums();
+  // The pair search by cells: each particle meets the rest of its cell and the one below, and the
+  // three cells of the column to its right, so each candidate pair is tested once. False, with
+  // the pass left half done, when the pairs fill the array.
+  bool _findPairsByCells();
+  // The pair search in fluid and slot order over the whole 3 x 3 block, which the pair array's
+  // cap cuts (the pairs of the particles first in that order are kept).
   template <bool Steam>
   void _findPairsOf(int fluid);
   // Scaled: some particle's drag weights sum past 1, and its pulls are scaled to 1 in all.
   bool _anyPullOverOne() const;
-  template <bool Scaled>
-  void _dragPairs(float dt);
-  template <bool Cut>
-  void _pushPairsApart();
+  // Pressure and viscosity in one walk over the pairs (either alone for the tests).
+  template <bool Pressure, bool Viscosity, bool Cut, bool Scaled>
+  void _pairForces(float dt);
+  template <bool Pressure, bool Viscosity>
+  void _pairForcesFor(float dt);
   void _easeSizes(int fluid);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 
@@ -356,9 +367,15 @@ private:
   Orvane::FluidParticle* mParticleBase[NUM_FLUIDS];
   // Reused by every dispatch, so handing a copy to a callback allocates nothing once warm.
   std::vector<FluidCollisionRecord> mContactScratch;
-  // Per slot (fluid * capacity + slot), the sum of q over the pairs the viscosity pass will let
-  // drag, summed by the density pass.
+  // Per laid-out particle, the sum of q over the pairs the viscosity pass will let drag, summed
+  // by the density pass.
   std::vector<float> mViscosityWeights;
+  // Per laid-out particle: it recorded its contact of this step.
+  std::vector<unsigned char> mContactRecorded;
+  // Per slot (fluid * capacity + slot), its place in the layout; for the search in slot order.
+  std::vector<int32_t> mLayoutIndex;
+  // Per behaviour, the length of its contact list before this step's search.
+  std::vector<size_t> mContactMarks;
 };
 
 }  // namespace Zelvo

@@ -1,6 +1,8 @@
-// The physics step: cell lists, pairs with their densities and gravity, pressure, viscosity,
-// ageing, contacts, the Verlet move with the eased draw size, velocity scalings, and the
-// minimum-distance constraint the world runs after it. Nothing here allocates: the cell lists,
+// The physics step: cell lists, pairs with their densities and gravity, pressure and viscosity in
+// one walk over the pairs, ageing, contacts, the Verlet move with the eased draw size, velocity
+// scalings, and the minimum-distance constraint the world runs after it. Pairs are searched by
+// cells while they fit the pair array, and in fluid and slot order when the array's cap decides
+// which of them are kept. Nothing here allocates: the cell lists,
 // pairs, drag sums and contact lists are sized when the fluids are built.
 #include <algorithm>
 #include <cmath>
@@ -72,8 +74,8 @@ void Fluids::update(float dt) {
   _rebuildGridForRadius();
   _updateFluidGrid();
   _calculate_densities();
-  _calculate_pressure();
-  _calculate_forces(dt);
+  // Pressure and viscosity in one walk over the pairs.
+  _pairForcesFor<true, true>(dt);
   _update_orphans(dt);
   _handleParticleCollisions();
   _integrateParticles(dt);
@@ -115,47 +117,265 @@ void Fluids::_updateFluidGrid() {
 
 void Fluids::_calculate_densities() {
   _takeStepStorage();
-  // Sums of slots past a fluid's last live one are neither read nor written this step, and are
-  // cleared here before any step reads them.
-  for (int f = 0; f < NUM_FLUIDS; ++f) {
-    const int last = _lastLiveSlot(f);
-    float* const pulls = mViscosityWeights.data() + size_t(f) * size_t(mCapacity);
-    for (int s = 0; s <= last; ++s) {
-      mParticleBase[f][s].mDensity = 0.0f;
-      mParticleBase[f][s].mNearDensity = 0.0f;
-      pulls[s] = 0.0f;
-    }
-  }
   mPairCount = 0;
   mPairRunCount = 0;
   mCutKey = INT32_MAX;
   mCellLists->layOut(mParticleBase);
+  _applyGravity();
+  _clearSums();
+  for (size_t b = 0; b < mBehaviors.size(); ++b) mContactMarks[b] = mBehaviors[b]->contacts.size();
+  // The search by cells takes one radius for every pair; the first particle's fluid names it.
+  bool byCells = !mSearchInKeyOrder;
+  for (int f = 1; f < NUM_FLUIDS; ++f)
+    byCells &= mFluids[size_t(f)].description.interactionRadiusSqr == mFluids[0].description.interactionRadiusSqr;
+  if (byCells && !_findPairsByCells()) {
+    // The pairs filled the array: which of them it keeps, and which particles the cap cuts, are
+    // decided by the order of fluid and slot, so the search starts again in that order. The
+    // bubbles the first search made stay (a step at the cap after one below it).
+    mPairCount = 0;
+    mPairRunCount = 0;
+    Orvane::FluidParticle* const* const particles = mCellLists->particles();
+    for (int32_t e = 0; e < mCellLists->laidOut(); ++e) particles[e]->mDensity = particles[e]->mNearDensity = 0.0f;
+    _clearSums();
+    for (size_t b = 0; b < mBehaviors.size(); ++b) {
+      std::vector<FluidCollisionRecord>& contacts = mBehaviors[b]->contacts;
+      contacts.erase(contacts.begin() + std::ptrdiff_t(std::min(mContactMarks[b], contacts.size())), contacts.end());
+    }
+    byCells = false;
+  }
+  if (!byCells) {
+    const int32_t* const keys = mCellLists->keys();
+    for (int32_t e = 0; e < mCellLists->laidOut(); ++e) mLayoutIndex[size_t(keys[e])] = e;
+    for (int f = 0; f < NUM_FLUIDS; ++f) {
+      if (f == ZC::FT_STEAM)
+        _findPairsOf<true>(f);
+      else
+        _findPairsOf<false>(f);
+    }
+  }
+  mSearchInKeyOrder = mPairCount >= mMaxPairs;
+}
+
+// Sums of slots past a fluid's last live one are neither read nor written this step, and are
+// cleared here before any step reads them. Black ooze feels no gravity.
+void Fluids::_applyGravity() {
+  const float pullX = mGravityDirection.x * mGravity.x;
+  const float pullY = mGravityDirection.y * mGravity.y;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
-    if (f == ZC::FT_STEAM)
-      _findPairsOf<true>(f);
-    else
-      _findPairsOf<false>(f);
+    const int last = _lastLiveSlot(f);
+    Orvane::FluidParticle* const base = mParticleBase[f];
+    const float scale = mFluids[size_t(f)].description.gravityScale;
+    const bool ooze = f == ZC::FT_BLACKOOZE;
+    for (int s = 0; s <= last; ++s) {
+      Orvane::FluidParticle& p = base[s];
+      p.mDensity = 0.0f;
+      p.mNearDensity = 0.0f;
+      if (!p.mAlive) continue;
+      if (ooze) {
+        p.mForce = Orvane::Vector2();
+        continue;
+      }
+      p.mForce.x -= pullX * p.mMass * scale;
+      p.mForce.y -= pullY * p.mMass * scale;
+    }
   }
 }
 
+void Fluids::_clearSums() {
+  const size_t laidOut = size_t(mCellLists->laidOut());
+  std::fill(mViscosityWeights.begin(), mViscosityWeights.begin() + std::ptrdiff_t(laidOut), 0.0f);
+  std::fill(mContactRecorded.begin(), mContactRecorded.begin() + std::ptrdiff_t(laidOut), 0);
+}
+
+namespace {
+
+// Whether a pair of these fluids is kept, the first of them not larger: black ooze starts no
+// search (lower fluids still find it), steam never meets water and meets black ooze only while
+// it is cold. ooze is the pair's black ooze particle when there is one.
+inline bool fluidsMeet(int first, int second, const Orvane::FluidParticle& ooze) {
+  if (first == ZC::FT_BLACKOOZE) return false;
+  if (first != ZC::FT_STEAM) return true;
+  return second != ZC::FT_WATER && (second != ZC::FT_BLACKOOZE || ooze.mTemperature < 0.0f);
+}
+
+}  // namespace
+
+// Laid out column by column, the rest of a particle's cell and the cell below it follow it in one
+// run, and the three cells of the next column to the right form another: every pair of
+// neighbouring cells is looked at from one side only. The searcher's sums stay in registers; the
+// pair's first (by fluid and slot) is worked out only where the two fluids differ.
+bool Fluids::_findPairsByCells() {
+  const FluidCellLists& lists = *mCellLists;
+  const int width = lists.mWidth;
+  const int height = lists.mHeight;
+  const int words = lists.rowWords();
+  const int slots = lists.slotsPerFluid();
+  const float radiusSqr = mFluids[0].description.interactionRadiusSqr;
+  const float radius = mInteractionRadius;
+  const float collisionDistance = mCollisionDistance;
+  bool bubbles[NUM_FLUIDS];
+  float bubbleSpeedSqr[NUM_FLUIDS];
+  bool anyBubbles = false;
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const ZC::FluidDescription& description = mFluids[size_t(f)].description;
+    bubbles[f] = description.collisionSplash;
+    anyBubbles |= bubbles[f];
+    // |v| > speed as squares; a negative speed lets every contact through.
+    bubbleSpeedSqr[f] = description.splashSpeed < 0.0f ? -1.0f : description.splashSpeed * description.splashSpeed;
+  }
+  // Per fluid, a bit for each fluid it has a behaviour with.
+  unsigned behaviourBits[NUM_FLUIDS];
+  for (int a = 0; a < NUM_FLUIDS; ++a) {
+    behaviourBits[a] = 0;
+    for (int b = 0; b < NUM_FLUIDS; ++b)
+      if (mBehaviorTable[a * NUM_FLUIDS + b] != nullptr) behaviourBits[a] |= 1u << b;
+  }
+  float* const pull = mViscosityWeights.data();
+  unsigned char* const contacted = mContactRecorded.data();
+  PackedPair* const pairs = mPackedPairs.data();
+  PackedPair* out = pairs;
+  PackedPair* const full = pairs + mMaxPairs;
+  PairRun* const runs = mPairRuns.data();
+  unsigned runCount = 0;
+  const float* const xs = lists.xs();
+  const float* const ys = lists.ys();
+  const int32_t* const keys = lists.keys();
+  const int32_t* const fluidsOf = lists.fluidsOf();
+  Orvane::FluidParticle* const* const particles = lists.particles();
+#if defined(__SSE2__)
+  const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
+#endif
+  for (int x = 0; x < width; ++x) {
+    if (!lists.columnHoldsParticles(x)) continue;
+    const int32_t* const bound = lists.columnBounds(x);
+    const bool right = x + 1 < width && lists.columnHoldsParticles(x + 1);
+    const int32_t* const rightBound = right ? lists.columnBounds(x + 1) : bound;
+    const uint64_t* const rows = lists.rowBits(x);
+    for (int word = 0; word < words; ++word) {
+      for (uint64_t bits = rows[word]; bits != 0; bits &= bits - 1) {
+        const int y = word * 64 + __builtin_ctzll(bits);
+        const int below = y + 2 < height ? y + 2 : height;
+        const int32_t from[2] = {0, right ? rightBound[y > 0 ? y - 1 : 0] : 0};
+        const int32_t to[2] = {bound[below], right ? rightBound[below] : 0};
+        const int32_t cellEnd = bound[y + 1];
+        for (int32_t e = bound[y]; e < cellEnd; ++e) {
+          Orvane::FluidParticle& p = *particles[e];
+          const int32_t fe = fluidsOf[e];
+          // Pairs of one fluid meet unless it is black ooze; any other pair is looked at closely.
+          const int32_t meetsOwnFluid = fe == ZC::FT_BLACKOOZE ? -1 : fe;
+          const unsigned behaviours = behaviourBits[fe];
+          const float px = xs[e];
+          const float py = ys[e];
+          const Orvane::Vector2 pv = p.mVelocity;
+          float density = p.mDensity;
+          float nearDensity = p.mNearDensity;
+          float ownPulls = pull[e];
+          PackedPair* const runStart = out;
+#if defined(__SSE2__)
+          const __m128 vpx = _mm_set1_ps(px);
+          const __m128 vpy = _mm_set1_ps(py);
+#endif
+          for (int range = 0; range < 2; ++range) {
+            const int32_t end = to[range];
+            for (int32_t i = range == 0 ? e + 1 : from[1]; i < end; i += 4) {
+              alignas(16) float lanesX[4], lanesY[4], lanesD[4];
+#if defined(__SSE2__)
+              const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
+              const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
+              const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+              unsigned mask = unsigned(_mm_movemask_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr)));
+              if (end - i < 4) mask &= (1u << (end - i)) - 1u;
+              if (mask == 0) continue;
+              _mm_store_ps(lanesX, dx);
+              _mm_store_ps(lanesY, dy);
+              _mm_store_ps(lanesD, distanceSqr);
+#else
+              unsigned mask = 0;
+              for (int lane = 0; lane < 4 && i + lane < end; ++lane) {
+                lanesX[lane] = xs[i + lane] - px;
+                lanesY[lane] = ys[i + lane] - py;
+                lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
+                if (lanesD[lane] < radiusSqr) mask |= 1u << lane;
+              }
+#endif
+              for (; mask != 0; mask &= mask - 1u) {
+                const int32_t c = i + __builtin_ctz(mask);
+                const int32_t fc = fluidsOf[c];
+                Orvane::FluidParticle& n = *particles[c];
+                if (fc != meetsOwnFluid) {
+                  const bool meet = fe < fc ? fluidsMeet(fe, fc, n) : fluidsMeet(fc, fe, p);
+                  if (!meet) continue;
+                }
+                if (out == full) return false;
+                const int lane = int(c - i);
+                const float r = approximateSqrt(lanesD[lane]);
+                const float q = 1.0f - r / radius;
+                PackedPair& pair = *out++;
+                pair.second = &n;
+                pair.other = c;
+                pair.q = q;
+                pair.direction = unitDirection(lanesX[lane], lanesY[lane], r);
+                const float q2 = q * q;
+                density += q2;
+                n.mDensity += q2;
+                nearDensity += q2 * q;
+                n.mNearDensity += q2 * q;
+                // Velocities stay as they are until the Verlet move, so the q of the pairs that
+                // will drag are summed here for the viscosity pass. The others, meeting head-on
+                // or crossing, may bubble when either is fast.
+                if (pv.dot(n.mVelocity) > 0.0f) {
+                  ownPulls += q;
+                  pull[c] += q;
+                } else if (anyBubbles) {
+                  const bool searcherFirst = keys[e] < keys[c];
+                  const int ff = searcherFirst ? fe : fc;
+                  if (bubbles[ff] && (pv.lengthSquared() > bubbleSpeedSqr[ff] ||
+                                      n.mVelocity.lengthSquared() > bubbleSpeedSqr[ff]))
+                    _contactBubble(ff, searcherFirst ? p : n, searcherFirst ? n : p);
+                }
+                // A particle reports at most one contact per step: its first close one found.
+                if (!(behaviours >> fc & 1u) || !(r < collisionDistance)) continue;
+                CollisionBehavior* const behaviour = mBehaviorTable[fe * NUM_FLUIDS + fc];
+                const bool searcherFirst = keys[e] < keys[c];
+                const int32_t first = searcherFirst ? e : c, second = searcherFirst ? c : e;
+                if (contacted[first]) continue;
+                contacted[first] = 1;
+                const Orvane::FluidParticle& a = *particles[first];
+                const Orvane::FluidParticle& b = *particles[second];
+                const FluidCollisionRecord record = {
+                    ParticleDescription(fluidsOf[first], keys[first] - fluidsOf[first] * slots, true),
+                    ParticleDescription(fluidsOf[second], keys[second] - fluidsOf[second] * slots, true),
+                    a.mPosition + (b.mPosition - a.mPosition) * 0.5f};
+                behaviour->contacts.push_back(record);
+              }
+            }
+          }
+          p.mDensity = density;
+          p.mNearDensity = nearDensity;
+          pull[e] = ownPulls;
+          if (out != runStart) runs[runCount++] = PairRun{&p, e, unsigned(out - pairs)};
+        }
+      }
+    }
+  }
+  mPairCount = unsigned(out - pairs);
+  mPairRunCount = runCount;
+  // A full array cuts the particles after the last searcher in fluid and slot order even when
+  // every pair fitted; the search in that order knows which they are.
+  return out != full;
+}
+
 // Every pair is found once: by the particle of the lower fluid, or of the lower slot within a
-// fluid. Once the pair array is full, later particles still get their gravity; they just find no
-// partners (and the Verlet move then leaves their forces out).
+// fluid. Once the pair array is full, later particles find no partners (and the Verlet move then
+// leaves their forces out).
 template <bool Steam>
 void Fluids::_findPairsOf(int fluid) {
   const int last = _lastLiveSlot(fluid);
   if (last < 0) return;
   Orvane::FluidParticle* const base = mParticleBase[fluid];
-  // Black ooze feels no gravity and starts no search; lower fluids still find it.
-  if (fluid == ZC::FT_BLACKOOZE) {
-    for (int s = 0; s <= last; ++s)
-      if (base[s].mAlive) base[s].mForce = Orvane::Vector2();
-    return;
-  }
+  // Black ooze starts no search; lower fluids still find it.
+  if (fluid == ZC::FT_BLACKOOZE) return;
   const ZC::FluidDescription& description = mFluids[fluid].description;
-  const float pullX = mGravityDirection.x * mGravity.x;
-  const float pullY = mGravityDirection.y * mGravity.y;
-  const float scale = description.gravityScale;
   const float radiusSqr = description.interactionRadiusSqr;
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
@@ -187,8 +407,6 @@ void Fluids::_findPairsOf(int fluid) {
   for (int slot = 0; slot <= last; ++slot) {
     Orvane::FluidParticle& p = base[slot];
     if (!p.mAlive) continue;
-    p.mForce.x -= pullX * p.mMass * scale;
-    p.mForce.y -= pullY * p.mMass * scale;
     const int32_t self = fluid * slots + slot;
     // Filled exactly at the end of the last search: that search is the last one that ran.
     if (out >= full) {
@@ -196,6 +414,9 @@ void Fluids::_findPairsOf(int fluid) {
       continue;
     }
     if (p.mCellIndex < 0) continue;
+    const int32_t selfIndex = mLayoutIndex[size_t(self)];
+    // Every particle with a cell is laid out; one that is not has no sums to add to.
+    if (selfIndex >= lists.laidOut() || keys[selfIndex] != self) continue;
     // The cells of p's neighbour list, in its order, as one run of entries per column.
     const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
     const ParticleDescription first(fluid, slot, true);
@@ -207,7 +428,7 @@ void Fluids::_findPairsOf(int fluid) {
     const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
     float density = p.mDensity;
     float nearDensity = p.mNearDensity;
-    float ownPulls = pull[self];
+    float ownPulls = pull[selfIndex];
     PackedPair* const runStart = out;
     // Cleared once p recorded its contact.
     unsigned contactBits = behaviourBits;
@@ -266,22 +487,17 @@ void Fluids::_findPairsOf(int fluid) {
           PackedPair& pair = *out++;
           const float q = 1.0f - r / radius;
           pair.second = &n;
+          pair.other = e;
           pair.q = q;
           pair.direction = unitDirection(lanesX[lane], lanesY[lane], r);
-          pair.distance = r;
-          pair.secondKey = keys[e];
-          pair.secondFluid = otherFluid;
           const float q2 = q * q;
           density += q2;
           n.mDensity += q2;
           nearDensity += q2 * q;
           n.mNearDensity += q2 * q;
-          // Velocities stay as they are until the Verlet move, so the q of the pairs that will
-          // drag are summed here, where both slots are at hand, for the viscosity pass.
-          // The others, meeting head-on or crossing, may bubble when either is fast.
           if (pv.dot(n.mVelocity) > 0.0f) {
             ownPulls += q;
-            pull[keys[e]] += q;
+            pull[e] += q;
           } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
             _contactBubble(fluid, p, n);
           }
@@ -298,56 +514,14 @@ void Fluids::_findPairsOf(int fluid) {
   searched:
     p.mDensity = density;
     p.mNearDensity = nearDensity;
-    pull[self] = ownPulls;
-    if (out != runStart) mPairRuns[mPairRunCount++] = PairRun{&p, self, fluid, unsigned(out - pairs)};
+    pull[selfIndex] = ownPulls;
+    if (out != runStart) mPairRuns[mPairRunCount++] = PairRun{&p, selfIndex, unsigned(out - pairs)};
   }
   mPairCount = unsigned(out - pairs);
 }
 
-// The passes over the pairs walk them in one loop and switch searcher where a run ends: no other
-// pair of a run names its searcher, so the searcher's sums are kept aside in pair order and
-// stored when its run ends.
 void Fluids::_calculate_pressure() {
-  if (mCutKey == INT32_MAX)
-    _pushPairsApart<false>();
-  else
-    _pushPairsApart<true>();
-}
-
-// Cut: the pair array filled before every particle had searched. The sums of the particles after
-// the one the cap stopped lack their own neighbours, so pressure acts only between particles
-// whose search ran; the others are held apart by the constraint alone.
-template <bool Cut>
-void Fluids::_pushPairsApart() {
-  if (mPairRunCount == 0) return;
-  const int32_t cutKey = mCutKey;
-  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS];
-  for (int f = 0; f < NUM_FLUIDS; ++f) {
-    const ZC::FluidDescription& description = mFluids[size_t(f)].description;
-    stiffness[f] = description.stiffness;
-    nearStiffness[f] = description.nearStiffness;
-    twiceRest[f] = 2.0f * description.restDensity;
-  }
-  const PackedPair* pair = mPackedPairs.data();
-  const PairRun* const runEnd = mPairRuns.data() + mPairRunCount;
-  for (const PairRun* run = mPairRuns.data(); run != runEnd; ++run) {
-    Orvane::FluidParticle& a = *run->first;
-    const float k = stiffness[run->fluid], kNear = nearStiffness[run->fluid], rest = twiceRest[run->fluid];
-    const float density = a.mDensity, nearDensity = a.mNearDensity;
-    Orvane::Vector2 force = a.mForce;
-    for (const PackedPair* const end = mPackedPairs.data() + run->end; pair != end; ++pair) {
-      if (Cut && pair->secondKey > cutKey) continue;
-      Orvane::FluidParticle& b = *pair->second;
-      const float pressure = k * (density + b.mDensity - rest);
-      const float nearPressure = kNear * (nearDensity + b.mNearDensity);
-      // Halving is exact, so D * 0.5 first changes no bit of direction * D * 0.5.
-      const float half = (pair->q * pressure + pair->q * pair->q * nearPressure) * 0.5f;
-      const Orvane::Vector2 push = pair->direction * half;
-      force -= push;
-      b.mForce += push;
-    }
-    a.mForce = force;
-  }
+  _pairForcesFor<true, false>(0.0f);
 }
 
 // Each pair pulls both velocities toward their average. Summed over a particle's pairs those pulls
@@ -356,54 +530,88 @@ void Fluids::_pushPairsApart() {
 // 1 in all (the weights come from the density pass). Below that, as in any fluid at rest
 // density, nothing changes.
 void Fluids::_calculate_forces(float dt) {
-  if (_anyPullOverOne())
-    _dragPairs<true>(dt);
-  else
-    _dragPairs<false>(dt);
+  _pairForcesFor<false, true>(dt);
 }
 
 bool Fluids::_anyPullOverOne() const {
+  float limit[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) limit[f] = 1.0f / (kPullPerViscosity * ZC::FluidDescriptions[f].viscosity);
+  const float* const sums = mViscosityWeights.data();
+  const int32_t* const fluidsOf = mCellLists->fluidsOf();
   bool over = false;
-  for (int f = 0; f < NUM_FLUIDS; ++f) {
-    const float limit = 1.0f / (kPullPerViscosity * ZC::FluidDescriptions[f].viscosity);
-    const float* const sums = mViscosityWeights.data() + f * mCapacity;
-    const int last = _lastLiveSlot(f);
-    for (int s = 0; s <= last; ++s) over |= sums[s] > limit;
-  }
+  for (int32_t e = 0; e < mCellLists->laidOut(); ++e) over |= sums[e] > limit[fluidsOf[e]];
   return over;
 }
 
-template <bool Scaled>
-void Fluids::_dragPairs(float dt) {
+// Cut: the pair array filled before every particle had searched. The sums of the particles after
+// the one the cap stopped lack their own neighbours, so pressure acts only between particles
+// whose search ran; the others are held apart by the constraint alone.
+template <bool Pressure, bool Viscosity>
+void Fluids::_pairForcesFor(float dt) {
   if (mPairRunCount == 0) return;
-  const float perStep = 0.5f / dt;
-  float viscosity[NUM_FLUIDS];
-  for (int f = 0; f < NUM_FLUIDS; ++f) viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+  const bool cut = Pressure && mCutKey != INT32_MAX;
+  const bool scaled = Viscosity && _anyPullOverOne();
+  if (cut)
+    scaled ? _pairForces<Pressure, Viscosity, true, true>(dt) : _pairForces<Pressure, Viscosity, true, false>(dt);
+  else
+    scaled ? _pairForces<Pressure, Viscosity, false, true>(dt) : _pairForces<Pressure, Viscosity, false, false>(dt);
+}
+
+// A searcher's pairs follow each other as one run, and no other pair of the run names it, so its
+// sums and force are read once per run and kept aside.
+template <bool Pressure, bool Viscosity, bool Cut, bool Scaled>
+void Fluids::_pairForces(float dt) {
+  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS], viscosity[NUM_FLUIDS];
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    const ZC::FluidDescription& description = mFluids[size_t(f)].description;
+    stiffness[f] = description.stiffness;
+    nearStiffness[f] = description.nearStiffness;
+    twiceRest[f] = 2.0f * description.restDensity;
+    viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+  }
+  const float perStep = Viscosity ? 0.5f / dt : 0.0f;
+  const int32_t cutKey = mCutKey;
   const float* const pull = mViscosityWeights.data();
-  const PackedPair* pair = mPackedPairs.data();
+  const int32_t* const keys = mCellLists->keys();
+  const int32_t* const fluidsOf = mCellLists->fluidsOf();
+  const PackedPair* const pairs = mPackedPairs.data();
   const PairRun* const runEnd = mPairRuns.data() + mPairRunCount;
+  unsigned i = 0;
   for (const PairRun* run = mPairRuns.data(); run != runEnd; ++run) {
     Orvane::FluidParticle& a = *run->first;
+    const int32_t fa = fluidsOf[run->index];
+    const float density = a.mDensity, nearDensity = a.mNearDensity;
     const Orvane::Vector2 va = a.mVelocity;
-    const float viscosityA = viscosity[run->fluid];
-    const float massA = a.mMass;
-    const float limitA = Scaled ? std::max(kPullPerViscosity * viscosityA * pull[run->firstKey], 1.0f) : 1.0f;
+    float dragA = perStep * viscosity[fa] * a.mMass;
+    if (Scaled) dragA /= std::max(kPullPerViscosity * viscosity[fa] * pull[run->index], 1.0f);
     Orvane::Vector2 force = a.mForce;
-    for (const PackedPair* const end = mPackedPairs.data() + run->end; pair != end; ++pair) {
-      Orvane::FluidParticle& b = *pair->second;
-      const Orvane::Vector2 vb = b.mVelocity;
-      // Only particles moving into the same half-plane drag each other along.
-      if (!(va.dot(vb) > 0.0f)) continue;
-      const Orvane::Vector2 average = (va + vb) * 0.5f;
-      const float viscosityB = viscosity[pair->secondFluid];
-      float fa = perStep * pair->q * viscosityA * massA;
-      float fb = perStep * pair->q * viscosityB * b.mMass;
-      if (Scaled) {
-        fa /= limitA;
-        fb /= std::max(kPullPerViscosity * viscosityB * pull[pair->secondKey], 1.0f);
+    for (const unsigned end = run->end; i < end; ++i) {
+      const PackedPair& pair = pairs[i];
+      Orvane::FluidParticle& b = *pair.second;
+      const int32_t fb = fluidsOf[pair.other];
+      Orvane::Vector2 forceB;
+      if (Pressure && !(Cut && keys[pair.other] > cutKey)) {
+        // The first of the two by fluid has the lower fluid.
+        const int32_t f = fb < fa ? fb : fa;
+        const float pressure = stiffness[f] * (density + b.mDensity - twiceRest[f]);
+        const float nearPressure = nearStiffness[f] * (nearDensity + b.mNearDensity);
+        const float half = (pair.q * pressure + pair.q * pair.q * nearPressure) * 0.5f;
+        forceB = pair.direction * half;
+        force -= forceB;
       }
-      force += (average - va) * fa;
-      b.mForce += (average - vb) * fb;
+      if (Viscosity) {
+        const Orvane::Vector2 vb = b.mVelocity;
+        // Only particles moving into the same half-plane drag each other along, each toward
+        // their average: a by (vb - va) / 2, b by the opposite.
+        if (va.dot(vb) > 0.0f) {
+          const Orvane::Vector2 towardB = (vb - va) * 0.5f;
+          float dragB = perStep * viscosity[fb] * b.mMass;
+          if (Scaled) dragB /= std::max(kPullPerViscosity * viscosity[fb] * pull[pair.other], 1.0f);
+          force += towardB * (pair.q * dragA);
+          forceB -= towardB * (pair.q * dragB);
+        }
+      }
+      b.mForce += forceB;
     }
     a.mForce = force;
   }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "FluidBox.h"
@@ -27,7 +30,7 @@ TEST_F(FluidsTest, TwoWaterParticlesOneApartPushEachOtherAway) {
   const Fluids::NeighborPair& pair = fluids.mPairs[0];
   EXPECT_EQ(pair.first, a);
   EXPECT_EQ(pair.second, b);
-  EXPECT_EQ(pair.distance, 1.0f);
+  EXPECT_FLOAT_EQ(pair.distance, 1.0f);
   EXPECT_FLOAT_EQ(pair.q, 0.6f);
   EXPECT_EQ(pair.direction, Vector2(1.0f, 0.0f));
   EXPECT_EQ(pair.stiffness, 3.0f);
@@ -120,6 +123,90 @@ TEST_F(FluidsTest, BlackOozeFeelsNoGravityAndSearchesForNoOne) {
   add(ZC::FT_WATER, 11.0f, 5.0f);
   findPairs();
   EXPECT_EQ(fluids.mPairCount, 2u);
+}
+
+// The search by cells looks at each pair of neighbouring cells from one side only; the search in
+// fluid and slot order looks at every cell around each particle. On a scatter of all six fluids,
+// with a dense clump whose cells hold many particles and particles on the grid's borders, both
+// must keep the same pairs (the first by fluid and slot, the fluid rules), the same densities and
+// forces, and the same particles reporting one contact each.
+TEST_F(FluidsTest, TheSearchByCellsKeepsThePairsOfTheSearchInSlotOrder) {
+  Fluids& fluids = build();
+  unsigned seed = 12345u;
+  auto unit = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  std::vector<ParticleDescription> all;
+  for (int i = 0; i < 320; ++i) {
+    const bool clump = i < 60;
+    const float x = clump ? 20.0f + 3.0f * unit() : 40.0f * unit();
+    const float y = clump ? 10.0f + 3.0f * unit() : 20.0f * unit();
+    const int fluid = int(unit() * float(ZC::NUM_FLUID_TYPES)) % ZC::NUM_FLUID_TYPES;
+    const float temperature = fluid == ZC::FT_BLACKOOZE ? (unit() < 0.5f ? -4.0f : 0.0f) : 0.0f;
+    all.push_back(add(fluid, x, y, temperature));
+    particle(all.back()).mVelocity = Vector2(unit() - 0.5f, unit() - 0.5f) * 8.0f;
+  }
+  for (float y : {0.1f, 19.9f}) all.push_back(add(ZC::FT_WATER, 39.9f, y));
+  auto* waterOil = new Fluids::CollisionBehavior();
+  auto* steamSteam = new Fluids::CollisionBehavior();
+  fluids.addCollisionBehavior(ZC::FT_WATER, ZC::FT_OIL, waterOil);
+  fluids.addCollisionBehavior(ZC::FT_STEAM, ZC::FT_STEAM, steamSteam);
+
+  struct Found {
+    std::map<std::pair<int, int>, float> pairs;
+    std::vector<float> densities, nearDensities;
+    std::vector<Vector2> forces;
+    std::set<int> reporting;
+  };
+  auto keyOf = [](const ParticleDescription& d) { return d.fluid * ZC::NUM_PARTICLES + d.index; };
+  auto search = [&](bool inSlotOrder) {
+    fluids.mSearchInKeyOrder = inSlotOrder;
+    for (const ParticleDescription& d : all) particle(d).mForce = Vector2();
+    waterOil->contacts.clear();
+    steamSteam->contacts.clear();
+    findPairs();
+    Found found;
+    for (size_t i = 0; i < fluids.mPairCount; ++i) {
+      const Fluids::NeighborPair pair = fluids.mPairs[i];
+      EXPECT_LT(keyOf(pair.first), keyOf(pair.second));
+      EXPECT_EQ(pair.restDensity, fluids.mFluids[size_t(pair.first.fluid)].description.restDensity);
+      const Vector2 d = particle(pair.second).mPosition - particle(pair.first).mPosition;
+      EXPECT_NEAR(pair.direction.dot(d), d.length(), 0.1f);
+      EXPECT_TRUE(found.pairs.emplace(std::make_pair(keyOf(pair.first), keyOf(pair.second)), pair.q).second)
+          << "a pair found twice";
+    }
+    for (const auto* behaviour : {waterOil, steamSteam})
+      for (const Fluids::FluidCollisionRecord& c : behaviour->contacts)
+        EXPECT_TRUE(found.reporting.insert(keyOf(c.first)).second) << "two contacts of one particle";
+    fluids._calculate_pressure();
+    fluids._calculate_forces(kDt);
+    for (const ParticleDescription& d : all) {
+      found.densities.push_back(particle(d).mDensity);
+      found.nearDensities.push_back(particle(d).mNearDensity);
+      found.forces.push_back(particle(d).mForce);
+    }
+    return found;
+  };
+  const Found bySlot = search(true);
+  const Found byCells = search(false);
+  ASSERT_FALSE(fluids.mSearchInKeyOrder) << "the pairs filled the array";
+  ASSERT_GT(bySlot.pairs.size(), size_t(1000));
+  EXPECT_EQ(byCells.pairs.size(), bySlot.pairs.size());
+  for (const auto& pair : bySlot.pairs) {
+    const auto found = byCells.pairs.find(pair.first);
+    ASSERT_TRUE(found != byCells.pairs.end()) << pair.first.first << "-" << pair.first.second;
+    EXPECT_EQ(found->second, pair.second);
+  }
+  EXPECT_GT(bySlot.reporting.size(), size_t(0));
+  EXPECT_EQ(byCells.reporting, bySlot.reporting);
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_NEAR(byCells.densities[i], bySlot.densities[i], 1e-4f * (1.0f + bySlot.densities[i])) << i;
+    EXPECT_NEAR(byCells.nearDensities[i], bySlot.nearDensities[i], 1e-4f * (1.0f + bySlot.nearDensities[i]));
+    for (float Vector2::*axis : {&Vector2::x, &Vector2::y})
+      EXPECT_NEAR(byCells.forces[i].*axis, bySlot.forces[i].*axis, 1e-3f * (1.0f + std::fabs(bySlot.forces[i].*axis)))
+          << i;
+  }
 }
 
 // Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3).
