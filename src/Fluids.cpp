@@ -121,6 +121,7 @@ void Fluids::_takeStepStorage() {
   if (mViscosityWeights.size() != runs) mViscosityWeights.assign(runs, 0.0f);
   if (mContactRecorded.size() != runs) mContactRecorded.assign(runs, 0);
   if (mLayoutIndex.size() != runs) mLayoutIndex.assign(runs, 0);
+  if (mSearchEvents.size() != 2 * runs) mSearchEvents.assign(2 * runs, 0);
   if (mContactMarks.size() != mBehaviors.size()) mContactMarks.resize(mBehaviors.size());
   // A particle records at most one contact a step, so the two fluids' slots bound a behaviour's
   // list; the scratch list has room for the longest, so that handing one over never allocates.

@@ -329,6 +329,7 @@ private:
   // three cells of the column to its right, so each candidate pair is tested once. False, with
   // the pass left half done, when the pairs fill the array.
   bool _findPairsByCells();
+  __attribute__((noinline)) void _searchEvents(int32_t searcher, const int32_t* events, unsigned count);
   // The pair search in fluid and slot order over the whole 3 x 3 block, which the pair array's
   // cap cuts (the pairs of the particles first in that order are kept).
   template <bool Steam>
@@ -372,6 +373,8 @@ private:
   std::vector<float> mViscosityWeights;
   // Per laid-out particle: it recorded its contact of this step.
   std::vector<unsigned char> mContactRecorded;
+  // The bubbles and contacts one searcher of the search by cells found, two per laid-out particle.
+  std::vector<int32_t> mSearchEvents;
   // Per slot (fluid * capacity + slot), its place in the layout; for the search in slot order.
   std::vector<int32_t> mLayoutIndex;
   // Per behaviour, the length of its contact list before this step's search.

@@ -209,7 +209,6 @@ bool Fluids::_findPairsByCells() {
   const int width = lists.mWidth;
   const int height = lists.mHeight;
   const int words = lists.rowWords();
-  const int slots = lists.slotsPerFluid();
   const float radiusSqr = mFluids[0].description.interactionRadiusSqr;
   const float radius = mInteractionRadius;
   const float collisionDistance = mCollisionDistance;
@@ -230,8 +229,40 @@ bool Fluids::_findPairsByCells() {
     for (int b = 0; b < NUM_FLUIDS; ++b)
       if (mBehaviorTable[a * NUM_FLUIDS + b] != nullptr) behaviourBits[a] |= 1u << b;
   }
+  // Per searching fluid and whether the searcher is cold (0) or not (1), the fluids it never
+  // meets whatever the other's temperature, among those that have particles: their lanes drop
+  // out with the lanes out of reach.
+  unsigned present = 0;
+  for (int f = 0; f < NUM_FLUIDS; ++f)
+    if (_lastLiveSlot(f) >= 0) present |= 1u << f;
+  int32_t dropFirst[NUM_FLUIDS][2], dropSecond[NUM_FLUIDS][2];
+  {
+    Orvane::FluidParticle cold, hot;
+    cold.mTemperature = -1.0f;
+    hot.mTemperature = 1.0f;
+    for (int fe = 0; fe < NUM_FLUIDS; ++fe) {
+      for (int warm = 0; warm < 2; ++warm) {
+        unsigned never = 0;
+        for (int fc = 0; fc < NUM_FLUIDS; ++fc) {
+          if (fe == fc && fe != ZC::FT_BLACKOOZE) continue;
+          const bool meets = fe < fc ? fluidsMeet(fe, fc, cold) || fluidsMeet(fe, fc, hot)
+                                     : fluidsMeet(fc, fe, warm ? hot : cold);
+          if (!meets) never |= 1u << fc;
+        }
+        never &= present;
+        // At most two are dropped this way; the test pair by pair catches any others.
+        const int32_t a = never ? __builtin_ctz(never) : -1;
+        never &= never - 1u;
+        dropFirst[fe][warm] = a;
+        dropSecond[fe][warm] = never ? __builtin_ctz(never) : a;
+      }
+    }
+  }
   float* const pull = mViscosityWeights.data();
   unsigned char* const contacted = mContactRecorded.data();
+  // Bubbles and contacts are made once the searcher's run is done, in the order found, so
+  // that the search itself calls nothing.
+  int32_t* const events = mSearchEvents.data();
   PackedPair* const pairs = mPackedPairs.data();
   PackedPair* out = pairs;
   PackedPair* const full = pairs + mMaxPairs;
@@ -271,9 +302,14 @@ bool Fluids::_findPairsByCells() {
           float nearDensity = p.mNearDensity;
           float ownPulls = pull[e];
           PackedPair* const runStart = out;
+          unsigned eventCount = 0;
+          const int warm = p.mTemperature < 0.0f ? 0 : 1;
+          const int32_t dropA = dropFirst[fe][warm];
 #if defined(__SSE2__)
           const __m128 vpx = _mm_set1_ps(px);
           const __m128 vpy = _mm_set1_ps(py);
+          const __m128i vdropA = _mm_set1_epi32(dropA);
+          const __m128i vdropB = _mm_set1_epi32(dropSecond[fe][warm]);
 #endif
           for (int range = 0; range < 2; ++range) {
             const int32_t end = to[range];
@@ -286,6 +322,12 @@ bool Fluids::_findPairsByCells() {
               unsigned mask = unsigned(_mm_movemask_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr)));
               if (end - i < 4) mask &= (1u << (end - i)) - 1u;
               if (mask == 0) continue;
+              if (dropA >= 0) {
+                const __m128i lanesFluid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i));
+                mask &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
+                    _mm_or_si128(_mm_cmpeq_epi32(lanesFluid, vdropA), _mm_cmpeq_epi32(lanesFluid, vdropB)))));
+                if (mask == 0) continue;
+              }
               _mm_store_ps(lanesX, dx);
               _mm_store_ps(lanesY, dy);
               _mm_store_ps(lanesD, distanceSqr);
@@ -297,6 +339,7 @@ bool Fluids::_findPairsByCells() {
                 lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
                 if (lanesD[lane] < radiusSqr) mask |= 1u << lane;
               }
+              (void)dropA;
 #endif
               for (; mask != 0; mask &= mask - 1u) {
                 const int32_t c = i + __builtin_ctz(mask);
@@ -306,7 +349,10 @@ bool Fluids::_findPairsByCells() {
                   const bool meet = fe < fc ? fluidsMeet(fe, fc, n) : fluidsMeet(fc, fe, p);
                   if (!meet) continue;
                 }
-                if (out == full) return false;
+                if (out == full) {
+                  if (eventCount != 0) _searchEvents(e, events, eventCount);
+                  return false;
+                }
                 const int lane = int(c - i);
                 const float r = approximateSqrt(lanesD[lane]);
                 const float q = 1.0f - r / radius;
@@ -327,29 +373,21 @@ bool Fluids::_findPairsByCells() {
                   ownPulls += q;
                   pull[c] += q;
                 } else if (anyBubbles) {
-                  const bool searcherFirst = keys[e] < keys[c];
-                  const int ff = searcherFirst ? fe : fc;
+                  const int ff = keys[e] < keys[c] ? fe : fc;
                   if (bubbles[ff] && (pv.lengthSquared() > bubbleSpeedSqr[ff] ||
                                       n.mVelocity.lengthSquared() > bubbleSpeedSqr[ff]))
-                    _contactBubble(ff, searcherFirst ? p : n, searcherFirst ? n : p);
+                    events[eventCount++] = c * 2;
                 }
                 // A particle reports at most one contact per step: its first close one found.
                 if (!(behaviours >> fc & 1u) || !(r < collisionDistance)) continue;
-                CollisionBehavior* const behaviour = mBehaviorTable[fe * NUM_FLUIDS + fc];
-                const bool searcherFirst = keys[e] < keys[c];
-                const int32_t first = searcherFirst ? e : c, second = searcherFirst ? c : e;
+                const int32_t first = keys[e] < keys[c] ? e : c;
                 if (contacted[first]) continue;
                 contacted[first] = 1;
-                const Orvane::FluidParticle& a = *particles[first];
-                const Orvane::FluidParticle& b = *particles[second];
-                const FluidCollisionRecord record = {
-                    ParticleDescription(fluidsOf[first], keys[first] - fluidsOf[first] * slots, true),
-                    ParticleDescription(fluidsOf[second], keys[second] - fluidsOf[second] * slots, true),
-                    a.mPosition + (b.mPosition - a.mPosition) * 0.5f};
-                behaviour->contacts.push_back(record);
+                events[eventCount++] = c * 2 + 1;
               }
             }
           }
+          if (eventCount != 0) _searchEvents(e, events, eventCount);
           p.mDensity = density;
           p.mNearDensity = nearDensity;
           pull[e] = ownPulls;
@@ -363,6 +401,33 @@ bool Fluids::_findPairsByCells() {
   // A full array cuts the particles after the last searcher in fluid and slot order even when
   // every pair fitted; the search in that order knows which they are.
   return out != full;
+}
+
+// What a searcher's pairs left to do, in the order they were found: a bubble (even entries) or a
+// contact (odd), each naming the other particle by its place in the layout.
+void Fluids::_searchEvents(int32_t searcher, const int32_t* events, unsigned count) {
+  const FluidCellLists& lists = *mCellLists;
+  const int slots = lists.slotsPerFluid();
+  const int32_t* const keys = lists.keys();
+  const int32_t* const fluidsOf = lists.fluidsOf();
+  Orvane::FluidParticle* const* const particles = lists.particles();
+  for (unsigned k = 0; k < count; ++k) {
+    const int32_t c = events[k] >> 1;
+    const bool searcherFirst = keys[searcher] < keys[c];
+    const int32_t first = searcherFirst ? searcher : c, second = searcherFirst ? c : searcher;
+    const Orvane::FluidParticle& a = *particles[first];
+    const Orvane::FluidParticle& b = *particles[second];
+    if ((events[k] & 1) == 0) {
+      _contactBubble(fluidsOf[first], a, b);
+      continue;
+    }
+    CollisionBehavior* const behaviour = mBehaviorTable[fluidsOf[searcher] * NUM_FLUIDS + fluidsOf[c]];
+    const FluidCollisionRecord record = {
+        ParticleDescription(fluidsOf[first], keys[first] - fluidsOf[first] * slots, true),
+        ParticleDescription(fluidsOf[second], keys[second] - fluidsOf[second] * slots, true),
+        a.mPosition + (b.mPosition - a.mPosition) * 0.5f};
+    behaviour->contacts.push_back(record);
+  }
 }
 
 // Every pair is found once: by the particle of the lower fluid, or of the lower slot within a
