@@ -34,6 +34,7 @@ void FluidCellLists::resize(int width, int height) {
   mTail.assign(size(), -1);
   mCount.assign(size(), 0);
   mColumnCount.assign(size_t(mWidth), 0);
+  mColumnChanged.assign(size_t(mWidth), 1);
   mBound.assign(size_t(mWidth) * size_t(mHeight + 1), 0);
   mRowWords = (mHeight + 63) / 64;
   mRowBits.assign(size_t(mWidth) * size_t(mRowWords), 0);
@@ -71,6 +72,7 @@ void FluidCellLists::clear() {
   for (int32_t& b : mBound) b = 0;
   for (uint64_t& bits : mRowBits) bits = 0;
   for (int32_t& n : mColumnCount) n = 0;
+  for (unsigned char& changed : mColumnChanged) changed = 1;
 }
 
 void FluidCellLists::_markRow(int cell, bool occupied) {
@@ -101,6 +103,7 @@ void FluidCellLists::_unlink(int key) {
     mTail[cell] = n.previous;
   if (--mCount[cell] == 0) _markRow(int(cell), false);
   mColumnCount[cell % size_t(mWidth)] -= 1;
+  mColumnChanged[cell % size_t(mWidth)] = 1;
   n.previous = n.next = n.cell = -1;
   mReorder = true;
 }
@@ -121,6 +124,7 @@ void FluidCellLists::append(int cell, const ParticleDescription& particle) {
   mTail[size_t(cell)] = key;
   if (mCount[size_t(cell)]++ == 0) _markRow(cell, true);
   mColumnCount[size_t(cell % mWidth)] += 1;
+  mColumnChanged[size_t(cell % mWidth)] = 1;
   mReorder = true;
 }
 
@@ -146,11 +150,25 @@ std::vector<ParticleDescription>& FluidCellLists::list(int cell) {
 }
 
 void FluidCellLists::_order(Orvane::FluidParticle* const* bases) {
+  // Slot addresses are fixed once a fluid has any, but a fluid's first one may name new ones.
+  bool sameBases = mOrderedBases.size() == size_t(mFluidCount);
+  for (int f = 0; sameBases && f < mFluidCount; ++f) sameBases = mOrderedBases[size_t(f)] == bases[f];
+  if (!sameBases) {
+    mOrderedBases.assign(bases, bases + mFluidCount);
+    for (unsigned char& changed : mColumnChanged) changed = 1;
+  }
   int32_t at = 0;
   for (int x = 0; x < mWidth; ++x) {
     // An empty column's cells are left as they were: the search skips the column.
     if (mColumnCount[size_t(x)] == 0) continue;
     int32_t* const bound = mBound.data() + size_t(x) * size_t(mHeight + 1);
+    // A column whose lists did not change and whose entries start where they did holds them
+    // already.
+    if (!mColumnChanged[size_t(x)] && bound[0] == at) {
+      at = bound[mHeight];
+      continue;
+    }
+    mColumnChanged[size_t(x)] = 0;
     const uint64_t* const rows = mRowBits.data() + size_t(x) * size_t(mRowWords);
     // Only the rows that hold particles are walked; the empty ones between them begin and end
     // where the next one begins.

@@ -4,7 +4,8 @@
 // Once a step the lists are laid out flat, with the particles' positions, for the neighbour
 // search: column by column, so that the cells of one column of a 3 x 3 block lie in one run. The
 // order is worked out again only when a list changed since the last layout, and then only for the
-// cells that hold particles; otherwise only the positions are read again. Owned by Zelvo::Fluids.
+// columns that changed or moved and the cells that hold particles; otherwise only the positions are
+// read again. Owned by Zelvo::Fluids.
 #pragma once
 
 #include <cstddef>
@@ -120,6 +121,10 @@ private:
   std::vector<int32_t> mCount;
   // Particles listed per column of cells.
   std::vector<int32_t> mColumnCount;
+  // Per column: a list of it changed since its entries were last ordered.
+  std::vector<unsigned char> mColumnChanged;
+  // The slot bases of the last ordering.
+  std::vector<Orvane::FluidParticle*> mOrderedBases;
   std::vector<Entry> mEntries;
   // Column by column, height + 1 each: row y of column x holds entries mBound[x * (height + 1)
   // + y] to the next one.

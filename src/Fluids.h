@@ -342,6 +342,7 @@ private:
   template <bool Pressure, bool Viscosity>
   void _pairForcesFor(float dt);
   void _easeSizes(int fluid);
+  void _moveAndEaseSizes(int fluid, float dt);
   int _changeFluid(int target, const ParticleDescription& source, ChangeKind kind);
 
   enum DrawPass { DP_BODY, DP_OUTLINE, DP_GLOW };

@@ -700,8 +700,36 @@ void Fluids::_integrateParticles(float dt) {
   if (mCutKey != INT32_MAX) _dropForcesAfterTheCut();
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     if (_lastLiveSlot(f) < 0) continue;
-    mFluids[f].particles->updateParticles(dt);
-    _easeSizes(f);
+    Orvane::FluidParticleSet& set = *mFluids[f].particles;
+    // A set someone listens to moves through its own step, which tells them.
+    if (set.mUpdateCallback) {
+      set.updateParticles(dt);
+      _easeSizes(f);
+    } else {
+      _moveAndEaseSizes(f, dt);
+    }
+  }
+}
+
+// The set's own Verlet move and the size easing in one walk over the fluid.
+void Fluids::_moveAndEaseSizes(int fluid, float dt) {
+  const Orvane::VerletIntegrator& integrator = mFluids[size_t(fluid)].particles->mIntegrator;
+  const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
+  const float sizeLow = water.particleSize;
+  const float sizeRange = water.param4 - water.particleSize;
+  const float densityLow = mSizeDensityLow, densityHigh = mSizeDensityHigh;
+  const int last = _lastLiveSlot(fluid);
+  Orvane::FluidParticle* const base = mParticleBase[fluid];
+  for (int s = 0; s <= last; ++s) {
+    Orvane::FluidParticle& p = base[s];
+    if (!p.mAlive) continue;
+    const Orvane::Vector2 accel = p.mForce * p.mInverseMass;
+    integrator.integrateParticle(p.mPosition, p.mPreviousPosition, p.mVelocity, accel, dt);
+    p.mForce = Orvane::Vector2();
+    const float t = sizeDensityFraction(p.mDensity, densityLow, densityHigh);
+    const float target = sizeLow + sizeRange * easedFraction(t);
+    p.mSize.x += (target - p.mSize.x) * kSizeEasing;
+    p.mSize.y += (target - p.mSize.y) * kSizeEasing;
   }
 }
 
