@@ -100,14 +100,17 @@ TEST_F(FluidsTest, SteamMeetsNoWaterAndOnlyColdBlackOoze) {
       {ZC::FT_WATER, 0.0f, 0u},      {ZC::FT_BLACKOOZE, 0.0f, 0u}, {ZC::FT_BLACKOOZE, 3.0f, 0u},
       {ZC::FT_BLACKOOZE, -4.0f, 1u}, {ZC::FT_OIL, 0.0f, 1u},       {ZC::FT_STEAM, 0.0f, 1u},
   };
-  for (const Case& c : cases) {
-    Fluids& fluids = build();
-    const ParticleDescription steam = add(ZC::FT_STEAM, 10.0f, 5.0f);
-    add(c.other, 11.0f, 5.0f, c.temperature);
-    findPairs();
-    EXPECT_EQ(fluids.mPairCount, c.pairs) << c.other << " at " << c.temperature;
-    fluids._calculate_pressure();
-    EXPECT_EQ(particle(steam).mForce.x == 0.0f, c.pairs == 0u) << c.other;
+  // In the column to the left (the cells are 2.5 wide), either of the two searches.
+  for (const bool steamFirst : {true, false}) {
+    for (const Case& c : cases) {
+      Fluids& fluids = build();
+      const ParticleDescription steam = add(ZC::FT_STEAM, steamFirst ? 9.5f : 10.5f, 5.0f);
+      add(c.other, steamFirst ? 10.5f : 9.5f, 5.0f, c.temperature);
+      findPairs();
+      EXPECT_EQ(fluids.mPairCount, c.pairs) << c.other << " at " << c.temperature << ", steam first " << steamFirst;
+      fluids._calculate_pressure();
+      EXPECT_EQ(particle(steam).mForce.x == 0.0f, c.pairs == 0u) << c.other << ", steam first " << steamFirst;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "FluidsFixture.h"
 
@@ -173,6 +174,79 @@ TEST_F(FluidsTest, TheSearchsColumnRunsFollowTheNeighbourLists) {
       for (auto e = fluids.mCellLists->begin(runs.first[r]); e != fluids.mCellLists->end(runs.last[r]); ++e)
         visited.push_back(cellOfKey[size_t(e->key)]);
     EXPECT_EQ(visited, std::vector<int>(list.cells, list.cells + list.count)) << "cell " << c;
+  }
+}
+
+// Each layout holds every cell's list in order, column by column, with the particles' current
+// positions, however the lists changed since the one before: moves inside a column, moves that
+// shift the columns after them, a column emptied and filled again, a new particle, no change.
+TEST(FluidCellListsTest, EveryLayoutHoldsTheListsAsTheyNowAre) {
+  const int w = 4, h = 3, fluidCount = 2, slots = 6;
+  std::vector<Orvane::FluidParticle> particles(size_t(fluidCount * slots));
+  Orvane::FluidParticle* const bases[fluidCount] = {particles.data(), particles.data() + slots};
+  Zelvo::FluidCellLists lists(w, h, fluidCount, slots);
+  struct Move {
+    int key;
+    // -1 drops the particle from its list.
+    int cell;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"first layout", {{0, 0}, {1, 4}, {7, 4}, {2, 1}, {8, 5}, {3, 9}, {9, 2}, {4, 6}}},
+      {"nothing changed", {}},
+      {"inside one column", {{1, 8}, {7, 0}}},
+      {"across columns", {{0, 3}, {2, 7}}},
+      {"a column emptied", {{3, -1}, {9, -1}, {4, -1}}},
+      {"the column filled again", {{4, 10}, {3, 2}, {10, 6}}},
+      {"out and back in", {{8, 9}, {8, 5}}},
+      {"a particle new to the lists joins the last column", {{11, 11}}},
+  };
+  int cellOf[fluidCount * slots];
+  for (int& c : cellOf) c = -1;
+  int step = 0;
+  for (const Case& c : cases) {
+    for (const Move& m : c.moves) {
+      const ParticleDescription d(m.key / slots, m.key % slots, true);
+      if (m.cell < 0)
+        lists.remove(cellOf[m.key], d);
+      else
+        lists.append(m.cell, d);
+      cellOf[m.key] = m.cell;
+    }
+    // New positions every layout, so a stale entry shows.
+    ++step;
+    for (size_t k = 0; k < particles.size(); ++k)
+      particles[k].mPosition = Vector2(float(k) + 0.25f * float(step), -float(step));
+    lists.layOut(bases);
+    std::vector<int32_t> expected;
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h; ++y) {
+        const int cell = x + y * w;
+        const std::vector<ParticleDescription> listed = lists.list(cell);
+        std::vector<int32_t> keys;
+        for (const ParticleDescription& d : listed) keys.push_back(d.fluid * slots + d.index);
+        expected.insert(expected.end(), keys.begin(), keys.end());
+        if (!lists.columnHoldsParticles(x)) {
+          EXPECT_TRUE(keys.empty()) << c.name << ", cell " << cell;
+          continue;
+        }
+        std::vector<int32_t> laid;
+        for (auto e = lists.begin(cell); e != lists.end(cell); ++e) laid.push_back(e->key);
+        EXPECT_EQ(laid, keys) << c.name << ", cell " << cell;
+      }
+    }
+    ASSERT_EQ(lists.laidOut(), int32_t(expected.size())) << c.name;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const int32_t key = expected[i];
+      EXPECT_EQ(lists.keys()[i], key) << c.name << ", entry " << i;
+      EXPECT_EQ(lists.fluidsOf()[i], key / slots) << c.name << ", entry " << i;
+      EXPECT_EQ(lists.particles()[i], &particles[size_t(key)]) << c.name << ", entry " << i;
+      EXPECT_EQ(lists.xs()[i], particles[size_t(key)].mPosition.x) << c.name << ", entry " << i;
+      EXPECT_EQ(lists.ys()[i], particles[size_t(key)].mPosition.y) << c.name << ", entry " << i;
+    }
   }
 }
 
