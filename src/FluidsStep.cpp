@@ -457,6 +457,7 @@ void Fluids::_findPairsOf(int fluid) {
   // Keys order particles as the search visits them, so "after this one" is one comparison.
   const int slots = lists.slotsPerFluid();
   float* const pull = mViscosityWeights.data();
+  int32_t* const events = mSearchEvents.data();
   PackedPair* const pairs = mPackedPairs.data();
   PackedPair* out = pairs + mPairCount;
   PackedPair* const full = pairs + mMaxPairs;
@@ -484,7 +485,6 @@ void Fluids::_findPairsOf(int fluid) {
     if (selfIndex >= lists.laidOut() || keys[selfIndex] != self) continue;
     // The cells of p's neighbour list, in its order, as one run of entries per column.
     const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
-    const ParticleDescription first(fluid, slot, true);
     // Nothing else touches p's sums while it searches, so they are kept in registers, added to
     // in the same order as in memory, and stored once at the end.
     const float px = p.mPosition.x;
@@ -495,6 +495,7 @@ void Fluids::_findPairsOf(int fluid) {
     float nearDensity = p.mNearDensity;
     float ownPulls = pull[selfIndex];
     PackedPair* const runStart = out;
+    unsigned eventCount = 0;
     // Cleared once p recorded its contact.
     unsigned contactBits = behaviourBits;
 #if defined(__SSE2__)
@@ -564,19 +565,17 @@ void Fluids::_findPairsOf(int fluid) {
             ownPulls += q;
             pull[e] += q;
           } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
-            _contactBubble(fluid, p, n);
+            events[eventCount++] = e * 2;
           }
           // A particle reports at most one contact per step: its first close one in search order.
           if (!(contactBits >> otherFluid & 1u) || !(r < collisionDistance)) continue;
-          CollisionBehavior* const behaviour = behaviours[otherFluid];
-          const ParticleDescription d(otherFluid, keys[e] - otherFluid * slots, true);
-          const FluidCollisionRecord record = {first, d, p.mPosition + (n.mPosition - p.mPosition) * 0.5f};
-          behaviour->contacts.push_back(record);
+          events[eventCount++] = e * 2 + 1;
           contactBits = 0;
         }
       }
     }
   searched:
+    if (eventCount != 0) _searchEvents(selfIndex, events, eventCount);
     p.mDensity = density;
     p.mNearDensity = nearDensity;
     pull[selfIndex] = ownPulls;
