@@ -96,15 +96,24 @@ void Fluids::_rebuildGridForRadius() {
   _fillNeighborGrid();
 }
 
+// The grid's cell of a particle inside it, as Grid::getCellForPos works it out, from copies of the
+// grid's fields (a relisting could otherwise make the compiler read them again per particle).
 void Fluids::_updateFluidGrid() {
   const int width = mCellLists->mWidth;
+  const Grid& grid = *mGrid;
+  const float originX = grid.mOrigin.x, originY = grid.mOrigin.y;
+  const float cellWidth = grid.mCellWidth, cellHeight = grid.mCellHeight;
+  const float countX = float(grid.mCellCountX), countY = float(grid.mCellCountY);
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const int last = _lastLiveSlot(f);
     Orvane::FluidParticle* base = mParticleBase[f];
     for (int j = 0; j <= last; ++j) {
       Orvane::FluidParticle& p = base[j];
       if (!p.mAlive) continue;
-      const GridCell c = mGrid->getCellForPos(p.mPosition);
+      const float x = (p.mPosition.x - originX) / cellWidth;
+      const float y = (p.mPosition.y - originY) / cellHeight;
+      const GridCell c = x >= 0.0f && y >= 0.0f && x < countX && y < countY ? GridCell(int(x), int(y))
+                                                                              : grid.getCellForPos(p.mPosition);
       const int cell = c.x + c.y * width;
       if (cell == p.mCellIndex) continue;
       const ParticleDescription self(f, j, true);
@@ -710,20 +719,29 @@ void Fluids::_integrateParticles(float dt) {
   }
 }
 
-// The set's own Verlet move and the size easing in one walk over the fluid.
+// The set's own Verlet move (VerletIntegrator::integrateParticle) and the size easing in one walk
+// over the fluid.
 void Fluids::_moveAndEaseSizes(int fluid, float dt) {
   const Orvane::VerletIntegrator& integrator = mFluids[size_t(fluid)].particles->mIntegrator;
   const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
   const float sizeLow = water.particleSize;
   const float sizeRange = water.param4 - water.particleSize;
   const float densityLow = mSizeDensityLow, densityHigh = mSizeDensityHigh;
+  // The integrator's arithmetic with its constants read once.
+  const float keep = 1.0f - integrator.mDamping;
+  const float dt2 = dt * dt;
   const int last = _lastLiveSlot(fluid);
   Orvane::FluidParticle* const base = mParticleBase[fluid];
   for (int s = 0; s <= last; ++s) {
     Orvane::FluidParticle& p = base[s];
     if (!p.mAlive) continue;
     const Orvane::Vector2 accel = p.mForce * p.mInverseMass;
-    integrator.integrateParticle(p.mPosition, p.mPreviousPosition, p.mVelocity, accel, dt);
+    const Orvane::Vector2 before = p.mPosition;
+    p.mPosition.x = before.x + (before.x - p.mPreviousPosition.x) * keep + accel.x * dt2;
+    p.mPosition.y = before.y + (before.y - p.mPreviousPosition.y) * keep + accel.y * dt2;
+    p.mPreviousPosition = before;
+    p.mVelocity.x = (p.mPosition.x - before.x) / dt;
+    p.mVelocity.y = (p.mPosition.y - before.y) / dt;
     p.mForce = Orvane::Vector2();
     const float t = sizeDensityFraction(p.mDensity, densityLow, densityHigh);
     const float target = sizeLow + sizeRange * easedFraction(t);
