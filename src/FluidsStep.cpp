@@ -238,35 +238,6 @@ bool Fluids::_findPairsByCells() {
     for (int b = 0; b < NUM_FLUIDS; ++b)
       if (mBehaviorTable[a * NUM_FLUIDS + b] != nullptr) behaviourBits[a] |= 1u << b;
   }
-  // Per searching fluid and whether the searcher is cold (0) or not (1), the fluids it never
-  // meets whatever the other's temperature, among those that have particles: their lanes drop
-  // out with the lanes out of reach.
-  unsigned present = 0;
-  for (int f = 0; f < NUM_FLUIDS; ++f)
-    if (_lastLiveSlot(f) >= 0) present |= 1u << f;
-  int32_t dropFirst[NUM_FLUIDS][2], dropSecond[NUM_FLUIDS][2];
-  {
-    Orvane::FluidParticle cold, hot;
-    cold.mTemperature = -1.0f;
-    hot.mTemperature = 1.0f;
-    for (int fe = 0; fe < NUM_FLUIDS; ++fe) {
-      for (int warm = 0; warm < 2; ++warm) {
-        unsigned never = 0;
-        for (int fc = 0; fc < NUM_FLUIDS; ++fc) {
-          if (fe == fc && fe != ZC::FT_BLACKOOZE) continue;
-          const bool meets = fe < fc ? fluidsMeet(fe, fc, cold) || fluidsMeet(fe, fc, hot)
-                                     : fluidsMeet(fc, fe, warm ? hot : cold);
-          if (!meets) never |= 1u << fc;
-        }
-        never &= present;
-        // At most two are dropped this way; the test pair by pair catches any others.
-        const int32_t a = never ? __builtin_ctz(never) : -1;
-        never &= never - 1u;
-        dropFirst[fe][warm] = a;
-        dropSecond[fe][warm] = never ? __builtin_ctz(never) : a;
-      }
-    }
-  }
   float* const pull = mViscosityWeights.data();
   unsigned char* const contacted = mContactRecorded.data();
   // Bubbles and contacts are made once the searcher's run is done, in the order found, so
@@ -312,13 +283,9 @@ bool Fluids::_findPairsByCells() {
           float ownPulls = pull[e];
           PackedPair* const runStart = out;
           unsigned eventCount = 0;
-          const int warm = p.mTemperature < 0.0f ? 0 : 1;
-          const int32_t dropA = dropFirst[fe][warm];
 #if defined(__SSE2__)
           const __m128 vpx = _mm_set1_ps(px);
           const __m128 vpy = _mm_set1_ps(py);
-          const __m128i vdropA = _mm_set1_epi32(dropA);
-          const __m128i vdropB = _mm_set1_epi32(dropSecond[fe][warm]);
 #endif
           for (int range = 0; range < 2; ++range) {
             const int32_t end = to[range];
@@ -331,12 +298,6 @@ bool Fluids::_findPairsByCells() {
               unsigned mask = unsigned(_mm_movemask_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr)));
               if (end - i < 4) mask &= (1u << (end - i)) - 1u;
               if (mask == 0) continue;
-              if (dropA >= 0) {
-                const __m128i lanesFluid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i));
-                mask &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
-                    _mm_or_si128(_mm_cmpeq_epi32(lanesFluid, vdropA), _mm_cmpeq_epi32(lanesFluid, vdropB)))));
-                if (mask == 0) continue;
-              }
               _mm_store_ps(lanesX, dx);
               _mm_store_ps(lanesY, dy);
               _mm_store_ps(lanesD, distanceSqr);
@@ -348,7 +309,6 @@ bool Fluids::_findPairsByCells() {
                 lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
                 if (lanesD[lane] < radiusSqr) mask |= 1u << lane;
               }
-              (void)dropA;
 #endif
               for (; mask != 0; mask &= mask - 1u) {
                 const int32_t c = i + __builtin_ctz(mask);
