@@ -138,6 +138,13 @@ bool textOnCard(const Box& panel, const Box& text) {
          onCard(panel, text.x1, text.y1);
 }
 
+// The panel a screen's texts stand on, dimmed screen or not: panel art over much of the screen.
+const Orvane::Widget* cardPanel(const std::vector<const Orvane::Widget*>& widgets, const Box& screen) {
+  for (const Orvane::Widget* panel : widgets)
+    if (showsArt(panel, kPanelArt) && boxOf(panel).area() >= kDialogueShare * screen.area()) return panel;
+  return nullptr;
+}
+
 // The caption's drawn width, when the button has a font to measure it with.
 float captionWidth(const Orvane::Widget* widget) {
   if (widget->mWidgetType != Orvane::WT_PUSH_BUTTON || widget->mFont == nullptr) return 0;
@@ -178,6 +185,7 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
     if (widget->mVisible) widgets.push_back(widget);
   const Box screen{0, 0, size.x, size.y};
   const Orvane::Widget* panel = dialoguePanel(widgets, screen);
+  const Orvane::Widget* card = cardPanel(widgets, screen);
   std::vector<LayoutFault> faults;
   std::vector<const Orvane::Widget*> taps;
   for (const Orvane::Widget* widget : widgets) {
@@ -208,9 +216,9 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
         !boxOf(panel).holds(box))
       faults.push_back({"off its panel", id, panel->getWidgetNameAsInt(), boxText(box)});
     Box drawn;
-    if (panel != nullptr && widget != panel && widget->getLayer() > panel->getLayer() &&
-        labelTextBox(widget, drawn) && !textOnCard(boxOf(panel), drawn))
-      faults.push_back({"text on its panel's rim", id, panel->getWidgetNameAsInt(), boxText(drawn)});
+    if (card != nullptr && widget != card && widget->getLayer() > card->getLayer() &&
+        labelTextBox(widget, drawn) && boxOf(card).overlaps(drawn) && !textOnCard(boxOf(card), drawn))
+      faults.push_back({"text on its panel's rim", id, card->getWidgetNameAsInt(), boxText(drawn)});
     if (!tappable(widget)) continue;
     for (const Orvane::Widget* other : taps)
       if (boxOf(other).overlaps(box))
