@@ -266,8 +266,8 @@ TEST_F(ShippedLayoutsTest, ThePauseMenusTitleStaysOnItsCard) {
                              "/Zelvo/Data/SN_MenuOverlay_Weekly.xml"}) {
     for (const ScreenSize& size : kScreenSizes) {
       SCOPED_TRACE(std::string(layout) + " " + size.name);
-      Orvane::WidgetManager manager(nullptr, Orvane::Vector2(static_cast<float>(size.width),
-                                                             static_cast<float>(size.height)));
+      Orvane::WidgetManager manager(
+          nullptr, Orvane::Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
       ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
       auto* title = static_cast<Orvane::Widget_Label*>(manager.getWidget(100));
       ASSERT_NE(title, nullptr);

@@ -125,7 +125,8 @@ bool onCard(const Box& panel, float x, float y) {
   const float w = panel.x1 - panel.x0, h = panel.y1 - panel.y0;
   const Box card{panel.x0 + kPanelRimShare * w, panel.y0 + kPanelRimShare * h, panel.x1 - kPanelRimShare * w,
                  panel.y1 - kPanelRimShare * h};
-  if (x < card.x0 - kSlack || x > card.x1 + kSlack || y < card.y0 - kSlack || y > card.y1 + kSlack) return false;
+  if (x < card.x0 - kSlack || x > card.x1 + kSlack || y < card.y0 - kSlack || y > card.y1 + kSlack)
+    return false;
   const float rx = (kPanelCornerShare - kPanelRimShare) * w, ry = (kPanelCornerShare - kPanelRimShare) * h;
   const float cx = x < card.x0 + rx ? card.x0 + rx : (x > card.x1 - rx ? card.x1 - rx : x);
   const float cy = y < card.y0 + ry ? card.y0 + ry : (y > card.y1 - ry ? card.y1 - ry : y);
@@ -134,8 +135,8 @@ bool onCard(const Box& panel, float x, float y) {
 }
 
 bool textOnCard(const Box& panel, const Box& text) {
-  return onCard(panel, text.x0, text.y0) && onCard(panel, text.x1, text.y0) && onCard(panel, text.x0, text.y1) &&
-         onCard(panel, text.x1, text.y1);
+  return onCard(panel, text.x0, text.y0) && onCard(panel, text.x1, text.y0) &&
+         onCard(panel, text.x0, text.y1) && onCard(panel, text.x1, text.y1);
 }
 
 // The panel a screen's texts stand on, dimmed screen or not: panel art over much of the screen.
@@ -231,8 +232,7 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
 std::string describeFault(const LayoutFault& fault) {
   std::string line = std::to_string(fault.id) + " " + fault.rule;
   if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel" ||
-      fault.rule == "text on its panel's rim" ||
-      fault.rule == "caption over a button")
+      fault.rule == "text on its panel's rim" || fault.rule == "caption over a button")
     line += " " + std::to_string(fault.other);
   return line + " " + fault.detail;
 }
