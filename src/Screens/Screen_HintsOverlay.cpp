@@ -66,6 +66,9 @@ void Screen_HintsOverlay::_widgetsReady() {
   // A cost that cannot be paid is not offered.
   if (_cost(ZC::PT_HITS) == kUnknownCost) _enable(W_Use, false);
   _show(kDeveloperButton, false);
+  // Outside the tutorial the panel's own close is the way out: a second OK beside the balance
+  // read as another choice.
+  _show(W_TutorialClose, mIsTutorial);
 }
 
 void Screen_HintsOverlay::_applyTutorail() {

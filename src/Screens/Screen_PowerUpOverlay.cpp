@@ -94,6 +94,9 @@ void Screen_PowerUpOverlay::_widgetsReady() {
     if (_cost(k) == kUnknownCost) _enable(k + KO_Use, false);
   }
   _show(kDeveloperButton, false);
+  // Outside the tutorial the panel's own close is the way out: a second OK beside the balance
+  // read as another choice.
+  _show(W_TutorialClose, mIsTutorial);
 }
 
 void Screen_PowerUpOverlay::_setCaptionWrapped(const std::string& textId) {

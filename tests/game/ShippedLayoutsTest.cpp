@@ -16,6 +16,7 @@
 #include "GLTestSupport.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
@@ -234,6 +235,56 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
           << id << " \"" << button->mText << "\" in " << button->getSize().x << " pixels";
     }
     manager.clearAndDestroyAllWidgets();
+  }
+}
+
+// The tutorial's pointing hand is the same hand art in the level and over it in the overlays: the
+// overlays showed an empty picture frame on their Use and OK buttons instead.
+TEST_F(ShippedLayoutsTest, TheTutorialsHandIsAHandEverywhere) {
+  const std::pair<const char*, int> hands[] = {{"/Zelvo/Data/SN_Game.xml", 291},
+                                               {"/Zelvo/Data/SN_HintsOverlay.xml", 4000},
+                                               {"/Zelvo/Data/SN_PowerUpOverlay.xml", 5000}};
+  for (const auto& hand : hands) {
+    SCOPED_TRACE(hand.first);
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    ASSERT_EQ(load(hand.first, manager), Orvane::WidgetHelper::LR_BUILT);
+    const Orvane::Widget* widget = manager.getWidget(hand.second);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->mWidgetType, Orvane::WT_LABEL);
+    const auto& art = static_cast<const Orvane::Widget_Label*>(widget)->mBGTexture;
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->getFileName(), "/Zelvo/Textures/UI/hand.png");
+    manager.clearAndDestroyAllWidgets();
+  }
+}
+
+// The pause menu's title names the level ("2-1: Burn the Dam"): every level's title, in every
+// language, stays on the card and off the panel's rim and corners, where it stood on the frame.
+TEST_F(ShippedLayoutsTest, ThePauseMenusTitleStaysOnItsCard) {
+  const std::regex levelName("^[ZV]([0-9]+-[A-Z0-9]+)$");
+  for (const char* layout : {"/Zelvo/Data/SN_MenuOverlay.xml", "/Zelvo/Data/SN_MenuOverlay_vroon.xml",
+                             "/Zelvo/Data/SN_MenuOverlay_Weekly.xml"}) {
+    for (const ScreenSize& size : kScreenSizes) {
+      SCOPED_TRACE(std::string(layout) + " " + size.name);
+      Orvane::WidgetManager manager(
+          nullptr, Orvane::Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
+      ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+      auto* title = static_cast<Orvane::Widget_Label*>(manager.getWidget(100));
+      ASSERT_NE(title, nullptr);
+      int titles = 0;
+      for (const auto& table : Orvane::TextManager::mDictionary) {
+        for (const auto& entry : table.second) {
+          std::smatch match;
+          if (!std::regex_match(entry.first, match, levelName) || entry.second.empty()) continue;
+          ++titles;
+          title->setText(match[1].str() + ": " + entry.second);
+          for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, manager.mScreenSize))
+            EXPECT_FALSE(fault.id == 100) << title->mText << ": " << ZelvoTools::describeFault(fault);
+        }
+      }
+      EXPECT_GT(titles, 0) << "no level names in the text table";
+      manager.clearAndDestroyAllWidgets();
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Graphics/BitmapFont.h"
@@ -21,6 +22,10 @@ constexpr float kSlack = 0.5f;
 constexpr float kDialogueShare = 0.3f;
 // A caption that takes more of its button's width runs over the rounded ends of the button art.
 constexpr float kCaptionShare = 0.9f;
+// The panel art's rim and rounded corners, as shares of the panel's width and height (the art is
+// stretched to the panel): text drawn there lies on the frame, not on the card.
+constexpr float kPanelRimShare = 0.05f;
+constexpr float kPanelCornerShare = 0.14f;
 const char* const kPanelArt = "/panel.png";
 const char* const kCoverArt = "/cover.png";
 
@@ -96,6 +101,51 @@ const Orvane::Widget* dialoguePanel(const std::vector<const Orvane::Widget*>& wi
   return nullptr;
 }
 
+// Where a label draws its text, when it has a font and a text.
+bool labelTextBox(const Orvane::Widget* widget, Box& box) {
+  if (widget->mWidgetType != Orvane::WT_LABEL || widget->mFont == nullptr) return false;
+  const auto* label = static_cast<const Orvane::Widget_Label*>(widget);
+  if (label->mText.empty()) return false;
+  const Orvane::Vector2 scale = widget->getWorldScale();
+  const float textScale = label->mTextScale * std::min(scale.x, scale.y);
+  const float width = label->mTextSize.x * textScale;
+  const float height = label->mTextSize.y * textScale;
+  // A text the font has no glyphs for draws nothing.
+  if (!(width > 0)) return false;
+  const Orvane::Vector2 origin = widget->getWorldPosition() - label->mTextTopLeft;
+  float left = origin.x - width / 2;
+  if (label->mHAlign == Orvane::Widget_Label::HA_LEFT) left = origin.x;
+  if (label->mHAlign == Orvane::Widget_Label::HA_RIGHT) left = origin.x - width;
+  box = Box{left, origin.y, left + width, origin.y + height};
+  return true;
+}
+
+// Inside the panel's card: within its rim, and clear of the rounded corners the rim follows.
+bool onCard(const Box& panel, float x, float y) {
+  const float w = panel.x1 - panel.x0, h = panel.y1 - panel.y0;
+  const Box card{panel.x0 + kPanelRimShare * w, panel.y0 + kPanelRimShare * h, panel.x1 - kPanelRimShare * w,
+                 panel.y1 - kPanelRimShare * h};
+  if (x < card.x0 - kSlack || x > card.x1 + kSlack || y < card.y0 - kSlack || y > card.y1 + kSlack)
+    return false;
+  const float rx = (kPanelCornerShare - kPanelRimShare) * w, ry = (kPanelCornerShare - kPanelRimShare) * h;
+  const float cx = x < card.x0 + rx ? card.x0 + rx : (x > card.x1 - rx ? card.x1 - rx : x);
+  const float cy = y < card.y0 + ry ? card.y0 + ry : (y > card.y1 - ry ? card.y1 - ry : y);
+  const float dx = rx > 0 ? (x - cx) / rx : 0, dy = ry > 0 ? (y - cy) / ry : 0;
+  return dx * dx + dy * dy <= 1.0f + kSlack / std::min(rx, ry);
+}
+
+bool textOnCard(const Box& panel, const Box& text) {
+  return onCard(panel, text.x0, text.y0) && onCard(panel, text.x1, text.y0) &&
+         onCard(panel, text.x0, text.y1) && onCard(panel, text.x1, text.y1);
+}
+
+// The panel a screen's texts stand on, dimmed screen or not: panel art over much of the screen.
+const Orvane::Widget* cardPanel(const std::vector<const Orvane::Widget*>& widgets, const Box& screen) {
+  for (const Orvane::Widget* panel : widgets)
+    if (showsArt(panel, kPanelArt) && boxOf(panel).area() >= kDialogueShare * screen.area()) return panel;
+  return nullptr;
+}
+
 // The caption's drawn width, when the button has a font to measure it with.
 float captionWidth(const Orvane::Widget* widget) {
   if (widget->mWidgetType != Orvane::WT_PUSH_BUTTON || widget->mFont == nullptr) return 0;
@@ -136,6 +186,7 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
     if (widget->mVisible) widgets.push_back(widget);
   const Box screen{0, 0, size.x, size.y};
   const Orvane::Widget* panel = dialoguePanel(widgets, screen);
+  const Orvane::Widget* card = cardPanel(widgets, screen);
   std::vector<LayoutFault> faults;
   std::vector<const Orvane::Widget*> taps;
   for (const Orvane::Widget* widget : widgets) {
@@ -165,6 +216,10 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
     if (panel != nullptr && widget != panel && shows && widget->getLayer() > panel->getLayer() &&
         !boxOf(panel).holds(box))
       faults.push_back({"off its panel", id, panel->getWidgetNameAsInt(), boxText(box)});
+    Box drawn;
+    if (card != nullptr && widget != card && widget->getLayer() > card->getLayer() &&
+        labelTextBox(widget, drawn) && boxOf(card).overlaps(drawn) && !textOnCard(boxOf(card), drawn))
+      faults.push_back({"text on its panel's rim", id, card->getWidgetNameAsInt(), boxText(drawn)});
     if (!tappable(widget)) continue;
     for (const Orvane::Widget* other : taps)
       if (boxOf(other).overlaps(box))
@@ -177,7 +232,7 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
 std::string describeFault(const LayoutFault& fault) {
   std::string line = std::to_string(fault.id) + " " + fault.rule;
   if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel" ||
-      fault.rule == "caption over a button")
+      fault.rule == "text on its panel's rim" || fault.rule == "caption over a button")
     line += " " + std::to_string(fault.other);
   return line + " " + fault.detail;
 }

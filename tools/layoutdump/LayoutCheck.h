@@ -2,7 +2,8 @@
 // widget that shows but has no area (a finger never hits it), one that lies off the screen or off
 // the dialogue panel it belongs to, two tappable widgets over each other (a finger there goes to
 // either), a text shown as its missing-text marker, and, with fonts loaded, a button caption that
-// runs over the ends of its button and a toggle caption off the screen or over a button. Shared by zelvo_layoutdump --check and the
+// runs over the ends of its button, a toggle caption off the screen or over a button, and a
+// dialogue's text drawn over its panel's rim or rounded corners. Shared by zelvo_layoutdump --check and the
 // layout test; also the content set-up both need to load a shipped layout as the game does.
 #pragma once
 
@@ -18,7 +19,7 @@ namespace ZelvoTools {
 
 struct LayoutFault {
   // "zero area", "off screen", "off its panel", "overlaps", "missing text", "text too wide",
-  // "caption off screen", "caption over a button"
+  // "caption off screen", "caption over a button", "text on its panel's rim"
   std::string rule;
   int id;            // the widget's id
   int other;         // the other widget of an overlap, else -1

@@ -82,6 +82,11 @@ int tutorialClose(unsigned int screen) {
   return Zelvo::Screen_PowerUpOverlay::W_TutorialClose;
 }
 
+int closeWidget(unsigned int screen) {
+  if (screen == Zelvo::ST_HintsOverlay) return Zelvo::Screen_HintsOverlay::W_Close;
+  return Zelvo::Screen_PowerUpOverlay::W_Close;
+}
+
 // The text without its line breaks; where a font breaks a line after a space or in its place
 // depends on the font a test loaded before, so runs of spaces count as one.
 std::string unwrapped(std::string text) {
@@ -177,6 +182,30 @@ TEST_F(LevelOverlayTest, TutorialCloseIsEnabledWhenTheKindCannotBeTaken) {
     settle();
     EXPECT_EQ(Orvane::ScreenManager::peekTop(), mGame);
     mGame->mPropsHasUse[c.kind] = false;
+  }
+}
+
+// The tutorial's own close shows only in the tutorial: outside it the overlay showed two OK buttons.
+TEST_F(LevelOverlayTest, OnlyTheTutorialShowsItsOwnClose) {
+  ASSERT_TRUE(GameSettings::setCoins(0));
+  for (unsigned int screen : {Zelvo::ST_HintsOverlay, Zelvo::ST_PowerUpOverlay}) {
+    for (bool tutorial : {false, true}) {
+      SCOPED_TRACE(std::to_string(screen) + (tutorial ? " tutorial" : " regular"));
+      Orvane::GameScreen* overlay =
+          open<Orvane::GameScreen>(screen, tutorial ? tutorialList() : Orvane::PropertyList());
+      ASSERT_NE(overlay, nullptr);
+      EXPECT_EQ(visible(overlay, tutorialClose(screen)), tutorial);
+      const int close = closeWidget(screen);
+      EXPECT_TRUE(visible(overlay, close));
+      if (tutorial) {
+        press(overlay, screen == Zelvo::ST_HintsOverlay ? 1400 : 1401);
+        press(overlay, tutorialClose(screen));
+      } else {
+        press(overlay, close);
+      }
+      settle();
+      EXPECT_EQ(Orvane::ScreenManager::peekTop(), mGame);
+    }
   }
 }
 

@@ -557,4 +557,32 @@ TEST_F(WorldSelectTest, EachChapterShowsItsOwnPicture) {
   }
 }
 
+// A page's texts stay within its own step of the pager: wider, the locked text of one chapter ran
+// into the next chapter's beside it ("...this chapter!" under "Collect mo...").
+TEST_F(WorldSelectTest, APagesTextsStayOnItsPage) {
+  for (int storyline : {ZC::SL_ZELVO, ZC::SL_VROON}) {
+    SCOPED_TRACE(storyline);
+    exec("DELETE FROM LevelPackInfo");
+    GameSettings::currentStoryline = storyline;
+    addPack({1, storyline, "LP_OPEN", false, true, 0, true, false});
+    addPack({2, storyline, "LP_SHUT", false, false, 40, true, false});
+    addPack({3, storyline, "LP_SHUT_TOO", false, false, 80, true, false});
+    Screen_WorldSelect* ws = open();
+    ASSERT_NE(ws, nullptr);
+    ASSERT_NE(ws->mScrollSet, nullptr);
+    const float step = ws->mScrollSet->mPageWidth;
+    ASSERT_GT(step, 0);
+    const std::pair<int, int> texts[] = {{1, Screen_WorldSelect::W_Subtitle},
+                                         {2, Screen_WorldSelect::W_LockedText},
+                                         {2, Screen_WorldSelect::W_StarsNeeded},
+                                         {3, Screen_WorldSelect::W_LockedText}};
+    for (const auto& text : texts) {
+      const Orvane::Widget* label = widget(ws, text.second + text.first);
+      ASSERT_NE(label, nullptr) << text.second + text.first;
+      EXPECT_LT(label->getSize().x, step) << text.second + text.first;
+    }
+    close();
+  }
+}
+
 }  // namespace ZelvoTest
