@@ -7,7 +7,7 @@
 # Environment: BUILD_DIR (default build/opt; its content tree gives the level images and metas),
 # HINTS_DIR (default Content/Zelvo/Hints of the source tree, so edited strokes count without a
 # build), SEEDS and JITTERS (default 1..5 each, K>0), FPS (default "60 30"), GRIDS (default
-# "80 90"), JOBS (default 6), VERBOSE=1 also prints each losing run's command and verdict,
+# "80 90"), JOBS (default 6), VERBOSE=1 also prints each losing run's seed, jitter and verdict,
 # REQUIREMENTS passed on as --requirements.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
