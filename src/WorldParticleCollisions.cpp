@@ -61,6 +61,10 @@ void World::_resolveParticleCollisions() {
   const Grid grid = *mGrid;
   MaterialInfo* const cells = mCells->mArray;
   const size_t width = size_t(mCells->mWidth);
+  // The grid's cell of a position inside it, as Grid::getCellForPos works it out.
+  const float originX = grid.mOrigin.x, originY = grid.mOrigin.y;
+  const float cellWidth = grid.mCellWidth, cellHeight = grid.mCellHeight;
+  const float countX = float(grid.mCellCountX), countY = float(grid.mCellCountY);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
@@ -74,6 +78,15 @@ void World::_resolveParticleCollisions() {
       // for a particle that is nowhere and the exit rules.
       const bool outside = !(position.x >= bounds.min.x && position.x <= bounds.max.x &&
                              position.y >= bounds.min.y && position.y <= bounds.max.y);
+      // Most of the rest are in open water, where nothing below acts: they are passed over
+      // before anything else is worked out.
+      if (!outside && f != ZC::FT_STEAM) {
+        const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
+        if (x >= 0.0f && y >= 0.0f && x < countX && y < countY) {
+          const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
+          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) continue;
+        }
+      }
       // Nothing downstream can place a particle that is nowhere: it leaves.
       if (outside && !finite(position)) {
         mFluids->removeParticle(d);
