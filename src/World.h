@@ -947,7 +947,10 @@ private:
   void _touchWood(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
   void _risingPuff(const Orvane::Vector2& p, const Orvane::Vector2& previous, float size, float life,
                    int texture);
-  void _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
+  // True when the object heard of any particle (which may have moved others).
+  bool _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
+  // The box of every live particle's position; false when no particle is live.
+  bool _liveParticleBox(Orvane::AABB& box);
 public:
   // ---- Power-ups (WorldPowerups.cpp) ----
   // Power-ups.
