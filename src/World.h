@@ -937,6 +937,8 @@ public:
                            float tangentKeep, float normalKeep);
 private:
   // The particle pass, per particle. True when the particle left (or waits above the top).
+  // Every rule of the particle pass for one live particle, from its exit to its terrain contact.
+  void _particleMeetsLevel(int fluid, int index);
   bool _exitLevel(const ParticleDescription& d, const Orvane::FluidParticle& p);
   void _touchAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
   void _growAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
