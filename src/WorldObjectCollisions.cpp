@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FluidCellLists.h"
 #include "Interactive/InteractiveObject.h"
@@ -46,6 +49,10 @@ void World::_resolveObjectCollisions() {
 bool World::_liveParticleBox(Orvane::AABB& box) {
   // Not a number compares false, so such a coordinate, which no box contains, is left out.
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+#if defined(__SSE2__)
+  // Both coordinates at once; a lane that is not a number keeps the running value.
+  __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
+#endif
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
@@ -53,13 +60,25 @@ bool World::_liveParticleBox(Orvane::AABB& box) {
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
     for (int i = 0; i <= last; ++i) {
       if (!particles[i].mAlive) continue;
+#if defined(__SSE2__)
+      const __m128 p = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&particles[i].mPosition)));
+      low = _mm_min_ps(p, low);
+      high = _mm_max_ps(p, high);
+#else
       const Orvane::Vector2 p = particles[i].mPosition;
       minX = p.x < minX ? p.x : minX;
       maxX = p.x > maxX ? p.x : maxX;
       minY = p.y < minY ? p.y : minY;
       maxY = p.y > maxY ? p.y : maxY;
+#endif
     }
   }
+#if defined(__SSE2__)
+  minX = _mm_cvtss_f32(low);
+  minY = _mm_cvtss_f32(_mm_shuffle_ps(low, low, 1));
+  maxX = _mm_cvtss_f32(high);
+  maxY = _mm_cvtss_f32(_mm_shuffle_ps(high, high, 1));
+#endif
   box.min = Orvane::Vector2(minX, minY);
   box.max = Orvane::Vector2(maxX, maxY);
   box.valid = minX <= maxX && minY <= maxY;
