@@ -16,9 +16,9 @@ void World::_resolveObjectCollisions() {
   // An object only hears of particles inside its box: one whose box holds no live particle has
   // nothing to hear, and its cells need not be looked at. That holds until an object has heard of
   // one, as what it does may move particles. Finding where the particles are takes a walk over
-  // them, worth it only where there are many objects for few particles (a walk costs about what
-  // kLiveBoxParticlesPerObject particles cost an object's cells).
-  constexpr int kLiveBoxParticlesPerObject = 14;
+  // them, worth it unless they far outnumber the objects: walking kLiveBoxParticlesPerObject
+  // particles costs about what one object's cells do.
+  constexpr int kLiveBoxParticlesPerObject = 25;
   int listening = 0;
   for (const InteractiveObject* object : mObjects) listening += object->mFluidsCollide ? 1 : 0;
   int liveCount = 0;
