@@ -53,7 +53,8 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
     for (const int b : mUsed) mHead[size_t(b)] = -1;
   }
   mUsed.clear();
-  for (uint32_t& row : mRowBits) row = 0;
+  for (uint32_t rows = mRowsUsed; rows != 0; rows &= rows - 1) mRowBits[__builtin_ctz(rows)] = 0;
+  mRowsUsed = 0;
   mBinsX = binsX;
   mBinsY = binsY;
   mBinSize = size;
@@ -98,6 +99,7 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
       if (head < 0) {
         mUsed.push_back(bx + by * stride);
         mRowBits[by] |= uint32_t(1) << bx;
+        mRowsUsed |= uint32_t(1) << by;
       }
       keys[n] = key(f, i);
       nexts[n] = head;
@@ -131,7 +133,9 @@ void RayParticleBins::nearSegment(const Orvane::Vector2& a, const Orvane::Vector
   Orvane::Vector2 d;
   float dd = 0, keep2 = 0;
   int bins = 0;
-  for (int y = y0; y <= y1; ++y) {
+  const uint32_t rowSpan = (y1 - y0 >= 31 ? ~uint32_t(0) : (uint32_t(1) << (y1 - y0 + 1)) - 1) << y0;
+  for (uint32_t rows = mRowsUsed & rowSpan; rows != 0; rows &= rows - 1) {
+    const int y = __builtin_ctz(rows);
     const bool edgeRow = y == 0 || y == mBinsY - 1;
     for (uint32_t bits = mRowBits[y] & span; bits != 0; bits &= bits - 1) {
       const int x = __builtin_ctz(bits);

@@ -66,6 +66,8 @@ private:
   // Per row of bins, bit x set when bin x of the row holds a particle, so that a query steps
   // over empty bins a row at a time.
   uint32_t mRowBits[kMaxBinsPerAxis] = {};
+  // Bit y set when row y holds a particle, so that a query steps over empty rows at once.
+  uint32_t mRowsUsed = 0;
   std::vector<uint32_t> mKeys;
   std::vector<int> mNext;
 };

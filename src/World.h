@@ -376,11 +376,27 @@ public:
                const Orvane::SharedPtr<Orvane::Callback>& filter,
                const std::vector<ZC::MaterialType>& ignored, RaycastResults& results, bool oneSidedMatter);
 
+  // For a batch of rays that share one filter and lie inside box: the objects of mObjects, in list
+  // order, that the filter lets through and whose box meets box. A ray of the batch meets no other
+  // object, so raycastAmong over these finds what raycast finds, while the filter runs once per
+  // object rather than once per object and ray. Valid while no object is added, removed or moved.
+  void raycastCandidates(const Orvane::AABB& box, const Orvane::SharedPtr<Orvane::Callback>& filter,
+                         std::vector<InteractiveObject*>& out);
+  // raycast (one-sided matter off) over the candidates alone, which passed the filter already.
+  bool raycastAmong(const std::vector<InteractiveObject*>& candidates, const Orvane::Vector2& start,
+                    const Orvane::Vector2& end, float minDistance, const std::vector<ZC::MaterialType>& ignored,
+                    RaycastResults& results);
+
   // The object part of raycast: the nearest object edge crossed, into results. True on a hit.
   // With oneSidedMatter, a matter beam's bars are passed from inside (its second polygon on).
   bool _raycastObjects(const Orvane::Vector2& start, const Orvane::Vector2& end,
                        const Orvane::SharedPtr<Orvane::Callback>& filter, RaycastResults& results,
                        bool oneSidedMatter);
+  // Sets results to no hit at end; false when the ray is not finite, and so meets nothing.
+  bool _beginRaycast(const Orvane::Vector2& start, const Orvane::Vector2& end, RaycastResults& results);
+  // One object's part of _raycastObjects, the segment's box given; true when it is the nearest yet.
+  bool _raycastObject(InteractiveObject* object, const Orvane::AABB& segment, const Orvane::Vector2& start,
+                      const Orvane::Vector2& end, RaycastResults& results, bool oneSidedMatter);
   std::set<int> mEdgeMaskSet;
   // mEdgeMaskSet by neighbour sum, for the cleanup scan.
   std::bitset<256> mEdgeMaskBits;
@@ -921,6 +937,8 @@ public:
                            float tangentKeep, float normalKeep);
 private:
   // The particle pass, per particle. True when the particle left (or waits above the top).
+  // Every rule of the particle pass for one live particle, from its exit to its terrain contact.
+  void _particleMeetsLevel(int fluid, int index);
   bool _exitLevel(const ParticleDescription& d, const Orvane::FluidParticle& p);
   void _touchAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
   void _growAlgae(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
@@ -931,7 +949,10 @@ private:
   void _touchWood(const ParticleDescription& d, const GridCell& c, const Orvane::Vector2& p);
   void _risingPuff(const Orvane::Vector2& p, const Orvane::Vector2& previous, float size, float life,
                    int texture);
-  void _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
+  // True when the object heard of any particle (which may have moved others).
+  bool _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
+  // The box of every live particle's position; false when no particle is live.
+  bool _liveParticleBox(Orvane::AABB& box);
 public:
   // ---- Power-ups (WorldPowerups.cpp) ----
   // Power-ups.

@@ -513,15 +513,19 @@ int World::getMaterialForPosition(const Orvane::Vector2& p) {
   return _cell(mGrid->getCellForPos(p)).material;
 }
 
-bool World::raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
-                    const Orvane::SharedPtr<Orvane::Callback>& filter,
-                    const std::vector<ZC::MaterialType>& ignored, RaycastResults& results,
-                    bool oneSidedMatter) {
+bool World::_beginRaycast(const Orvane::Vector2& start, const Orvane::Vector2& end, RaycastResults& results) {
   results.hitObject = nullptr;
   results.hitMaterial = ZC::MT_EMPTY;
   results.hitPoint = end;
   results.distance = length(end - start);
-  if (!finite(start) || !finite(end)) return false;
+  return finite(start) && finite(end);
+}
+
+bool World::raycast(const Orvane::Vector2& start, const Orvane::Vector2& end, float minDistance,
+                    const Orvane::SharedPtr<Orvane::Callback>& filter,
+                    const std::vector<ZC::MaterialType>& ignored, RaycastResults& results,
+                    bool oneSidedMatter) {
+  if (!_beginRaycast(start, end, results)) return false;
   const bool hitObject = _raycastObjects(start, end, filter, results, oneSidedMatter);
   if (!mCells || !mGrid || mCells->mWidth <= 0) return hitObject;
   return _raycastTerrain(start, minDistance, ignored, results) || hitObject;

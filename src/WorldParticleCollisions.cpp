@@ -58,43 +58,63 @@ void World::_resolveParticleCollisions() {
   // Nothing below changes the level's box, grid or cell array: read once, they stay in registers
   // across the walk instead of being read again after every call it makes.
   const Orvane::AABB bounds = mWorldBounds;
-  const Grid grid = *mGrid;
+  const Grid& grid = *mGrid;
   MaterialInfo* const cells = mCells->mArray;
   const size_t width = size_t(mCells->mWidth);
+  // The grid's cell of a position inside it, as Grid::getCellForPos works it out.
+  const float originX = grid.mOrigin.x, originY = grid.mOrigin.y;
+  const float cellWidth = grid.mCellWidth, cellHeight = grid.mCellHeight;
+  const float countX = float(grid.mCellCountX), countY = float(grid.mCellCountY);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
     for (int i = 0; i <= last; ++i) {
-      Orvane::FluidParticle& p = set->mParticles[size_t(i)];
+      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
       if (!p.mAlive) continue;
-      const ParticleDescription d(f, i);
       const Orvane::Vector2 position = p.mPosition;
-      // Most particles are inside the level, and so somewhere: only the others need the tests
-      // for a particle that is nowhere and the exit rules.
-      const bool outside = !(position.x >= bounds.min.x && position.x <= bounds.max.x &&
-                             position.y >= bounds.min.y && position.y <= bounds.max.y);
-      // Nothing downstream can place a particle that is nowhere: it leaves.
-      if (outside && !finite(position)) {
-        mFluids->removeParticle(d);
-        continue;
+      // Most particles are in open water inside the level, where nothing acts on them: they are
+      // passed over here, and the rest go through every rule.
+      if (f != ZC::FT_STEAM && position.x >= bounds.min.x && position.x <= bounds.max.x &&
+          position.y >= bounds.min.y && position.y <= bounds.max.y) {
+        const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
+        if (x >= 0.0f && y >= 0.0f && x < countX && y < countY) {
+          const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
+          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) continue;
+        }
       }
-      const bool steam = f == ZC::FT_STEAM;
-      if (steam)
-        mFluids->removeParticle(d);
-      else if (outside && _exitLevel(d, p))
-        continue;
-      const GridCell c = grid.getCellForPos(position);
-      const MaterialInfo& info = cells[size_t(c.x) + size_t(c.y) * width];
-      if (info.material == ZC::MT_ALGAE) {
-        _touchAlgae(d, c, position);
-        continue;
-      }
-      if (steam || info.collisionStatus == CS_Open) continue;
-      _terrainContact(p, c);
-      _touchWood(d, c, position);
+      _particleMeetsLevel(f, i);
     }
   }
+}
+
+// Out of line, so that the walk above keeps what it reads in registers.
+__attribute__((noinline)) void World::_particleMeetsLevel(int f, int i) {
+  Orvane::FluidParticle& p = mFluids->getParticlesForFluid(f)->mParticles[size_t(i)];
+  const ParticleDescription d(f, i);
+  const Orvane::Vector2 position = p.mPosition;
+  const Orvane::AABB& bounds = mWorldBounds;
+  const bool outside = !(position.x >= bounds.min.x && position.x <= bounds.max.x &&
+                         position.y >= bounds.min.y && position.y <= bounds.max.y);
+  // Nothing downstream can place a particle that is nowhere: it leaves.
+  if (outside && !finite(position)) {
+    mFluids->removeParticle(d);
+    return;
+  }
+  const bool steam = f == ZC::FT_STEAM;
+  if (steam)
+    mFluids->removeParticle(d);
+  else if (outside && _exitLevel(d, p))
+    return;
+  const GridCell c = mGrid->getCellForPos(position);
+  const MaterialInfo& info = _cell(c);
+  if (info.material == ZC::MT_ALGAE) {
+    _touchAlgae(d, c, position);
+    return;
+  }
+  if (steam || info.collisionStatus == CS_Open) return;
+  _terrainContact(p, c);
+  _touchWood(d, c, position);
 }
 
 bool World::_exitLevel(const ParticleDescription& d, const Orvane::FluidParticle& p) {

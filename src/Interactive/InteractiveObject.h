@@ -443,6 +443,8 @@ private:
   Orvane::PropertyList mLevelProperties;
   // Made once: the occlusion rays run every fifth step.
   Orvane::SharedPtr<Orvane::Callback> mVacuumRayFilter;
+  // The objects that may block an occlusion's rays, kept between occlusions for its room alone.
+  std::vector<InteractiveObject*> mVacuumBlockers;
   Orvane::SharedPtr<Orvane::Texture> mWindTexture;
 };
 

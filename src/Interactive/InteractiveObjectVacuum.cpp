@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Graphics/Particles/BaseParticle.h"
@@ -122,23 +123,42 @@ void InteractiveObject::_occludeVacuum() {
   _vacuumBase(s, e);
   const Orvane::Vector2 scale = getLocalScale();
   static const std::vector<ZC::MaterialType> kIgnored(1, ZC::MT_ALGAE);
-  for (int k = 0; k < mWindRayCount; ++k) {
+  const int rays = std::min(mWindRayCount, int(w.size()) - mVacuumBasePoints);
+  // Ray k from its start on the base toward arc point j; from is where its test begins.
+  const auto ray = [&](int k, Orvane::Vector2& u, float& length, Orvane::Vector2& from, Orvane::Vector2& end) {
     const size_t j = size_t(mVacuumBasePoints + k);
-    if (j >= w.size()) break;
     const Orvane::Vector2 start = e + (s - e) * (float(k) / float(mWindRayCount));
-    const Orvane::Vector2 u = Orvane::VectorTools::unitOrSelf(w[j] - start);
-    const float length = Orvane::Vector2(u.x * mVacuumMaxD * scale.x, u.y * mVacuumMaxD * scale.y).length();
-    const Orvane::Vector2 end = start + u * length;
-    const Orvane::Vector2 from = start + u * (length * (mVacuumRaycastOffset / mVacuumMaxD));
+    u = Orvane::VectorTools::unitOrSelf(w[j] - start);
+    length = Orvane::Vector2(u.x * mVacuumMaxD * scale.x, u.y * mVacuumMaxD * scale.y).length();
+    end = start + u * length;
+    from = start + u * (length * (mVacuumRaycastOffset / mVacuumMaxD));
+  };
+  // The rays share a filter and nothing moves while they are cast: the objects that can block
+  // any of them are found once, over the box of all of them.
+  Orvane::AABB reach;
+  for (int k = 0; k < rays; ++k) {
+    Orvane::Vector2 u, from, end;
+    float length = 0;
+    ray(k, u, length, from, end);
+    if (!finite(from) || !finite(end)) continue;
+    reach.expandToInclude(from);
+    reach.expandToInclude(end);
+  }
+  if (mWorld) mWorld->raycastCandidates(reach, mVacuumRayFilter, mVacuumBlockers);
+  for (int k = 0; k < rays; ++k) {
+    const size_t j = size_t(mVacuumBasePoints + k);
+    Orvane::Vector2 u, from, end;
+    float length = 0;
+    ray(k, u, length, from, end);
     World::RaycastResults results;
-    if (!mWorld ||
-        !mWorld->raycast(from, end, kOcclusionMinDistance, mVacuumRayFilter, kIgnored, results, false)) {
+    if (!mWorld || !mWorld->raycastAmong(mVacuumBlockers, from, end, kOcclusionMinDistance, kIgnored, results)) {
       w[j] = end;
       continue;
     }
     const float h = results.distance;
     w[j] = from + u * (h > 0 ? std::min(length, h + kPastHit) : kPastHit);
   }
+  mVacuumBlockers.clear();
 }
 
 void InteractiveObject::applyVacuumForce(Orvane::BaseParticle* particle) {

@@ -135,6 +135,43 @@ TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLie
   }
 }
 
+// Rows of bins that hold nothing are stepped over; a rebuild with the particles in other rows
+// finds them there and nothing where they were.
+TEST_F(RayParticleBinsTest, SparseRowsAreFoundAgainAfterARebuildMovesThem) {
+  std::vector<ParticleDescription> first;
+  for (float x = 1.0f; x < 40.0f; x += 3.0f) first.push_back(add(ZC::FT_WATER, x, 3.0f));
+  first.push_back(add(ZC::FT_OIL, 17.0f, 15.0f));
+  const struct {
+    Vector2 a, b;
+    float r;
+  } rays[] = {{Vector2(0, 0), Vector2(40, 20), 0.8f}, {Vector2(-5, 10), Vector2(45, 10), 12.0f},
+              {Vector2(17, -3), Vector2(17, 25), 1.0f}, {Vector2(0, 3), Vector2(40, 3), 0.5f}};
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& ray : rays) {
+      const std::set<uint32_t> walk = reachedByWalk(ray.a, ray.b, ray.r);
+      std::vector<uint32_t> candidates;
+      mBins.nearSegment(ray.a, ray.b, ray.r, true, true, candidates);
+      const std::set<uint32_t> found(candidates.begin(), candidates.end());
+      for (const uint32_t key : walk) EXPECT_TRUE(found.count(key)) << "missed slot " << RayParticleBins::slotOf(key);
+      for (const uint32_t key : candidates)
+        EXPECT_TRUE(mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key))
+                        ->mParticles[size_t(RayParticleBins::slotOf(key))]
+                        .mAlive);
+    }
+  };
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  check("first rows");
+  for (const ParticleDescription& d : first) mFluids->removeParticle(d);
+  for (float x = 2.0f; x < 40.0f; x += 5.0f) add(ZC::FT_STEAM, x, 11.0f);
+  add(ZC::FT_TOXICWATER, 33.0f, 19.5f);
+  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  check("moved rows");
+  std::vector<uint32_t> old;
+  mBins.nearSegment(Vector2(0, 3), Vector2(40, 3), 0.5f, true, true, old);
+  EXPECT_TRUE(old.empty()) << "the row the first particles were in is empty now";
+}
+
 TEST_F(RayParticleBinsTest, UnorderedCandidatesHoldTheSameParticles) {
   fillLattice();
   mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));

@@ -300,4 +300,53 @@ TEST_F(WorldParticleCollisionsTest, ParticleNotedByTwoObjectsIsRemovedOnce) {
   EXPECT_EQ(live(ZC::FT_WATER), 1);
 }
 
+// Moves each particle it hears of to a set place.
+class MovingObject : public ZelvoTest::RecordingObject {
+public:
+  MovingObject(std::vector<std::string>* log, const Vector2& to) : RecordingObject(log, "mover"), mTo(to) {}
+  void particleHasCollided(Zelvo::Fluids* fluids, const ParticleDescription& d, int shape, bool& remove) override {
+    RecordingObject::particleHasCollided(fluids, d, shape, remove);
+    Orvane::FluidParticle& p = fluids->getParticlesForFluid(d.fluid)->mParticles[size_t(d.index)];
+    p.mPosition = p.mPreviousPosition = mTo;
+  }
+  Vector2 mTo;
+};
+
+// Objects far from every particle are passed over, but an object that only a particle moved by an
+// earlier object reaches still hears of it.
+TEST_F(WorldParticleCollisionsTest, ObjectsHearOfParticlesMovedIntoThemByEarlierObjects) {
+  const Vector2 p = centre(32, 32);
+  const Zelvo::Grid& cells = *world().mFluids->mGrid;
+  const Vector2 mid = cells.getCellPos(cells.getCellForPos(p));
+  const float w = cells.mAbsCellWidth, h = cells.mAbsCellHeight;
+  const float right = mid.x + 0.5f * w;
+  const auto square = [](ZelvoTest::RecordingObject* o, float x0, float y0, float x1, float y1) {
+    o->addShape({Vector2(x0, y0), Vector2(x0, y1), Vector2(x1, y1), Vector2(x1, y0)});
+    o->updateShapes();
+  };
+  // The mover holds the particle and takes it to the right edge of its own fluid cell, into a box
+  // that reaches into that cell but not as far as where the particle was.
+  auto* mover = new MovingObject(&mLog, Vector2(right - 0.05f * w, mid.y));
+  square(mover, p.x - 0.2f * w, p.y - 0.2f * h, p.x + 0.2f * w, p.y + 0.2f * h);
+  auto* edge = new ZelvoTest::RecordingObject(&mLog, "edge");
+  square(edge, right - 0.1f * w, mid.y - 0.4f * h, right + w, mid.y + 0.4f * h);
+  auto* far = new ZelvoTest::RecordingObject(&mLog, "far");
+  square(far, p.x + 20 * w, p.y - h, p.x + 21 * w, p.y + h);
+  world().mObjects = {mover, edge, far};
+  ASSERT_FALSE(edge->getColliedAABB()->contains(p));
+  const ParticleDescription d = add(ZC::FT_WATER, p);
+  // The fluids' step files the particle into its cell; it is put back where the mover holds it.
+  world().mFluids->update(rate());
+  slot(d).mPosition = p;
+  world()._resolveObjectCollisions();
+  EXPECT_EQ(1, mover->mCollisions);
+  EXPECT_EQ(1, edge->mCollisions) << "the particle the mover put there";
+  EXPECT_EQ(0, far->mCollisions);
+  // Where it is now, only the edge object holds it.
+  world()._resolveObjectCollisions();
+  EXPECT_EQ(1, mover->mCollisions);
+  EXPECT_EQ(2, edge->mCollisions);
+  EXPECT_EQ(0, far->mCollisions);
+}
+
 }  // namespace
