@@ -27,7 +27,7 @@ struct Picture {
 typedef bool (*PictureWriter)(const std::string& path, const Picture& picture);
 
 bool writePNG(const std::string& path, const Picture& p);
-// Lossless, keeping the colour under transparent pixels (premultiplication happens at load).
+// Lossless, keeping the colour under transparent pixels as painted (textures load unmultiplied).
 bool writeWebP(const std::string& path, const Picture& p);
 
 // Pictures written so far, by file name, when recording is on (the contact sheet turns it on).

@@ -123,6 +123,27 @@ std::vector<Rect> regions(const std::string& path) {
   return out;
 }
 
+// The world's effects, bubbles and flames are drawn with (one, one minus source alpha) and loaded
+// as they are, so their colour must already be scaled by their alpha: a colour left under a clear
+// corner lights the whole square.
+const char* const kPremultipliedPrefixes[] = {"part_", "fire_ani_", "fall_leaf_", "bell_light", "obj_pulse"};
+
+bool drawnPremultiplied(const std::string& name) {
+  for (const char* prefix : kPremultipliedPrefixes)
+    if (name.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
+}
+
+// Pixels with a colour channel above their alpha (one step of rounding allowed).
+int overlitPixels(const Image& im) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < im.rgba.size(); i += 4) {
+    const int a = im.rgba[i + 3] + 1;
+    if (im.rgba[i] > a || im.rgba[i + 1] > a || im.rgba[i + 2] > a) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 const char* flatByDesign(const std::string& name) {
@@ -151,6 +172,13 @@ int checkContent(const std::string& folder) {
     std::fprintf(stderr, "%s: %s (%d colours)\n", name.c_str(), n <= 1 ? "a flat fill" : "too few colours", n);
     ++bad;
   };
+  auto judgePremultiplied = [&](const std::string& name, const Image& im) {
+    if (!drawnPremultiplied(name)) return;
+    const int overlit = overlitPixels(im);
+    if (overlit == 0) return;
+    std::fprintf(stderr, "%s: not premultiplied (%d pixels brighter than their alpha)\n", name.c_str(), overlit);
+    ++bad;
+  };
   for (const fs::path& file : files) {
     const std::string ext = file.extension().string();
     if (ext != ".png" && ext != ".webp") continue;
@@ -164,6 +192,7 @@ int checkContent(const std::string& folder) {
     list.replace_extension(".imagelist");
     if (!fs::exists(list)) {
       judge(file.filename().string(), im, 0, 0, im.width, im.height);
+      judgePremultiplied(file.filename().string(), im);
       continue;
     }
     const std::string stem = file.stem().string();

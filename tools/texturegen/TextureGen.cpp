@@ -376,7 +376,7 @@ bool writeSolids(const std::string& out, const Outline (&list)[N], int side) {
   return true;
 }
 
-// A fluid's bubble: a ring with a small highlight, or a soft puff; each variant of a family is a
+// A fluid's bubble, premultiplied like the other effects: a ring with a small highlight, or a soft puff; each variant of a family is a
 // little smaller and thinner so that a spray of bubbles does not look stamped.
 struct BubbleFamily {
   const char* stem;
@@ -411,7 +411,7 @@ Picture bubble(const BubbleFamily& family, int variant) {
         p.set(x, y, 255, 255, 255, 255);
         continue;
       }
-      p.set(x, y, family.r, family.g, family.b, int(255 * a));
+      p.set(x, y, int(family.r * a), int(family.g * a), int(family.b * a), int(255 * a));
     }
   return p;
 }
@@ -559,12 +559,15 @@ const EffectFile kEffectFiles[] = {
     {"part_icicle_glint.png", 255, 255, 255},
 };
 
+// Premultiplied: the world draws its effects with (one, one minus source alpha), and a colour left
+// under the clear corners would light the whole square.
 Picture tintedBlob(int r, int g, int b) {
   Picture p = blurredDisc(32);
   for (size_t i = 0; i < p.rgba.size(); i += 4) {
-    p.rgba[i] = uint8_t(r);
-    p.rgba[i + 1] = uint8_t(g);
-    p.rgba[i + 2] = uint8_t(b);
+    const int a = p.rgba[i + 3];
+    p.rgba[i] = uint8_t(r * a / 255);
+    p.rgba[i + 1] = uint8_t(g * a / 255);
+    p.rgba[i + 2] = uint8_t(b * a / 255);
   }
   return p;
 }
@@ -681,7 +684,7 @@ Picture lightRing() {
       const float dx = x - size * 0.5f + 0.5f, dy = y - size * 0.5f + 0.5f;
       const float d = std::sqrt(dx * dx + dy * dy) / (size * 0.5f);
       const float ring = std::max(0.0f, 1.0f - std::fabs(d - 0.75f) * 5.0f);
-      p.set(x, y, 255, 255, 230, int(255 * ring));
+      p.set(x, y, int(255 * ring), int(255 * ring), int(230 * ring), int(255 * ring));  // premultiplied
     }
   return p;
 }

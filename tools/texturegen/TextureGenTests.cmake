@@ -12,3 +12,8 @@ add_test(NAME texturegen.content_check_passes_flat_by_design
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/by_design)
 set_tests_properties(texturegen.content_check_passes_flat_by_design PROPERTIES
   PASS_REGULAR_EXPRESSION "1 pictures looked at, 0 blocked in")
+# An effect picture whose colour is not scaled by its alpha is drawn as a lit square.
+add_test(NAME texturegen.content_check_names_straight_effects
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/straight)
+set_tests_properties(texturegen.content_check_names_straight_effects PROPERTIES
+  PASS_REGULAR_EXPRESSION "part_smoke_straight.png: not premultiplied \\([0-9]+ pixels brighter than their alpha\\)")
