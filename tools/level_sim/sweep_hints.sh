@@ -2,7 +2,7 @@
 # How robust a level's hint strokes are: plays them in jittered runs (every seed with every
 # jitter, K>0) at each frame rate and grid width and prints how many of the runs win with every
 # seed saved by the time the level is won:
-#   tools/level_sim/sweep_vroon.sh vroon/v2-1 vroon/v4-3 ...
+#   tools/level_sim/sweep_hints.sh zelvo/1-5 vroon/v2-1 ...
 #   vroon/v2-1 fps=60 grid=80 25/25
 # A route that wins only by one lucky run of the chaotic fluid shows as fewer than all.
 # Environment: BUILD_DIR (default build/opt: level_sim and the built level images and metas),
@@ -17,13 +17,13 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build/opt}
 hints=${HINTS_DIR:-$root/Content/Zelvo/Hints}
 sim=$build/tools/level_sim/level_sim
-[ -x "$sim" ] || { echo "sweep_vroon: no $sim (build first)" >&2; exit 1; }
-[ $# -gt 0 ] || { echo "usage: sweep_vroon.sh STORYLINE/LEVEL..." >&2; exit 2; }
+[ -x "$sim" ] || { echo "sweep_hints: no $sim (build first)" >&2; exit 1; }
+[ $# -gt 0 ] || { echo "usage: sweep_hints.sh STORYLINE/LEVEL..." >&2; exit 2; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for level in "$@"; do
-  [ -f "$build/Content/Zelvo/Levels/$level.png" ] || { echo "sweep_vroon: no image of $level" >&2; exit 1; }
-  [ -f "$hints/${level##*/}_hints.xml" ] || { echo "sweep_vroon: no $hints/${level##*/}_hints.xml" >&2; exit 1; }
+  [ -f "$build/Content/Zelvo/Levels/$level.png" ] || { echo "sweep_hints: no image of $level" >&2; exit 1; }
+  [ -f "$hints/${level##*/}_hints.xml" ] || { echo "sweep_hints: no $hints/${level##*/}_hints.xml" >&2; exit 1; }
 done
 for level in "$@"; do
   for fps in ${FPS:-60 30}; do
