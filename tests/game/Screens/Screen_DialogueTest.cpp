@@ -201,6 +201,26 @@ TEST_F(DialogueTest, EmptyCaptionsKeepTheLayoutsOwn) {
   EXPECT_EQ(widget<Orvane::Widget_Label>(Screen_Dialogue::W_Header)->mText, "Title");
 }
 
+// The overlays open it with a header and a body that this type leaves as laid out: the layout must
+// carry the reason itself, or the player meets two buttons on an empty card.
+TEST_F(DialogueTest, NoMoneySaysWhy) {
+  Orvane::PropertyList props;
+  props.setValueForKey("Header", Orvane::Property(Orvane::TextManager::getString("Test_Header")));
+  props.setValueForKey("Body", Orvane::Property(Orvane::TextManager::getString("Test_Body")));
+  open(Zelvo::DT_NoMoney, props);
+  run(0.6f);
+  for (int id : {Screen_Dialogue::W_Header, Screen_Dialogue::W_Body}) {
+    const Orvane::Widget_Label* label = widget<Orvane::Widget_Label>(id);
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_TRUE(label->mVisible) << id;
+    EXPECT_FALSE(label->mText.empty()) << id;
+  }
+  EXPECT_EQ(widget<Orvane::Widget_Label>(Screen_Dialogue::W_Header)->mText,
+            Orvane::TextManager::getString("Test_Header"));
+  EXPECT_TRUE(widget<Orvane::Widget_PushButton>(Screen_Dialogue::W_Yes)->mVisible);
+  EXPECT_TRUE(widget<Orvane::Widget_PushButton>(Screen_Dialogue::W_Ok)->mVisible);
+}
+
 TEST_F(DialogueTest, ChangeTextureAnswersAtOnceAndTheButtonHalfASecondLater) {
   Orvane::PropertyList props = withId(3);
   props.setValueForKey("ChangeTexture", Orvane::Property(1));
