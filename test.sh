@@ -14,6 +14,9 @@ for preset in asan opt; do
 done
 # Many entries spend part of their time waiting (on the disk, on sockets, on the programs they
 # start), so two more entries than cores keep the cores busy: on 2 cores the sanitized suite took
-# 296 s so, 388 s with one entry per core.
-ctest --preset asan -j $((jobs + 2)) "$@"
-ctest --preset opt -j $((jobs + 2)) "$@"
+# 296 s so, 388 s with one entry per core. Both suites run whatever the other's outcome (a failing
+# sanitized entry must not hide the optimised suite); either failing fails the run.
+status=0
+ctest --preset asan -j $((jobs + 2)) "$@" || status=1
+ctest --preset opt -j $((jobs + 2)) "$@" || status=1
+exit "$status"

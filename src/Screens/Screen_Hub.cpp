@@ -106,8 +106,12 @@ void Screen_Hub::enter() {
   GameSettings::currentLevelPackName = "";
 }
 
+std::string Screen_Hub::_layoutFile() {
+  return layoutPath("Hub", "_christmas");
+}
+
 void Screen_Hub::_buildUI() {
-  _loadLayout(layoutPath("Hub", "_christmas"));
+  _loadLayout(_layoutFile());
   _torchAction();
 }
 

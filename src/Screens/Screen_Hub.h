@@ -101,6 +101,8 @@ protected:
   void _finishedLoadingWidgets(void* result) override;
 
 private:
+  // The hub's layout file.
+  static std::string _layoutFile();
   void _buildUI();
   void _torchAction();
   void _torchLoaded(void* params);

@@ -132,7 +132,13 @@ struct Screen_Hub::CardRow {
 
 void Screen_Hub::_finishedLoadingWidgets(void* result) {
   const int firstStars = GameSettings::getStarCount(ZC::SL_ZELVO);
-  if (!_layoutLoaded(result)) return;
+  if (!_layoutLoaded(result)) {
+    // Without its layout the hub has no card to go on with: only the back key leads out.
+    Orvane::Logger::printf(kScreenHubCardsTag, Orvane::Logger::ERROR,
+                           "the hub's layout %s cannot be read: no cards\n",
+                           _layoutFile().c_str());
+    return;
+  }
   if (Orvane::Widget* shade = mWidgetMgr->getWidget(W_Shade)) shade->mFade = kShadeFactor;
   hide(mWidgetMgr->getWidget(W_DebugMenu));
   updateCoins();

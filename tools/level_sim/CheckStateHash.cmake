@@ -1,5 +1,5 @@
 # cmake -DSOURCE_DIR=... -DCONTENT_DIR=... -DFLUIDSIM=... -DLEVEL_SIM=... "-DENTRY=kind;name;steps;extra;hash"
-#       -P CheckStateHash.cmake
+#       [-DVERDICT=REGEX] -P CheckStateHash.cmake
 # Runs one entry of the determinism record and fails unless it ends in the recorded state.
 include(${CMAKE_CURRENT_LIST_DIR}/StateHashes.cmake)
 list(GET ENTRY 4 expected)
@@ -8,6 +8,10 @@ execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE errors 
 zelvo_state_hash_of(actual "${output}")
 if(NOT result EQUAL 0 OR actual STREQUAL "")
   message(FATAL_ERROR "${command} exited with ${result} and no hash:\n${output}\n${errors}")
+endif()
+# A hint route that is also its level's verdict test: the output must show that verdict.
+if(DEFINED VERDICT AND NOT output MATCHES "${VERDICT}")
+  message(FATAL_ERROR "${command}: no \"${VERDICT}\" in its output:\n${output}\n${errors}")
 endif()
 if(NOT actual STREQUAL expected)
   message(FATAL_ERROR "state hash ${actual}, recorded ${expected}: the simulation's results changed.\n"

@@ -183,30 +183,54 @@ foreach(row ${zelvo_level_rows})
   string(REGEX MATCH "'/Zelvo/Levels/([^']+)'" unused "${row}")
   list(APPEND ZELVO_LISTED_LEVELS ${CMAKE_MATCH_1})
 endforeach()
-function(zelvo_hint_test name level requirements)
+# The determinism record runs most of these hint routes too, with the same strokes and steps: such
+# a level's route is run once, and CheckStateHash.cmake checks both its verdict and its recorded
+# state (StateHashTests.cmake then leaves the record's entry for the level to this test).
+set(ZELVO_STATE_HASH_RECORD_FILE ${CMAKE_SOURCE_DIR}/tests/data/state_hashes.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELVO_STATE_HASH_RECORD_FILE})
+file(STRINGS ${ZELVO_STATE_HASH_RECORD_FILE} zelvo_hashed_hint_runs REGEX "^level [^ ]+ 3600 [^ ]+_hints\\.xml ")
+function(zelvo_hint_test name level requirements verdict)
   get_filename_component(base ${level} NAME)
   set(options)
   if(requirements)
     set(options --requirements ${requirements})
+  else()
+    foreach(line ${zelvo_hashed_hint_runs})
+      string(REPLACE " " ";" entry "${line}")
+      list(GET entry 1 hashed)
+      list(GET entry 3 hints)
+      if(hashed STREQUAL level AND hints STREQUAL "${base}_hints.xml")
+        add_test(NAME level_sim.hints.${name}
+          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DCONTENT_DIR=${ZELVO_CONTENT_DIR}
+                  -DFLUIDSIM=$<TARGET_FILE:fluidsim> -DLEVEL_SIM=$<TARGET_FILE:level_sim> "-DENTRY=${entry}"
+                  "-DVERDICT=${verdict}" -P ${CMAKE_SOURCE_DIR}/tools/level_sim/CheckStateHash.cmake)
+        set_property(GLOBAL APPEND PROPERTY ZELVO_STATE_HASH_CHECKED_BY_HINTS ${level})
+        return()
+      endif()
+    endforeach()
   endif()
   add_test(NAME level_sim.hints.${name}
     COMMAND level_sim ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png --steps 3600 ${options}
             --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
-  set_tests_properties(level_sim.hints.${name} PROPERTIES PASS_REGULAR_EXPRESSION "result=won step=[0-9]+")
+  set_tests_properties(level_sim.hints.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${verdict}")
 endfunction()
-foreach(level ${ZELVO_LISTED_LEVELS})
-  string(REPLACE "/" "-" name ${level})
-  zelvo_hint_test(${name} ${level} "")
-endforeach()
 # The hints of these levels show a way that earns every star the level offers: each of its three
 # seeds saved, none lost.
 set(ZELVO_ALL_STAR_HINTS zelvo/1-1 zelvo/1-2 zelvo/1-3 zelvo/1-4 zelvo/1-5 zelvo/1-bonus1 zelvo/2-1 zelvo/2-2
     zelvo/2-3 zelvo/extras-1 secret/s-1 vroon/v1-1 vroon/v1-2 vroon/v1-3 vroon/v1-bonus1 vroon/v1-bonus2
     vroon/v2-tutorial vroon/v2-1)
-foreach(level ${ZELVO_ALL_STAR_HINTS})
+foreach(level ${ZELVO_LISTED_LEVELS})
   string(REPLACE "/" "-" name ${level})
-  set_tests_properties(level_sim.hints.${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3")
+  if(level IN_LIST ZELVO_ALL_STAR_HINTS)
+    zelvo_hint_test(${name} ${level} "" "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3")
+  else()
+    zelvo_hint_test(${name} ${level} "" "result=won step=[0-9]+")
+  endif()
+endforeach()
+foreach(level ${ZELVO_ALL_STAR_HINTS})
+  if(NOT level IN_LIST ZELVO_LISTED_LEVELS)
+    message(FATAL_ERROR "the all-star hint level ${level} is not listed in ${ZELVO_DATA_SQL}")
+  endif()
 endforeach()
 # The game on a 320x480 view crops the image to 80 columns, and a route that wins only on the
 # whole image earns fewer stars there: the zelvo story levels' strokes must also win at 80 columns
@@ -225,7 +249,7 @@ endforeach()
 file(STRINGS ${ZELVO_DATA_SQL} zelvo_challenge_rows REGEX "^  \\([0-9]+, [01], [01], '/Zelvo/Levels/[^']+', '[^']*'")
 foreach(row ${zelvo_challenge_rows})
   string(REGEX MATCH "^  \\(([0-9]+), [01], [01], '/Zelvo/Levels/([^']+)', '([^']*)'" unused "${row}")
-  zelvo_hint_test(challenge${CMAKE_MATCH_1} ${CMAKE_MATCH_2} "${CMAKE_MATCH_3}")
+  zelvo_hint_test(challenge${CMAKE_MATCH_1} ${CMAKE_MATCH_2} "${CMAKE_MATCH_3}" "result=won step=[0-9]+")
 endforeach()
 add_test(NAME level_sim.refuses.hints
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:level_sim> -DIMAGE=${CMAKE_BINARY_DIR}/test-levels/dig.png

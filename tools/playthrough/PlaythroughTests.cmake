@@ -70,6 +70,12 @@ if(NOT ZELVO_SANITIZE)
     COMMAND zelvo_playthrough --pack ${ZELVO_PLAYTHROUGH_FIRST_PACK} --bonus --no-menus
             --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-bonus)
   set_tests_properties(playthrough.bonus PROPERTIES TIMEOUT 600 COST 60)
+  # Content without the hub's layout: the walk stops at the empty hub with its fault.
+  add_test(NAME playthrough.hub-without-layout
+    COMMAND ${CMAKE_COMMAND} -DWALK=$<TARGET_FILE:zelvo_playthrough> -DCONTENT=${ZELVO_CONTENT_DIR}
+            -DOUT=${ZELVO_TEST_OUTPUT_DIR}/playthrough-hub-without-layout
+            -P ${CMAKE_CURRENT_LIST_DIR}/HubWithoutLayout.cmake)
+  set_tests_properties(playthrough.hub-without-layout PROPERTIES TIMEOUT 600 COST 30)
   # A level lost on purpose along its losing route, replayed by the game and won. The walk ends
   # there: after this loss the next level, v3-2, is not won by its hint strokes.
   add_test(NAME playthrough.lose

@@ -22,6 +22,7 @@
 #include "ScreenTypes.h"
 #include "Screens/Screen_Challenges.h"
 #include "Screens/Screen_HintsOverlay.h"
+#include "Screens/Screen_Hub.h"
 #include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_MainMenu.h"
@@ -185,13 +186,17 @@ void Route::_buildStartOfRoute() {
 
 void Route::_addWayIn() {
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
-  // The cards are built when the hub's layout completes, which a loaded machine can hold back.
+  // The hub builds its cards from its layout in the frame it comes in, so a settled hub without a
+  // card to tap is the fault itself (its layout or its card rows could not be read), not a wait.
   mSteps.push_back({"hub",
-                    [this](std::string&) {
+                    [this](std::string& detail) {
                       if (_reached(Zelvo::ST_Hub, kSettle) != Status::Done) return Status::Wait;
                       for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
                         if (_tappable(id)) return Status::Done;
-                      return Status::Wait;
+                      const auto* hub = static_cast<const Zelvo::Screen_Hub*>(topScreen());
+                      detail = "the hub shows no card to play (" + std::to_string(hub->mCardCount) +
+                               " cards built)";
+                      return Status::Failed;
                     },
                     [this]() {
                       for (int id = kHubFirstCard; id <= kLastHubCard; ++id)
