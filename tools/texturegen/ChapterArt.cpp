@@ -193,9 +193,7 @@ void downTheDrain(Canvas& canvas, double w, double h) {
   const double path[] = {30, 24, 40, 62, 72, 82, 72, 104};
   tunnel(cr, path, 4, 20);
   // The drain's grate at the tunnel's end.
-  cairo_new_path(cr);
-  roundRect(cr, 52, 98, 40, 14, 3);
-  body(cr, kSteel, 2, 52, 98, 92, 112);
+  roundBody(cr, kSteel, 2, 52, 98, 40, 14, 3);
   for (int i = 0; i < 5; ++i) {
     cairo_new_path(cr);
     cairo_rectangle(cr, 57 + i * 7, 101, 3, 8);
@@ -274,9 +272,7 @@ void movingParts(Canvas& canvas, double w, double h) {
   cairo_save(cr);
   cairo_translate(cr, 111, 58);
   cairo_rotate(cr, -0.22);
-  cairo_new_path(cr);
-  roundRect(cr, -32, -3, 64, 6, 2);
-  body(cr, {170, 118, 66}, 1.5, -32, -3, 32, 3);
+  roundBody(cr, {170, 118, 66}, 1.5, -32, -3, 64, 6, 2);
   cairo_restore(cr);
   heroDrop(cr, 126, 44, 8, {43, 120, 254}, 2);
   // A belt from the small cog to the seesaw's end.
@@ -344,12 +340,8 @@ void theLair(Canvas& canvas, double w, double h) {
   canvas.grain(0.1, 88);
   floorSlab(cr, w, h, 98, {62, 40, 66});
   glow(cr, {90, 255, 80}, 40, 70, 46, 0.5);
-  cairo_new_path(cr);
-  roundRect(cr, 18, 50, 44, 50, 6);
-  body(cr, {96, 110, 100}, 2, 18, 50, 62, 100);
-  cairo_new_path(cr);
-  roundRect(cr, 24, 58, 32, 34, 4);
-  body(cr, kOoze, 1.5, 24, 58, 56, 92);
+  roundBody(cr, {96, 110, 100}, 2, 18, 50, 44, 50, 6);
+  roundBody(cr, kOoze, 1.5, 24, 58, 32, 34, 4);
   for (int i = 0; i < 4; ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, 30 + hash01(i, 7, 3) * 20, 64 + hash01(i, 8, 3) * 24, 1.5 + hash01(i, 9, 3) * 2, 0, 2 * M_PI);
@@ -383,9 +375,7 @@ void factoryOfOoze(Canvas& canvas, double w, double h) {
   }
   for (int i = 0; i < 3; ++i) {
     const double x = 8 + i * 30, top = 64;
-    cairo_new_path(cr);
-    roundRect(cr, x, top, 24, 24, 4);
-    body(cr, {150, 90, 40}, 1.5, x, top, x + 24, top + 24);
+    roundBody(cr, {150, 90, 40}, 1.5, x, top, 24, 24, 4);
     cairo_new_path(cr);
     cairo_rectangle(cr, x, top + 6, 24, 3);
     cairo_rectangle(cr, x, top + 16, 24, 3);

@@ -172,6 +172,12 @@ void body(cairo_t* cr, Rgb base, double outline, double x0, double y0, double x1
   fillAndInk(cr, p, outline);
 }
 
+void roundBody(cairo_t* cr, Rgb base, double outline, double x, double y, double w, double h, double r) {
+  cairo_new_path(cr);
+  roundRect(cr, x, y, w, h, r);
+  body(cr, base, outline, x, y, x + w, y + h);
+}
+
 void ball(cairo_t* cr, Rgb base, double outline, double cx, double cy, double r) {
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05);
   addStops(p, base);

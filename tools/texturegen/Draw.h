@@ -61,6 +61,8 @@ void polygon(cairo_t* cr, const double* xy, int n);
 // Fills the current path with the lit ramp of `base` (light at the top left of the box x0..x1,
 // y0..y1) and rings it in ink `outline` pixels wide; the path is used up.
 void body(cairo_t* cr, Rgb base, double outline, double x0, double y0, double x1, double y1);
+// A rounded box x, y, w, h (corner r) on a path of its own, filled and inked as body is over its box.
+void roundBody(cairo_t* cr, Rgb base, double outline, double x, double y, double w, double h, double r);
 // The same with a round ramp, for balls and bulbs, lit from a point up and left of the centre.
 void ball(cairo_t* cr, Rgb base, double outline, double cx, double cy, double r);
 // A soft white gleam at the top left of a shape.

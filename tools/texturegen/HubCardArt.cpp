@@ -56,9 +56,7 @@ Picture heroCardPicture() {
   cairo_new_path(cr);
   roundRect(cr, -6, 10, 56, 22, 5);
   body(cr, {120, 130, 140}, 2.5, 0, 10, 50, 32);
-  cairo_new_path(cr);
-  roundRect(cr, 40, 6, 14, 30, 3);
-  body(cr, {100, 110, 122}, 2.5, 40, 6, 54, 36);
+  roundBody(cr, {100, 110, 122}, 2.5, 40, 6, 14, 30, 3);
   cairo_new_path(cr);
   cairo_move_to(cr, 48, 34);
   cairo_curve_to(cr, 50, 70, 70, 110, 96, 132);
@@ -98,12 +96,8 @@ Picture villainCardPicture() {
   canvas.grain(0.1, 91, 0, 0, w, h);
   // The vat of glowing ooze, with its pipes.
   glow(cr, {90, 255, 80}, 52, 80, 70, 0.45);
-  cairo_new_path(cr);
-  roundRect(cr, 22, 30, 60, 96, 8);
-  body(cr, {96, 110, 100}, 3, 22, 30, 82, 126);
-  cairo_new_path(cr);
-  roundRect(cr, 30, 56, 44, 62, 5);
-  body(cr, {60, 200, 50}, 2, 30, 56, 74, 118);
+  roundBody(cr, {96, 110, 100}, 3, 22, 30, 60, 96, 8);
+  roundBody(cr, {60, 200, 50}, 2, 30, 56, 44, 62, 5);
   for (int i = 0; i < 5; ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, 40 + hash01(i, 7, 3) * 26, 64 + hash01(i, 8, 3) * 48, 2 + hash01(i, 9, 3) * 3, 0, 2 * M_PI);
@@ -111,12 +105,8 @@ Picture villainCardPicture() {
     cairo_fill(cr);
   }
   gleam(cr, 36, 44, 6, 14, 0.5);
-  cairo_new_path(cr);
-  roundRect(cr, 80, 40, 130, 10, 4);
-  body(cr, {110, 116, 126}, 2, 80, 40, 210, 50);
-  cairo_new_path(cr);
-  roundRect(cr, 200, 40, 10, 40, 4);
-  body(cr, {110, 116, 126}, 2, 200, 40, 210, 80);
+  roundBody(cr, {110, 116, 126}, 2, 80, 40, 130, 10, 4);
+  roundBody(cr, {110, 116, 126}, 2, 200, 40, 10, 40, 4);
   // The villain: a dark ooze blob with red eyes and a crooked grin.
   cairo_new_path(cr);
   cairo_move_to(cr, 110, 130);
