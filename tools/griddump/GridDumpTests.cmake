@@ -2,10 +2,7 @@
 # four corners, whose slants still give the emptied corner cells a segment; the ring of surface
 # cells holds solid cells, and an inner cell's closest edge cell is the first surface cell of its
 # ring (above, above right, above left, ...).
-add_test(NAME griddump.help COMMAND zelvo_griddump --help)
-set_tests_properties(griddump.help PROPERTIES PASS_REGULAR_EXPRESSION "--collision")
-add_test(NAME griddump.collision
-  COMMAND zelvo_griddump --collision ${ZELVO_TEST_LEVELS_DIR}/dirtblock.png)
+zelvo_add_checked_test(NAME griddump.help COMMAND zelvo_griddump --help PASS "--collision")
 set(ZELVO_GRIDDUMP_EXPECTED
   "collision status\n000000000000\n000000000000\n000111111000\n000112211000\n000122221000\n"
   "000112211000\n000111111000\n000000000000\n000000000000\n\n"
@@ -18,13 +15,11 @@ set(ZELVO_GRIDDUMP_EXPECTED
   ".*closest edge cells[^\n]*\n"
   "    5   3    5   2\n    6   3    6   2\n    4   4    4   3\n    5   4    4   3\n")
 string(CONCAT ZELVO_GRIDDUMP_EXPECTED ${ZELVO_GRIDDUMP_EXPECTED})
-set_tests_properties(griddump.collision PROPERTIES
-  PASS_REGULAR_EXPRESSION "${ZELVO_GRIDDUMP_EXPECTED}"
-  FAIL_REGULAR_EXPRESSION "ZDL\\] ERROR|AddressSanitizer|runtime error")
+zelvo_add_checked_test(NAME griddump.collision
+  COMMAND zelvo_griddump --collision ${ZELVO_TEST_LEVELS_DIR}/dirtblock.png
+  PASS "${ZELVO_GRIDDUMP_EXPECTED}" FAIL "ZDL. ERROR")
 # On a shipped level every texture the world asks for is found in the build's content: the
 # program prints no error.
-add_test(NAME griddump.shipped_level
-  COMMAND zelvo_griddump ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/1-4.png)
-set_tests_properties(griddump.shipped_level PROPERTIES
-  PASS_REGULAR_EXPRESSION "[0-9]"
-  FAIL_REGULAR_EXPRESSION "ERROR|cannot be read|AddressSanitizer|runtime error")
+zelvo_add_checked_test(NAME griddump.shipped_level
+  COMMAND zelvo_griddump ${ZELVO_CONTENT_DIR}/Zelvo/Levels/zelvo/1-4.png
+  PASS "[0-9]" FAIL "ERROR|cannot be read")

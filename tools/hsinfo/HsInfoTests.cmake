@@ -19,11 +19,10 @@ foreach(entry ${ZELVO_HSINFO_REFUSALS})
   string(SUBSTRING "${entry}" 0 ${split} name)
   math(EXPR start "${split} + 1")
   string(SUBSTRING "${entry}" ${start} -1 reason)
-  add_test(NAME hsinfo.refuses.${name} COMMAND zelvo_hsinfo ${CMAKE_SOURCE_DIR}/tests/data/objects/${name} --check)
-  set_tests_properties(hsinfo.refuses.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${reason}")
+  zelvo_add_checked_test(NAME hsinfo.refuses.${name} COMMAND zelvo_hsinfo ${CMAKE_SOURCE_DIR}/tests/data/objects/${name} --check
+    PASS "${reason}")
 endforeach()
 # A wood plug driven along a two-point path ends snapped on its last point, its motor off.
-add_test(NAME hsinfo.steps.woodplug COMMAND zelvo_hsinfo /Zelvo/Objects/woodplug.hs --set PathIsGlobal=1
-  "--set" "PathPos0=0 0" "--set" "PathPos1=10 0" --set MotorMoveSpeed=2 --set MotorOn=1 --steps 330)
-set_tests_properties(hsinfo.steps.woodplug PROPERTIES
-  PASS_REGULAR_EXPRESSION "step 330: position \\(10, 0\\) angle 0 motor idle")
+zelvo_add_checked_test(NAME hsinfo.steps.woodplug COMMAND zelvo_hsinfo /Zelvo/Objects/woodplug.hs --set PathIsGlobal=1
+  "--set" "PathPos0=0 0" "--set" "PathPos1=10 0" --set MotorMoveSpeed=2 --set MotorOn=1 --steps 330
+  PASS "step 330: position \\(10, 0\\) angle 0 motor idle")

@@ -17,18 +17,15 @@ foreach(row ${zelvo_puzzle_rows})
   get_filename_component(base ${level} NAME)
   string(REPLACE "/" "-" name ${level})
   set(image ${ZELVO_CONTENT_DIR}/Zelvo/Levels/${level}.png)
-  add_test(NAME level_sim.puzzle.wrong.${name}
-    COMMAND level_sim ${image} --steps 3600 --hints ${CMAKE_SOURCE_DIR}/tests/data/levels/${base}_wrong.xml)
-  set_tests_properties(level_sim.puzzle.wrong.${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "result=(undecided|lost) step=" FAIL_REGULAR_EXPRESSION "result=won")
-  add_test(NAME level_sim.puzzle.win.${name}
-    COMMAND level_sim ${image} --steps 3600 --events --fire --rays --bodies --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
-  set_tests_properties(level_sim.puzzle.win.${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${events}.*result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
+  zelvo_add_checked_test(NAME level_sim.puzzle.wrong.${name}
+    COMMAND level_sim ${image} --steps 3600 --hints ${CMAKE_SOURCE_DIR}/tests/data/levels/${base}_wrong.xml
+    PASS "result=(undecided|lost) step=" FAIL "result=won")
+  zelvo_add_checked_test(NAME level_sim.puzzle.win.${name}
+    COMMAND level_sim ${image} --steps 3600 --events --fire --rays --bodies --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml
+    PASS "${events}.*result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
   # The game on a 320x480 view crops the image to 80 columns: the same route must win there too,
   # with every seed saved by the time it is won.
-  add_test(NAME level_sim.puzzle.win80.${name}
-    COMMAND level_sim ${image} --grid-width 80 --steps 3600 --until-verdict --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml)
-  set_tests_properties(level_sim.puzzle.win80.${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
+  zelvo_add_checked_test(NAME level_sim.puzzle.win80.${name}
+    COMMAND level_sim ${image} --grid-width 80 --steps 3600 --until-verdict --hints ${ZELVO_CONTENT_DIR}/Zelvo/Hints/${base}_hints.xml
+    PASS "result=won step=[0-9]+ reason=0 seeds saved=3 failed=0 total=3\n")
 endforeach()

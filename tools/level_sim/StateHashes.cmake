@@ -84,6 +84,6 @@ function(zelvo_add_every_level_test name source_dir recorded)
     list(REMOVE_ITEM unrecorded ${recorded})
   endif()
   list(JOIN unrecorded " " unrecorded)
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "unrecorded levels: [${unrecorded}]")
-  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "unrecorded levels: \\[\\]")
+  zelvo_add_checked_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "unrecorded levels: [${unrecorded}]"
+    PASS "unrecorded levels: \\[\\]")
 endfunction()

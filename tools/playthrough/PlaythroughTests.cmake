@@ -2,8 +2,7 @@
 # that clicks whole pixels: any fault it meets fails the test. The route is cut into entries that
 # run side by side: a new player's first pack, the menus and Quit, a returning player's walk of
 # each further pack the game database lists, and the level editor.
-add_test(NAME playthrough.help COMMAND zelvo_playthrough --help)
-set_tests_properties(playthrough.help PROPERTIES PASS_REGULAR_EXPRESSION "usage: zelvo_playthrough")
+zelvo_add_checked_test(NAME playthrough.help COMMAND zelvo_playthrough --help PASS "usage: zelvo_playthrough")
 add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
 set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
 
@@ -53,18 +52,16 @@ if(NOT ZELVO_SANITIZE)
   set_tests_properties(playthrough.new-player PROPERTIES TIMEOUT 900 COST 200)
   # The same minutes with frames as a loaded machine's window gets them: uneven, many longer
   # than the game steps at once; the won level must still end on its results and lead on.
-  add_test(NAME playthrough.uneven-clock
-    COMMAND zelvo_playthrough --uneven-clock --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-uneven)
-  set_tests_properties(playthrough.uneven-clock PROPERTIES TIMEOUT 600 COST 60
-    PASS_REGULAR_EXPRESSION "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png"
-    FAIL_REGULAR_EXPRESSION "FAIL frame")
+  zelvo_add_checked_test(NAME playthrough.uneven-clock
+    COMMAND zelvo_playthrough --uneven-clock --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-uneven
+    PASS "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png" FAIL "FAIL frame")
+  set_tests_properties(playthrough.uneven-clock PROPERTIES TIMEOUT 600 COST 60)
   # The first minutes of the route in a real window on an X server of its own, clicked and
   # dragged with the server's mouse: the menus, the first level won, its results and Next.
-  add_test(NAME playthrough.xvfb
-    COMMAND zelvo_playthrough --xvfb --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-xvfb)
-  set_tests_properties(playthrough.xvfb PROPERTIES TIMEOUT 600 COST 100
-    PASS_REGULAR_EXPRESSION "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png"
-    FAIL_REGULAR_EXPRESSION "FAIL frame")
+  zelvo_add_checked_test(NAME playthrough.xvfb
+    COMMAND zelvo_playthrough --xvfb --levels 1 --no-menus --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-xvfb
+    PASS "step [0-9]+ next: frame [0-9]+: to /Zelvo/Levels/zelvo/1-2.png" FAIL "FAIL frame")
+  set_tests_properties(playthrough.xvfb PROPERTIES TIMEOUT 600 COST 100)
   # The first chapter's bonus level, which its three collectibles open from the level select.
   add_test(NAME playthrough.bonus
     COMMAND zelvo_playthrough --pack ${ZELVO_PLAYTHROUGH_FIRST_PACK} --bonus --no-menus
@@ -86,16 +83,15 @@ endif()
 # One level, then the pause menu, the settings and the credits' links, the galleries, the first
 # storyline's challenge list and the mining laser, the level select, the main menu's links, and
 # Quit with its Yes, which must end the game.
-add_test(NAME playthrough.menus
-  COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus)
-# A pass pattern stands in for the exit status: the fault lines fail the entry as well.
-set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150 PASS_REGULAR_EXPRESSION "step [0-9]+ quit: "
-  FAIL_REGULAR_EXPRESSION "FAIL frame")
-add_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor)
-set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "step [0-9]+ level editor: "
-  FAIL_REGULAR_EXPRESSION "FAIL frame")
+zelvo_add_checked_test(NAME playthrough.menus
+  COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus
+  PASS "step [0-9]+ quit: " FAIL "FAIL frame")
+set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150)
+zelvo_add_checked_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor
+  PASS "step [0-9]+ level editor: " FAIL "FAIL frame")
+set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600)
 # What ./play.sh shows without a display: the first level after the player has dug.
-add_test(NAME playthrough.dig
-  COMMAND zelvo_playthrough --keep-going --shot-after-dig ${ZELVO_TEST_OUTPUT_DIR}/playthrough-dig.png)
-set_tests_properties(playthrough.dig PROPERTIES TIMEOUT 900 COST 100
-  PASS_REGULAR_EXPRESSION "step [0-9]+ dig: frame [0-9]+: [1-9]")
+zelvo_add_checked_test(NAME playthrough.dig
+  COMMAND zelvo_playthrough --keep-going --shot-after-dig ${ZELVO_TEST_OUTPUT_DIR}/playthrough-dig.png
+  PASS "step [0-9]+ dig: frame [0-9]+: [1-9]")
+set_tests_properties(playthrough.dig PROPERTIES TIMEOUT 900 COST 100)
