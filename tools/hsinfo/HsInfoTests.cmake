@@ -20,7 +20,7 @@ foreach(entry ${ZELVO_HSINFO_REFUSALS})
   math(EXPR start "${split} + 1")
   string(SUBSTRING "${entry}" ${start} -1 reason)
   zelvo_add_checked_test(NAME hsinfo.refuses.${name} COMMAND zelvo_hsinfo ${CMAKE_SOURCE_DIR}/tests/data/objects/${name} --check
-    PASS "${reason}")
+    STATUS 1 PASS "${reason}")
 endforeach()
 # A wood plug driven along a two-point path ends snapped on its last point, its motor off.
 zelvo_add_checked_test(NAME hsinfo.steps.woodplug COMMAND zelvo_hsinfo /Zelvo/Objects/woodplug.hs --set PathIsGlobal=1

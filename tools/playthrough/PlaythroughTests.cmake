@@ -80,11 +80,12 @@ if(NOT ZELVO_SANITIZE)
             --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-lose)
   set_tests_properties(playthrough.lose PROPERTIES TIMEOUT 600 COST 90)
 endif()
-# One level, then the pause menu, the settings and the credits' links, the galleries, the first
+# Two levels, then the pause menu, the settings and the credits' links, the galleries, the first
 # storyline's challenge list and the mining laser, the level select, the main menu's links, and
-# Quit with its Yes, which must end the game.
+# Quit with its Yes, which must end the game. The two levels' stars open the second chapter, so
+# the chapter select first glides to it and plays its unlock, taking no tap until it is done.
 zelvo_add_checked_test(NAME playthrough.menus
-  COMMAND zelvo_playthrough --levels 1 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus
+  COMMAND zelvo_playthrough --levels 2 --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-menus
   PASS "step [0-9]+ quit: " FAIL "FAIL frame")
 set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150)
 zelvo_add_checked_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor

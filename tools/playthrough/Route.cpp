@@ -874,8 +874,13 @@ void Route::_addMenuBack(const char* name, unsigned int screen) {
 
 // ---- what each step waits for ------------------------------------------------------------------
 
+// The chapter select takes no tap while it glides to a chapter the player has just opened and
+// plays its unlock: a tap then is lost, and the pages move on under the finger by themselves.
 Route::Status Route::_reached(unsigned int screen, int settleFrames) {
-  if (topName() != screen || Orvane::ScreenManager::isTransitioning()) {
+  const Orvane::GameScreen* top = topScreen();
+  const bool blocked = top != nullptr && top->mName == Zelvo::ST_WorldSelect &&
+                       static_cast<const Zelvo::Screen_WorldSelect*>(top)->mInputBlocked;
+  if (topName() != screen || Orvane::ScreenManager::isTransitioning() || blocked) {
     mSettledSince = -1;
     return Status::Wait;
   }

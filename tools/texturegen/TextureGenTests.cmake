@@ -6,11 +6,11 @@ add_test(NAME texturegen.content_check_fails_blocked_in
 set_tests_properties(texturegen.content_check_fails_blocked_in PROPERTIES WILL_FAIL TRUE)
 zelvo_add_checked_test(NAME texturegen.content_check_names_both
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/blocked
-  PASS "Cutscene-9.png: too few colours \\(2 colours\\).*level_button_9.png: a flat fill")
+  STATUS 1 PASS "Cutscene-9.png: too few colours \\(2 colours\\).*level_button_9.png: a flat fill")
 zelvo_add_checked_test(NAME texturegen.content_check_passes_flat_by_design
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/by_design
   PASS "1 pictures looked at, 0 blocked in")
 # An effect picture whose colour is not scaled by its alpha is drawn as a lit square.
 zelvo_add_checked_test(NAME texturegen.content_check_names_straight_effects
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/straight
-  PASS "part_smoke_straight.png: not premultiplied \\([0-9]+ pixels brighter than their alpha\\)")
+  STATUS 1 PASS "part_smoke_straight.png: not premultiplied \\([0-9]+ pixels brighter than their alpha\\)")
