@@ -83,10 +83,13 @@ std::vector<std::string> FrameChecks::missingTexts() {
   return found;
 }
 
-void FrameChecks::afterFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults) {
+void FrameChecks::afterDrawnFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults) {
   const int pink = errorPixels(frame);
   if (pink > kErrorPixelsAllowed)
     _report("error texture drawn (" + std::to_string(pink) + " pixels)", faults);
+}
+
+void FrameChecks::afterFrame(std::vector<std::string>& faults) {
   for (const std::string& path : missingTextures()) _report("missing texture " + path, faults);
   for (const std::string& text : missingTexts()) _report("missing text on " + text, faults);
 }

@@ -1,7 +1,7 @@
-// What the playthrough looks for after every frame, whatever the screen: the error texture's
-// colours on the frame, textures that stand in for a file that could not be read, and labels or
-// buttons that show the text tables' missing-text marker or a placeholder left unfilled. Each fault is
-// reported once.
+// What the playthrough looks for after every frame, whatever the screen: textures that stand in
+// for a file that could not be read, and labels or buttons that show the text tables'
+// missing-text marker or a placeholder left unfilled; and on each frame it draws, the error
+// texture's colours. Each fault is reported once.
 #pragma once
 
 #include <set>
@@ -14,8 +14,9 @@ namespace ZelvoTools {
 
 class FrameChecks {
 public:
-  // Appends the faults not reported before to `faults`.
-  void afterFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults);
+  // Append the faults not reported before to `faults`.
+  void afterFrame(std::vector<std::string>& faults);
+  void afterDrawnFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults);
 
   // Pixels in the error texture's pink and magenta checks (or a blend of the two).
   static int errorPixels(const ZelvoPlatform::Image& frame);

@@ -73,6 +73,14 @@ if(NOT ZELVO_SANITIZE)
             -DOUT=${ZELVO_TEST_OUTPUT_DIR}/playthrough-hub-without-layout
             -P ${CMAKE_CURRENT_LIST_DIR}/HubWithoutLayout.cmake)
   set_tests_properties(playthrough.hub-without-layout PROPERTIES TIMEOUT 600 COST 30)
+  # The menu pattern painted in the error texture's colours: the walk's pixel check finds it,
+  # though most frames are left undrawn.
+  add_test(NAME playthrough.error-coloured-texture
+    COMMAND ${CMAKE_COMMAND} -DWALK=$<TARGET_FILE:zelvo_playthrough> -DCONTENT=${ZELVO_CONTENT_DIR}
+            -DPINK=${CMAKE_SOURCE_DIR}/tests/data/playthrough/error-checks.png
+            -DOUT=${ZELVO_TEST_OUTPUT_DIR}/playthrough-error-coloured-texture
+            -P ${CMAKE_CURRENT_LIST_DIR}/ErrorColouredTexture.cmake)
+  set_tests_properties(playthrough.error-coloured-texture PROPERTIES TIMEOUT 600 COST 30)
   # A level lost on purpose along its losing route, replayed by the game and won. The walk ends
   # there: after this loss the next level, v3-2, is not won by its hint strokes.
   add_test(NAME playthrough.lose

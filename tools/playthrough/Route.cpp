@@ -1329,7 +1329,9 @@ bool Route::afterFrame(ZelvoPlatform::EAGLView& view, int frame) {
   // The pointer comes into the window long before the first click: entering it gives the window
   // the focus (no window manager), and the game hears that it became active.
   if (mOptions.realMouse && frame == 1) _bringPointerIn(view);
-  _runChecks(view);
+  mFrameRead = false;
+  if (readsFrame(frame) || !mDrawLast) _readFrame();
+  _runChecks();
   _deliverMouse();
   _followTutorials();
   while (!mSteps.empty()) {
@@ -1383,11 +1385,20 @@ void Route::_followTutorials() {
   if (!_tapWidget(target)) _fault(std::string("the ") + what + " shows no button " + std::to_string(target));
 }
 
-void Route::_runChecks(ZelvoPlatform::EAGLView& view) {
-  view.setFramebuffer();
-  ZelvoPlatform::readFramebuffer(0, 0, view.framebufferWidth, view.framebufferHeight, mLastFrame);
+void Route::_runChecks() {
   std::vector<std::string> faults;
-  mChecks.afterFrame(mLastFrame, faults);
+  mChecks.afterFrame(faults);
+  for (const std::string& fault : faults) _fault(fault);
+}
+
+void Route::_readFrame() {
+  if (mFrameRead || mView == nullptr) return;
+  if (!readsFrame(mFrame) && mDrawLast) mDrawLast();
+  mView->setFramebuffer();
+  ZelvoPlatform::readFramebuffer(0, 0, mView->framebufferWidth, mView->framebufferHeight, mLastFrame);
+  mFrameRead = true;
+  std::vector<std::string> faults;
+  mChecks.afterDrawnFrame(mLastFrame, faults);
   for (const std::string& fault : faults) _fault(fault);
 }
 
@@ -1445,6 +1456,7 @@ void Route::_fault(const std::string& text) {
 }
 
 void Route::_writePNG(const std::string& name) {
+  _readFrame();
   if (mOptions.outDir.empty()) return;
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d-", mStepNumber);

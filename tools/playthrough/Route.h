@@ -2,7 +2,8 @@
 // title, the first launch, the main menu, the hub, each level the shipped database lets a player
 // reach (played with its hint strokes as fingers), its results and Next, then the pause menu,
 // the settings, the galleries, the chapter select and the level select. After every frame it
-// runs the frame checks; each step writes a PNG of its screen and prints one line.
+// runs the frame checks; each step writes a PNG of its screen and prints one line. Only the frames
+// it reads are drawn: the last of each step, and one in kDrawnFrameEvery for the pixel check.
 #pragma once
 
 #include <SDL.h>
@@ -57,6 +58,13 @@ public:
 
   // The shell's frame hook: false ends the run.
   bool afterFrame(ZelvoPlatform::EAGLView& view, int frame);
+  // The shell's draw filter: whether the walk reads this frame in any case. A frame left undrawn
+  // is drawn after all, through drawLast, when a step ends on it.
+  static bool readsFrame(int frame) { return frame % kDrawnFrameEvery == 1; }
+  void setDrawLast(std::function<void()> drawLast) { mDrawLast = std::move(drawLast); }
+  // Half a second of the game's frames: the error texture's pixels, which the texture check
+  // finds already whenever they come from a file that could not be read, are looked for that often.
+  static constexpr int kDrawnFrameEvery = 30;
   // 0 when every step was reached and no check failed; 1 otherwise.
   int finish();
   // The shell's alerts, which a link without an address shows.
@@ -114,7 +122,9 @@ private:
   // A menu step left with the back key.
   void _addMenuBack(const char* name, unsigned int screen);
   void _fault(const std::string& text);
-  void _runChecks(ZelvoPlatform::EAGLView& view);
+  void _runChecks();
+  // The frame as the screens stand, drawn now when the shell left it undrawn, and its pixel check.
+  void _readFrame();
   void _followTutorials();
   bool _advance();
   void _writePNG(const std::string& name);
@@ -165,6 +175,8 @@ private:
   bool mStopped = false;
   FrameChecks mChecks;
   ZelvoPlatform::Image mLastFrame;
+  bool mFrameRead = false;  // mLastFrame is this frame's
+  std::function<void()> mDrawLast;
   std::vector<std::string> mFaults;
   std::multimap<int, Mouse> mMouse;  // by frame
   bool mButtonHeld = false;

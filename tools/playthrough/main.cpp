@@ -37,9 +37,10 @@ const char* const kUsage =
     "A button whose area holds no whole pixel cannot be clicked: a fault. Prints one line per step and "
     "writes a PNG of each screen into\n"
     "DIR (default: no PNGs).\n"
-    "After every frame it checks that no pixel of the error texture is drawn, that no texture\n"
-    "stands in for a missing file and that no visible label or button shows the missing-text\n"
-    "marker or an unfilled %s, %d or %i; a level reached from the menus must have its chapter's\n"
+    "After every frame it checks that no texture stands in for a missing file and that no\n"
+    "visible label or button shows the missing-text marker or an unfilled %s, %d or %i; on the\n"
+    "frame each step ends on and on every 30th frame, that no pixel of the error texture is\n"
+    "drawn (the other frames run undrawn); a level reached from the menus must have its chapter's\n"
     "backdrop; the results screen must draw its four numbers; at the end each won level must\n"
     "count one more play and finish than the fresh database did, and hold at least the stars its\n"
     "results screen showed. A fault\n"
@@ -197,6 +198,9 @@ int main(int argc, char** argv) {
           walk.setAlerts(shell.alerts());
           return walk.afterFrame(view, frame);
         });
+    // Most of a walk's time was the software rasteriser drawing frames nobody looked at.
+    shell.setDrawFilter(ZelvoTools::Route::readsFrame);
+    walk.setDrawLast([&shell]() { shell.drawLastFrame(); });
     const int ran = shell.run(game);
     if (ran != 0) {
       std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);

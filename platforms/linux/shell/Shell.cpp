@@ -250,8 +250,10 @@ int Shell::runFrames(const Options& options) {
   int drawn = 0;
   LevelFromCommandLine level;
   const bool playingLevel = !options.level.empty();
+  ZelvoGameViewController* controller = mAppDelegate->viewController.get();
   while (!mView->quitRequested() && (frames < 0 || drawn < frames) && !(playingLevel && level.ended())) {
     mSurface->pollEvents(*mView);
+    if (mDrawFilter) controller->drawsFrames = mDrawFilter(drawn + 1);
     if (mRunLoop->runOnce()) {
       ++drawn;
       if (mFrameHook && !mFrameHook(*mView, drawn)) break;
@@ -262,7 +264,7 @@ int Shell::runFrames(const Options& options) {
     double x = 0, y = 0, z = 0;
     if (mAccelerometer.read(x, y, z)) mAppDelegate->viewController->accelerometerDidAccelerate(x, y, z);
   }
-  ZelvoGameViewController* controller = mAppDelegate->viewController.get();
+  controller->drawsFrames = true;
   controller->viewWillDisappear(false);
   mAppDelegate->handleLifecycleEvent(LifecycleEvent::Terminate);
   if (options.screenshot.empty()) return 0;
@@ -270,6 +272,10 @@ int Shell::runFrames(const Options& options) {
   std::fprintf(stderr, "zelvo: closed after %d of %d frames: no screenshot written to %s\n", drawn, frames,
                options.screenshot.c_str());
   return 1;
+}
+
+void Shell::drawLastFrame() {
+  if (mAppDelegate != nullptr && mAppDelegate->viewController != nullptr) mAppDelegate->viewController->drawScreens();
 }
 
 // Other games' writes to the store are looked for once a second.

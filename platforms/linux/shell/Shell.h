@@ -44,6 +44,11 @@ public:
   // drawn, with the view its fingers go to and the frames drawn so far; false ends the run.
   using FrameHook = std::function<bool(EAGLView& view, int frame)>;
   void setFrameHook(FrameHook hook) { mFrameHook = std::move(hook); }
+  // Asked before each frame (its number, from 1) whether the program will read it: a frame it
+  // will not read runs undrawn. drawLastFrame() draws the last frame after all.
+  using DrawFilter = std::function<bool(int frame)>;
+  void setDrawFilter(DrawFilter filter) { mDrawFilter = std::move(filter); }
+  void drawLastFrame();
   // The alerts shown so far; null before the game starts.
   const SdlAlertPresenter* alerts() const { return mAlerts.get(); }
 
@@ -79,6 +84,7 @@ private:
   std::string mDataDir;
   std::string mContentDir;
   FrameHook mFrameHook;
+  DrawFilter mDrawFilter;
 };
 
 }  // namespace ZelvoPlatform

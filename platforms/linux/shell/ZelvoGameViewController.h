@@ -197,6 +197,11 @@ public:
   bool isAnimating() const { return animating; }
   void drawFrame();
   void firstFrame();
+  // Off: a frame steps the screens, the movie, the views and the sound as ever and leaves the
+  // framebuffer as it was (a program that reads only some frames spares the drawing of the rest).
+  bool drawsFrames = true;
+  // Draws what the last frame stepped to, as that frame would have.
+  void drawScreens();
 
   // From here on every broadcast reaches the bridge first, when no receiver was made before.
   void createMessageForwarder();

@@ -70,16 +70,28 @@ void ZelvoGameViewController::drawFrame() {
     dt = std::min(static_cast<float>(elapsed * secondsPerTick), kMaxFrameTime);
   }
   Orvane::ScreenManager::update(dt);
+  if (drawsFrames) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Orvane::ScreenManager::draw(Orvane::DM_All);
+  }
+  updateMovie(dt);
+  if (drawsFrames) drawMovie();
+  if (keyWindow) {
+    keyWindow->tick(dt);
+    if (drawsFrames) keyWindow->draw();
+  }
+  Orvane::SoundManager::getInstancePtr()->update(dt);
+  if (drawsFrames && view != nullptr) view->presentFramebuffer();
+}
+
+void ZelvoGameViewController::drawScreens() {
+  if (view != nullptr) view->setFramebuffer();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Orvane::ScreenManager::draw(Orvane::DM_All);
-  updateMovie(dt);
   drawMovie();
-  if (keyWindow) {
-    keyWindow->tick(dt);
-    keyWindow->draw();
-  }
-  Orvane::SoundManager::getInstancePtr()->update(dt);
+  if (keyWindow) keyWindow->draw();
   if (view != nullptr) view->presentFramebuffer();
 }
 
