@@ -61,8 +61,11 @@ void BM_FluidStep(benchmark::State& state) {
       double(allocations) / (double(kSteps - kWarmUpSteps) * double(state.iterations()));
   context.release();
 }
+// The game's array, which no dam break fills, and one that the two larger dam breaks fill (the step
+// at the array's end).
+constexpr int kShortArray = 4800;
 BENCHMARK(BM_FluidStep)
-    ->ArgsProduct({{0, 1, 2}, {Zelvo::Fluids::MAX_PAIRS, 40000}})
+    ->ArgsProduct({{0, 1, 2}, {kShortArray, Zelvo::Fluids::PAIRS_FOR_FULL_LEVEL}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

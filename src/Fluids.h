@@ -39,7 +39,13 @@ namespace Zelvo {
 class Fluids {
 public:
   static constexpr int NUM_FLUIDS = ZC::NUM_FLUID_TYPES;
-  static constexpr int MAX_PAIRS = 4800;
+  // The most particles a level can hold: every fluid's set full (a player's own level may do it).
+  static constexpr int FULL_LEVEL_PARTICLES = NUM_FLUIDS * ZC::NUM_PARTICLES;
+  // Water packed by its own weight keeps about 4 pairs per particle and a dam break's splash at
+  // most 6.6; the pair array holds 10 for each particle of a full level, so that no level's water
+  // reaches its end. A scene that still fills it (a clump pressed into a few cells) keeps the pairs
+  // of the particles first in fluid and slot order.
+  static constexpr int PAIRS_FOR_FULL_LEVEL = 10 * FULL_LEVEL_PARTICLES;
   static constexpr int NUM_BUBBLE_TEXTURES = 23;
   static constexpr int NUM_BUBBLE_TEXTURE_LISTS = 8;
   static constexpr int BUBBLE_CAPACITY = 100;
@@ -153,8 +159,8 @@ public:
   // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
   void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
 
-  // The pair array's length: MAX_PAIRS in the game; benchmarks and tools may raise it to see the
-  // step without its cap. Allocates, so it belongs to set-up.
+  // The pair array's length: PAIRS_FOR_FULL_LEVEL in the game; benchmarks, tools and tests may
+  // change it to see the step without a cap or with a short one. Allocates, so it belongs to set-up.
   void setMaxPairs(unsigned maxPairs);
 
   // One physics step; a dt that is not positive does nothing.

@@ -212,9 +212,16 @@ TEST_F(FluidsTest, TheSearchByCellsKeepsThePairsOfTheSearchInSlotOrder) {
   }
 }
 
-// Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3).
+// Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3), in fluids
+// whose pair array is cut to 4800: a scene that fills its array.
 class FluidsPairCapTest : public FluidsTest {
 protected:
+  static constexpr unsigned kShortArray = 4800;
+  Fluids& build() {
+    Fluids& fluids = FluidsTest::build();
+    fluids.setMaxPairs(kShortArray);
+    return fluids;
+  }
   void addCluster(float x, int count) {
     for (int i = 0; i < count; ++i) add(ZC::FT_WATER, x + 0.1f * float(i % 10), 5.0f + 0.1f * float(i / 10));
   }
@@ -233,7 +240,7 @@ TEST_F(FluidsPairCapTest, PairsStopAtTheCapButLaterParticlesStillFall) {
   const ParticleDescription ooze = add(ZC::FT_BLACKOOZE, 30.0f, 15.0f);
   particle(ooze).mForce = Vector2(1.0f, 1.0f);
   findPairs();
-  EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS));
+  EXPECT_EQ(fluids.mPairCount, kShortArray);
   EXPECT_FLOAT_EQ(particle(later).mForce.y, -10.0f);
   EXPECT_FLOAT_EQ(particle(toxic).mForce.y, -10.0f);
   EXPECT_EQ(particle(ooze).mForce, Vector2());
@@ -241,7 +248,7 @@ TEST_F(FluidsPairCapTest, PairsStopAtTheCapButLaterParticlesStillFall) {
   contacts = long(behaviour->contacts.size());
   EXPECT_EQ(contacts, 107);
   EXPECT_EQ(behaviour->contacts.back().first, ParticleDescription(ZC::FT_WATER, 108));
-  const Fluids::NeighborPair& last = fluids.mPairs[Fluids::MAX_PAIRS - 1];
+  const Fluids::NeighborPair& last = fluids.mPairs[kShortArray - 1];
   EXPECT_EQ(last.first, ParticleDescription(ZC::FT_WATER, 108));
   EXPECT_EQ(last.second, ParticleDescription(ZC::FT_WATER, 110));
 }
@@ -275,7 +282,7 @@ TEST_F(FluidsPairCapTest, ParticlesAfterAFullArrayMoveOnAsTheyWere) {
     const ParticleDescription later = add(ZC::FT_WATER, 10.0f, 15.0f);
     const Vector2 before = particle(later).mPosition;
     fluids.update(kDt);
-    EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS)) << c.name;
+    EXPECT_EQ(fluids.mPairCount, kShortArray) << c.name;
     EXPECT_EQ(particle(later).mPosition, before) << c.name;
   }
 }
@@ -475,7 +482,7 @@ TEST_F(FluidsTest, NoStepCarriesAParticleAUnitPastAWallAtAnyPairCap) {
     const char* preset;
     unsigned maxPairs;
   };
-  for (const Case& c : {Case{"400", 300}, Case{"1200", Fluids::MAX_PAIRS}, Case{"2400", Fluids::MAX_PAIRS}}) {
+  for (const Case& c : {Case{"400", 300}, Case{"1200", 4800}, Case{"2400", 4800}}) {
     ZelvoTools::FluidBox box(64.0f, 96.0f, c.maxPairs);
     box.fill(*ZelvoTools::FluidBox::findPreset(c.preset));
     float farthest = 0.0f;

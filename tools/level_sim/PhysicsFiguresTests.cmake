@@ -15,6 +15,11 @@ foreach(line ${ZELVO_PHYSICS_ENTRIES})
     list(GET fields 3 pairs)
     add_test(NAME physics.dambreak.${preset}.${pairs}
       COMMAND fluidsim --preset ${preset} --max-pairs ${pairs} --check-figures ${ZELVO_PHYSICS_RECORD})
+    # The game's pair array: never full, so its water does what water with every pair kept does.
+    if(pairs EQUAL ZELVO_PHYSICS_EVERY_PAIR)
+      add_test(NAME physics.dambreak.${preset}.game
+        COMMAND fluidsim --preset ${preset} --check-figures ${ZELVO_PHYSICS_RECORD} --record-pairs ${pairs})
+    endif()
     continue()
   endif()
   list(GET fields 1 name)
