@@ -39,7 +39,8 @@ TEST_F(WorldFanPullTest, WaterInFrontOfAFanAtRestMovesAsTheVacuumForceSays) {
     Zelvo::InteractiveObject* fan = find("v");
     ASSERT_NE(fan, nullptr);
     ASSERT_TRUE(fan->mVacuumOn);
-    ASSERT_NEAR(c.pull / c.mass, partPull(fan->mVacuumForce, fan->mVacuumMaxForce, fan->mVacuumMaxD, c.distance), 1e-4f);
+    ASSERT_NEAR(c.pull / c.mass,
+                partPull(fan->mVacuumForce, fan->mVacuumMaxForce, fan->mVacuumMaxD, c.distance), 1e-4f);
     w.mLastFrameTime = dt;
     // The base segment runs through the fan's centre across its axis, so straight ahead the
     // distance to it is the distance to the centre.

@@ -52,8 +52,9 @@ void FlowFigures::afterStep(Zelvo::World& world, long step) {
   const double n = double(xs.size());
   char line[160];
   std::snprintf(line, sizeof(line), "flow step=%ld x=%ld y=%ld front=%ld top=%ld rms=%ld", step,
-                n > 0 ? hundredths(sumX / n) : 0, n > 0 ? hundredths(sumY / n) : 0, hundredths(percentile99(xs)),
-                hundredths(percentile99(mScratch)), n > 0 ? hundredths(std::sqrt(speedSqr / n)) : 0);
+                n > 0 ? hundredths(sumX / n) : 0, n > 0 ? hundredths(sumY / n) : 0,
+                hundredths(percentile99(xs)), hundredths(percentile99(mScratch)),
+                n > 0 ? hundredths(std::sqrt(speedSqr / n)) : 0);
   mLines.push_back(line);
 }
 
