@@ -2,8 +2,8 @@
 // in place of terrain): one iteration is 600 steps of Fluids::update(1/60) and
 // applyParticleConstraints from a fresh dam, for 400 water, 1,200 of water, toxic water and oil,
 // and 2,400 of all six fluids, with a counting behaviour on (water, toxic water), on a device that
-// keeps the bubbles fast contacts make. The second argument is the length of the pair array: the
-// game's 4,800, or 40,000 to see the step without its cap. Reports steps per second, pairs per
+// keeps the bubbles fast contacts make. The second argument is the length of the pair array: 4,800,
+// which the two larger dam breaks fill, or the game's 24,000, which none does. Reports steps per second, pairs per
 // step, the share of steps whose pair array was full, and allocations per step after a warm-up
 // of 60 steps.
 #include <benchmark/benchmark.h>
@@ -61,8 +61,11 @@ void BM_FluidStep(benchmark::State& state) {
       double(allocations) / (double(kSteps - kWarmUpSteps) * double(state.iterations()));
   context.release();
 }
+// The game's array, which no dam break fills, and one that the two larger dam breaks fill (the step
+// at the array's end).
+constexpr int kShortArray = 4800;
 BENCHMARK(BM_FluidStep)
-    ->ArgsProduct({{0, 1, 2}, {Zelvo::Fluids::MAX_PAIRS, 40000}})
+    ->ArgsProduct({{0, 1, 2}, {kShortArray, Zelvo::Fluids::PAIRS_FOR_FULL_LEVEL}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -47,7 +47,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mCapacity(capacity),
       mPairs(*this),
       mPairCount(0),
-      mMaxPairs(MAX_PAIRS),
+      mMaxPairs(PAIRS_FOR_FULL_LEVEL),
       mPairRunCount(0),
       mBehaviorTable(),
       mBounds(bounds),

@@ -39,7 +39,13 @@ namespace Zelvo {
 class Fluids {
 public:
   static constexpr int NUM_FLUIDS = ZC::NUM_FLUID_TYPES;
-  static constexpr int MAX_PAIRS = 4800;
+  // The most particles a level can hold: every fluid's set full (a player's own level may do it).
+  static constexpr int FULL_LEVEL_PARTICLES = NUM_FLUIDS * ZC::NUM_PARTICLES;
+  // Water packed by its own weight keeps about 4 pairs per particle and a dam break's splash at
+  // most 6.6; the pair array holds 10 for each particle of a full level, so that no level's water
+  // reaches its end. A scene that still fills it (a clump pressed into a few cells) keeps the pairs
+  // of the particles first in fluid and slot order.
+  static constexpr int PAIRS_FOR_FULL_LEVEL = 10 * FULL_LEVEL_PARTICLES;
   static constexpr int NUM_BUBBLE_TEXTURES = 23;
   static constexpr int NUM_BUBBLE_TEXTURE_LISTS = 8;
   static constexpr int BUBBLE_CAPACITY = 100;
@@ -153,8 +159,8 @@ public:
   // The cells of the box's corners, limited to the grid: first holds the smaller column and row.
   void getBoundaryFluidCellsForAABB(const Orvane::AABB& box, GridCell& first, GridCell& last) const;
 
-  // The pair array's length: MAX_PAIRS in the game; benchmarks and tools may raise it to see the
-  // step without its cap. Allocates, so it belongs to set-up.
+  // The pair array's length: PAIRS_FOR_FULL_LEVEL in the game; benchmarks, tools and tests may
+  // change it to see the step without a cap or with a short one. Allocates, so it belongs to set-up.
   void setMaxPairs(unsigned maxPairs);
 
   // One physics step; a dt that is not positive does nothing.
@@ -325,6 +331,16 @@ private:
   // Gravity of every live particle, densities and drag weights cleared.
   void _applyGravity();
   void _clearSums();
+  struct PairRules;
+  struct Searcher;
+  struct CellSearch;
+  PairRules _pairRules() const;
+  // Records one found pair; both searches go through it. keys tell which of the two is the pair's
+  // first; without them the searcher is.
+  static void _recordPair(const PairRules& rules, Searcher& searcher, PackedPair& pair,
+                          Orvane::FluidParticle& other, int32_t otherIndex, int32_t otherFluid,
+                          const int32_t* keys, float dx, float dy, float distanceSqr, float* pull,
+                          uint16_t* contacted, int32_t* events);
   // The pair search by cells: each particle meets the rest of its cell and the one below, and the
   // three cells of the column to its right, so each candidate pair is tested once. False, with
   // the pass left half done, when the pairs fill the array.
@@ -334,6 +350,9 @@ private:
   // cap cuts (the pairs of the particles first in that order are kept).
   template <bool Steam>
   void _findPairsOf(int fluid);
+  template <bool Steam>
+  bool _searchBlockInKeyOrder(const PairRules& rules, Searcher& searcher, const Orvane::FluidParticle& p,
+                              PackedPair*& out, PackedPair* full);
   // Scaled: some particle's drag weights sum past 1, and its pulls are scaled to 1 in all.
   bool _anyPullOverOne() const;
   // Pressure and viscosity in one walk over the pairs (either alone for the tests).
@@ -372,8 +391,9 @@ private:
   // Per laid-out particle, the sum of q over the pairs the viscosity pass will let drag, summed
   // by the density pass.
   std::vector<float> mViscosityWeights;
-  // Per laid-out particle: it recorded its contact of this step.
-  std::vector<unsigned char> mContactRecorded;
+  // Per laid-out particle: it recorded its contact of this step. Not a char type, whose stores the
+  // compiler must assume change anything, so that the searches keep what they read in registers.
+  std::vector<uint16_t> mContactRecorded;
   // The bubbles and contacts one searcher of the search by cells found, two per laid-out particle.
   std::vector<int32_t> mSearchEvents;
   // Per slot (fluid * capacity + slot), its place in the layout; for the search in slot order.

@@ -113,7 +113,7 @@ void Fluids::_updateFluidGrid() {
       const float x = (p.mPosition.x - originX) / cellWidth;
       const float y = (p.mPosition.y - originY) / cellHeight;
       const GridCell c = x >= 0.0f && y >= 0.0f && x < countX && y < countY ? GridCell(int(x), int(y))
-                                                                              : grid.getCellForPos(p.mPosition);
+                                                                            : grid.getCellForPos(p.mPosition);
       const int cell = c.x + c.y * width;
       if (cell == p.mCellIndex) continue;
       const ParticleDescription self(f, j, true);
@@ -136,7 +136,8 @@ void Fluids::_calculate_densities() {
   // The search by cells takes one radius for every pair; the first particle's fluid names it.
   bool byCells = !mSearchInKeyOrder;
   for (int f = 1; f < NUM_FLUIDS; ++f)
-    byCells &= mFluids[size_t(f)].description.interactionRadiusSqr == mFluids[0].description.interactionRadiusSqr;
+    byCells &=
+        mFluids[size_t(f)].description.interactionRadiusSqr == mFluids[0].description.interactionRadiusSqr;
   if (byCells && !_findPairsByCells()) {
     // The pairs filled the array: which of them it keeps, and which particles the cap cuts, are
     // decided by the order of fluid and slot, so the search starts again in that order. The
@@ -144,11 +145,13 @@ void Fluids::_calculate_densities() {
     mPairCount = 0;
     mPairRunCount = 0;
     Orvane::FluidParticle* const* const particles = mCellLists->particles();
-    for (int32_t e = 0; e < mCellLists->laidOut(); ++e) particles[e]->mDensity = particles[e]->mNearDensity = 0.0f;
+    for (int32_t e = 0; e < mCellLists->laidOut(); ++e)
+      particles[e]->mDensity = particles[e]->mNearDensity = 0.0f;
     _clearSums();
     for (size_t b = 0; b < mBehaviors.size(); ++b) {
       std::vector<FluidCollisionRecord>& contacts = mBehaviors[b]->contacts;
-      contacts.erase(contacts.begin() + std::ptrdiff_t(std::min(mContactMarks[b], contacts.size())), contacts.end());
+      contacts.erase(contacts.begin() + std::ptrdiff_t(std::min(mContactMarks[b], contacts.size())),
+                     contacts.end());
     }
     byCells = false;
   }
@@ -207,169 +210,291 @@ inline bool fluidsMeet(int first, int second, const Orvane::FluidParticle& ooze)
   return second != ZC::FT_WATER && (second != ZC::FT_BLACKOOZE || ooze.mTemperature < 0.0f);
 }
 
+// The differences and squared distances of four entries from the searcher, and which of them
+// lie within the interaction radius (and pass the search's own tests).
+struct Lanes {
+  alignas(16) float dx[4];
+  alignas(16) float dy[4];
+  alignas(16) float distanceSqr[4];
+  unsigned within;
+};
+
 }  // namespace
 
-// Laid out column by column, the rest of a particle's cell and the cell below it follow it in one
-// run, and the three cells of the next column to the right form another: every pair of
-// neighbouring cells is looked at from one side only. The searcher's sums stay in registers; the
-// pair's first (by fluid and slot) is worked out only where the two fluids differ.
-bool Fluids::_findPairsByCells() {
-  const FluidCellLists& lists = *mCellLists;
-  const int width = lists.mWidth;
-  const int height = lists.mHeight;
-  const int words = lists.rowWords();
-  const float radiusSqr = mFluids[0].description.interactionRadiusSqr;
-  const float radius = mInteractionRadius;
-  const float collisionDistance = mCollisionDistance;
+// The searching particle's sums while it searches: nothing else touches them meanwhile, so they
+// stay in registers, are added to in the order they would be in memory and are stored once.
+struct Fluids::Searcher {
+  int32_t index;  // its place in the layout
+  int32_t fluid;
+  Orvane::Vector2 velocity;
+  float speedSqr;
+  float density;
+  float nearDensity;
+  float pulls;
+  unsigned eventCount;
+  // A bit for each fluid the searcher's has a behaviour with.
+  unsigned behaviours;
+};
+
+// What the pair searches read of the fluids, once per search.
+struct Fluids::PairRules {
+  float radius;
+  float radiusSqr;
+  float collisionDistance;
+  bool anyBubbles;
+  // The pair's first fluid's contact-bubble flag and speed (|v| > speed as squares; a negative
+  // speed lets every contact through).
   bool bubbles[NUM_FLUIDS];
   float bubbleSpeedSqr[NUM_FLUIDS];
-  bool anyBubbles = false;
+  // Per fluid, a bit for each fluid it has a behaviour with (the table holds both orders).
+  unsigned behaviourBits[NUM_FLUIDS];
+};
+
+Fluids::PairRules Fluids::_pairRules() const {
+  PairRules rules;
+  rules.radius = mInteractionRadius;
+  rules.radiusSqr = mFluids[0].description.interactionRadiusSqr;
+  rules.collisionDistance = mCollisionDistance;
+  rules.anyBubbles = false;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const ZC::FluidDescription& description = mFluids[size_t(f)].description;
-    bubbles[f] = description.collisionSplash;
-    anyBubbles |= bubbles[f];
-    // |v| > speed as squares; a negative speed lets every contact through.
-    bubbleSpeedSqr[f] = description.splashSpeed < 0.0f ? -1.0f : description.splashSpeed * description.splashSpeed;
-  }
-  // Per fluid, a bit for each fluid it has a behaviour with.
-  unsigned behaviourBits[NUM_FLUIDS];
-  for (int a = 0; a < NUM_FLUIDS; ++a) {
-    behaviourBits[a] = 0;
+    rules.bubbles[f] = description.collisionSplash;
+    rules.anyBubbles |= rules.bubbles[f];
+    rules.bubbleSpeedSqr[f] =
+        description.splashSpeed < 0.0f ? -1.0f : description.splashSpeed * description.splashSpeed;
+    rules.behaviourBits[f] = 0;
     for (int b = 0; b < NUM_FLUIDS; ++b)
-      if (mBehaviorTable[a * NUM_FLUIDS + b] != nullptr) behaviourBits[a] |= 1u << b;
+      if (mBehaviorTable[f * NUM_FLUIDS + b] != nullptr) rules.behaviourBits[f] |= 1u << b;
   }
-  float* const pull = mViscosityWeights.data();
-  unsigned char* const contacted = mContactRecorded.data();
-  // Bubbles and contacts are made once the searcher's run is done, in the order found, so
-  // that the search itself calls nothing.
-  int32_t* const events = mSearchEvents.data();
-  PackedPair* const pairs = mPackedPairs.data();
-  PackedPair* out = pairs;
-  PackedPair* const full = pairs + mMaxPairs;
-  PairRun* const runs = mPairRuns.data();
-  unsigned runCount = 0;
-  const float* const xs = lists.xs();
-  const float* const ys = lists.ys();
-  const int32_t* const keys = lists.keys();
-  const int32_t* const fluidsOf = lists.fluidsOf();
-  Orvane::FluidParticle* const* const particles = lists.particles();
+  return rules;
+}
+
+namespace {
+
+// The searcher's place and the radius, spread over four lanes once per search.
+struct LaneOrigin {
 #if defined(__SSE2__)
-  const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
+  __m128 x, y, radiusSqr;
+  LaneOrigin(float px, float py, float r)
+      : x(_mm_set1_ps(px)), y(_mm_set1_ps(py)), radiusSqr(_mm_set1_ps(r)) {}
+#else
+  float x, y, radiusSqr;
+  LaneOrigin(float px, float py, float r) : x(px), y(py), radiusSqr(r) {}
 #endif
-  for (int x = 0; x < width; ++x) {
-    if (!lists.columnHoldsParticles(x)) continue;
+};
+
+// The four entries from i on (end bounds them) against the searcher.
+__attribute__((always_inline)) inline void measureLanes(const float* xs, const float* ys, int32_t i,
+                                                        int32_t end, const LaneOrigin& origin, Lanes& lanes) {
+#if defined(__SSE2__)
+  const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), origin.x);
+  const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), origin.y);
+  const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+  unsigned within = unsigned(_mm_movemask_ps(_mm_cmplt_ps(distanceSqr, origin.radiusSqr)));
+  if (end - i < 4) within &= (1u << (end - i)) - 1u;
+  lanes.within = within;
+  if (within == 0) return;
+  _mm_store_ps(lanes.dx, dx);
+  _mm_store_ps(lanes.dy, dy);
+  _mm_store_ps(lanes.distanceSqr, distanceSqr);
+#else
+  lanes.within = 0;
+  for (int lane = 0; lane < 4 && i + lane < end; ++lane) {
+    lanes.dx[lane] = xs[i + lane] - origin.x;
+    lanes.dy[lane] = ys[i + lane] - origin.y;
+    lanes.distanceSqr[lane] = lanes.dx[lane] * lanes.dx[lane] + lanes.dy[lane] * lanes.dy[lane];
+    if (lanes.distanceSqr[lane] < origin.radiusSqr) lanes.within |= 1u << lane;
+  }
+#endif
+}
+
+}  // namespace
+
+// Whether the searcher is the pair's first (by fluid and slot): the search in that order passes no
+// keys, as its searcher always is.
+__attribute__((always_inline)) inline bool searcherFirst(int32_t searcherIndex, int32_t otherIndex,
+                                                         const int32_t* keys) {
+  return keys == nullptr || keys[searcherIndex] < keys[otherIndex];
+}
+
+// One pair, the same for both searches: its record, both particles' density sums, the drag weights
+// of a pair moving into one half-plane, and otherwise the bubble test of the pair's first fluid
+// (either particle faster than its speed); then the first particle's one contact of the step.
+// Bubbles and contacts are noted as events, made once the searcher's run is done.
+__attribute__((always_inline)) inline void Fluids::_recordPair(const PairRules& rules, Searcher& searcher,
+                                                               PackedPair& pair, Orvane::FluidParticle& other,
+                                                               int32_t otherIndex, int32_t otherFluid,
+                                                               const int32_t* keys, float dx, float dy,
+                                                               float distanceSqr, float* pull,
+                                                               uint16_t* contacted, int32_t* events) {
+  const float r = approximateSqrt(distanceSqr);
+  const float q = 1.0f - r / rules.radius;
+  pair.second = &other;
+  pair.other = otherIndex;
+  pair.q = q;
+  pair.direction = unitDirection(dx, dy, r);
+  const float q2 = q * q;
+  searcher.density += q2;
+  other.mDensity += q2;
+  searcher.nearDensity += q2 * q;
+  other.mNearDensity += q2 * q;
+  // Velocities stay as they are until the Verlet move, so the q of the pairs that will drag are
+  // summed here for the viscosity pass; the others, meeting head-on or crossing, may bubble.
+  if (searcher.velocity.dot(other.mVelocity) > 0.0f) {
+    searcher.pulls += q;
+    pull[otherIndex] += q;
+  } else if (rules.anyBubbles) {
+    const int32_t firstFluid = searcherFirst(searcher.index, otherIndex, keys) ? searcher.fluid : otherFluid;
+    if (rules.bubbles[firstFluid] && (searcher.speedSqr > rules.bubbleSpeedSqr[firstFluid] ||
+                                      other.mVelocity.lengthSquared() > rules.bubbleSpeedSqr[firstFluid]))
+      events[searcher.eventCount++] = otherIndex * 2;
+  }
+  // A particle reports at most one contact per step: its first close one found.
+  if (!(searcher.behaviours >> otherFluid & 1u) || !(r < rules.collisionDistance)) return;
+  const int32_t first = searcherFirst(searcher.index, otherIndex, keys) ? searcher.index : otherIndex;
+  if (contacted[first]) return;
+  contacted[first] = 1;
+  events[searcher.eventCount++] = otherIndex * 2 + 1;
+}
+
+// The pair search by cells, in its stages: a column, the rows of it holding particles, each
+// particle of a row meeting the rest of its cell and the cell below it (one run of entries) and
+// the three cells of the column to its right (another), so that every pair of neighbouring cells
+// is looked at from one side only. Which of the two is the pair's first (by fluid and slot) is
+// worked out only where the fluids differ.
+struct Fluids::CellSearch {
+  Fluids& fluids;
+  const PairRules rules;
+  const FluidCellLists& lists;
+  const float* xs;
+  const float* ys;
+  const int32_t* keys;
+  const int32_t* fluidsOf;
+  Orvane::FluidParticle* const* particles;
+  float* pull;
+  uint16_t* contacted;
+  int32_t* events;
+  PackedPair* pairs;
+  PackedPair* out;
+  PackedPair* full;
+  PairRun* runs;
+  unsigned runCount;
+
+  explicit CellSearch(Fluids& owner)
+      : fluids(owner),
+        rules(owner._pairRules()),
+        lists(*owner.mCellLists),
+        xs(lists.xs()),
+        ys(lists.ys()),
+        keys(lists.keys()),
+        fluidsOf(lists.fluidsOf()),
+        particles(lists.particles()),
+        pull(owner.mViscosityWeights.data()),
+        contacted(owner.mContactRecorded.data()),
+        events(owner.mSearchEvents.data()),
+        pairs(owner.mPackedPairs.data()),
+        out(pairs),
+        full(pairs + owner.mMaxPairs),
+        runs(owner.mPairRuns.data()),
+        runCount(0) {}
+
+  // False when the array filled before every pair was found.
+  __attribute__((always_inline)) bool searchColumn(int x) {
+    const int width = lists.mWidth, height = lists.mHeight;
     const int32_t* const bound = lists.columnBounds(x);
     const bool right = x + 1 < width && lists.columnHoldsParticles(x + 1);
     const int32_t* const rightBound = right ? lists.columnBounds(x + 1) : bound;
     const uint64_t* const rows = lists.rowBits(x);
-    for (int word = 0; word < words; ++word) {
+    PackedPair* cursor = out;
+    unsigned count = runCount;
+    for (int word = 0; word < lists.rowWords(); ++word) {
       for (uint64_t bits = rows[word]; bits != 0; bits &= bits - 1) {
         const int y = word * 64 + __builtin_ctzll(bits);
         const int below = y + 2 < height ? y + 2 : height;
-        const int32_t from[2] = {0, right ? rightBound[y > 0 ? y - 1 : 0] : 0};
-        const int32_t to[2] = {bound[below], right ? rightBound[below] : 0};
-        const int32_t cellEnd = bound[y + 1];
-        for (int32_t e = bound[y]; e < cellEnd; ++e) {
-          Orvane::FluidParticle& p = *particles[e];
-          const int32_t fe = fluidsOf[e];
-          // Pairs of one fluid meet unless it is black ooze; any other pair is looked at closely.
-          const int32_t meetsOwnFluid = fe == ZC::FT_BLACKOOZE ? -1 : fe;
-          const unsigned behaviours = behaviourBits[fe];
-          const float px = xs[e];
-          const float py = ys[e];
-          const Orvane::Vector2 pv = p.mVelocity;
-          float density = p.mDensity;
-          float nearDensity = p.mNearDensity;
-          float ownPulls = pull[e];
-          PackedPair* const runStart = out;
-          unsigned eventCount = 0;
-#if defined(__SSE2__)
-          const __m128 vpx = _mm_set1_ps(px);
-          const __m128 vpy = _mm_set1_ps(py);
-#endif
-          for (int range = 0; range < 2; ++range) {
-            const int32_t end = to[range];
-            for (int32_t i = range == 0 ? e + 1 : from[1]; i < end; i += 4) {
-              alignas(16) float lanesX[4], lanesY[4], lanesD[4];
-#if defined(__SSE2__)
-              const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
-              const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
-              const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-              unsigned mask = unsigned(_mm_movemask_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr)));
-              if (end - i < 4) mask &= (1u << (end - i)) - 1u;
-              if (mask == 0) continue;
-              _mm_store_ps(lanesX, dx);
-              _mm_store_ps(lanesY, dy);
-              _mm_store_ps(lanesD, distanceSqr);
-#else
-              unsigned mask = 0;
-              for (int lane = 0; lane < 4 && i + lane < end; ++lane) {
-                lanesX[lane] = xs[i + lane] - px;
-                lanesY[lane] = ys[i + lane] - py;
-                lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
-                if (lanesD[lane] < radiusSqr) mask |= 1u << lane;
-              }
-#endif
-              for (; mask != 0; mask &= mask - 1u) {
-                const int32_t c = i + __builtin_ctz(mask);
-                const int32_t fc = fluidsOf[c];
-                Orvane::FluidParticle& n = *particles[c];
-                if (fc != meetsOwnFluid) {
-                  const bool meet = fe < fc ? fluidsMeet(fe, fc, n) : fluidsMeet(fc, fe, p);
-                  if (!meet) continue;
-                }
-                if (out == full) {
-                  if (eventCount != 0) _searchEvents(e, events, eventCount);
-                  return false;
-                }
-                const int lane = int(c - i);
-                const float r = approximateSqrt(lanesD[lane]);
-                const float q = 1.0f - r / radius;
-                PackedPair& pair = *out++;
-                pair.second = &n;
-                pair.other = c;
-                pair.q = q;
-                pair.direction = unitDirection(lanesX[lane], lanesY[lane], r);
-                const float q2 = q * q;
-                density += q2;
-                n.mDensity += q2;
-                nearDensity += q2 * q;
-                n.mNearDensity += q2 * q;
-                // Velocities stay as they are until the Verlet move, so the q of the pairs that
-                // will drag are summed here for the viscosity pass. The others, meeting head-on
-                // or crossing, may bubble when either is fast.
-                if (pv.dot(n.mVelocity) > 0.0f) {
-                  ownPulls += q;
-                  pull[c] += q;
-                } else if (anyBubbles) {
-                  const int ff = keys[e] < keys[c] ? fe : fc;
-                  if (bubbles[ff] && (pv.lengthSquared() > bubbleSpeedSqr[ff] ||
-                                      n.mVelocity.lengthSquared() > bubbleSpeedSqr[ff]))
-                    events[eventCount++] = c * 2;
-                }
-                // A particle reports at most one contact per step: its first close one found.
-                if (!(behaviours >> fc & 1u) || !(r < collisionDistance)) continue;
-                const int32_t first = keys[e] < keys[c] ? e : c;
-                if (contacted[first]) continue;
-                contacted[first] = 1;
-                events[eventCount++] = c * 2 + 1;
-              }
-            }
-          }
-          if (eventCount != 0) _searchEvents(e, events, eventCount);
-          p.mDensity = density;
-          p.mNearDensity = nearDensity;
-          pull[e] = ownPulls;
-          if (out != runStart) runs[runCount++] = PairRun{&p, e, unsigned(out - pairs)};
+        // The rest of the cell and the one below; the right column from the row above to the one below.
+        const int32_t sameColumnEnd = bound[below];
+        const int32_t rightFrom = right ? rightBound[y > 0 ? y - 1 : 0] : 0;
+        const int32_t rightTo = right ? rightBound[below] : 0;
+        for (int32_t e = bound[y]; e < bound[y + 1]; ++e) {
+          if (searchFrom(e, sameColumnEnd, rightFrom, rightTo, cursor, count)) continue;
+          out = cursor;
+          runCount = count;
+          return false;
         }
       }
     }
+    out = cursor;
+    runCount = count;
+    return true;
   }
-  mPairCount = unsigned(out - pairs);
-  mPairRunCount = runCount;
+
+  // cursor and count stand for out and runCount while a column is searched, so that they stay
+  // in registers.
+  __attribute__((always_inline)) bool searchFrom(int32_t e, int32_t sameColumnEnd, int32_t rightFrom,
+                                                 int32_t rightTo, PackedPair*& cursor, unsigned& count) {
+    Orvane::FluidParticle& p = *particles[e];
+    const int32_t fluid = fluidsOf[e];
+    Searcher searcher{e,
+                      fluid,
+                      p.mVelocity,
+                      p.mVelocity.lengthSquared(),
+                      p.mDensity,
+                      p.mNearDensity,
+                      pull[e],
+                      0,
+                      rules.behaviourBits[fluid]};
+    PackedPair* const runStart = cursor;
+    const LaneOrigin origin(xs[e], ys[e], rules.radiusSqr);
+    const bool fits = searchRange(searcher, p, origin, e + 1, sameColumnEnd, cursor) &&
+                      searchRange(searcher, p, origin, rightFrom, rightTo, cursor);
+    if (searcher.eventCount != 0) fluids._searchEvents(e, events, searcher.eventCount);
+    // A search the full array stopped leaves the pass half done: the search in fluid and slot
+    // order starts again.
+    if (!fits) return false;
+    p.mDensity = searcher.density;
+    p.mNearDensity = searcher.nearDensity;
+    pull[e] = searcher.pulls;
+    if (cursor != runStart) runs[count++] = PairRun{&p, e, unsigned(cursor - pairs)};
+    return true;
+  }
+
+  __attribute__((always_inline)) bool searchRange(Searcher& searcher, const Orvane::FluidParticle& p,
+                                                  const LaneOrigin& origin, int32_t from, int32_t to,
+                                                  PackedPair*& cursor) {
+    // Pairs of one fluid meet unless it is black ooze; any other pair is looked at closely.
+    const int32_t meetsOwnFluid = searcher.fluid == ZC::FT_BLACKOOZE ? -1 : searcher.fluid;
+    for (int32_t i = from; i < to; i += 4) {
+      Lanes lanes;
+      measureLanes(xs, ys, i, to, origin, lanes);
+      for (unsigned within = lanes.within; within != 0; within &= within - 1u) {
+        const int lane = __builtin_ctz(within);
+        const int32_t c = i + lane;
+        const int32_t otherFluid = fluidsOf[c];
+        Orvane::FluidParticle& n = *particles[c];
+        if (otherFluid != meetsOwnFluid) {
+          const bool meet = searcher.fluid < otherFluid ? fluidsMeet(searcher.fluid, otherFluid, n)
+                                                        : fluidsMeet(otherFluid, searcher.fluid, p);
+          if (!meet) continue;
+        }
+        if (cursor == full) return false;
+        fluids._recordPair(rules, searcher, *cursor++, n, c, otherFluid, keys, lanes.dx[lane], lanes.dy[lane],
+                           lanes.distanceSqr[lane], pull, contacted, events);
+      }
+    }
+    return true;
+  }
+};
+
+bool Fluids::_findPairsByCells() {
+  CellSearch search(*this);
+  bool fits = true;
+  for (int x = 0; x < mCellLists->mWidth && fits; ++x)
+    if (mCellLists->columnHoldsParticles(x)) fits = search.searchColumn(x);
+  mPairCount = unsigned(search.out - search.pairs);
+  mPairRunCount = search.runCount;
   // A full array cuts the particles after the last searcher in fluid and slot order even when
   // every pair fitted; the search in that order knows which they are.
-  return out != full;
+  return fits && search.out != search.full;
 }
 
 // What a searcher's pairs left to do, in the order they were found: a bubble (even entries) or a
@@ -400,45 +525,28 @@ void Fluids::_searchEvents(int32_t searcher, const int32_t* events, unsigned cou
 }
 
 // Every pair is found once: by the particle of the lower fluid, or of the lower slot within a
-// fluid. Once the pair array is full, later particles find no partners (and the Verlet move then
-// leaves their forces out).
+// fluid, over the whole 3 x 3 block. Once the pair array is full, later particles find no partners
+// (and the Verlet move then leaves their forces out).
 template <bool Steam>
 void Fluids::_findPairsOf(int fluid) {
   const int last = _lastLiveSlot(fluid);
-  if (last < 0) return;
-  Orvane::FluidParticle* const base = mParticleBase[fluid];
   // Black ooze starts no search; lower fluids still find it.
-  if (fluid == ZC::FT_BLACKOOZE) return;
-  const ZC::FluidDescription& description = mFluids[fluid].description;
-  const float radiusSqr = description.interactionRadiusSqr;
-  const float radius = mInteractionRadius;
-  const float collisionDistance = mCollisionDistance;
-  CollisionBehavior* const* behaviours = &mBehaviorTable[fluid * NUM_FLUIDS];
-  // A bit for each fluid this one has a behaviour with.
-  unsigned behaviourBits = 0;
-  for (int f = 0; f < NUM_FLUIDS; ++f)
-    if (behaviours[f] != nullptr) behaviourBits |= 1u << f;
-  // |v| > speed as squares; a negative speed lets every contact through.
-  const bool bubbles = description.collisionSplash;
-  const float bubbleSpeed = description.splashSpeed;
-  const float bubbleSpeedSqr = bubbleSpeed < 0.0f ? -1.0f : bubbleSpeed * bubbleSpeed;
+  if (last < 0 || fluid == ZC::FT_BLACKOOZE) return;
+  PairRules rules = _pairRules();
+  rules.radiusSqr = mFluids[size_t(fluid)].description.interactionRadiusSqr;
+  Orvane::FluidParticle* const base = mParticleBase[fluid];
   const FluidCellLists& lists = *mCellLists;
   // Keys order particles as the search visits them, so "after this one" is one comparison.
   const int slots = lists.slotsPerFluid();
-  float* const pull = mViscosityWeights.data();
-  int32_t* const events = mSearchEvents.data();
   PackedPair* const pairs = mPackedPairs.data();
   PackedPair* out = pairs + mPairCount;
   PackedPair* const full = pairs + mMaxPairs;
-  const float* const xs = lists.xs();
-  const float* const ys = lists.ys();
+  float* const pull = mViscosityWeights.data();
+  const int32_t* const layoutIndex = mLayoutIndex.data();
   const int32_t* const keys = lists.keys();
-  const int32_t* const fluidsOf = lists.fluidsOf();
-  Orvane::FluidParticle* const* const particles = lists.particles();
-#if defined(__SSE2__)
-  const __m128 vradiusSqr = _mm_set1_ps(radiusSqr);
-  const __m128i vwater = _mm_set1_epi32(ZC::FT_WATER);
-#endif
+  const int32_t laidOut = lists.laidOut();
+  PairRun* const runs = mPairRuns.data();
+  unsigned runCount = mPairRunCount;
   for (int slot = 0; slot <= last; ++slot) {
     Orvane::FluidParticle& p = base[slot];
     if (!p.mAlive) continue;
@@ -449,108 +557,93 @@ void Fluids::_findPairsOf(int fluid) {
       continue;
     }
     if (p.mCellIndex < 0) continue;
-    const int32_t selfIndex = mLayoutIndex[size_t(self)];
+    const int32_t selfIndex = layoutIndex[self];
     // Every particle with a cell is laid out; one that is not has no sums to add to.
-    if (selfIndex >= lists.laidOut() || keys[selfIndex] != self) continue;
-    // The cells of p's neighbour list, in its order, as one run of entries per column.
-    const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
-    // Nothing else touches p's sums while it searches, so they are kept in registers, added to
-    // in the same order as in memory, and stored once at the end.
-    const float px = p.mPosition.x;
-    const float py = p.mPosition.y;
-    const Orvane::Vector2 pv = p.mVelocity;
-    const bool pFast = pv.lengthSquared() > bubbleSpeedSqr;
-    float density = p.mDensity;
-    float nearDensity = p.mNearDensity;
-    float ownPulls = pull[selfIndex];
+    if (selfIndex >= laidOut || keys[selfIndex] != self) continue;
+    Searcher searcher{selfIndex,      fluid,           p.mVelocity, p.mVelocity.lengthSquared(), p.mDensity,
+                      p.mNearDensity, pull[selfIndex], 0,           rules.behaviourBits[fluid]};
     PackedPair* const runStart = out;
-    unsigned eventCount = 0;
-    // Cleared once p recorded its contact.
-    unsigned contactBits = behaviourBits;
-#if defined(__SSE2__)
-    const __m128 vpx = _mm_set1_ps(px);
-    const __m128 vpy = _mm_set1_ps(py);
-    const __m128i vself = _mm_set1_epi32(self);
-#endif
-    for (int c = 0; c < runs.count; ++c) {
-      if (!lists.columnHoldsParticles(runs.column[c])) continue;
-      const int32_t to = lists.bound(runs.to[c]);
-      // Four entries at a time: a lane passes when its entry comes after p and lies within the
-      // radius (the scalar tests, lane by lane), and the lanes that pass are met in entry order.
-      for (int32_t i = lists.bound(runs.from[c]); i < to; i += 4) {
-        alignas(16) float lanesX[4], lanesY[4], lanesD[4];
-#if defined(__SSE2__)
-        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), vpx);
-        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), vpy);
-        const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-        const __m128i after =
-            _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i)), vself);
-        unsigned mask = unsigned(
-            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, vradiusSqr), _mm_castsi128_ps(after))));
-        if (to - i < 4) mask &= (1u << (to - i)) - 1u;
-        // Steam never meets water: its lanes drop out before any is looked at.
-        if (Steam)
-          mask &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
-              _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i)), vwater))));
-        if (mask == 0) continue;
-        _mm_store_ps(lanesX, dx);
-        _mm_store_ps(lanesY, dy);
-        _mm_store_ps(lanesD, distanceSqr);
-#else
-        unsigned mask = 0;
-        for (int lane = 0; lane < 4 && i + lane < to; ++lane) {
-          lanesX[lane] = xs[i + lane] - px;
-          lanesY[lane] = ys[i + lane] - py;
-          lanesD[lane] = lanesX[lane] * lanesX[lane] + lanesY[lane] * lanesY[lane];
-          if (keys[i + lane] > self && lanesD[lane] < radiusSqr) mask |= 1u << lane;
-        }
-#endif
-        for (; mask != 0; mask &= mask - 1u) {
-          const int lane = __builtin_ctz(mask);
-          const int e = i + lane;
-          const int32_t otherFluid = fluidsOf[e];
-          // Steam never meets water, and meets black ooze only while it is cold.
-          if (Steam && otherFluid == ZC::FT_WATER) continue;
-          Orvane::FluidParticle& n = *particles[e];
-          if (Steam && otherFluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
-          const float r = approximateSqrt(lanesD[lane]);
-          // The pass ends with the array full.
-          if (out == full) {
-            mCutKey = self;
-            goto searched;
-          }
-          PackedPair& pair = *out++;
-          const float q = 1.0f - r / radius;
-          pair.second = &n;
-          pair.other = e;
-          pair.q = q;
-          pair.direction = unitDirection(lanesX[lane], lanesY[lane], r);
-          const float q2 = q * q;
-          density += q2;
-          n.mDensity += q2;
-          nearDensity += q2 * q;
-          n.mNearDensity += q2 * q;
-          if (pv.dot(n.mVelocity) > 0.0f) {
-            ownPulls += q;
-            pull[e] += q;
-          } else if (bubbles && (pFast || n.mVelocity.lengthSquared() > bubbleSpeedSqr)) {
-            events[eventCount++] = e * 2;
-          }
-          // A particle reports at most one contact per step: its first close one in search order.
-          if (!(contactBits >> otherFluid & 1u) || !(r < collisionDistance)) continue;
-          events[eventCount++] = e * 2 + 1;
-          contactBits = 0;
-        }
-      }
-    }
-  searched:
-    if (eventCount != 0) _searchEvents(selfIndex, events, eventCount);
-    p.mDensity = density;
-    p.mNearDensity = nearDensity;
-    pull[selfIndex] = ownPulls;
-    if (out != runStart) mPairRuns[mPairRunCount++] = PairRun{&p, selfIndex, unsigned(out - pairs)};
+    if (!_searchBlockInKeyOrder<Steam>(rules, searcher, p, out, full)) mCutKey = self;
+    if (searcher.eventCount != 0) _searchEvents(selfIndex, mSearchEvents.data(), searcher.eventCount);
+    p.mDensity = searcher.density;
+    p.mNearDensity = searcher.nearDensity;
+    pull[selfIndex] = searcher.pulls;
+    if (out != runStart) runs[runCount++] = PairRun{&p, selfIndex, unsigned(out - pairs)};
   }
   mPairCount = unsigned(out - pairs);
+  mPairRunCount = runCount;
+}
+
+// The cells of the searcher's neighbour list, in its order, as one run of entries per column: a
+// lane passes when its entry comes after the searcher and lies within the radius, and the lanes
+// that pass are met in entry order. False when the array filled in the middle of the search.
+template <bool Steam>
+__attribute__((always_inline)) inline bool Fluids::_searchBlockInKeyOrder(const PairRules& rules,
+                                                                          Searcher& searcher,
+                                                                          const Orvane::FluidParticle& p,
+                                                                          PackedPair*& out,
+                                                                          PackedPair* full) {
+  const FluidCellLists& lists = *mCellLists;
+  const float* const xs = lists.xs();
+  const float* const ys = lists.ys();
+  const int32_t* const keys = lists.keys();
+  const int32_t* const fluidsOf = lists.fluidsOf();
+  Orvane::FluidParticle* const* const particles = lists.particles();
+  float* const pull = mViscosityWeights.data();
+  uint16_t* const contacted = mContactRecorded.data();
+  int32_t* const events = mSearchEvents.data();
+  const int32_t self = keys[searcher.index];
+  const LaneOrigin origin(p.mPosition.x, p.mPosition.y, rules.radiusSqr);
+#if defined(__SSE2__)
+  const __m128i vself = _mm_set1_epi32(self);
+  const __m128i vwater = _mm_set1_epi32(ZC::FT_WATER);
+#endif
+  const FluidCellLists::ColumnRuns& runs = lists.runsAround(p.mCellIndex);
+  for (int c = 0; c < runs.count; ++c) {
+    if (!lists.columnHoldsParticles(runs.column[c])) continue;
+    const int32_t to = lists.bound(runs.to[c]);
+    for (int32_t i = lists.bound(runs.from[c]); i < to; i += 4) {
+      Lanes lanes;
+#if defined(__SSE2__)
+      // The lanes after the searcher within the radius (and, for steam, not water) before any is
+      // stored.
+      const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + i), origin.x);
+      const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + i), origin.y);
+      const __m128 distanceSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+      const __m128i after =
+          _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i)), vself);
+      unsigned passing = unsigned(
+          _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(distanceSqr, origin.radiusSqr), _mm_castsi128_ps(after))));
+      if (to - i < 4) passing &= (1u << (to - i)) - 1u;
+      if (Steam)
+        passing &= ~unsigned(_mm_movemask_ps(_mm_castsi128_ps(
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fluidsOf + i)), vwater))));
+      if (passing == 0) continue;
+      _mm_store_ps(lanes.dx, dx);
+      _mm_store_ps(lanes.dy, dy);
+      _mm_store_ps(lanes.distanceSqr, distanceSqr);
+#else
+      measureLanes(xs, ys, i, to, origin, lanes);
+      unsigned passing = 0;
+      for (int lane = 0; lane < 4; ++lane)
+        if ((lanes.within >> lane & 1u) && keys[i + lane] > self) passing |= 1u << lane;
+#endif
+      for (; passing != 0; passing &= passing - 1u) {
+        const int lane = __builtin_ctz(passing);
+        const int32_t e = i + lane;
+        const int32_t otherFluid = fluidsOf[e];
+        // Steam never meets water, and meets black ooze only while it is cold.
+        if (Steam && otherFluid == ZC::FT_WATER) continue;
+        Orvane::FluidParticle& n = *particles[e];
+        if (Steam && otherFluid == ZC::FT_BLACKOOZE && n.mTemperature >= 0.0f) continue;
+        // The pass ends with the array full.
+        if (out == full) return false;
+        _recordPair(rules, searcher, *out++, n, e, otherFluid, nullptr, lanes.dx[lane], lanes.dy[lane],
+                    lanes.distanceSqr[lane], pull, contacted, events);
+      }
+    }
+  }
+  return true;
 }
 
 void Fluids::_calculate_pressure() {
@@ -568,7 +661,8 @@ void Fluids::_calculate_forces(float dt) {
 
 bool Fluids::_anyPullOverOne() const {
   float limit[NUM_FLUIDS];
-  for (int f = 0; f < NUM_FLUIDS; ++f) limit[f] = 1.0f / (kPullPerViscosity * ZC::FluidDescriptions[f].viscosity);
+  for (int f = 0; f < NUM_FLUIDS; ++f)
+    limit[f] = 1.0f / (kPullPerViscosity * ZC::FluidDescriptions[f].viscosity);
   const float* const sums = mViscosityWeights.data();
   const int32_t* const fluidsOf = mCellLists->fluidsOf();
   bool over = false;
@@ -585,9 +679,11 @@ void Fluids::_pairForcesFor(float dt) {
   const bool cut = Pressure && mCutKey != INT32_MAX;
   const bool scaled = Viscosity && _anyPullOverOne();
   if (cut)
-    scaled ? _pairForces<Pressure, Viscosity, true, true>(dt) : _pairForces<Pressure, Viscosity, true, false>(dt);
+    scaled ? _pairForces<Pressure, Viscosity, true, true>(dt)
+           : _pairForces<Pressure, Viscosity, true, false>(dt);
   else
-    scaled ? _pairForces<Pressure, Viscosity, false, true>(dt) : _pairForces<Pressure, Viscosity, false, false>(dt);
+    scaled ? _pairForces<Pressure, Viscosity, false, true>(dt)
+           : _pairForces<Pressure, Viscosity, false, false>(dt);
 }
 
 // A searcher's pairs follow each other as one run, and no other pair of the run names it, so its

@@ -4,6 +4,8 @@
 // device of memory class above 128.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -232,6 +234,37 @@ TEST_F(FluidsBubblesTest, FastHeadOnContactsBubbleWithTheirDrawsInOrder) {
         c.va.lengthSquared() > c.vb.lengthSquared() ? particle(a) : particle(b);
     EXPECT_EQ(bubble.mPosition, faster.mPosition);
     EXPECT_EQ(bubble.mPreviousPosition, faster.mPreviousPosition);
+  }
+}
+
+// A mixed pair bubbles by the contact-bubble flag of its first fluid (the lower), whichever of the
+// two the search starts from, in the search by cells and in the one in fluid and slot order.
+TEST_F(FluidsBubblesTest, AMixedPairBubblesByItsFirstFluidInBothSearches) {
+  struct Case {
+    int left, right;
+    bool bubbles;
+  };
+  const Case cases[] = {{ZC::FT_OIL, ZC::FT_WATER, true},
+                        {ZC::FT_WATER, ZC::FT_OIL, true},
+                        {ZC::FT_OIL, ZC::FT_BURNINGOIL, false},
+                        {ZC::FT_BURNINGOIL, ZC::FT_OIL, false}};
+  for (const Case& c : cases) {
+    for (bool inSlotOrder : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.left) + " left of " + std::to_string(c.right) +
+                   (inSlotOrder ? ", in slot order" : ", by cells"));
+      Fluids& fluids = buildBox();
+      for (Zelvo::Fluid& f : fluids.mFluids) f.description.splashProbability = 1.0f;
+      // In neighbouring columns of cells, so that the search by cells starts from the left one.
+      const ParticleDescription a = add(c.left, 4.9f, 5.0f);
+      const ParticleDescription b = add(c.right, 5.9f, 5.0f);
+      particle(a).mVelocity = Vector2(8, 0);
+      particle(b).mVelocity = Vector2(-8, 0);
+      fluids.mSearchInKeyOrder = inSlotOrder;
+      std::srand(1234);
+      findPairs();
+      ASSERT_EQ(fluids.mPairCount, 1u);
+      EXPECT_EQ(liveBubbles(), c.bubbles ? 1 : 0);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,7 +108,8 @@ TEST_F(FluidsTest, SteamMeetsNoWaterAndOnlyColdBlackOoze) {
       const ParticleDescription steam = add(ZC::FT_STEAM, steamFirst ? 9.5f : 10.5f, 5.0f);
       add(c.other, steamFirst ? 10.5f : 9.5f, 5.0f, c.temperature);
       findPairs();
-      EXPECT_EQ(fluids.mPairCount, c.pairs) << c.other << " at " << c.temperature << ", steam first " << steamFirst;
+      EXPECT_EQ(fluids.mPairCount, c.pairs)
+          << c.other << " at " << c.temperature << ", steam first " << steamFirst;
       fluids._calculate_pressure();
       EXPECT_EQ(particle(steam).mForce.x == 0.0f, c.pairs == 0u) << c.other << ", steam first " << steamFirst;
     }
@@ -207,14 +209,22 @@ TEST_F(FluidsTest, TheSearchByCellsKeepsThePairsOfTheSearchInSlotOrder) {
     EXPECT_NEAR(byCells.densities[i], bySlot.densities[i], 1e-4f * (1.0f + bySlot.densities[i])) << i;
     EXPECT_NEAR(byCells.nearDensities[i], bySlot.nearDensities[i], 1e-4f * (1.0f + bySlot.nearDensities[i]));
     for (float Vector2::*axis : {&Vector2::x, &Vector2::y})
-      EXPECT_NEAR(byCells.forces[i].*axis, bySlot.forces[i].*axis, 1e-3f * (1.0f + std::fabs(bySlot.forces[i].*axis)))
+      EXPECT_NEAR(byCells.forces[i].*axis, bySlot.forces[i].*axis,
+                  1e-3f * (1.0f + std::fabs(bySlot.forces[i].*axis)))
           << i;
   }
 }
 
-// Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3).
+// Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3), in fluids
+// whose pair array is cut to 4800: a scene that fills its array.
 class FluidsPairCapTest : public FluidsTest {
 protected:
+  static constexpr unsigned kShortArray = 4800;
+  Fluids& build() {
+    Fluids& fluids = FluidsTest::build();
+    fluids.setMaxPairs(kShortArray);
+    return fluids;
+  }
   void addCluster(float x, int count) {
     for (int i = 0; i < count; ++i) add(ZC::FT_WATER, x + 0.1f * float(i % 10), 5.0f + 0.1f * float(i / 10));
   }
@@ -233,7 +243,7 @@ TEST_F(FluidsPairCapTest, PairsStopAtTheCapButLaterParticlesStillFall) {
   const ParticleDescription ooze = add(ZC::FT_BLACKOOZE, 30.0f, 15.0f);
   particle(ooze).mForce = Vector2(1.0f, 1.0f);
   findPairs();
-  EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS));
+  EXPECT_EQ(fluids.mPairCount, kShortArray);
   EXPECT_FLOAT_EQ(particle(later).mForce.y, -10.0f);
   EXPECT_FLOAT_EQ(particle(toxic).mForce.y, -10.0f);
   EXPECT_EQ(particle(ooze).mForce, Vector2());
@@ -241,7 +251,7 @@ TEST_F(FluidsPairCapTest, PairsStopAtTheCapButLaterParticlesStillFall) {
   contacts = long(behaviour->contacts.size());
   EXPECT_EQ(contacts, 107);
   EXPECT_EQ(behaviour->contacts.back().first, ParticleDescription(ZC::FT_WATER, 108));
-  const Fluids::NeighborPair& last = fluids.mPairs[Fluids::MAX_PAIRS - 1];
+  const Fluids::NeighborPair& last = fluids.mPairs[kShortArray - 1];
   EXPECT_EQ(last.first, ParticleDescription(ZC::FT_WATER, 108));
   EXPECT_EQ(last.second, ParticleDescription(ZC::FT_WATER, 110));
 }
@@ -275,7 +285,7 @@ TEST_F(FluidsPairCapTest, ParticlesAfterAFullArrayMoveOnAsTheyWere) {
     const ParticleDescription later = add(ZC::FT_WATER, 10.0f, 15.0f);
     const Vector2 before = particle(later).mPosition;
     fluids.update(kDt);
-    EXPECT_EQ(fluids.mPairCount, unsigned(Fluids::MAX_PAIRS)) << c.name;
+    EXPECT_EQ(fluids.mPairCount, kShortArray) << c.name;
     EXPECT_EQ(particle(later).mPosition, before) << c.name;
   }
 }
@@ -475,7 +485,7 @@ TEST_F(FluidsTest, NoStepCarriesAParticleAUnitPastAWallAtAnyPairCap) {
     const char* preset;
     unsigned maxPairs;
   };
-  for (const Case& c : {Case{"400", 300}, Case{"1200", Fluids::MAX_PAIRS}, Case{"2400", Fluids::MAX_PAIRS}}) {
+  for (const Case& c : {Case{"400", 300}, Case{"1200", 4800}, Case{"2400", 4800}}) {
     ZelvoTools::FluidBox box(64.0f, 96.0f, c.maxPairs);
     box.fill(*ZelvoTools::FluidBox::findPreset(c.preset));
     float farthest = 0.0f;
@@ -519,6 +529,178 @@ TEST_F(FluidsTest, FourHundredWaterParticlesSettleInABox) {
   EXPECT_LT(highest, 16.0f);
   EXPECT_GT(widest, 60.0f);
   EXPECT_LT(meanSpeed(), 0.4f * earlySpeed);
+}
+
+// The pair search takes four entries at a time and the force pass works from what it stored; both
+// checked against the step's formulas worked out one pair at a time: a searcher ringed by
+// neighbours that fall in every lane and in a short last group, of its own fluid and of others,
+// moving with it or against it, through the search by cells and the one in fluid and slot order.
+class FluidsLanesTest : public FluidsTest {
+protected:
+  struct Placed {
+    ParticleDescription d;
+    int key;
+  };
+
+  static int keyOf(const ParticleDescription& d) { return d.fluid * ZC::NUM_PARTICLES + d.index; }
+
+  // Whether the pair (first, second) is kept, first's fluid not larger: the step's own rules.
+  bool meets(const ParticleDescription& first, const ParticleDescription& second) {
+    if (first.fluid == ZC::FT_BLACKOOZE) return false;
+    if (first.fluid != ZC::FT_STEAM) return true;
+    if (second.fluid == ZC::FT_WATER) return false;
+    return second.fluid != ZC::FT_BLACKOOZE || particle(second).mTemperature < 0.0f;
+  }
+};
+
+struct Neighbour {
+  int fluid;
+  float dx, dy;
+  Vector2 velocity;
+  float temperature;
+};
+
+struct LaneCase {
+  const char* name;
+  int fluid;
+  Vector2 velocity;
+  std::vector<Neighbour> around;
+};
+
+TEST_F(FluidsLanesTest, PairsAndForcesOfTheLanesMatchThePairByPairFormulas) {
+  const float dt = 1.0f / 60.0f;
+  const LaneCase cases[] = {
+      {"water ringed by water",
+       ZC::FT_WATER,
+       Vector2(1, 0),
+       {{ZC::FT_WATER, 1.0f, 0.0f, Vector2(2, 0), 0},
+        {ZC::FT_WATER, -1.2f, 0.3f, Vector2(1, 1), 0},
+        {ZC::FT_WATER, 0.2f, 1.9f, Vector2(-1, 0), 0},
+        {ZC::FT_WATER, 0.0f, -2.4f, Vector2(0.5f, 0), 0},
+        {ZC::FT_WATER, 1.7f, 1.7f, Vector2(3, -1), 0},
+        {ZC::FT_WATER, -2.3f, -0.8f, Vector2(0, 0), 0},
+        {ZC::FT_WATER, 2.6f, 0.0f, Vector2(1, 0), 0},  // outside the radius
+        {ZC::FT_WATER, 0.01f, 0.0f, Vector2(1, 0), 0}}},
+      {"mixed fluids, one short group",
+       ZC::FT_TOXICWATER,
+       Vector2(-2, 1),
+       {{ZC::FT_WATER, 0.9f, 0.1f, Vector2(-1, 1), 0},
+        {ZC::FT_OIL, -0.7f, 0.6f, Vector2(2, 0), 0},
+        {ZC::FT_BURNINGOIL, 0.3f, -1.1f, Vector2(-3, 2), 0},
+        {ZC::FT_BLACKOOZE, 1.5f, -1.5f, Vector2(0, 0), 0},
+        {ZC::FT_TOXICWATER, -1.8f, -1.0f, Vector2(-2, 1), 0}}},
+      {"steam beside water, warm and cold ooze",
+       ZC::FT_STEAM,
+       Vector2(0, 1),
+       {{ZC::FT_WATER, 0.8f, 0.0f, Vector2(0, 1), 0},
+        {ZC::FT_BLACKOOZE, -0.8f, 0.4f, Vector2(0, 0), 0},
+        {ZC::FT_BLACKOOZE, 0.4f, -0.9f, Vector2(0, 0), -4},
+        {ZC::FT_STEAM, -0.5f, -1.5f, Vector2(0, 2), 0},
+        {ZC::FT_STEAM, 1.9f, 1.2f, Vector2(1, 1), 0}}},
+  };
+  for (const LaneCase& c : cases) {
+    for (bool inSlotOrder : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inSlotOrder ? ", in slot order" : ", by cells"));
+      Fluids& fluids = build();
+      std::vector<ParticleDescription> all;
+      // Near a cell corner, so that the neighbours spread over four cells and two columns.
+      all.push_back(add(c.fluid, 10.1f, 5.1f));
+      particle(all[0]).mVelocity = c.velocity;
+      for (const Neighbour& n : c.around) {
+        all.push_back(add(n.fluid, 10.1f + n.dx, 5.1f + n.dy, n.temperature));
+        particle(all.back()).mVelocity = n.velocity;
+      }
+      fluids.mSearchInKeyOrder = inSlotOrder;
+      findPairs();
+
+      // Every pair one at a time, the lower key first.
+      struct Expected {
+        float q;
+        Vector2 direction;
+      };
+      std::map<std::pair<int, int>, Expected> expected;
+      std::map<int, float> density, nearDensity, pulls;
+      std::map<int, Vector2> pressure, drag;
+      std::vector<std::pair<ParticleDescription, ParticleDescription>> pairs;
+      for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = 0; j < all.size(); ++j) {
+          const ParticleDescription& a = all[i];
+          const ParticleDescription& b = all[j];
+          if (keyOf(a) >= keyOf(b) || !meets(a, b)) continue;
+          const Vector2 d = particle(b).mPosition - particle(a).mPosition;
+          const float s = d.x * d.x + d.y * d.y;
+          if (!(s < fluids.mFluids[size_t(a.fluid)].description.interactionRadiusSqr)) continue;
+          const float r = Fluids::approximateSqrt(s);
+          const float q = 1.0f - r / fluids.mInteractionRadius;
+          expected[{keyOf(a), keyOf(b)}] = Expected{q, r > 1e-8f ? d * (1.0f / r) : d};
+          pairs.emplace_back(a, b);
+          for (int k : {keyOf(a), keyOf(b)}) {
+            density[k] += q * q;
+            nearDensity[k] += q * q * q;
+          }
+          if (particle(a).mVelocity.dot(particle(b).mVelocity) > 0.0f) {
+            pulls[keyOf(a)] += q;
+            pulls[keyOf(b)] += q;
+          }
+        }
+      }
+      ASSERT_FALSE(pairs.empty());
+      ASSERT_EQ(fluids.mPairCount, unsigned(pairs.size()));
+      for (size_t i = 0; i < fluids.mPairCount; ++i) {
+        const Fluids::NeighborPair pair = fluids.mPairs[i];
+        const auto found = expected.find({keyOf(pair.first), keyOf(pair.second)});
+        ASSERT_TRUE(found != expected.end()) << keyOf(pair.first) << "-" << keyOf(pair.second);
+        EXPECT_NEAR(pair.q, found->second.q, 1e-6f);
+        EXPECT_NEAR(pair.direction.x, found->second.direction.x, 1e-5f);
+        EXPECT_NEAR(pair.direction.y, found->second.direction.y, 1e-5f);
+      }
+      for (const ParticleDescription& d : all) {
+        EXPECT_NEAR(particle(d).mDensity, density[keyOf(d)], 1e-5f) << keyOf(d);
+        EXPECT_NEAR(particle(d).mNearDensity, nearDensity[keyOf(d)], 1e-5f) << keyOf(d);
+      }
+
+      // Pressure and viscosity of each pair, with the first's fluid's constants for pressure and
+      // each particle's own viscosity, its pulls scaled to 1 in all once they weigh more.
+      for (const auto& ab : pairs) {
+        const ParticleDescription& a = ab.first;
+        const ParticleDescription& b = ab.second;
+        const Expected& e = expected[{keyOf(a), keyOf(b)}];
+        const ZC::FluidDescription& fa = fluids.mFluids[size_t(a.fluid)].description;
+        const float p = fa.stiffness * (density[keyOf(a)] + density[keyOf(b)] - 2.0f * fa.restDensity);
+        const float n = fa.nearStiffness * (nearDensity[keyOf(a)] + nearDensity[keyOf(b)]);
+        const float push = (e.q * p + e.q * e.q * n) * 0.5f;
+        pressure[keyOf(a)] -= e.direction * push;
+        pressure[keyOf(b)] += e.direction * push;
+        const Vector2 va = particle(a).mVelocity, vb = particle(b).mVelocity;
+        if (!(va.dot(vb) > 0.0f)) continue;
+        const Vector2 average = (va + vb) * 0.5f;
+        for (const ParticleDescription& x : {a, b}) {
+          const float viscosity = ZC::FluidDescriptions[x.fluid].viscosity;
+          const float scale = std::max(0.25f * viscosity * pulls[keyOf(x)], 1.0f);
+          drag[keyOf(x)] +=
+              (average - particle(x).mVelocity) * ((0.5f / dt) * e.q * viscosity * particle(x).mMass / scale);
+        }
+      }
+      for (const ParticleDescription& d : all) particle(d).mForce = Vector2();
+      fluids._calculate_pressure();
+      for (const ParticleDescription& d : all) {
+        const Vector2 want = pressure[keyOf(d)];
+        EXPECT_NEAR(particle(d).mForce.x, want.x, 1e-3f * (1.0f + std::fabs(want.x)))
+            << "pressure " << keyOf(d);
+        EXPECT_NEAR(particle(d).mForce.y, want.y, 1e-3f * (1.0f + std::fabs(want.y)))
+            << "pressure " << keyOf(d);
+        particle(d).mForce = Vector2();
+      }
+      fluids._calculate_forces(dt);
+      for (const ParticleDescription& d : all) {
+        const Vector2 want = drag[keyOf(d)];
+        EXPECT_NEAR(particle(d).mForce.x, want.x, 1e-3f * (1.0f + std::fabs(want.x)))
+            << "viscosity " << keyOf(d);
+        EXPECT_NEAR(particle(d).mForce.y, want.y, 1e-3f * (1.0f + std::fabs(want.y)))
+            << "viscosity " << keyOf(d);
+      }
+    }
+  }
 }
 
 }  // namespace

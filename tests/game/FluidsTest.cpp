@@ -77,7 +77,7 @@ TEST_F(FluidsTest, ConstructionCopiesTheSixFluidsAndTheDefaults) {
   EXPECT_FLOAT_EQ(fluids.mMinDistanceSqr, 1.5625f);
   EXPECT_EQ(fluids.mSizeDensityLow, 0.0f);
   EXPECT_EQ(fluids.mSizeDensityHigh, 1.0f);
-  EXPECT_EQ(fluids.mPairs.size(), size_t(Fluids::MAX_PAIRS));
+  EXPECT_EQ(fluids.mPairs.size(), size_t(Fluids::PAIRS_FOR_FULL_LEVEL));
   EXPECT_EQ(fluids.mPairCount, 0u);
   EXPECT_GE(fluids.mAllContacts.capacity(), size_t(ZC::DEFAULT_COLLISION_RECORD_AMOUNT));
   for (Fluids::CollisionBehavior* b : fluids.mBehaviorTable) EXPECT_EQ(b, nullptr);

@@ -223,6 +223,39 @@ TEST_F(WorldTouchesTest, TouchSpoutTakesParticlesOnlyWhileAFingerHoldsIt) {
   EXPECT_EQ(9, dirtAround(42, 32)) << "a finger held by the spout digs nothing";
 }
 
+// The spout's own polygons and the default slop decide: a finger 4.5 units past its outline still
+// holds it, one a little further digs.
+TEST_F(WorldTouchesTest, TouchSpoutTakesAFingerWithinTheSlopOfItsOutline) {
+  const Vector2 p = centre(32, 32);
+  auto* spout = new Zelvo::Spout(p, 0, Vector2(1, 1), world().mFluids);
+  spout->mWorld = &world();
+  world().mObjects.push_back(spout);
+  Orvane::PropertyList level;
+  level.setValueForKey("FluidType", Orvane::Property(std::string("water")));
+  spout->init("/Zelvo/Objects/touch_spout.hs", level, Orvane::SharedPtr<Orvane::Callback>());
+  spout->update(rate());
+  ASSERT_TRUE(spout->mInteractive);
+  ASSERT_FLOAT_EQ(ZC::INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS, spout->getTouchRadiusSlop());
+  // Straight out from the side of the spout's outline.
+  Vector2 edge, normal;
+  spout->getClosestPoint(p + Vector2(20.0f, 0.0f), edge, normal);
+  const Vector2 out = (p + Vector2(20.0f, 0.0f) - edge) / (p + Vector2(20.0f, 0.0f) - edge).length();
+  const struct {
+    float gap;
+    bool taken;
+  } cases[] = {{0.5f, true}, {4.4f, true}, {4.6f, false}, {6.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    const Vector2 finger = edge + out * c.gap;
+    Vector2 point;
+    ASSERT_NEAR(c.gap, spout->getClosestPoint(finger, point, normal), 1e-3f);
+    int result = -1;
+    Zelvo::InteractiveObject* owner = ownerAt(finger, result);
+    EXPECT_EQ(c.taken ? 1 : 0, result);
+    EXPECT_EQ(c.taken ? spout : nullptr, owner);
+  }
+}
+
 TEST_F(WorldTouchesTest, FingersWaitInTheQueueUntilTheFrame) {
   const Vector2 p = centre(32, 32);
   world().handleTouchDown(1, p);

@@ -90,6 +90,7 @@ DamFigures DamFigures::measure(const std::string& preset, unsigned maxPairs, flo
   for (int step = 1; step <= kSteps; ++step) {
     box.step(kDt);
     figures.farthest = std::max(figures.farthest, double(box.lastExcursion()));
+    figures.fullSteps += box.lastStepAtCap() ? 1 : 0;
     const StepState s = takeState(box, heights, densities);
     figures.finite = figures.finite && s.finite;
     figures.inside = figures.inside && s.inside;
@@ -118,6 +119,7 @@ DamFigures DamFigures::reference(const std::string& preset, unsigned maxPairs) {
     mean.density99 += run.density99 / runs;
     mean.farthest = std::max(mean.farthest, run.farthest);
     mean.particles = run.particles;
+    mean.fullSteps = std::max(mean.fullSteps, run.fullSteps);
     mean.finite = mean.finite && run.finite;
     mean.inside = mean.inside && run.inside;
   }
@@ -128,8 +130,8 @@ std::string DamFigures::text() const {
   char line[256];
   std::snprintf(line, sizeof(line),
                 "pairs=%.1f fill=%.3f rms=%.4f density=%.4f density99=%.4f farthest=%.3f particles=%d "
-                "finite=%d inside=%d",
-                pairs, fill, rmsSpeed, density, density99, farthest, particles, finite ? 1 : 0,
+                "full=%d finite=%d inside=%d",
+                pairs, fill, rmsSpeed, density, density99, farthest, particles, fullSteps, finite ? 1 : 0,
                 inside ? 1 : 0);
   return line;
 }
@@ -139,10 +141,10 @@ bool DamFigures::read(const std::string& line) {
     const char* name;
     double* value;
   };
-  double count = -1, isFinite = -1, isInside = -1;
+  double count = -1, full = -1, isFinite = -1, isInside = -1;
   const Field fields[] = {{"pairs", &pairs},       {"fill", &fill},         {"rms", &rmsSpeed},
                           {"density", &density},   {"density99", &density99}, {"farthest", &farthest},
-                          {"particles", &count},   {"finite", &isFinite},   {"inside", &isInside}};
+                          {"particles", &count},   {"full", &full},         {"finite", &isFinite},   {"inside", &isInside}};
   std::istringstream words(line);
   std::string word;
   int found = 0;
@@ -159,6 +161,7 @@ bool DamFigures::read(const std::string& line) {
     }
   }
   particles = int(count);
+  fullSteps = int(full);
   finite = isFinite == 1;
   inside = isInside == 1;
   return found == int(sizeof(fields) / sizeof(fields[0]));
@@ -174,6 +177,7 @@ std::vector<std::string> DamFigures::departuresFrom(const DamFigures& reference)
   if (!finite) out.push_back("a particle's position, speed or density is not finite");
   if (!inside) out.push_back("a particle ended a step outside the box");
   if (!(farthest <= 1.0)) departs("farthest past a wall", farthest, reference.farthest, "1 unit");
+  if (fullSteps > 0 && reference.fullSteps == 0) departs("steps with the pair array full", fullSteps, 0, "none");
   if (particles != reference.particles) departs("particles", particles, reference.particles, "none");
   if (!within(pairs, reference.pairs, 0.03)) departs("pairs per step", pairs, reference.pairs, "3 %");
   if (!(std::fabs(fill - reference.fill) <= 1.0)) departs("fill level", fill, reference.fill, "1 unit");

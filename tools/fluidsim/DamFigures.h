@@ -26,6 +26,8 @@ struct DamFigures {
   // The farthest a step carried a particle past a wall, over the whole run.
   double farthest = 0;
   int particles = 0;
+  // Steps whose pair array was full, over the whole run.
+  int fullSteps = 0;
   // Every live particle finite and inside the box after every step.
   bool finite = true;
   bool inside = true;
@@ -36,14 +38,16 @@ struct DamFigures {
   // figure rather than one trajectory's, which a wave can carry a unit from another's.
   static DamFigures reference(const std::string& preset, unsigned maxPairs);
 
-  // "pairs=... fill=... rms=... density=... density99=... farthest=... particles=N finite=1 inside=1"
+  // "pairs=... fill=... rms=... density=... density99=... farthest=... particles=N full=N finite=1
+  // inside=1"
   std::string text() const;
   // Reads text()'s form; false when a field is missing or is not a number.
   bool read(const std::string& line);
 
   // How far this run is from the reference: one line per figure outside its tolerance (pairs
   // 3 %, fill 1 unit, rms speed 15 %, densities 5 %), and the run's own faults (a particle not
-  // finite, outside the box, or more than a unit past a wall). Empty when it matches.
+  // finite, outside the box, or more than a unit past a wall, or the pair array full in a step
+  // where the reference's never was). Empty when it matches.
   std::vector<std::string> departuresFrom(const DamFigures& reference) const;
 };
 

@@ -33,7 +33,7 @@ public:
 
   // A box from (0, 0) to (width, height) with a counting behaviour on (water, toxic water), whose
   // pair array holds maxPairs (the game's cap unless raised).
-  FluidBox(float width, float height, unsigned maxPairs = unsigned(Zelvo::Fluids::MAX_PAIRS));
+  FluidBox(float width, float height, unsigned maxPairs = unsigned(Zelvo::Fluids::PAIRS_FOR_FULL_LEVEL));
 
   // Packs count particles of fluid into the dam, after those already there: rows of columns at
   // the least distance the fluids keep, from the bottom-left corner.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Counts instructions with callgrind and prints them per particle per step.
 #
-#   tools/fluidsim/callgrind.sh [PRESET [STEPS [FLUIDSIM [MAX_PAIRS]]]]   (default: 2400 600, bench build, 4800)
+#   tools/fluidsim/callgrind.sh [PRESET [STEPS [FLUIDSIM [MAX_PAIRS]]]]   (default: 2400 600, bench build, the game's 24000)
 #     the fluid step on a dam break: only Fluids::update and Fluids::applyParticleConstraints are
-#     collected; with MAX_PAIRS above 4800 it also prints instructions per pair.
+#     collected, per particle per step and per pair; a short MAX_PAIRS shows the step at the array's end.
 #   tools/fluidsim/callgrind.sh --level LEVEL [STEPS [LEVEL_SIM]]             (default: 600 steps)
 #     the world step on a shipped level (LEVEL as "zelvo/1-1"), untouched, or with its hint file
 #     when CALLGRIND_HINTS=1: only World::update is collected, per particle of the mean live count
@@ -26,7 +26,7 @@ else
   preset=${1:-2400}
   steps=${2:-600}
   program=${3:-build/bench/tools/fluidsim/fluidsim}
-  pairs=${4:-4800}
+  pairs=${4:-24000}
   toggles=('--toggle-collect=Zelvo::Fluids::update(float)' '--toggle-collect=Zelvo::Fluids::applyParticleConstraints()')
   args=(--preset "$preset" --steps "$steps" --repeat 1 --max-pairs "$pairs")
 fi

@@ -34,7 +34,9 @@ struct Options {
   std::string preset = "all";
   int steps = 600;
   int repeat = 5;
-  int maxPairs = Zelvo::Fluids::MAX_PAIRS;
+  int maxPairs = Zelvo::Fluids::PAIRS_FOR_FULL_LEVEL;
+  // The record line --check-figures compares with: that of maxPairs unless given.
+  int recordPairs = 0;
   bool stateHash = false;
   bool figures = false;
   std::string checkFigures;
@@ -44,6 +46,7 @@ struct Options {
 struct RunFigures {
   double seconds = 0;
   double pairsPerStep = 0;
+  unsigned peakPairs = 0;
   double capShare = 0;
   double allocationsPerStep = 0;
   long contacts = 0;
@@ -56,16 +59,17 @@ struct RunFigures {
 void printUsage(FILE* to) {
   std::fprintf(to,
                "usage: fluidsim [--preset 400|1200|2400|all] [--steps N] [--repeat R] [--max-pairs N]\n"
-               "                [--state-hash] [--figures | --check-figures FILE] [--content DIR]\n"
+               "                [--state-hash] [--figures | --check-figures FILE [--record-pairs N]] [--content DIR]\n"
                "\n"
                "Runs a dam break of the named preset (default all) in a 64 x 96 box for N steps\n"
                "(default 600) of Fluids::update(1/60) + applyParticleConstraints, R times (default 5),\n"
-               "headless, and prints per preset: particles, steps/s (median of R), pairs/step, share of\n"
-               "steps at the 4800-pair cap, allocations per step after warm-up, contacts counted on\n"
+               "headless, and prints per preset: particles, steps/s (median of R), pairs/step, the most\n"
+               "pairs of a step, the share of\n"
+               "steps whose pair array was full, allocations per step after warm-up, contacts counted on\n"
                "(water, toxic water), how far a step carried a particle past a wall, and whether every\n"
                "particle stayed finite.\n"
-               "--max-pairs sets the length of the pair array (default 4800, the game's cap); above it\n"
-               "the step runs as it would without a cap.\n"
+               "--max-pairs sets the length of the pair array (default %d, the game's, which no preset\n"
+               "fills); a shorter one shows the step at the array's end.\n"
                "--state-hash runs each preset once and adds the hash of every particle's state after\n"
                "the last step (tests/data/state_hashes.txt records it): \"state hash=H\".\n"
                "--figures runs each preset for 660 steps, five times from dams a few thousandths of a\n"
@@ -74,8 +78,11 @@ void printUsage(FILE* to) {
                "--check-figures runs each preset once from the dam as laid and compares it with the\n"
                "record in FILE: pairs per step within 3 %%, fill level within 1 unit, rms speed within\n"
                "15 %%, densities within 5 %%, every particle finite, inside the box and never more than a\n"
-               "unit past a wall; exit status 1 when a preset departs from its record or has none.\n"
-               "--content names the content folder holding Zelvo/Textures (default: the build's).\n");
+               "unit past a wall, and the pair array never full where the record's never was; exit status\n"
+               "1 when a preset departs from its record or has none. --record-pairs N compares with the\n"
+               "record of an array of N pairs instead (the game's array against every pair kept).\n"
+               "--content names the content folder holding Zelvo/Textures (default: the build's).\n",
+               Zelvo::Fluids::PAIRS_FOR_FULL_LEVEL);
 }
 
 bool parseCount(const char* text, int& out) {
@@ -103,6 +110,8 @@ int parseOptions(int argc, char** argv, Options& options) {
       options.stateHash = true;
     } else if (arg == "--figures") {
       options.figures = true;
+    } else if (arg == "--record-pairs" && hasValue && parseCount(argv[i + 1], options.recordPairs)) {
+      ++i;
     } else if (arg == "--check-figures" && hasValue) {
       options.checkFigures = argv[++i];
     } else if (arg == "--content" && hasValue) {
@@ -131,6 +140,7 @@ RunFigures runOnce(const ZelvoTools::FluidBox::Preset& preset, int steps, int ma
     if (s == kWarmUpSteps) allocationsBefore = ZelvoTools::allocationCount();
     box.step(kDt);
     pairs += long(box.lastPairCount());
+    figures.peakPairs = std::max(figures.peakPairs, box.lastPairCount());
     atCap += box.lastStepAtCap() ? 1 : 0;
     figures.excursion = std::max(figures.excursion, box.lastExcursion());
   }
@@ -166,9 +176,10 @@ int runFigures(const ZelvoTools::FluidBox::Preset& preset, const Options& option
   std::printf("figures dambreak %s %d %s\n", preset.name, options.maxPairs, figures.text().c_str());
   if (!checking) return 0;
   ZelvoTools::DamFigures reference;
-  const std::string recorded = recordedFigures(options.checkFigures, preset.name, options.maxPairs);
+  const int recordPairs = options.recordPairs > 0 ? options.recordPairs : options.maxPairs;
+  const std::string recorded = recordedFigures(options.checkFigures, preset.name, recordPairs);
   if (!reference.read(recorded)) {
-    std::printf("no record of preset %s at %d pairs in %s\n", preset.name, options.maxPairs,
+    std::printf("no record of preset %s at %d pairs in %s\n", preset.name, recordPairs,
                 options.checkFigures.c_str());
     return 1;
   }
@@ -187,9 +198,9 @@ void runPreset(const ZelvoTools::FluidBox::Preset& preset, const Options& option
   }
   std::sort(rates.begin(), rates.end());
   std::printf(
-      "preset %s: particles %d, steps/s %.1f, pairs/step %.1f, at cap %.1f%%, allocs/step %.3f, "
+      "preset %s: particles %d, steps/s %.1f, pairs/step %.1f, most pairs %u, at cap %.1f%%, allocs/step %.3f, "
       "contacts %ld, farthest out %.2f, %s\n",
-      preset.name, last.particles, rates[rates.size() / 2], last.pairsPerStep, 100.0 * last.capShare,
+      preset.name, last.particles, rates[rates.size() / 2], last.pairsPerStep, last.peakPairs, 100.0 * last.capShare,
       last.allocationsPerStep, last.contacts, double(last.excursion),
       last.finite ? "all finite" : "NOT FINITE");
   if (options.stateHash)

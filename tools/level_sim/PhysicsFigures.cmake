@@ -8,6 +8,13 @@
 #                                               verdict: the step its hints win it at
 #   level LEVEL - result=R seeds=S FLUID=A..B...  level_sim untouched for 1800 steps: the verdict,
 #                                               the seeds saved and the live particles per fluid
+#   flow NAME STEPS FIELDn=A..B...              level_sim on the fixture level NAME (tests/data/
+#                                               levels) for STEPS steps with --flow: for each
+#                                               moment n, the liquids' mean x and y and rms speed
+# The flow entries are dam breaks against the game's own walls: water sliding down a slope,
+# pouring over a weir, drops falling onto rock. Their figures move with gravity, pressure and how
+# a wall keeps a particle's sliding speed and gives back its speed into it, which the dam breaks
+# in fluidsim's box (whose walls are its own) and the levels' verdicts barely see.
 # Chaos makes one run of a level a poor witness: a step that only rounds differently (a sum
 # reassociated, a loop run backwards) moves a hint's win by tens of steps and may lose a level its
 # strokes won by a hair. So a level is run for each rand() seed of ZELVO_PHYSICS_SEEDS (spouts and
@@ -26,6 +33,10 @@ set(ZELVO_PHYSICS_PRESETS 400 1200 2400)
 set(ZELVO_PHYSICS_FLUIDS steam water ooze toxic oil burning)
 set(ZELVO_PHYSICS_SEEDS 1 2 3 4 5)
 set(ZELVO_PHYSICS_JITTERS 0 1 2 3 4)
+# NAME:STEPS; every moment of a run of STEPS is recorded. The early moments are bulk motion, which
+# a step that only rounds differently keeps; later ones follow single waves.
+set(ZELVO_PHYSICS_FLOWS slide:150 weir:150 drops:90)
+set(ZELVO_PHYSICS_FLOW_FIELDS x y rms)
 
 function(zelvo_physics_level_command out source_dir content_dir level_sim level hints seed jitter)
   set(command ${level_sim} ${content_dir}/Zelvo/Levels/${level}.png --seed ${seed} --jitter ${jitter})
@@ -129,4 +140,42 @@ function(zelvo_physics_median out values)
   math(EXPR middle "${count} / 2")
   list(GET sorted ${middle} median)
   set(${out} ${median} PARENT_SCOPE)
+endfunction()
+
+# Runs level_sim --flow on the fixture image for steps steps once per jitter, all at once; sets out
+# to one line of figures per run ("x15=X y15=Y rms15=R x30=..."), and stops when a run fails or
+# prints no figures.
+function(zelvo_physics_run_flow out work_dir level_sim image steps jitters)
+  file(MAKE_DIRECTORY ${work_dir})
+  set(pipeline)
+  set(index 0)
+  foreach(jitter ${jitters})
+    list(APPEND pipeline COMMAND sh -c "exec \"$@\" >\"$0.out\" 2>\"$0.err\" </dev/null" ${work_dir}/${index}
+         ${level_sim} ${image} --steps ${steps} --flow --jitter ${jitter})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  execute_process(${pipeline} RESULTS_VARIABLE results)
+  set(all)
+  set(index 0)
+  foreach(result ${results})
+    file(READ ${work_dir}/${index}.out output)
+    string(REGEX MATCHALL "flow step=[0-9]+ x=-?[0-9]+ y=-?[0-9]+ front=-?[0-9]+ top=-?[0-9]+ rms=[0-9]+" lines
+           "${output}")
+    set(figures "")
+    foreach(line ${lines})
+      string(REGEX MATCH "step=([0-9]+) x=(-?[0-9]+) y=(-?[0-9]+) front=-?[0-9]+ top=-?[0-9]+ rms=([0-9]+)" found
+             "${line}")
+      string(APPEND figures " x${CMAKE_MATCH_1}=${CMAKE_MATCH_2} y${CMAKE_MATCH_1}=${CMAKE_MATCH_3}"
+             " rms${CMAKE_MATCH_1}=${CMAKE_MATCH_4}")
+    endforeach()
+    string(STRIP "${figures}" figures)
+    if(NOT result EQUAL 0 OR figures STREQUAL "")
+      file(READ ${work_dir}/${index}.err errors)
+      message(FATAL_ERROR "level_sim ${image} --steps ${steps} --flow exited with ${result} and no figures:\n"
+              "${output}\n${errors}")
+    endif()
+    list(APPEND all "${figures}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} "${all}" PARENT_SCOPE)
 endfunction()

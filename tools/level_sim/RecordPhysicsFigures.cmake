@@ -1,7 +1,7 @@
 # Writes the physical-equivalence record, tests/data/physics_figures.txt, from the programs of a
 # build whose fluid step is the reference:
 #   cmake -DBUILD_DIR=build/opt -P tools/level_sim/RecordPhysicsFigures.cmake
-# Build fluidsim and level_sim first. A new step is compared against the record; it is written
+# Build fluidsim, level_sim and the fixture levels (zelvo_test_levels) first. A new step is compared against the record; it is written
 # again only when the physics is meant to change, or when levels are added (then with the step
 # the other entries were recorded from).
 cmake_policy(VERSION 3.20)
@@ -19,6 +19,34 @@ foreach(preset ${ZELVO_PHYSICS_PRESETS})
   if(NOT result EQUAL 0 OR line STREQUAL "")
     message(FATAL_ERROR "fluidsim --preset ${preset} exited with ${result} and no figures")
   endif()
+  message(STATUS "${line}")
+  string(APPEND text "${line}\n")
+endforeach()
+# The flow entries: each figure's range over the jitters.
+foreach(flow ${ZELVO_PHYSICS_FLOWS})
+  string(REPLACE ":" ";" flow ${flow})
+  list(GET flow 0 name)
+  list(GET flow 1 steps)
+  zelvo_physics_run_flow(runs ${build_dir}/physics-record/flow-${name} ${level_sim} ${build_dir}/test-levels/${name}.png
+                         ${steps} "${ZELVO_PHYSICS_JITTERS}")
+  list(GET runs 0 first)
+  string(REGEX MATCHALL "[a-z]+[0-9]+=" keys "${first}")
+  set(line "flow ${name} ${steps}")
+  foreach(key ${keys})
+    string(REPLACE "=" "" key ${key})
+    set(low "")
+    set(high "")
+    foreach(run ${runs})
+      zelvo_physics_field(value "${run}" ${key})
+      if(low STREQUAL "" OR value LESS low)
+        set(low ${value})
+      endif()
+      if(high STREQUAL "" OR value GREATER high)
+        set(high ${value})
+      endif()
+    endforeach()
+    string(APPEND line " ${key}=${low}..${high}")
+  endforeach()
   message(STATUS "${line}")
   string(APPEND text "${line}\n")
 endforeach()

@@ -34,6 +34,7 @@
 #include "EffectCount.h"
 #include "ObjectMotion.h"
 #include "FingerScript.h"
+#include "FlowFigures.h"
 #include "FireReport.h"
 #include "GameSettings.h"
 #include "GameState.h"
@@ -65,7 +66,7 @@ const char* const kUsage =
     "usage: level_sim IMAGE --steps N [--fps 60|30] [--seed S] [--grid-width W] [--png OUT] [--tap ...] [--stroke ...]\n"
     "                 [--bomb ...] [--burst ...] [--heat|--cool X,Y,STEP]... [--events] [--fire] [--rays] "
     "[--bodies]\n"
-    "                 [--jitter K] [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict]\n"
+    "                 [--jitter K] [--requirements TEXT] [--hints FILE] [--state-hash] [--until-verdict] [--flow]\n"
     "       level_sim --load-only LEVEL_IMAGE [--content DIR]\n"
     "Loads a level image into a world, headless, and runs it as the in-game screen does: each\n"
     "frame preUpdate, then fixed steps of 1/60 s while the accumulator (grown by 1.5 x the frame\n"
@@ -138,6 +139,10 @@ const char* const kUsage =
     "              the verdict line says whether they win the level. A file that is not a hint\n"
     "              file (root \"Strokes\") gives one error line and exit status 2.\n"
     "  --until-verdict  ends the run at the step the game state reaches its verdict\n"
+    "  --flow      before the verdict, where the liquids are at steps 15, 30, 45, 60, 75, 90, 120,\n"
+    "              150, 180, 240 and 360 (those the run reaches), in hundredths of a world unit: \"flow step=N x=X\n"
+    "              y=Y front=F top=T rms=R\" (mean x and y, 99th percentiles of x and y, rms speed\n"
+    "              per second; steam left out)\n"
     "  --state-hash  prints, last, the hash of the run's final state: every particle's motion and\n"
     "              state bit for bit, the material cells and the objects' places: \"state hash=H\"\n"
     "              (tests/data/state_hashes.txt records it; tools/level_sim/record_state_hashes.sh\n"
@@ -214,6 +219,7 @@ struct Options {
   bool bodies = false;
   bool stateHash = false;
   bool untilVerdict = false;
+  bool flow = false;
   ZelvoTools::HintPlayer hints;
 };
 
@@ -271,6 +277,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.stateHash = true;
     } else if (std::strcmp(argv[i], "--until-verdict") == 0) {
       o.untilVerdict = true;
+    } else if (std::strcmp(argv[i], "--flow") == 0) {
+      o.flow = true;
     } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
       if (!o.hints.load(argv[++i], o.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
@@ -550,6 +558,7 @@ void run(Zelvo::World& world, const Options& o) {
   ZelvoTools::EffectCount effects;
   ZelvoTools::ObjectMotion motion;
   if (o.events) motion.watch(world);
+  ZelvoTools::FlowFigures flow;
   Orvane::SpriteBatch batch;
   Jitter jitter(o.jitter);
   const auto going = [&]() { return steps < o.steps && !(o.untilVerdict && verdict.step >= 0); };
@@ -568,6 +577,7 @@ void run(Zelvo::World& world, const Options& o) {
       pipes.afterStep(world, steps + 1);
       if (o.events) effects.afterStep(world, steps + 1);
       if (o.events) motion.afterStep(world, steps + 1);
+      if (o.flow) flow.afterStep(world, steps + 1);
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
       if (o.fire) ZelvoTools::printFireObjects(world);
@@ -584,6 +594,7 @@ void run(Zelvo::World& world, const Options& o) {
   if (o.rays && steps % 60 != 0) rays.print(world);
   if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
   if (o.events) effects.print();
+  if (o.flow) flow.print();
   pipes.printCarried();
   reportSpouts(world);
   reportDoors(world);
