@@ -533,7 +533,8 @@ private:
   void mainContentSucceeded(const AssetCatalogClient::Asset& asset);
   void mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed);
   void installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek);
-  void runPackScript(const std::string& script);
+  // False when the script was refused or unreadable; nothing of it is kept then.
+  bool runPackScript(const std::string& script);
   void queryTwitterAvailable(const Orvane::Message& message);
   void postTweet(const Orvane::Message& message);
   void queryFacebookAvailable(const Orvane::Message& message);
