@@ -112,6 +112,8 @@ public:
     Zelvo::CloudSync* cloudSync = nullptr;
     AdClient* adClient = nullptr;
     HttpTransfers* transfers = nullptr;
+    // A picture link's address may be a loopback or private one: only tests over a local server.
+    bool picturesFromAnyHost = false;
     PhotoAlbum* album = nullptr;
     AlertPresenter* alerts = nullptr;
     // The level-of-the-week and demo content managers, when they exist.
