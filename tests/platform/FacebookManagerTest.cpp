@@ -226,6 +226,33 @@ TEST_F(FacebookManagerTest, AMalformedTokenRecordLeavesTheClientLoggedOut) {
   }
 }
 
+// The record is read no further than its cap: an endless or oversized one is refused before it
+// is read whole or parsed, and one just under the cap still reads.
+TEST_F(FacebookManagerTest, ATokenRecordIsReadNoFurtherThanItsCap) {
+  const std::string under = R"({"FB_accessToken":")" + std::string(60 * 1024, 't') + R"(","FB_expiryDate":2000000000})";
+  const std::string over = R"({"FB_accessToken":")" + std::string(64 * 1024, 't') + R"(","FB_expiryDate":2000000000})";
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    bool loggedIn;
+  };
+  const Case cases[] = {
+      // The client keeps a token it was given: the one that reads comes last.
+      {"past the cap", [&] { writeToken(over); }, false},
+      {"endless", [&] { std::filesystem::create_symlink("/dev/zero", tokenPath()); }, false},
+      {"just under the cap", [&] { writeToken(under); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tokenPath());
+    c.place();
+    mLog.clear();
+    FacebookManager& manager = make();
+    EXPECT_EQ(manager.IsLoggedIn(), c.loggedIn);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "sn setAccessToken"), c.loggedIn ? 1 : 0);
+  }
+}
+
 TEST_F(FacebookManagerTest, LoginFailureAndLogoutReachTheDelegateAndLogoutDeletesTheRecord) {
   FacebookManager& manager = make();
   manager.loginWithPermissions({"publish_stream", "user_photos"});
