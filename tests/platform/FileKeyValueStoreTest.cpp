@@ -140,7 +140,9 @@ TEST_F(FileStoreTest, AFileBeyondTheCapsIsTakenAsEmpty) {
     std::string value;
     EXPECT_EQ(store.stringForKey("LevelInfo1", value) || store.stringForKey("LevelInfo", value), c.read);
     FileKeyValueStore::Values decoded;
-    if (!c.bytes.empty()) EXPECT_EQ(FileKeyValueStore::decode(c.bytes, decoded), c.read);
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(FileKeyValueStore::decode(c.bytes, decoded), c.read);
+    }
   }
   fs::remove(mPath);
   FileKeyValueStore store(mPath);

@@ -202,7 +202,7 @@ bool KVRReferralStoreViewController::configurationScript(const std::string& answ
                            "configuration refused: %s\n", refusal);
     return false;
   }
-  script = "getGCSData(" + document.dump(-1, ' ', true, nlohmann::json::error_handler_t::strict) + ")";
+  script = "getGCSData(" + document.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
   return true;
 }
 
