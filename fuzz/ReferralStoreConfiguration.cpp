@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string argument = script.substr(call.size(), script.size() - call.size() - 1);
   for (unsigned char c : argument)
     if (c < 0x20 || c > 0x7e) std::abort();
-  const nlohmann::json document = nlohmann::json::parse(argument, nullptr, false);
+  const nlohmann::ordered_json document = nlohmann::ordered_json::parse(argument, nullptr, false);
   // The argument is the parser's writing: written again, it stays as it is.
-  if (!document.is_object() || document.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) != argument)
+  if (!document.is_object() || document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) != argument)
     std::abort();
   return 0;
 }

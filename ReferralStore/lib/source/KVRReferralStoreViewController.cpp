@@ -186,14 +186,15 @@ void KVRReferralStoreViewController::webViewDidFinishLoad(ZelvoPlatform::WebView
 bool KVRReferralStoreViewController::configurationScript(const std::string& answer, std::string& script) {
   script.clear();
   const char* refusal = nullptr;
-  nlohmann::json document;
+  // In the answer's own order of members.
+  nlohmann::ordered_json document;
   if (answer.size() > kMaxConfigBytes)
     refusal = "larger than any configuration";
   else if (!KVRReferralStoreUtility::isUTF8(answer))
     refusal = "not UTF-8 text";
   else if (nestingDepth(answer, kMaxConfigDepth) > kMaxConfigDepth)
     refusal = "nested too deeply";
-  else if ((document = nlohmann::json::parse(answer, nullptr, false)).is_discarded())
+  else if ((document = nlohmann::ordered_json::parse(answer, nullptr, false)).is_discarded())
     refusal = "not JSON";
   else if (!document.is_object())
     refusal = "not a JSON object";
@@ -202,7 +203,7 @@ bool KVRReferralStoreViewController::configurationScript(const std::string& answ
                            "configuration refused: %s\n", refusal);
     return false;
   }
-  script = "getGCSData(" + document.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
+  script = "getGCSData(" + document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + ")";
   return true;
 }
 
