@@ -32,7 +32,8 @@ public:
   void loadFile(const std::string& path, const std::string& intoPath) override;
   void uploadFile(const std::string& name, const std::string& toFolder, const std::string& fromPath) override;
 
-  // The folder's place of a service path; false when it would leave the folder.
+  // The folder's place of a service path, below its canonical place; false when it would leave
+  // the folder or pass through a link.
   bool resolve(const std::string& servicePath, std::filesystem::path& local) const;
 
 private:

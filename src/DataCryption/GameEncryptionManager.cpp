@@ -8,6 +8,7 @@
 
 #include "DataCryption/BaseAlgorithm.h"
 #include "DataCryption/EncryptionManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
 std::string GameEncryptionManager::encryptWithInt(int value) {
@@ -29,20 +30,25 @@ int GameEncryptionManager::decrypToInt(std::string text) {
   if (reserve == 0) return 0;
   std::vector<unsigned char> decoded(reserve);
   const unsigned long n = CEncryptionManager::Base64Decode(chars, decoded.data());
-  if (n == 0 || n % 4 != 0) return 0;
+  if (n == 0) return 0;
+  // The game writes whole cipher blocks only. Anything else is no balance of the game's: a text of
+  // less than a block would otherwise be read as plain digits, with no key.
+  if (n % 8 != 0) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                           "the coin balance is no whole number of cipher blocks (%lu bytes); no balance\n", n);
+    return 0;
+  }
 
-  // Whole blocks are decrypted; a trailing half block stays as decoded. The 16 spare zero bytes
-  // keep the plain text terminated whatever the decrypted bytes are.
+  // The 16 spare zero bytes keep the plain text terminated whatever the decrypted bytes are.
   const unsigned long blocks = n / 8;
-  std::vector<unsigned char> plain(8 * blocks + 16, 0);
+  std::vector<unsigned char> plain(n + 16, 0);
   std::memcpy(plain.data(), decoded.data(), n);
   const unsigned long wordCount = 2 * blocks;
-  if (wordCount > 1 && wordCount <= INT_MAX) {
-    std::vector<unsigned int> words(wordCount);
-    CEncryptionManager::bytesToWords(plain.data(), words.data(), wordCount);
-    btea(words.data(), -static_cast<int>(wordCount), CEncryptionManager::DefaultEncryptKey);
-    CEncryptionManager::wordsToBytes(words.data(), plain.data(), wordCount);
-  }
+  if (wordCount > INT_MAX) return 0;
+  std::vector<unsigned int> words(wordCount);
+  CEncryptionManager::bytesToWords(plain.data(), words.data(), wordCount);
+  btea(words.data(), -static_cast<int>(wordCount), CEncryptionManager::DefaultEncryptKey);
+  CEncryptionManager::wordsToBytes(words.data(), plain.data(), wordCount);
 
   // "%i" semantics (sign, 0x and leading-0 prefixes), but out-of-range numbers saturate instead
   // of being undefined.

@@ -1,15 +1,19 @@
 // The social-network manager over the recording client: the query texts and requests it sends,
 // what it hands its delegate, and the token record in a temporary Library folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "TemporaryFolder.h"
 #include "services/CallLog.h"
@@ -223,6 +227,56 @@ TEST_F(FacebookManagerTest, AMalformedTokenRecordLeavesTheClientLoggedOut) {
     FacebookManager& manager = make();
     EXPECT_FALSE(manager.IsLoggedIn()) << record;
     EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "sn setAccessToken"), 0) << record;
+  }
+}
+
+// The record is read no further than its cap: an endless or oversized one is refused before it
+// is read whole or parsed, and one just under the cap still reads. The pipe's writer sends one byte
+// past the cap and never ends: a reader that waited for the end would wait for good.
+TEST_F(FacebookManagerTest, ATokenRecordIsReadNoFurtherThanItsCap) {
+  std::promise<void> read;
+  std::thread writer;
+  auto pipeRecord = [&] {
+    ASSERT_EQ(::mkfifo(tokenPath().c_str(), 0600), 0);
+    std::shared_future<void> done = read.get_future().share();
+    writer = std::thread([this, done] {
+      const int fd = ::open(tokenPath().c_str(), O_WRONLY | O_CLOEXEC);
+      const std::string bytes(64 * 1024 + 1, '{');
+      for (size_t sent = 0; fd >= 0 && sent < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      done.wait();
+      if (fd >= 0) ::close(fd);
+    });
+  };
+  const std::string under = R"({"FB_accessToken":")" + std::string(60 * 1024, 't') + R"(","FB_expiryDate":2000000000})";
+  const std::string over = R"({"FB_accessToken":")" + std::string(64 * 1024, 't') + R"(","FB_expiryDate":2000000000})";
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    bool loggedIn;
+  };
+  const Case cases[] = {
+      // The client keeps a token it was given: the one that reads comes last.
+      {"past the cap", [&] { writeToken(over); }, false},
+      {"endless", [&] { std::filesystem::create_symlink("/dev/zero", tokenPath()); }, false},
+      {"a pipe that never ends", pipeRecord, false},
+      {"just under the cap", [&] { writeToken(under); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tokenPath());
+    c.place();
+    mLog.clear();
+    FacebookManager& manager = make();
+    EXPECT_EQ(manager.IsLoggedIn(), c.loggedIn);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "sn setAccessToken"), c.loggedIn ? 1 : 0);
+    if (writer.joinable()) {
+      read.set_value();
+      writer.join();
+    }
   }
 }
 

@@ -104,6 +104,57 @@ TEST_F(FileStoreTest, DecodingAcceptsOnlyWholeFiles) {
   }
 }
 
+// A synced file could be anything another device or program left: past its caps it is taken as
+// empty without being read whole, and the game's own writes keep within them.
+TEST_F(FileStoreTest, AFileBeyondTheCapsIsTakenAsEmpty) {
+  auto entries = [](size_t count, size_t keyBytes, size_t valueBytes) {
+    FileKeyValueStore::Values values;
+    for (size_t i = 0; i < count; ++i) {
+      std::string key = "LevelInfo" + std::to_string(i);
+      if (i == 0) key = "LevelInfo" + std::string(keyBytes > 9 ? keyBytes - 9 : 0, 'k');
+      values[key] = std::string(valueBytes, 'v');
+    }
+    return FileKeyValueStore::encode(values);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: the file is a link to an endless device
+    bool read;
+  };
+  const Case cases[] = {
+      {"at every cap", entries(1024, 256, 100), true},
+      {"a value at the size cap", entries(1, 9, 1024 * 1024 - 40), true},
+      {"more entries", entries(1025, 9, 1), false},
+      {"a longer key", entries(2, 257, 1), false},
+      {"larger", entries(1, 9, 1024 * 1024), false},
+      {"endless", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(mPath);
+    if (c.bytes.empty())
+      fs::create_symlink("/dev/zero", mPath);
+    else
+      std::ofstream(mPath, std::ios::binary) << c.bytes;
+    FileKeyValueStore store(mPath);
+    std::string value;
+    EXPECT_EQ(store.stringForKey("LevelInfo1", value) || store.stringForKey("LevelInfo", value), c.read);
+    FileKeyValueStore::Values decoded;
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(FileKeyValueStore::decode(c.bytes, decoded), c.read);
+    }
+  }
+  fs::remove(mPath);
+  FileKeyValueStore store(mPath);
+  store.setStringForKey("kept", "LevelInfo");
+  ASSERT_TRUE(store.synchronize());
+  store.setStringForKey(std::string(1024 * 1024, 'x'), "ChallengeInfo");
+  EXPECT_FALSE(store.synchronize());
+  FileKeyValueStore::Values values;
+  ASSERT_TRUE(FileKeyValueStore::decode(fileBytes(), values));
+  EXPECT_EQ((FileKeyValueStore::Values{{"LevelInfo", "kept"}}), values);
+}
+
 TEST_F(FileStoreTest, ADamagedFileIsTakenAsEmptyAndReplacedOnTheNextFlush) {
   std::ofstream(mPath, std::ios::binary) << "ZKV 1\n4 900\nLevelInfo";
   FileKeyValueStore store(mPath);

@@ -140,6 +140,80 @@ TEST_F(KVRReferralStoreViewControllerTest, AConfigurationThatIsNotTextNeverReach
   EXPECT_TRUE(store->activityIndicator.animating);
 }
 
+// The answer is the configuration server's: only a JSON object reaches the page, and as the
+// parser writes it out, so that no text of the answer runs as script.
+TEST_F(KVRReferralStoreViewControllerTest, OnlyAJsonObjectReachesThePageAndAsData) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* script;  // null: nothing reaches the page
+  };
+  const Case cases[] = {
+      {"an object", "{\"apps\": [ {\"id\": 1} ] }", "getGCSData({\"apps\":[{\"id\":1}]})"},
+      {"script after the object", "{}), (document.title = 'set by the configuration answer'), (0", nullptr},
+      {"script after a whole object", "{\"a\":1};document.title='x'", nullptr},
+      {"an array", "[1, 2]", nullptr},
+      {"a string", "\"text\"", nullptr},
+      {"a number", "7", nullptr},
+      {"a comment", "{\"a\":1} // x", nullptr},
+      {"line separators escaped", "{\"t\":\"\xC3\xA9\xE2\x80\xA8</script>\"}",
+       "getGCSData({\"t\":\"\\u00e9\\u2028</script>\"})"},
+      {"nested too deeply", std::string(100, '[') + std::string(100, ']'), nullptr},
+      {"deeply nested object", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}", nullptr},
+      {"larger than any configuration", "{\"a\":\"" + std::string(2 * 1024 * 1024, 'x') + "\"}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = makeStore();
+    store->viewWillAppear(false);
+    mWebView->finishLoad();
+    configArrives(*store, c.answer);
+    EXPECT_EQ(configScripts(), c.script ? std::vector<std::string>{c.script} : std::vector<std::string>{});
+  }
+}
+
+// Another host's page opens outside only for a link the player clicked; the store's own pages load
+// inside over https only.
+TEST_F(KVRReferralStoreViewControllerTest, OnlyAClickedLinkOpensOutside) {
+  using ZelvoPlatform::WebViewDelegate;
+  struct Case {
+    const char* url;
+    int type;
+    bool loads;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://apps.example.org/game", WebViewDelegate::NT_LinkClicked, false, true},
+      {"http://apps.example.org/game", WebViewDelegate::NT_LinkClicked, false, true},
+      {"https://apps.example.org/game", WebViewDelegate::NT_Other, false, false},
+      {"https://apps.example.org/game", WebViewDelegate::NT_FormSubmitted, false, false},
+      {"https://apps.example.org/game", WebViewDelegate::NT_FormResubmitted, false, false},
+      {"https://apps.example.org/game", WebViewDelegate::NT_Reload, false, false},
+      {"https://apps.example.org/game", WebViewDelegate::NT_BackForward, false, false},
+      {"https://store.example.com/page", WebViewDelegate::NT_Other, true, false},
+      {"https://store.example.com/page", WebViewDelegate::NT_FormSubmitted, true, false},
+      {"http://store.example.com/page", WebViewDelegate::NT_LinkClicked, false, false},
+      {"http://store.example.com/page", WebViewDelegate::NT_Other, false, false},
+  };
+  auto store = makeStore();
+  store->viewWillAppear(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " " + std::to_string(c.type));
+    mLog.clear();
+    ZelvoPlatform::WebViewRequest request;
+    request.url = c.url;
+    EXPECT_EQ(store->webViewShouldStartLoadWithRequest(*mWebView, request, c.type), c.loads);
+    const bool opened = std::find(mLog.begin(), mLog.end(), std::string("openURL ") + c.url) != mLog.end();
+    EXPECT_EQ(opened, c.opened);
+  }
+  // A boot page the game is given must be https too.
+  auto plain = makeStore();
+  ZelvoPlatform::PlistValue values;
+  values["boot_url"] = ZelvoPlatform::PlistValue("http://store.example.com/boot/");
+  plain->initWithValue(values);
+  EXPECT_EQ(plain->bootStrapUrl, kBoot);
+}
+
 TEST_F(KVRReferralStoreViewControllerTest, LinksStayInsideForTheStoresHostsAndOpenOutsideOtherwise) {
   struct Case {
     const char* url;

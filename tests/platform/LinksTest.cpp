@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "Containers/MemberCallback.h"
@@ -69,6 +72,7 @@ protected:
   void makeController(ZelvoPlatform::PhotoAlbum* album) {
     ZelvoGameViewController::Services services;
     services.transfers = &mTransfers;
+    services.picturesFromAnyHost = mAnyHost;
     services.album = album;
     services.alerts = &mAlerts;
     mController = std::make_unique<ZelvoGameViewController>(services);
@@ -93,6 +97,7 @@ protected:
   }
 
   CallLog mLog;
+  bool mAnyHost = true;  // the server below is a loopback one
   LoopbackHttpServer mServer;
   ZelvoPlatform::HttpTransfers mTransfers;
   ZelvoPlatform::RecordingPhotoAlbum mAlbum;
@@ -100,15 +105,27 @@ protected:
   std::unique_ptr<ZelvoGameViewController> mController;
 };
 
-TEST_F(LinksTest, SaveImageLinksHandOnWhatFollowsTheEquals) {
+// Only the game's own scheme with the address under "u" starts a download; the address is taken
+// whole, its own query included.
+TEST_F(LinksTest, SaveImageLinksHandOnTheAddressUnderTheirKey) {
   struct Case {
     const char* link;
     const char* handedOn;  // null: nothing started
   };
   const Case cases[] = {
-      {"zelvo://saveimage?a=xy", "xy"},   {"zelvo://saveimage?a=x", nullptr},
-      {"zelvo://saveimage?axy", nullptr}, {"zelvo://saveimage", nullptr},
-      {"zelvo://other?a=xy", nullptr},    {"zelvo://saveimage?u=ftp://host/p.png", "ftp://host/p.png"},
+      {"zelvo://saveimage?u=xy", "xy"},
+      {"ZELVO://SaveImage?u=xy", "xy"},
+      {"zelvo://saveimage?u=ftp://host/p.png?a=1&b=2", "ftp://host/p.png?a=1&b=2"},
+      {"zelvo://saveimage?u=x", nullptr},
+      {"zelvo://saveimage?a=xy", nullptr},
+      {"zelvo://saveimage?xu=xy", nullptr},
+      {"zelvo://saveimage?uxy", nullptr},
+      {"zelvo://saveimage", nullptr},
+      {"zelvo://other?u=xy", nullptr},
+      {"zelvo://saveimage.example.org?u=xy", nullptr},
+      {"https://saveimage/?x=ftp://host/p.png", nullptr},
+      {"https://saveimage/?u=ftp://host/p.png", nullptr},
+      {"other://saveimage?u=ftp://host/p.png", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
@@ -118,13 +135,70 @@ TEST_F(LinksTest, SaveImageLinksHandOnWhatFollowsTheEquals) {
     if (c.handedOn == nullptr) {
       EXPECT_EQ(errors, "");
     } else {
-      // Refused by the transfers: neither is an http or https address.
+      // Refused by the transfers: none is an http or https address.
       EXPECT_NE(errors.find(std::string("picture download ") + c.handedOn + ":"), std::string::npos)
           << errors;
     }
     EXPECT_EQ(mTransfers.running(), 0u);
   }
   EXPECT_TRUE(mLog.empty());
+}
+
+// A picture link reaches the public internet only: a server on the player's own machine or
+// network is never asked, whatever name leads to it.
+TEST_F(LinksTest, APictureLinkNeverReachesALoopbackServer) {
+  mAnyHost = false;
+  makeController(&mAlbum);
+  LoopbackHttpServer::Response picture;
+  picture.body = pngBytes(2, 2, 9);
+  mServer.route("/p.png", picture);
+  const std::string port = mServer.url("/").substr(std::string("http://127.0.0.1:").size());
+  for (const std::string host : {"127.0.0.1", "localhost", "[::ffff:127.0.0.1]", "127.1"}) {
+    SCOPED_TRACE(host);
+    ::testing::internal::CaptureStderr();
+    mController->handleURL("zelvo://saveimage?u=http://" + host + ":" + port + "p.png");
+    finishTransfers();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("not a public address"), std::string::npos) << errors;
+  }
+  EXPECT_TRUE(mServer.requests().empty());
+  EXPECT_TRUE(mAlbum.mSaved.empty());
+  EXPECT_TRUE(mLog.empty());
+}
+
+TEST(HttpTransfersTest, OnlyPublicAddressesArePublic) {
+  struct Case {
+    const char* address;
+    bool isPublic;
+  };
+  const Case cases[] = {
+      {"8.8.8.8", true},          {"172.32.0.1", true},        {"100.128.0.1", true},
+      {"127.0.0.1", false},       {"127.255.255.254", false},  {"10.1.2.3", false},
+      {"172.16.0.1", false},      {"172.31.255.255", false},   {"192.168.1.1", false},
+      {"169.254.169.254", false}, {"100.64.0.1", false},       {"0.0.0.0", false},
+      {"224.0.0.1", false},       {"255.255.255.255", false},  {"2001:4860::8888", true},
+      {"::ffff:8.8.8.8", true},   {"::1", false},              {"::", false},
+      {"fe80::1", false},         {"fc00::1", false},          {"fd12:3456::1", false},
+      {"ff02::1", false},         {"::ffff:127.0.0.1", false}, {"::ffff:192.168.0.1", false},
+      {"64:ff9b::a00:1", false},  {"2002:c0a8:101::1", false}, {"2001:db8::1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    sockaddr_storage storage{};
+    size_t length = 0;
+    if (std::string(c.address).find(':') == std::string::npos) {
+      auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+      v4->sin_family = AF_INET;
+      ASSERT_EQ(inet_pton(AF_INET, c.address, &v4->sin_addr), 1);
+      length = sizeof *v4;
+    } else {
+      auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+      v6->sin6_family = AF_INET6;
+      ASSERT_EQ(inet_pton(AF_INET6, c.address, &v6->sin6_addr), 1);
+      length = sizeof *v6;
+    }
+    EXPECT_EQ(ZelvoPlatform::HttpTransfers::isPublicAddress(&storage, length), c.isPublic);
+  }
 }
 
 TEST_F(LinksTest, ARedirectWithABodySavesOnlyTheFinalPicture) {

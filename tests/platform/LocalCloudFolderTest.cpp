@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "CloudFolderFixture.h"
 #include "LocalCloudFolder.h"
@@ -130,6 +132,88 @@ TEST_F(LocalCloudFolderTest, DownloadsAndUploadsCopyFilesAndNeverLeaveTheFolder)
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(uploaded), {}), "edited level");
   std::ifstream outside(mBase / "secret.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "outside");
+}
+
+// A link in the synced folder could point at any file of the player's: no download reads through
+// one, no upload writes through one, no listing shows one, and a file the game is handed or an
+// upload is replaced whole, never written through a link in its place.
+TEST_F(LocalCloudFolderTest, LinksInTheFolderAreNeitherReadNorWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path zelvo = mBase / "account" / "app" / "Content" / "Zelvo";
+  write(mBase / "profile", "the player's profile");
+  fs::create_symlink(mBase / "secret.txt", zelvo / "Data" / "private.xml");
+  fs::create_directory_symlink(mBase, zelvo / "Data" / "Everything");
+  fs::create_symlink(mBase / "profile", zelvo / "Levels" / "mine.xml");
+  fs::create_directory_symlink(mBase, zelvo / "Levels" / "Out");
+  const std::string source = (mBase / "saved.xml").string();
+  write(source, "edited level");
+  const std::string into = (mBase / "into.xml").string();
+  fs::create_symlink(mBase / "profile", into);
+
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a file that is a link", [&] { mClient->loadFile("/app/Content/Zelvo/Data/private.xml", into + "1"); },
+       "download failed /app/Content/Zelvo/Data/private.xml " + into + "1"},
+      {"a folder that is a link",
+       [&] { mClient->loadFile("/app/Content/Zelvo/Data/Everything/secret.txt", into + "2"); },
+       "download failed /app/Content/Zelvo/Data/Everything/secret.txt " + into + "2"},
+      {"a link in the game's place", [&] { mClient->loadFile("/app/Content/Zelvo/Data/level.xml", into); },
+       "downloaded " + into},
+      {"an upload over a link", [&] { mClient->uploadFile("mine.xml", "/app/Content/Zelvo/Levels", source); },
+       "upload failed /app/Content/Zelvo/Levels/mine.xml"},
+      {"an upload into a linked folder",
+       [&] { mClient->uploadFile("x.xml", "/app/Content/Zelvo/Levels/Out", source); },
+       "upload failed /app/Content/Zelvo/Levels/Out/x.xml"},
+      {"an upload below a linked folder",
+       [&] { mClient->uploadFile("x.xml", "/app/Content/Zelvo/Levels/Out/New", source); },
+       "upload failed /app/Content/Zelvo/Levels/Out/New/x.xml"},
+      {"a plain upload", [&] { mClient->uploadFile("new.xml", "/app/Content/Zelvo/Levels", source); },
+       "uploaded /app/Content/Zelvo/Levels/new.xml " + source},
+      {"a listing", [&] { mClient->loadMetadata("/app/Content/Zelvo/Levels"); },
+       "metadata /app/Content/Zelvo/Levels folder: /app/Content/Zelvo/Levels/new.xml"},
+      {"the metadata of a link", [&] { mClient->loadMetadata("/app/Content/Zelvo/Data/private.xml"); },
+       "metadata failed /app/Content/Zelvo/Data/private.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.call();
+    EXPECT_EQ(afterTheCall(), std::vector<std::string>{c.report});
+  }
+  auto text = [](const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  EXPECT_EQ(text(mBase / "profile"), "the player's profile");
+  EXPECT_EQ(text(mBase / "secret.txt"), "outside");
+  EXPECT_FALSE(fs::exists(mBase / "x.xml"));
+  EXPECT_FALSE(fs::exists(mBase / "New"));
+  EXPECT_FALSE(fs::exists(into + "1"));
+  EXPECT_FALSE(fs::exists(into + "2"));
+  EXPECT_FALSE(fs::is_symlink(into));
+  EXPECT_EQ(text(into), "cloud level");
+  EXPECT_EQ(text(zelvo / "Levels" / "new.xml"), "edited level");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(zelvo / "Levels")) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Out", "mine.xml", "new.xml"})) << "no temporary file is left";
+}
+
+// A folder of more entries than any folder of levels is refused rather than listed whole.
+TEST_F(LocalCloudFolderTest, AFolderOfTooManyEntriesIsNotListed) {
+  const std::filesystem::path crowded = mBase / "account" / "app" / "Crowded";
+  std::filesystem::create_directories(crowded);
+  for (int i = 0; i < 4096; ++i) std::ofstream(crowded / std::to_string(i)).flush();
+  mClient->loadMetadata("/app/Crowded");
+  std::vector<std::string> lines = afterTheCall();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].compare(0, 28, "metadata /app/Crowded folder"), 0);
+  std::ofstream(crowded / "one more").flush();
+  mClient->loadMetadata("/app/Crowded");
+  EXPECT_EQ(afterTheCall(), std::vector<std::string>{"metadata failed /app/Crowded"});
 }
 
 TEST_F(LocalCloudFolderTest, UnlinkingAndLinkingGoThroughItsOwnLinks) {

@@ -88,10 +88,36 @@ TEST_F(XdgLinkOpenerTest, AnAddressArrivesAsOneArgumentAndNothingElseRuns) {
 TEST_F(XdgLinkOpenerTest, AFailedOpenerAndAddressesWithoutASchemeAreFailures) {
   writeOpener(3);
   ZelvoPlatform::XdgLinkOpener opener;
-  EXPECT_FALSE(opener.openURL("nohandler://x"));
+  EXPECT_FALSE(opener.openURL("https://nohandler.example.org/"));
   for (const char* address : {"", "example.org", "-x", "--help", "/etc/passwd", "1http://x", ":x"})
     EXPECT_FALSE(opener.openURL(address)) << address;
-  EXPECT_EQ(calls(), (mDir / "bin" / "xdg-open").string() + " 1\n[nohandler://x]\n");
+  EXPECT_EQ(calls(), (mDir / "bin" / "xdg-open").string() + " 1\n[https://nohandler.example.org/]\n");
+  EXPECT_TRUE(noChildLeft());
+}
+
+// Only web pages and mail addresses are handed on: any other scheme would reach whatever program
+// claims it.
+TEST_F(XdgLinkOpenerTest, OnlyWebPagesAndMailAddressesAreOpened) {
+  writeOpener(0);
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"http://example.org/", true},      {"HTTPS://example.org/", true},
+      {"mailto:player@example.org", true}, {"file:///etc/passwd", false},
+      {"smb://host/share", false},        {"gelrider3://areyouthere", false},
+      {"javascript:alert(1)", false},     {"ftp://example.org/x", false},
+      {"x-scheme-handler://x", false},
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    ZelvoPlatform::XdgLinkOpener opener;
+    EXPECT_EQ(opener.openURL(c.address), c.opened);
+    if (c.opened) expected += (mDir / "bin" / "xdg-open").string() + " 1\n[" + c.address + "]\n";
+  }
+  EXPECT_EQ(calls(), expected);
   EXPECT_TRUE(noChildLeft());
 }
 

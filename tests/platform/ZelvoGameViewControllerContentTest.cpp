@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseIterator.h"
@@ -517,6 +519,89 @@ TEST_F(ContentGlueTest, ALevelOfTheWeekPackIsInstalledAndAnnounced) {
     EXPECT_EQ(Orvane::TextManager::getString("WEEKLY_TITLE") == "This week", c.table);
   }
   EXPECT_EQ(mViewController->numDownloads, 0) << "level-of-the-week downloads are not counted";
+}
+
+// A pack's script comes from a content server. On installation and when run again on a rebuilt
+// database, a script that reaches past the game's tables is refused whole: the statements before
+// the refused one are undone, another database file the player can write is neither read nor
+// written, the database keeps its key, and an installation is reported as failed.
+TEST_F(ContentGlueTest, APackScriptStaysOnTheGamesTablesOrIsRefusedWhole) {
+  // The game's database under a key of its own, as on a device.
+  Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+  const std::string keyed = mLibrary + "/keyed.db";
+  std::ofstream(keyed).flush();
+  ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(keyed, ZC::GAME_DB_ID));
+  sqlite3* db = Orvane::DatabaseManager::getDatabase(ZC::GAME_DB_ID);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA key = 'the game''s key'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(sql("CREATE TABLE Installed (Name TEXT)"));
+  // Another program's database.
+  const std::string other = mLibrary + "/history.db";
+  sqlite3* outside = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &outside), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outside, "CREATE TABLE Visits (Url TEXT); INSERT INTO Visits VALUES ('secret')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(outside);
+
+  const std::string first = "INSERT INTO Installed VALUES ('pack');\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"rows and a step made already", first + "ALTER TABLE Installed ADD COLUMN Name TEXT;", true},
+      {"attach and copy out", first + "ATTACH DATABASE '" + other +
+                                  "' AS o;\nINSERT INTO Installed SELECT Url FROM o.Visits;\n"
+                                  "INSERT INTO o.Visits VALUES ('planted');",
+       false},
+      {"rekey", first + "PRAGMA rekey = 'lockout';", false},
+      {"key", first + "PRAGMA key = 'lockout';", false},
+      {"a setting of the connection", first + "PRAGMA journal_mode = OFF;", false},
+      {"commit midway", first + "COMMIT;\nINSERT INTO Installed VALUES ('after');", false},
+      {"a trigger left behind",
+       first + "CREATE TRIGGER t AFTER INSERT ON Installed BEGIN DELETE FROM Installed; END;", false},
+  };
+  for (const bool rerun : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rerun ? ", run again" : ", installation"));
+      ASSERT_TRUE(sql("DELETE FROM Installed"));
+      mLog.clear();
+      const fs::path data = fs::path(mZept) / "LevelOfWeek/Brellow/Content/Zelvo/Data";
+      fs::create_directories(data);
+      std::ofstream(data / "updateScript.sql") << c.script;
+      if (rerun) {
+        mViewController->runLOTWUpdateScript("brellow_asset");
+      } else {
+        const auto record = mCollections["brellow_lotw"]->know("brellow_asset", "1.0", false);
+        post(DownloadSucceededNotification, record, "isLOTWAsset");
+        EXPECT_EQ(record->isInstalled, c.kept);
+      }
+      const CallLog ready{"screen 1152 AssetStoryLine=1"};
+      const CallLog failed{"screen 1153 assetName=brellow_asset"};
+      EXPECT_EQ(screenLines(), c.kept ? ready : rerun ? CallLog{} : failed);
+      EXPECT_EQ(Orvane::DatabaseManager::numResults(ZC::GAME_DB_ID, "Name", "Installed", ""), c.kept ? 1 : 0);
+      // Nothing of the script outlives it on the connection.
+      EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+      EXPECT_TRUE(sql("INSERT INTO Installed VALUES ('game')"));
+      EXPECT_EQ(Orvane::DatabaseManager::numResults(ZC::GAME_DB_ID, "Name", "Installed", "Name='game'"), 1);
+    }
+  }
+  ASSERT_EQ(sqlite3_open(other.c_str(), &outside), SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(outside, "SELECT count(*) FROM Visits", -1, &rows, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(rows, 0), 1) << "the other database is unchanged";
+  sqlite3_finalize(rows);
+  sqlite3_close(outside);
+  // The file still opens under the game's key, on a connection of its own.
+  sqlite3* again = nullptr;
+  ASSERT_EQ(sqlite3_open(keyed.c_str(), &again), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(again, "PRAGMA key = 'the game''s key'; SELECT count(*) FROM Installed", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(again);
+  sqlite3_close(again);
 }
 
 TEST_F(ContentGlueTest, TheDiscountStorePackIsInstalledAndAnnouncedWithoutKeys) {

@@ -384,6 +384,60 @@ TEST_F(DesktopWebViewTest, ClicksInThePageAreRoutedByTheStoreBeforeTheyAreFollow
   EXPECT_FALSE(mStore->activityIndicator.animating);
 }
 
+// A link the page's own script clicks, a script's navigation and a refresh are no click of the
+// player's: another host's page is neither loaded nor opened outside for them. (A script the
+// store runs through the view counts as the player's: WebKit takes it for a gesture.)
+TEST_F(DesktopWebViewTest, OnlyThePlayersClickOpensAPageOutside) {
+  openOfflineStore();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a link the page clicks",
+       [&] {
+         mView->loadHTMLString(
+             "<a id='auto' href='https://help.zelvo.invalid/auto'>x</a>"
+             "<script>document.getElementById('auto').click()</script>",
+             std::string());
+       }},
+      {"a script's navigation",
+       [&] {
+         mView->loadHTMLString("<script>location.href = 'https://help.zelvo.invalid/script'</script>",
+                               std::string());
+       }},
+      {"a refresh",
+       [&] {
+         mView->loadHTMLString("<meta http-equiv='refresh' content='0;url=https://help.zelvo.invalid/refresh'>",
+                               std::string());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLog.clear();
+    c.act();
+    ASSERT_TRUE(pumpUntil(
+        [&]() {
+          for (const std::string& line : mLog)
+            if (line.compare(0, 30, "ask https://help.zelvo.invalid") == 0) return true;
+          return false;
+        },
+        "the store asked"));
+    EXPECT_FALSE(contains(mLog, " type 0 "));
+    EXPECT_FALSE(contains(mLog, "openURL"));
+    EXPECT_EQ(evaluate("location.href"), "about:blank");
+  }
+  mLog.clear();
+  mView->loadHTMLString(
+      "<a id='outside-link' style='display:block;height:40px' href='https://help.zelvo.invalid/'>x</a>",
+      std::string());
+  ASSERT_TRUE(pumpUntilLogged("finish"));
+  mLog.clear();
+  clickElement("outside-link");
+  ASSERT_TRUE(pumpUntilLogged("openURL https://help.zelvo.invalid/"));
+  EXPECT_TRUE(contains(mLog, "ask https://help.zelvo.invalid/ type 0 refused"));
+}
+
 TEST_F(DesktopWebViewTest, FilesAreNeitherLoadedNorOpened) {
   openOfflineStore();
   mLog.clear();

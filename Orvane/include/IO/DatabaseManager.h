@@ -93,7 +93,8 @@ public:
   static int getPlayerPlayedTime(int key, const std::string& table, const std::string& column,
                                  const std::string& where, const SQLBindings& bindings);
 
-  // Runs a script file read through the file manager, statement by statement.
+  // Runs a script file read through the file manager, statement by statement, under the guard of
+  // runSQLInTransaction (but in no transaction of its own).
   static void runSQL(int key, const std::string& scriptPath, SharedPtr<Callback> onFinished,
                      SharedPtr<Callback> onError);
   // Runs script text in one transaction: the first failing statement ends it and undoes what the
@@ -101,8 +102,9 @@ public:
   // Inside a transaction the caller has begun it runs as a savepoint of that transaction.
   static int runSQLTransaction(int key, const std::string& scriptPath, const std::string& text);
   // Runs script text inside the transaction the caller has begun on key, with runSQL's callbacks
-  // and under the guard of runSQLTransaction (no transaction control, ATTACH, DETACH or key
-  // pragmas). Stops where SQLite ends the transaction itself. The caller commits or rolls back.
+  // and under the guard of runSQLTransaction: rows, tables and indexes only (no transaction
+  // control, ATTACH, DETACH, pragmas, triggers, views or virtual tables). Stops where SQLite ends
+  // the transaction itself. The caller commits or rolls back.
   static void runSQLInTransaction(int key, const std::string& scriptPath, const std::string& text,
                                   SharedPtr<Callback> onFinished, SharedPtr<Callback> onError);
 

@@ -51,29 +51,33 @@ std::vector<SharedPtr<Callback> > takeCallbacks(std::multimap<std::string, Share
 
 const char* const kSavepoint = "orvane_work";
 
-// The key pragmas of SQLCipher: a script that ran one would lock the player out of the database.
-bool isKeyPragma(const char* name) {
-  static const char* const kKeyPragmas[] = {"key", "rekey", "hexkey", "hexrekey"};
-  if (name == nullptr) return false;
-  for (const char* pragma : kKeyPragmas) {
-    if (sqlite3_stricmp(name, pragma) == 0) return true;
-  }
-  return false;
-}
-
-// A script works inside the transaction it is given, on this database only: it may neither end
-// that transaction, nor reach another database file, nor change the key.
-int transactionScriptAuthorizer(void*, int action, const char* first, const char*, const char*, const char*) {
+// A script works inside the transaction it is given, on this database only, and changes rows,
+// tables and indexes, nothing else: it may neither end that transaction, nor reach another
+// database file, nor change the key or any other setting of the connection, nor leave behind
+// triggers, views or virtual tables that would run in later statements of the game.
+int transactionScriptAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
   switch (action) {
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT:
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-      return SQLITE_DENY;
-    case SQLITE_PRAGMA:
-      return isKeyPragma(first) ? SQLITE_DENY : SQLITE_OK;
-    default:
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
       return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
   }
 }
 
@@ -501,7 +505,7 @@ void DatabaseManager::executeScript(int key, const std::string& scriptPath, cons
     invokeAll(errorCallbacks, &error);
     if (!error.errorHandled) ++errorCount;
   } else {
-    errorCount = runStatements(key, db, text, errorCallbacks);
+    errorCount = runGuarded(key, db, text, errorCallbacks);
   }
 
   SQLFinishedCallbackParameters finished = {path, actualPath, errorCount};

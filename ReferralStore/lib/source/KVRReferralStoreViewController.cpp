@@ -1,5 +1,9 @@
 #include "KVRReferralStoreViewController.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "KVRReferralStoreUtility.h"
 #include "NetworkAvailability.h"
 #include "Utilities/Logger.h"
@@ -16,6 +20,32 @@ const char* const kAnalyticsScheme = "kvxanalytics";
 const double kPageTimeout = 1.0;
 
 const char* const kEmptyDocument = "about:blank";
+// Far beyond any store's configuration; the page gets no deeper document than this either.
+const size_t kMaxConfigBytes = 1024 * 1024;
+const int kMaxConfigDepth = 64;
+
+// The deepest nesting of arrays and objects, counted outside strings; stops past limit.
+int nestingDepth(const std::string& text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 std::string lowerCase(std::string text) {
   for (char& c : text) {
@@ -61,7 +91,8 @@ KVRReferralStoreViewController::~KVRReferralStoreViewController() {
 
 void KVRReferralStoreViewController::initWithValue(const ZelvoPlatform::PlistValue& values) {
   const ZelvoPlatform::PlistValue* boot = values.find("boot_url");
-  if (boot != nullptr && KVRReferralStoreUtility::validateUrl(boot->asString()))
+  if (boot != nullptr && KVRReferralStoreUtility::validateUrl(boot->asString()) &&
+      schemeOf(boot->asString()) == "https")
     bootStrapUrl = boot->asString();
   const ZelvoPlatform::PlistValue* gcs = values.find("gcs_url");
   if (gcs != nullptr && KVRReferralStoreUtility::validateUrl(gcs->asString())) gcsUrl = gcs->asString();
@@ -150,12 +181,36 @@ void KVRReferralStoreViewController::webViewDidFinishLoad(ZelvoPlatform::WebView
   loadJsonData();
 }
 
-// Bytes that are not UTF-8 are no text and never reach the page.
+// The answer reaches the page only as data: a JSON object, written out again by the parser (every
+// character outside ASCII escaped), never the answer's own text.
+bool KVRReferralStoreViewController::configurationScript(const std::string& answer, std::string& script) {
+  script.clear();
+  const char* refusal = nullptr;
+  // In the answer's own order of members.
+  nlohmann::ordered_json document;
+  if (answer.size() > kMaxConfigBytes)
+    refusal = "larger than any configuration";
+  else if (!KVRReferralStoreUtility::isUTF8(answer))
+    refusal = "not UTF-8 text";
+  else if (nestingDepth(answer, kMaxConfigDepth) > kMaxConfigDepth)
+    refusal = "nested too deeply";
+  else if ((document = nlohmann::ordered_json::parse(answer, nullptr, false)).is_discarded())
+    refusal = "not JSON";
+  else if (!document.is_object())
+    refusal = "not a JSON object";
+  if (refusal != nullptr) {
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "configuration refused: %s\n", refusal);
+    return false;
+  }
+  script = "getGCSData(" + document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + ")";
+  return true;
+}
+
 void KVRReferralStoreViewController::storeConnectionDidSucceedWithData(
     KVRReferralStoreConnectionManager& /*manager*/, const std::vector<uint8_t>& data) {
-  const std::string text(data.begin(), data.end());
-  hasConfigJson = KVRReferralStoreUtility::isUTF8(text);
-  configJson = hasConfigJson ? text : std::string();
+  hasConfigJson = configurationScript(std::string(data.begin(), data.end()), configJson);
+  if (!hasConfigJson) configJson.clear();
   if (online()) loadJsonData();
 }
 
@@ -170,22 +225,24 @@ void KVRReferralStoreViewController::loadJsonData() {
   if (!hasConfigJson || configJson.empty() || !webViewLoaded) return;
   activityIndicator.animating = false;
   emptyURLCache();
-  if (webView) webView->stringByEvaluatingJavaScriptFromString("getGCSData(" + configJson + ")");
+  if (webView) webView->stringByEvaluatingJavaScriptFromString(configJson);
   hasConfigJson = false;
   configJson.clear();
 }
 
-// Offline too, only the store's pages load inside: the offline page is routed as the store is.
-// Addresses that are no web page (files, other schemes) are neither loaded nor opened outside.
+// Offline too, only the store's pages load inside, and only over https: the offline page is routed
+// as the store is. Addresses that are no web page (files, other schemes) are neither loaded nor
+// opened outside; another host's page opens outside only for a link the player clicked, never for
+// a script's navigation, a refresh, a redirect or a form.
 bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
-    ZelvoPlatform::WebView& /*webView*/, const ZelvoPlatform::WebViewRequest& request,
-    int /*navigationType*/) {
+    ZelvoPlatform::WebView& /*webView*/, const ZelvoPlatform::WebViewRequest& request, int navigationType) {
   const std::string& url = request.url;
   // The offline page's own document (HTML text has no base) and a frame's empty start.
   if (url == kEmptyDocument) return true;
   if (url.empty()) return false;
   bool allow = false;
   const std::string scheme = schemeOf(url);
+  const bool storeHost = hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl());
   if (scheme == kAnalyticsScheme) {
     const KVRReferralStoreRequestParser::Fields fields =
         KVRReferralStoreRequestParser::analyticsDataDict(url);
@@ -193,8 +250,14 @@ bool KVRReferralStoreViewController::webViewShouldStartLoadWithRequest(
   } else if (scheme != "http" && scheme != "https") {
     Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
                            "refused %s: not a web page\n", url.c_str());
-  } else if (hostOf(url) == hostOf(bootStrapUrl) || hostOf(url) == hostOf(defaultStoreUrl())) {
+  } else if (storeHost && scheme == "https") {
     allow = true;
+  } else if (storeHost) {
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "refused %s: the store loads over https only\n", url.c_str());
+  } else if (navigationType != ZelvoPlatform::WebViewDelegate::NT_LinkClicked) {
+    Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
+                           "refused %s: not a clicked link\n", url.c_str());
   } else if (mPlatform.linkOpener == nullptr || !mPlatform.linkOpener->openURL(url)) {
     Orvane::Logger::printf(kKVRReferralStoreViewControllerTag, Orvane::Logger::ERROR,
                            "could not open %s outside\n", url.c_str());

@@ -54,6 +54,10 @@ public:
 
   static const char* const kVersion;
 
+  // The page's call with the configuration answer, when the answer is a JSON object; the object
+  // is passed as the parser writes it out again, never as the answer's own text.
+  static bool configurationScript(const std::string& answer, std::string& script);
+
   // The defaults (init).
   explicit KVRReferralStoreViewController(const Platform& platform);
   ~KVRReferralStoreViewController() override;

@@ -19,6 +19,11 @@ namespace {
 const char* const kFileKeyValueStoreTag = "ZDL";
 const char kHeader[] = "ZKV 1\n";
 const size_t kHeaderSize = sizeof kHeader - 1;
+// Far beyond what the game keeps there (six progress texts); a file past these is no store of
+// ours and is not read whole. The game's own writes are held to them too.
+const size_t kMaxFileBytes = 1024 * 1024;
+const size_t kMaxEntries = 1024;
+const size_t kMaxKeyBytes = 256;
 
 // Instances in other processes read, merge and replace the file under this lock, so that
 // no one's keys are lost between another's read and rename.
@@ -172,11 +177,16 @@ bool FileKeyValueStore::readFile(Values& values) const {
   const int fd = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;  // never written: an empty store
   std::string bytes;
+  struct stat info;
+  bool readFailed = ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+                    static_cast<unsigned long long>(info.st_size) > kMaxFileBytes;
   char buffer[65536];
   ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+  // A file that grows while it is read is cut off one buffer past the cap.
+  while (!readFailed && bytes.size() <= kMaxFileBytes &&
+         ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
     if (n > 0) bytes.append(buffer, static_cast<size_t>(n));
-  const bool readFailed = n < 0;
+  readFailed = readFailed || n < 0;
   ::close(fd);
   if (!readFailed && decode(bytes, values)) return true;
   Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR,
@@ -194,7 +204,16 @@ bool FileKeyValueStore::writeFile(const Values& values) const {
                            mPath.c_str(), std::strerror(errno));
     return false;
   }
-  const bool written = writeAll(fd, encode(values)) && ::fsync(fd) == 0;
+  const std::string bytes = encode(values);
+  Values check;
+  if (!decode(bytes, check)) {
+    ::close(fd);
+    ::unlink(temporary.data());
+    Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR,
+                           "cloud store %s: not written: more than it may hold\n", mPath.c_str());
+    return false;
+  }
+  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.data(), mPath.c_str()) != 0) {
     Orvane::Logger::printf(kFileKeyValueStoreTag, Orvane::Logger::ERROR,
@@ -217,12 +236,16 @@ std::string FileKeyValueStore::encode(const Values& values) {
 
 bool FileKeyValueStore::decode(const std::string& bytes, Values& values) {
   values.clear();
-  if (bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
+  if (bytes.size() > kMaxFileBytes || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
   size_t pos = kHeaderSize;
   while (pos < bytes.size()) {
+    if (values.size() == kMaxEntries) {
+      values.clear();
+      return false;
+    }
     size_t keyLength = 0;
     size_t valueLength = 0;
-    if (!readLength(bytes, pos, ' ', bytes.size(), keyLength) ||
+    if (!readLength(bytes, pos, ' ', kMaxKeyBytes, keyLength) ||
         !readLength(bytes, pos, '\n', bytes.size(), valueLength) || bytes.size() - pos < keyLength ||
         bytes.size() - pos - keyLength < valueLength + 1 || bytes[pos + keyLength + valueLength] != '\n') {
       values.clear();

@@ -36,7 +36,8 @@ public:
 
   // The file: "ZKV 1\n", then per entry "<key bytes> <value bytes>\n<key><value>\n".
   static std::string encode(const Values& values);
-  // False for anything but a whole, well-formed file; values is then left empty.
+  // False for anything but a whole, well-formed file within the caps (1 MiB, 1024 entries, keys of
+  // 256 bytes); values is then left empty.
   static bool decode(const std::string& bytes, Values& values);
 
 private:

@@ -93,6 +93,16 @@ bool XdgLinkOpener::openURL(const std::string& address) {
     Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "not a link address: \"%s\"\n", address.c_str());
     return false;
   }
+  // The opener hands the address to whatever program claims its scheme: files, shares and other
+  // programs' schemes are no page to open for the game.
+  std::string scheme = LinkAddress::schemeOf(address);
+  for (char& c : scheme)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+    Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "not opened: \"%s\" is no web page or mail address\n",
+                           address.c_str());
+    return false;
+  }
   pid_t pid = 0;
   if (!spawnChild({"xdg-open", address}, -1, pid)) return false;
   int status = 0;

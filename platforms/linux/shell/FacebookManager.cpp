@@ -74,12 +74,14 @@ bool FacebookManager::encodeAccessTokens() {
 }
 
 bool FacebookManager::decodeAccessTokens() {
+  // No more than one byte past the cap is ever read, and nothing past it is parsed.
   std::ifstream file(pathForDataFile(), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const std::string bytes = text.str();
-  const nlohmann::json record = nlohmann::json::parse(bytes, nullptr, false);
-  if (!file || static_cast<std::streamsize>(bytes.size()) > kMaxRecordBytes || !record.is_object() ||
+  std::string bytes(static_cast<size_t>(kMaxRecordBytes) + 1, '\0');
+  file.read(&bytes[0], kMaxRecordBytes + 1);
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  const bool whole = file.eof() && !file.bad() && static_cast<std::streamsize>(bytes.size()) <= kMaxRecordBytes;
+  const nlohmann::json record = whole ? nlohmann::json::parse(bytes, nullptr, false) : nlohmann::json();
+  if (!whole || !record.is_object() ||
       !record.contains(kTokenKey) || !record[kTokenKey].is_string() || !record.contains(kExpiryKey) ||
       !record[kExpiryKey].is_number()) {
     Orvane::Logger::printf(kTag, Orvane::Logger::WARN, "the social-network token record is unreadable\n");

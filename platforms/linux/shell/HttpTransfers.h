@@ -29,6 +29,10 @@ public:
     std::vector<uint8_t> body;
   };
   typedef std::function<void(Result& result)> Completion;
+  // Which hosts a transfer may connect to. PublicOnly is checked on every address the transfer
+  // actually connects to (after each lookup, for each redirect), goes through no proxy and shares
+  // no connection: loopback, link-local, private and other non-public addresses are refused.
+  enum class Reach { Any, PublicOnly };
 
   HttpTransfers();
   ~HttpTransfers() override;
@@ -37,7 +41,12 @@ public:
 
   // False, with the reason, for an address that is not http or https or a transfer libcurl
   // refuses; the completion is then never called.
-  bool start(const std::string& address, Completion done, std::string& error);
+  bool start(const std::string& address, Completion done, std::string& error, Reach reach = Reach::Any);
+  // An address of the public internet: none of the loopback, link-local, private, shared,
+  // multicast, documentation or reserved ranges (IPv4, IPv6 and IPv4 inside IPv6).
+  static bool isPublicAddress(const void* sockaddr, size_t length);
+  // curl's socket opening of a PublicOnly transfer: no socket for an address that is not public.
+  static int openSocket(void* transfer, int purpose, void* address);
   void runTurn() override;
   size_t running() const { return mTransfers.size(); }
 

@@ -112,6 +112,8 @@ public:
     Zelvo::CloudSync* cloudSync = nullptr;
     AdClient* adClient = nullptr;
     HttpTransfers* transfers = nullptr;
+    // A picture link's address may be a loopback or private one: only tests over a local server.
+    bool picturesFromAnyHost = false;
     PhotoAlbum* album = nullptr;
     AlertPresenter* alerts = nullptr;
     // The level-of-the-week and demo content managers, when they exist.
@@ -538,7 +540,8 @@ private:
   void mainContentSucceeded(const AssetCatalogClient::Asset& asset);
   void mainContentEnded(const AssetCatalogClient::Asset& asset, bool failed);
   void installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek);
-  void runPackScript(const std::string& script);
+  // False when the script was refused or unreadable; nothing of it is kept then.
+  bool runPackScript(const std::string& script);
   void queryTwitterAvailable(const Orvane::Message& message);
   void postTweet(const Orvane::Message& message);
   void queryFacebookAvailable(const Orvane::Message& message);

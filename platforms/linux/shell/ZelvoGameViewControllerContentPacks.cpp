@@ -3,7 +3,9 @@
 // pack (update script, text table, the ready message), and the level-of-the-week scripts run
 // again on a rebuilt database.
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Containers/MemberCallback.h"
@@ -35,6 +37,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPackScript = "Content/Zelvo/Data/updateScript.sql";
+// Far beyond any pack's script; a larger file is no script of ours and is not read.
+const std::uintmax_t kMaxPackScriptBytes = 4 * 1024 * 1024;
 
 struct LevelOfWeekPack {
   const char* assetName;
@@ -88,16 +92,46 @@ void repointWeeklyLevel() {
 
 }  // namespace
 
-void VC::runPackScript(const std::string& script) {
+// A pack's script comes from a content server: it runs in one transaction of its own under the
+// script guard (rows, tables and indexes of the game's database only), and is kept whole or not
+// at all. A step run again may find its columns and tables made already; any other failure, a
+// refused statement among them, undoes the whole script.
+bool VC::runPackScript(const std::string& script) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(script, error);
+  std::string text;
+  if (!error && size <= kMaxPackScriptBytes) {
+    std::ifstream file(script, std::ios::binary);
+    text.resize(static_cast<size_t>(size));
+    if (!file.read(&text[0], static_cast<std::streamsize>(size)) || file.peek() != std::ifstream::traits_type::eof())
+      error = std::make_error_code(std::errc::io_error);
+  }
+  if (error || size > kMaxPackScriptBytes) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "pack script %s not run: %s\n", script.c_str(),
+                           error ? error.message().c_str() : "larger than any script");
+    return false;
+  }
+  const Orvane::DatabaseManager::Savepoint work = Orvane::DatabaseManager::beginSavepoint(ZC::GAME_DB_ID);
+  if (!work.open) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "pack script %s not run: no transaction\n",
+                           script.c_str());
+    return false;
+  }
   DatabaseCallbackClass callbacks;
   typedef Orvane::MemberCallback<DatabaseCallbackClass> Member;
   Orvane::SharedPtr<Member> done(new Member(&callbacks, &DatabaseCallbackClass::databaseCompletedCallback));
   Orvane::SharedPtr<Member> failed(new Member(&callbacks, &DatabaseCallbackClass::databaseErrorCallback));
-  Orvane::DatabaseManager::runSQL(ZC::GAME_DB_ID, script, Orvane::static_pointer_cast<Orvane::Callback>(done),
-                                  Orvane::static_pointer_cast<Orvane::Callback>(failed));
-  // A handler that answers later reaches nobody.
+  callbacks.errorCount = 1;  // until the run reports its count
+  Orvane::DatabaseManager::runSQLInTransaction(ZC::GAME_DB_ID, script, text,
+                                               Orvane::static_pointer_cast<Orvane::Callback>(done),
+                                               Orvane::static_pointer_cast<Orvane::Callback>(failed));
   done->unbind();
   failed->unbind();
+  if (Orvane::DatabaseManager::endSavepoint(work, callbacks.errorCount == 0)) return true;
+  Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
+                         "pack script %s refused (statements failed: %d); nothing of it kept\n", script.c_str(),
+                         callbacks.errorCount);
+  return false;
 }
 
 void VC::addLOTWFilePaths(const std::string& zeptPath) {
@@ -110,25 +144,31 @@ void VC::deletePartiallyDownloadedFileAtPath(const std::string& path) {
   ContentPaths::removeFileIfPresent(path);
 }
 
-// A pack of another name has no storyline: recorded as installed, nothing else.
+// A pack of another name has no storyline: recorded as installed, nothing else. A pack whose
+// script is refused is not installed: its failure is announced as a failed download's is.
 void VC::installPack(const AssetCatalogClient::Asset& asset, bool levelOfWeek) {
   PackAssetManager* manager = levelOfWeek ? static_cast<PackAssetManager*>(lotwAssetManager.get())
                                           : static_cast<PackAssetManager*>(discountStoreAssetManager.get());
+  const LevelOfWeekPack* pack = levelOfWeek && asset ? levelOfWeekPack(asset->assetName) : nullptr;
+  const fs::path folder = levelOfWeek ? (pack != nullptr ? levelOfWeekFolder(*pack) : fs::path())
+                                      : fs::path(contentDownloadFolder()) / "DiscountStore" / "DiscountStore";
+  if (!folder.empty() && present(folder / kPackScript) && !runPackScript((folder / kPackScript).string())) {
+    Orvane::PropertyList list;
+    if (asset) list.setValueForKey("assetName", Orvane::Property(asset->assetName));
+    answer(levelOfWeek ? Zelvo::MSG_LEVEL_OF_WEEK_DOWNLOAD_FAILED : Zelvo::MSG_DISCOUNT_STORE_DOWNLOAD_FAILED,
+           list);
+    return;
+  }
   if (manager != nullptr && asset) {
     manager->downloadSucceededForAsset(asset->assetName);
     manager->saveZEPTAssetCatalogToDisk(contentDownloadFolder());
   }
   if (!levelOfWeek) {
-    const fs::path pack = fs::path(contentDownloadFolder()) / "DiscountStore" / "DiscountStore";
-    if (present(pack / kPackScript)) runPackScript((pack / kPackScript).string());
-    DownloadedTextTable::load((pack / "Content/Zelvo/Script/DiscountStore_QS.txt").string());
+    DownloadedTextTable::load((folder / "Content/Zelvo/Script/DiscountStore_QS.txt").string());
     answer(Zelvo::MSG_DISCOUNT_STORE_READY, Orvane::PropertyList());
     return;
   }
-  const LevelOfWeekPack* pack = asset ? levelOfWeekPack(asset->assetName) : nullptr;
   if (pack == nullptr) return;
-  const fs::path folder = levelOfWeekFolder(*pack);
-  if (present(folder / kPackScript)) runPackScript((folder / kPackScript).string());
   DownloadedTextTable::load((folder / "Content/Zelvo/Script/LOTW_QS.txt").string());
   answer(Zelvo::MSG_LEVEL_OF_WEEK_READY, storylineList(pack->storyline));
 }
@@ -137,8 +177,7 @@ void VC::runLOTWUpdateScript(const std::string& assetName) {
   const LevelOfWeekPack* pack = levelOfWeekPack(assetName);
   if (pack == nullptr) return;
   const fs::path script = levelOfWeekFolder(*pack) / kPackScript;
-  if (!present(script)) return;
-  runPackScript(script.string());
+  if (!present(script) || !runPackScript(script.string())) return;
   if (pack->storyline == 3) repointWeeklyLevel();
   answer(Zelvo::MSG_LEVEL_OF_WEEK_READY, storylineList(pack->storyline));
 }

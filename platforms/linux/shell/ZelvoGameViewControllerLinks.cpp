@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "DropboxResources.h"
 #include "EasyReachability.h"
@@ -28,7 +29,28 @@ namespace ZelvoPlatform {
 namespace {
 
 const char* const kTag = "ZDL";
+const char* const kSaveImageScheme = "zelvo";
 const char* const kSaveImageHost = "saveimage";
+const char* const kSaveImageKey = "u=";
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// "zelvo://saveimage?u=ADDRESS": the game's own link and its key, the address at least two
+// characters long and taken whole (its own query included).
+bool pictureAddressOf(const std::string& link, std::string& address) {
+  std::string query;
+  if (lowerCase(LinkAddress::schemeOf(link)) != kSaveImageScheme ||
+      lowerCase(LinkAddress::hostOf(link)) != kSaveImageHost || !LinkAddress::queryOf(link, query))
+    return false;
+  const size_t key = std::char_traits<char>::length(kSaveImageKey);
+  if (query.compare(0, key, kSaveImageKey) != 0 || query.size() < key + 2) return false;
+  address = query.substr(key);
+  return true;
+}
 // The dates the game is given are written at UTC+8, a zone without daylight saving.
 const long long kDateZoneOffsetSeconds = 8 * 3600;
 
@@ -68,22 +90,22 @@ typedef ZelvoGameViewController VC;
 
 // The developer folder's link returns join here when they exist.
 bool VC::handleURL(const std::string& link) {
-  std::string query;
-  if (LinkAddress::hostOf(link) == kSaveImageHost && LinkAddress::queryOf(link, query)) {
-    const size_t equals = query.find('=');
-    if (equals != std::string::npos && equals + 2 < query.size())
-      downloadImageToPhotoRoll(query.substr(equals + 1));
-  }
+  std::string address;
+  if (pictureAddressOf(link, address)) downloadImageToPhotoRoll(address);
   if (facebookManager != nullptr && facebookManager->handleURL(link)) return true;
   return dropboxResource != nullptr && dropboxResource->handleOpenURL(link);
 }
 
+// A link could name any address the player's machine reaches: the picture comes only from the
+// public internet, checked on each address the transfer connects to.
 void VC::downloadImageToPhotoRoll(const std::string& address) {
   std::string error = "no network transfers";
   auto done = [this, address](HttpTransfers::Result& result) {
     imageDownloaded(address, result.ok, result.error, result.body);
   };
-  if (mServices.transfers == nullptr || !mServices.transfers->start(address, done, error))
+  const HttpTransfers::Reach reach =
+      mServices.picturesFromAnyHost ? HttpTransfers::Reach::Any : HttpTransfers::Reach::PublicOnly;
+  if (mServices.transfers == nullptr || !mServices.transfers->start(address, done, error, reach))
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "picture download %s: %s\n", address.c_str(),
                            error.c_str());
 }

@@ -16,7 +16,8 @@ typedef struct ZelvoWebPage ZelvoWebPage;
 typedef struct ZelvoWebPageEvents {
   void* owner;
   // Every navigation the page starts (links, forms, scripts, redirects, frames, new windows), before
-  // anything is fetched; navigationType as WebViewDelegate's. 1: follow it.
+  // anything is fetched; navigationType as WebViewDelegate's, a link a script clicked being no
+  // clicked link. 1: follow it.
   int (*shouldStartLoad)(void* owner, const char* url, int navigationType);
   void (*didStartLoad)(void* owner);
   void (*didFinishLoad)(void* owner);

@@ -63,6 +63,28 @@ TEST(CoinEncoding, TextsThatDoNotDecodeGiveZero) {
   }
 }
 
+// A stored text that is no whole number of cipher blocks is none the game wrote: it reads as no
+// balance, rather than as plain digits or as a block followed by plain bytes.
+TEST(CoinEncoding, TextsOfPartBlocksAreNoBalance) {
+  const std::string five = unbase64(GameEncryptionManager::encryptWithInt(5));
+  ASSERT_EQ(five.size(), 8u);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"four plain digits", base64("9999")},
+      {"a plain negative", base64("-42")},
+      {"plain digits of five bytes", base64("99999")},
+      {"a block and four plain bytes", base64(five + "7777")},
+      {"a block and a half", base64(five + std::string(4, '\0'))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(0, GameEncryptionManager::decrypToInt(c.text));
+  }
+  EXPECT_EQ(5, GameEncryptionManager::decrypToInt(base64(five)));
+}
+
 TEST(CoinEncoding, BalanceUnderAnotherKeyDoesNotReadBack) {
   const unsigned int otherKey[4] = {1, 2, 3, 4};
   const std::string plain = "4321";

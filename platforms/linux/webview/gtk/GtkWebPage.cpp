@@ -251,7 +251,10 @@ void GtkWebPage::decideNavigation(WebKitNavigationPolicyDecision* decision, bool
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string url = uri != nullptr ? uri : "";
-  const int type = static_cast<int>(webkit_navigation_action_get_navigation_type(action));
+  int type = static_cast<int>(webkit_navigation_action_get_navigation_type(action));
+  // A link that a script clicks is the script's navigation, not the player's.
+  if (type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && !webkit_navigation_action_is_user_gesture(action))
+    type = WEBKIT_NAVIGATION_TYPE_OTHER;
   if (mHasExpected && !newWindow && url == mExpected && type == WEBKIT_NAVIGATION_TYPE_OTHER) {
     mHasExpected = false;
     webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
