@@ -173,7 +173,7 @@ private:
   std::string _pathInDocs(const std::string& fileName) const;
   // Whether the record's file shows a finished download: never for an archive (a finished one
   // was unpacked and removed), else a file of exactly the listed size.
-  bool _fileShowsInstalled(KVXAsset& asset);
+  bool _fileShowsInstalled(const KVXAsset& asset) const;
 
   std::string mDocsDirectory;
   std::string mAppName;

@@ -72,7 +72,7 @@ std::string KVXAssetManager::_pathInDocs(const std::string& fileName) const {
   return path;
 }
 
-bool KVXAssetManager::_fileShowsInstalled(KVXAsset& asset) {
+bool KVXAssetManager::_fileShowsInstalled(const KVXAsset& asset) const {
   if (asset.isArchive || asset.fileSizeCompressed == 0) return false;
   const std::string path = _pathInDocs(asset.assetFileName);
   struct stat info;

@@ -232,8 +232,8 @@ TEST_F(HostileServerTest, ABrokenCatalogFailsAndKeepsThePreviousOne) {
     EXPECT_EQ(mList.error.code, row.code) << mList.error.description;
     EXPECT_NE(mList.error.description.find(row.reason), std::string::npos) << mList.error.description;
     EXPECT_FALSE(mManager->assetCatalogDownloaded());
-    ASSERT_EQ(mManager->serverAssetCatalog().size(), 1u);
-    EXPECT_EQ(mManager->serverAssetCatalog()[0]->assetName, "kept");
+    EXPECT_EQ(mManager->serverAssetCatalog().size(), 1u);
+    EXPECT_EQ(mManager->serverAssetCatalog().front()->assetName, "kept");
     EXPECT_EQ(mManager->currentLocalAssetCatalog().size(), 1u);
     EXPECT_EQ(mManager->latestVersionForAssetNamed("fresh"), "");
     // The next run starts clean.
