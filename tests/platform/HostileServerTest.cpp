@@ -26,6 +26,7 @@
 #include "ScopedRestore.h"
 #include "TestZip.h"
 #include "content/KVXAssetCatalogClient.h"
+#include "content/LevelOfWeekAssetManager.h"
 #include "content/RillmoorDemoAssetManager.h"
 #include "content/VoiceAssetManager.h"
 #include "services/FixedReachability.h"
@@ -368,7 +369,8 @@ TEST_F(HostileServerTest, AnInMemoryAnswerIsBoundedAfterDecoding) {
 }
 
 // A catalog entry without a file name cannot be fetched: the manager that asked for it still hears
-// its download end, as failed, so that its screen does not wait for good.
+// its download end, as failed, so that its screen does not wait for good. (The main batch's is
+// seen in the shell's loopback tests.)
 TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
   ScopedRestore<std::string> storeBefore{Zelvo::GameSettings::UserStoreBasePath};
   Zelvo::GameSettings::UserStoreBasePath = mDir;
@@ -400,6 +402,7 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
   };
   std::unique_ptr<ZelvoPlatform::RillmoorDemoAssetManager> demo;
   std::unique_ptr<ZelvoPlatform::VoiceAssetManager> voice;
+  std::unique_ptr<ZelvoPlatform::LevelOfWeekAssetManager> week;
   const Row rows[] = {
       {"demo", ZelvoPlatform::RillmoorDemoAssetManager::kKindKey,
        [&] {
@@ -419,6 +422,15 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
          voice->setCurrentAssetName("VO_en");
          voice->requestZEPTAssetCatalog();
        }},
+      {"level of the week", ZelvoPlatform::LevelOfWeekAssetManager::kSettings.kindKey,
+       [&] {
+         week.reset(new ZelvoPlatform::LevelOfWeekAssetManager(zept, factory));
+         Response listing;
+         listing.body = catalogOf({entry("Week12", 5000, "", 9000)});
+         mServer.route(pathOf(clients.back()->catalogRequestURL()), listing);
+         week->setReachabilityStatus(2);
+         week->requestZEPTCatalog();
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -430,6 +442,7 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
   }
   demo.reset();
   voice.reset();
+  week.reset();
   auto& paths = Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths;
   for (auto it = paths.begin(); it != paths.end();)
     it = it->second.compare(0, mDir.size(), mDir) == 0 ? paths.erase(it) : std::next(it);

@@ -13,4 +13,4 @@ set_tests_properties(netrun.copy_unopenable PROPERTIES PASS_REGULAR_EXPRESSION "
 # The catalog subcommand: a base URL without a host fails at once, without going out.
 add_test(NAME netrun.catalog_no_host
   COMMAND zelvo_netrun --data-dir ${ZELVO_TEST_OUTPUT_DIR}/netrun catalog https:///zept/api/ zelvo ${ZELVO_TEST_OUTPUT_DIR})
-set_tests_properties(netrun.catalog_no_host PROPERTIES PASS_REGULAR_EXPRESSION "catalog failed domain=NSURLErrorDomain code=-1002")
+set_tests_properties(netrun.catalog_no_host PROPERTIES PASS_REGULAR_EXPRESSION "catalog failed domain=NSURLErrorDomain code=-1002 .*\\(assetManagerServerListDidFailWithError\\)")
