@@ -256,7 +256,12 @@ bool KVXAssetManager::downloadAssetNamed(const std::string& name, const std::str
                          name.c_str(), versionText.c_str());
   const std::string destination = "file://" + _pathInDocs(local->assetFileName);
   auto item = std::make_shared<KVXAssetDownloadItem>(source, destination, isArchive, isDirectory, userInfo);
-  item->setMaxBytes(allowedDownloadBytes(local->fileSizeCompressed));
+  // The size listed for the name: the largest of the records, for the version asked for may be
+  // newer than the local record.
+  uint64_t listedSize = local->fileSizeCompressed;
+  for (const std::shared_ptr<KVXAsset>& listed : mServerAssetCatalog)
+    if (listed->assetName == name) listedSize = std::max<uint64_t>(listedSize, listed->fileSizeCompressed);
+  item->setMaxBytes(allowedDownloadBytes(listedSize));
   mDownloadQueue->addOperation(std::make_shared<KVXAssetDownloadOperation>(item, mNetworkReachabilityMode));
   return true;
 }

@@ -91,7 +91,7 @@ public:
   // version:ofAssetNamed: the first listed record of that name and version text, or null.
   std::shared_ptr<KVXAsset> version(const std::string& versionText, const std::string& name) const;
   // False when nothing was queued: then no download notification follows. A queued download may
-  // write no more than allowedDownloadBytes of its record's listed size.
+  // write no more than allowedDownloadBytes of the largest size listed for the name.
   bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                           bool isDirectory, const ZelvoPlatform::PlistValue& userInfo);
   bool downloadAssetNamed(const std::string& name, const ZelvoPlatform::PlistValue& userInfo);
