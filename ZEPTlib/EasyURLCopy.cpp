@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -61,22 +62,28 @@ public:
     return mActive;
   }
   bool active() const { return mActive; }
-  // False when the bytes are not a gzip stream.
-  bool inflate(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+  enum Result { Inflated, Broken, TooLarge };
+  // Broken when the bytes are not a gzip stream; TooLarge as soon as the output would pass
+  // `room` bytes, so that a small body cannot inflate without end.
+  Result inflate(const uint8_t* data, size_t length, size_t room, std::vector<uint8_t>& out) {
     out.clear();
     mStream.next_in = const_cast<Bytef*>(data);
     mStream.avail_in = static_cast<uInt>(length);
-    while (mStream.avail_in > 0) {
+    for (;;) {
       uint8_t chunk[16384];
       mStream.next_out = chunk;
       mStream.avail_out = sizeof chunk;
       const int result = ::inflate(&mStream, Z_NO_FLUSH);
-      if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
-      out.insert(out.end(), chunk, chunk + (sizeof chunk - mStream.avail_out));
+      if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return Broken;
+      const size_t made = sizeof chunk - mStream.avail_out;
+      if (made > room - out.size()) return TooLarge;
+      out.insert(out.end(), chunk, chunk + made);
       if (result == Z_STREAM_END) break;
-      if (result == Z_BUF_ERROR && mStream.avail_out == sizeof chunk) return false;
+      if (result == Z_BUF_ERROR && made == 0 && mStream.avail_in > 0) return Broken;
+      // Output still held back by a full chunk is asked for before the next body piece.
+      if (mStream.avail_in == 0 && mStream.avail_out != 0) break;
     }
-    return true;
+    return Inflated;
   }
 
 private:
@@ -105,14 +112,20 @@ public:
   }
 
   void didReceiveData(const uint8_t* data, size_t length) override {
+    if (mBroken || mTooLarge) return;
+    const size_t room = static_cast<size_t>(mTransfer.maxBytes - mDelivered);
     if (mInflater.active()) {
-      if (!mInflater.inflate(data, length, mInflated)) {
-        mBroken = true;
-        return;
-      }
+      const GzipInflater::Result result = mInflater.inflate(data, length, room, mInflated);
+      mBroken = result == GzipInflater::Broken;
+      mTooLarge = result == GzipInflater::TooLarge;
+      if (mBroken || mTooLarge) return;
       data = mInflated.data();
       length = mInflated.size();
+    } else if (length > room) {
+      mTooLarge = true;
+      return;
     }
+    mDelivered += length;
     if (mStyle.storeInCache) mBody.insert(mBody.end(), data, data + length);
     if (!handsOver()) return;
     std::shared_ptr<EasyURLRecipient> recipient = mRecipient;
@@ -126,6 +139,10 @@ public:
       error.domain = ZelvoPlatform::kURLErrorDomain;
       error.code = kCannotDecodeContentData;
       error.description = "the compressed body does not inflate: " + mTransfer.url;
+    } else if (mTooLarge) {
+      error.domain = ZelvoPlatform::kURLErrorDomain;
+      error.code = URLError::kDataLengthExceedsMaximum;
+      error.description = "answer larger than " + std::to_string(mTransfer.maxBytes) + " bytes: " + mTransfer.url;
     }
     mTransfer.finished = true;
     if (!handsOver()) return;
@@ -134,7 +151,7 @@ public:
   }
 
   void didFinishLoading() override {
-    if (mBroken) {
+    if (mBroken || mTooLarge) {
       didFailWithError(URLError());
       return;
     }
@@ -159,7 +176,7 @@ public:
   }
 
   bool shouldContinue() override {
-    return !mBroken && !(mStyle.stopWhenCancelled && mOperation.isCancelled());
+    return !mBroken && !mTooLarge && !(mStyle.stopWhenCancelled && mOperation.isCancelled());
   }
 
 private:
@@ -172,7 +189,9 @@ private:
   std::vector<uint8_t> mBody;  // kept only for the cache
   GzipInflater mInflater;
   std::vector<uint8_t> mInflated;
+  uint64_t mDelivered = 0;  // decoded bytes handed over
   bool mBroken = false;
+  bool mTooLarge = false;
 };
 
 }  // namespace
@@ -209,8 +228,9 @@ void EasyURLCopyNotifyDelegate::appendData(const uint8_t* data, size_t length) {
     }
   }
   if (mExpectedSize > 0 && mDelegate) {
-    const double fraction =
-        static_cast<double>(EasyURLCopy::fileSize(mFile)) / static_cast<double>(mExpectedSize);
+    // A compressed body's length counts the bytes sent, not those written: never past the whole.
+    const double fraction = std::min(
+        1.0, static_cast<double>(EasyURLCopy::fileSize(mFile)) / static_cast<double>(mExpectedSize));
     mDelegate->downloadForURLHasCompletedPercent(mSrcURLString, mDstURLString, static_cast<float>(fraction),
                                                  mTag);
   }
@@ -228,6 +248,10 @@ void EasyURLCopyNotifyDelegate::notifyRequestComplete(const URLRequest& request)
 }
 
 void EasyURLCopyNotifyDelegate::notifyError(const URLError& error) {
+  // What came before the failure is not the content.
+  if (mFile >= 0 && ftruncate(mFile, 0) != 0)
+    Orvane::Logger::printf(kEasyURLCopyTag, Orvane::Logger::ERROR, "Could not empty %s: %s\n",
+                           mDstURLString.c_str(), strerror(errno));
   if (mDelegate) mDelegate->downloadForURLFailedWithError(mSrcURLString, mDstURLString, error, mTag);
 }
 
@@ -320,7 +344,7 @@ void EasyURLCopyOperation::runTransfer(Operation& operation, Transfer& transfer,
   // to will-cache asks; the downloader's "allowed" answer is the store after a 200.
   TransferEvents events(operation, transfer, style, recipient);
   URLError error;
-  ZelvoPlatform::sendSynchronousRequest(transfer.request, events, error);
+  ZelvoPlatform::sendSynchronousRequest(transfer.request, events, error, static_cast<size_t>(transfer.maxBytes));
 }
 
 // ---- the queue ----
@@ -462,6 +486,14 @@ void EasyURLCopy::startDownloading(const std::string& srcURL, const std::string&
           tag);
 }
 
+void EasyURLCopy::startDownloadingWithLimit(const std::string& srcURL, const std::string& dstURL,
+                                            std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, bool noCache,
+                                            int tag, uint64_t maxBytes) {
+  enqueue(srcURL, dstURL, std::move(delegate), {},
+          noCache ? EasyURLCopyOperation::NoCache : EasyURLCopyOperation::CacheAndRevalidate, false, tag,
+          std::min(maxBytes, kMaxAnswerBytes));
+}
+
 void EasyURLCopy::startDownloadingOnlyFromCache(const std::string& srcURL, const std::string& dstURL,
                                                 std::shared_ptr<EasyURLCopyNotifyProtocol> delegate) {
   enqueue(srcURL, dstURL, std::move(delegate), {}, EasyURLCopyOperation::CacheOnly, false, 0);
@@ -470,14 +502,14 @@ void EasyURLCopy::startDownloadingOnlyFromCache(const std::string& srcURL, const
 void EasyURLCopy::enqueue(const std::string& srcURL, const std::string& dstURL,
                           std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
                           const std::map<std::string, std::string>& headers, int cacheBehavior,
-                          bool highPriority, int tag) {
+                          bool highPriority, int tag, uint64_t maxBytes) {
   // The destination is opened and emptied now, not when the copy runs.
   std::shared_ptr<EasyURLCopyNotifyDelegate> recipient =
       std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), srcURL, dstURL);
   recipient->setTag(tag);
-  addOperation(
-      std::make_shared<EasyURLCopyOperation>(makeTransfer(srcURL, headers, cacheBehavior), dstURL, recipient),
-      highPriority);
+  EasyURLCopyOperation::Transfer transfer = makeTransfer(srcURL, headers, cacheBehavior);
+  transfer.maxBytes = maxBytes;
+  addOperation(std::make_shared<EasyURLCopyOperation>(transfer, dstURL, recipient), highPriority);
 }
 
 // ---- file helpers ----

@@ -17,6 +17,9 @@
 #include "foundation/OperationQueue.h"
 #include "foundation/URLLoading.h"
 
+// What any one answer of the copier or the downloader may amount to, decoded: 64 MiB.
+constexpr uint64_t kMaxAnswerBytes = 64ull * 1024 * 1024;
+
 // Every callback is optional: the defaults do nothing. Each carries both URL texts and the tag.
 class EasyURLCopyNotifyProtocol {
 public:
@@ -91,6 +94,8 @@ public:
     std::map<std::string, std::string> headers;
     std::string userAgent;
     std::string applicationName;
+    // The most the answer may hand over, counted after decoding; past it the transfer fails.
+    uint64_t maxBytes = kMaxAnswerBytes;
     ZelvoPlatform::URLRequest request;
     ZelvoPlatform::URLResponse responseToCache;
     bool finished = false;
@@ -228,6 +233,10 @@ public:
                         std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
                         const std::map<std::string, std::string>& headers, bool noCache, bool highPriority,
                         int tag);
+  // No headers, not urgent; the file may not grow past maxBytes (nor past kMaxAnswerBytes).
+  void startDownloadingWithLimit(const std::string& srcURL, const std::string& dstURL,
+                                 std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, bool noCache, int tag,
+                                 uint64_t maxBytes);
   // Cache behaviour 2, tag 0: nothing reaches the delegate when the cache has nothing.
   void startDownloadingOnlyFromCache(const std::string& srcURL, const std::string& dstURL,
                                      std::shared_ptr<EasyURLCopyNotifyProtocol> delegate);
@@ -247,5 +256,5 @@ private:
   void enqueue(const std::string& srcURL, const std::string& dstURL,
                std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
                const std::map<std::string, std::string>& headers, int cacheBehavior, bool highPriority,
-               int tag);
+               int tag, uint64_t maxBytes = kMaxAnswerBytes);
 };

@@ -2,6 +2,7 @@
 
 #include <SOIL/SOIL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "EasyCache.h"
@@ -64,8 +65,9 @@ void EasyURLDownloaderNotifyDelegate::notifyResponse(const URLResponse& response
 void EasyURLDownloaderNotifyDelegate::appendData(const uint8_t* data, size_t length) {
   mBuffer.insert(mBuffer.end(), data, data + length);
   if (mExpectedSize <= 0 || !mDelegate) return;
+  // A compressed body's length counts the bytes sent, not those decoded: never past the whole.
   const double fraction =
-      static_cast<double>(static_cast<uint32_t>(mBuffer.size())) / static_cast<double>(mExpectedSize);
+      std::min(1.0, static_cast<double>(mBuffer.size()) / static_cast<double>(mExpectedSize));
   mDelegate->downloadForURLHasCompletedPercent(std::string(), static_cast<float>(fraction), mTag);
 }
 

@@ -3,6 +3,7 @@
 // that comes back with every notification (the item is the notification's object).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/PlistValue.h"
@@ -21,6 +22,9 @@ public:
   bool isDirectory() const { return mIsDirectory; }
   const ZelvoPlatform::PlistValue& userInfo() const { return mUserInfo; }
   std::string description() const;
+  // The most the download may write; set before it is queued (0: the copier's own bound).
+  uint64_t maxBytes() const { return mMaxBytes; }
+  void setMaxBytes(uint64_t bytes) { mMaxBytes = bytes; }
 
 private:
   const std::string mSourceURL;
@@ -28,4 +32,5 @@ private:
   const bool mIsArchive;
   const bool mIsDirectory;
   const ZelvoPlatform::PlistValue mUserInfo;
+  uint64_t mMaxBytes = 0;
 };

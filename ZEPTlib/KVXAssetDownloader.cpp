@@ -125,6 +125,12 @@ bool unpackInto(const std::string& archivePath, const std::string& folder, URLEr
       unzClose(zip);
       return false;
     }
+    // Sizes are the archive's word: a sum that wraps would pass the room check below.
+    if (entry.size > UINT64_MAX - total) {
+      error = makeError(kErrorUnpackFailed, "Archive sizes overflow in " + archivePath);
+      unzClose(zip);
+      return false;
+    }
     total += entry.size;
     entries.push_back(entry);
   }
@@ -245,8 +251,9 @@ bool KVXAssetDownloader::startDownload(URLError* error) {
       *error = makeError(kErrorDestinationNotCreated, "Unable to create destination file for writing");
     return false;
   }
-  EasyURLCopy::sharedCopier()->startDownloading(mItem->sourceURL(), mItem->destinationURL(),
-                                                shared_from_this(), true, -1);
+  EasyURLCopy::sharedCopier()->startDownloadingWithLimit(
+      mItem->sourceURL(), mItem->destinationURL(), shared_from_this(), true, -1,
+      mItem->maxBytes() != 0 ? mItem->maxBytes() : kMaxAnswerBytes);
   mCurrentStatus = StatusStarted;
   return true;
 }
@@ -254,6 +261,7 @@ bool KVXAssetDownloader::startDownload(URLError* error) {
 void KVXAssetDownloader::cancelDownload() {
   EasyURLCopy::sharedCopier()->cancelAllPendingDownloadsForDelegate(this);
   mCurrentStatus = StatusCancelled;
+  _removePartialFile();
   if (auto delegate = _delegate()) delegate->downloadDidCancel(*mItem);
   if (_claimEnd()) postForItem(DownloadCancelledNotification, mItem);
 }
@@ -285,6 +293,7 @@ void KVXAssetDownloader::downloadForURLHasCompletedPercent(const std::string&, c
 void KVXAssetDownloader::downloadForURLFailedWithError(const std::string&, const std::string&,
                                                        const URLError& error, int) {
   mCurrentStatus = StatusFailed;
+  _removePartialFile();
   if (_claimEnd()) postForItem(DownloadFailedNotification, mItem, userInfoForError(error));
   if (auto delegate = _delegate()) delegate->downloadDidFailWithError(*mItem, error);
 }
@@ -333,8 +342,18 @@ void KVXAssetDownloader::unzipTheFile(const std::string& path) {
 }
 
 void KVXAssetDownloader::_unpackFailed(const URLError& error) {
+  _removePartialFile();
   if (_claimEnd()) postForItem(DownloadFailedNotification, mItem, userInfoForError(error));
   if (auto delegate = _delegate()) delegate->downloadDidFailWithError(*mItem, error);
+}
+
+// A download that did not end well leaves no file that could be taken for its content.
+void KVXAssetDownloader::_removePartialFile() {
+  const std::string path = mItem->destinationPath();
+  struct stat info;
+  if (!path.empty() && ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(path.c_str()) != 0)
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "Unable to remove %s: %s\n", path.c_str(),
+                           std::strerror(errno));
 }
 
 bool KVXAssetDownloader::_unpack(const std::string& archivePath, const std::string& folder, URLError& error) {

@@ -110,6 +110,7 @@ private:
   bool _claimEnd();
   bool _unpack(const std::string& archivePath, const std::string& folder, ZelvoPlatform::URLError& error);
   void _unpackFailed(const ZelvoPlatform::URLError& error);
+  void _removePartialFile();
   std::shared_ptr<KVXAssetDownloaderNotifyProtocol> _delegate() const;
 
   std::weak_ptr<KVXAssetDownloaderNotifyProtocol> mDelegate;

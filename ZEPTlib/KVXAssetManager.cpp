@@ -1,5 +1,6 @@
 #include "KVXAssetManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,7 +164,7 @@ void KVXAssetManager::useStagingServer(bool staging) {
 
 std::string KVXAssetManager::catalogRequestURL() const {
   return mServerURLPreamble + "/listassets/" + mAppName + "?deviceModel=" + mDeviceString +
-         "&language=" + mLocale + "&pageSize=300&screenSize=" + mSizeString;
+         "&language=" + mLocale + "&pageSize=" + std::to_string(kCatalogPageSize) + "&screenSize=" + mSizeString;
 }
 
 std::string KVXAssetManager::downloadRequestURL(const std::string& name,
@@ -193,7 +194,7 @@ bool KVXAssetManager::downloadAssetCatalogFromServerBuildAssetCatalog(
   request.url = catalogRequestURL();
   request.timeoutInterval = kCatalogTimeoutSeconds;
   if (mCatalogConnection) mCatalogConnection->cancel();
-  mCatalogConnection = ZelvoPlatform::URLConnection::start(request, mCatalogReceiver);
+  mCatalogConnection = ZelvoPlatform::URLConnection::start(request, mCatalogReceiver, kCatalogMaxBytes);
   if (!mCatalogConnection) return false;
   mServerData.clear();
   return true;
@@ -209,7 +210,8 @@ void KVXAssetManager::_catalogData(const uint8_t* bytes, size_t length) {
 
 void KVXAssetManager::_catalogFinished() {
   Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Received assetlist server data\n");
-  processAssetListServerData();
+  URLError error;
+  if (!processAssetListServerData(error)) _catalogFailed(error);
 }
 
 void KVXAssetManager::_catalogFailed(const URLError& error) {
@@ -254,6 +256,12 @@ bool KVXAssetManager::downloadAssetNamed(const std::string& name, const std::str
                          name.c_str(), versionText.c_str());
   const std::string destination = "file://" + _pathInDocs(local->assetFileName);
   auto item = std::make_shared<KVXAssetDownloadItem>(source, destination, isArchive, isDirectory, userInfo);
+  // The size listed for the name: the largest of the records, for the version asked for may be
+  // newer than the local record.
+  uint64_t listedSize = local->fileSizeCompressed;
+  for (const std::shared_ptr<KVXAsset>& listed : mServerAssetCatalog)
+    if (listed->assetName == name) listedSize = std::max<uint64_t>(listedSize, listed->fileSizeCompressed);
+  item->setMaxBytes(allowedDownloadBytes(listedSize));
   mDownloadQueue->addOperation(std::make_shared<KVXAssetDownloadOperation>(item, mNetworkReachabilityMode));
   return true;
 }
@@ -266,6 +274,12 @@ bool KVXAssetManager::downloadAssetNamed(const std::string& name, const PlistVal
     return false;
   }
   return downloadAssetNamed(name, local->assetVersion, local->isArchive, local->isCompoundAsset, userInfo);
+}
+
+uint64_t KVXAssetManager::allowedDownloadBytes(uint64_t listedSize) {
+  if (listedSize == 0) return kMaxDownloadBytes;
+  // A little over the listed size, for a server whose listing lags its file.
+  return std::min(kMaxDownloadBytes, listedSize + listedSize / 16 + 65536);
 }
 
 void KVXAssetManager::suspendDownloadQueue() {

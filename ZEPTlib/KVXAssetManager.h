@@ -47,6 +47,16 @@ public:
   static constexpr int kErrorSaveFailed = 701;
   static constexpr int kErrorRestoreFailed = 702;
   static constexpr uint32_t kDefaultMinFileSpace = 10485760;
+  // The entries one catalog request asks for, and so the most an answer may list; and the most
+  // its body may weigh.
+  static constexpr int kCatalogPageSize = 300;
+  static constexpr size_t kCatalogMaxBytes = size_t(kCatalogPageSize) * 4096;
+  // Errors of a catalog answer that cannot be read whole.
+  static constexpr int kErrorCatalogUnreadable = 703;
+  // The most any one download may write.
+  static constexpr uint64_t kMaxDownloadBytes = 64ull * 1024 * 1024;
+  // What a download of an asset listed at `listedSize` bytes may write (0: size unknown).
+  static uint64_t allowedDownloadBytes(uint64_t listedSize);
 
   // The production and staging base URLs, from the content service's hosts (settings of the
   // build, empty unless given: then every catalog request fails at once).
@@ -69,8 +79,9 @@ public:
 
   // Catalog requests and downloads.
   void useStagingServer(bool staging);
-  // True when the connection could be made; the answer or the failure reaches the delegate.
-  // `error` is not written.
+  // True when the connection could be made; the answer or the failure reaches the delegate. An
+  // answer that cannot be read whole (an error status, a short body, not the catalog's JSON, more
+  // than a page of entries) is a failure, and the catalogs stay as they were. `error` is not written.
   bool downloadAssetCatalogFromServerBuildAssetCatalog(bool buildAssetCatalog,
                                                        KVXAssetManagerDelegateProtocol* delegate,
                                                        ZelvoPlatform::URLError* error);
@@ -79,7 +90,8 @@ public:
   bool serverHasNewerVersionForAssetNamed(const std::string& name) const;
   // version:ofAssetNamed: the first listed record of that name and version text, or null.
   std::shared_ptr<KVXAsset> version(const std::string& versionText, const std::string& name) const;
-  // False when nothing was queued: then no download notification follows.
+  // False when nothing was queued: then no download notification follows. A queued download may
+  // write no more than allowedDownloadBytes of the largest size listed for the name.
   bool downloadAssetNamed(const std::string& name, const std::string& versionText, bool isArchive,
                           bool isDirectory, const ZelvoPlatform::PlistValue& userInfo);
   bool downloadAssetNamed(const std::string& name, const ZelvoPlatform::PlistValue& userInfo);
@@ -155,9 +167,13 @@ private:
   void _catalogData(const uint8_t* bytes, size_t length);
   void _catalogFinished();
   void _catalogFailed(const ZelvoPlatform::URLError& error);
-  void processAssetListServerData();
+  // False, with the reason, when the answer is not a whole catalog: then nothing changed.
+  bool processAssetListServerData(ZelvoPlatform::URLError& error);
   void addServerAssetToAssetList(const ZelvoPlatform::PlistValue& dict);
   std::string _pathInDocs(const std::string& fileName) const;
+  // Whether the record's file shows a finished download: never for an archive (a finished one
+  // was unpacked and removed), else a file of exactly the listed size.
+  bool _fileShowsInstalled(const KVXAsset& asset) const;
 
   std::string mDocsDirectory;
   std::string mAppName;

@@ -72,6 +72,14 @@ std::string KVXAssetManager::_pathInDocs(const std::string& fileName) const {
   return path;
 }
 
+bool KVXAssetManager::_fileShowsInstalled(const KVXAsset& asset) const {
+  if (asset.isArchive || asset.fileSizeCompressed == 0) return false;
+  const std::string path = _pathInDocs(asset.assetFileName);
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_size > 0 &&
+         uint64_t(info.st_size) == asset.fileSizeCompressed;
+}
+
 void KVXAssetManager::addAssetNamed(const std::string& name, const std::string& fileName,
                                     int32_t deploymentType, bool isArchive, bool isDirectory) {
   auto asset = std::make_shared<KVXAsset>();
@@ -200,7 +208,7 @@ void KVXAssetManager::importAssetsFromArray(const PlistValue::Array& records) {
     Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::DEBUG,
                            "AssetMgr:Importing Asset %s (filename%s)\n", asset->assetName.c_str(),
                            asset->assetFileName.c_str());
-    if (isAssetFileDownloadedNamed(asset->assetFileName)) asset->isInstalled = true;
+    if (_fileShowsInstalled(*asset)) asset->isInstalled = true;
     mCurrentLocalAssetCatalog[asset->assetName] = asset;
   }
 }
@@ -218,47 +226,70 @@ bool KVXAssetManager::loadAssetCatalogDefaultPlist(const std::string& resourceFo
   return true;
 }
 
-void KVXAssetManager::processAssetListServerData() {
+bool KVXAssetManager::processAssetListServerData(URLError& error) {
   PlistValue answer;
   std::string reason;
   const std::string text(mServerData.begin(), mServerData.end());
+  mServerData.clear();
+  mServerData.shrink_to_fit();
   const PlistValue* entries = nullptr;
-  if (ZelvoPlatform::readJSON(text, answer, reason)) {
-    const PlistValue* result = answer.find("result");
-    entries = result != nullptr ? result->find("data") : nullptr;
-    if (entries != nullptr && entries->type() != PlistValue::PV_Array) entries = nullptr;
-  }
-  if (entries != nullptr) {
-    Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n",
-                           int(entries->asArray().size()));
-    for (const PlistValue& entry : entries->asArray()) {
-      PlistValue mapped{PlistValue::Dictionary()};
-      for (const EntryMapping& mapping : kEntryMappings) {
-        const PlistValue* member = entry.find(mapping.member);
-        if (member != nullptr) mapped[mapping.key] = *member;
-      }
-      mServerAssetCatalog.push_back(KVXAsset::initKVXAssetFromAssetDict(mapped));
-      const std::string name = textOf(mapped, "assetName");
-      const std::string versionText = textOf(mapped, "assetVersion");
-      bool changed = false;
-      auto known = mServerAssetVersionCatalog.find(name);
-      if (known == mServerAssetVersionCatalog.end()) {
-        mServerAssetVersionCatalog[name] = versionText;
-        changed = true;
-      } else if (std::strtof(known->second.c_str(), nullptr) < std::strtof(versionText.c_str(), nullptr)) {
-        char newer[32];
-        std::snprintf(newer, sizeof(newer), "%0.1f", std::strtof(versionText.c_str(), nullptr));
-        known->second = newer;
-        Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO,
-                               "assetversioncatalog Update for %s: %s\n", name.c_str(), newer);
-        changed = true;
-      }
-      if (mBuildAssetCatalogAfterParsing && changed) addServerAssetToAssetList(mapped);
+  // The whole answer is checked before anything of it is taken: a broken one changes nothing.
+  if (!ZelvoPlatform::readJSON(text, answer, reason)) {
+    reason = "the catalog answer is not JSON (" + reason + ")";
+  } else {
+    const PlistValue* result = answer.type() == PlistValue::PV_Dictionary ? answer.find("result") : nullptr;
+    entries = result != nullptr && result->type() == PlistValue::PV_Dictionary ? result->find("data") : nullptr;
+    if (entries == nullptr || entries->type() != PlistValue::PV_Array) {
+      entries = nullptr;
+      reason = "the catalog answer has no list of assets";
     }
   }
-  if (mListDelegate != nullptr) mListDelegate->assetManagerServerListDidFinishLoading();
+  if (entries != nullptr && entries->asArray().size() > size_t(kCatalogPageSize)) {
+    entries = nullptr;
+    reason = "the catalog answer lists more than " + std::to_string(kCatalogPageSize) + " assets";
+  }
+  if (entries != nullptr)
+    for (const PlistValue& entry : entries->asArray())
+      if (entry.type() != PlistValue::PV_Dictionary) {
+        entries = nullptr;
+        reason = "the catalog answer lists something that is not an asset";
+        break;
+      }
+  if (entries == nullptr) {
+    error.domain = kErrorDomain;
+    error.code = kErrorCatalogUnreadable;
+    error.description = reason;
+    return false;
+  }
+  Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO, "ListedAssets: count = %i\n",
+                         int(entries->asArray().size()));
+  for (const PlistValue& entry : entries->asArray()) {
+    PlistValue mapped{PlistValue::Dictionary()};
+    for (const EntryMapping& mapping : kEntryMappings) {
+      const PlistValue* member = entry.find(mapping.member);
+      if (member != nullptr) mapped[mapping.key] = *member;
+    }
+    mServerAssetCatalog.push_back(KVXAsset::initKVXAssetFromAssetDict(mapped));
+    const std::string name = textOf(mapped, "assetName");
+    const std::string versionText = textOf(mapped, "assetVersion");
+    bool changed = false;
+    auto known = mServerAssetVersionCatalog.find(name);
+    if (known == mServerAssetVersionCatalog.end()) {
+      mServerAssetVersionCatalog[name] = versionText;
+      changed = true;
+    } else if (std::strtof(known->second.c_str(), nullptr) < std::strtof(versionText.c_str(), nullptr)) {
+      char newer[32];
+      std::snprintf(newer, sizeof(newer), "%0.1f", std::strtof(versionText.c_str(), nullptr));
+      known->second = newer;
+      Orvane::Logger::printf(kKVXAssetManagerCatalogTag, Orvane::Logger::INFO,
+                             "assetversioncatalog Update for %s: %s\n", name.c_str(), newer);
+      changed = true;
+    }
+    if (mBuildAssetCatalogAfterParsing && changed) addServerAssetToAssetList(mapped);
+  }
   mAssetCatalogDownloaded = true;
-  mServerData.clear();
+  if (mListDelegate != nullptr) mListDelegate->assetManagerServerListDidFinishLoading();
+  return true;
 }
 
 void KVXAssetManager::addServerAssetToAssetList(const PlistValue& dict) {
@@ -269,8 +300,8 @@ void KVXAssetManager::addServerAssetToAssetList(const PlistValue& dict) {
   } else if (asset->fileSizeCompressed != 0 && asset->fileSizeUncompressed != asset->fileSizeCompressed) {
     asset->isArchive = true;
   }
-  asset->isInstalled = isAssetFileDownloadedNamed(asset->assetFileName);
   const std::string name = textOf(dict, "assetName");
   mCurrentLocalAssetCatalog[name] = asset;
+  asset->isInstalled = _fileShowsInstalled(*asset);
   if (isAssetFileNamed(asset->assetFileName, name)) asset->isVerified = true;
 }

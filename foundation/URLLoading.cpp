@@ -112,6 +112,8 @@ struct Transfer {
   size_t received = 0;
   bool responseSent = false;
   bool tooLarge = false;
+  bool refused = false;  // a status that is no answer: the body is not read
+  bool conditional = false;
   URLResponse response;
   Clock::time_point lastProgress = Clock::now();
 };
@@ -135,6 +137,8 @@ void sendResponse(Transfer& t) {
   if (r.suggestedFilename.empty()) r.suggestedFilename = "Unknown";
   if (r.expectedContentLength > 0 && static_cast<unsigned long long>(r.expectedContentLength) > t.maxBytes)
     t.tooLarge = true;
+  const bool answer = (r.statusCode >= 200 && r.statusCode < 300) || (r.statusCode == 304 && t.conditional);
+  t.refused = !answer;
   t.delegate.didReceiveResponse(r);
 }
 
@@ -158,6 +162,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   Transfer& t = *static_cast<Transfer*>(user);
   size_t bytes = size * count;
   sendResponse(t);
+  if (t.refused) return 0;
   if (t.tooLarge || bytes > t.maxBytes - t.received) {
     t.tooLarge = true;
     return 0;
@@ -286,6 +291,8 @@ bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& de
   }
   double timeout = request.timeoutInterval > 0 ? request.timeoutInterval : 60;
   Transfer transfer(delegate, maxBytes, easy);
+  transfer.conditional = !request.valueForHTTPHeaderField("If-None-Match").empty() ||
+                         !request.valueForHTTPHeaderField("If-Modified-Since").empty();
   curl_slist* fields = curl_slist_append(nullptr, "Expect:");
   for (const auto& field : request.headers)
     fields = curl_slist_append(fields, (field.first + ": " + field.second).c_str());
@@ -315,6 +322,10 @@ bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& de
   curl_multi_cleanup(multi);
 
   if (result == CURLE_ABORTED_BY_CALLBACK) return fail(URLError::kCancelled, "cancelled: " + request.url);
+  // Whatever stopped the body, an error status is the reason.
+  if (transfer.refused)
+    return fail(URLError::kBadServerResponse,
+                "HTTP status " + std::to_string(transfer.response.statusCode) + ": " + request.url);
   if (result == CURLE_OK && transfer.tooLarge) result = CURLE_WRITE_ERROR;
   if (result != CURLE_OK) {
     int code = errorCodeFor(result, transfer.tooLarge);
@@ -412,12 +423,13 @@ private:
 }  // namespace
 
 std::shared_ptr<URLConnection> URLConnection::start(const URLRequest& request,
-                                                    std::shared_ptr<URLConnectionDelegate> delegate) {
+                                                    std::shared_ptr<URLConnectionDelegate> delegate,
+                                                    size_t maxBytes) {
   std::shared_ptr<URLConnection> connection(new URLConnection());
-  ConnectionThreads::instance().start(connection, [connection, delegate, request]() {
+  ConnectionThreads::instance().start(connection, [connection, delegate, request, maxBytes]() {
     Forwarder forwarder(connection, delegate);
     URLError error;
-    sendSynchronousRequest(request, forwarder, error);
+    sendSynchronousRequest(request, forwarder, error, maxBytes);
   });
   return connection;
 }

@@ -1,7 +1,8 @@
 // URL loading over libcurl: requests and responses, a synchronous load on the calling thread, an
 // asynchronous connection whose delegate hears everything on the main thread, the shared URL
 // cache slot and the network activity indicator. Only http and https are loaded, redirects
-// included (5 at most); a request without a host fails at once.
+// included (5 at most); a request without a host fails at once. An answer whose status is not
+// 2xx (nor a 304 to a conditional request) is a failure: its body is never handed over.
 #pragma once
 
 #include <atomic>
@@ -52,6 +53,7 @@ struct URLError {
   static constexpr int kNotConnectedToInternet = -1009;
   static constexpr int kSecureConnectionFailed = -1200;
   static constexpr int kDataLengthExceedsMaximum = -1103;
+  static constexpr int kBadServerResponse = -1011;
 
   std::string domain;
   int code = 0;
@@ -72,7 +74,10 @@ public:
 };
 
 // Loads on the calling thread, telling the delegate there; a body past maxBytes fails the load.
-// HTTP error statuses are answers, not failures. On failure the error is also given to the delegate.
+// A status outside 2xx fails it too (kBadServerResponse, "HTTP status N" in the description): the
+// delegate hears the response, then the failure, never the body. A 304 is an answer only when the
+// request asked conditionally (If-None-Match or If-Modified-Since). On failure the error is also
+// given to the delegate.
 bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& delegate, URLError& error,
                             size_t maxBytes = 64u * 1024 * 1024);
 
@@ -81,7 +86,8 @@ public:
   // Loads on a thread of its own and keeps itself alive until the load ends; every delegate call
   // comes on the main thread. A load still running when the process ends is cancelled and waited for.
   static std::shared_ptr<URLConnection> start(const URLRequest& request,
-                                              std::shared_ptr<URLConnectionDelegate> delegate);
+                                              std::shared_ptr<URLConnectionDelegate> delegate,
+                                              size_t maxBytes = 64u * 1024 * 1024);
   // Once it returns on the main thread the delegate hears nothing more.
   void cancel();
   bool isCancelled() const { return mCancelled; }

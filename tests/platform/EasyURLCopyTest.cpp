@@ -468,6 +468,9 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
   missing.status = 404;
   missing.body = "<html>not here</html>";
   mServer.route("/missing", missing);
+  LoopbackHttpServer::Response found;
+  found.body = "content";
+  mServer.route("/found", found);
   struct Case {
     const char* name;
     std::string url;
@@ -477,13 +480,13 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
     std::string delivered;
   };
   const Case cases[] = {
-      // An HTTP error status is no failure: its body is copied.
-      {"404", mServer.url("/missing"), "file://" + makeFile("404"), "complete", 0, "<html>not here</html>"},
+      // An HTTP error status is a failure: its body is no content, and the file is emptied.
+      {"404", mServer.url("/missing"), "file://" + makeFile("404", "older bytes"), "failed", -1011, ""},
       {"refused scheme", "ftp://127.0.0.1/pack.zip", "file://" + makeFile("ftp"), "failed", -1002, ""},
       {"nothing listening", "http://127.0.0.1:9/pack.zip", "file://" + makeFile("closed"), "failed", -1004,
        ""},
       // The transfer runs all the same; nothing is written and nothing delivered.
-      {"unopenable destination", mServer.url("/missing"), "file://" + mFolder + "/no-such-folder/pack.zip",
+      {"unopenable destination", mServer.url("/found"), "file://" + mFolder + "/no-such-folder/pack.zip",
        "complete", 0, ""},
   };
   for (const Case& c : cases) {
@@ -497,6 +500,10 @@ TEST_F(EasyURLCopyTest, FailurePaths) {
       EXPECT_EQ(delegate->mError.domain, "NSURLErrorDomain");
     }
     EXPECT_EQ(text(delegate->mData), c.delivered);
+    const std::string path = EasyURLCopy::pathOfFileURL(c.destination);
+    if (c.errorCode) {
+      EXPECT_EQ(readFile(path), "");
+    }
   }
 }
 

@@ -159,15 +159,18 @@ TEST_F(EasyURLDownloaderTest, DeliversTheBodyDecodedByType) {
   }
 }
 
-TEST_F(EasyURLDownloaderTest, UndecodableBodiesFailWithoutAnError) {
+// An error page is no body to decode: it fails as the connection's failure, with the status; a
+// body of the right status that does not decode fails without an error.
+TEST_F(EasyURLDownloaderTest, ErrorPagesAndUndecodableBodiesFail) {
   struct Case {
     const char* name;
     const char* type;
     int status;
+    bool hadError;
   };
-  const Case cases[] = {{"error page as image", kEasyURLDownloadTypeImage, 404},
-                        {"error page as dictionary", kEasyURLDownloadTypeDictionary, 404},
-                        {"garbage as array", kEasyURLDownloadTypeArray, 200}};
+  const Case cases[] = {{"error page as image", kEasyURLDownloadTypeImage, 404, true},
+                        {"error page as data", kEasyURLDownloadTypeData, 500, true},
+                        {"garbage as array", kEasyURLDownloadTypeArray, 200, false}};
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +178,8 @@ TEST_F(EasyURLDownloaderTest, UndecodableBodiesFailWithoutAnError) {
         download("/u" + std::to_string(index++), "<html>no</html>", c.type, c.status);
     ASSERT_TRUE(waitFor([&] { return delegate->mEnded; }));
     EXPECT_EQ(delegate->mEvents.back(), "failed");
-    EXPECT_FALSE(delegate->mHadError);
+    EXPECT_EQ(std::count(delegate->mEvents.begin(), delegate->mEvents.end(), "failed"), 1);
+    EXPECT_EQ(delegate->mHadError, c.hadError);
     EXPECT_EQ(delegate->mStatus, c.status);
   }
 }

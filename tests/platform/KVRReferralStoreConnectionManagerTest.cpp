@@ -60,16 +60,23 @@ protected:
   ZelvoPlatform::URLRequest mLastRequest;
 };
 
-TEST_F(KVRReferralStoreConnectionManagerTest, TheBodyArrivesWhateverTheStatus) {
-  for (int status : {200, 500}) {
-    SCOPED_TRACE(status);
+// Only a 2xx answer's body is the configuration; an error page, even one that parses, fails.
+TEST_F(KVRReferralStoreConnectionManagerTest, OnlyASuccessfulAnswerCarriesTheConfiguration) {
+  const struct {
+    int status;
+    const char* body;
+    const char* report;
+  } cases[] = {{200, "{\"apps\":[1,2]}", "success {\"apps\":[1,2]}"},
+               {500, "{\"apps\":[3]}", "failure -1011"},
+               {404, "error page", "failure -1011"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
     mReceiver.reports.clear();
     LoopbackHttpServer::Response response;
-    response.status = status;
-    response.body = status == 200 ? "{\"apps\":[1,2]}" : "error page";
+    response.status = c.status;
+    response.body = c.body;
     mServer.route(requestPath("player 7"), response);
-    EXPECT_EQ(fetch(mServer.url("/config"), &mReceiver),
-              std::vector<std::string>{"success " + response.body});
+    EXPECT_EQ(fetch(mServer.url("/config"), &mReceiver), std::vector<std::string>{c.report});
   }
   EXPECT_EQ(mLastRequest.method, "GET");
   EXPECT_EQ(mLastRequest.timeoutInterval, 1.0);

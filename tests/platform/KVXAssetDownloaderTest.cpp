@@ -155,7 +155,7 @@ TEST_F(KVXAssetDownloaderTest, AnArchiveThatCannotBeUnpackedFailsTheDownload) {
               KVXAssetDownloader::kErrorUnpackFailed);
     EXPECT_FALSE(exists(outside));
     EXPECT_FALSE(exists(mDir + "/fine.txt")) << "nothing of a refused archive is written";
-    EXPECT_TRUE(exists(mDir + "/" + c.kept));
+    EXPECT_FALSE(exists(mDir + "/" + c.kept)) << "a refused archive is not kept to pass for content";
   }
 }
 

@@ -157,23 +157,34 @@ TEST_F(KVXAssetManagerTest, RestoringAddsToTheRecordsThereAndReadsTheBinaryForm)
   EXPECT_EQ(manager()->assetNamed("pack")->assetVersion, "3.0");
 }
 
-TEST_F(KVXAssetManagerTest, ImportingTrustsAPresentFileOverTheStoredFlag) {
+// A file left in the folder reads as installed only when it is a whole download: never an
+// archive's (a finished one was unpacked and removed), else one of exactly the listed size.
+TEST_F(KVXAssetManagerTest, ImportingTakesOnlyAWholeFileForInstalled) {
+  ASSERT_TRUE(writeBytes(file("full.bin"), "data"));
   ASSERT_TRUE(writeBytes(file("full.zip"), "data"));
   ASSERT_TRUE(writeBytes(file("empty.zip"), ""));
   const struct {
     const char* fileName;
+    bool archive;
+    long listedSize;
     bool stored;
     bool installed;
-  } cases[] = {{"full.zip", false, true},
-               {"empty.zip", false, false},
-               {"gone.zip", true, true},
-               {"gone.zip", false, false},
-               {"../outside.zip", false, false}};
+  } cases[] = {{"full.bin", false, 4, false, true},
+               {"full.bin", false, 9, false, false},
+               {"full.bin", false, 0, false, false},
+               {"full.zip", true, 4, false, false},
+               {"empty.zip", false, 0, false, false},
+               {"gone.zip", true, 4, true, true},
+               {"gone.zip", false, 4, false, false},
+               {"../outside.zip", false, 4, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.fileName) + (c.stored ? " stored" : ""));
+    SCOPED_TRACE(std::string(c.fileName) + (c.archive ? " archive" : "") + " listed " +
+                 std::to_string(c.listedSize) + (c.stored ? " stored" : ""));
     PlistValue record{PlistValue::Dictionary()};
     record["assetName"] = PlistValue("a");
     record["fileName"] = PlistValue(c.fileName);
+    record["isArchive"] = PlistValue(c.archive);
+    record["fileSizeCompressed"] = PlistValue(int64_t(c.listedSize));
     record["isInstalled"] = PlistValue(c.stored);
     manager()->importAssetsFromArray(PlistValue::Array{record});
     EXPECT_EQ(manager()->assetNamed("a")->isInstalled, c.installed);
@@ -297,26 +308,43 @@ TEST_F(KVXAssetManagerTest, TheRequestsCarryTheCollectionAndTheDevice) {
   EXPECT_EQ(client.serverURLPreamble(), KVXAssetManager::productionURLPreamble());
 }
 
-TEST_F(KVXAssetManagerTest, AnswersThatListNothingStillFinish) {
+// An answer that is not a whole catalog fails, and the catalogs an earlier answer brought stay;
+// a whole one that lists nothing finishes.
+TEST_F(KVXAssetManagerTest, AnswersThatAreNoWholeCatalogFailAndChangeNothing) {
   const struct {
     const char* name;
     std::string body;
-  } cases[] = {{"not JSON", "<html>oops</html>"},
-               {"empty body", ""},
-               {"no result", "{\"data\":[]}"},
-               {"no data", "{\"result\":{}}"},
-               {"data not a list", "{\"result\":{\"data\":{\"asset\":\"a\"}}}"},
-               {"result not an object", "{\"result\":[1,2]}"},
-               {"empty list", answer({})}};
+    bool finishes;
+  } cases[] = {{"not JSON", "<html>oops</html>", false},
+               {"empty body", "", false},
+               {"not an object", "[1,2]", false},
+               {"no result", "{\"data\":[]}", false},
+               {"no data", "{\"result\":{}}", false},
+               {"data not a list", "{\"result\":{\"data\":{\"asset\":\"a\"}}}", false},
+               {"result not an object", "{\"result\":[1,2]}", false},
+               {"an entry not an object", answer({entry("a", "2.0"), "7"}), false},
+               {"cut short", answer({entry("a", "2.0")}).substr(0, 40), false},
+               {"one entry past the page", answer(std::vector<std::string>(301, entry("a", "2.0"))), false},
+               {"a full page", answer(std::vector<std::string>(300, entry("a", "1.0"))), true},
+               {"empty list", answer({}), true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mManager.reset();
     mList = RecordingListDelegate();
+    ASSERT_TRUE(receiveCatalog(answer({entry("kept", "1.0")})));
+    ASSERT_EQ(mList.finished, 1);
     ASSERT_TRUE(receiveCatalog(c.body));
-    EXPECT_EQ(mList.finished, 1);
-    EXPECT_TRUE(manager()->assetCatalogDownloaded());
-    EXPECT_TRUE(manager()->serverAssetCatalog().empty());
-    EXPECT_TRUE(manager()->currentLocalAssetCatalog().empty());
+    EXPECT_EQ(mList.finished, c.finishes ? 2 : 1);
+    EXPECT_EQ(mList.failed, c.finishes ? 0 : 1);
+    EXPECT_EQ(manager()->assetCatalogDownloaded(), c.finishes);
+    if (!c.finishes) {
+      EXPECT_EQ(mList.lastError.domain, KVXAssetManager::kErrorDomain);
+      EXPECT_EQ(mList.lastError.code, KVXAssetManager::kErrorCatalogUnreadable);
+      EXPECT_EQ(manager()->serverAssetCatalog().size(), 1u);
+      EXPECT_EQ(manager()->currentLocalAssetCatalog().size(), 1u);
+      EXPECT_EQ(manager()->latestVersionForAssetNamed("a"), "");
+    }
+    EXPECT_TRUE(manager()->assetNamed("kept"));
   }
 }
 
@@ -405,7 +433,10 @@ TEST_F(KVXAssetManagerTest, BuildingTheLocalCatalogSettlesArchiveAndSizes) {
                {"sizes equal", 100, 100, 100, false}};
   std::vector<std::string> entries;
   for (const auto& c : cases) entries.push_back(entry(c.name, "1.0", c.size, c.unpacked));
-  entries.push_back(entry("verified", "1.0", 100, 300));
+  entries.push_back(entry("verified", "1.0", 100, 100));
+  // An archive's file is never a finished download: that one was unpacked and removed.
+  ASSERT_TRUE(writeBytes(file("leftover.zip"), std::string(100, 'l')));
+  entries.push_back(entry("leftover", "1.0", 100, 300));
   ASSERT_TRUE(receiveCatalog(answer(entries)));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,6 +450,7 @@ TEST_F(KVXAssetManagerTest, BuildingTheLocalCatalogSettlesArchiveAndSizes) {
   std::shared_ptr<KVXAsset> verified = manager()->assetNamed("verified");
   EXPECT_TRUE(verified->isInstalled);
   EXPECT_TRUE(verified->isVerified);
+  EXPECT_FALSE(manager()->assetNamed("leftover")->isInstalled);
 }
 
 TEST_F(KVXAssetManagerTest, EveryAnswerAppendsToTheServerList) {

@@ -161,6 +161,9 @@ TEST_F(KVXBackendConnectionTest, RepliesAnswerOkStatusAndContent) {
   notAPlist.body = "<html>";
   LoopbackHttpServer::Response missing;
   missing.status = 404;
+  // A well-formed reply under an error status is still no reply.
+  LoopbackHttpServer::Response failedWithReply = reply(1, "fine", "result");
+  failedWithReply.status = 500;
   const struct {
     const char* path;
     LoopbackHttpServer::Response response;
@@ -176,6 +179,7 @@ TEST_F(KVXBackendConnectionTest, RepliesAnswerOkStatusAndContent) {
       {"/empty-content", replyOf(emptyContent), true, 1, "", false, true},
       {"/html", notAPlist, false, 0, "", false, true},
       {"/missing", missing, false, 0, "", false, true},
+      {"/error-with-reply", failedWithReply, false, 0, "", false, true},
   };
   for (const auto& c : kCases) server.route(c.path, c.response);
   for (const auto& c : kCases) {

@@ -101,8 +101,8 @@ TEST_F(KVXHTTPRequestTest, APostRequestIsRemadeAtEveryAccessAndTransfers) {
   }
 }
 
-// A 404 is announced at its header and still ends in the done action with its body; only a
-// failed connection ends in the error action.
+// A 404 fails the transfer: its status is kept, its body is not, and it ends in the error action
+// announced once, as a failed connection does.
 TEST_F(KVXHTTPRequestTest, EveryTransferEndsInOneActionAndFailuresAreAnnounced) {
   LoopbackHttpServer::Response missing;
   missing.status = 404;
@@ -119,7 +119,7 @@ TEST_F(KVXHTTPRequestTest, EveryTransferEndsInOneActionAndFailuresAreAnnounced) 
     int failures;
     bool done;
   } kCases[] = {
-      {server.url("/missing"), 404, 1, true},
+      {server.url("/missing"), 404, 1, false},
       {server.url("/fine"), 200, 0, true},
       {"http://127.0.0.1:1/closed", 0, 1, false},
   };

@@ -96,11 +96,40 @@ TEST_F(URLLoadingTest, DeliversStatusHeadersAndBody) {
   EXPECT_EQ(delegate.body, hello.body);
 }
 
-TEST_F(URLLoadingTest, ErrorStatusesAreAnswersNotFailures) {
-  RecordingDelegate delegate;
-  ASSERT_EQ(load(request("/nothing-here"), delegate), 0);
-  EXPECT_EQ(delegate.response.statusCode, 404);
-  EXPECT_EQ(delegate.response.suggestedFilename, "nothing-here");
+// An answer that is not 2xx fails the load with its status in the reason, and its body, whatever
+// it holds, never reaches the delegate; a 304 is an answer only to a conditional request.
+TEST_F(URLLoadingTest, ErrorStatusesFailAndTheirBodiesAreNeverHandedOver) {
+  const struct {
+    const char* name;
+    int status;
+    const char* body;
+    const char* condition;  // a conditional header field, or null
+    int code;
+  } cases[] = {
+      {"not found", 404, "<html>nothing</html>", nullptr, URLError::kBadServerResponse},
+      {"server error with a JSON body", 500, "{\"result\":{\"data\":[]}}", nullptr, URLError::kBadServerResponse},
+      {"error without a body", 503, "", nullptr, URLError::kBadServerResponse},
+      {"not modified, unasked", 304, "", nullptr, URLError::kBadServerResponse},
+      {"not modified, asked", 304, "", "If-None-Match", 0},
+      {"no content", 204, "", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer::Response answer;
+    answer.status = c.status;
+    answer.body = c.body;
+    server.route("/status", answer);
+    URLRequest asked = request("/status");
+    if (c.condition) asked.setValueForHTTPHeaderField("\"v1\"", c.condition);
+    RecordingDelegate delegate;
+    EXPECT_EQ(load(asked, delegate), c.code);
+    EXPECT_EQ(delegate.response.statusCode, c.status);
+    EXPECT_EQ(delegate.body, "");
+    if (c.code != 0) {
+      EXPECT_NE(delegate.error.description.find("HTTP status " + std::to_string(c.status)), std::string::npos)
+          << delegate.error.description;
+    }
+  }
 }
 
 TEST_F(URLLoadingTest, FollowsFiveRedirectsAndNoMore) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameSettings.h"
+#include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "KVXNetworkReachability.h"
@@ -192,6 +193,70 @@ TEST_F(MainBatchLoopbackTest, ARecordWithoutAFileNameNeitherStallsNorSpoilsTheBa
 TEST_F(MainBatchLoopbackTest, OnlyRecordsWithoutAFileNameOfferNothing) {
   listMain(record("NoName", "", 2000000) + ", " + record("Other", "", 3000000));
   EXPECT_FALSE(mViewController->hasAssetsToDownload);
+}
+
+// A catalog answer that cannot be read whole is a failed check: the daily check is not put off a
+// day, nothing is offered, the catalog of the last good answer stays, and a good answer then goes
+// through as usual.
+TEST_F(MainBatchLoopbackTest, ABrokenCatalogIsAFailedCheckThatDoesNotWaitADay) {
+  class Forwarder : public KVXAssetManagerDelegateProtocol {
+  public:
+    explicit Forwarder(KVXAssetManagerDelegateProtocol& to) : mTo(to) {}
+    void assetManagerServerListDidFinishLoading() override {
+      ++ended;
+      mTo.assetManagerServerListDidFinishLoading();
+    }
+    void assetManagerServerListDidFailWithError(const ZelvoPlatform::URLError& error) override {
+      ++ended;
+      mTo.assetManagerServerListDidFailWithError(error);
+    }
+    int ended = 0;
+
+  private:
+    KVXAssetManagerDelegateProtocol& mTo;
+  };
+  const auto nextCheck = [] {
+    Orvane::DatabaseIterator row(ZC::GAME_DB_ID, "EventValue", "PlayerData", "EventName='DateOfNextZEPTCheck'");
+    return row.next() ? row.getLongAtIndex(0) : -1;
+  };
+  const std::string whole = R"({"result": {"data": [)" + record("Pack", "pack.zip", 2000000) + "]}}";
+  ZelvoTest::LoopbackHttpServer::Response failed;
+  failed.status = 500;
+  failed.body = whole;
+  ZelvoTest::LoopbackHttpServer::Response html;
+  html.body = "<html>Sign in first</html>";
+  ZelvoTest::LoopbackHttpServer::Response half;
+  half.body = whole.substr(0, whole.size() / 2);
+  half.announceLength = false;
+  const struct {
+    const char* name;
+    ZelvoTest::LoopbackHttpServer::Response answer;
+  } rows[] = {{"status 500 with a catalog", failed}, {"an HTML page", html}, {"half the body", half}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    route(mMain->catalogRequestURL(), row.answer);
+    mViewController->requestZEPTAssetCatalog();
+    Forwarder forwarder(*mViewController);
+    mMain->setListDelegate(&forwarder);
+    ASSERT_TRUE(ZelvoPlatform::MainThread::runUntil([&] { return forwarder.ended > 0; }, 20));
+    mMain->setListDelegate(nullptr);
+    EXPECT_FALSE(mViewController->successfullyQueriedZept);
+    EXPECT_EQ(nextCheck(), 0) << "the check stays due";
+    EXPECT_FALSE(mViewController->hasAssetsToDownload);
+    EXPECT_TRUE(mMain->serverAssetCatalog().empty());
+  }
+  listMain(record("Pack", "pack.zip", 2000000));
+  EXPECT_GT(nextCheck(), 0);
+  EXPECT_TRUE(mViewController->hasAssetsToDownload);
+}
+
+// A listing whose sizes add up past 4 GiB is not believed: nothing is offered.
+TEST_F(MainBatchLoopbackTest, ABatchPastFourGibibytesIsNotOffered) {
+  listMain(record("Big0", "big0.zip", 4294967295ull) + ", " + record("Big1", "big1.zip", 2000000));
+  EXPECT_FALSE(mViewController->hasAssetsToDownload);
+  mLog.clear();
+  send(Zelvo::MSG_OFFER_CONTENT_DOWNLOAD);
+  EXPECT_TRUE(mLog.empty()) << mLog.front();
 }
 
 // Sizes the catalog may list (unsigned 32-bit) and their sums are offered as they are; the

@@ -269,10 +269,10 @@ TEST_F(ContentGlueTest, TheAnswerCountsWhatIsMissingOrNewerForEachListing) {
   mMain->list("current", "1.0", 5000000);
   mMain->list("stale", "2.0", 700000);
   mMain->mNewer.insert("stale");
-  mMain->list("missing", "1.0", 300000);
-  mMain->list("missing", "1.0", 300000);
+  mMain->list("missing", "1.0", 500000);
+  mMain->list("missing", "1.0", 500000);
   mViewController->assetManagerServerListDidFinishLoading();
-  EXPECT_EQ(mViewController->numBytesForDownload, 700000 + 2 * 300000) << "listed twice, counted twice";
+  EXPECT_EQ(mViewController->numBytesForDownload, 700000 + 500000) << "listed twice, one download of the batch";
   EXPECT_EQ(mMain->mLocal.at("stale")->fileSizeCompressed, 700000u) << "the newest sizes are kept";
   EXPECT_EQ(mMain->mLocal.at("stale")->assetVersion, "1.0");
 }

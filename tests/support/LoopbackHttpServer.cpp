@@ -26,6 +26,8 @@ const char* reason(int status) {
       return "Not Modified";
     case 404:
       return "Not Found";
+    case 500:
+      return "Internal Server Error";
     default:
       return "Status";
   }
@@ -171,7 +173,11 @@ void LoopbackHttpServer::serve(int connection) {
   }
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
   for (const auto& header : response.headers) head += header.first + ": " + header.second + "\r\n";
-  if (response.announceLength) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  if (response.announceLength)
+    head += "Content-Length: " +
+            std::to_string(response.announcedLength >= 0 ? static_cast<size_t>(response.announcedLength)
+                                                         : response.body.size()) +
+            "\r\n";
   head += "Connection: close\r\n\r\n";
   bool open = sendAll(connection, head.data(), head.size());
   if (response.stall) {
@@ -185,9 +191,19 @@ void LoopbackHttpServer::serve(int connection) {
     --mHeld;
     open = open && !mStopping;
   }
-  for (size_t at = 0; open && at < response.body.size(); at += 1024) {
-    open = sendAll(connection, response.body.data() + at, std::min<size_t>(1024, response.body.size() - at));
+  const size_t sent = response.resetAfter >= 0
+                          ? std::min(response.body.size(), static_cast<size_t>(response.resetAfter))
+                          : response.body.size();
+  for (size_t at = 0; open && at < sent; at += 1024) {
+    open = sendAll(connection, response.body.data() + at, std::min<size_t>(1024, sent - at));
     if (response.pieceDelayMs > 0) sleepMs(response.pieceDelayMs);
+  }
+  if (response.resetAfter >= 0) {
+    // A close with no lingering sends a reset instead of the end of the stream.
+    linger abort{1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(connection);
+    return;
   }
   shutdown(connection, SHUT_RDWR);
   close(connection);

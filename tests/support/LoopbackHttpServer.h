@@ -24,6 +24,8 @@ public:
     int pieceDelayMs = 0;        // between pieces of 1024 bytes
     bool stall = false;          // headers, then nothing until the server stops
     bool held = false;           // headers, then the body once release() is called
+    long long announcedLength = -1;  // 0 or more: the Content-Length sent, whatever the body's
+    long long resetAfter = -1;       // 0 or more: that many body bytes, then the connection reset
   };
 
   LoopbackHttpServer();

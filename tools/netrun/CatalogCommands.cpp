@@ -22,10 +22,13 @@ namespace {
 
 class CatalogPrinter : public KVXAssetManagerDelegateProtocol {
 public:
-  void assetManagerServerListDidFinishLoading() override { answered = true; }
+  void assetManagerServerListDidFinishLoading() override {
+    std::printf("catalog finished (assetManagerServerListDidFinishLoading)\n");
+    answered = true;
+  }
   void assetManagerServerListDidFailWithError(const URLError& error) override {
-    std::printf("catalog failed domain=%s code=%d %s\n", error.domain.c_str(), error.code,
-                error.description.c_str());
+    std::printf("catalog failed domain=%s code=%d %s (assetManagerServerListDidFailWithError)\n",
+                error.domain.c_str(), error.code, error.description.c_str());
     answered = failed = true;
   }
   bool answered = false;
@@ -60,13 +63,29 @@ bool download(KVXAssetManager& manager, const std::string& name) {
       std::printf("%s code=%d %s\n", note.name.c_str(), error.code, error.description.c_str());
     else
       std::printf("%s\n", note.name.c_str());
-    if (note.name != DownloadStartedNotification) ended = note.name;
+    if (note.name == DownloadStartedNotification) return;
+    if (!ended.empty()) {
+      std::printf("download reported again after its end: %s\n", note.name.c_str());
+      return;
+    }
+    ended = note.name;
+    const char* how = note.name == DownloadSucceededNotification ? "finished"
+                      : note.name == DownloadFailedNotification  ? "failed"
+                                                                 : "cancelled";
+    std::printf("download %s (%s)%s%s\n", how, note.name.c_str(), error.code != 0 ? " " : "",
+                error.description.c_str());
   });
   manager.setMaxConcurrentDownloads(1);
   manager.setNetworkReachabilityMode(0);
-  manager.downloadAssetNamed(name, manager.latestVersionForAssetNamed(name), true, false,
-                             PlistValue(PlistValue::Dictionary()));
+  if (!manager.downloadAssetNamed(name, manager.latestVersionForAssetNamed(name), true, false,
+                                  PlistValue(PlistValue::Dictionary()))) {
+    std::printf("download failed (refused by downloadAssetNamed): no file to download %s into\n", name.c_str());
+    center.removeObserver(observer);
+    return false;
+  }
   MainThread::runUntil([&ended] { return !ended.empty(); }, NetRun::gTimeoutSeconds);
+  // A second report would show in the moment after the first.
+  MainThread::runUntil([] { return false; }, 0.2);
   center.removeObserver(observer);
   if (ended.empty()) std::printf("download timed out\n");
   return ended == DownloadSucceededNotification;

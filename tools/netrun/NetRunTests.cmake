@@ -12,4 +12,4 @@ zelvo_add_checked_test(NAME netrun.copy_unopenable
 # The catalog subcommand: a base URL without a host fails at once, without going out.
 zelvo_add_checked_test(NAME netrun.catalog_no_host
   COMMAND zelvo_netrun --data-dir ${ZELVO_TEST_OUTPUT_DIR}/netrun catalog https:///zept/api/ zelvo ${ZELVO_TEST_OUTPUT_DIR}
-  STATUS 1 PASS "catalog failed domain=NSURLErrorDomain code=-1002")
+  STATUS 1 PASS "catalog failed domain=NSURLErrorDomain code=-1002 .*\\(assetManagerServerListDidFailWithError\\)")

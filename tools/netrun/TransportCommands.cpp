@@ -122,7 +122,9 @@ int copy(const Arguments& arguments) {
     std::fprintf(stderr, "zelvo_netrun: copy URL FILE [--no-cache]\n");
     return 2;
   }
-  // The copier writes into a file that exists, as the asset downloader makes it.
+  // The copier writes into a file that exists, as the asset downloader makes it; one made here
+  // goes again when the copy fails.
+  const bool existed = access(arguments[1].c_str(), F_OK) == 0;
   const int file = open(arguments[1].c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (file >= 0) close(file);
   // A file URL names an absolute path.
@@ -132,7 +134,9 @@ int copy(const Arguments& arguments) {
   std::shared_ptr<CopyPrinter> printer = std::make_shared<CopyPrinter>();
   EasyURLCopy::sharedCopier()->startDownloading(arguments[0], "file://" + path, printer,
                                                 arguments.size() == 3);
-  return waitFor(printer->mResult, "copy");
+  const int result = waitFor(printer->mResult, "copy");
+  if (result != 0 && !existed && file >= 0) unlink(path.c_str());
+  return result;
 }
 
 int fetch(const Arguments& arguments) {

@@ -7,7 +7,6 @@
 namespace {
 
 const double kURLRequestTimeout = 60.0;
-const long kFirstFailingStatus = 400;
 
 void postFailure() {
   ZelvoPlatform::NotificationCenter::defaultCenter().postNotification(
@@ -75,7 +74,7 @@ void KVXHTTPRequest::computeCompleteProgress() {
 }
 
 void KVXHTTPRequest::connectionDidReceiveResponse(const ZelvoPlatform::URLResponse& response) {
-  if (response.statusCode >= kFirstFailingStatus) postFailure();
+  // An error status fails the transfer itself, which announces the failure once.
   mLastResponseCode = response.statusCode;
   mData.clear();
   mExpectedContentLength = response.expectedContentLength;

@@ -1,6 +1,12 @@
 #include "content/AssetCatalogClient.h"
 
 #include <filesystem>
+#include <memory>
+
+#include "KVXAssetDownloadItem.h"
+#include "KVXAssetDownloader.h"
+#include "Utilities/Logger.h"
+#include "foundation/MainThread.h"
 
 namespace ZelvoPlatform {
 
@@ -50,6 +56,18 @@ PlistValue AssetCatalogClient::downloadUserInfo(const Asset& asset, const std::s
   info[kAssetKey] = KVXAsset::plistObject(asset);
   info[kindKey] = PlistValue("YES");
   return info;
+}
+
+void AssetCatalogClient::reportDownloadFailed(const PlistValue& userInfo, const std::string& reason) {
+  Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "download not started: %s\n", reason.c_str());
+  URLError error;
+  error.domain = KVXAssetManager::kErrorDomain;
+  error.code = KVXAssetDownloader::kErrorDestinationNotCreated;
+  error.description = reason;
+  auto item = std::make_shared<KVXAssetDownloadItem>("", "", false, false, userInfo);
+  MainThread::perform([item, error]() {
+    KVXAssetDownloader::postForItem(DownloadFailedNotification, item, KVXAssetDownloader::userInfoForError(error));
+  });
 }
 
 AssetCatalogClient::Asset AssetCatalogClient::assetOf(const PlistValue& userInfo) {

@@ -73,6 +73,10 @@ public:
   bool restoreIfPresent(const std::string& path);
   // {"kvxasset_name": the record, kindKey: "YES"}.
   static ZelvoPlatform::PlistValue downloadUserInfo(const Asset& asset, const std::string& kindKey);
+  // Tells a download's observers, as its queue would, that a download asked for with this user
+  // info failed without starting (no file to write, nothing listed, no catalog): posted from the
+  // main thread's queue, after the caller has returned.
+  static void reportDownloadFailed(const ZelvoPlatform::PlistValue& userInfo, const std::string& reason);
   // The record a download's user info carries, or null.
   static Asset assetOf(const ZelvoPlatform::PlistValue& userInfo);
 };

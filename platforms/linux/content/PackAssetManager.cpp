@@ -52,8 +52,9 @@ void PackAssetManager::assetManagerServerListDidFinishLoading() {
     if (!mAssetManager->needsDownload(entry.first)) continue;
     const std::string version = mAssetManager->latestVersionForAssetNamed(entry.first);
     if (version.empty()) continue;
-    mAssetManager->downloadAssetNamed(entry.first, wholeVersion(version), true, false,
-                                      AssetCatalogClient::downloadUserInfo(entry.second, mSettings.kindKey));
+    const PlistValue userInfo = AssetCatalogClient::downloadUserInfo(entry.second, mSettings.kindKey);
+    if (!mAssetManager->downloadAssetNamed(entry.first, wholeVersion(version), true, false, userInfo))
+      AssetCatalogClient::reportDownloadFailed(userInfo, "the pack " + entry.first + " has no file to download into");
   }
 }
 

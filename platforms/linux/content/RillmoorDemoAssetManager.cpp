@@ -48,15 +48,36 @@ void RillmoorDemoAssetManager::downloadAsset(const std::string& name) {
 
 void RillmoorDemoAssetManager::assetManagerServerListDidFinishLoading() {
   if (!mAssetManager) return;
+  if (mCurrentAssetName.empty()) return;
   const AssetCatalogClient::Asset asset = mAssetManager->firstServerAsset(mCurrentAssetName);
+  const std::string name = mCurrentAssetName;
   mCurrentAssetName.clear();
-  if (!asset) return;
+  if (!asset) {
+    AssetCatalogClient::Asset unlisted = std::make_shared<KVXAsset>();
+    unlisted->assetName = name;
+    reportFailed(unlisted, "the demo collection does not list " + name);
+    return;
+  }
   mNumBytesForDownload = asset->fileSizeCompressed;
   Orvane::Logger::printf(kTag, Orvane::Logger::INFO, "Kicking off download for Rillmoor Demo asset: %s %lld\n",
                          asset->assetName.c_str(), static_cast<long long>(mNumBytesForDownload));
-  mAssetManager->downloadAssetNamed(asset->assetName,
-                                    mAssetManager->latestVersionForAssetNamed(asset->assetName), false, false,
-                                    AssetCatalogClient::downloadUserInfo(asset, kKindKey));
+  if (!mAssetManager->downloadAssetNamed(asset->assetName,
+                                         mAssetManager->latestVersionForAssetNamed(asset->assetName), false,
+                                         false, AssetCatalogClient::downloadUserInfo(asset, kKindKey)))
+    reportFailed(asset, "the demo asset " + asset->assetName + " has no file to download into");
+}
+
+void RillmoorDemoAssetManager::assetManagerServerListDidFailWithError(const URLError& error) {
+  if (mCurrentAssetName.empty()) return;
+  AssetCatalogClient::Asset asked = std::make_shared<KVXAsset>();
+  asked->assetName = mCurrentAssetName;
+  mCurrentAssetName.clear();
+  reportFailed(asked, "no demo catalog: " + error.description);
+}
+
+void RillmoorDemoAssetManager::reportFailed(const AssetCatalogClient::Asset& asset, const std::string& reason) {
+  mNumBytesForDownload = 0;
+  AssetCatalogClient::reportDownloadFailed(AssetCatalogClient::downloadUserInfo(asset, kKindKey), reason);
 }
 
 std::string RillmoorDemoAssetManager::downloadedFilePath() {

@@ -25,7 +25,9 @@ public:
 
   void setReachabilityStatus(int status) override { mReachabilityStatus = status; }
   void downloadAsset(const std::string& name);
+  // Either way the download asked for ends in one notification: it is queued, or it failed.
   void assetManagerServerListDidFinishLoading() override;
+  void assetManagerServerListDidFailWithError(const URLError& error) override;
   void stopAllDownloads();
   void finishDownload();
   void renameDownloadedFile();
@@ -40,6 +42,7 @@ public:
 private:
   // The documents folder's path of the demo record's file; empty when there is none to take.
   std::string downloadedFilePath();
+  void reportFailed(const AssetCatalogClient::Asset& asset, const std::string& reason);
 
   std::unique_ptr<AssetCatalogClient> mAssetManager;
   std::string mCurrentAssetName;

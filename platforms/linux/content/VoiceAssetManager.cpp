@@ -73,9 +73,12 @@ void VoiceAssetManager::assetManagerServerListDidFinishLoading() {
   }
   if (!mAssetManager->needsDownload(asset->assetName) || !onWiFi()) return;
   deletePreviousLanguageVO();
-  mAssetManager->downloadAssetNamed(asset->assetName,
-                                    mAssetManager->latestVersionForAssetNamed(asset->assetName), true, false,
-                                    AssetCatalogClient::downloadUserInfo(asset, kKindKey));
+  const PlistValue userInfo = AssetCatalogClient::downloadUserInfo(asset, kKindKey);
+  if (!mAssetManager->downloadAssetNamed(asset->assetName,
+                                         mAssetManager->latestVersionForAssetNamed(asset->assetName), true,
+                                         false, userInfo))
+    AssetCatalogClient::reportDownloadFailed(
+        userInfo, "the voice-over asset " + asset->assetName + " has no file to download into");
 }
 
 void VoiceAssetManager::reAssignNumOfBytes() {

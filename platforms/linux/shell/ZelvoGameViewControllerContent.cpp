@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "GameMessages.h"
 #include "GameSettings.h"
@@ -39,6 +40,8 @@ const char* const kInterrupted = "ZEPTDownloadWasInterrupted";
 const char* const kNotYet = "NOT_YET_DOWNLOAD";
 const long long kOneDay = 86400;
 const double kMebibyte = 1048576.0;
+// The most one offered batch may weigh; a listing past it is not believed.
+const long long kMaxBatchBytes = 4ll * 1024 * 1024 * 1024;
 const int kDownloadOfferAlertTag = 1051;
 
 // Makes Z a folder; false when it is not one afterwards. A file in its place goes, and the
@@ -218,6 +221,8 @@ void VC::assetManagerServerListDidFinishLoading() {
   writeSchedule(kNextCheck, static_cast<long long>(std::time(nullptr)) + kOneDay);
   if (!assetManager) return;
   long long total = 0;
+  // A name listed twice is still one download of the batch.
+  std::set<std::string> counted;
   // The list may grow while it is walked: a copy of the records is taken first.
   const std::vector<AssetCatalogClient::Asset> listed = assetManager->serverAssetCatalog();
   for (const AssetCatalogClient::Asset& server : listed) {
@@ -242,7 +247,12 @@ void VC::assetManagerServerListDidFinishLoading() {
       local->fileSizeCompressed = newest->fileSizeCompressed;
       local->fileSizeUncompressed = newest->fileSizeUncompressed;
     }
-    if (newest) total += newest->fileSizeCompressed;
+    if (newest && counted.insert(name).second) total += newest->fileSizeCompressed;
+  }
+  if (total > kMaxBatchBytes) {
+    Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "A batch of %lld bytes is past any sane size: not offered\n",
+                           total);
+    return;
   }
   if (static_cast<double>(total) / kMebibyte > 1.0) {
     hasAssetsToDownload = true;
