@@ -102,6 +102,9 @@ public:
   void initDefaultSubtitleText();
   void debugLogMemory();
   bool isInitialized() const { return mInitialized; }
+  // The sound list of the last init has been read (or found unreadable): sounds asked for before
+  // then find no group.
+  bool soundListAnswered() const { return mSoundListAnswered; }
 
   void _initConfigFileRead(void* data);
   void _loadSoundFileExists(void* data);
@@ -151,6 +154,7 @@ public:
   AudioChannelGroup* mVoiceGroup;
   AudioChannelGroup* mMusicChannelGroup;
   bool mInitialized;
+  bool mSoundListAnswered = false;
   AudioSound* mMusicStream;
   SharedPtr<AudioChannel> mMusicChannel;
   int mCurrentMusicGroup;

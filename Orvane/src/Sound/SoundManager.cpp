@@ -153,6 +153,7 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
     return false;
   }
   mInitialized = true;
+  mSoundListAnswered = false;
   SoundFileRequest::read(this, &SoundManager::_initConfigFileRead, soundListPath, PropertyList());
   return true;
 }
@@ -161,9 +162,16 @@ void SoundManager::_initConfigFileRead(void* data) {
   FileManager::ReadFileCallbackParameters* params =
       static_cast<FileManager::ReadFileCallbackParameters*>(data);
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(params->buffer, params->length, "SoundList", doc);
+  if (params->result != FileManager::kReadFound) {
+    mSoundListAnswered = true;
+    Logger::printf(kSoundManagerTag, Logger::ERROR, "the sound list %s cannot be read: no sounds\n",
+                   params->path.c_str());
+    return;
+  }
+  xmlNode* root = XML::loadDocMemory(params->buffer, params->length, "SoundList", doc, params->path);
   delete[] params->buffer;
   params->buffer = nullptr;
+  mSoundListAnswered = true;
   if (root == nullptr) return;
   Logger::printf(kSoundManagerTag, Logger::DEBUG, "SoundManager::init - filename:%s\n", params->path.c_str());
   for (Element child = Element(root).getChildIterator(); child.mCurrentNode != nullptr; ++child) {
