@@ -284,6 +284,48 @@ TEST(GameStartup, OneGamePerDataFolderAndAKilledHolderDoesNotBlock) {
   EXPECT_EQ(third.status, 0) << third.firstErrorLine;
 }
 
+// The database tool writes the player's database only where no game holds the folder.
+TEST(GameDbTool, WritesNothingBesideARunningGame) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string dataDir = dir + "/data";
+  const std::string tool = std::string(ZELVO_GAMEDB) + " --data-dir " + dataDir + " ";
+  fs::create_directories(dataDir);
+  ASSERT_EQ(std::system((tool + "upgrade >/dev/null 2>&1").c_str()), 0);
+  ASSERT_TRUE(fs::exists(dataDir + "/zelvo.db"));
+  std::string error;
+  ZelvoPlatform::DataFolderLock game;
+  ASSERT_TRUE(game.acquire(dataDir, error)) << error;
+  const auto before = folderState(dataDir);
+  for (const char* command : {"reset", "upgrade"}) {
+    SCOPED_TRACE(command);
+    std::FILE* pipe = popen((tool + command + " 2>&1 >/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char line[512];
+    while (std::fgets(line, sizeof(line), pipe) != nullptr) errors += line;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(errors, "zelvo_gamedb: the game is already running with the data folder " + dataDir + "\n");
+    EXPECT_EQ(folderState(dataDir), before) << "the tool touched the data folder";
+  }
+}
+
+// A lock file that is a folder and a data folder that is a dangling link say what they are.
+TEST(GameStartup, AFolderInPlaceOfTheLockAndADanglingDataLinkAreNamed) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  fs::create_directories(dir + "/locked/" + ZelvoPlatform::DataFolderLock::kFileName);
+  fs::remove(dir + "/dangling");
+  fs::create_symlink(dir + "/gone", dir + "/dangling");
+  const RunResult locked = runGame("--headless --frames 1 --data-dir " + dir + "/locked");
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_EQ(locked.firstErrorLine, "zelvo: the lock file " + dir + "/locked/zelvo.lock" +
+                                       " is a folder; the game needs it to be a file (remove the folder)");
+  const RunResult dangling = runGame("--headless --frames 1 --data-dir " + dir + "/dangling");
+  EXPECT_EQ(dangling.status, 1);
+  EXPECT_EQ(dangling.firstErrorLine, "zelvo: cannot create the data folder " + dir + "/dangling: it is a link to " +
+                                         dir + "/gone, which does not exist");
+}
+
 TEST(DataFolderLock, IsExclusiveUntilItsHolderGoes) {
   const std::string dir = ZelvoTest::testOutputDir();
   std::string error;

@@ -16,7 +16,9 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "SharedConstants.h"
 #include "Utilities/Logger.h"
+#include "shell/DataFolderLock.h"
 #include "shell/Shell.h"
+#include "shell/StartupChecks.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace {
@@ -153,6 +155,13 @@ int main(int argc, char** argv) {
     GameDatabaseOperations operations;
     std::printf("numSteps %d\n", operations.getDatabaseUpdateSteps(user, shipped));
     return 0;
+  }
+  // Every other command writes the player's database: never beside a game that has it open.
+  ZelvoPlatform::DataFolderLock lock;
+  std::string error;
+  if (!ZelvoPlatform::openDataFolder(options.dataDir, lock, error)) {
+    std::fprintf(stderr, "zelvo_gamedb: %s\n", error.c_str());
+    return 1;
   }
   if (options.command == "export") {
     GameDatabaseOperations operations;

@@ -33,6 +33,12 @@ bool isReadableFile(const std::string& path) {
 
 bool makeFolder(const std::string& path, std::string& error) {
   std::error_code ec;
+  // A link whose target is gone: "File exists" would say nothing of it.
+  if (std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec)) {
+    error = "cannot create the data folder " + path + ": it is a link to " +
+            std::filesystem::read_symlink(path, ec).string() + ", which does not exist";
+    return false;
+  }
   std::filesystem::create_directories(path, ec);
   if (!ec && std::filesystem::is_directory(path, ec)) return true;
   error = "cannot create the data folder " + path + ": " + (ec ? ec.message() : "it is not a folder");
