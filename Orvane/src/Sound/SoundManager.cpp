@@ -154,8 +154,23 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
   }
   mInitialized = true;
   mSoundListAnswered = false;
+  mNoChannelSaidOnce = false;
+  mNoChannelUnsaid = 0;
   SoundFileRequest::read(this, &SoundManager::_initConfigFileRead, soundListPath, PropertyList());
   return true;
+}
+
+void SoundManager::reportNoFreeChannel() {
+  const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (mNoChannelSaidOnce && now - mNoChannelSaid < std::chrono::seconds(1)) {
+    ++mNoChannelUnsaid;
+    return;
+  }
+  Logger::printf(kSoundManagerTag, Logger::ERROR,
+                 "no free sound channel: a sound was not played (%d more since the last line)\n", mNoChannelUnsaid);
+  mNoChannelSaidOnce = true;
+  mNoChannelSaid = now;
+  mNoChannelUnsaid = 0;
 }
 
 void SoundManager::_initConfigFileRead(void* data) {
