@@ -38,7 +38,8 @@ const char* const kUsage =
     "  export PLAIN   the developer export of the plain database PLAIN into DIR/encrypt.db\n"
     "  --help         this text\n"
     "\n"
-    "DIR defaults to the game's data folder, CONTENT to the build's content folder. --verbose\n"
+    "DIR defaults to the game's data folder, CONTENT to the build's content folder. Every command\n"
+    "but status takes DIR's lock, as the game does: none runs beside a game. --verbose\n"
     "shows the shell's debug lines. Exit status 0 when the user database reads afterwards.\n";
 
 struct Options {
