@@ -89,14 +89,49 @@ private:
   uint64_t mLeft;
 };
 
+// More scans than any camera or encoder writes: each one is a pass over the whole picture, so a
+// small file of thousands of empty scans over a large picture keeps the decoder busy for minutes.
+const int kMaxJPEGScans = 100;
+
+// Null, or why the JPEG's scans are refused. Segments are walked as the decoder walks them; what
+// is cut short is left to the decoder.
+const char* tooManyJPEGScans(const unsigned char* bytes, unsigned length) {
+  if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+  int scans = 0;
+  size_t at = 2;
+  while (at + 1 < length) {
+    if (bytes[at] != 0xFF) return nullptr;
+    const unsigned char marker = bytes[at + 1];
+    at += 2;
+    if (marker == 0xFF) {
+      --at;  // fill bytes before a marker
+      continue;
+    }
+    if (marker == 0xD9) return nullptr;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (at + 2 > length) return nullptr;
+    const size_t segment = (size_t(bytes[at]) << 8) | bytes[at + 1];
+    if (segment < 2) return nullptr;
+    at += segment;
+    if (marker != 0xDA) continue;
+    if (++scans > kMaxJPEGScans) return "the JPEG has more scans than any encoder writes";
+    // The coded data runs to the next marker that is not a stuffed byte or a restart.
+    while (at + 1 < length &&
+           !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+      ++at;
+  }
+  return nullptr;
+}
+
 // The decoder refuses what is cut short, of no or too large a size, or of another format, with a
 // reason of its own. Its inflater, though, grows its output for as long as the stream gives bytes
 // (a small file can ask for gigabytes) and reads zeros past the end of a stream cut short, so a
 // PNG's pixel data must inflate cleanly to its end within the size its header declares before the
-// decoder sees it. Null when the bytes may go to the decoder; otherwise why not, for the log.
+// decoder sees it; a JPEG must not hold more scans than any encoder writes. Null when the bytes
+// may go to the decoder; otherwise why not, for the log.
 const char* unsafeForDecoder(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return nullptr;
+  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return tooManyJPEGScans(bytes, length);
   InflateCheck pixels;
   bool header = false;
   size_t at = 8;

@@ -87,6 +87,22 @@ std::string interlacedPNG(const RGBA& img) {
   return pngFile(6, 8, uint32_t(img.width), uint32_t(img.height), rows, "", "", 1);
 }
 
+std::string encodeJPEG(const RGBA& img) {
+  std::string out;
+  stbi_write_jpg_to_func(appendBytes, &out, img.width, img.height, 4, img.bytes.data(), 95);
+  return out;
+}
+
+// The JPEG with its one scan repeated: each scan is a pass over the whole picture.
+std::string jpegOfScans(const RGBA& img, int scans) {
+  const std::string one = encodeJPEG(img);
+  const size_t scan = one.find("\xff\xda");
+  const size_t end = one.rfind("\xff\xd9");
+  std::string out = one.substr(0, end);
+  for (int i = 1; i < scans; ++i) out += one.substr(scan, end - scan);
+  return out + "\xff\xd9";
+}
+
 }  // namespace
 
 TEST_F(Texture2DTest, PNGIsPaddedToPowerOfTwoWithContentUVs) {
@@ -256,6 +272,7 @@ TEST_F(Texture2DTest, ARefusedImageIsLoggedWithItsOwnReason) {
       {"cut-after-app0.jpg",
        std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xe1", 22),
        "bad APP len"},
+      {"scans.jpg", jpegOfScans(gradient(64, 64), 101), "the JPEG has more scans than any encoder writes"},
   };
   const int severity = Logger::mMinimalSeverityToLog;
   Logger::mMinimalSeverityToLog = Logger::ERROR;
@@ -294,8 +311,7 @@ TEST(Texture2DDecodeTest, EveryCommonKindOfPNGAndJPEGDecodes) {
   for (int i = 0; i < 16 * 16; ++i) {
     solid.bytes[i * 4] = 250, solid.bytes[i * 4 + 1] = 128, solid.bytes[i * 4 + 2] = 5, solid.bytes[i * 4 + 3] = 255;
   }
-  std::string jpeg;
-  stbi_write_jpg_to_func(appendBytes, &jpeg, 16, 16, 4, solid.bytes.data(), 95);
+  const std::string jpeg = encodeJPEG(solid);
   const Case cases[] = {
       {"1-bit palette", pngFile(3, 1, 64, 1, bits1, palette, std::string("\xff\x80", 2)), {0xf0, 0xe0, 0xd0, 0x80}},
       {"8-bit grey", pngFile(0, 8, 64, 1, grey), {0, 0, 0, 255}},
@@ -303,6 +319,7 @@ TEST(Texture2DDecodeTest, EveryCommonKindOfPNGAndJPEGDecodes) {
       {"16-bit RGB", pngFile(2, 16, 2, 1, rgb16), {0xab, 0x12, 0xff, 255}},
       {"interlaced RGBA", interlacedPNG(gradient(13, 9)), {0, 0, 200, 255}},
       {"JPEG", jpeg, {250, 128, 5, 255}},
+      {"JPEG of a hundred scans", jpegOfScans(solid, 100), {250, 128, 5, 255}},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> file(c.bytes.begin(), c.bytes.end());
