@@ -177,7 +177,7 @@ void ParallaxPuppetShow::_gotXmlFile(void* params) {
   xmlDoc* doc = nullptr;
   xmlNode* root = nullptr;
   if (read->result == Orvane::FileManager::kReadFound && read->buffer != nullptr)
-    root = Orvane::XML::loadDocMemory(read->buffer, read->length, "PuppetShow", doc);
+    root = Orvane::XML::loadDocMemory(read->buffer, read->length, "PuppetShow", doc, read->path);
   mPendingLoads = 1;
   delete[] read->buffer;
   read->buffer = nullptr;

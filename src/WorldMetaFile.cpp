@@ -168,7 +168,7 @@ void World::loadLevelMetaFileCallback(void* data) {
     Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level meta file '%s' is %lu bytes; refused\n",
                            mMetaPath.c_str(), read->length);
   } else {
-    root = Orvane::XML::loadDocMemory(read->buffer, read->length, "Objects", doc);
+    root = Orvane::XML::loadDocMemory(read->buffer, read->length, "Objects", doc, read->path);
     if (!root)
       Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR, "level meta file '%s' is no object list\n",
                              mMetaPath.c_str());

@@ -110,7 +110,7 @@ void InteractiveObject::_initFileLoaded(void* readResult) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, kRootName, doc);
+  xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, kRootName, doc, read->path);
   delete[] read->buffer;
   if (!root) {
     _finishLoadShare(4);
@@ -223,7 +223,7 @@ void InteractiveObject::_gotDefaultProperties(void* readResult) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, kRootName, doc);
+  xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, kRootName, doc, read->path);
   delete[] read->buffer;
   if (!root) return;
   DefaultPropertiesCallbackData data;

@@ -151,7 +151,8 @@ public:
   static const char* forcedFluidType(const std::string& filename);
   // The member names of each "Group" of an editor metafile, in file order; none for a buffer that
   // is no "LevelData" document or holds no "Groups".
-  static std::vector<std::vector<std::string> > readMetafileGroups(char* buffer, unsigned long length);
+  static std::vector<std::vector<std::string> > readMetafileGroups(char* buffer, unsigned long length,
+                                                                   const std::string& fileName = std::string());
   // False for the helper objects that levels never store.
   static bool isSavedObject(const ObjectData& record);
 

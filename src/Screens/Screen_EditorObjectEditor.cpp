@@ -129,7 +129,7 @@ void Screen_EditorObjectEditor::_gotObjectFile(void* params) {
   auto* read = static_cast<Orvane::FileManager::ReadFileCallbackParameters*>(params);
   xmlDoc* doc = nullptr;
   xmlNode* root = read->result == 1
-                      ? Orvane::XML::loadDocMemory(read->buffer, read->length, "InteractiveObject", doc)
+                      ? Orvane::XML::loadDocMemory(read->buffer, read->length, "InteractiveObject", doc, read->path)
                       : nullptr;
   delete[] read->buffer;
   read->buffer = nullptr;

@@ -229,10 +229,11 @@ void Screen_Editor::_readEditorMetafile() {
       Orvane::PropertyList(), Orvane::FileManager::PP_ExactName);
 }
 
-std::vector<std::vector<std::string> > Screen_Editor::readMetafileGroups(char* buffer, unsigned long length) {
+std::vector<std::vector<std::string> > Screen_Editor::readMetafileGroups(char* buffer, unsigned long length,
+                                                                         const std::string& fileName) {
   std::vector<std::vector<std::string> > groups;
   xmlDoc* document = nullptr;
-  xmlNode* root = Orvane::XML::loadDocMemory(buffer, length, "LevelData", document);
+  xmlNode* root = Orvane::XML::loadDocMemory(buffer, length, "LevelData", document, fileName);
   xmlNode* list = Orvane::XML::getNode(root, "Groups");
   for (xmlNode* group = list ? list->children : nullptr; group != nullptr; group = group->next) {
     if (group->type != XML_ELEMENT_NODE || xmlStrcmp(group->name, text("Group")) != 0) continue;
@@ -255,7 +256,7 @@ void Screen_Editor::_loadedEditorData(void* result) {
     delete[] read->buffer;
     return;
   }
-  const std::vector<std::vector<std::string> > groups = readMetafileGroups(read->buffer, read->length);
+  const std::vector<std::vector<std::string> > groups = readMetafileGroups(read->buffer, read->length, read->path);
   delete[] read->buffer;
   read->buffer = nullptr;
   // Names that no object bears drop out; a group of only such names stays, empty.

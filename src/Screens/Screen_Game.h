@@ -160,7 +160,8 @@ public:
   static std::string hintFilePath(const std::string& levelPath);
   // The kept strokes of a hint file; false, with `strokes` untouched, when it is not XML with the
   // root "Strokes".
-  static bool parseHintStrokes(char* buffer, unsigned long length, std::vector<StrokeInfo>& strokes);
+  static bool parseHintStrokes(char* buffer, unsigned long length, std::vector<StrokeInfo>& strokes,
+                               const std::string& fileName = std::string());
   // A stroke's replay length in seconds.
   static float strokeDuration(const StrokeInfo& stroke);
   // The strips of a stroke revealed at `time` (all of it when negative), four vertices a sample,

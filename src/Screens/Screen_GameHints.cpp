@@ -86,9 +86,10 @@ std::string Screen_Game::hintFilePath(const std::string& levelPath) {
   return "/Zelvo/Hints/" + levelBaseName(levelPath) + "_hints.xml";
 }
 
-bool Screen_Game::parseHintStrokes(char* buffer, unsigned long length, std::vector<StrokeInfo>& strokes) {
+bool Screen_Game::parseHintStrokes(char* buffer, unsigned long length, std::vector<StrokeInfo>& strokes,
+                                   const std::string& fileName) {
   xmlDoc* doc = nullptr;
-  xmlNode* root = Orvane::XML::loadDocMemory(buffer, length, "Strokes", doc);
+  xmlNode* root = Orvane::XML::loadDocMemory(buffer, length, "Strokes", doc, fileName);
   if (root == nullptr) return false;
   std::vector<StrokeInfo> kept;
   bool strokesCut = false;
@@ -153,7 +154,7 @@ void Screen_Game::loadHintsFileCallback(void* params) {
   if (read == nullptr) return;
   std::vector<StrokeInfo> strokes;
   const bool parsed = read->result == Orvane::FileManager::kReadFound && read->buffer != nullptr &&
-                      parseHintStrokes(read->buffer, read->length, strokes);
+                      parseHintStrokes(read->buffer, read->length, strokes, read->path);
   delete[] read->buffer;
   read->buffer = nullptr;
   if (!parsed) {

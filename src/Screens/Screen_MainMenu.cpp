@@ -27,6 +27,7 @@
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "ZC.h"
 
@@ -215,7 +216,11 @@ void Screen_MainMenu::_recordHomePositions() {
 }
 
 void Screen_MainMenu::_finishedLoadingWidgets(void* result) {
-  if (!_layoutLoaded(result)) return;
+  if (!_layoutLoaded(result)) {
+    Orvane::Logger::printf("Screen_MainMenu", Orvane::Logger::ERROR, "the main menu's layout %s did not build\n",
+                           layoutFile().c_str());
+    return;
+  }
   if (mFirstLoadWidgets) {
     _recordHomePositions();
     return;

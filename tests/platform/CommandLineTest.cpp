@@ -85,6 +85,37 @@ TEST(CommandLine, RejectsBadInput) {
   }
 }
 
+// An empty or padded value is a slip, never "not given"; a number is digits only.
+TEST(CommandLine, EmptyPaddedAndSignedValuesAreMalformed) {
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--content", ""}, "--content \"\": an empty value"},
+      {{"--data-dir", ""}, "--data-dir \"\": an empty value"},
+      {{"--screenshot", ""}, "--screenshot \"\": an empty value"},
+      {{"--level", ""}, "--level \"\": an empty value"},
+      {{"--device", ""}, "--device \"\": an empty value"},
+      {{"--level", "/Zelvo/Levels/zelvo/1-1.png", "--meta", ""}, "--meta \"\": an empty value"},
+      {{"--content", " /tmp/content"}, "--content \" /tmp/content\": a value with spaces around it"},
+      {{"--level", "/Zelvo/Levels/zelvo/1-1.png\n"},
+       "--level \"/Zelvo/Levels/zelvo/1-1.png\n\": a value with spaces around it"},
+      {{"--frames", " 5"}, "--frames \" 5\": a value with spaces around it"},
+      {{"--frames", "+5"}, "--frames needs a count of at least 1"},
+      {{"--scale", "+2"}, "--scale needs 1 to 4"},
+      {{"--size", "320x 480"}, "--size needs WIDTHxHEIGHT, each side at least 120"},
+      {{"--size", "+320x480"}, "--size needs WIDTHxHEIGHT, each side at least 120"},
+      {{"--seed", "+7"}, "--seed needs a number from 0 to 4294967295"},
+      {{"--seed", " 7"}, "--seed \" 7\": a value with spaces around it"},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 int runGame(const std::string& arguments) {
   const std::string command = std::string(ZELVO_EXECUTABLE) + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());

@@ -86,18 +86,15 @@ protected:
       makeUser(1);
       return writeFile(mUser, readBytes(mUser).substr(0, 1500));
     }
-    // The version row holds something that is no version.
+    // The 2 -> 3 step's table without the 1 -> 2 step's column: a shape no version has.
     makeUser(1);
-    const std::string value = kind == "text version"       ? "'two'"
-                              : kind == "null version"     ? "NULL"
-                              : kind == "negative version" ? "-2"
-                              : kind == "huge version"     ? "4294967296"
-                                                           : "1.5";
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(mUser.c_str(), &db));
     sqlite3_key(db, mUserKey.data(), static_cast<int>(mUserKey.size()));
-    ASSERT_EQ(SQLITE_OK,
-              sqlite3_exec(db, ("UPDATE Settings SET Value = " + value).c_str(), nullptr, nullptr, nullptr));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                      "UPDATE Settings SET Value = 'two';"
+                                      "CREATE TABLE Extra (ID INTEGER PRIMARY KEY, Label TEXT)",
+                                      nullptr, nullptr, nullptr));
     sqlite3_close(db);
   }
 };
@@ -118,13 +115,52 @@ TEST_P(UnreadableUserTest, IsMovedAsideIntactAndReplacedByAFreshCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableUserTest,
                          ::testing::Values("empty", "garbage", "folder", "other key", "truncated",
-                                           "text version", "null version", "negative version", "huge version",
-                                           "real version"),
+                                           "version of no step"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (char& c : name)
                              if (c == ' ') c = '_';
                            return name;
+                         });
+
+// A database that reads but lost its version row keeps the player's progress: the version comes
+// back from its tables and the steps from there run as usual.
+class BadVersionRowTest : public GameDatabaseStepsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadVersionRowTest, KeepsTheProgressAndTakesTheStepsItLacks) {
+  for (int version : {1, 2, 3}) {
+    SCOPED_TRACE(version);
+    fs::remove(mUser);
+    makeUser(version);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(mUser.c_str(), &db));
+    sqlite3_key(db, mUserKey.data(), static_cast<int>(mUserKey.size()));
+    const std::string value = GetParam();
+    const std::string sql = value == "deleted" ? "DELETE FROM Settings WHERE Name = 'DatabaseVersion'"
+                                               : "UPDATE Settings SET Value = " + value;
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    const int severity = Orvane::Logger::mMinimalSeverityToLog;
+    Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+    ::testing::internal::CaptureStderr();
+    for (int start = 0; start < 3; ++start) upgrade();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    Orvane::Logger::mMinimalSeverityToLog = severity;
+    EXPECT_EQ(log, "[KTB] ERROR:" + mUser + " had no readable version; its tables make it version " +
+                       std::to_string(version) + ", written back\n");
+    EXPECT_EQ(3, versionOf(mUser, mUserKey));
+    EXPECT_EQ(kProgressStars, starsOfLevelOne(mUser));
+    EXPECT_TRUE(filesBesideUser(".unreadable").empty()) << "the player's database was replaced";
+    fs::remove(mRoot + "/expected.db");
+    makeDatabase(mRoot + "/expected.db", mUserKey, 3, kProgressStars);
+    EXPECT_EQ(dump(mRoot + "/expected.db", mUserKey), dump(mUser, mUserKey));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadVersionRowTest,
+                         ::testing::Values("'two'", "NULL", "-5", "2147483647", "4294967296", "1.5", "deleted"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return "row" + std::to_string(info.index);
                          });
 
 TEST_F(GameDatabaseStepsTest, AnUnreadableUserDatabaseTakesItsJournalAside) {

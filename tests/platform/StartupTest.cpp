@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -66,6 +67,20 @@ void linkContentExcept(const std::string& root, const std::string& own) {
   }
 }
 
+// The build's content with one file missing (bytes null) or holding other bytes: its folder is
+// one of this content's own, the rest of that folder linked in.
+void linkContentReplacing(const std::string& root, const std::string& file, const char* bytes) {
+  fs::remove_all(root);
+  const fs::path relative = fs::path(file).relative_path();
+  const std::string folder = (*std::next(relative.begin())).string();
+  linkContentExcept(root, folder);
+  const fs::path shipped = fs::path(ZELVO_BUILD_CONTENT_DIR) / "Zelvo" / folder;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != relative.filename())
+      fs::create_symlink(entry.path(), fs::path(root) / "Zelvo" / folder / entry.path().filename());
+  if (bytes != nullptr) std::ofstream(root + file, std::ios::binary) << bytes;
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -91,6 +106,16 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
   }
   fs::remove_all(dir + "/no-fonts");
   linkContentExcept(dir + "/no-fonts", "Fonts");
+  linkContentReplacing(dir + "/cut-jpeg-level", "/Zelvo/Levels/hang.png", "\xff\xd8\xff\xe3");
+  const std::string menu = "/Zelvo/Data/SN_MainMenu_christmas.xml";
+  linkContentReplacing(dir + "/no-menu-layout", menu, nullptr);
+  linkContentReplacing(dir + "/garbage-menu-layout", menu, "\x89PNG garbage where the menu was");
+  linkContentReplacing(dir + "/cut-menu-layout", menu, "<?xml version=\"1.0\"?>\n<Widgets>\n  <Widget type=");
+  linkContentReplacing(dir + "/cut-font", ZelvoPlatform::kDefaultFontFiles[0],
+                       "<?xml version=\"1.0\"?>\n<font>\n  <info face=\"x\"/>\n  <common lineHeight=\"4");
+  linkContentReplacing(dir + "/glyphless-font", ZelvoPlatform::kDefaultFontFiles[1],
+                       "<font><common lineHeight=\"49\" scaleW=\"512\" scaleH=\"512\"/>"
+                       "<pages><page id=\"0\" file=\"LasVegas-42_0.png\"/></pages></font>");
   struct Case {
     const char* arguments;  // {dir}: the test's folder; a data folder of its own is added unless given
     int status;
@@ -128,10 +153,30 @@ TEST(GameStartup, ExitCodesAndFirstErrorLines) {
        nullptr},
       {"--headless --frames 1 --content {dir}/no-fonts", 1,
        "zelvo: the font file {dir}/no-fonts/Zelvo/Fonts/LasVegas-42.fnt is missing", nullptr},
+      {"--headless --frames 1 --content {dir}/no-menu-layout", 1,
+       "zelvo: the layout {dir}/no-menu-layout/Zelvo/Data/SN_MainMenu_christmas.xml is missing", nullptr},
+      {"--headless --frames 1 --content {dir}/garbage-menu-layout", 1,
+       "zelvo: the layout {dir}/garbage-menu-layout/Zelvo/Data/SN_MainMenu_christmas.xml is broken: line 1: "
+       "Start tag expected, '<' not found",
+       nullptr},
+      {"--headless --frames 1 --content {dir}/cut-menu-layout", 1,
+       "zelvo: the layout {dir}/cut-menu-layout/Zelvo/Data/SN_MainMenu_christmas.xml is broken: line 3: ",
+       nullptr},
+      {"--headless --frames 1 --content {dir}/cut-font", 1,
+       "zelvo: the font file {dir}/cut-font/Zelvo/Fonts/LasVegas-42.fnt is broken: line 4: ", nullptr},
+      {"--headless --frames 1 --content {dir}/glyphless-font", 1,
+       "zelvo: the font file {dir}/glyphless-font/Zelvo/Fonts/LasVegas-42-outline.fnt is broken: it has no glyphs",
+       nullptr},
       {"--headless --frames 1 --level /Zelvo/Levels/no-such-level.png", 1,
        "zelvo: --level /Zelvo/Levels/no-such-level.png: no such file in the content folder", nullptr},
       {"--headless --frames 1 --level /../../etc/passwd", 1, "zelvo: --level /../../etc/passwd: ", nullptr},
+      {"--headless --frames 1 --content {dir}/cut-jpeg-level --level /Zelvo/Levels/hang.png", 1,
+       "zelvo: --level /Zelvo/Levels/hang.png: not a level image the game can read (bad APP len)", nullptr},
+      {"--headless --frames 1 --level /Zelvo/Levels/zelvo/1-1.png --meta /Zelvo/Levels/zelvo/none.xml", 1,
+       "zelvo: --meta /Zelvo/Levels/zelvo/none.xml: no such file in the content folder ", nullptr},
       {"--meta /Zelvo/Levels/zelvo/1-1.xml", 2, "zelvo: --meta needs --level IMAGE", nullptr},
+      {"--headless --frames 1 --content ''", 2, "zelvo: --content \"\": an empty value", nullptr},
+      {"--headless --frames ' 5'", 2, "zelvo: --frames \" 5\": a value with spaces around it", nullptr},
       {"--size 10x10", 2, "zelvo: --size needs WIDTHxHEIGHT, each side at least 120", nullptr},
       {"--bogus", 2, "zelvo: unknown option --bogus", nullptr},
       {"--size 10x", 2, "zelvo: --size needs WIDTHxHEIGHT", nullptr},
@@ -237,6 +282,48 @@ TEST(GameStartup, OneGamePerDataFolderAndAKilledHolderDoesNotBlock) {
   ASSERT_TRUE(first.killAndReap());
   const RunResult third = runGame("--headless --frames 1 --size 120x120 --scale 1 --data-dir " + dataDir);
   EXPECT_EQ(third.status, 0) << third.firstErrorLine;
+}
+
+// The database tool writes the player's database only where no game holds the folder.
+TEST(GameDbTool, WritesNothingBesideARunningGame) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  const std::string dataDir = dir + "/data";
+  const std::string tool = std::string(ZELVO_GAMEDB) + " --data-dir " + dataDir + " ";
+  fs::create_directories(dataDir);
+  ASSERT_EQ(std::system((tool + "upgrade >/dev/null 2>&1").c_str()), 0);
+  ASSERT_TRUE(fs::exists(dataDir + "/zelvo.db"));
+  std::string error;
+  ZelvoPlatform::DataFolderLock game;
+  ASSERT_TRUE(game.acquire(dataDir, error)) << error;
+  const auto before = folderState(dataDir);
+  for (const char* command : {"reset", "upgrade"}) {
+    SCOPED_TRACE(command);
+    std::FILE* pipe = popen((tool + command + " 2>&1 >/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char line[512];
+    while (std::fgets(line, sizeof(line), pipe) != nullptr) errors += line;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(errors, "zelvo_gamedb: the game is already running with the data folder " + dataDir + "\n");
+    EXPECT_EQ(folderState(dataDir), before) << "the tool touched the data folder";
+  }
+}
+
+// A lock file that is a folder and a data folder that is a dangling link say what they are.
+TEST(GameStartup, AFolderInPlaceOfTheLockAndADanglingDataLinkAreNamed) {
+  const std::string dir = ZelvoTest::testOutputDir();
+  fs::create_directories(dir + "/locked/" + ZelvoPlatform::DataFolderLock::kFileName);
+  fs::remove(dir + "/dangling");
+  fs::create_symlink(dir + "/gone", dir + "/dangling");
+  const RunResult locked = runGame("--headless --frames 1 --data-dir " + dir + "/locked");
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_EQ(locked.firstErrorLine, "zelvo: the lock file " + dir + "/locked/zelvo.lock" +
+                                       " is a folder; the game needs it to be a file (remove the folder)");
+  const RunResult dangling = runGame("--headless --frames 1 --data-dir " + dir + "/dangling");
+  EXPECT_EQ(dangling.status, 1);
+  EXPECT_EQ(dangling.firstErrorLine, "zelvo: cannot create the data folder " + dir + "/dangling: it is a link to " +
+                                         dir + "/gone, which does not exist");
 }
 
 TEST(DataFolderLock, IsExclusiveUntilItsHolderGoes) {

@@ -13,6 +13,7 @@ extern const char* const kTestLevelsDir;
 extern const char* const kMoviePatternDir;
 extern const char* const kGameExecutable;
 extern const char* const kMsgBridgeExecutable;
+extern const char* const kGameDbExecutable;
 extern const char* const kMovieGenExecutable;
 extern const char* const kMovieModuleWrongVersion;
 extern const char* const kMovieModuleNoEntry;
@@ -26,6 +27,7 @@ extern const char* const kMovieModuleNoEntry;
 #define ZELVO_MOVIE_PATTERN_DIR ZelvoTest::kMoviePatternDir
 #define ZELVO_EXECUTABLE ZelvoTest::kGameExecutable
 #define ZELVO_MSGBRIDGE ZelvoTest::kMsgBridgeExecutable
+#define ZELVO_GAMEDB ZelvoTest::kGameDbExecutable
 #define ZELVO_MOVIEGEN ZelvoTest::kMovieGenExecutable
 #define ZELVO_MOVIE_MODULE_WRONG_VERSION ZelvoTest::kMovieModuleWrongVersion
 #define ZELVO_MOVIE_MODULE_NO_ENTRY ZelvoTest::kMovieModuleNoEntry

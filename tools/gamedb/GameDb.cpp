@@ -16,7 +16,9 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "SharedConstants.h"
 #include "Utilities/Logger.h"
+#include "shell/DataFolderLock.h"
 #include "shell/Shell.h"
+#include "shell/StartupChecks.h"
 #include "shell/ZelvoGameViewController.h"
 
 namespace {
@@ -36,7 +38,8 @@ const char* const kUsage =
     "  export PLAIN   the developer export of the plain database PLAIN into DIR/encrypt.db\n"
     "  --help         this text\n"
     "\n"
-    "DIR defaults to the game's data folder, CONTENT to the build's content folder. --verbose\n"
+    "DIR defaults to the game's data folder, CONTENT to the build's content folder. Every command\n"
+    "but status takes DIR's lock, as the game does: none runs beside a game. --verbose\n"
     "shows the shell's debug lines. Exit status 0 when the user database reads afterwards.\n";
 
 struct Options {
@@ -153,6 +156,13 @@ int main(int argc, char** argv) {
     GameDatabaseOperations operations;
     std::printf("numSteps %d\n", operations.getDatabaseUpdateSteps(user, shipped));
     return 0;
+  }
+  // Every other command writes the player's database: never beside a game that has it open.
+  ZelvoPlatform::DataFolderLock lock;
+  std::string error;
+  if (!ZelvoPlatform::openDataFolder(options.dataDir, lock, error)) {
+    std::fprintf(stderr, "zelvo_gamedb: %s\n", error.c_str());
+    return 1;
   }
   if (options.command == "export") {
     GameDatabaseOperations operations;

@@ -113,7 +113,7 @@ public:
       return;
     }
     xmlDoc* doc = nullptr;
-    xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, "InteractiveObject", doc);
+    xmlNode* root = Orvane::XML::loadDocMemory(read->buffer, read->length, "InteractiveObject", doc, read->path);
     delete[] read->buffer;
     for (xmlNode* child = root ? root->children : nullptr; child; child = child->next)
       mSoftBody |= child->type == XML_ELEMENT_NODE && (xmlStrcmp(child->name, BAD_CAST "UVs") == 0 ||

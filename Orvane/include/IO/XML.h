@@ -12,9 +12,9 @@ namespace Orvane {
 class XML {
 public:
   // The root element when the buffer parses and its root is named `expectedRootName`; else null
-  // (and `doc` null: nothing is left to free).
+  // (and `doc` null: nothing is left to free). The error line names `fileName`.
   static xmlNode* loadDocMemory(char* buffer, unsigned long length, std::string expectedRootName,
-                                xmlDoc*& doc);
+                                xmlDoc*& doc, const std::string& fileName = std::string());
   // First descendant of `node` named `name`, depth-first in document order; `node` itself is not compared.
   static xmlNode* getNode(xmlNode* node, const std::string& name);
   static bool parseBool(xmlNode* element, const char* attribute);

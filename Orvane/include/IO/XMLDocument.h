@@ -54,7 +54,8 @@ public:
   };
 
   // The buffer stays the caller's.
-  XMLDocument(char* buffer, unsigned long length, const std::string& expectedRootName);
+  XMLDocument(char* buffer, unsigned long length, const std::string& expectedRootName,
+              const std::string& fileName = std::string());
   ~XMLDocument();
 
   Iterator getRootIterator() const;

@@ -53,7 +53,8 @@ public:
 
   // False when the buffer is no archive description; entries without a required attribute are
   // left out. The buffer stays the caller's.
-  static bool parseArchiveDescription(char* buffer, unsigned long length, ArchiveDescription& out);
+  static bool parseArchiveDescription(char* buffer, unsigned long length, ArchiveDescription& out,
+                                      const std::string& fileName = std::string());
 
   // The file `path` names inside `folder`: path is read relative to it (a leading '/' joins),
   // must hold no "..", must name something below the folder, and no symbolic link on the way

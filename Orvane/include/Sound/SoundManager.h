@@ -5,6 +5,7 @@
 // A lazily created singleton; teardown() ends it. The kit is the platform's and outlives it.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -102,6 +103,12 @@ public:
   void initDefaultSubtitleText();
   void debugLogMemory();
   bool isInitialized() const { return mInitialized; }
+  // The sound list of the last init has been read (or found unreadable): sounds asked for before
+  // then find no group.
+  bool soundListAnswered() const { return mSoundListAnswered; }
+  // A sound found every channel held by a loop or the music and was not played. Said at most
+  // once a second, with how many went unplayed since: under load it is every sound for minutes.
+  void reportNoFreeChannel();
 
   void _initConfigFileRead(void* data);
   void _loadSoundFileExists(void* data);
@@ -151,6 +158,10 @@ public:
   AudioChannelGroup* mVoiceGroup;
   AudioChannelGroup* mMusicChannelGroup;
   bool mInitialized;
+  bool mSoundListAnswered = false;
+  std::chrono::steady_clock::time_point mNoChannelSaid;
+  bool mNoChannelSaidOnce = false;
+  int mNoChannelUnsaid = 0;
   AudioSound* mMusicStream;
   SharedPtr<AudioChannel> mMusicChannel;
   int mCurrentMusicGroup;

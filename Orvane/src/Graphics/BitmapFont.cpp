@@ -181,7 +181,7 @@ void BitmapFont::_xmlFileLoaded(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(read->buffer, read->length, "font", doc);
+  xmlNode* root = XML::loadDocMemory(read->buffer, read->length, "font", doc, read->path);
   delete[] read->buffer;
   read->buffer = nullptr;
   Logger::printf(kTag, Logger::DEBUG, "\n\nBitmapFont constructor - filename:%s\n", read->actualPath.c_str());

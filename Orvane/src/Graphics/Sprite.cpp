@@ -73,7 +73,7 @@ void Sprite::_animationFileRead(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "Sprite", doc);
+  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "Sprite", doc, read.path);
   delete[] read.buffer;
   if (root == nullptr) {
     Logger::printf("Orvane", Logger::ERROR, "'%s' is not a sprite file\n", read.path.c_str());

@@ -19,22 +19,41 @@ bool nameIs(const xmlNode* node, const char* name) {
   return node->name != nullptr && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
+std::string shownName(const std::string& fileName) {
+  return fileName.empty() ? std::string("(a buffer with no file name)") : fileName;
+}
+
+// libxml2's own reason with its line, or what is plainly wrong with the bytes.
+std::string parseFailure(const char* buffer, unsigned long length) {
+  if (buffer == nullptr || length == 0) return "the file is empty";
+  if (length > static_cast<unsigned long>(INT_MAX)) return "the file is too large";
+  const xmlError* error = xmlGetLastError();
+  if (error == nullptr || error->message == nullptr) return "it holds no element";
+  std::string reason = error->message;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  return "line " + std::to_string(error->line) + ": " + reason;
+}
+
 }  // namespace
 
-xmlNode* XML::loadDocMemory(char* buffer, unsigned long length, std::string expectedRootName, xmlDoc*& doc) {
+xmlNode* XML::loadDocMemory(char* buffer, unsigned long length, std::string expectedRootName, xmlDoc*& doc,
+                            const std::string& fileName) {
   doc = nullptr;
   // Content is untrusted: no network, and libxml2's own error chatter stays quiet (one line below).
   xmlDoc* parsed = nullptr;
+  xmlResetLastError();
   if (buffer != nullptr && length <= static_cast<unsigned long>(INT_MAX)) {
     parsed = xmlReadMemory(buffer, static_cast<int>(length), nullptr, nullptr,
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   }
   xmlNode* root = parsed != nullptr ? xmlDocGetRootElement(parsed) : nullptr;
   if (root == nullptr) {
-    Logger::printf("Orvane", Logger::ERROR, "ERROR! no root element in XML\n");
+    Logger::printf("Orvane", Logger::ERROR, "ERROR! no root element in XML %s: %s\n", shownName(fileName).c_str(),
+                   parseFailure(buffer, length).c_str());
   } else if (!nameIs(root, expectedRootName.c_str())) {
-    Logger::printf("Orvane", Logger::ERROR, "ERROR! Xml file root(%s) does not match '%s' in XML\n",
-                   reinterpret_cast<const char*>(root->name), expectedRootName.c_str());
+    Logger::printf("Orvane", Logger::ERROR, "ERROR! Xml file root(%s) does not match '%s' in XML %s\n",
+                   reinterpret_cast<const char*>(root->name), expectedRootName.c_str(),
+                   shownName(fileName).c_str());
     root = nullptr;
   }
   if (root == nullptr) {

@@ -97,9 +97,10 @@ XMLDocument::AttributeIterator& XMLDocument::AttributeIterator::operator++() {
   return *this;
 }
 
-XMLDocument::XMLDocument(char* buffer, unsigned long length, const std::string& expectedRootName)
+XMLDocument::XMLDocument(char* buffer, unsigned long length, const std::string& expectedRootName,
+                         const std::string& fileName)
     : mXMLDocument(nullptr), mRoot(nullptr) {
-  mRoot = XML::loadDocMemory(buffer, length, expectedRootName, mXMLDocument);
+  mRoot = XML::loadDocMemory(buffer, length, expectedRootName, mXMLDocument, fileName);
 }
 
 XMLDocument::~XMLDocument() {

@@ -184,9 +184,10 @@ void ZipUtilities::LoadArchiveDescription(const std::string& descriptionPath,
                                           request, FileManager::PP_TryPlatformTags);
 }
 
-bool ZipUtilities::parseArchiveDescription(char* buffer, unsigned long length, ArchiveDescription& out) {
+bool ZipUtilities::parseArchiveDescription(char* buffer, unsigned long length, ArchiveDescription& out,
+                                           const std::string& fileName) {
   out = ArchiveDescription();
-  XMLDocument document(buffer, length, "ArchiveDescription");
+  XMLDocument document(buffer, length, "ArchiveDescription", fileName);
   if (document.getRootIterator().mCurrentNode == nullptr) return false;
 
   const Iterator files = document.getIteratorTo("Files");
@@ -236,7 +237,7 @@ void ZipUtilities::_descriptionReadCallback(void* data) {
     return;
   }
   ArchiveDescription description;
-  const bool parsed = parseArchiveDescription(params->buffer, params->length, description);
+  const bool parsed = parseArchiveDescription(params->buffer, params->length, description, params->path);
   delete[] params->buffer;
   params->buffer = nullptr;
   if (parsed)
@@ -335,7 +336,7 @@ void ZipUtilities::_versionFileReadCallback(void* data) {
   endRequest(params->userData);
   bool current = false;
   if (params->result == FileManager::kReadFound && params->buffer != nullptr) {
-    XMLDocument document(params->buffer, params->length, "Version");
+    XMLDocument document(params->buffer, params->length, "Version", params->path);
     Property number;
     current = document.getRootIterator().getAttribute("number", number) && number.asInt() >= wanted;
   }

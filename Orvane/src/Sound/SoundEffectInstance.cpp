@@ -1,5 +1,6 @@
 #include "Sound/SoundEffectInstance.h"
 
+
 #include "Sound/AudioChannel.h"
 #include "Sound/AudioSound.h"
 #include "Sound/AudioSystem.h"
@@ -10,6 +11,7 @@ namespace Orvane {
 
 namespace {
 const char* const kTag = "Orvane-Sound";
+
 }  // namespace
 
 SoundEffectInstance::SoundEffectInstance(SharedPtr<SoundResource> resource, AudioChannelGroup* channelGroup,
@@ -39,6 +41,11 @@ void SoundEffectInstance::_createChannel() {
     return;
   }
   result = system->playSound(mResource->mSound, true, &mChannel);
+  if (result == AudioKit::ERR_CHANNEL_ALLOC) {
+    SoundManager::getInstancePtr()->reportNoFreeChannel();
+    mChannel = SharedPtr<AudioChannel>();
+    return;
+  }
   if (result != AudioKit::OK) {
     Logger::printf(kTag, Logger::ERROR, "ERROR playing sound! [%s]\n", AudioKit::errorString(result));
     mChannel = SharedPtr<AudioChannel>();

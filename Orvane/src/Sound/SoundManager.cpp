@@ -153,17 +153,40 @@ bool SoundManager::init(std::string& soundListPath, unsigned int sampleRate) {
     return false;
   }
   mInitialized = true;
+  mSoundListAnswered = false;
+  mNoChannelSaidOnce = false;
+  mNoChannelUnsaid = 0;
   SoundFileRequest::read(this, &SoundManager::_initConfigFileRead, soundListPath, PropertyList());
   return true;
+}
+
+void SoundManager::reportNoFreeChannel() {
+  const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (mNoChannelSaidOnce && now - mNoChannelSaid < std::chrono::seconds(1)) {
+    ++mNoChannelUnsaid;
+    return;
+  }
+  Logger::printf(kSoundManagerTag, Logger::ERROR,
+                 "no free sound channel: a sound was not played (%d more since the last line)\n", mNoChannelUnsaid);
+  mNoChannelSaidOnce = true;
+  mNoChannelSaid = now;
+  mNoChannelUnsaid = 0;
 }
 
 void SoundManager::_initConfigFileRead(void* data) {
   FileManager::ReadFileCallbackParameters* params =
       static_cast<FileManager::ReadFileCallbackParameters*>(data);
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(params->buffer, params->length, "SoundList", doc);
+  if (params->result != FileManager::kReadFound) {
+    mSoundListAnswered = true;
+    Logger::printf(kSoundManagerTag, Logger::ERROR, "the sound list %s cannot be read: no sounds\n",
+                   params->path.c_str());
+    return;
+  }
+  xmlNode* root = XML::loadDocMemory(params->buffer, params->length, "SoundList", doc, params->path);
   delete[] params->buffer;
   params->buffer = nullptr;
+  mSoundListAnswered = true;
   if (root == nullptr) return;
   Logger::printf(kSoundManagerTag, Logger::DEBUG, "SoundManager::init - filename:%s\n", params->path.c_str());
   for (Element child = Element(root).getChildIterator(); child.mCurrentNode != nullptr; ++child) {

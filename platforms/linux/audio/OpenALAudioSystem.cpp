@@ -137,6 +137,7 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
     sweepChannels();
     openalSound->rewindStream();
   }
+  if (mFreeSources.empty()) stealOldestChannel();
   if (mFreeSources.empty()) return AudioKit::ERR_CHANNEL_ALLOC;
   const ALuint source = mFreeSources.back();
   mFreeSources.pop_back();
@@ -149,6 +150,20 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
   made->setPaused(paused);
   *channel = Orvane::static_pointer_cast<Orvane::AudioChannel>(made);
   return AudioKit::OK;
+}
+
+// With every channel taken a new sound takes the one that has played longest, as the audio kit
+// the engine was made for frees a channel: never a stream (the music) and never a loop, which
+// would fall silent for good.
+void OpenALAudioSystem::stealOldestChannel() {
+  for (Orvane::SharedPtr<OpenALChannel>& channel : mChannels) {
+    unsigned mode = 0;
+    if (channel->sound() == nullptr || channel->sound()->isStream()) continue;
+    if (channel->getMode(&mode) != AudioKit::OK || (mode & AudioKit::MODE_LOOP_NORMAL) != 0) continue;
+    channel->end();
+    sweepChannels();
+    return;
+  }
 }
 
 void OpenALAudioSystem::sweepChannels() {

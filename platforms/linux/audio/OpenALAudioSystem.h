@@ -61,6 +61,7 @@ protected:
   virtual ALCcontext* createContext(ALCdevice* device, const ALCint* attributes);
   virtual void closeDevice(ALCdevice* device, ALCcontext* context);
   // Channels that ended drop out of the list.
+  void stealOldestChannel();
   void sweepChannels();
 
   ALCdevice* mDevice = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,27 @@
 namespace ZelvoPlatform {
 namespace {
 
+// Digits only: no sign, no spaces around.
+bool isDigits(const char* text) {
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text)
+    if (*text < '0' || *text > '9') return false;
+  return true;
+}
+
 bool parseInt(const char* text, int minimum, int& out) {
-  return Orvane::StringHelper::parseInt(text, out, 10, nullptr, minimum, 100000);
+  return isDigits(text) && Orvane::StringHelper::parseInt(text, out, 10, nullptr, minimum, 100000);
+}
+
+// A value with spaces around it or none at all is a typing slip, never a name the game should
+// read as "not given".
+const char* malformedText(const char* text) {
+  if (*text == '\0') return "an empty value";
+  const size_t length = std::strlen(text);
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  if (space(text[0]) || space(text[length - 1]))
+    return "a value with spaces around it";
+  return nullptr;
 }
 
 // The level grid is 120 cells high and at least 80 wide: a smaller view gives a cell less than a
@@ -25,6 +45,7 @@ bool parseSize(const char* text, int& width, int& height) {
 }
 
 bool parseSeed(const char* text, unsigned& out) {
+  if (!isDigits(text)) return false;
   char* end = nullptr;
   const unsigned long long value = std::strtoull(text, &end, 10);
   if (end == text || *end != '\0' || *text == '-' || value > 0xffffffffull) return false;
@@ -60,9 +81,15 @@ bool parseCommandLine(int argc, const char* const* argv, Options& options, std::
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     auto needsValue = [&](const char* name) {
-      if (value != nullptr) return true;
-      error = std::string(name) + " needs a value";
-      return false;
+      if (value == nullptr) {
+        error = std::string(name) + " needs a value";
+        return false;
+      }
+      if (const char* wrong = malformedText(value)) {
+        error = std::string(name) + " \"" + value + "\": " + wrong;
+        return false;
+      }
+      return true;
     };
     if (arg == "--help") {
       options.help = true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +19,12 @@ bool DataFolderLock::acquire(const std::string& folder, std::string& error) {
   const std::string path = folder + "/" + kFileName;
   const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (file < 0) {
-    error = "cannot write to the data folder " + folder + ": " + std::strerror(errno);
+    const int reason = errno;
+    struct stat info {};
+    if (reason == EISDIR || (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+      error = "the lock file " + path + " is a folder; the game needs it to be a file (remove the folder)";
+    else
+      error = "cannot write to the data folder " + folder + ": " + std::strerror(reason);
     return false;
   }
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -91,6 +93,98 @@ bool isVersion(sqlite3_int64 value) {
   return value >= 0 && value < INT_MAX;
 }
 
+// Every table's columns as "table.column", sorted: the shape of a database. False when the
+// database does not read or holds no LevelInfo (nothing of the player's to keep).
+bool shapeOf(sqlite3* db, std::vector<std::string>& shape) {
+  shape.clear();
+  sqlite3_stmt* stmt = nullptr;
+  bool levels = false;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM LevelInfo", -1, &stmt, nullptr) == SQLITE_OK)
+    levels = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  if (!levels) return false;
+  std::vector<std::string> tables;
+  const char* const sql = "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'";
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    if (text != nullptr) tables.push_back(reinterpret_cast<const char*>(text));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return false;
+  for (const std::string& table : tables) {
+    std::string quoted;
+    for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    if (sqlite3_prepare_v2(db, ("PRAGMA table_info(\"" + quoted + "\")").c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+      return false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const unsigned char* column = sqlite3_column_text(stmt, 1);
+      if (column != nullptr) shape.push_back(table + "." + reinterpret_cast<const char*>(column));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return false;
+  }
+  std::sort(shape.begin(), shape.end());
+  return true;
+}
+
+// The words of a script in order, upper-cased, without comments and string literals; quotes
+// around names dropped.
+std::vector<std::string> scriptWords(const std::vector<char>& script) {
+  std::vector<std::string> words;
+  std::string word;
+  auto flush = [&]() {
+    if (!word.empty()) words.push_back(word);
+    word.clear();
+  };
+  for (size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+      flush();
+      while (i < script.size() && script[i] != '\n') ++i;
+    } else if (c == '\'') {
+      flush();
+      for (++i; i < script.size() && script[i] != '\''; ++i) {
+      }
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    } else {
+      flush();
+      if (c == ';' || c == '(') words.push_back(std::string(1, c));
+    }
+  }
+  flush();
+  return words;
+}
+
+// What a step makes that a database shows: "TABLE." for a new table, "TABLE.COLUMN" for a new
+// column, upper-cased.
+std::vector<std::string> madeByStep(const std::vector<char>& script) {
+  const std::vector<std::string> w = scriptWords(script);
+  std::vector<std::string> made;
+  for (size_t i = 0; i + 2 < w.size(); ++i) {
+    if (w[i] == "CREATE" && w[i + 1] == "TABLE") {
+      size_t at = i + 2;
+      if (at + 2 < w.size() && w[at] == "IF" && w[at + 1] == "NOT" && w[at + 2] == "EXISTS") at += 3;
+      if (at < w.size()) made.push_back(w[at] + ".");
+    } else if (w[i] == "ALTER" && w[i + 1] == "TABLE" && i + 4 < w.size() && w[i + 3] == "ADD") {
+      const size_t at = w[i + 4] == "COLUMN" ? i + 5 : i + 4;
+      if (at < w.size()) made.push_back(w[i + 2] + "." + w[at]);
+    }
+  }
+  return made;
+}
+
+bool shapeHas(const std::vector<std::string>& shape, const std::string& object) {
+  for (const std::string& entry : shape) {
+    std::string upper = entry;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (object.back() == '.' ? upper.compare(0, object.size(), object) == 0 : upper == object) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string GameDatabaseOperations::getSqliteKey() {
@@ -140,12 +234,12 @@ GameDatabaseOperations::VersionRead GameDatabaseOperations::readVersion(sqlite3*
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  VersionRead read = meansUnreadable(rc) || rc == SQLITE_DONE ? VR_Unreadable : VR_Unavailable;
+  VersionRead read = rc == SQLITE_DONE ? VR_BadVersion : meansUnreadable(rc) ? VR_Unreadable : VR_Unavailable;
   if (rc == SQLITE_ROW) {
     // Only a whole number in range is a version; text, NULL or a real is none.
     const bool integer = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
     const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-    read = integer && isVersion(value) ? VR_Version : VR_Unreadable;
+    read = integer && isVersion(value) ? VR_Version : VR_BadVersion;
     if (read == VR_Version) version = static_cast<int>(value);
   } else if (rc != SQLITE_DONE) {
     Logger::printf(kTag, Logger::ERROR, "cannot read the database version: %s\n", sqlite3_errmsg(db));
@@ -210,7 +304,12 @@ bool GameDatabaseOperations::doUpdateStep(const std::string& userPath, const std
                    bundlePath.c_str(), userPath.c_str());
     return false;
   }
-  if (userRead == VR_Unreadable) {
+  if (userRead == VR_BadVersion && repairVersion(userPath, bundlePath, shipped, user)) {
+    if (user >= shipped) return true;
+    deleteOldHDAssets();
+    return runUpdateStep(userPath, bundlePath, user);
+  }
+  if (userRead != VR_Version) {
     Logger::printf(kTag, Logger::ERROR, "%s is unreadable; replaced by the shipped database\n",
                    userPath.c_str());
     if (!installFreshCopy(userPath, bundlePath, true)) return false;
@@ -220,6 +319,61 @@ bool GameDatabaseOperations::doUpdateStep(const std::string& userPath, const std
   if (user >= shipped) return true;
   deleteOldHDAssets();
   return runUpdateStep(userPath, bundlePath, user);
+}
+
+// A database that reads, holds the player's LevelInfo and only lost its version row gets the
+// version back from its own tables: the shipped database's shape is the shipped version; an older
+// shape is as far as the steps whose new tables and columns it holds. The steps from there run as
+// usual. False (the database is then replaced, kept aside) when its shape fits no version.
+bool GameDatabaseOperations::repairVersion(const std::string& userPath, const std::string& bundlePath,
+                                           int shipped, int& version) {
+  std::vector<std::string> user, bundle;
+  if (DatabaseManager::getDatabase(kGameDatabase) || !DatabaseManager::openDatabase(bundlePath, kGameDatabase))
+    return false;
+  vertifyBundleSqlite(kGameDatabase);
+  const bool bundleRead = shapeOf(DatabaseManager::getDatabase(kGameDatabase), bundle);
+  DatabaseManager::closeDatabase(kGameDatabase);
+  if (!bundleRead || !DatabaseManager::openDatabase(userPath, kGameDatabase)) return false;
+  vertifySqliteKey(kGameDatabase);
+  sqlite3* db = DatabaseManager::getDatabase(kGameDatabase);
+  bool found = shapeOf(db, user);
+  version = shipped;
+  if (found && user != bundle) {
+    // The first shipped shape, which no step made; then every step whose tables and columns
+    // it holds, all of them, and none of any later step.
+    version = 1;
+    bool past = false;
+    for (int from = 1; from < shipped && found; ++from) {
+      std::vector<char> script;
+      if (!readExact(stepFile(bundlePath, "update_db_", from, ".sql"), script)) {
+        found = false;
+        break;
+      }
+      const std::vector<std::string> made = madeByStep(script);
+      size_t present = 0;
+      for (const std::string& object : made) present += shapeHas(user, object) ? 1 : 0;
+      if (made.empty()) continue;
+      if (present == made.size() && !past)
+        version = from + 1;
+      else if (present == 0)
+        past = true;
+      else
+        found = false;  // half of a step, or a later step without an earlier one
+    }
+  }
+  if (found) {
+    const std::string value = std::to_string(version);
+    found = sqlite3_exec(db, ("UPDATE Settings SET Value = " + value + " WHERE Name = 'DatabaseVersion'").c_str(),
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (found && sqlite3_changes(db) == 0)
+      found = sqlite3_exec(db, ("INSERT INTO Settings (Name, Value) VALUES ('DatabaseVersion', " + value + ")").c_str(),
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  DatabaseManager::closeDatabase(kGameDatabase);
+  if (found)
+    Logger::printf(kTag, Logger::ERROR, "%s had no readable version; its tables make it version %d, written back\n",
+                   userPath.c_str(), version);
+  return found;
 }
 
 bool GameDatabaseOperations::runUpdateStep(const std::string& userPath, const std::string& bundlePath,

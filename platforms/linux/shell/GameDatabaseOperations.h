@@ -65,11 +65,13 @@ protected:
   std::string mContentFolder;
 
 private:
-  enum VersionRead { VR_Version, VR_Unreadable, VR_Unavailable };
+  // VR_BadVersion: the database reads but its version row is missing or holds no version.
+  enum VersionRead { VR_Version, VR_Unreadable, VR_Unavailable, VR_BadVersion };
 
   VersionRead readVersionAt(const std::string& path, bool bundle, int& version);
   static VersionRead readVersion(sqlite3* db, int& version);
   bool doUpdateStep(const std::string& userPath, const std::string& bundlePath);
+  bool repairVersion(const std::string& userPath, const std::string& bundlePath, int shipped, int& version);
   bool runUpdateStep(const std::string& userPath, const std::string& bundlePath, int from);
   bool applyUpdateStep(sqlite3* db, const std::string& bundlePath, int from);
   void applyContentDescription(const std::string& path);

@@ -1,12 +1,18 @@
 #include "shell/LevelFromCommandLine.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "GameSettings.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenTypes.h"
 #include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_MainMenu.h"
+#include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -21,22 +27,61 @@ constexpr int kWidestGrid = 90;
 
 bool LevelFromCommandLine::exists(const std::string& contentFolder, const std::string& image,
                                   std::string& error) {
-  const std::filesystem::path path = std::filesystem::path(image).lexically_normal();
-  if (image.empty() || image[0] != '/' || path.string().rfind("/..", 0) == 0) {
-    error = "--level " + image + ": not a content path (one such as /Zelvo/Levels/zelvo/1-1.png)";
+  return isContentFile(contentFolder, "--level", image, "/Zelvo/Levels/zelvo/1-1.png", error);
+}
+
+bool LevelFromCommandLine::metaExists(const std::string& contentFolder, const std::string& meta,
+                                      std::string& error) {
+  return isContentFile(contentFolder, "--meta", meta, "/Zelvo/Levels/zelvo/1-1.xml", error);
+}
+
+bool LevelFromCommandLine::isContentFile(const std::string& contentFolder, const char* option,
+                                         const std::string& file, const char* example, std::string& error) {
+  const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
+  const std::string named = std::string(option) + " " + file + ": ";
+  if (file.empty() || file[0] != '/' || path.string().rfind("/..", 0) == 0) {
+    error = named + "not a content path (one such as " + example + ")";
     return false;
   }
   std::error_code ec;
-  if (std::filesystem::is_regular_file(contentFolder + path.string(), ec)) return true;
-  error = "--level " + image + ": no such file in the content folder " + contentFolder;
+  const std::string full = contentFolder + path.string();
+  if (!std::filesystem::is_regular_file(full, ec)) {
+    error = named + "no such file in the content folder " + contentFolder;
+    return false;
+  }
+  std::ifstream readable(full, std::ios::binary);
+  if (readable.get() != std::char_traits<char>::eof()) return true;
+  error = named + "the file is empty or cannot be read";
   return false;
 }
 
-bool LevelFromCommandLine::check(const std::string& image, std::string& error) {
-  Zelvo::World world(kCellSize, kWidestGrid);
-  world.createGridFromFile(image);
-  if (world.mGrid != nullptr) return true;
+// Built once without a word: the world's own lines (its sounds are not listed yet) would bury
+// the one line that says the image is refused, which then gives the decoder's reason.
+bool LevelFromCommandLine::check(const std::string& contentFolder, const std::string& image,
+                                 std::string& error) {
+  const int severity = Orvane::Logger::mMinimalSeverityToLog;
+  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL + 1;
+  bool built = false;
+  {
+    Zelvo::World world(kCellSize, kWidestGrid);
+    world.createGridFromFile(image);
+    built = world.mGrid != nullptr;
+  }
+  Orvane::Logger::mMinimalSeverityToLog = severity;
+  if (built) return true;
   error = "--level " + image + ": not a level image the game can read";
+  std::ifstream in(contentFolder + std::filesystem::path(image).lexically_normal().string(), std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int type = Orvane::Texture2D::fileTypeForPath(image);
+  Orvane::Texture2D::DecodedImage decoded;
+  if (bytes.empty()) {
+    error += " (it is empty)";
+  } else if (!Orvane::Texture2D::decode(type, bytes.data(), static_cast<unsigned>(bytes.size()), 0, decoded)) {
+    if (decoded.failure != nullptr) error += std::string(" (") + decoded.failure + ")";
+  } else {
+    Orvane::Texture2D::releaseDecoded(type, decoded);
+    error += " (its picture gives no level grid)";
+  }
   return false;
 }
 
@@ -83,6 +128,10 @@ void LevelFromCommandLine::push(const std::string& image, const std::string& met
   list.setValueForKey("CameFromEditor", Orvane::Property(1));
   Orvane::ScreenManager::pushScreen(Zelvo::ST_Game, list);
   Orvane::ScreenManager::commitScreenChanges();
+}
+
+bool LevelFromCommandLine::soundListAnswered() {
+  return Orvane::SoundManager::getInstancePtr()->soundListAnswered();
 }
 
 void LevelFromCommandLine::pushEditor() {

@@ -1,7 +1,9 @@
 #include "shell/Shell.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <SDL.h>
 
@@ -33,6 +35,8 @@ const char* const kCloudStoreFile = "cloud-store.kv";
 const char* const kDocumentsFolder = "Documents";
 // Headless frames start from a clock far from 0, so the first frame's step is the long one.
 const uint64_t kHeadlessClockStart = 1000000000000ull;
+// A sound list read by a handler that answers later is waited for this many turns of a millisecond.
+const int kSoundListTurns = 5000;
 }  // namespace
 
 std::string Shell::defaultDataDir() {
@@ -84,6 +88,7 @@ bool Shell::checkStartup(const Options& options) {
   // A level that is not there is said before the start's own lines could bury it.
   if (checkContent(mContentDir, error) &&
       (options.level.empty() || LevelFromCommandLine::exists(mContentDir, options.level, error)) &&
+      (options.meta.empty() || LevelFromCommandLine::metaExists(mContentDir, options.meta, error)) &&
       openDataFolder(mDataDir, mDataFolderLock, error))
     return true;
   std::fprintf(stderr, "zelvo: %s\n", error.c_str());
@@ -96,11 +101,18 @@ int Shell::run(const Options& options) {
   launch(options);
   if (!options.level.empty()) {
     std::string error;
-    if (!LevelFromCommandLine::check(options.level, error)) {
+    if (!LevelFromCommandLine::check(mContentDir, options.level, error)) {
       std::fprintf(stderr, "zelvo: %s\n", error.c_str());
       return 1;
     }
     LevelFromCommandLine::prepareGame(*mAppDelegate->viewController, mDataDir, mContentDir);
+    // As the title holds until its sound list is in: the level asks for its sounds at once.
+    for (int turn = 0; !LevelFromCommandLine::soundListAnswered() && turn < kSoundListTurns; ++turn) {
+      mRunLoop->runTurnWork();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!LevelFromCommandLine::soundListAnswered())
+      std::fprintf(stderr, "zelvo: the sound list was not read in time; the level plays without sound\n");
     LevelFromCommandLine::push(options.level, options.meta);
   } else if (options.editor) {
     LevelFromCommandLine::prepareGame(*mAppDelegate->viewController, mDataDir, mContentDir);
@@ -188,6 +200,7 @@ void Shell::launch(const Options& options) {
   startup.locale = DeviceLocale::fromProcessEnvironment();
   startup.seedGiven = options.seedGiven;
   startup.seed = options.seed;
+  startup.verbose = options.verbose;
   startup.pushTitle = options.level.empty() && !options.editor;
   viewController->setStartupSettings(startup);
   ZelvoGameViewController* controller = viewController.get();
@@ -203,7 +216,7 @@ void Shell::launch(const Options& options) {
   mAppDelegate->setLaunchServices(launchServices);
   // The game prints errors only from its first step on; the launch's service clients, which
   // start before it, keep to the same level.
-  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  if (!options.verbose) Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
   mPlatformServices.mReachability.start();
   mRunLoop->addTurnSource(&mPlatformServices.mReachability);
 

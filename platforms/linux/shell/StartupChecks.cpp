@@ -1,5 +1,6 @@
 #include "shell/StartupChecks.h"
 
+#include <libxml/parser.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -32,6 +33,12 @@ bool isReadableFile(const std::string& path) {
 
 bool makeFolder(const std::string& path, std::string& error) {
   std::error_code ec;
+  // A link whose target is gone: "File exists" would say nothing of it.
+  if (std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec)) {
+    error = "cannot create the data folder " + path + ": it is a link to " +
+            std::filesystem::read_symlink(path, ec).string() + ", which does not exist";
+    return false;
+  }
   std::filesystem::create_directories(path, ec);
   if (!ec && std::filesystem::is_directory(path, ec)) return true;
   error = "cannot create the data folder " + path + ": " + (ec ? ec.message() : "it is not a folder");
@@ -110,6 +117,97 @@ bool textTableIsWhole(const std::string& path, std::string& reason) {
   return true;
 }
 
+// Parsed as the engine parses content, quietly: null with the reason when the file is no XML
+// or its root is another element.
+xmlDoc* parseXML(const std::string& path, const char* root, std::string& reason) {
+  xmlResetLastError();
+  xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlNode* top = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  if (top == nullptr) {
+    const xmlError* error = xmlGetLastError();
+    reason = error != nullptr && error->message != nullptr
+                 ? "line " + std::to_string(error->line) + ": " + error->message
+                 : std::string("it holds no XML element");
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  } else if (std::strcmp(reinterpret_cast<const char*>(top->name), root) != 0) {
+    reason = std::string("its root element is <") + reinterpret_cast<const char*>(top->name) + ">, not <" +
+             root + ">";
+    top = nullptr;
+  }
+  if (top == nullptr && doc != nullptr) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  return doc;
+}
+
+const xmlNode* childElement(const xmlNode* parent, const char* name) {
+  for (const xmlNode* node = parent != nullptr ? parent->children : nullptr; node != nullptr; node = node->next)
+    if (node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0)
+      return node;
+  return nullptr;
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  const std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return text;
+}
+
+bool positiveNumber(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end != nullptr && *end == '\0' && value > 0;
+}
+
+// A font layout with its metrics, at least one glyph and its page pictures beside it: a font cut
+// short or of garbage draws every label blank.
+bool fontIsWhole(const std::string& path, std::string& reason) {
+  xmlDoc* doc = parseXML(path, "font", reason);
+  if (doc == nullptr) return false;
+  const xmlNode* font = xmlDocGetRootElement(doc);
+  const xmlNode* common = childElement(font, "common");
+  const xmlNode* pages = childElement(font, "pages");
+  const xmlNode* chars = childElement(font, "chars");
+  if (common == nullptr || !positiveNumber(attribute(common, "scaleW")) ||
+      !positiveNumber(attribute(common, "scaleH")) || !positiveNumber(attribute(common, "lineHeight")))
+    reason = "it has no <common> with a page size and a line height";
+  else if (childElement(chars, "char") == nullptr)
+    reason = "it has no glyphs";
+  else if (childElement(pages, "page") == nullptr)
+    reason = "it names no page picture";
+  for (const xmlNode* page = pages != nullptr ? pages->children : nullptr; page != nullptr && reason.empty();
+       page = page->next) {
+    if (page->type != XML_ELEMENT_NODE) continue;
+    const std::string file = attribute(page, "file");
+    const std::string picture = std::filesystem::path(path).parent_path() / file;
+    if (file.empty() || !isReadableFile(picture)) reason = "its page picture " + picture + " cannot be read";
+  }
+  xmlFreeDoc(doc);
+  return reason.empty();
+}
+
+// A widget layout, and the base layout it builds on, parse.
+bool layoutIsWhole(const std::string& contentDir, const std::string& file, std::string& error, int depth = 0) {
+  const std::string path = contentDir + file;
+  std::error_code ec;
+  if (!isReadableFile(path)) {
+    error = "the layout " + path + (std::filesystem::exists(path, ec) ? " cannot be read" : " is missing");
+    return false;
+  }
+  std::string reason;
+  xmlDoc* doc = parseXML(path, "Widgets", reason);
+  if (doc == nullptr) {
+    error = "the layout " + path + " is broken: " + reason;
+    return false;
+  }
+  const std::string base = attribute(xmlDocGetRootElement(doc), "baseLayoutFile");
+  xmlFreeDoc(doc);
+  if (base.empty() || base == file || depth > 8) return true;
+  return layoutIsWhole(contentDir, base, error, depth + 1);
+}
+
 }  // namespace
 
 bool checkContent(const std::string& contentDir, std::string& error) {
@@ -138,12 +236,32 @@ bool checkContent(const std::string& contentDir, std::string& error) {
   }
   for (const char* file : kDefaultFontFiles) {
     const std::string path = contentDir + file;
-    std::error_code ec;
-    if (isReadableFile(path) && std::filesystem::file_size(path, ec) > 0 && !ec) continue;
-    error = "the font file " + path +
-            (std::filesystem::exists(path, ec) ? " is empty or cannot be read" : " is missing");
-    return false;
+    if (!isReadableFile(path)) {
+      error = "the font file " + path + (std::filesystem::exists(path, ec) ? " cannot be read" : " is missing");
+      return false;
+    }
+    if (!fontIsWhole(path, reason)) {
+      error = "the font file " + path + " is broken: " + reason;
+      return false;
+    }
   }
+  const struct {
+    const char* file;
+    const char* root;
+    const char* what;
+  } tables[] = {{kTextureSettingsFile, "TextureSettings", "texture settings"},
+                {kSoundListFile, "SoundList", "sound list"}};
+  for (const auto& table : tables) {
+    const std::string path = contentDir + table.file;
+    xmlDoc* doc = parseXML(path, table.root, reason);
+    if (doc == nullptr) {
+      error = std::string("the ") + table.what + " " + path + " is broken: " + reason;
+      return false;
+    }
+    xmlFreeDoc(doc);
+  }
+  for (const char* file : kFirstScreenLayouts)
+    if (!layoutIsWhole(contentDir, file, error)) return false;
   return true;
 }
 

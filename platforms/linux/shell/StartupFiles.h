@@ -18,6 +18,16 @@ inline constexpr const char* kDefaultFontFiles[] = {
     "/Zelvo/Fonts/LasVegas-42-outline.fnt",
 };
 
+// Read by the title, which waits for it.
+inline constexpr const char* kSoundListFile = "/Zelvo/Audio/sounds.xml";
+
+// The layouts of the first screens: the title and the main menu (either of its two forms).
+inline constexpr const char* kFirstScreenLayouts[] = {
+    "/Zelvo/Data/SN_IntroTitle.xml",
+    "/Zelvo/Data/SN_MainMenu_christmas.xml",
+    "/Zelvo/Data/SN_MainMenu_LowLevel_christmas.xml",
+};
+
 inline constexpr const char* kRequiredStartupFiles[] = {
     kTextTableFile, kTextureSettingsFile, kTweakablesFile, kTexturePackFile, kShippedDatabaseFile,
 };

@@ -146,6 +146,8 @@ public:
     DeviceLocale locale;
     bool seedGiven = false;
     unsigned seed = 0;
+    // The engine's debug lines stay on once the game starts (a developer's --verbose).
+    bool verbose = false;
     // False for a level played alone: nothing of the menus' route is pushed under it.
     bool pushTitle = true;
   };

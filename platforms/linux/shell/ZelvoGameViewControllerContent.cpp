@@ -143,8 +143,8 @@ void VC::resursiveSetFilesDoNotBackupPermissions(const std::string& folder) {
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
     setExcludedFromBackup(it->path().string(), true);
   if (error)
-    Orvane::Logger::printf(kZelvoGameViewControllerContentTag, Orvane::Logger::ERROR, "ERROR - %s\n",
-                           error.message().c_str());
+    Orvane::Logger::printf(kZelvoGameViewControllerContentTag, Orvane::Logger::ERROR, "ERROR - %s: %s\n",
+                           folder.c_str(), error.message().c_str());
 }
 
 void VC::initContentDownloads(const Orvane::Message&) {

@@ -151,8 +151,8 @@ void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::str
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
-      Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::ERROR, "ERROR - %s\n",
-                             error.message().c_str());
+      Orvane::Logger::printf(kZelvoGameViewControllerDeveloperTag, Orvane::Logger::ERROR, "ERROR - %s: %s\n",
+                             folder.string().c_str(), error.message().c_str());
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
       const std::string name = entries->path().filename().string();
       const std::string ext = entries->path().extension().string();

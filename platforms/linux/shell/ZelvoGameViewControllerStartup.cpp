@@ -227,7 +227,7 @@ void ZelvoGameViewController::initializeGame() {
   if (mGameInitialized) return;
   mGameInitialized = true;
   std::srand(mStartup.seedGiven ? mStartup.seed : static_cast<unsigned>(std::time(nullptr)));
-  Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
+  if (!mStartup.verbose) Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::ERROR;
   setUpScreenCoordinates();
   setPlatformConstants();
   Orvane::FileManager::getInstancePtr()->updatePlatformTags();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ Parsed parse(std::string text, const std::string& root) {
   ::testing::internal::CaptureStderr();
   bool loaded;
   {
-    XMLDocument doc(text.empty() ? nullptr : &text[0], text.size(), root);
+    XMLDocument doc(text.empty() ? nullptr : &text[0], text.size(), root, "/Zelvo/Data/broken.xml");
     loaded = doc.mXMLDocument != nullptr;
   }
   Parsed parsed;
@@ -45,20 +47,33 @@ std::vector<std::string> names(XMLDocument::Iterator it) {
 
 TEST(XMLDocument, BadInputIsOneLineAndAnEmptyDocument) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "ERROR! no root element in XML\n"},
-      {"not xml at all", "ERROR! no root element in XML\n"},
-      {"<Animations><a></b></Animations>", "ERROR! no root element in XML\n"},
-      {"<Animations>", "ERROR! no root element in XML\n"},
-      {"<?xml version=\"1.0\"?>", "ERROR! no root element in XML\n"},
-      {"\x01\xff\xfe<<", "ERROR! no root element in XML\n"},
+      {"", "ERROR! no root element in XML /Zelvo/Data/broken.xml: the file is empty\n"},
+      {"not xml at all",
+       "ERROR! no root element in XML /Zelvo/Data/broken.xml: line 1: Start tag expected, '<' not found\n"},
+      {"<Animations><a></b></Animations>",
+       "ERROR! no root element in XML /Zelvo/Data/broken.xml: line 1: Opening and ending tag mismatch: a line 1 "
+       "and b\n"},
+      {"<Animations>",
+       "ERROR! no root element in XML /Zelvo/Data/broken.xml: line 1: Premature end of data in tag Animations "
+       "line 1\n"},
+      {"<?xml version=\"1.0\"?>",
+       "ERROR! no root element in XML /Zelvo/Data/broken.xml: line 1: Start tag expected, '<' not found\n"},
+      {"\x01\xff\xfe<<", "ERROR! no root element in XML /Zelvo/Data/broken.xml: line 1: "},
       {"<Sprite name=\"x\"><Frame/></Sprite>",
-       "ERROR! Xml file root(Sprite) does not match 'Animations' in XML\n"},
-      {"<animations/>", "ERROR! Xml file root(animations) does not match 'Animations' in XML\n"},
+       "ERROR! Xml file root(Sprite) does not match 'Animations' in XML /Zelvo/Data/broken.xml\n"},
+      {"<animations/>",
+       "ERROR! Xml file root(animations) does not match 'Animations' in XML /Zelvo/Data/broken.xml\n"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = parse(c.first, "Animations");
     EXPECT_FALSE(parsed.loaded) << c.first;
-    EXPECT_EQ(parsed.err, std::string("[Orvane] ERROR:") + c.second) << c.first;
+    const std::string expected = std::string("[Orvane] ERROR:") + c.second;
+    // libxml2's reason for bytes that are no text at all is its own; the file is named all the same.
+    if (expected.back() == '\n')
+      EXPECT_EQ(parsed.err, expected) << c.first;
+    else
+      EXPECT_EQ(parsed.err.substr(0, expected.size()), expected) << c.first;
+    EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     EXPECT_EQ(parsed.out, "") << c.first;
   }
   const Parsed good = parse("<Animations/>", "Animations");

@@ -1,12 +1,14 @@
 // What sounds come out of the loopback device: one-shots, loops, pauses, volumes and instances.
 #include "Sound/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ScreenManagement/ScreenManager.h"
 #include "Sound/AudioChannelGroup.h"
 #include "SoundRecorder.h"
 #include "SoundTestSupport.h"
+#include "Utilities/Logger.h"
 
 using namespace Orvane;
 using SoundTest::Recorder;
@@ -163,6 +165,44 @@ TEST_F(SoundPlaybackTest, FinishedInstancePlaysAgain) {
   EXPECT_NEAR(blip->getDuration(), 0.1f, 0.001f);
   blip->play(1.0f);
   EXPECT_EQ(endOfAudible(play(0.2f)), kShort);
+}
+
+// With every channel taken a new sound takes the one that has played longest; loops keep theirs,
+// and a sound that finds only loops is not played, with a line.
+TEST_F(SoundPlaybackTest, ANewSoundTakesTheOldestChannelButNeverALoop) {
+  std::vector<SharedPtr<SoundEffectInstance> > blips;
+  for (int i = 0; i < 64; ++i) {
+    blips.push_back(instanceOf(1));
+    ASSERT_TRUE(blips.back());
+    blips.back()->play(1.0f);
+    ASSERT_EQ(blips.back()->getState(), SoundEffectInstance::SES_Playing) << i;
+  }
+  SharedPtr<SoundEffectInstance> late = instanceOf(1);
+  late->play(1.0f);
+  EXPECT_EQ(late->getState(), SoundEffectInstance::SES_Playing) << "the 65th sound found no channel";
+  EXPECT_EQ(blips[0]->getState(), SoundEffectInstance::SES_Stopped) << "the oldest gave up its channel";
+  EXPECT_EQ(blips[1]->getState(), SoundEffectInstance::SES_Playing);
+  blips.clear();
+  late = SharedPtr<SoundEffectInstance>();
+  play(0.2f);
+
+  std::vector<SharedPtr<SoundEffectInstance> > hums;
+  for (int i = 0; i < 64; ++i) {
+    hums.push_back(instanceOf(2));
+    hums.back()->play(1.0f);
+  }
+  const int severity = Logger::mMinimalSeverityToLog;
+  Logger::mMinimalSeverityToLog = Logger::ERROR;
+  testing::internal::CaptureStderr();
+  SharedPtr<SoundEffectInstance> refused = instanceOf(1);
+  refused->play(1.0f);
+  const std::string log = testing::internal::GetCapturedStderr();
+  Logger::mMinimalSeverityToLog = severity;
+  EXPECT_EQ(refused->getState(), SoundEffectInstance::SES_Stopped);
+  for (const SharedPtr<SoundEffectInstance>& hum : hums)
+    EXPECT_EQ(hum->getState(), SoundEffectInstance::SES_Playing) << "a loop lost its channel";
+  EXPECT_EQ(log.rfind("[Orvane-Sound] ERROR:no free sound channel: a sound was not played", 0), 0u) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 TEST_F(SoundPlaybackTest, RequestsForUnknownSoundsDoNothing) {

@@ -97,7 +97,8 @@ private:
   static bool _buildSprite(xmlNode* element, Skeleton* skeleton, Bone* parentBone);
   static void _setNodeProperties(xmlNode* element, Node* node);
   bool _enterBone(Bone* bone);
-  static Skeleton* _skeletonFromBuffer(char* buffer, unsigned long length, const PropertyList& properties);
+  static Skeleton* _skeletonFromBuffer(char* buffer, unsigned long length, const PropertyList& properties,
+                                       const std::string& fileName = std::string());
   static PendingTable& _pendingRequests();
 
   std::map<std::string, Bone*> mBones;

@@ -1,5 +1,5 @@
-// A texture read from a file: common images (SOIL), WebP (libwebp), the engine's raw "ORVN"
-// format and PVR headers. Loads complete through the file manager's read callback; a missing or
+// A texture read from a file: common images (PNG and JPEG, stb_image), WebP (libwebp), the
+// engine's raw "ORVN" format and PVR headers. Loads complete through the file manager's read callback; a missing or
 // undecodable file borrows the texture manager's error texture and answers result 3.
 #pragma once
 
@@ -27,7 +27,7 @@ public:
     TextureInMemoryColorspace colorspace = TICS_R8G8B8A8;
     unsigned glFormat = 0;          // PVR only
     unsigned dataLength = 0;        // PVR only
-    const char* failure = nullptr;  // why the bytes were refused before decoding, or null
+    const char* failure = nullptr;  // why the bytes did not decode, or null
   };
 
   Texture2D(const std::string& name, const TextureSettings& settings);

@@ -98,7 +98,7 @@ void Skeleton::_skeletonHasLoaded(void* params) {
   SkeletonLoadedCallbackParameters loaded = {SLR_Unreadable, nullptr};
   if (read.result == FileManager::kReadFound && read.buffer != nullptr) {
     loaded.result = SLR_Read;
-    loaded.skeleton = _skeletonFromBuffer(read.buffer, read.length, entry->second.properties);
+    loaded.skeleton = _skeletonFromBuffer(read.buffer, read.length, entry->second.properties, read.path);
   }
   delete[] read.buffer;
   const SharedPtr<Callback> callback = entry->second.callback;
@@ -110,9 +110,10 @@ void Skeleton::_skeletonHasLoaded(void* params) {
   }
 }
 
-Skeleton* Skeleton::_skeletonFromBuffer(char* buffer, unsigned long length, const PropertyList& properties) {
+Skeleton* Skeleton::_skeletonFromBuffer(char* buffer, unsigned long length, const PropertyList& properties,
+                                        const std::string& fileName) {
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(buffer, length, "Skeleton", doc);
+  xmlNode* root = XML::loadDocMemory(buffer, length, "Skeleton", doc, fileName);
   Skeleton* skeleton = createFromXmlNode(root);
   if (doc != nullptr) xmlFreeDoc(doc);
   if (skeleton == nullptr) return nullptr;
@@ -271,7 +272,7 @@ void Skeleton::_animationsHaveLoaded(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  addAnimationsFromXmlNode(XML::loadDocMemory(read.buffer, read.length, "Animations", doc));
+  addAnimationsFromXmlNode(XML::loadDocMemory(read.buffer, read.length, "Animations", doc, read.path));
   if (doc != nullptr) xmlFreeDoc(doc);
   delete[] read.buffer;
 }

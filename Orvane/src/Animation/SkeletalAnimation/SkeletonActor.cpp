@@ -156,7 +156,7 @@ void SkeletonActor::_xmlFileLoaded(void* params) {
   const FileManager::ReadFileCallbackParameters& read =
       *static_cast<FileManager::ReadFileCallbackParameters*>(params);
   if (read.result == FileManager::kReadFound && read.buffer != nullptr) {
-    XMLDocument document(read.buffer, read.length, "AnimationList");
+    XMLDocument document(read.buffer, read.length, "AnimationList", read.path);
     if (document.getRootIterator().mCurrentNode != nullptr) {
       // A second list arriving for one load replaces the first instead of adding to it.
       _clearAnimationGroupData();

@@ -26,9 +26,9 @@ std::string stripped(const std::string& name) {
 }
 
 // The base file the buffer names; empty when it names none or is no layout.
-std::string baseLayoutOf(char* buffer, unsigned long length) {
+std::string baseLayoutOf(char* buffer, unsigned long length, const std::string& path) {
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(buffer, length, kRootName, doc);
+  xmlNode* root = XML::loadDocMemory(buffer, length, kRootName, doc, path);
   if (root == nullptr) return std::string();
   std::string base = WidgetHelper::_parseString(root, "baseLayoutFile");
   xmlFreeDoc(doc);
@@ -85,7 +85,7 @@ void WidgetHelper::_recurseFileReadCallback(void* data) {
   FileManager::ReadFileCallbackParameters* read = static_cast<FileManager::ReadFileCallbackParameters*>(data);
   const LoadMap::iterator found = _findLoad(read->userData);
   std::string base;
-  if (read->result == FileManager::kReadFound) base = baseLayoutOf(read->buffer, read->length);
+  if (read->result == FileManager::kReadFound) base = baseLayoutOf(read->buffer, read->length, read->path);
   delete[] read->buffer;
   read->buffer = nullptr;
   if (found == mCallbackMap.end()) return;
@@ -112,7 +112,7 @@ void WidgetHelper::_fileReadCallback(void* data) {
   int result = LR_UNREADABLE;
   if (read->result == FileManager::kReadFound) {
     xmlDoc* doc = nullptr;
-    xmlNode* root = XML::loadDocMemory(read->buffer, read->length, kRootName, doc);
+    xmlNode* root = XML::loadDocMemory(read->buffer, read->length, kRootName, doc, read->path);
     result = LR_NOT_A_LAYOUT;
     if (root != nullptr) {
       _buildFile(root, load);

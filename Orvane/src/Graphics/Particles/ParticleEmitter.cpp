@@ -132,7 +132,7 @@ void ParticleEmitter::_xmlFileLoaded(void* params) {
   int result = ELR_Unreadable;
   if (read.result == FileManager::kReadFound && read.buffer != nullptr) {
     xmlDoc* doc = nullptr;
-    xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "Emitter", doc);
+    xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "Emitter", doc, read.path);
     result = root != nullptr ? ELR_Loaded : ELR_NotAnEmitter;
     if (root != nullptr) _readDocument(root);
     if (doc != nullptr) xmlFreeDoc(doc);

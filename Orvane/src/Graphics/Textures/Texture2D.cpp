@@ -2,7 +2,6 @@
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
-#include <SOIL/SOIL.h>
 #include <webp/decode.h>
 #include <zlib.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "Graphics/GraphicsGL.h"
+#include "Graphics/Textures/ImageDecoder.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
 #include "Utilities/Assert.h"
@@ -47,17 +47,18 @@ uint32_t readBigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// The IDAT stream must inflate to its end: SOIL's own inflater stops the program on some
-// malformed streams instead of failing.
+// The IDAT stream must inflate to its end, and to no more than the picture's rows can hold.
 class InflateCheck {
 public:
-  InflateCheck() : mInitialised(false), mOk(false), mDone(false) {
+  InflateCheck() : mInitialised(false), mOk(false), mDone(false), mLeft(0) {
     std::memset(&mStream, 0, sizeof(mStream));
     mInitialised = mOk = inflateInit(&mStream) == Z_OK;
   }
   ~InflateCheck() {
     if (mInitialised) inflateEnd(&mStream);
   }
+  void limit(uint64_t bytes) { mLeft = bytes; }
+  // False once the stream is corrupt or runs past the limit.
   bool feed(const unsigned char* data, uint32_t length) {
     if (!mOk || mDone) return mOk;
     unsigned char scratch[16384];
@@ -67,10 +68,13 @@ public:
       mStream.next_out = scratch;
       mStream.avail_out = sizeof(scratch);
       const int status = inflate(&mStream, Z_NO_FLUSH);
+      const uint64_t produced = sizeof(scratch) - mStream.avail_out;
       if (status == Z_STREAM_END)
         mDone = true;
       else if (status != Z_OK)
         mOk = false;
+      if (produced > mLeft) mOk = false;
+      mLeft -= mOk ? produced : 0;
       if (!mOk) return false;
     }
     return true;
@@ -82,40 +86,78 @@ private:
   bool mInitialised;
   bool mOk;
   bool mDone;
+  uint64_t mLeft;
 };
 
-// SOIL's PNG reader copies chunk data without checking it against the buffer and asserts on bad
-// compressed data, so a PNG must be whole, of sane size and inflate cleanly before SOIL sees it.
-// Only PNG and JPEG go to SOIL at all.
-// Null when the bytes may go to SOIL; otherwise why not, for the log (SOIL's own last result
-// would then be stale).
-const char* unsafeForSOIL(const unsigned char* bytes, unsigned length) {
+// More scans than any camera or encoder writes: each one is a pass over the whole picture, so a
+// small file of thousands of empty scans over a large picture keeps the decoder busy for minutes.
+const int kMaxJPEGScans = 100;
+
+// Null, or why the JPEG's scans are refused. Segments are walked as the decoder walks them; what
+// is cut short is left to the decoder.
+const char* tooManyJPEGScans(const unsigned char* bytes, unsigned length) {
+  if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+  int scans = 0;
+  size_t at = 2;
+  while (at + 1 < length) {
+    if (bytes[at] != 0xFF) return nullptr;
+    const unsigned char marker = bytes[at + 1];
+    at += 2;
+    if (marker == 0xFF) {
+      --at;  // fill bytes before a marker
+      continue;
+    }
+    if (marker == 0xD9) return nullptr;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (at + 2 > length) return nullptr;
+    const size_t segment = (size_t(bytes[at]) << 8) | bytes[at + 1];
+    if (segment < 2) return nullptr;
+    at += segment;
+    if (marker != 0xDA) continue;
+    if (++scans > kMaxJPEGScans) return "the JPEG has more scans than any encoder writes";
+    // The coded data runs to the next marker that is not a stuffed byte or a restart.
+    while (at + 1 < length &&
+           !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+      ++at;
+  }
+  return nullptr;
+}
+
+// The decoder refuses what is cut short, of no or too large a size, or of another format, with a
+// reason of its own. Its inflater, though, grows its output for as long as the stream gives bytes
+// (a small file can ask for gigabytes) and reads zeros past the end of a stream cut short, so a
+// PNG's pixel data must inflate cleanly to its end within the size its header declares before the
+// decoder sees it; a JPEG must not hold more scans than any encoder writes. Null when the bytes
+// may go to the decoder; otherwise why not, for the log.
+const char* unsafeForDecoder(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return nullptr;
-  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return "neither a PNG nor a JPEG file";
+  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return tooManyJPEGScans(bytes, length);
   InflateCheck pixels;
   bool header = false;
   size_t at = 8;
   while (length - at >= 12) {
     const uint32_t dataLength = readBigEndian32(bytes + at);
-    if (uint64_t(dataLength) + 12 > length - at) return "the PNG file is cut short inside a chunk";
+    if (uint64_t(dataLength) + 12 > length - at) return nullptr;
     const unsigned char* type = bytes + at + 4;
     const unsigned char* data = bytes + at + 8;
     if (std::memcmp(type, "IHDR", 4) == 0) {
-      if (dataLength < 8) return "the PNG header is too short";
-      const uint32_t w = readBigEndian32(data), h = readBigEndian32(data + 4);
-      if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
-        return "the PNG's size is empty or too large";
+      if (header || dataLength < 13) return nullptr;
+      const uint64_t w = readBigEndian32(data), h = readBigEndian32(data + 4);
+      if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;
+      // Eight bytes a pixel is the most any colour type and depth takes; interlacing adds a
+      // filter byte per row of each pass.
+      pixels.limit(h * (w * 8 + 1) * 2 + 1024);
       header = true;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      if (!pixels.feed(data, dataLength)) return "the PNG's pixel data is corrupt";
+      if (!header) return nullptr;
+      if (!pixels.feed(data, dataLength)) return "the PNG's pixel data is corrupt or larger than the picture";
     } else if (std::memcmp(type, "IEND", 4) == 0) {
-      if (!header) return "the PNG has no header";
+      if (!header) return nullptr;
       return pixels.complete() ? nullptr : "the PNG's pixel data is incomplete";
     }
     at += size_t(dataLength) + 12;
   }
-  return "the PNG file is cut short before its end";
+  return nullptr;
 }
 
 bool isDecodedImage(int fileType) {
@@ -170,7 +212,7 @@ void logDecodeFailure(int fileType, const std::string& path, const char* reason)
       break;
     default:
       Logger::printf("Orvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
-                     reason != nullptr ? reason : SOIL_last_result(), path.c_str());
+                     reason != nullptr ? reason : "the picture does not decode", path.c_str());
       break;
   }
 }
@@ -513,19 +555,16 @@ bool Texture2D::decode(int fileType, unsigned char* bytes, unsigned length, floa
     case FT_WEBP:
       return decodeWebP(bytes, length, scale, out);
     default: {
-      out.failure = length > unsigned(INT_MAX) ? "the file is too large" : unsafeForSOIL(bytes, length);
+      out.failure = length > unsigned(INT_MAX) ? "the file is too large" : unsafeForDecoder(bytes, length);
       if (out.failure != nullptr) return false;
-      int channels = 0;
-      out.pixels =
-          SOIL_load_image_from_memory(bytes, int(length), &out.width, &out.height, &channels, SOIL_LOAD_RGBA);
-      if (out.pixels != nullptr && (out.width <= 0 || out.height <= 0)) releaseDecoded(fileType, out);
+      out.pixels = decodeCommonImage(bytes, int(length), out.width, out.height, out.failure);
       return out.pixels != nullptr;
     }
   }
 }
 
 void Texture2D::releaseDecoded(int fileType, DecodedImage& image) {
-  if (fileType == FT_IMAGE && image.pixels) SOIL_free_image_data(image.pixels);
+  if (fileType == FT_IMAGE && image.pixels) freeCommonImage(image.pixels);
   if (fileType == FT_WEBP) delete[] image.pixels;
   image.pixels = nullptr;
 }

@@ -288,7 +288,7 @@ void TextureManager::_loadedTextureSettings(void* params) {
     return;
   }
   xmlDoc* doc = nullptr;
-  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "TextureSettings", doc);
+  xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "TextureSettings", doc, read.path);
   delete[] read.buffer;
   if (root == nullptr) return;
   for (xmlNode* node = root->children; node != nullptr; node = node->next) {
@@ -355,7 +355,7 @@ void TextureManager::_loadedTextureAtlas(void* params) {
   int result = 3;
   if (read.result == 1 && read.buffer != nullptr) {
     xmlDoc* doc = nullptr;
-    xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "ImageList", doc);
+    xmlNode* root = XML::loadDocMemory(read.buffer, read.length, "ImageList", doc, read.path);
     result = 4;
     if (root != nullptr && _loadImageList(doc, root, atlasName)) result = 1;
     if (doc != nullptr) xmlFreeDoc(doc);

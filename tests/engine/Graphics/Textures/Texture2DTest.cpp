@@ -2,6 +2,8 @@
 // the error stand-in, kept pixels and their region updates.
 #include "Graphics/Textures/Texture2D.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include "TextureTestSupport.h"
@@ -35,6 +37,70 @@ std::string orvnFile(TextureInMemoryColorspace cs, int w, int h, const std::vect
     f.push_back(char(word >> 8));
   }
   return f;
+}
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+  const uint32_t length = uint32_t(data.size());
+  const char size[4] = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+  png.append(size, 4);
+  const std::string body = std::string(type, 4) + data;
+  png += body;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+  const char sum[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+  png.append(sum, 4);
+}
+
+// A PNG of any colour type and depth from its filtered rows as they are to be compressed.
+std::string pngFile(int colourType, int depth, uint32_t w, uint32_t h, const std::string& rows,
+                    const std::string& palette = "", const std::string& transparency = "", int interlace = 0) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(char(v >> shift));
+  header += {char(depth), char(colourType), 0, 0, char(interlace)};
+  appendChunk(png, "IHDR", header);
+  if (!palette.empty()) appendChunk(png, "PLTE", palette);
+  if (!transparency.empty()) appendChunk(png, "tRNS", transparency);
+  uLongf packedSize = compressBound(uLong(rows.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+           uLong(rows.size()));
+  packed.resize(packedSize);
+  appendChunk(png, "IDAT", packed);
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
+// An 8-bit RGBA picture in the seven passes of interlaced rows.
+std::string interlacedPNG(const RGBA& img) {
+  const int start[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+  const int step[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+  std::string rows;
+  for (int pass = 0; pass < 7; ++pass) {
+    if (start[pass][0] >= img.width) continue;
+    for (int y = start[pass][1]; y < img.height; y += step[pass][1]) {
+      rows.push_back('\0');
+      for (int x = start[pass][0]; x < img.width; x += step[pass][0])
+        rows.append(reinterpret_cast<const char*>(&img.bytes[(size_t(y) * img.width + x) * 4]), 4);
+    }
+  }
+  return pngFile(6, 8, uint32_t(img.width), uint32_t(img.height), rows, "", "", 1);
+}
+
+std::string encodeJPEG(const RGBA& img) {
+  std::string out;
+  stbi_write_jpg_to_func(appendBytes, &out, img.width, img.height, 4, img.bytes.data(), 95);
+  return out;
+}
+
+// The JPEG with its one scan repeated: each scan is a pass over the whole picture.
+std::string jpegOfScans(const RGBA& img, int scans) {
+  const std::string one = encodeJPEG(img);
+  const size_t scan = one.find("\xff\xda");
+  const size_t end = one.rfind("\xff\xd9");
+  std::string out = one.substr(0, end);
+  for (int i = 1; i < scans; ++i) out += one.substr(scan, end - scan);
+  return out + "\xff\xd9";
 }
 
 }  // namespace
@@ -185,30 +251,84 @@ TEST_F(Texture2DTest, UndecodableFilesAnswerWithTheErrorTexture) {
   }
 }
 
-// The log says why the bytes were refused; SOIL never saw them, so its last result is no reason.
+// The log says why the bytes were refused, naming the file, and the load ends at the error
+// texture: JPEGs cut short
+// right after a marker once kept the decoder looping for good.
 TEST_F(Texture2DTest, ARefusedImageIsLoggedWithItsOwnReason) {
   const std::string whole = encodePNG(gradient(16, 16));
+  std::string bomb = pngFile(2, 8, 1, 1, std::string(4 * 1024 * 1024, '\0'));  // 1 x 1, megabytes inflated
   struct Case {
     const char* file;
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"cut-in-chunk.png", whole.substr(0, 60), "cut short inside a chunk"},
-      {"cut-before-end.png", whole.substr(0, whole.size() - 12), "cut short before its end"},
-      {"text.png", "this is not a picture", "neither a PNG nor a JPEG"},
+      {"cut-in-chunk.png", whole.substr(0, 60), "outofdata"},
+      {"cut-before-end.png", whole.substr(0, whole.size() - 12), "the PNG is cut short or has a chunk of no known type"},
+      {"text.png", "this is not a picture", "neither a PNG nor a JPEG file"},
+      {"huge.png", pngFile(6, 8, 9000, 1, std::string(9000 * 4 + 1, '\0')), "too large"},
+      {"bomb.png", bomb, "the PNG's pixel data is corrupt or larger than the picture"},
+      {"cut-after-app3.png", std::string("\xff\xd8\xff\xe3", 4), "bad APP len"},
+      {"cut-after-comment.jpg", std::string("\xff\xd8\xff\xfe", 4), "bad COM len"},
+      {"cut-after-app0.jpg",
+       std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xe1", 22),
+       "bad APP len"},
+      {"scans.jpg", jpegOfScans(gradient(64, 64), 101), "the JPEG has more scans than any encoder writes"},
   };
   const int severity = Logger::mMinimalSeverityToLog;
   Logger::mMinimalSeverityToLog = Logger::ERROR;
   for (const Case& c : cases) {
+    mRecorder.loads.clear();
     const std::string name = dir() + c.file;
     mFiles->mFiles[name] = c.bytes;
     testing::internal::CaptureStderr();
     SharedPtr<Texture2D> texture = load(name);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find(c.reason), std::string::npos) << c.file << ": " << log;
-    EXPECT_EQ(log.find("SOIL initialized"), std::string::npos) << c.file << ": " << log;
+    EXPECT_EQ(log, "[Orvane] ERROR:error loading image!  reason: " + std::string(c.reason) +
+                       "\n  --> filename:" + name + "\n")
+        << c.file;
+    ASSERT_EQ(mRecorder.loads.size(), 1u) << c.file;
+    EXPECT_EQ(mRecorder.loads[0].result, 3) << c.file;
   }
   Logger::mMinimalSeverityToLog = severity;
+}
+
+// What cameras, browsers and image editors write: palette pictures of 1 to 8 bits with a
+// transparent entry, grey with and without alpha, 16 bits a channel, interlaced rows, JPEG.
+TEST(Texture2DDecodeTest, EveryCommonKindOfPNGAndJPEGDecodes) {
+  struct Case {
+    const char* kind;
+    std::string bytes;
+    unsigned char first[4];  // the top left pixel, RGBA
+  };
+  const std::string palette("\x10\x20\x30\xf0\xe0\xd0", 6);
+  std::string bits1(1 + 8, '\0'), grey(1 + 64, '\0'), greyAlpha(1 + 2 * 3, '\0'), rgb16(1 + 6 * 2, '\0');
+  bits1[1] = '\x80';  // 64 x 1: the first pixel takes palette entry 1
+  for (int x = 0; x < 64; ++x) grey[1 + x] = char(x * 4);
+  greyAlpha[1] = '\x7f';
+  greyAlpha[2] = '\x40';
+  rgb16[1] = '\xab', rgb16[3] = '\x12', rgb16[5] = '\xff';
+  RGBA solid(16, 16);
+  for (int i = 0; i < 16 * 16; ++i) {
+    solid.bytes[i * 4] = 250, solid.bytes[i * 4 + 1] = 128, solid.bytes[i * 4 + 2] = 5, solid.bytes[i * 4 + 3] = 255;
+  }
+  const std::string jpeg = encodeJPEG(solid);
+  const Case cases[] = {
+      {"1-bit palette", pngFile(3, 1, 64, 1, bits1, palette, std::string("\xff\x80", 2)), {0xf0, 0xe0, 0xd0, 0x80}},
+      {"8-bit grey", pngFile(0, 8, 64, 1, grey), {0, 0, 0, 255}},
+      {"grey and alpha", pngFile(4, 8, 3, 1, greyAlpha), {0x7f, 0x7f, 0x7f, 0x40}},
+      {"16-bit RGB", pngFile(2, 16, 2, 1, rgb16), {0xab, 0x12, 0xff, 255}},
+      {"interlaced RGBA", interlacedPNG(gradient(13, 9)), {0, 0, 200, 255}},
+      {"JPEG", jpeg, {250, 128, 5, 255}},
+      {"JPEG of a hundred scans", jpegOfScans(solid, 100), {250, 128, 5, 255}},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> file(c.bytes.begin(), c.bytes.end());
+    Texture2D::DecodedImage image;
+    ASSERT_TRUE(Texture2D::decode(Texture2D::FT_IMAGE, file.data(), unsigned(file.size()), 0, image))
+        << c.kind << ": " << (image.failure ? image.failure : "");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(image.pixels[i], c.first[i], 3) << c.kind << " channel " << i;
+    Texture2D::releaseDecoded(Texture2D::FT_IMAGE, image);
+  }
 }
 
 TEST_F(Texture2DTest, PVRHeaderIsReadAndUploadErrorLogged) {
