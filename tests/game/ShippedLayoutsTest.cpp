@@ -195,11 +195,12 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
 }
 
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
-// overlay's do: without it they were blank grey squares.
-TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
+// overlay's do: without it they were blank grey squares. The price beside them is marked with the
+// row's coin, as the overlays mark it, not with a star.
+TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
   const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
-  const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_");
+  const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_[^']*', '[^']*', '([^']+)'");
   Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
   ASSERT_EQ(load("/Zelvo/Data/SN_MenuOverlay.xml", manager), Orvane::WidgetHelper::LR_BUILT);
   int kinds = 0;
@@ -211,6 +212,10 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->mTexture);
     EXPECT_EQ(button->mTexture->getFileName(), "/Zelvo/Textures/" + (*it)[2].str());
+    const auto* price = static_cast<Orvane::Widget_Label*>(manager.getWidget(9 * kind + 593));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->mBGTexture);
+    EXPECT_EQ(price->mBGTexture->getFileName(), "/Zelvo/Textures/" + (*it)[3].str());
   }
   EXPECT_EQ(kinds, 4);
   manager.clearAndDestroyAllWidgets();
@@ -235,6 +240,37 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
           << id << " \"" << button->mText << "\" in " << button->getSize().x << " pixels";
     }
     manager.clearAndDestroyAllWidgets();
+  }
+}
+
+// Every level layout offers the restart button (whose press also hands out the free hint when the
+// hints are owned) in the row of the pause button, where a finger meets it before the level's
+// own fingers: hidden, a level could only be restarted from the results screen.
+TEST_F(ShippedLayoutsTest, EveryLevelOffersRestartBesideThePauseButton) {
+  for (const char* layout :
+       {"/Zelvo/Data/SN_Game.xml", "/Zelvo/Data/SN_Game_Bonus.xml", "/Zelvo/Data/SN_Game_vroon.xml"}) {
+    for (const ScreenSize& size : kScreenSizes) {
+      SCOPED_TRACE(std::string(layout) + " " + size.name);
+      Orvane::WidgetManager manager(
+          nullptr, Orvane::Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
+      ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+      const auto* restart = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(210));
+      const Orvane::Widget* pause = manager.getWidget(200);
+      const Orvane::Widget* catcher = manager.getWidget(220);
+      ASSERT_NE(restart, nullptr);
+      ASSERT_NE(pause, nullptr);
+      ASSERT_NE(catcher, nullptr);
+      EXPECT_EQ(restart->mWidgetType, Orvane::WT_PUSH_BUTTON);
+      EXPECT_TRUE(restart->mVisible);
+      EXPECT_TRUE(restart->mEnabled);
+      EXPECT_FALSE(restart->mText.empty());
+      EXPECT_GT(restart->getLayer(), catcher->getLayer());
+      const float rowTop = pause->getWorldPosition().y - pause->getSize().y / 2;
+      const float rowBottom = pause->getWorldPosition().y + pause->getSize().y / 2;
+      EXPECT_GE(restart->getWorldPosition().y, rowTop);
+      EXPECT_LE(restart->getWorldPosition().y, rowBottom);
+      manager.clearAndDestroyAllWidgets();
+    }
   }
 }
 
