@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,9 @@
 
 #include "Containers/MemberCallback.h"
 #include "GLTestSupport.h"
+#include "GameSettings.h"
+#include "Graphics/BitmapFont.h"
+#include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -23,6 +27,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/UTF8Helper.h"
 
 namespace {
 
@@ -272,6 +277,56 @@ TEST_F(ShippedLayoutsTest, EveryLevelOffersRestartBesideThePauseButton) {
       manager.clearAndDestroyAllWidgets();
     }
   }
+}
+
+// The code points of a UTF-8 text, line breaks and tabs left out.
+std::vector<unsigned> codePointsOf(const std::string& text) {
+  std::vector<unsigned> codes;
+  for (size_t i = 0; i < text.size();) {
+    const int n = std::max(1, Orvane::UTF8Helper::getNumCodeBytes(static_cast<unsigned char>(text[i])));
+    if (i + n > text.size()) break;
+    const unsigned code =
+        Orvane::UTF8Helper::decimalForUTF8Bytes(reinterpret_cast<const unsigned char*>(text.data() + i), n);
+    if (code != '\n' && code != '\r' && code != '\t') codes.push_back(code);
+    i += n;
+  }
+  return codes;
+}
+
+// Every character of every text of a language's table has a glyph in both fonts the game loads
+// for that language, and so has the sign the settings put before the language's name: a missing
+// glyph draws as a question mark (the Chinese settings showed one where English shows an airplane).
+TEST_F(ShippedLayoutsTest, EveryTextsCharactersHaveGlyphsInTheFontsOfItsLanguage) {
+  const std::string airplane = "\xE2\x9C\x88";
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  for (const auto& table : Orvane::TextManager::mDictionary) {
+    SCOPED_TRACE(Orvane::TextManager::languageToString(table.first));
+    Orvane::TextManager::mCurrentLanguage = table.first;
+    Zelvo::GameSettings::reloadGameFonts();
+    for (const char* name : {"normal", "outlined"}) {
+      const Orvane::BitmapFont* font = fonts->getFont(name);
+      ASSERT_NE(font, nullptr) << name;
+      ASSERT_FALSE(font->mGlyphs.empty()) << name;
+      std::map<unsigned, std::string> missing;  // code point, the first text that uses it
+      auto check = [&](const std::string& id, const std::string& text) {
+        for (unsigned code : codePointsOf(text))
+          if (font->mGlyphs.count(code) == 0 && missing.count(code) == 0) missing[code] = id;
+      };
+      for (const auto& entry : table.second) check(entry.first, entry.second);
+      check("the language name's sign", airplane);
+      std::string listed;
+      for (const auto& gap : missing) {
+        char code[16];
+        std::snprintf(code, sizeof(code), " U+%04X", gap.first);
+        listed += code + (" (" + gap.second + ")");
+      }
+      EXPECT_TRUE(missing.empty()) << font->mFaceName << " (" << name << ") lacks" << listed;
+    }
+  }
+  // Back to the fonts the layout checks measure with.
+  fonts->removeAllFonts();
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
 }
 
 // The tutorial's pointing hand is the same hand art in the level and over it in the overlays: the
