@@ -24,6 +24,7 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
+#include "ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
@@ -58,6 +59,13 @@ const LayoutException kExceptions[] = {
     // The title and its glows stand above their place and drop in after the first load.
     {"SN_MainMenu_christmas.xml", 62, 100, "off screen", "drops in"},
     {"SN_MainMenu_LowLevel_christmas.xml", 100, 100, "off screen", "drops in"},
+    {"SN_MainMenu_christmas.xml", 62, 100, "text cut at the edge", "drops in"},
+    {"SN_MainMenu_LowLevel_christmas.xml", 100, 100, "text cut at the edge", "drops in"},
+    // The row templates stand under the title until the screen has cloned its rows and hidden them.
+    {"SN_Languages.xml", 11, 11, "picture over text", "row templates"},
+    // The explanations beside the switches are wrapped into their boxes by the screen.
+    {"SN_SettingsProfile.xml", 133, 143, "text cut at the edge", "wrapped when shown"},
+    {"SN_SettingsProfile.xml", 133, 143, "text under a button", "wrapped when shown"},
     // The pager's rectangle reaches above the screen; only its part on the screen takes fingers.
     {"SN_WorldSelect_christmas.xml", 100, 100, "off screen", "pager"},
     {"SN_WorldSelect_Vroon.xml", 100, 100, "off screen", "pager"},
@@ -327,6 +335,63 @@ TEST_F(ShippedLayoutsTest, EveryTextsCharactersHaveGlyphsInTheFontsOfItsLanguage
   fonts->removeAllFonts();
   fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
   fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+}
+
+// A dialogue as the game shows it: the header and the body with the longest texts it is opened
+// with, the body wrapped into its box, and the picture and buttons of its kind shown. What a person
+// met there: the picture over the description, the description's last line behind OK.
+TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButtons) {
+  const struct {
+    const char* what;
+    const char* layout;
+    const char* headers;
+    const char* bodies;
+    std::vector<int> shown;
+  } rows[] = {
+      {"a found collectible", "/Zelvo/Data/SN_Dialogue_Collectible.xml", "NAME_col_.*", "PERSONALITY_col_.*",
+       {100, 110, 120, 320}},
+      {"an earned achievement", "/Zelvo/Data/SN_Dialogue_Collectible.xml", "ACH_[A-Z0-9_]+[A-Z0-9]",
+       "ACH_.*_DONE", {100, 110, 120, 320}},
+      {"an achievement still to earn", "/Zelvo/Data/SN_Dialogue_AchDes.xml", "ACH_[A-Z0-9_]+[A-Z0-9]",
+       "ACH_.*_PRE", {100, 110, 320}},
+      {"a power-up described", "/Zelvo/Data/SN_Dialogue_PowerupInfo.xml", "PT_.*_NAME", "PT_.*_DESC",
+       {100, 110, 120, 320}},
+  };
+  for (const auto& row : rows) {
+    for (const ScreenSize& size : kScreenSizes) {
+      for (const auto& table : Orvane::TextManager::mDictionary) {
+        SCOPED_TRACE(std::string(row.what) + " " + size.name + " " +
+                     Orvane::TextManager::languageToString(table.first));
+        Orvane::TextManager::mCurrentLanguage = table.first;
+        std::string header, body;
+        for (const auto& entry : table.second) {
+          const bool stage = std::regex_search(entry.first, std::regex("_(PRE|DONE|FB)$"));
+          if (!stage && std::regex_match(entry.first, std::regex(row.headers)) && entry.second.size() > header.size())
+            header = entry.second;
+          if (std::regex_match(entry.first, std::regex(row.bodies)) && entry.second.size() > body.size())
+            body = entry.second;
+        }
+        ASSERT_FALSE(header.empty());
+        ASSERT_FALSE(body.empty());
+        const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+        Orvane::WidgetManager manager(nullptr, screen);
+        ASSERT_EQ(load(row.layout, manager), Orvane::WidgetHelper::LR_BUILT);
+        for (int id : row.shown) {
+          Orvane::Widget* widget = manager.getWidget(id);
+          ASSERT_NE(widget, nullptr) << id;
+          widget->mVisible = true;
+        }
+        static_cast<Orvane::Widget_Label*>(manager.getWidget(100))->setText(header);
+        auto* bodyLabel = static_cast<Orvane::Widget_Label*>(manager.getWidget(110));
+        bodyLabel->setText(body);
+        Zelvo::ScreenSettings::wrapTextInLabel(bodyLabel, 1.0f);
+        for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
+          ADD_FAILURE() << ZelvoTools::describeFault(fault) << "\n  header \"" << header << "\"\n  body \""
+                        << bodyLabel->mText << "\"";
+        manager.clearAndDestroyAllWidgets();
+      }
+    }
+  }
 }
 
 // The tutorial's pointing hand is the same hand art in the level and over it in the overlays: the
