@@ -42,7 +42,7 @@ add_test(NAME screenrun.hints
   COMMAND zelvo_screenrun --push 513 --props Level=/Zelvo/Levels/zelvo/1-1.png --hints --frames 600 --size 160x240
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-hints.png)
 set_tests_properties(screenrun.hints PROPERTIES PASS_REGULAR_EXPRESSION
-  "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 5\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 5\n")
+  "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 2\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 2\n")
 # The pass patterns replace the exit status: a sanitizer report fails the test still.
 set_tests_properties(screenrun.help screenrun.backdrop screenrun.gadget screenrun.notify screenrun.refuses.unknown-screen screenrun.dialogue screenrun.list
   screenrun.buy screenrun.hints
