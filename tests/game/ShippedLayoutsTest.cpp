@@ -394,6 +394,49 @@ TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButt
   }
 }
 
+// The chapter select's pager shows a strip of the next and the previous page at the screen's
+// edges: a page's name, its locked text and the stars it still needs, with the longest of each,
+// stay off the screen there rather than showing their first or last letters cut by the edge.
+TEST_F(ShippedLayoutsTest, AChaptersTextsOnTheNeighbouringPagesAreNotCutByTheEdge) {
+  // The pager steps by this share of its width, the screen's.
+  const float kPageStep = 0.7f;
+  for (const char* layout : {"/Zelvo/Data/SN_WorldSelect_christmas.xml", "/Zelvo/Data/SN_WorldSelect_Vroon.xml"}) {
+    for (const ScreenSize& size : kScreenSizes) {
+      for (const auto& table : Orvane::TextManager::mDictionary) {
+        SCOPED_TRACE(std::string(layout) + " " + size.name + " " +
+                     Orvane::TextManager::languageToString(table.first));
+        Orvane::TextManager::mCurrentLanguage = table.first;
+        std::string name, stars = table.second.count("NUMBER_STARS") ? table.second.at("NUMBER_STARS") : "";
+        for (const auto& entry : table.second)
+          if (std::regex_match(entry.first, std::regex("LP_.*_SUBTITLE")) && entry.second.size() > name.size())
+            name = entry.second;
+        const auto at = stars.find("%d");
+        if (at != std::string::npos) stars.replace(at, 2, "99");
+        const std::pair<int, std::string> texts[] = {
+            {3000, name}, {4000, Orvane::TextManager::getString("LP_LOCKED")}, {5000, stars}};
+        const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+        for (float side : {-1.0f, 1.0f}) {
+          Orvane::WidgetManager manager(nullptr, screen);
+          ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+          for (const auto& text : texts) {
+            auto* label = static_cast<Orvane::Widget_Label*>(manager.getWidget(text.first));
+            ASSERT_NE(label, nullptr) << text.first;
+            label->setText(text.second);
+            if (text.first == 4000) Zelvo::ScreenSettings::wrapTextInLabel(label, 1.0f);
+            label->setLocalPosition(label->getLocalPosition() + Orvane::Vector2(side * kPageStep * screen.x, 0));
+            label->_setTextTopLeft();
+          }
+          for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
+            if (fault.rule == "text cut at the edge")
+              ADD_FAILURE() << ZelvoTools::describeFault(fault) << " on the page to the "
+                            << (side > 0 ? "right" : "left");
+          manager.clearAndDestroyAllWidgets();
+        }
+      }
+    }
+  }
+}
+
 // The tutorial's pointing hand is the same hand art in the level and over it in the overlays: the
 // overlays showed an empty picture frame on their Use and OK buttons instead.
 TEST_F(ShippedLayoutsTest, TheTutorialsHandIsAHandEverywhere) {
