@@ -18,8 +18,10 @@ shot="$PWD/build/release/screenshot.png"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 rm -f "$shot"
-# The walk lists what it found on the way; the screenshot is what counts here.
-build/release/tools/playthrough/zelvo_playthrough --keep-going --data-dir "$data" --shot-after-dig "$shot" |
+# The walk lists what it found on the way; the screenshot is what counts here. Without a display
+# there is no one to hear it either: OpenAL's null output plays the sounds into nothing, where the
+# sound card's absence filled the log with errors and left every sound group empty.
+ALSOFT_DRIVERS=null build/release/tools/playthrough/zelvo_playthrough --keep-going --data-dir "$data" --shot-after-dig "$shot" |
   grep -v "^  " || true
 if [ ! -f "$shot" ]; then
   echo "play.sh: the walk did not reach a dug level; no screenshot" >&2

@@ -95,6 +95,9 @@ void Screen_Game::_powerupTitleDecisions() {
   for (const UnlockTip& tip : kUnlockTips) {
     if (GameSettings::currentLevelPackIndex != tip.pack || GameSettings::currentLevelIndex != tip.level)
       continue;
+    // Only for a power-up not yet met: the second storyline's chapters count from 0 as the first's
+    // do, and its second level brought the magnet's tip and tutorial back to a player who had it.
+    if (mPropsUnlocked[tip.kind]) continue;
     // Only on the first play of the level.
     if (Orvane::DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, kLevelTable, ZC::LevelInfoColumns[6],
                                                      byFilename, level) != 1)

@@ -20,6 +20,8 @@ const unsigned int kScreenLanguagesFadeTransition = 1;
 const int kFirstButton = Screen_Languages::W_ButtonTemplate + 1;
 const int kLastTappable = 300;
 const int kPictureOffset = Screen_Languages::W_PictureTemplate - Screen_Languages::W_ButtonTemplate;
+const char* const kTitleText = "LANGUAGES_TITLE";
+const char* const kConfirmText = "LANGUAGES_CONFIRM";
 
 }  // namespace
 
@@ -129,6 +131,23 @@ void Screen_Languages::_applyLanguage() {
   Screen_Settings::_broadcast(MSG_LANGUAGE_CHANGED);
   GameSettings::setLanguageInDB();
   GameSettings::reloadGameFonts();
+  _showOwnTextsAgain();
+}
+
+// The fonts just loaded replace the ones every widget on the stack was drawing with, and the picker
+// stays on the screen while it fades out: its title and confirm caption are read again in the new
+// language (the old one's characters may have no glyph in the new fonts).
+void Screen_Languages::_showOwnTextsAgain() {
+  Orvane::Widget* title = mWidgetMgr->getWidget(W_Title);
+  if (title != nullptr && title->mWidgetType == Orvane::WT_LABEL)
+    static_cast<Orvane::Widget_Label*>(title)->mText = Orvane::TextManager::getString(kTitleText);
+  Orvane::Widget* confirm = mWidgetMgr->getWidget(W_Confirm);
+  if (confirm != nullptr && confirm->mWidgetType == Orvane::WT_PUSH_BUTTON)
+    static_cast<Orvane::Widget_PushButton*>(confirm)->mText = Orvane::TextManager::getString(kConfirmText);
+  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i) {
+    Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenAt(i);
+    if (screen != nullptr && screen->mWidgetMgr != nullptr) screen->mWidgetMgr->reloadFonts();
+  }
 }
 
 void Screen_Languages::draw(int layer) {

@@ -14,7 +14,7 @@ namespace Zelvo {
 
 class Screen_Languages : public QSScreen, public Orvane::MessageReceiver {
 public:
-  enum WidgetId { W_Confirm = 1, W_ButtonTemplate = 100, W_PictureTemplate = 200 };
+  enum WidgetId { W_Confirm = 1, W_Title = 11, W_ButtonTemplate = 100, W_PictureTemplate = 200 };
   // Confirm steps: input off, language applied, leaving.
   enum ConfirmStep { CS_InputOff = 1, CS_Apply = 2, CS_Leave = 3 };
   static constexpr float kRowStep = 0.125f;
@@ -53,6 +53,8 @@ private:
   void _handleLanguageButtonTap(int widgetId);
   void _markButton(int widgetId, bool selected);
   void _applyLanguage();
+  // The picker's own texts in the language just applied, drawn with its fonts.
+  void _showOwnTextsAgain();
 };
 
 }  // namespace Zelvo

@@ -36,6 +36,13 @@ const QualityStep kQualitySteps[] = {
     {512, 1024, "level 5"}, {1024, 64, "level 1"},
 };
 
+// The caption of the level a memory class stands for; empty for a class outside the cycle.
+std::string qualityCaption(int memoryClass) {
+  for (const QualityStep& step : kQualitySteps)
+    if (step.to == memoryClass) return step.caption;
+  return std::string();
+}
+
 Orvane::SharedPtr<Orvane::Texture> texture(const char* path) {
   return Orvane::TextureManager::getManager()->getTexture(path, Orvane::SharedPtr<Orvane::Callback>(),
                                                           Orvane::FileManager::PP_TryPlatformTags, false);
@@ -105,6 +112,14 @@ void Screen_Settings::_finishedLoadingWidgets(void* result) {
   if (language != nullptr) {
     language->mText = kLanguagePrefix + Orvane::TextManager::getString("LANGUAGE_NAME");
     language->_resizeFont();
+  }
+  // The button shows the level in force from the start, as a tap then shows the new one: a
+  // "Change" that gave way to "level N" only after the tap had changed it hid what was set.
+  auto* graphics = widgetOf<Orvane::Widget_PushButton>(mWidgetMgr, W_Graphics, Orvane::WT_PUSH_BUTTON);
+  const std::string level = qualityCaption(Orvane::PlatformManager::getInstancePtr()->mMemoryClass);
+  if (graphics != nullptr && !level.empty()) {
+    graphics->mText = level;
+    graphics->_resizeFont();
   }
   _broadcast(MSG_QUERY_CLOUD_AVAILABLE);
   if (!GameSettings::finishChangingLanguage) {

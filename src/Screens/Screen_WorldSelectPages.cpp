@@ -255,9 +255,12 @@ void Screen_WorldSelect::_buildPage(const PackRow& row, bool shownOpen, bool unl
            unlockedLook != nullptr ? unlockedLook : page, 5);
   }
   if (!shownOpen) {
-    _place(ScreenSettings::copyAndFormatLabel(templates.lockedText, W_LockedText + id, 0, kNoOffset,
-                                              row.lockedText, "", true, false, true),
-           lockedLook, 5);
+    // In lines as narrow as the page's name: a wider text showed its ends at the screen's edge on
+    // the neighbouring pages.
+    Orvane::Widget_Label* locked = ScreenSettings::copyAndFormatLabel(
+        templates.lockedText, W_LockedText + id, 0, kNoOffset, row.lockedText, "", true, false, true);
+    ScreenSettings::wrapTextInLabel(locked, 1.0f);
+    _place(locked, lockedLook, 5);
     Orvane::PropertyList missing;
     missing.setValueForKey("d", Orvane::Property(std::max(0, row.starsRequired - stars)));
     const std::string text = Orvane::StringHelper::formatString(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +15,20 @@
 
 #include "Containers/MemberCallback.h"
 #include "GLTestSupport.h"
+#include "GameSettings.h"
+#include "Graphics/BitmapFont.h"
+#include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
+#include "ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/UTF8Helper.h"
 
 namespace {
 
@@ -53,6 +59,13 @@ const LayoutException kExceptions[] = {
     // The title and its glows stand above their place and drop in after the first load.
     {"SN_MainMenu_christmas.xml", 62, 100, "off screen", "drops in"},
     {"SN_MainMenu_LowLevel_christmas.xml", 100, 100, "off screen", "drops in"},
+    {"SN_MainMenu_christmas.xml", 62, 100, "text cut at the edge", "drops in"},
+    {"SN_MainMenu_LowLevel_christmas.xml", 100, 100, "text cut at the edge", "drops in"},
+    // The row templates stand under the title until the screen has cloned its rows and hidden them.
+    {"SN_Languages.xml", 11, 11, "picture over text", "row templates"},
+    // The explanations beside the switches are wrapped into their boxes by the screen.
+    {"SN_SettingsProfile.xml", 133, 143, "text cut at the edge", "wrapped when shown"},
+    {"SN_SettingsProfile.xml", 133, 143, "text under a button", "wrapped when shown"},
     // The pager's rectangle reaches above the screen; only its part on the screen takes fingers.
     {"SN_WorldSelect_christmas.xml", 100, 100, "off screen", "pager"},
     {"SN_WorldSelect_Vroon.xml", 100, 100, "off screen", "pager"},
@@ -195,11 +208,12 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
 }
 
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
-// overlay's do: without it they were blank grey squares.
-TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
+// overlay's do: without it they were blank grey squares. The price beside them is marked with the
+// row's coin, as the overlays mark it, not with a star.
+TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
   const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
-  const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_");
+  const std::regex row("\\(([1-4]), [01], '([^']+)', 'PT_[^']*', '[^']*', '([^']+)'");
   Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
   ASSERT_EQ(load("/Zelvo/Data/SN_MenuOverlay.xml", manager), Orvane::WidgetHelper::LR_BUILT);
   int kinds = 0;
@@ -211,6 +225,10 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIcon) {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->mTexture);
     EXPECT_EQ(button->mTexture->getFileName(), "/Zelvo/Textures/" + (*it)[2].str());
+    const auto* price = static_cast<Orvane::Widget_Label*>(manager.getWidget(9 * kind + 593));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->mBGTexture);
+    EXPECT_EQ(price->mBGTexture->getFileName(), "/Zelvo/Textures/" + (*it)[3].str());
   }
   EXPECT_EQ(kinds, 4);
   manager.clearAndDestroyAllWidgets();
@@ -235,6 +253,187 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
           << id << " \"" << button->mText << "\" in " << button->getSize().x << " pixels";
     }
     manager.clearAndDestroyAllWidgets();
+  }
+}
+
+// Every level layout offers the restart button (whose press also hands out the free hint when the
+// hints are owned) in the row of the pause button, where a finger meets it before the level's
+// own fingers: hidden, a level could only be restarted from the results screen.
+TEST_F(ShippedLayoutsTest, EveryLevelOffersRestartBesideThePauseButton) {
+  for (const char* layout :
+       {"/Zelvo/Data/SN_Game.xml", "/Zelvo/Data/SN_Game_Bonus.xml", "/Zelvo/Data/SN_Game_vroon.xml"}) {
+    for (const ScreenSize& size : kScreenSizes) {
+      SCOPED_TRACE(std::string(layout) + " " + size.name);
+      Orvane::WidgetManager manager(
+          nullptr, Orvane::Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
+      ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+      const auto* restart = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(210));
+      const Orvane::Widget* pause = manager.getWidget(200);
+      const Orvane::Widget* catcher = manager.getWidget(220);
+      ASSERT_NE(restart, nullptr);
+      ASSERT_NE(pause, nullptr);
+      ASSERT_NE(catcher, nullptr);
+      EXPECT_EQ(restart->mWidgetType, Orvane::WT_PUSH_BUTTON);
+      EXPECT_TRUE(restart->mVisible);
+      EXPECT_TRUE(restart->mEnabled);
+      EXPECT_FALSE(restart->mText.empty());
+      EXPECT_GT(restart->getLayer(), catcher->getLayer());
+      const float rowTop = pause->getWorldPosition().y - pause->getSize().y / 2;
+      const float rowBottom = pause->getWorldPosition().y + pause->getSize().y / 2;
+      EXPECT_GE(restart->getWorldPosition().y, rowTop);
+      EXPECT_LE(restart->getWorldPosition().y, rowBottom);
+      manager.clearAndDestroyAllWidgets();
+    }
+  }
+}
+
+// The code points of a UTF-8 text, line breaks and tabs left out.
+std::vector<unsigned> codePointsOf(const std::string& text) {
+  std::vector<unsigned> codes;
+  for (size_t i = 0; i < text.size();) {
+    const int n = std::max(1, Orvane::UTF8Helper::getNumCodeBytes(static_cast<unsigned char>(text[i])));
+    if (i + n > text.size()) break;
+    const unsigned code =
+        Orvane::UTF8Helper::decimalForUTF8Bytes(reinterpret_cast<const unsigned char*>(text.data() + i), n);
+    if (code != '\n' && code != '\r' && code != '\t') codes.push_back(code);
+    i += n;
+  }
+  return codes;
+}
+
+// Every character of every text of a language's table has a glyph in both fonts the game loads
+// for that language, and so has the sign the settings put before the language's name: a missing
+// glyph draws as a question mark (the Chinese settings showed one where English shows an airplane).
+TEST_F(ShippedLayoutsTest, EveryTextsCharactersHaveGlyphsInTheFontsOfItsLanguage) {
+  const std::string airplane = "\xE2\x9C\x88";
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  for (const auto& table : Orvane::TextManager::mDictionary) {
+    SCOPED_TRACE(Orvane::TextManager::languageToString(table.first));
+    Orvane::TextManager::mCurrentLanguage = table.first;
+    Zelvo::GameSettings::reloadGameFonts();
+    for (const char* name : {"normal", "outlined"}) {
+      const Orvane::BitmapFont* font = fonts->getFont(name);
+      ASSERT_NE(font, nullptr) << name;
+      ASSERT_FALSE(font->mGlyphs.empty()) << name;
+      std::map<unsigned, std::string> missing;  // code point, the first text that uses it
+      auto check = [&](const std::string& id, const std::string& text) {
+        for (unsigned code : codePointsOf(text))
+          if (font->mGlyphs.count(code) == 0 && missing.count(code) == 0) missing[code] = id;
+      };
+      for (const auto& entry : table.second) check(entry.first, entry.second);
+      check("the language name's sign", airplane);
+      std::string listed;
+      for (const auto& gap : missing) {
+        char code[16];
+        std::snprintf(code, sizeof(code), " U+%04X", gap.first);
+        listed += code + (" (" + gap.second + ")");
+      }
+      EXPECT_TRUE(missing.empty()) << font->mFaceName << " (" << name << ") lacks" << listed;
+    }
+  }
+  // Back to the fonts the layout checks measure with.
+  fonts->removeAllFonts();
+  fonts->addFont("normal", "/Zelvo/Fonts/Bloc-42.fnt");
+  fonts->addFont("outlined", "/Zelvo/Fonts/Bloc-42-outline.fnt");
+}
+
+// A dialogue as the game shows it: the header and the body with the longest texts it is opened
+// with, the body wrapped into its box, and the picture and buttons of its kind shown. What a person
+// met there: the picture over the description, the description's last line behind OK.
+TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButtons) {
+  const struct {
+    const char* what;
+    const char* layout;
+    const char* headers;
+    const char* bodies;
+    std::vector<int> shown;
+  } rows[] = {
+      {"a found collectible", "/Zelvo/Data/SN_Dialogue_Collectible.xml", "NAME_col_.*", "PERSONALITY_col_.*",
+       {100, 110, 120, 320}},
+      {"an earned achievement", "/Zelvo/Data/SN_Dialogue_Collectible.xml", "ACH_[A-Z0-9_]+[A-Z0-9]",
+       "ACH_.*_DONE", {100, 110, 120, 320}},
+      {"an achievement still to earn", "/Zelvo/Data/SN_Dialogue_AchDes.xml", "ACH_[A-Z0-9_]+[A-Z0-9]",
+       "ACH_.*_PRE", {100, 110, 320}},
+      {"a power-up described", "/Zelvo/Data/SN_Dialogue_PowerupInfo.xml", "PT_.*_NAME", "PT_.*_DESC",
+       {100, 110, 120, 320}},
+  };
+  for (const auto& row : rows) {
+    for (const ScreenSize& size : kScreenSizes) {
+      for (const auto& table : Orvane::TextManager::mDictionary) {
+        SCOPED_TRACE(std::string(row.what) + " " + size.name + " " +
+                     Orvane::TextManager::languageToString(table.first));
+        Orvane::TextManager::mCurrentLanguage = table.first;
+        std::string header, body;
+        for (const auto& entry : table.second) {
+          const bool stage = std::regex_search(entry.first, std::regex("_(PRE|DONE|FB)$"));
+          if (!stage && std::regex_match(entry.first, std::regex(row.headers)) && entry.second.size() > header.size())
+            header = entry.second;
+          if (std::regex_match(entry.first, std::regex(row.bodies)) && entry.second.size() > body.size())
+            body = entry.second;
+        }
+        ASSERT_FALSE(header.empty());
+        ASSERT_FALSE(body.empty());
+        const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+        Orvane::WidgetManager manager(nullptr, screen);
+        ASSERT_EQ(load(row.layout, manager), Orvane::WidgetHelper::LR_BUILT);
+        for (int id : row.shown) {
+          Orvane::Widget* widget = manager.getWidget(id);
+          ASSERT_NE(widget, nullptr) << id;
+          widget->mVisible = true;
+        }
+        static_cast<Orvane::Widget_Label*>(manager.getWidget(100))->setText(header);
+        auto* bodyLabel = static_cast<Orvane::Widget_Label*>(manager.getWidget(110));
+        bodyLabel->setText(body);
+        Zelvo::ScreenSettings::wrapTextInLabel(bodyLabel, 1.0f);
+        for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
+          ADD_FAILURE() << ZelvoTools::describeFault(fault) << "\n  header \"" << header << "\"\n  body \""
+                        << bodyLabel->mText << "\"";
+        manager.clearAndDestroyAllWidgets();
+      }
+    }
+  }
+}
+
+// The chapter select's pager shows a strip of the next and the previous page at the screen's
+// edges: a page's name, its locked text and the stars it still needs, with the longest of each,
+// stay off the screen there rather than showing their first or last letters cut by the edge.
+TEST_F(ShippedLayoutsTest, AChaptersTextsOnTheNeighbouringPagesAreNotCutByTheEdge) {
+  // The pager steps by this share of its width, the screen's.
+  const float kPageStep = 0.7f;
+  for (const char* layout : {"/Zelvo/Data/SN_WorldSelect_christmas.xml", "/Zelvo/Data/SN_WorldSelect_Vroon.xml"}) {
+    for (const ScreenSize& size : kScreenSizes) {
+      for (const auto& table : Orvane::TextManager::mDictionary) {
+        SCOPED_TRACE(std::string(layout) + " " + size.name + " " +
+                     Orvane::TextManager::languageToString(table.first));
+        Orvane::TextManager::mCurrentLanguage = table.first;
+        std::string name, stars = table.second.count("NUMBER_STARS") ? table.second.at("NUMBER_STARS") : "";
+        for (const auto& entry : table.second)
+          if (std::regex_match(entry.first, std::regex("LP_.*_SUBTITLE")) && entry.second.size() > name.size())
+            name = entry.second;
+        const auto at = stars.find("%d");
+        if (at != std::string::npos) stars.replace(at, 2, "99");
+        const std::pair<int, std::string> texts[] = {
+            {3000, name}, {4000, Orvane::TextManager::getString("LP_LOCKED")}, {5000, stars}};
+        const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+        for (float side : {-1.0f, 1.0f}) {
+          Orvane::WidgetManager manager(nullptr, screen);
+          ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+          for (const auto& text : texts) {
+            auto* label = static_cast<Orvane::Widget_Label*>(manager.getWidget(text.first));
+            ASSERT_NE(label, nullptr) << text.first;
+            label->setText(text.second);
+            if (text.first == 4000) Zelvo::ScreenSettings::wrapTextInLabel(label, 1.0f);
+            label->setLocalPosition(label->getLocalPosition() + Orvane::Vector2(side * kPageStep * screen.x, 0));
+            label->_setTextTopLeft();
+          }
+          for (const ZelvoTools::LayoutFault& fault : ZelvoTools::checkLayout(manager, screen))
+            if (fault.rule == "text cut at the edge")
+              ADD_FAILURE() << ZelvoTools::describeFault(fault) << " on the page to the "
+                            << (side > 0 ? "right" : "left");
+          manager.clearAndDestroyAllWidgets();
+        }
+      }
+    }
   }
 }
 

@@ -2,7 +2,10 @@
 // long message made a box wider than a small screen, its text cut at the screen's edge.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
+#include <vector>
 
 #include "shell/SdlAlertPresenter.h"
 
@@ -46,6 +49,29 @@ TEST(SdlAlertPresenterTest, NoWrappedLineIsWiderThanTheBoxColumns) {
     start = end + 1;
   }
   EXPECT_NE(wrapped.find('\n'), std::string::npos);
+}
+
+
+// What a person did to the window while the box waited is dropped once it has gone: the clicks
+// on a link's button behind the box opened it again, one box per click. Other events stay.
+TEST(SdlAlertPresenterTest, InputQueuedBehindTheBoxIsDroppedAndTheRestKept) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const Uint32 user = SDL_RegisterEvents(1);
+  ASSERT_NE(user, static_cast<Uint32>(-1));
+  for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP), Uint32(SDL_MOUSEMOTION),
+                      Uint32(SDL_FINGERDOWN), Uint32(SDL_FINGERUP), Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP),
+                      user, Uint32(SDL_QUIT)}) {
+    SDL_Event event = {};
+    event.type = type;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  SdlAlertPresenter::dropInputQueuedBehindTheBox();
+  std::vector<Uint32> left;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) left.push_back(event.type);
+  EXPECT_EQ(left, (std::vector<Uint32>{user, Uint32(SDL_QUIT)}));
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -176,8 +176,15 @@ void compose(const Gray& fill, const Gray* rim, Glyph& out) {
     }
 }
 
-bool renderGlyph(FT_Face face, FT_Stroker stroker, unsigned code, int base, Glyph& out) {
-  const FT_UInt index = FT_Get_Char_Index(face, code);
+// A code point the face lacks comes from the fallback face at the same size, so that a sign the
+// code puts before a text (the airplane before a language's name) is drawn in every language
+// instead of the question mark.
+bool renderGlyph(FT_Face face, FT_Face fallback, FT_Stroker stroker, unsigned code, int base, Glyph& out) {
+  FT_UInt index = FT_Get_Char_Index(face, code);
+  if (index == 0 && fallback != nullptr && fallback != face) {
+    face = fallback;
+    index = FT_Get_Char_Index(face, code);
+  }
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
   FT_Glyph fillGlyph = nullptr;
   if (FT_Get_Glyph(face->glyph, &fillGlyph) != 0) return false;
@@ -280,9 +287,10 @@ std::vector<std::vector<int> > kerningPairs(FT_Face face) {
   return pairs;
 }
 
-bool writeFont(FT_Face face, const FontSpec& spec, bool outlined, const std::set<unsigned>& codes,
-               const std::string& dir) {
+bool writeFont(FT_Face face, FT_Face fallback, const FontSpec& spec, bool outlined,
+               const std::set<unsigned>& codes, const std::string& dir) {
   if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.pixelSize)) != 0) return false;
+  if (fallback != face && FT_Set_Pixel_Sizes(fallback, 0, FT_UInt(spec.pixelSize)) != 0) return false;
   FT_Library library = face->glyph->library;
   FT_Stroker stroker = nullptr;
   const int rim = std::max(2, spec.pixelSize / 14);
@@ -295,7 +303,7 @@ bool writeFont(FT_Face face, const FontSpec& spec, bool outlined, const std::set
   std::vector<Glyph> glyphs;
   for (unsigned code : codes) {
     Glyph g;
-    if (!renderGlyph(face, stroker, code, base, g)) continue;
+    if (!renderGlyph(face, fallback, stroker, code, base, g)) continue;
     if (outlined) g.xadvance += rim;
     glyphs.push_back(g);
   }
@@ -384,8 +392,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const FontSpec& spec : kFonts) {
     const std::set<unsigned> codes = glyphSet(scriptCodes, spec.extra);
-    ok = ok && writeFont(faces[spec.source], spec, false, codes, out) &&
-         writeFont(faces[spec.source], spec, true, codes, out);
+    ok = ok && writeFont(faces[spec.source], faces[SRC_LATIN], spec, false, codes, out) &&
+         writeFont(faces[spec.source], faces[SRC_LATIN], spec, true, codes, out);
   }
   for (const PictureSpec& spec : kPictures) ok = ok && writePicture(faces[SRC_LATIN], spec, out);
   FT_Done_Face(faces[0]);

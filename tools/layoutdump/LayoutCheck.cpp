@@ -177,6 +177,19 @@ std::vector<Box> toggleCaptions(const Orvane::Widget* widget) {
   return boxes;
 }
 
+// A picture a label shows on its own: background art without text, not a panel or a cover.
+bool isPicture(const Orvane::Widget* widget) {
+  if (widget->mWidgetType != Orvane::WT_LABEL) return false;
+  const auto* label = static_cast<const Orvane::Widget_Label*>(widget);
+  return label->mBGTexture && label->mText.empty() && !showsArt(widget, kPanelArt) && !showsArt(widget, kCoverArt);
+}
+
+// Drawn over the other, or in its layer, where which of the two comes out on top is the batch's
+// choice rather than the layout's.
+bool drawnOver(const Orvane::Widget* top, const Orvane::Widget* under) {
+  return top->getLayer() >= under->getLayer();
+}
+
 }  // namespace
 
 std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& size) {
@@ -189,7 +202,8 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
   const Orvane::Widget* card = cardPanel(widgets, screen);
   std::vector<LayoutFault> faults;
   std::vector<const Orvane::Widget*> taps;
-  for (const Orvane::Widget* widget : widgets) {
+  for (size_t at = 0; at < widgets.size(); ++at) {
+    const Orvane::Widget* widget = widgets[at];
     const int id = widget->getWidgetNameAsInt();
     const Box box = boxOf(widget);
     const std::string* text = textOf(widget);
@@ -220,6 +234,19 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
     if (card != nullptr && widget != card && widget->getLayer() > card->getLayer() &&
         labelTextBox(widget, drawn) && boxOf(card).overlaps(drawn) && !textOnCard(boxOf(card), drawn))
       faults.push_back({"text on its panel's rim", id, card->getWidgetNameAsInt(), boxText(drawn)});
+    if (labelTextBox(widget, drawn)) {
+      // Part of the text on the screen and part off it: cut at the edge.
+      if (screen.overlaps(drawn) && !screen.holds(drawn))
+        faults.push_back({"text cut at the edge", id, -1, boxText(drawn)});
+      for (size_t j = 0; j < widgets.size(); ++j) {
+        const Orvane::Widget* other = widgets[j];
+        if (other == widget || !boxOf(other).overlaps(drawn) || !drawnOver(other, widget)) continue;
+        if (isPicture(other))
+          faults.push_back({"picture over text", id, other->getWidgetNameAsInt(), boxText(drawn)});
+        else if (tappable(other))
+          faults.push_back({"text under a button", id, other->getWidgetNameAsInt(), boxText(drawn)});
+      }
+    }
     if (!tappable(widget)) continue;
     for (const Orvane::Widget* other : taps)
       if (boxOf(other).overlaps(box))
@@ -232,7 +259,8 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
 std::string describeFault(const LayoutFault& fault) {
   std::string line = std::to_string(fault.id) + " " + fault.rule;
   if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel" ||
-      fault.rule == "text on its panel's rim" || fault.rule == "caption over a button")
+      fault.rule == "text on its panel's rim" || fault.rule == "caption over a button" ||
+      fault.rule == "picture over text" || fault.rule == "text under a button")
     line += " " + std::to_string(fault.other);
   return line + " " + fault.detail;
 }

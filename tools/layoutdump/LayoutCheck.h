@@ -3,7 +3,8 @@
 // the dialogue panel it belongs to, two tappable widgets over each other (a finger there goes to
 // either), a text shown as its missing-text marker, and, with fonts loaded, a button caption that
 // runs over the ends of its button, a toggle caption off the screen or over a button, and a
-// dialogue's text drawn over its panel's rim or rounded corners. Shared by zelvo_layoutdump --check and the
+// dialogue's text drawn over its panel's rim or rounded corners; a label's text cut at the screen's
+// edge, or with a picture or a button drawn over it; and what a banner over a screen covers. Shared by zelvo_layoutdump --check and the
 // layout test; also the content set-up both need to load a shipped layout as the game does.
 #pragma once
 
@@ -19,7 +20,9 @@ namespace ZelvoTools {
 
 struct LayoutFault {
   // "zero area", "off screen", "off its panel", "overlaps", "missing text", "text too wide",
-  // "caption off screen", "caption over a button", "text on its panel's rim"
+  // "caption off screen", "caption over a button", "text on its panel's rim", "text cut at the
+  // edge", "picture over text" (a picture drawn over a label's text), "text under a button" (a
+  // button drawn over a label's text), "under the banner" (coverFaults)
   std::string rule;
   int id;            // the widget's id
   int other;         // the other widget of an overlap, else -1

@@ -41,6 +41,19 @@ namespace ZelvoTools {
 
 namespace {
 
+// "film", "2 films, the chapter select": each run of one kind of screen once.
+std::string passedText(const std::vector<std::string>& passed) {
+  std::string text;
+  for (size_t i = 0; i < passed.size();) {
+    size_t run = 1;
+    while (i + run < passed.size() && passed[i + run] == passed[i]) ++run;
+    if (!text.empty()) text += ", ";
+    text += run == 1 ? "the " + passed[i] : std::to_string(run) + " " + passed[i] + "s";
+    i += run;
+  }
+  return text;
+}
+
 constexpr int kSettle = 20;         // frames a menu stands still before the finger comes
 constexpr int kMenuTimeout = 900;   // frames to reach a menu
 constexpr int kLevelRunOut = 1200;  // frames after the last stroke for the fluid to finish the level
@@ -899,8 +912,9 @@ Route::Status Route::_towardsLevel(std::string& detail) {
       return Status::Wait;
     }
     if (_reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
-    detail = mPassed.empty() ? "straight into the level" : "through" + mPassed;
+    detail = mPassed.empty() ? "straight into the level" : "through " + passedText(mPassed);
     mPassed.clear();
+    mLastPassed = nullptr;
     return Status::Done;
   }
   if (_reached(top, kSettle) != Status::Done) return Status::Wait;
@@ -937,9 +951,13 @@ Route::Status Route::_towardsLevel(std::string& detail) {
     detail = std::string("the ") + name + " shows nothing to tap";
     return Status::Failed;
   }
-  mPassed += std::string(" ") + name;
-  ++mStepNumber;
-  _writePNG(name);
+  // A film that a tap has not ended yet is the same film tapped again, not another one.
+  const void* screen = topScreen();
+  if (screen != mLastPassed || mPassed.empty() || mPassed.back() != name) {
+    mPassed.push_back(name);
+    _passStep(name);
+  }
+  mLastPassed = screen;
   mSettledSince = -1;
   return Status::Wait;
 }
@@ -1380,8 +1398,7 @@ void Route::_followTutorials() {
     mTutorialSince = mFrame;
   }
   if (mFrame - mTutorialSince != kSettle) return;
-  ++mStepNumber;
-  _writePNG(what);
+  _passStep(what);
   if (!_tapWidget(target)) _fault(std::string("the ") + what + " shows no button " + std::to_string(target));
 }
 
@@ -1434,6 +1451,7 @@ bool Route::_advance() {
     if (name == "dig" && !mOptions.shotAfterDig.empty()) {
       if (!ZelvoPlatform::writePNG(mOptions.shotAfterDig, mLastFrame))
         _fault("cannot write " + mOptions.shotAfterDig);
+      mDugOnly = true;
       mSteps.clear();
       return false;
     }
@@ -1453,6 +1471,14 @@ void Route::_fault(const std::string& text) {
   std::printf("%s\n", line.c_str());
   mFaults.push_back(line);
   if (!mOptions.keepGoing) mStopped = true;
+}
+
+// A screen passed on the way, inside a step: numbered and listed as a step of its own, so that the
+// printed steps and the PNGs' numbers run on without gaps.
+void Route::_passStep(const std::string& name) {
+  ++mStepNumber;
+  std::printf("step %d %s: frame %d\n", mStepNumber, name.c_str(), mFrame);
+  _writePNG(name);
 }
 
 void Route::_writePNG(const std::string& name) {
@@ -1523,7 +1549,10 @@ int Route::finish() {
   _checkSavedProgress();
   _checkPackWalked();
   if (!mSteps.empty() && !mStopped) _fault("the run ended before step " + mSteps.front().name);
-  std::printf("%d levels won, %zu failures\n", int(mLevels.size()), mFaults.size());
+  if (mDugOnly)
+    std::printf("%s dug, %zu failures\n", mCurrentLevel.c_str(), mFaults.size());
+  else
+    std::printf("%d levels won, %zu failures\n", int(mLevels.size()), mFaults.size());
   for (const std::string& fault : mFaults) std::printf("%s\n", fault.c_str());
   return mFaults.empty() ? 0 : 1;
 }

@@ -128,6 +128,7 @@ private:
   void _followTutorials();
   bool _advance();
   void _writePNG(const std::string& name);
+  void _passStep(const std::string& name);
   void _dumpWidgets() const;
 
   // The mouse: a click on a whole pixel inside a widget, drags, the level's hint strokes as drags,
@@ -188,7 +189,9 @@ private:
   std::vector<LevelRecord> mLevels;
   int mDugAt = -1;
   std::string mNoHints;
-  std::string mPassed;  // the menus and films passed on the way into a level
+  std::vector<std::string> mPassed;  // the menus and films passed on the way into a level
+  const void* mLastPassed = nullptr;  // the screen last passed on the way
+  bool mDugOnly = false;              // the walk ended on the first dig, before any win
   Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
   std::vector<std::string> mPackLevels;  // the walked pack's ordinary levels, in their order
   std::string mWalkedPack;

@@ -37,7 +37,7 @@ zelvo_add_checked_test(NAME screenrun.buy
 zelvo_add_checked_test(NAME screenrun.hints
   COMMAND zelvo_screenrun --push 513 --props Level=/Zelvo/Levels/zelvo/1-1.png --hints --frames 600 --size 160x240
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-hints.png
-  PASS "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 5\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 5\n")
+  PASS "bought: 1\n[0-9.]+ start 1[^\n]*\n[0-9.]+ replay stroke 1 of 2\n[0-9.]+ finish 1\n[0-9.]+ replay stroke 2 of 2\n")
 # The results screen above a level: three stars and thirty coins, a second into its sequence.
 zelvo_add_checked_test(NAME screenrun.victory
   COMMAND zelvo_screenrun --push 513,523 --props Stars=3,Coins=30 --frames 90

@@ -531,7 +531,6 @@ const EffectRun kEffectRuns[] = {
     {"fall_leaf_", 1, 5, 1, false, 170, 120, 40},
     {"leaf_", 1, 3, 1, true, 80, 160, 60},
     {"wood_black_", 1, 6, 1, true, 40, 30, 25},
-    {"fire_ani_", 2, 14, 2, true, 255, 140, 30},
     {"part_coal_smoke_", 1, 2, 1, false, 90, 90, 90},
     {"part_drop_", 1, 3, 1, false, 150, 200, 255},
 };
@@ -572,7 +571,50 @@ Picture tintedBlob(int r, int g, int b) {
   return p;
 }
 
+// The world draws each flame turned by 110 degrees and with the picture's rows running up the
+// level: a tongue turned by the rest of the half turn points up there.
+const double kFlameTurn = M_PI - 1.9198622;
+
+// One frame of a flame: a tongue of fire, white-yellow at its core, orange, then red at its rim,
+// round at its foot and licking up to a tip that sways from frame to frame, so that the frames in
+// turn flicker. Premultiplied, as the other effects. `turn` rotates the tongue from pointing up
+// (radians, clockwise on the picture).
+Picture flameFrame(int frame, int frames, double turn) {
+  const int size = 32;
+  Picture p(size, size);
+  const double phase = 2 * M_PI * frame / frames;
+  const double tip = 0.06 + 0.05 * (0.5 + 0.5 * std::sin(phase * 2));
+  const double foot = 0.92;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Into the tongue's own frame: centred, turned back.
+      const double px = (x + 0.5) / size - 0.5, py = (y + 0.5) / size - 0.5;
+      const double u = 0.5 + px * std::cos(-turn) - py * std::sin(-turn);
+      const double v = 0.5 + px * std::sin(-turn) + py * std::cos(-turn);
+      if (v < tip || v > foot) continue;
+      const double t = (v - tip) / (foot - tip);  // 0 at the tip, 1 at the foot
+      const double half = t < 0.72 ? 0.3 * std::pow(t / 0.72, 0.7)
+                                   : 0.3 * std::sqrt(std::max(0.0, 1 - std::pow((t - 0.72) / 0.28, 2)));
+      if (half <= 0.005) continue;
+      const double sway = 0.09 * std::sin(phase + 3 * t) * (1 - t);
+      const double d = std::fabs(u - 0.5 - sway) / half;
+      if (d >= 1) continue;
+      const double heat = (1 - d) * (0.35 + 0.65 * t);
+      const ZelvoTools::Rgb rim{210, 50, 10}, body{255, 140, 25}, core{255, 240, 170};
+      const ZelvoTools::Rgb c = heat > 0.55 ? ZelvoTools::mix(body, core, std::min(1.0, (heat - 0.55) / 0.3))
+                                            : ZelvoTools::mix(rim, body, heat / 0.55);
+      const double a = std::min(1.0, 2.2 * (1 - d)) * std::min(1.0, 4 * t + 0.2);
+      p.set(x, y, int(c.r * a), int(c.g * a), int(c.b * a), int(255 * a));
+    }
+  return p;
+}
+
 bool writeEffectTextures(const std::string& out) {
+  // The flames of fire walls and fire rays, seven frames in turn.
+  for (int n = 2; n <= 14; n += 2) {
+    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+    if (!writePNG(out + "fire_ani_" + number + ".png", flameFrame(n / 2 - 1, 7, kFlameTurn))) return false;
+  }
   for (const char* bell : {"bell_blank.png", "bell_full.png", "bell_Destroyed.png"})
     if (!writePNG(out + bell, ZelvoTools::paintedPicture(bell, 32, 32))) return false;
   for (const EffectRun& run : kEffectRuns)

@@ -62,6 +62,12 @@ std::string SdlAlertPresenter::wrapMessage(const std::string& message, size_t co
   return wrapped + line;
 }
 
+void SdlAlertPresenter::dropInputQueuedBehindTheBox() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  SDL_FlushEvents(SDL_FINGERDOWN, SDL_MULTIGESTURE);
+}
+
 void SdlAlertPresenter::showAlert(const std::string& title, const std::string& message,
                                   const std::vector<std::string>& buttons, int tag, ButtonChosen chosen) {
   ++mShownCount;
@@ -86,7 +92,9 @@ void SdlAlertPresenter::showAlert(const std::string& title, const std::string& m
                                     data.data(),
                                     nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) == 0) {
+    const int shown = SDL_ShowMessageBox(&box, &pressed);
+    dropInputQueuedBehindTheBox();
+    if (shown == 0) {
       if (chosen) mRunLoop.performNextTurn([chosen, tag, pressed] { chosen(tag, pressed); });
       return;
     }

@@ -22,6 +22,11 @@ public:
   static std::string wrapMessage(const std::string& message, size_t columns);
   static constexpr size_t kColumns = 44;
 
+  // The box waits for its button while the window's clicks, touches and keys queue behind it;
+  // let through once it has gone they would reach the screen under it (a link's button opened
+  // the box again and again). They are dropped; other events stay queued.
+  static void dropInputQueuedBehindTheBox();
+
   // What the player has been shown, for a walk that checks it.
   size_t shownCount() const { return mShownCount; }
   const std::string& lastMessage() const { return mLastMessage; }

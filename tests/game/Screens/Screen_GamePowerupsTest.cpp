@@ -238,6 +238,24 @@ TEST_F(PowerupTest, UnlockTipOnTheIntroducingLevel) {
   }
 }
 
+// A power-up the player has already met is not introduced again where another storyline's level
+// stands at the same place (the second storyline's 1-2 is pack 0, level 1 too): no hint book, no
+// tutorial, the stored unlock kept.
+TEST_F(PowerupTest, AKnownPowerUpIsNotIntroducedAgain) {
+  exec("UPDATE PowerUpInfo SET Unlock = 0");
+  exec("UPDATE PowerUpInfo SET Unlock = 1 WHERE ID = 2");
+  OpenLevelScreen& game = start(kHudLevel);
+  levelRow(kHudKey, 0, 1);
+  game.mLevelPath = std::string(kHudKey) + ".png";
+  Zelvo::GameSettings::currentLevelPackIndex = 0;
+  Zelvo::GameSettings::currentLevelIndex = 1;
+  titleFrame(game);
+  EXPECT_TRUE(mHintBooks.empty());
+  EXPECT_FALSE(game.mIsTutorial);
+  EXPECT_EQ(storedUnlock(2), 1);
+  EXPECT_TRUE(game.isPropsUnlockedAtIndex(2));
+}
+
 // What was bought reads as bought until the level is tried again; the hints stay owned, with the
 // free-hint button, through a restart and a replay after a loss.
 TEST_F(PowerupTest, BoughtUntilTheNextTry) {

@@ -153,6 +153,37 @@ TEST_F(LanguagesTest, AConfirmedChangeSwitchesTheTextsOneFrameLaterAndLeavesTheF
   EXPECT_TRUE(Zelvo::GameSettings::finishChangingLanguage);
 }
 
+TEST_F(LanguagesTest, WhileFadingOutThePickerShowsItsTextsInTheNewLanguageWithTheNewFonts) {
+  auto& english = Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC];
+  auto& chinese = Orvane::TextManager::mDictionary[Orvane::CHINESE_SIMPLIFIED];
+  const std::string keys[] = {"LANGUAGES_TITLE", "LANGUAGES_CONFIRM"};
+  const std::string kept[] = {english[keys[0]], english[keys[1]], chinese[keys[0]], chinese[keys[1]]};
+  english[keys[0]] = "Language";
+  english[keys[1]] = "Confirm";
+  chinese[keys[0]] = "\xe8\xaf\xad\xe8\xa8\x80";
+  chinese[keys[1]] = "\xe7\xa1\xae\xe8\xae\xa4";
+  open(Orvane::CHINESE_SIMPLIFIED);
+  auto* title = widgetOf<Orvane::Widget_Label>(Zelvo::ST_Languages, Screen_Languages::W_Title);
+  auto* confirm = widgetOf<Orvane::Widget_PushButton>(Zelvo::ST_Languages, Screen_Languages::W_Confirm);
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(title->mText, chinese[keys[0]]);
+  tap(picker(), 101);
+  tap(picker(), Screen_Languages::W_Confirm);
+  picker()->update(0.016f, true);
+  picker()->update(0.016f, true);
+  ASSERT_EQ(Orvane::TextManager::mCurrentLanguage, Orvane::ENGLISH_NTSC);
+  EXPECT_EQ(title->mText, "Language");
+  EXPECT_EQ(confirm->mText, "Confirm");
+  const Orvane::BitmapFont* normal = Orvane::FontManager::getInstancePtr()->getFont("normal");
+  EXPECT_EQ(title->mFont, normal) << "not the font freed by the switch";
+  EXPECT_EQ(confirm->mFont, normal);
+  english[keys[0]] = kept[0];
+  english[keys[1]] = kept[1];
+  chinese[keys[0]] = kept[2];
+  chinese[keys[1]] = kept[3];
+}
+
 TEST_F(LanguagesTest, PressingARowDropsItsPictureAndLiftingRaisesItBack) {
   open(Orvane::ENGLISH_NTSC);
   const Orvane::Vector2 resting = centreOf(202);

@@ -207,6 +207,32 @@ TEST_F(OptionsTest, TheGraphicsLevelIsShownBesideItsName) {
       << "the name left of the button";
 }
 
+// Before any tap the button names the level in force, so that a tap is not the only way to learn
+// it (and does not change it to find out); a class outside the cycle keeps the layout's caption.
+TEST_F(OptionsTest, TheGraphicsButtonShowsTheLevelInForceWhenTheScreenOpens) {
+  Orvane::PlatformManager* platform = Orvane::PlatformManager::getInstancePtr();
+  const int memoryBefore = platform->mMemoryClass;
+  const struct {
+    int memoryClass;
+    std::string caption;
+  } cases[] = {{64, "level 1"},
+               {256, "level 3"},
+               {1024, "level 5"},
+               {100, Orvane::TextManager::getString("SETTINGS_GRAPHICS_CHANGE")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.memoryClass);
+    platform->mMemoryClass = c.memoryClass;
+    open();
+    ASSERT_NE(button(131), nullptr);
+    EXPECT_EQ(button(131)->mText, c.caption);
+    EXPECT_EQ(platform->mMemoryClass, c.memoryClass) << "opening changes nothing";
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    frame();
+  }
+  platform->mMemoryClass = memoryBefore;
+}
+
 TEST_F(OptionsTest, TheLoadedLayoutAsksTheShellAndShowsTheBannerOnceAfterThePicker) {
   const struct {
     const char* name;

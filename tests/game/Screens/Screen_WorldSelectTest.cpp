@@ -586,3 +586,34 @@ TEST_F(WorldSelectTest, APagesTextsStayOnItsPage) {
 }
 
 }  // namespace ZelvoTest
+
+namespace ZelvoTest {
+
+// After the win that brings a chapter's stars, the shipped chapters as a player meets them: the
+// chapter that opened ends drawn open, with its name and picture and no lock, no "more stars" and
+// no locked cover, and the chapter after it stays locked with the stars it still needs.
+TEST_F(WorldSelectTest, AChapterOpenedByAWinEndsDrawnOpen) {
+  exec("DELETE FROM LevelPackInfo");
+  addPack({0, ZC::SL_ZELVO, "LP_ONE", false, true, 0, true, false}, "zelvo_1");
+  addPack({1, ZC::SL_ZELVO, "LP_ZELVO_2", false, false, 6, true, false}, "zelvo_2");
+  addPack({5, ZC::SL_ZELVO, "LP_ZELVO_3", false, false, 21, true, false}, "zelvo_3");
+  for (int level = 1; level <= 5; ++level) addLevel(level, "LP_ONE", 3, 1);
+  GameSettings::currentLevelPackIndex = 0;
+  GameSettings::currentLevelPackName = "LP_ONE";
+  Screen_WorldSelect* ws = open();
+  ASSERT_NE(ws, nullptr);
+  run(8.0f);
+  EXPECT_FALSE(ws->mInputBlocked);
+  EXPECT_TRUE(ws->mButtonInfos[1].unlocked);
+  for (int locked : {Screen_WorldSelect::W_LockedLook, Screen_WorldSelect::W_LockedButton,
+                     Screen_WorldSelect::W_LockedText, Screen_WorldSelect::W_StarsNeeded})
+    EXPECT_FALSE(shown(ws, locked + 1)) << locked + 1;
+  EXPECT_TRUE(shown(ws, Screen_WorldSelect::W_OpenButton + 1));
+  EXPECT_TRUE(shown(ws, Screen_WorldSelect::W_Subtitle + 1));
+  EXPECT_EQ(ws->mLockActors[1]->getCurrentAnimationName(), "unlock");
+  EXPECT_TRUE(shown(ws, Screen_WorldSelect::W_LockedLook + 5));
+  EXPECT_EQ(text(ws, Screen_WorldSelect::W_StarsNeeded + 5), starsNeeded(6));
+  close();
+}
+
+}  // namespace ZelvoTest
