@@ -163,6 +163,10 @@ int run(const Options& options) {
   if (options.save.empty()) return status;
   bool wroteMetafile = false;
   editor->saveLevel(options.save, wroteMetafile);
+  if (!editor->mLastSaveWritten) {
+    std::fprintf(stderr, "zelvo_editorrun: not saved: %s cannot be written\n", options.save.c_str());
+    return 1;
+  }
   std::printf("saved %s%s\n", options.save.c_str(), wroteMetafile ? " with its editor metafile" : "");
   // The file manager reads only below its roots: the saved file's folder becomes one.
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addUserStore(

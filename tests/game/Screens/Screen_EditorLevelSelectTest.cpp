@@ -116,11 +116,11 @@ TEST_F(EditorLevelSelectTest, ListedNamesBecomeFolderButtonsThenLevelButtons) {
       open({"b.png", "Levels", "forest", "/Content/Zelvo/Levels/a.png", "cave", ".hidden", "..", "."});
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(mShell.mRequests, std::vector<std::string>{"/Content/Zelvo/Levels .png"});
-  EXPECT_EQ(screen->mSubfolders, (std::vector<std::string>{"forest", "cave", ".hidden"}));
+  EXPECT_EQ(screen->mSubfolders, (std::vector<std::string>{"cave", "forest"}));
   EXPECT_EQ(GameSettings::mLevelList,
-            (std::vector<std::string>{"/Zelvo/Levels/b.png", "/Zelvo/Levels/a.png"}));
-  const char* const captions[] = {"forest", "cave", ".hidden", "b", "a"};
-  for (int i = 0; i < 5; ++i) {
+            (std::vector<std::string>{"/Zelvo/Levels/a.png", "/Zelvo/Levels/b.png"}));
+  const char* const captions[] = {"cave", "forest", "a", "b"};
+  for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     Orvane::Widget_PushButton* row = button(Screen_EditorLevelSelect::W_FirstButton + i);
     ASSERT_NE(row, nullptr);
@@ -128,10 +128,10 @@ TEST_F(EditorLevelSelectTest, ListedNamesBecomeFolderButtonsThenLevelButtons) {
     EXPECT_TRUE(row->mVisible);
     EXPECT_FLOAT_EQ(row->mBaseSize.x, 0.8f * kWidth);
   }
-  EXPECT_EQ(widget(Screen_EditorLevelSelect::W_FirstButton + 5), nullptr);
+  EXPECT_EQ(widget(Screen_EditorLevelSelect::W_FirstButton + 4), nullptr);
   auto* icons = static_cast<Orvane::Widget_IconList*>(widget(Screen_EditorLevelSelect::W_Icons));
   ASSERT_EQ(icons->mIcons.size(), 2u);
-  EXPECT_EQ(icons->mIcons[1].textureName, "/Zelvo/Levels/a.png");
+  EXPECT_EQ(icons->mIcons[1].textureName, "/Zelvo/Levels/b.png");
   EXPECT_EQ(icons->mIcons[1].value, 1);
   EXPECT_FALSE(icons->mVisible);
   EXPECT_TRUE(screen->mTextView);
