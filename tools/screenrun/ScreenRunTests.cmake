@@ -180,3 +180,15 @@ set_tests_properties(screenrun.editor-objects PROPERTIES PASS_REGULAR_EXPRESSION
 set_tests_properties(screenrun.editor-definition PROPERTIES PASS_REGULAR_EXPRESSION "stack: 510\n")
 set_tests_properties(screenrun.editor-levels screenrun.editor-levels-folder screenrun.editor-objects
   screenrun.editor-definition PROPERTIES FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
+# Taps reach every page of the level editor's tool panel: two presses of "next" from the first
+# page slide it to the last, where the button is gone from under the probe; one "previous" to
+# the empty page, where its own button is gone.
+add_test(NAME screenrun.editor-tool-pages.last
+  COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 291,412@10 --tap 291,412@30
+          --frames 60 --probe 291,412 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-editor-page3.png)
+set_tests_properties(screenrun.editor-tool-pages.last PROPERTIES PASS_REGULAR_EXPRESSION
+  "tap 291,412 at frame 10\ntap 291,412 at frame 30\nstack: 508\nsettled\npixel 291,412: 141 96 54 255")
+add_test(NAME screenrun.editor-tool-pages.first
+  COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 28,412@10 --frames 60 --probe 28,412)
+set_tests_properties(screenrun.editor-tool-pages.first PROPERTIES PASS_REGULAR_EXPRESSION
+  "tap 28,412 at frame 10\nstack: 508\nsettled\npixel 28,412: 159 109 62 255")

@@ -36,8 +36,12 @@ StandInCloudFolder::~StandInCloudFolder() {
 }
 
 bool StandInCloudFolder::placeOf(const std::string& path, std::string& local) const {
+  // The folder it names is judged after its dots are gone, and none may climb.
+  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+  for (const auto& part : normal)
+    if (part == "..") return false;
   std::filesystem::path place;
-  if (!served(path) || !mFolder->resolve(kBasePath + path, place)) return false;
+  if (!served(normal.string()) || !mFolder->resolve(kBasePath + normal.string(), place)) return false;
   local = place.string();
   return true;
 }

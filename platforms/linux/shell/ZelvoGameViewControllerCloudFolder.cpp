@@ -72,7 +72,7 @@ void VC::DropboxResourcesInitFailOrCancel(DropboxResources* /*resources*/) {
 }
 
 void VC::addCloudFolderHandler() {
-  if (!mServices.cloudFolder && !standInCloudFolder) {
+  if (!mServices.cloudFolder && !standInCloudFolder && !mStartup.libraryFolder.empty()) {
     standInCloudFolder = std::make_unique<StandInCloudFolder>(mStartup.libraryFolder + "/" + kStandInFolder);
     Orvane::FileManager::getInstancePtr()->addFileHandler(kCloudFolderHandlerPriority, standInCloudFolder.get());
   }
