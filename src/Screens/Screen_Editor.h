@@ -190,10 +190,13 @@ public:
   bool mLeaving = false;
   // The last line the editor told the person (a refusal, a dropped object, a save).
   std::string mNotice;
+  // How many of the lines told were refusals, drops or failures.
+  int mRefusals = 0;
   // The last save wrote its level meta file.
   bool mLastSaveWritten = false;
-  // Says a line on the selection label and in the log.
-  void _tell(const std::string& line);
+  // Says a line on the selection label and in the log (an error when something was refused,
+  // dropped or failed, otherwise a warning).
+  void _tell(const std::string& line, bool refusal = true);
 
 protected:
   void _finishedLoadingWidgets(void* result) override;

@@ -119,9 +119,11 @@ void Screen_Editor::_checkedDefinition(void* params) {
   _tell("no object file " + checked->path + ": nothing added");
 }
 
-void Screen_Editor::_tell(const std::string& line) {
-  Orvane::Logger::printf(kScreenEditorObjectsTag, Orvane::Logger::ERROR, "%s\n", line.c_str());
+void Screen_Editor::_tell(const std::string& line, bool refusal) {
+  Orvane::Logger::printf(kScreenEditorObjectsTag, refusal ? Orvane::Logger::ERROR : Orvane::Logger::WARN, "%s\n",
+                         line.c_str());
   mNotice = line;
+  if (refusal) ++mRefusals;
   if (auto* label = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_SelectionLabel, Orvane::WT_LABEL))
     label->setText(line);
 }
@@ -159,14 +161,27 @@ void Screen_Editor::_removeFailedNewObjects() {
   if (!failed.empty()) _updateSelectionButtons();
 }
 
-// The world's box is the level image's; an object beyond it is never reached in play.
+// The world's box is the level image's; an object beyond it is never reached in play. One that
+// stands on another's place is most likely a pick at the same camera place twice.
 void Screen_Editor::_warnIfOutside(InteractiveObject* object) {
-  if (mWorld == nullptr || object == nullptr || !mWorld->mWorldBounds.valid) return;
+  if (mWorld == nullptr || object == nullptr) return;
   const Orvane::Vector2 p = object->getWorldPosition();
-  if (mWorld->mWorldBounds.contains(p)) return;
   char where[64];
   std::snprintf(where, sizeof(where), "%.1f,%.1f", double(p.x), double(p.y));
-  _tell(std::string(object->getName()) + " at " + where + " lies outside the level");
+  if (mWorld->mWorldBounds.valid && !mWorld->mWorldBounds.contains(p)) {
+    _tell(std::string(object->getName()) + " at " + where + " lies outside the level");
+    return;
+  }
+  for (const ObjectData& record : mObjects) {
+    const InteractiveObject* other = record.object;
+    if (other == nullptr || other == object || !record.selectable || !other->mAABB.valid) continue;
+    // A portal's own doors stand inside it.
+    if (other->mType == IOT_Door && object->mType == IOT_Portal) continue;
+    if (object->mType == IOT_Door && other->mType == IOT_Portal) continue;
+    if (!other->mAABB.contains(p)) continue;
+    _tell(std::string(object->getName()) + " at " + where + " stands on " + other->getName(), false);
+    return;
+  }
 }
 
 InteractiveObject* Screen_Editor::_createObjectOfType(const std::string& type, std::string& prefix) {

@@ -218,7 +218,7 @@ void Screen_Editor::_save() {
   dest += name;
   _sendUpload(local, dest);
   if (wroteMetafile) _sendUpload(editorMetafilePath(local), editorMetafilePath(dest));
-  _tell(existed ? "saved " + name + " over the earlier one" : "saved " + name);
+  _tell(existed ? "saved " + name + " over the earlier save" : "saved " + name, false);
 }
 
 void Screen_Editor::_sendUpload(const std::string& src, const std::string& dest) {

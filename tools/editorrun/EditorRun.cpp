@@ -41,7 +41,7 @@ const char* const kUsage =
     "--save writes the level meta file to FILE (and FILE's .editordata when the editor has\n"
     "groups) and opens FILE in a fresh editor, printing how many objects it loaded. --png writes\n"
     "the last frame. The content tree defaults to the build's.\n"
-    "The exit status is 1 when an object was not added or told the editor's line (a missing\n"
+    "The exit status is 1 when an object was not added or the editor refused it (a missing\n"
     "definition file, a place outside the level), when the save failed, or when the reopened\n"
     "file gives another number of objects than the editor had.\n";
 
@@ -179,7 +179,7 @@ int run(const Options& options) {
   printObjects(*editor);
   const size_t objects = editor->mObjects.size();
   int status = writeFrame(options);
-  if (!added || !editor->mNotice.empty()) status = 1;
+  if (!added || editor->mRefusals > 0) status = 1;
   if (options.save.empty()) return status;
   bool wroteMetafile = false;
   editor->saveLevel(options.save, wroteMetafile);

@@ -92,7 +92,7 @@ add_test(NAME playthrough.menus
 set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150 PASS_REGULAR_EXPRESSION "step [0-9]+ quit: "
   FAIL_REGULAR_EXPRESSION "FAIL frame")
 add_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor)
-set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "step [0-9]+ level editor: "
+set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "step [0-9]+ editor reloaded: .*step [0-9]+ editor play: "
   FAIL_REGULAR_EXPRESSION "FAIL frame")
 # What ./play.sh shows without a display: the first level after the player has dug.
 add_test(NAME playthrough.dig
