@@ -86,6 +86,8 @@ TEST_F(StandInCloudFolderTest, ASavedLevelIsReadAheadOfTheShippedOneFromThenOn) 
   EXPECT_EQ(read("/Zelvo/Levels/zelvo/1-1.xml"), "saved 1-1");
   // A second save replaces the first; a level never saved is still the shipped one.
   save("saved again", "Content/Zelvo/Levels/zelvo/1-1.xml");
+  EXPECT_TRUE(mViewController->standInCloudFolder->upload((mData / "Zelvo" / "Levels" / "saved.xml").string(),
+                                                          "Content/Zelvo/Levels/zelvo/1-1.xml"));
   EXPECT_EQ(read("/Zelvo/Levels/zelvo/1-1.xml"), "saved again");
   EXPECT_EQ(read("/Zelvo/Levels/zelvo/1-2.xml"), "shipped 1-2");
   // The editor metafile beside it is served the same way; a level of another folder is its own.
@@ -109,6 +111,7 @@ TEST_F(StandInCloudFolderTest, UploadsThatAreNoLevelFilesOrWouldLeaveTheFolderAr
     SCOPED_TRACE(dest);
     ::testing::internal::CaptureStderr();
     save("hostile", dest);
+    EXPECT_FALSE(mViewController->standInCloudFolder->upload((mData / "Zelvo" / "Levels" / "saved.xml").string(), dest));
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(filesBelow(mRoot),
               (std::vector<std::string>{"bundle/Zelvo/Levels/zelvo/1-1.xml", "bundle/Zelvo/Levels/zelvo/1-2.xml",

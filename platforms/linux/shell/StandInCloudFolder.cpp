@@ -1,7 +1,11 @@
 #include "shell/StandInCloudFolder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "LocalCloudFolder.h"
@@ -24,10 +28,22 @@ bool served(const std::string& path) {
   return false;
 }
 
+bool sameContent(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(a, error);
+  if (error || size != std::filesystem::file_size(b, error) || error ||
+      size > static_cast<std::uintmax_t>(StandInCloudFolder::kMaxServedBytes))
+    return false;
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  return first && second &&
+         std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(second));
+}
+
 }  // namespace
 
 StandInCloudFolder::StandInCloudFolder(const std::string& folder)
-    : mFolder(std::make_shared<LocalCloudFolder>(folder)) {
+    : mRoot(folder), mFolder(std::make_shared<LocalCloudFolder>(folder)) {
   mFolder->setReceiver(this);
 }
 
@@ -113,10 +129,13 @@ bool StandInCloudFolder::upload(const std::string& source, const std::string& de
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "%s is no level file: not uploaded\n", dest.c_str());
     return false;
   }
+  // The folder is made with the first upload, as a linked account's exists before any.
+  std::error_code made;
+  std::filesystem::create_directories(mRoot, made);
   const size_t slash = servicePath.find_last_of('/');
   mFolder->uploadFile(servicePath.substr(slash + 1), servicePath.substr(0, slash), source);
-  std::error_code error;
-  return std::filesystem::is_regular_file(local, error);
+  // An older copy left in place by a failed upload is no success.
+  return sameContent(source, local);
 }
 
 void StandInCloudFolder::uploadFileFailed(const CloudFolderClient::Error& error) {

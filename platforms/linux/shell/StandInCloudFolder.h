@@ -28,7 +28,8 @@ public:
   std::string getName() override { return "STAND_IN_CLOUD"; }
 
   // dest is the path below the folder as the editors send it ("Content/Zelvo/Levels/a/b.xml");
-  // false, with a logged line, when the copy was refused or failed.
+  // false, with a logged line, when the copy was refused, or when what lies there afterwards is
+  // not the source's content.
   bool upload(const std::string& source, const std::string& dest);
   // Where a game path such as "/Zelvo/Levels/a/b.xml" lies in the folder; false for a path it
   // does not serve.
@@ -37,5 +38,6 @@ public:
 private:
   void uploadFileFailed(const CloudFolderClient::Error& error) override;
 
+  std::string mRoot;
   std::shared_ptr<LocalCloudFolder> mFolder;
 };

@@ -305,6 +305,41 @@ TEST_F(EditorLevelSelectTest, TheCurrentLevelIsTintedAndScrolledIntoView) {
   EXPECT_EQ(scroller->mOffset.x, 0.0f);
 }
 
+// However far the list scrolls, a row shows only where the whole of it lies between the folder
+// label and the play switch: none is drawn (or tapped) under the controls.
+TEST_F(EditorLevelSelectTest, RowsShowOnlyClearOfTheControls) {
+  std::vector<std::string> names{"zelvo", "vroon"};
+  for (int i = 0; i < 30; ++i) names.push_back("level" + std::to_string(i) + ".png");
+  ASSERT_NE(open(names), nullptr);
+  const Orvane::Widget* label = widget(Screen_EditorLevelSelect::W_FolderLabel);
+  const Orvane::Widget* toggle = widget(Screen_EditorLevelSelect::W_PlaySwitch);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  const float top = label->getWorldPosition().y + label->getSize().y / 2;
+  const float bottom = toggle->getWorldPosition().y - toggle->getSize().y / 2;
+  auto* scroller = static_cast<Orvane::Widget_ScrollableGroup*>(widget(Screen_EditorLevelSelect::W_Scroller));
+  for (const float end : {-1.0f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(end);
+    scroller->snapTo(Orvane::Vector2(0, end));
+    frame();
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 32; ++i) {
+      const Orvane::Widget* row = widget(Screen_EditorLevelSelect::W_FirstButton + i);
+      ASSERT_NE(row, nullptr);
+      const float y = row->getWorldPosition().y, half = row->getSize().y / 2;
+      if (!row->mVisible) {
+        ++hidden;
+        continue;
+      }
+      ++shown;
+      EXPECT_GE(y - half, top) << "row " << i << " under the folder label";
+      EXPECT_LE(y + half, bottom) << "row " << i << " under the play switch";
+    }
+    EXPECT_GT(shown, 3);
+    EXPECT_GT(hidden, 0);
+  }
+}
+
 TEST_F(EditorLevelSelectTest, OnlyTheAnswerToItsOwnRequestBuildsTheLists) {
   ASSERT_NE(open({"x.png"}), nullptr);
   MessageLog later(Zelvo::MSG_DEV_FILES_LISTED);
