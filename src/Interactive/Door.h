@@ -135,6 +135,8 @@ private:
   void _feed();
   void _updateFade(float dt);
   void _initLights();
+  // The light states exist: the door's file has been read.
+  bool _hasLightBank() const;
   void _updateLights(float dt);
   int _targetLitCount() const;
   void _lightNext();

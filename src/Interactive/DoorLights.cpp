@@ -124,6 +124,8 @@ int Door::_targetLitCount() const {
 }
 
 void Door::_updateLights(float dt) {
+  // A door whose file never finished loading has no bank to light.
+  if (!_hasLightBank()) return;
   if (mLitCount < _targetLitCount()) {
     if (mLightStepTimer > 0)
       mLightStepTimer -= dt;
@@ -215,7 +217,12 @@ void Door::_animateFinished(float dt) {
   }
 }
 
+bool Door::_hasLightBank() const {
+  return mLightCount == LIGHT_COUNT && mLightStates.size() == size_t(LIGHT_COUNT);
+}
+
 void Door::drawLights(Orvane::SpriteBatch* batch, DrawLayer layer) {
+  if (!_hasLightBank()) return;
   if (layer == DL_Front) _drawGrid(batch);
   if (layer == DL_Mid && hasStrips()) _drawStrips(batch);
 }

@@ -189,6 +189,15 @@ public:
   std::vector<Orvane::Color> mGroupColors;
   bool mHideWhenCovered = true;
   bool mLeaving = false;
+  // The last line the editor told the person (a refusal, a dropped object, a save).
+  std::string mNotice;
+  // How many of the lines told were refusals, drops or failures.
+  int mRefusals = 0;
+  // The last save wrote its level meta file.
+  bool mLastSaveWritten = false;
+  // Says a line on the selection label and in the log (an error when something was refused,
+  // dropped or failed, otherwise a warning).
+  void _tell(const std::string& line, bool refusal = true);
 
 protected:
   void _finishedLoadingWidgets(void* result) override;
@@ -196,6 +205,8 @@ protected:
 private:
   // Loading (Screen_Editor.cpp).
   void _loadLevelPart2(void* result);
+  // New objects whose files failed, removed once their reports have run.
+  std::vector<InteractiveObject*> mFailedNewObjects;
   void _gotDefaultProperties(void* params);
   ObjectData _recordOfLoadedObject(InteractiveObject* object) const;
   static void _takeLinkKeys(ObjectData& record);
@@ -215,6 +226,10 @@ private:
 
   // Objects (Screen_EditorObjects.cpp).
   void _gotDefaultPropertiesNewObject(void* params);
+  void _checkedDefinition(void* params);
+  void _newObjectLoaded(void* params);
+  void _removeFailedNewObjects();
+  void _warnIfOutside(InteractiveObject* object);
   InteractiveObject* _createObjectOfType(const std::string& type, std::string& prefix);
   std::string _getOpenObjectName(const std::string& prefix);
   InteractiveObject* _getObject(std::string name) const;

@@ -46,6 +46,7 @@ Orvane::Vector2 unitOrSame(const Orvane::Vector2& v) {
 
 void Screen_Editor::update(float elapsedSeconds, bool isTopScreen) {
   mOnTop = isTopScreen;
+  _removeFailedNewObjects();
   if (mBatchDone && mBatchIndex >= int(mBatchPositions.size()) - 1) {
     mBatchDone = false;
     mBatchMode = BM_None;

@@ -58,6 +58,9 @@ void Screen_Editor::_handleCanvasEvent(Orvane::Widget_Canvas* canvas,
     case Orvane::Widget_Canvas::G_TAP:
       selectObject(worldPointOfPixel(Orvane::Vector2(action.float1, action.float2)), nullptr);
       break;
+    case Orvane::Widget_Canvas::G_RELEASE:
+      for (const auto& entry : mSelection) _warnIfOutside(entry.first);
+      break;
     case Orvane::Widget_Canvas::G_DISTANCE:
       if (canvas->mFinger1 == nullptr || canvas->mFinger2 == nullptr) break;
       if (mSelection.empty())

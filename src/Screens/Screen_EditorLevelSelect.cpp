@@ -1,9 +1,12 @@
 #include "Screens/Screen_EditorLevelSelect.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "Graphics/BitmapFont.h"
+#include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_IconList.h"
@@ -42,6 +45,56 @@ const int kLastButtonIndex = Screen_EditorLevelSelect::W_LastButton - Screen_Edi
 bool hasExtension(const std::string& name) {
   const size_t dot = name.find('.', 1);
   return dot != std::string::npos;
+}
+
+// Case-insensitive, then byte order, so that names differing only in case keep one order.
+bool byName(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The code points of a UTF-8 text; a broken sequence gives U+FFFD for its first byte.
+std::vector<unsigned int> codePoints(const std::string& text) {
+  std::vector<unsigned int> points;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    unsigned int point = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+    bool whole = length > 0 && i + size_t(length) <= text.size();
+    for (int k = 1; whole && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+      whole = (next >> 6) == 2;
+      point = (point << 6) | (next & 0x3f);
+    }
+    points.push_back(whole ? point : 0xfffd);
+    i += whole ? size_t(length) : 1;
+  }
+  return points;
+}
+
+// The fonts a row may use besides the language's own, registered under names of the browser's.
+struct RowFont {
+  const char* name;
+  const char* layout;
+};
+const RowFont kRowFonts[] = {
+    {"editor_latin", "/Zelvo/Fonts/Bloc-42.fnt"},
+    {"editor_japanese", "/Zelvo/Fonts/HeiSeiGothic-26.fnt"},
+    {"editor_korean", "/Zelvo/Fonts/KoreanFont.fnt"},
+    {"editor_chinese", "/Zelvo/Fonts/DFPYuanW9-26.fnt"},
+    {"editor_chinese_traditional", "/Zelvo/Fonts/DFNYuanXBold-26.fnt"},
+};
+
+int missingGlyphs(const Orvane::BitmapFont* font, const std::vector<unsigned int>& points) {
+  if (font == nullptr || font->mGlyphs.empty()) return int(points.size()) + 1;
+  int missing = 0;
+  for (unsigned int point : points) missing += font->mGlyphs.count(point) == 0 ? 1 : 0;
+  return missing;
 }
 
 void stopMusic() {
@@ -145,15 +198,21 @@ void Screen_EditorLevelSelect::_buildLists(const Orvane::PropertyList& listing) 
     const Orvane::Property* entry = listing.getValueForKey(std::to_string(i));
     if (entry == nullptr) continue;
     const std::string name = Orvane::StringHelper::removePath(entry->asString());
-    if (!EditorFileNames::isPlainName(name)) continue;
+    // Hidden files and folders are no levels of anyone's.
+    if (!EditorFileNames::isPlainName(name) || name[0] == '.') continue;
     if (hasExtension(name)) {
       GameSettings::mLevelList.push_back(levelFolder + name);
       continue;
     }
     bool known = name == "Levels";
     for (const std::string& folder : mFolderStack) known = known || folder == name;
+    known = known || std::find(mSubfolders.begin(), mSubfolders.end(), name) != mSubfolders.end();
     if (!known) mSubfolders.push_back(name);
   }
+  std::sort(mSubfolders.begin(), mSubfolders.end(), byName);
+  std::sort(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end(), byName);
+  GameSettings::mLevelList.erase(std::unique(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end()),
+                                 GameSettings::mLevelList.end());
 
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const int folders = static_cast<int>(mSubfolders.size());
@@ -185,7 +244,10 @@ void Screen_EditorLevelSelect::_buildLists(const Orvane::PropertyList& listing) 
     Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "only the first %d of %d entries get a button\n",
                            kLastButtonIndex + 1, folders + levels);
 
-  auto* scroller = new Orvane::Widget_ScrollableGroup(W_Scroller, screen * 0.5f, screen);
+  _findRowBand();
+  auto* scroller = new Orvane::Widget_ScrollableGroup(
+      W_Scroller, Orvane::Vector2(screen.x / 2, (mRowsTop + mRowsBottom) / 2),
+      Orvane::Vector2(screen.x, mRowsBottom - mRowsTop));
   scroller->setGroup(group);
   scroller->setDirectionMask(Orvane::Vector2(0, 1));
   mWidgetMgr->addWidget(scroller, kButtonAddOrder);
@@ -206,13 +268,64 @@ void Screen_EditorLevelSelect::_addButton(int id, float y, const Orvane::SharedP
       new Orvane::Widget_PushButton(id, Orvane::Vector2(screen.x / 2, y),
                                     Orvane::Vector2(0.8f * screen.x, 0.05f * screen.y), texture, false);
   if (tint != nullptr) button->mColor = *tint;
-  button->setFont("normal");
+  button->setFont(_rowFontFor(caption));
   button->mText = caption;
   button->_resizeFont();
   button->setLayer(group->getLayer());
   button->mVisible = false;
   mWidgetMgr->addWidget(button, kButtonAddOrder);
   group->addWidget(button);
+}
+
+// The rows scroll between the folder label and the play switch; they never pass under either.
+void Screen_EditorLevelSelect::_findRowBand() {
+  const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
+  mRowsTop = 0.1f * screen.y;
+  mRowsBottom = 0.75f * screen.y;
+  if (const Orvane::Widget* label = mWidgetMgr->getWidget(W_FolderLabel))
+    mRowsTop = label->getWorldPosition().y + label->getSize().y / 2;
+  if (const Orvane::Widget* toggle = mWidgetMgr->getWidget(W_PlaySwitch))
+    mRowsBottom = toggle->getWorldPosition().y - toggle->getSize().y / 2;
+  for (int id : {static_cast<int>(W_Back), static_cast<int>(W_ViewSwitch)}) {
+    if (const Orvane::Widget* control = mWidgetMgr->getWidget(id))
+      mRowsBottom = std::min(mRowsBottom, control->getWorldPosition().y - control->getSize().y / 2);
+  }
+  if (!(mRowsBottom > mRowsTop)) {
+    mRowsTop = 0.1f * screen.y;
+    mRowsBottom = 0.75f * screen.y;
+  }
+}
+
+// A row shows only while the whole of it lies inside the band.
+void Screen_EditorLevelSelect::_clipRows() {
+  for (int id = W_FirstButton; id <= W_LastButton; ++id) {
+    Orvane::Widget* row = mWidgetMgr->getWidget(id);
+    if (row == nullptr) break;
+    const float y = row->getWorldPosition().y, half = row->getSize().y / 2;
+    row->mVisible = mTextView && y - half >= mRowsTop && y + half <= mRowsBottom;
+  }
+}
+
+// The language's font when it draws every character of the caption, else the first of the
+// browser's fonts that does.
+std::string Screen_EditorLevelSelect::_rowFontFor(const std::string& caption) const {
+  const std::vector<unsigned int> points = codePoints(caption);
+  Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
+  std::string best = "normal";
+  int fewest = missingGlyphs(fonts->getFont(best), points);
+  for (const RowFont& candidate : kRowFonts) {
+    if (fewest == 0) break;
+    if (fonts->getFont(candidate.name) == nullptr) fonts->addFont(candidate.name, candidate.layout);
+    const int missing = missingGlyphs(fonts->getFont(candidate.name), points);
+    if (missing < fewest) {
+      best = candidate.name;
+      fewest = missing;
+    }
+  }
+  if (fewest > 0)
+    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no font draws every character of '%s'\n",
+                           caption.c_str());
+  return best;
 }
 
 void Screen_EditorLevelSelect::_showTextView(bool textView) {
@@ -229,6 +342,7 @@ void Screen_EditorLevelSelect::_showTextView(bool textView) {
     viewSwitch->_resizeFont();
   }
   mTextView = textView;
+  if (textView) _clipRows();
 }
 
 void Screen_EditorLevelSelect::handleEvent(int widgetId, const Orvane::Widget::WidgetActionRet& ret,
@@ -262,6 +376,7 @@ void Screen_EditorLevelSelect::update(float elapsedSeconds, bool /*isTopScreen*/
     _startLevel();
   }
   mWidgetMgr->update(elapsedSeconds);
+  if (mTextView) _clipRows();
 }
 
 void Screen_EditorLevelSelect::_startLevel() {

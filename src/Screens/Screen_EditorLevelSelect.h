@@ -59,6 +59,9 @@ public:
   bool mLeaving;
   // Set while the listing this browser asked for has not arrived.
   bool mAwaitingListing;
+  // Pixels from the top: the band the rows scroll in.
+  float mRowsTop = 0;
+  float mRowsBottom = 0;
   Orvane::SharedPtr<Orvane::Texture> mFolderTexture;
   Orvane::SharedPtr<Orvane::Texture> mFileTexture;
 
@@ -72,6 +75,9 @@ private:
   // Shows the text list (true) or the icon grid.
   void _showTextView(bool textView);
   void _startLevel();
+  void _findRowBand();
+  void _clipRows();
+  std::string _rowFontFor(const std::string& caption) const;
 };
 
 }  // namespace Zelvo

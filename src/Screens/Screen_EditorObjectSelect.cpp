@@ -121,7 +121,8 @@ void Screen_EditorObjectSelect::_buildThumbnails(const Orvane::PropertyList& lis
     const Orvane::Property* entry = listing.getValueForKey(std::to_string(i));
     if (entry == nullptr) continue;
     const std::string name = Orvane::StringHelper::removePath(entry->asString());
-    if (!EditorFileNames::isPlainName(name)) continue;
+    // The listing names subfolders too; only definition files make thumbnails.
+    if (!EditorFileNames::isPlainName(name) || Orvane::StringHelper::getExtension(name) != ".hs") continue;
     const std::string path = kObjectFolder + name;
     if (mThumbnails.count(path) != 0) continue;
     if (InteractiveObject* object = _makeThumbnail(path)) mThumbnails[path] = object;

@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Containers/GuardedMemberCallback.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "IO/FileManager.h"
 #include "Interactive/Door.h"
 #include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
@@ -14,6 +18,7 @@
 #include "ScreenManagement/ScreenManager.h"
 #include "Screens/Screen_Editor.h"
 #include "Screens/Screen_EditorObjectSelect.h"
+#include "Screens/ScreenWidgets.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 #include "World.h"
@@ -98,9 +103,85 @@ void evenProbabilities(std::vector<Screen_Editor::SpoutConnection>& connections)
 }
 }  // namespace
 
+// A definition that cannot be read gets no answer from the properties read: the existence check
+// beside it is what tells the person.
 void Screen_Editor::addObject(std::string file) {
+  Orvane::FileManager::getInstancePtr()->fileExists(
+      file, Orvane::GuardedMemberCallback<Screen_Editor>::create(mGuard, &Screen_Editor::_checkedDefinition),
+      Orvane::PropertyList());
   InteractiveObject::getDefaultProperties(file, Orvane::GuardedMemberCallback<Screen_Editor>::create(
                                                     mGuard, &Screen_Editor::_gotDefaultPropertiesNewObject));
+}
+
+void Screen_Editor::_checkedDefinition(void* params) {
+  const auto* checked = static_cast<const Orvane::FileManager::FileExistsCallbackParameters*>(params);
+  if (checked->exists) return;
+  _tell("no object file " + checked->path + ": nothing added");
+}
+
+void Screen_Editor::_tell(const std::string& line, bool refusal) {
+  Orvane::Logger::printf(kScreenEditorObjectsTag, refusal ? Orvane::Logger::ERROR : Orvane::Logger::WARN, "%s\n",
+                         line.c_str());
+  mNotice = line;
+  if (refusal) ++mRefusals;
+  if (auto* label = widgetAs<Orvane::Widget_Label>(mWidgetMgr, W_SelectionLabel, Orvane::WT_LABEL))
+    label->setText(line);
+}
+
+// An object whose own file failed leaves the editor's lists; a new portal's doors come with it.
+void Screen_Editor::_newObjectLoaded(void* params) {
+  const auto* loaded = static_cast<const InteractiveObject::LoadedCallbackData*>(params);
+  InteractiveObject* object = loaded->object;
+  if (mWorld == nullptr || _recordOf(object) == nullptr) return;
+  if (loaded->result != 1) {
+    _tell("object file " + object->mFileName + " did not load: " + object->getName() + " removed");
+    // The object's own report is still running: it goes on the next frame.
+    if (std::find(mFailedNewObjects.begin(), mFailedNewObjects.end(), object) == mFailedNewObjects.end())
+      mFailedNewObjects.push_back(object);
+    return;
+  }
+  if (object->mType != IOT_Portal) return;
+  auto* portal = static_cast<Portal*>(object);
+  if (std::find(mWorld->mPortals.begin(), mWorld->mPortals.end(), portal) == mWorld->mPortals.end())
+    mWorld->mPortals.push_back(portal);
+  const size_t before = mWorld->mObjects.size();
+  mWorld->_adoptPortalDoors(portal);
+  for (size_t i = before; i < mWorld->mObjects.size(); ++i) {
+    ObjectData door;
+    door.object = mWorld->mObjects[i];
+    door.filename = door.object->mFileName;
+    mObjects.push_back(door);
+  }
+}
+
+void Screen_Editor::_removeFailedNewObjects() {
+  std::vector<InteractiveObject*> failed;
+  failed.swap(mFailedNewObjects);
+  for (InteractiveObject* object : failed) removeObject(object);
+  if (!failed.empty()) _updateSelectionButtons();
+}
+
+// The world's box is the level image's; an object beyond it is never reached in play. One that
+// stands on another's place is most likely a pick at the same camera place twice.
+void Screen_Editor::_warnIfOutside(InteractiveObject* object) {
+  if (mWorld == nullptr || object == nullptr) return;
+  const Orvane::Vector2 p = object->getWorldPosition();
+  char where[64];
+  std::snprintf(where, sizeof(where), "%.1f,%.1f", double(p.x), double(p.y));
+  if (mWorld->mWorldBounds.valid && !mWorld->mWorldBounds.contains(p)) {
+    _tell(std::string(object->getName()) + " at " + where + " lies outside the level");
+    return;
+  }
+  for (const ObjectData& record : mObjects) {
+    const InteractiveObject* other = record.object;
+    if (other == nullptr || other == object || !record.selectable || !other->mAABB.valid) continue;
+    // A portal's own doors stand inside it.
+    if (other->mType == IOT_Door && object->mType == IOT_Portal) continue;
+    if (object->mType == IOT_Door && other->mType == IOT_Portal) continue;
+    if (!other->mAABB.contains(p)) continue;
+    _tell(std::string(object->getName()) + " at " + where + " stands on " + other->getName(), false);
+    return;
+  }
 }
 
 InteractiveObject* Screen_Editor::_createObjectOfType(const std::string& type, std::string& prefix) {
@@ -127,8 +208,6 @@ void Screen_Editor::_gotDefaultPropertiesNewObject(void* params) {
   InteractiveObject* object = _createObjectOfType(type ? type->asString() : std::string(), prefix);
   object->setName(_getOpenObjectName(prefix));
   object->mWorld = mWorld;
-  object->init(path, Orvane::PropertyList(), Orvane::SharedPtr<Orvane::Callback>());
-
   ObjectData record;
   record.properties.setValueForKey(
       "Filename", Orvane::Property("/Zelvo/Objects/" + Orvane::StringHelper::removePath(path)));
@@ -136,10 +215,15 @@ void Screen_Editor::_gotDefaultPropertiesNewObject(void* params) {
   record.filename = path;
   record.object = object;
   mObjects.push_back(record);
+  // Listed before its file is read, so that a failure finds its record.
+  object->init(path, Orvane::PropertyList(),
+               Orvane::GuardedMemberCallback<Screen_Editor>::create(mGuard, &Screen_Editor::_newObjectLoaded));
+  if (std::find(mFailedNewObjects.begin(), mFailedNewObjects.end(), object) != mFailedNewObjects.end()) return;
   if (mBatchMode != BM_Track && mBatchMode != BM_Duplicate) {
     selectObject(nullptr, true);
     selectObject(object, true);
   }
+  _warnIfOutside(object);
   for (ObjectData& each : mObjects) {
     if (each.filename != path) continue;
     each.defaults = defaults;

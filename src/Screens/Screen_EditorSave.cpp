@@ -164,7 +164,8 @@ void Screen_Editor::saveLevel(std::string path, bool& wroteMetafile) {
       Orvane::XML::newPropertyList(element, region.properties, "Properties");
     }
   }
-  if (xmlSaveFormatFile(path.c_str(), document, 1) < 0)
+  mLastSaveWritten = xmlSaveFormatFile(path.c_str(), document, 1) >= 0;
+  if (!mLastSaveWritten)
     Orvane::Logger::printf(kScreenEditorSaveTag, Orvane::Logger::ERROR, "level meta file %s not written\n",
                            path.c_str());
   xmlFreeDoc(document);
@@ -204,13 +205,20 @@ void Screen_Editor::_save() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string local = folder + name;
+  const bool existed = std::filesystem::exists(local, error);
   bool wroteMetafile = false;
   saveLevel(local, wroteMetafile);
+  // An older file of that name would go up in place of the work that was not written.
+  if (!mLastSaveWritten) {
+    _tell(name + " NOT saved: " + local + " cannot be written");
+    return;
+  }
   std::string dest = "Content/Zelvo/Levels/";
   for (const std::string& each : mFolders) dest += each + "/";
   dest += name;
   _sendUpload(local, dest);
   if (wroteMetafile) _sendUpload(editorMetafilePath(local), editorMetafilePath(dest));
+  _tell(existed ? "saved " + name + " over the earlier save" : "saved " + name, false);
 }
 
 void Screen_Editor::_sendUpload(const std::string& src, const std::string& dest) {

@@ -212,6 +212,26 @@ TEST_F(DeveloperFilesTest, TheBundleAnswersAtOnceWithTheExactExtension) {
   }
 }
 
+// The game may be started with any content folder; the editors still ask for "/Content/...".
+// Subfolders come by name so that the browsers can enter them; hidden entries stay out.
+TEST_F(DeveloperFilesTest, TheListingFindsTheContentFolderByAnyNameAndNamesItsSubfolders) {
+  const std::filesystem::path content = mBundle / "game content";
+  const std::filesystem::path levels = content / "Zelvo" / "Levels";
+  for (const char* folder : {"zelvo", "vroon", ".git", "odd.folder"})
+    std::filesystem::create_directories(levels / folder);
+  for (const char* name : {"test.png", ".draft.png", "test.xml"}) std::ofstream(levels / name) << "x";
+  ZelvoPlatform::ZelvoGameViewController::StartupSettings startup;
+  startup.contentFolder = content.string();
+  mViewController->setStartupSettings(startup);
+  mLog.clear();
+  send(Zelvo::MSG_DEV_LIST_FILES, props({{"dir", "/Content/Zelvo/Levels"}, {"extension", "png"}}));
+  int count = 0;
+  std::vector<std::string> names = listed(count);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(names, (std::vector<std::string>{"test.png", "vroon", "zelvo"}));
+}
+
 TEST_F(DeveloperFilesTest, AFolderOutsideTheBundleListsNothing) {
   for (const char* dir : {"/Content/../", "..", "/Content/Levels/../../.."}) {
     SCOPED_TRACE(dir);

@@ -4,6 +4,7 @@
 // and opens the saved file in a fresh editor to show what it holds.
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,10 @@ const char* const kUsage =
     "prints the number of objects and each object's name and position in the editor's order.\n"
     "--save writes the level meta file to FILE (and FILE's .editordata when the editor has\n"
     "groups) and opens FILE in a fresh editor, printing how many objects it loaded. --png writes\n"
-    "the last frame. The content tree defaults to the build's.\n";
+    "the last frame. The content tree defaults to the build's.\n"
+    "The exit status is 1 when an object was not added or the editor refused it (a missing\n"
+    "definition file, a place outside the level), when the save failed, or when the reopened\n"
+    "file gives another number of objects than the editor had.\n";
 
 struct Addition {
   std::string file;
@@ -121,15 +125,21 @@ Zelvo::Screen_Editor* openEditor(const Options& options, const std::string& meta
   return static_cast<Zelvo::Screen_Editor*>(Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Editor));
 }
 
-void addObjects(const Options& options, Zelvo::Screen_Editor& editor) {
+// False when some object was not added.
+bool addObjects(const Options& options, Zelvo::Screen_Editor& editor) {
   const Orvane::Vector2 camera = editor.mCameraPosition;
+  bool all = true;
   for (const Addition& addition : options.additions) {
     editor.mCameraPosition = addition.at;
     const size_t before = editor.mObjects.size();
     editor.addObject(addition.file);
-    if (editor.mObjects.size() == before) std::printf("not added: %s\n", addition.file.c_str());
+    if (editor.mObjects.size() == before) {
+      std::printf("not added: %s\n", addition.file.c_str());
+      all = false;
+    }
   }
   editor.mCameraPosition = camera;
+  return all;
 }
 
 void printObjects(const Zelvo::Screen_Editor& editor) {
@@ -156,19 +166,38 @@ int run(const Options& options) {
     std::fprintf(stderr, "zelvo_editorrun: the editor did not load %s\n", options.level.c_str());
     return 1;
   }
-  addObjects(options, *editor);
+  const bool added = addObjects(options, *editor);
   runFrames(options, options.frames);
+  // An object whose own file failed is gone after the frames.
+  for (const Addition& addition : options.additions) {
+    const bool kept = std::any_of(editor->mObjects.begin(), editor->mObjects.end(),
+                                  [&](const Zelvo::Screen_Editor::ObjectData& record) {
+                                    return record.filename == addition.file;
+                                  });
+    if (added && !kept) std::printf("dropped: %s\n", addition.file.c_str());
+  }
   printObjects(*editor);
-  const int status = writeFrame(options);
+  const size_t objects = editor->mObjects.size();
+  int status = writeFrame(options);
+  if (!added || editor->mRefusals > 0) status = 1;
   if (options.save.empty()) return status;
   bool wroteMetafile = false;
   editor->saveLevel(options.save, wroteMetafile);
+  if (!editor->mLastSaveWritten) {
+    std::fprintf(stderr, "zelvo_editorrun: not saved: %s cannot be written\n", options.save.c_str());
+    return 1;
+  }
   std::printf("saved %s%s\n", options.save.c_str(), wroteMetafile ? " with its editor metafile" : "");
   // The file manager reads only below its roots: the saved file's folder becomes one.
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addUserStore(
       options.save.substr(0, options.save.find_last_of('/') + 1));
   Zelvo::Screen_Editor* reloaded = openEditor(options, options.save);
-  std::printf("reloaded: %zu objects\n", reloaded ? reloaded->mObjects.size() : size_t(0));
+  const size_t read = reloaded ? reloaded->mObjects.size() : size_t(0);
+  std::printf("reloaded: %zu objects\n", read);
+  if (read != objects) {
+    std::fprintf(stderr, "zelvo_editorrun: the saved file gave %zu objects, not %zu\n", read, objects);
+    return 1;
+  }
   return status;
 }
 
@@ -184,6 +213,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   ZelvoTools::setUpGame(options.content, pack, loader);
+  ZelvoTools::RunDataFolder data("zelvo_editorrun");
+  if (!data.made()) return 1;
   const int status = run(options);
   Orvane::ScreenManager::popAllScreens();
   Orvane::ScreenManager::commitScreenChanges();

@@ -10,3 +10,26 @@ add_test(NAME editorrun.refuses.bad-position COMMAND zelvo_editorrun --level /Ze
 set_tests_properties(editorrun.refuses.bad-position PROPERTIES WILL_FAIL TRUE)
 add_test(NAME editorrun.refuses.missing-level COMMAND zelvo_editorrun --frames 2)
 set_tests_properties(editorrun.refuses.missing-level PROPERTIES WILL_FAIL TRUE)
+# Every object file the picker offers, added to the test level through the editor's add path, drawn,
+# saved and read back: the run fails on a crash, an object not added or dropped, a line the editor
+# had to tell, a failed save or a reread that gives other objects.
+file(GLOB editorrun_objects RELATIVE ${CMAKE_SOURCE_DIR}/Content/Zelvo/Objects ${CMAKE_SOURCE_DIR}/Content/Zelvo/Objects/*.hs)
+foreach(object IN LISTS editorrun_objects)
+  string(REGEX REPLACE "\\.hs$" "" stem ${object})
+  add_test(NAME editorrun.add-every-object.${stem}
+    COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/${object} 3,-4 --frames 2
+            --save ${ZELVO_TEST_OUTPUT_DIR}/editorrun-add-${stem}.xml)
+  set_tests_properties(editorrun.add-every-object.${stem} PROPERTIES
+    FAIL_REGULAR_EXPRESSION "runtime error|AddressSanitizer|LeakSanitizer")
+endforeach()
+# What the editor refuses ends the run with a failure: a definition file that does not exist, an
+# object placed outside the level, a save into a folder that is not there.
+add_test(NAME editorrun.refuses.missing-definition
+  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/no_such_object.hs 3,-4 --frames 2)
+add_test(NAME editorrun.refuses.outside-the-level
+  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/star.hs 500,500 --frames 2)
+add_test(NAME editorrun.refuses.unwritable-save
+  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --frames 2
+          --save ${ZELVO_TEST_OUTPUT_DIR}/no-such-folder/editorrun.xml)
+set_tests_properties(editorrun.refuses.missing-definition editorrun.refuses.outside-the-level
+  editorrun.refuses.unwritable-save PROPERTIES WILL_FAIL TRUE)

@@ -27,7 +27,18 @@ const char* const kUsage =
     "  i  4 ice          a  5 algae         c  6 coal           p  7 portal material\n"
     "  ~  8 water        s  9 steam         b 10 black ooze     h 11 hot black ooze\n"
     "  k 12 cold ooze    o 13 oil           f 14 burning oil    t 15 toxic water\n"
-    "Fluids start on every third cell of their area (where x mod 3 = y mod 3).\n";
+    "Fluids start on every third cell of their area (where x mod 3 = y mod 3).\n"
+    "Steam and black ooze of any temperature (s, b, h, k) are painted with a warning: they\n"
+    "never stay in the level, which loses them as it starts.\n";
+
+// The fluids the level gives up at its start: steam in its first particle pass, black ooze (of any
+// temperature) in its first ageing pass.
+struct FleetingFluid {
+  char character;
+  const char* name;
+};
+const FleetingFluid kFleetingFluids[] = {
+    {'s', "steam"}, {'b', "black ooze"}, {'h', "hot black ooze"}, {'k', "cold black ooze"}};
 
 struct Map {
   int palette = 0;
@@ -74,6 +85,19 @@ bool readMap(const std::string& path, Map& map) {
   return true;
 }
 
+void warnOfFleetingFluids(const std::string& path, const Map& map) {
+  for (const FleetingFluid& fluid : kFleetingFluids) {
+    size_t cells = 0;
+    for (const std::string& row : map.rows)
+      for (char c : row) cells += c == fluid.character ? 1 : 0;
+    if (cells > 0)
+      std::fprintf(stderr,
+                   "zelvo_levelpaint: %s: warning: %zu cell%s of %s ('%c'), which never stay in a level: "
+                   "it loses them as it starts\n",
+                   path.c_str(), cells, cells == 1 ? "" : "s", fluid.name, fluid.character);
+  }
+}
+
 bool paint(const Map& map, const std::string& out) {
   const Orvane::Color* palette = map.palette == 1 ? ZC::LevelEditorPalette : ZC::LevelEditorPalette2;
   const int width = int(map.rows.front().size()), height = int(map.rows.size());
@@ -111,5 +135,6 @@ int main(int argc, char** argv) {
   }
   Map map;
   if (!readMap(argv[1], map)) return 1;
+  warnOfFleetingFluids(argv[1], map);
   return paint(map, argv[2]) ? 0 : 1;
 }

@@ -97,7 +97,7 @@ zelvo_add_checked_test(NAME playthrough.menus
   PASS "step [0-9]+ quit: " FAIL "FAIL frame")
 set_tests_properties(playthrough.menus PROPERTIES TIMEOUT 900 COST 150)
 zelvo_add_checked_test(NAME playthrough.editor COMMAND zelvo_playthrough --editor --out ${ZELVO_TEST_OUTPUT_DIR}/playthrough-editor
-  PASS "step [0-9]+ level editor: " FAIL "FAIL frame")
+  PASS "step [0-9]+ editor reloaded: .*step [0-9]+ editor play: " FAIL "FAIL frame")
 set_tests_properties(playthrough.editor PROPERTIES TIMEOUT 600)
 # What ./play.sh shows without a display: the first level after the player has dug.
 zelvo_add_checked_test(NAME playthrough.dig

@@ -110,6 +110,10 @@ private:
   // on top.
   Status _openWalkedChapter(std::string& detail);
   void _buildEditorRoute();
+  void _addEditorWalk();
+  void _addEditorPick(const char* what, const char* file);
+  bool _tapEditorRow(const char* caption);
+  bool _tapThumbnail(const char* file);
   void _makeReturningPlayer(std::string& detail);
   void _checkPackWalked();
   void _addQuit();
@@ -193,6 +197,9 @@ private:
   const void* mLastPassed = nullptr;  // the screen last passed on the way
   bool mDugOnly = false;              // the walk ended on the first dig, before any win
   Orvane::Vector2 mNextButtonAt = Orvane::Vector2(-1, -1);  // why the level in play has no strokes to play
+  // The level editor's walk: the objects when the level opened and the names of those added.
+  size_t mEditorObjectsAtOpen = 0;
+  std::vector<std::string> mEditorAdded;
   std::vector<std::string> mPackLevels;  // the walked pack's ordinary levels, in their order
   std::string mWalkedPack;
   int mWalkedPackId = 0;

@@ -1,6 +1,9 @@
 #include "GameSetUp.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "Containers/MemberCallback.h"
@@ -46,6 +49,26 @@ void setUpGame(const std::string& content, std::unique_ptr<Orvane::FileManager::
       Orvane::SharedPtr<Orvane::Callback>(
           new Orvane::MemberCallback<Zelvo::ScreenLoader>(&loader, &Zelvo::ScreenLoader::screenFromName)),
       50);
+}
+
+RunDataFolder::RunDataFolder(const char* tool) {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / tool).string() + "-data.XXXXXX";
+  if (mkdtemp(&pattern[0]) == nullptr) {
+    std::fprintf(stderr, "%s: no data folder in %s\n", tool, pattern.c_str());
+    return;
+  }
+  mPath = pattern;
+  Zelvo::GameSettings::UserStoreBasePath = mPath;
+  Orvane::FileManager::getInstancePtr()->mDefaultHandler->addUserStore(mPath);
+}
+
+RunDataFolder::~RunDataFolder() {
+  if (mPath.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(mPath, error);
+  if (Zelvo::GameSettings::UserStoreBasePath == mPath) Zelvo::GameSettings::UserStoreBasePath.clear();
 }
 
 }  // namespace ZelvoTools

@@ -23,4 +23,21 @@ bool openHeadlessScreen(ZelvoPlatform::HeadlessContext& context, int width, int 
 void setUpGame(const std::string& content, std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem>& pack,
                Zelvo::ScreenLoader& loader);
 
+// The player's data folder of one run: a fresh folder under the temporary folder, the game's user
+// store while it lives, removed with what the run wrote into it when it goes. Without it the game
+// would write its files (the editor's play file among them) at the file system's root.
+class RunDataFolder {
+public:
+  explicit RunDataFolder(const char* tool);
+  ~RunDataFolder();
+  RunDataFolder(const RunDataFolder&) = delete;
+  RunDataFolder& operator=(const RunDataFolder&) = delete;
+  // False, with a line on stderr naming the tool, when no folder could be made.
+  bool made() const { return !mPath.empty(); }
+  const std::string& path() const { return mPath; }
+
+private:
+  std::string mPath;
+};
+
 }  // namespace ZelvoTools

@@ -68,7 +68,7 @@ const char* const kUsage =
     "                       [--png OUT] [--probe X,Y] [--content DIR] [--props K=V,...]\n"
     "                       [--notify TEXT] [--busy]\n"
     "                       [--list TABSxROWS] [--buy KINDS] [--hints] [--gamedb]\n"
-    "                       [--pack NAME,INDEX] [--tap X,Y@FRAME]\n"
+    "                       [--pack NAME,INDEX] [--tap X,Y@FRAME]...\n"
     "       zelvo_screenrun --voice NAME [--frames N] [--content DIR]\n"
     "\n"
     "Registers the game's transitions and its screen loader as the shell does, pushes the screens\n"
@@ -104,7 +104,9 @@ const char* const kUsage =
     "--pack makes NAME (at position INDEX of its storyline) the current chapter before the pushes,\n"
     "as the chapter select does before it opens the level select. --tap puts a finger down at X,Y\n"
     "(screen pixels from the top left) before frame FRAME and lifts it before the next one\n"
-    "(--gamedb --pack LP_ONE,0 --push 519,517 --tap 55,125@20 starts the chapter's first level).\n"
+    "(--gamedb --pack LP_ONE,0 --push 519,517 --tap 55,125@20 starts the chapter's first level);\n"
+    "--tap may be given again for further taps. The player's data folder is a fresh folder under\n"
+    "the temporary folder, removed when the run ends.\n"
     "--voice runs the voice-line controller alone for N frames (default 30) over the loopback\n"
     "audio kit and a game database made from the content's SQL: it asks for the VoiceInfo line\n"
     "whose Filename is NAME and prints, with the time, each line of its chain as it starts and\n"
@@ -134,9 +136,10 @@ struct Options {
   bool gameDatabase = false;
   std::string pack;
   int packIndex = -1;
-  int tapX = -1;
-  int tapY = -1;
-  int tapFrame = -1;
+  struct Tap {
+    int x, y, frame;
+  };
+  std::vector<Tap> taps;
 };
 
 // Whole non-negative numbers only.
@@ -237,9 +240,10 @@ int parse(int argc, char** argv, Options& options) {
       ok = parsePack(argv[++i], options.pack, options.packIndex);
     } else if (arg == "--tap" && hasValue) {
       char tail = 0;
-      ok =
-          std::sscanf(argv[++i], "%d,%d@%d%c", &options.tapX, &options.tapY, &options.tapFrame, &tail) == 3 &&
-          options.tapX >= 0 && options.tapY >= 0 && options.tapFrame >= 0;
+      Options::Tap tap = {-1, -1, -1};
+      ok = std::sscanf(argv[++i], "%d,%d@%d%c", &tap.x, &tap.y, &tap.frame, &tail) == 3 && tap.x >= 0 &&
+           tap.y >= 0 && tap.frame >= 0;
+      options.taps.push_back(tap);
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else {
@@ -442,6 +446,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Orvane::FileManager::FH_ZipFileSystem> pack;
   Zelvo::ScreenLoader loader;
   ZelvoTools::setUpGame(options.content, pack, loader);
+  ZelvoTools::RunDataFolder data("zelvo_screenrun");
+  if (!data.made()) return 1;
   if (!openGameDatabase(options)) return 1;
   std::unique_ptr<ZelvoTools::DatabaseAnswers> databaseAnswers;
   if (options.gameDatabase) databaseAnswers.reset(new ZelvoTools::DatabaseAnswers());
@@ -454,13 +460,17 @@ int main(int argc, char** argv) {
         40);
   pushScreens(options);
   PurchaseWatch purchase(options.buy, options.hints);
-  const Orvane::Vector2 tapAt(options.tapX / float(options.width), options.tapY / float(options.height));
   for (int frame = 0; frame < options.frames; ++frame) {
-    if (frame == options.tapFrame) {
-      Orvane::ScreenManager::touchDown(0, tapAt);
-      std::printf("tap %d,%d at frame %d\n", options.tapX, options.tapY, frame);
+    // Each tap its own finger, so that taps on neighbouring frames do not share one.
+    for (size_t k = 0; k < options.taps.size(); ++k) {
+      const Options::Tap& tap = options.taps[k];
+      const Orvane::Vector2 at(tap.x / float(options.width), tap.y / float(options.height));
+      if (frame == tap.frame) {
+        Orvane::ScreenManager::touchDown(int(k), at);
+        std::printf("tap %d,%d at frame %d\n", tap.x, tap.y, frame);
+      }
+      if (frame == tap.frame + 1) Orvane::ScreenManager::touchUp(int(k), at);
     }
-    if (frame == options.tapFrame + 1) Orvane::ScreenManager::touchUp(0, tapAt);
     drawFrame(options);
     purchase.afterFrame();
   }

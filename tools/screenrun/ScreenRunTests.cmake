@@ -152,3 +152,13 @@ zelvo_add_checked_test(NAME screenrun.editor-definition
   COMMAND zelvo_screenrun --push 510 --props Object=/Zelvo/Objects/block.hs --frames 20
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-510.png
   PASS "stack: 510\n")
+# Taps reach every page of the level editor's tool panel: two presses of "next" from the first
+# page slide it to the last, where the button is gone from under the probe; one "previous" to
+# the empty page, where its own button is gone.
+zelvo_add_checked_test(NAME screenrun.editor-tool-pages.last
+  COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 291,412@10 --tap 291,412@30
+          --frames 60 --probe 291,412 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-editor-page3.png
+  PASS "tap 291,412 at frame 10\ntap 291,412 at frame 30\nstack: 508\nsettled\npixel 291,412: 141 96 54 255")
+zelvo_add_checked_test(NAME screenrun.editor-tool-pages.first
+  COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 28,412@10 --frames 60 --probe 28,412
+  PASS "tap 28,412 at frame 10\nstack: 508\nsettled\npixel 28,412: 159 109 62 255")

@@ -151,6 +151,7 @@ ZelvoGameViewController::~ZelvoGameViewController() {
     mStartup.runLoop->removeTurnSource(referralStorePresenter.get());
   if (cloudFolderHandlerAdded)
     Orvane::FileManager::getInstancePtr()->removeFileHandler(DropboxFileHandler::getInstancePtr());
+  if (standInCloudFolder) Orvane::FileManager::getInstancePtr()->removeFileHandler(standInCloudFolder.get());
   if (view != nullptr) view->keyWindow = nullptr;
   if (audioRoute != nullptr) audioRoute->setChangeListener(nullptr);
   if (mMovieLoadPoller) mStartup.runLoop->removeTurnSource(mMovieLoadPoller.get());

@@ -31,6 +31,7 @@
 #include "shell/GLView.h"
 #include "shell/GameDatabaseOperations.h"
 #include "shell/NamedLinks.h"
+#include "shell/StandInCloudFolder.h"
 #include "shell/WBSendViewDelegate.h"
 #include "shell/ZelvoGameMessageForwarder.h"
 #include "views/ViewWindow.h"
@@ -471,6 +472,8 @@ public:
   std::unique_ptr<ReferralStorePresenter> referralStorePresenter;
   std::unique_ptr<DropboxResources> dropboxResource;
   bool cloudFolderHandlerAdded = false;
+  // Without a linked folder, the data folder's stand-in takes the editors' uploads.
+  std::unique_ptr<StandInCloudFolder> standInCloudFolder;
 
 private:
   static const DispatchRow kDispatchTable[];

@@ -21,6 +21,8 @@ namespace {
 const char* const kTag = "ZDL";
 const int kCloudFolderHandlerPriority = 25;
 const char* const kCloudBasePath = "Content";
+// Below the player's data folder.
+const char* const kStandInFolder = "CloudFolder";
 const char* const kAllowedExtensions[] = {".png", ".xml", ".editordata", ".ps"};
 const char* const kIgnoredFiles[] = {"/Zelvo/Textures/NO_TEX.png", "/Zelvo/Textures/NO_TEX-HD.png",
                                      "/Zelvo/Textures/NO_TEX-Tab.png"};
@@ -70,6 +72,10 @@ void VC::DropboxResourcesInitFailOrCancel(DropboxResources* /*resources*/) {
 }
 
 void VC::addCloudFolderHandler() {
+  if (!mServices.cloudFolder && !standInCloudFolder && !mStartup.libraryFolder.empty()) {
+    standInCloudFolder = std::make_unique<StandInCloudFolder>(mStartup.libraryFolder + "/" + kStandInFolder);
+    Orvane::FileManager::getInstancePtr()->addFileHandler(kCloudFolderHandlerPriority, standInCloudFolder.get());
+  }
   if (!shouldAddDropboxHandler) return;
   Orvane::FileManager::getInstancePtr()->addFileHandler(kCloudFolderHandlerPriority,
                                                         DropboxFileHandler::getInstancePtr());
@@ -91,8 +97,11 @@ void VC::listDeveloperFiles(const Orvane::Message& message) {
 }
 
 void VC::saveDeveloperFile(const Orvane::Message& message) {
-  if (dropboxResource)
+  if (dropboxResource) {
     dropboxResource->saveFile(textFor(message, Zelvo::KEY_SRC), textFor(message, Zelvo::KEY_DEST));
+  } else if (standInCloudFolder) {
+    standInCloudFolder->upload(textFor(message, Zelvo::KEY_SRC), textFor(message, Zelvo::KEY_DEST));
+  }
 }
 
 void VC::reloadDeveloperFiles(const Orvane::Message& /*message*/) {

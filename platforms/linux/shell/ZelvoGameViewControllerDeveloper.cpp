@@ -41,15 +41,21 @@ std::string lastComponent(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The bundle's resource folder holds the content folder; dir names a folder inside it and may
-// not climb out of it.
+// dir names a folder of the game's content as "/Content/..." whatever the content folder the
+// game was started with is called; it may not climb out of it.
 bool bundleFolder(const std::string& contentFolder, const std::string& dir, std::filesystem::path& folder) {
-  for (const auto& part : std::filesystem::path(dir)) {
+  std::filesystem::path relative;
+  bool first = true;
+  for (const auto& part : std::filesystem::path(dir).relative_path()) {
     if (part == "..") return false;
+    if (first && part == "Content") {
+      first = false;
+      continue;
+    }
+    first = false;
+    if (!part.empty() && part != ".") relative /= part;
   }
-  std::filesystem::path content = std::filesystem::path(contentFolder).lexically_normal();
-  if (content.filename().empty()) content = content.parent_path();
-  folder = (content.parent_path() / std::filesystem::path(dir).relative_path()).lexically_normal();
+  folder = (std::filesystem::path(contentFolder) / relative).lexically_normal();
   return true;
 }
 
@@ -156,7 +162,13 @@ void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::str
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
       const std::string name = entries->path().filename().string();
       const std::string ext = entries->path().extension().string();
-      if (ext.empty() || ext.substr(1) != extension) continue;
+      // Hidden entries are no content; a subfolder is listed by its name, as the linked
+      // folder lists it, so that the browsers can enter it.
+      if (name.empty() || name[0] == '.') continue;
+      std::error_code kindError;
+      const bool folderEntry = entries->is_directory(kindError) && !kindError;
+      if (!folderEntry && (ext.empty() || ext.substr(1) != extension)) continue;
+      if (folderEntry && name.find('.') != std::string::npos) continue;
       const bool inCloud = std::any_of(
           files.begin(), files.end(), [&](const std::string& cloud) { return lastComponent(cloud) == name; });
       if (!inCloud) list.setValueForKey(std::to_string(n++), Orvane::Property(name));

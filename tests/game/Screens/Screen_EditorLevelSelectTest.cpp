@@ -116,11 +116,11 @@ TEST_F(EditorLevelSelectTest, ListedNamesBecomeFolderButtonsThenLevelButtons) {
       open({"b.png", "Levels", "forest", "/Content/Zelvo/Levels/a.png", "cave", ".hidden", "..", "."});
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(mShell.mRequests, std::vector<std::string>{"/Content/Zelvo/Levels .png"});
-  EXPECT_EQ(screen->mSubfolders, (std::vector<std::string>{"forest", "cave", ".hidden"}));
+  EXPECT_EQ(screen->mSubfolders, (std::vector<std::string>{"cave", "forest"}));
   EXPECT_EQ(GameSettings::mLevelList,
-            (std::vector<std::string>{"/Zelvo/Levels/b.png", "/Zelvo/Levels/a.png"}));
-  const char* const captions[] = {"forest", "cave", ".hidden", "b", "a"};
-  for (int i = 0; i < 5; ++i) {
+            (std::vector<std::string>{"/Zelvo/Levels/a.png", "/Zelvo/Levels/b.png"}));
+  const char* const captions[] = {"cave", "forest", "a", "b"};
+  for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     Orvane::Widget_PushButton* row = button(Screen_EditorLevelSelect::W_FirstButton + i);
     ASSERT_NE(row, nullptr);
@@ -128,10 +128,10 @@ TEST_F(EditorLevelSelectTest, ListedNamesBecomeFolderButtonsThenLevelButtons) {
     EXPECT_TRUE(row->mVisible);
     EXPECT_FLOAT_EQ(row->mBaseSize.x, 0.8f * kWidth);
   }
-  EXPECT_EQ(widget(Screen_EditorLevelSelect::W_FirstButton + 5), nullptr);
+  EXPECT_EQ(widget(Screen_EditorLevelSelect::W_FirstButton + 4), nullptr);
   auto* icons = static_cast<Orvane::Widget_IconList*>(widget(Screen_EditorLevelSelect::W_Icons));
   ASSERT_EQ(icons->mIcons.size(), 2u);
-  EXPECT_EQ(icons->mIcons[1].textureName, "/Zelvo/Levels/a.png");
+  EXPECT_EQ(icons->mIcons[1].textureName, "/Zelvo/Levels/b.png");
   EXPECT_EQ(icons->mIcons[1].value, 1);
   EXPECT_FALSE(icons->mVisible);
   EXPECT_TRUE(screen->mTextView);
@@ -303,6 +303,41 @@ TEST_F(EditorLevelSelectTest, TheCurrentLevelIsTintedAndScrolledIntoView) {
   scroller = static_cast<Orvane::Widget_ScrollableGroup*>(widget(Screen_EditorLevelSelect::W_Scroller));
   EXPECT_NE(scroller->mOffset.y, topOffset.y);
   EXPECT_EQ(scroller->mOffset.x, 0.0f);
+}
+
+// However far the list scrolls, a row shows only where the whole of it lies between the folder
+// label and the play switch: none is drawn (or tapped) under the controls.
+TEST_F(EditorLevelSelectTest, RowsShowOnlyClearOfTheControls) {
+  std::vector<std::string> names{"zelvo", "vroon"};
+  for (int i = 0; i < 30; ++i) names.push_back("level" + std::to_string(i) + ".png");
+  ASSERT_NE(open(names), nullptr);
+  const Orvane::Widget* label = widget(Screen_EditorLevelSelect::W_FolderLabel);
+  const Orvane::Widget* toggle = widget(Screen_EditorLevelSelect::W_PlaySwitch);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  const float top = label->getWorldPosition().y + label->getSize().y / 2;
+  const float bottom = toggle->getWorldPosition().y - toggle->getSize().y / 2;
+  auto* scroller = static_cast<Orvane::Widget_ScrollableGroup*>(widget(Screen_EditorLevelSelect::W_Scroller));
+  for (const float end : {-1.0f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(end);
+    scroller->snapTo(Orvane::Vector2(0, end));
+    frame();
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 32; ++i) {
+      const Orvane::Widget* row = widget(Screen_EditorLevelSelect::W_FirstButton + i);
+      ASSERT_NE(row, nullptr);
+      const float y = row->getWorldPosition().y, half = row->getSize().y / 2;
+      if (!row->mVisible) {
+        ++hidden;
+        continue;
+      }
+      ++shown;
+      EXPECT_GE(y - half, top) << "row " << i << " under the folder label";
+      EXPECT_LE(y + half, bottom) << "row " << i << " under the play switch";
+    }
+    EXPECT_GT(shown, 3);
+    EXPECT_GT(hidden, 0);
+  }
 }
 
 TEST_F(EditorLevelSelectTest, OnlyTheAnswerToItsOwnRequestBuildsTheLists) {
