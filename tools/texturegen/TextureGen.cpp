@@ -21,6 +21,7 @@
 #include "CutsceneArt.h"
 #include "Draw.h"
 #include "EarthquakeArt.h"
+#include "EffectArt.h"
 #include "EditorArt.h"
 #include "GalleryArt.h"
 #include "IconArt.h"
@@ -472,8 +473,9 @@ bool writeBubbles(const std::string& out) {
   return true;
 }
 
-// Test patterns for the picture story's own tests: a plain picture with a band across its top
-// quarter, so that a test sees which panel is on show and which way up.
+// Test patterns for the picture story's own tests, written apart from the game's pictures: a plain
+// picture with a band across its top quarter, so that a test sees which panel is on show and
+// which way up.
 struct ComicPanel {
   const char* name;
   int r, g, b;
@@ -505,58 +507,33 @@ bool writeMenuPatterns(const std::string& out) {
   return true;
 }
 
-// The level's effect sprites: a soft blob per file of each run, tinted per family; the fixed
-// names are single files. Written as "<stem><n>.png" (two digits where the run says so).
+// The level's effect sprites, a picture per frame of each run; the fixed names are single files.
+// Written as "<stem><n>.png" (two digits where the run says so).
 struct EffectRun {
   const char* stem;
   int first, last, step;
   bool twoDigits;
-  int r, g, b;
 };
 
 const EffectRun kEffectRuns[] = {
-    {"part_dig_", 1, 13, 1, false, 120, 80, 40},
-    {"part_rock_", 1, 10, 1, false, 110, 110, 120},
-    {"part_pipe_", 1, 9, 1, false, 90, 100, 110},
-    {"part_explode_", 1, 3, 1, false, 255, 150, 40},
-    {"part_spray_", 1, 10, 1, false, 180, 220, 255},
-    {"part_spray_sludge_", 1, 10, 1, false, 120, 140, 60},
-    {"part_frost_", 1, 5, 1, false, 220, 240, 255},
-    {"part_ice_shard_", 1, 2, 1, false, 200, 230, 255},
-    {"part_sparkle_", 1, 3, 1, false, 255, 255, 220},
-    {"part_Grow_light_", 1, 5, 1, false, 200, 255, 150},
-    {"part_black2red_", 1, 3, 1, false, 150, 30, 20},
-    {"part_purple2black_", 1, 3, 1, false, 90, 30, 100},
-    {"part_blue2purple_", 1, 3, 1, false, 110, 80, 200},
-    {"fall_leaf_", 1, 5, 1, false, 170, 120, 40},
-    {"leaf_", 1, 3, 1, true, 80, 160, 60},
-    {"wood_black_", 1, 6, 1, true, 40, 30, 25},
-    {"fire_ani_", 2, 14, 2, true, 255, 140, 30},
-    {"part_coal_smoke_", 1, 2, 1, false, 90, 90, 90},
-    {"part_drop_", 1, 3, 1, false, 150, 200, 255},
+    {"part_dig_", 1, 13, 1, false},         {"part_rock_", 1, 10, 1, false},
+    {"part_pipe_", 1, 9, 1, false},         {"part_explode_", 1, 3, 1, false},
+    {"part_spray_", 1, 10, 1, false},       {"part_spray_sludge_", 1, 10, 1, false},
+    {"part_frost_", 1, 5, 1, false},        {"part_ice_shard_", 1, 2, 1, false},
+    {"part_sparkle_", 1, 3, 1, false},      {"part_Grow_light_", 1, 5, 1, false},
+    {"part_black2red_", 1, 3, 1, false},    {"part_purple2black_", 1, 3, 1, false},
+    {"part_blue2purple_", 1, 3, 1, false},  {"fall_leaf_", 1, 5, 1, false},
+    {"leaf_", 1, 3, 1, true},               {"wood_black_", 1, 6, 1, true},
+    {"fire_ani_", 2, 14, 2, true},          {"part_coal_smoke_", 1, 2, 1, false},
+    {"part_drop_", 1, 3, 1, false},
 };
 
-struct EffectFile {
-  const char* name;
-  int r, g, b;
-};
-
-const EffectFile kEffectFiles[] = {
-    {"part_exit.png", 255, 255, 255},
-    {"part_smoke_white.png", 240, 240, 240},
-    {"gnome_hud_skull_2.png", 230, 230, 210},
-    {"part_sludge_gnome_dead.png", 100, 120, 50},
-    {"part_gnome_dead_circle.png", 255, 255, 255},
-    {"part_gnome_dead_spiral.png", 255, 255, 255},
-    {"obj_pulse.png", 255, 255, 200},
-    {"part_smoke.png", 120, 120, 120},
-    {"part_smoke_2.png", 150, 150, 150},
-    {"bell_lightRing.png", 255, 240, 180},
-    {"bell_lightStar.png", 255, 250, 200},
-    {"fire_color_test.png", 255, 120, 20},
-    {"part_icicle_drop_big.png", 170, 215, 255},
-    {"part_icicle_drop.png", 170, 215, 255},
-    {"part_icicle_glint.png", 255, 255, 255},
+const char* const kEffectFiles[] = {
+    "part_exit.png",          "part_smoke_white.png",       "gnome_hud_skull_2.png",
+    "part_sludge_gnome_dead.png", "part_gnome_dead_circle.png", "part_gnome_dead_spiral.png",
+    "obj_pulse.png",          "part_smoke.png",             "part_smoke_2.png",
+    "bell_lightStar.png",     "fire_color_test.png",        "part_icicle_drop_big.png",
+    "part_icicle_drop.png",   "part_icicle_glint.png",
 };
 
 // Premultiplied: the world draws its effects with (one, one minus source alpha), and a colour left
@@ -575,13 +552,17 @@ Picture tintedBlob(int r, int g, int b) {
 bool writeEffectTextures(const std::string& out) {
   for (const char* bell : {"bell_blank.png", "bell_full.png", "bell_Destroyed.png"})
     if (!writePNG(out + bell, ZelvoTools::paintedPicture(bell, 32, 32))) return false;
+  Picture drawn(32, 32);
   for (const EffectRun& run : kEffectRuns)
     for (int n = run.first; n <= run.last; n += run.step) {
       const std::string number = (run.twoDigits && n < 10 ? "0" : "") + std::to_string(n);
-      if (!writePNG(out + run.stem + number + ".png", tintedBlob(run.r, run.g, run.b))) return false;
+      const int count = (run.last - run.first) / run.step + 1;
+      if (!ZelvoTools::paintEffect(run.stem, n, count, drawn) ||
+          !writePNG(out + run.stem + number + ".png", drawn))
+        return false;
     }
-  for (const EffectFile& file : kEffectFiles)
-    if (!writePNG(out + file.name, tintedBlob(file.r, file.g, file.b))) return false;
+  for (const char* file : kEffectFiles)
+    if (!ZelvoTools::paintEffect(file, 0, 1, drawn) || !writePNG(out + file, drawn)) return false;
   return writeWebP(out + "particle_wind_ribbon_4.webp", tintedBlob(255, 255, 255));
 }
 
@@ -747,7 +728,6 @@ bool writeAll(const std::string& folder, const char* root) {
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
       ZelvoTools::writeTerrainArt(out) && writeBubbles(out) &&
-      writeBandedPictures(out, kComicPanels) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       ZelvoTools::writeIcons(out) && writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
       writeOverlayTextures(out) && writeSeedTextures(out) && writePipeTextures(out) &&
@@ -763,6 +743,11 @@ bool writeAll(const std::string& folder, const char* root) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc == 3 && mode == "--check") return ZelvoTools::checkContent(argv[2]) == 0 ? 0 : 1;
+  if (argc == 3 && mode == "--test-pictures") {
+    if (writeBandedPictures(std::string(argv[2]) + "/", kComicPanels)) return 0;
+    std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[2]);
+    return 1;
+  }
   if (argc >= 3 && mode == "--sheet") {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -777,7 +762,7 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n       %s --sheet OUT.png [NAME_PART...]\n       %s --check TEXTURE_FOLDER\n", argv[0], argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n       %s --sheet OUT.png [NAME_PART...]\n       %s --check TEXTURE_FOLDER\n       %s --test-pictures FOLDER\n", argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   if (!writeAll(argv[1], argc == 3 ? argv[2] : nullptr)) {

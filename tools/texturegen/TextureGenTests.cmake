@@ -17,3 +17,12 @@ add_test(NAME texturegen.content_check_names_straight_effects
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/straight)
 set_tests_properties(texturegen.content_check_names_straight_effects PROPERTIES
   PASS_REGULAR_EXPRESSION "part_smoke_straight.png: not premultiplied \\([0-9]+ pixels brighter than their alpha\\)")
+# Frames of a numbered series, in a folder or an atlas, that are one picture leave the animation
+# or the set a frame short.
+add_test(NAME texturegen.content_check_fails_repeated_series
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/repeated)
+set_tests_properties(texturegen.content_check_fails_repeated_series PROPERTIES WILL_FAIL TRUE)
+add_test(NAME texturegen.content_check_names_repeated_series
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/repeated)
+set_tests_properties(texturegen.content_check_names_repeated_series PROPERTIES
+  PASS_REGULAR_EXPRESSION "part_chip_#.png: a numbered series that repeats one picture \\(1 of 3 frames repeat another, part_chip_1.png = part_chip_2.png\\).*sheet.png/part_glint_#.png: a numbered series that repeats one picture \\(1 of 3 frames")
