@@ -119,7 +119,8 @@ const int kAtlasHeight = 128;
 // drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
 // star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
 // its button, and an icicle; then a fan's blades, a floater, a water balloon, hot and cold balls,
-// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier.
+// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier; the
+// collectibles' medals with the light behind them, and a fan's housing.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64},
     {"wood_plug.png", 64, 0, 64, 32},
@@ -176,6 +177,13 @@ const Region kObjectRegions[] = {
     {"fan_blade_2.png", 320, 160, 64, 64},
     {"evil_pipe.png", 384, 160, 64, 64},
     {"floater_braced.png", 448, 160, 64, 64},
+    {"col_duck.png", 0, 256, 64, 64},
+    {"col_boot.png", 64, 256, 64, 64},
+    {"col_clock.png", 128, 256, 64, 64},
+    {"col_gear.png", 192, 256, 64, 64},
+    {"col_gem.png", 256, 256, 64, 64},
+    {"collectible_ring.png", 320, 256, 64, 64},
+    {"fan_housing.png", 0, 320, 96, 64},
 };
 
 // The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,
@@ -255,7 +263,7 @@ struct Atlas {
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", 512, 256, kObjectRegions,
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 512, 512, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
     {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
