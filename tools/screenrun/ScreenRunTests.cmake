@@ -112,12 +112,12 @@ foreach(top 526 528 529 545)
   set_tests_properties(screenrun.settings-${top} PROPERTIES PASS_REGULAR_EXPRESSION "stack: 527 ${top}\n"
     FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error")
 endforeach()
-# The title's warning picture a second in, the splash without logos handing over to the title, the
+# The title's card a second in (its parchment band, under the warning), the splash without logos handing over to the title, the
 # full-screen alert, the credits and the frame-rate check over nothing.
 add_test(NAME screenrun.title
-  COMMAND zelvo_screenrun --push 543 --props FirstLaunch=0 --frames 90 --probe 160,190
+  COMMAND zelvo_screenrun --push 543 --props FirstLaunch=0 --frames 90 --probe 160,318
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-543.png)
-set_tests_properties(screenrun.title PROPERTIES PASS_REGULAR_EXPRESSION "stack: 543\nsettled\npixel 160,190: 230 220 190 255")
+set_tests_properties(screenrun.title PROPERTIES PASS_REGULAR_EXPRESSION "stack: 543\nsettled\npixel 160,318: 241 233 210 255")
 add_test(NAME screenrun.splash COMMAND zelvo_screenrun --push 544 --frames 60)
 set_tests_properties(screenrun.splash PROPERTIES PASS_REGULAR_EXPRESSION "stack: 543\nsettled\n")
 add_test(NAME screenrun.alert

@@ -1,6 +1,7 @@
 #include "ObjectArt.h"
 
 #include "GalleryArt.h"
+#include "LogoArt.h"
 
 #include <cmath>
 #include <cstring>
@@ -1290,7 +1291,10 @@ void barFill(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
+void logo(cairo_t* cr, double w, double h) { drawLogo(cr, 0, 0, w, h); }
+
 const Entry kInterfacePainters[] = {
+    {"logo.png", logo},
     {"button_play.png", playSquare}, {"panel.png", panel},
     {"button.png", uiButton},         {"button_hilight.png", uiButtonHilight},
     {"banner.png", banner},           {"picture_frame.png", pictureFrame},

@@ -27,6 +27,7 @@
 #include "IconArt.h"
 #include "LevelEditorArt.h"
 #include "LevelSelectArt.h"
+#include "LogoArt.h"
 #include "ObjectArt.h"
 #include "Review.h"
 #include "Picture.h"
@@ -95,7 +96,8 @@ struct Region {
 };
 
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
-// the left half, the screen layouts' panels, buttons, banners and bars the right half.
+// the left half, the screen layouts' panels, buttons, banners and bars the right half, the logo
+// the bottom.
 const Region kAtlasRegions[] = {
     {"button_play.png", 0, 0, 64, 64},
     {"button_pause.png", 64, 0, 64, 64},
@@ -110,9 +112,10 @@ const Region kAtlasRegions[] = {
     {"bar_back.png", 128, 96, 64, 16},
     {"bar_fill.png", 128, 112, 64, 16},
     {"hand.png", 96, 64, 32, 48},
+    {"logo.png", 0, 128, 256, 64},
 };
 const int kAtlasWidth = 256;
-const int kAtlasHeight = 128;
+const int kAtlasHeight = 256;
 
 // The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
@@ -743,7 +746,7 @@ bool writeAll(const std::string& folder, const char* root) {
       ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out) &&
       ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out) &&
       ZelvoTools::writeEditorArt(out) && ZelvoTools::writeLevelEditorArt(out) &&
-      ZelvoTools::writeEarthquakeArt(out) && (root == nullptr || writePortalTextures(std::string(root) + "/"));
+      ZelvoTools::writeEarthquakeArt(out) && ZelvoTools::writeLogoArt(out) && (root == nullptr || writePortalTextures(std::string(root) + "/"));
 }
 
 }  // namespace
