@@ -8,6 +8,7 @@
 
 #include "GalleryArt.h"
 #include "HubCardArt.h"
+#include "LogoArt.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -235,10 +236,6 @@ const Icon kIcons[] = {
     {"collectible_gear_icon.png", gear},
 };
 
-std::vector<Layer> titleStrip(Rgb fill, Rgb band) {
-  return {{box(4, 8, 252, 56, 12), fill, true}, {box(16, 28, 240, 36, 4), band, false}};
-}
-
 // The card picture of each language the game offers (simplified Chinese uses the row's own name).
 bool writeHubCards(const std::string& out) {
   const Picture hero = heroCardPicture(), villain = villainCardPicture();
@@ -247,8 +244,8 @@ bool writeHubCards(const std::string& out) {
         !writePNG(out + "UI_Character_frame_grimbo_" + iso + ".png", villain))
       return false;
   return writePNG(out + "hub_main_zelvo.png", hero) && writePNG(out + "hub_main_vroon.png", villain) &&
-         writePNG(out + "hub_title_zelvo.png", paint(titleStrip({250, 220, 60}, {43, 120, 254}), 256, 64)) &&
-         writePNG(out + "hub_title_vroon.png", paint(titleStrip({34, 125, 30}, {62, 0, 54}), 256, 64));
+         writePNG(out + "hub_title_zelvo.png", titlePlaque("Brellow", {250, 210, 60}, {80, 160, 250}, 256, 64)) &&
+         writePNG(out + "hub_title_vroon.png", titlePlaque("Grimbo", {60, 130, 60}, {190, 110, 220}, 256, 64));
 }
 
 }  // namespace

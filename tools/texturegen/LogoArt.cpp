@@ -24,28 +24,27 @@ void dropAt(cairo_t* cr, double cx, double cy, double r, Rgb c) {
 
 }  // namespace
 
-void drawLogo(cairo_t* cr, double x, double y, double w, double h) {
+void drawLettering(cairo_t* cr, const char* text, double x, double y, double w, double h, Rgb top, Rgb bottom,
+                   double wave) {
   cairo_save(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 100);
   cairo_text_extents_t e;
-  cairo_text_extents(cr, kName, &e);
-  // The letters take the upper part of the box; the drops hang below them.
-  const double k = std::min(w * 0.92 / e.width, h * 0.72 / e.height);
+  cairo_text_extents(cr, text, &e);
+  const double k = std::min(w * 0.92 / e.width, h / e.height);
   const double tx = x + (w - e.width * k) / 2 - e.x_bearing * k;
-  const double ty = y + h * 0.06 - e.y_bearing * k;
+  const double ty = y + (h - e.height * k) / 2 - e.y_bearing * k;
   cairo_translate(cr, tx, ty);
   cairo_scale(cr, k, k);
-  // A slight wave through the word: each letter rides a little higher or lower.
-  double pen = 0;
   const double ink = 10;
   for (int pass = 0; pass < 3; ++pass) {
-    pen = 0;
-    for (int i = 0; kName[i]; ++i) {
-      const char letter[2] = {kName[i], 0};
+    double pen = 0;
+    for (int i = 0; text[i]; ++i) {
+      const char letter[2] = {text[i], 0};
       cairo_text_extents_t le;
       cairo_text_extents(cr, letter, &le);
-      const double lift = 5 * std::sin(i * 1.3);
+      // A slight wave through the word: each letter rides a little higher or lower.
+      const double lift = wave * std::sin(i * 1.3);
       cairo_new_path(cr);
       cairo_move_to(cr, pen, lift);
       cairo_text_path(cr, letter);
@@ -66,11 +65,12 @@ void drawLogo(cairo_t* cr, double x, double y, double w, double h) {
         cairo_set_line_width(cr, ink * 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
-      } else {  // water, light at the top
+      } else {  // lit from the top
+        const Rgb light = shade(top, 1.25);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, e.y_bearing, 0, e.y_bearing + e.height);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.93, 1.0);
-        cairo_pattern_add_color_stop_rgb(p, 0.45, 0.27, 0.62, 0.98);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.32, 0.78);
+        cairo_pattern_add_color_stop_rgb(p, 0, light.r / 255.0, light.g / 255.0, light.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(p, 0.45, top.r / 255.0, top.g / 255.0, top.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
@@ -90,11 +90,35 @@ void drawLogo(cairo_t* cr, double x, double y, double w, double h) {
     }
   }
   cairo_restore(cr);
+}
+
+void drawLogo(cairo_t* cr, double x, double y, double w, double h) {
+  // The letters take the upper part of the box; the drops hang below them.
+  drawLettering(cr, kName, x, y + h * 0.04, w, h * 0.74, {70, 158, 250}, {26, 82, 200}, 5);
   // Drops falling from under the letters.
   const double r = h * 0.06;
   dropAt(cr, x + w * 0.3, y + h * 0.86, r, {90, 170, 250});
   dropAt(cr, x + w * 0.62, y + h * 0.9, r * 0.8, {90, 170, 250});
   dropAt(cr, x + w * 0.82, y + h * 0.84, r * 0.65, {90, 170, 250});
+}
+
+Picture titlePlaque(const char* text, Rgb plate, Rgb letters, int w, int h) {
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  const double o = std::max(1.5, h / 24.0);
+  roundBody(cr, plate, o, o, h * 0.12, w - 2 * o, h * 0.76, h * 0.3);
+  roundRect(cr, o * 3, h * 0.2, w - 6 * o, h * 0.6, h * 0.24);
+  colour(cr, shade(plate, 1.3), 0.6);
+  cairo_set_line_width(cr, o * 0.8);
+  cairo_stroke(cr);
+  for (double x : {h * 0.3, w - h * 0.3}) {
+    cairo_new_path(cr);
+    ellipse(cr, x, h / 2, h * 0.07, h * 0.07);
+    ball(cr, {200, 200, 210}, o * 0.5, x, h / 2, h * 0.07);
+  }
+  drawLettering(cr, text, w * 0.14, h * 0.2, w * 0.72, h * 0.58, letters, shade(letters, 0.7), 0);
+  canvas.grain(0.03, 95);
+  return canvas.picture();
 }
 
 Picture titleCard(int side) {
