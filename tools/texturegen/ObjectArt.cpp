@@ -1293,8 +1293,44 @@ void barFill(cairo_t* cr, double w, double h) {
 
 void logo(cairo_t* cr, double w, double h) { drawLogo(cr, 0, 0, w, h); }
 
+// A chapter's padlock: a brass body with its keyhole under a steel shackle.
+void padlock(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h);
+  cairo_new_path(cr);
+  cairo_arc_negative(cr, w / 2, h * 0.42, w * 0.3, 0, M_PI);
+  cairo_line_to(cr, w * 0.2 + w * 0.12, h * 0.42);
+  cairo_arc(cr, w / 2, h * 0.42, w * 0.18, M_PI, 0);
+  cairo_close_path(cr);
+  body(cr, kSteel, o, w * 0.2, h * 0.1, w * 0.8, h * 0.45);
+  roundBody(cr, kBrass, o, w * 0.1, h * 0.4, w * 0.8, h * 0.54, w * 0.1);
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h * 0.6, w * 0.08, 0, 2 * M_PI);
+  cairo_move_to(cr, w * 0.46, h * 0.62);
+  cairo_line_to(cr, w * 0.44, h * 0.8);
+  cairo_line_to(cr, w * 0.56, h * 0.8);
+  cairo_line_to(cr, w * 0.54, h * 0.62);
+  colour(cr, kInk);
+  cairo_fill(cr);
+  gleam(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.05, 0.6);
+}
+
+// Over a locked chapter's picture: the picture shows through dimmed, inside a dark frame.
+void lockedCover(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h);
+  cairo_rectangle(cr, 0, 0, w, h);
+  colour(cr, {20, 24, 34}, 0.62);
+  cairo_fill(cr);
+  cairo_rectangle(cr, o, o, w - 2 * o, h - 2 * o);
+  cairo_rectangle(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.84);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  body(cr, {90, 92, 104}, o, 0, 0, w, h);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 const Entry kInterfacePainters[] = {
     {"logo.png", logo},
+    {"padlock.png", padlock},
+    {"locked_cover.png", lockedCover},
     {"button_play.png", playSquare}, {"panel.png", panel},
     {"button.png", uiButton},         {"button_hilight.png", uiButtonHilight},
     {"banner.png", banner},           {"picture_frame.png", pictureFrame},

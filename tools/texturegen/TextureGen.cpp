@@ -113,6 +113,8 @@ const Region kAtlasRegions[] = {
     {"bar_fill.png", 128, 112, 64, 16},
     {"hand.png", 96, 64, 32, 48},
     {"logo.png", 0, 128, 256, 64},
+    {"padlock.png", 0, 192, 48, 64},
+    {"locked_cover.png", 48, 192, 64, 64},
 };
 const int kAtlasWidth = 256;
 const int kAtlasHeight = 256;
