@@ -234,11 +234,15 @@ const Region kCharacterRegions[] = {
     {"evil_valve.png", 64, 64, 64, 64}, {"glove_open.png", 128, 64, 48, 48}, {"glove_closed.png", 176, 64, 48, 48},
 };
 
-// The cut-ins' band and the pictures of the power-ups and hints they announce.
+// The cut-ins' band and the pictures of the power-ups and hints they announce, and each one's
+// band with its word.
 const Region kCutinRegions[] = {
     {"cutin_band.png", 0, 0, 160, 48},         {"cutin_prefill.png", 160, 0, 48, 48},
     {"cutin_magnet.png", 208, 0, 48, 48},      {"cutin_immunity.png", 160, 48, 48, 48},
     {"cutin_hint.png", 208, 48, 48, 48},       {"cutin_replay.png", 0, 48, 48, 48},
+    {"cutin_band_prefill.png", 0, 128, 160, 48},  {"cutin_band_magnet.png", 0, 176, 160, 48},
+    {"cutin_band_immunity.png", 0, 224, 160, 48}, {"cutin_band_hint.png", 0, 272, 160, 48},
+    {"cutin_band_replay.png", 0, 320, 160, 48},
 };
 
 // The chapter select's pictures, one per chapter.
@@ -276,7 +280,7 @@ const Atlas kAtlases[] = {
      sizeof(kHubRegions) / sizeof(kHubRegions[0])},
     {"characters_atlas", "/Zelvo/Textures/Characters/", 512, 128, kCharacterRegions,
      sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
-    {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 128, kCutinRegions,
+    {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 512, kCutinRegions,
      sizeof(kCutinRegions) / sizeof(kCutinRegions[0])},
     {"chapters_atlas", "/Zelvo/Textures/Chapters/", 512, 512, kChapterRegions,
      sizeof(kChapterRegions) / sizeof(kChapterRegions[0])},
