@@ -1314,6 +1314,27 @@ void padlock(cairo_t* cr, double w, double h) {
   gleam(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.05, 0.6);
 }
 
+// A gold coin: a lit disc with a raised rim and a star struck in it.
+void coinPicture(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h), r = std::min(w, h) / 2 - o;
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+  ball(cr, {240, 190, 40}, o, w / 2, h / 2, r);
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2, r * 0.72, 0, 2 * M_PI);
+  colour(cr, {190, 130, 20});
+  cairo_set_line_width(cr, o);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.22 : r * 0.5;
+    cairo_line_to(cr, w / 2 + rr * std::cos(a), h / 2 + rr * std::sin(a));
+  }
+  cairo_close_path(cr);
+  body(cr, {255, 226, 110}, o * 0.6, w * 0.3, h * 0.3, w * 0.7, h * 0.7);
+  gleam(cr, w * 0.36, h * 0.3, w * 0.12, h * 0.07, 0.7);
+}
+
 // Over a locked chapter's picture: the picture shows through dimmed, inside a dark frame.
 void lockedCover(cairo_t* cr, double w, double h) {
   const double o = ink(w, h);
@@ -1331,6 +1352,8 @@ const Entry kInterfacePainters[] = {
     {"logo.png", logo},
     {"padlock.png", padlock},
     {"locked_cover.png", lockedCover},
+    {"coin.png", coinPicture},
+    {"panel_large.png", panel},
     {"button_play.png", playSquare}, {"panel.png", panel},
     {"button.png", uiButton},         {"button_hilight.png", uiButtonHilight},
     {"banner.png", banner},           {"picture_frame.png", pictureFrame},

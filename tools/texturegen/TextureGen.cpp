@@ -96,8 +96,8 @@ struct Region {
 };
 
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
-// the left half, the screen layouts' panels, buttons, banners and bars the right half, the logo
-// the bottom.
+// the left half, the screen layouts' panels, buttons, banners and bars the right half, the logo,
+// padlock and coin the bottom; a panel drawn large for the overlays fills the right square.
 const Region kAtlasRegions[] = {
     {"button_play.png", 0, 0, 64, 64},
     {"button_pause.png", 64, 0, 64, 64},
@@ -115,8 +115,10 @@ const Region kAtlasRegions[] = {
     {"logo.png", 0, 128, 256, 64},
     {"padlock.png", 0, 192, 48, 64},
     {"locked_cover.png", 48, 192, 64, 64},
+    {"coin.png", 112, 192, 48, 48},
+    {"panel_large.png", 256, 0, 256, 256},
 };
-const int kAtlasWidth = 256;
+const int kAtlasWidth = 512;
 const int kAtlasHeight = 256;
 
 // The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
