@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include "ChapterArt.h"
@@ -759,7 +760,21 @@ bool writeAll(const std::string& folder, const char* root) {
 
 }  // namespace
 
+// The lettering's fonts come through fontconfig, whose caches live until they are let go.
+static void releaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+static int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  releaseFonts();
+  return status;
+}
+
+static int run(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc == 3 && mode == "--check") return ZelvoTools::checkContent(argv[2]) == 0 ? 0 : 1;
   if (argc == 3 && mode == "--test-pictures") {
