@@ -147,11 +147,18 @@ TEST(MovieDecoderTest, TheFirstPictureGivesTheSizeAndTooLargeAPictureIsRefused) 
   }
 }
 
-// The shipped cut-scenes are scenes, not test pictures: each shows the story's hero (the water's
-// blue) at the movie screen's size through its length, and moves, so no two of its moments look
-// alike.
-TEST(MovieDecoderTest, TheShippedCutScenesShowTheHeroInScenesThatMove) {
-  for (const char* file : {"Introstory.mp4", "1_pack_intro.mp4", "1_pack_outro.mp4"}) {
+// The shipped cut-scenes are scenes, not test pictures: each shows its storyline's character at
+// the movie screen's size (the hero's water blue; in the second storyline the villain's purple or
+// his ooze's green), and moves, so no two of its moments look alike.
+TEST(MovieDecoderTest, TheShippedCutScenesShowTheirCharactersInScenesThatMove) {
+  const struct {
+    const char* file;
+    int r, g, b;
+  } kMovies[] = {{"Introstory.mp4", 50, 130, 235},        {"1_pack_intro.mp4", 50, 130, 235},
+                 {"1_pack_outro.mp4", 50, 130, 235},      {"vroon_1_pack_intro.mp4", 130, 70, 160},
+                 {"vroon_1_pack_outro.mp4", 110, 190, 50}};
+  for (const auto& movie : kMovies) {
+    const char* file = movie.file;
     SCOPED_TRACE(file);
     MovieDecoder decoder;
     ASSERT_TRUE(decoder.open(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/" + file)) << decoder.error();
@@ -167,13 +174,13 @@ TEST(MovieDecoderTest, TheShippedCutScenesShowTheHeroInScenesThatMove) {
       frames.emplace_back(p, p + size_t(decoder.width()) * decoder.height() * 4);
     }
     const int pixels = decoder.width() * decoder.height();
-    // The hero and the water show at the end, when the scene has come to its point.
-    int blue = 0;
+    // The character shows at the end, when the scene has come to its point.
+    int near = 0;
     for (int i = 0; i < pixels; ++i) {
       const uint8_t* p = &frames[2][size_t(i) * 4];
-      if (std::abs(p[0] - 50) < 35 && std::abs(p[1] - 130) < 35 && std::abs(p[2] - 235) < 35) ++blue;
+      if (std::abs(p[0] - movie.r) < 35 && std::abs(p[1] - movie.g) < 35 && std::abs(p[2] - movie.b) < 35) ++near;
     }
-    EXPECT_GT(blue, pixels / 50) << "the hero's blue";
+    EXPECT_GT(near, pixels / 50) << "the character's colour";
     for (int a = 0; a < 3; ++a)
       for (int b = a + 1; b < 3; ++b) {
         int changed = 0;

@@ -212,7 +212,8 @@ bool parseSize(const char* text, int& width, int& height) {
 }
 
 int encodeContent(const std::string& dir) {
-  // The story's start, the chapter's first steps and its happy end, at the movie screen's size.
+  // The story's start, the chapter's first steps and its happy end, and the second storyline's
+  // chapter with its villain, at the movie screen's size.
   const struct {
     const char* name;
     const char* film;
@@ -220,6 +221,8 @@ int encodeContent(const std::string& dir) {
       {"Introstory.mp4", "intro"},
       {"1_pack_intro.mp4", "chapter_opens"},
       {"1_pack_outro.mp4", "chapter_ends"},
+      {"vroon_1_pack_intro.mp4", "vroon_chapter_opens"},
+      {"vroon_1_pack_outro.mp4", "vroon_chapter_ends"},
   };
   for (const auto& movie : kMovies) {
     Settings settings;

@@ -738,12 +738,14 @@ void twinkle(cairo_t* cr, double x, double y, double r, double alpha) {
   cairo_fill(cr);
 }
 
-// The words of a scene across the top of the screen, in the logo's lettering.
-void caption(cairo_t* cr, double w, double h, const char* big, const char* small, double alpha) {
+// The words of a scene across the screen from `top` (a share of its height; the top by default),
+// in the logo's lettering.
+void caption(cairo_t* cr, double w, double h, const char* big, const char* small, double alpha, double top = 0.05) {
   if (alpha <= 0) return;
   cairo_push_group(cr);
-  drawLettering(cr, big, w * 0.1, h * 0.05, w * 0.8, h * 0.08, {255, 236, 130}, {230, 160, 40}, 3);
-  if (small) drawLettering(cr, small, w * 0.15, h * 0.14, w * 0.7, h * 0.05, {250, 250, 250}, {200, 210, 230}, 0);
+  drawLettering(cr, big, w * 0.1, h * top, w * 0.8, h * 0.08, {255, 236, 130}, {230, 160, 40}, 3);
+  if (small)
+    drawLettering(cr, small, w * 0.15, h * (top + 0.09), w * 0.7, h * 0.05, {250, 250, 250}, {200, 210, 230}, 0);
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, alpha);
 }
@@ -833,10 +835,54 @@ void chapterEndsFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t
   caption(cr, w, h, "Well done!", "Every drop where it belongs", window(t, 0.1, 0.25, 0.85, 1.0));
 }
 
+// The second storyline's chapter opens: the villain leans out of his pipe as ooze drips from
+// its mouth and his lightning flashes.
+void villainOpensFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.2 - 0.2 * ease(t));
+  for (int i = 0; i < 12; ++i)
+    glow(cr, kOoze, kPanelWidth * hash01(i, 1, 7), kPanelHeight * hash01(i, 2, 7), 40,
+         0.3 * std::max(0.0, std::sin(t * 14 + i)));
+  for (int k = 0; k < 5; ++k) {
+    const double f = std::fmod(t * 2 + k / 5.0, 1.0);
+    drop(cr, kPanelWidth * 0.53 + 10 * std::sin(k * 2.3), 690 + 260 * f * f, 9 + 3 * (k % 2), kOoze);
+  }
+  const double flash = std::max(0.0, std::sin(t * 9 * M_PI));
+  glow(cr, {255, 230, 120}, 390, 160, 90, 0.6 * flash * flash);
+  cairo_restore(cr);
+  caption(cr, w, h, "Chapter 1", "The Lair", window(t, 0.05, 0.2, 0.8, 0.95), 0.8);
+}
+
+// The second storyline's chapter ends: the ooze runs along the pipes into its pool, bubbling.
+void villainEndsFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.0 + 0.12 * ease(t));
+  const double path[] = {kPanelWidth * 0.55, 260, kPanelWidth * 0.85, 260, kPanelWidth * 0.85, 560};
+  for (int k = 0; k < 9; ++k) {
+    const double f = std::fmod(t * 3 + k / 9.0, 1.0);
+    const double along = f * 2;
+    const int leg = along < 1 ? 0 : 1;
+    const double u = along - leg;
+    drop(cr, path[leg * 2] + (path[leg * 2 + 2] - path[leg * 2]) * u,
+         path[leg * 2 + 1] + (path[leg * 2 + 3] - path[leg * 2 + 1]) * u + 8, 9, shade(kOoze, 1.1));
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double f = std::fmod(t * 2.5 + k / 6.0, 1.0);
+    const double x = kPanelWidth * (0.6 + 0.05 * k), y = 700 - 70 * f;
+    ellipse(cr, x, y, 6 + 6 * f, 6 + 6 * f);
+    colour(cr, shade(kOoze, 1.35), 0.85 * (1 - f));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  caption(cr, w, h, "Well done!", "Ooze in every pipe", window(t, 0.1, 0.25, 0.85, 1.0), 0.8);
+}
+
 const Film kFilms[] = {
     {"intro", storyBegins, 2 * kPanelHeight, introFrame},
     {"chapter_opens", heroStarts, kPanelHeight, chapterOpensFrame},
     {"chapter_ends", rescue, kPanelHeight, chapterEndsFrame},
+    {"vroon_chapter_opens", villainReplies, kPanelHeight, villainOpensFrame},
+    {"vroon_chapter_ends", oozeInPipes, kPanelHeight, villainEndsFrame},
 };
 
 }  // namespace
