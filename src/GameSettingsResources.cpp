@@ -65,14 +65,16 @@ const PictureGlyph kEastAsianGlyphs[] = {
     {kNormal, 36, "/Zelvo/Fonts/currency_dollar-22.png", 14, 20, 0, 5, 14},
     {kNormal, 165, "/Zelvo/Fonts/currency_yen-22.png", 16, 20, -1, 4, 17},
     {kOutlined, 9992, "/Zelvo/Fonts/globe-34.png", 42, 42, 0, -2, 43},
+    {kNormal, 9992, "/Zelvo/Fonts/globe-34.png", 42, 42, 0, -2, 43},
 };
 const PictureGlyph kOtherGlyphs[] = {
     {kNormal, 9734, "/Zelvo/Fonts/UI_Pack_bell.png", 40, 42, 0, 0, 40},
     {kOutlined, 9992, "/Zelvo/Fonts/globe-34.png", 42, 42, 0, 0, 43},
+    {kNormal, 9992, "/Zelvo/Fonts/globe-34.png", 42, 42, 0, 0, 43},
     {kNormal, 36, "/Zelvo/Fonts/currency_dollar-34.png", 18, 26, 0, 7, 17},
     {kNormal, 165, "/Zelvo/Fonts/currency_yen-34.png", 22, 27, -2, 6, 19},
 };
-static_assert(sizeof(kEastAsianGlyphs) == sizeof(kOtherGlyphs), "both language groups add four pictures");
+static_assert(sizeof(kEastAsianGlyphs) == sizeof(kOtherGlyphs), "both language groups add five pictures");
 const size_t kPictureCount = sizeof(kOtherGlyphs) / sizeof(kOtherGlyphs[0]);
 const PictureGlyph kCircledC = {kNormal, 169, "/Zelvo/Fonts/circle-c.png", 29, 28, 0, 0, 30};
 

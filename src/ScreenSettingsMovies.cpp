@@ -20,8 +20,10 @@ const char* const kMovieFolder = "/Zelvo/Movies/";
 enum LevelColumn { LC_Name = 1, LC_Filename = 2, LC_IsBonus = 18 };
 enum CollectibleColumn { CC_ID = 0, CC_Type = 3, CC_LevelFile = 7 };
 
+// The second storyline's chapters have films of their own, named with its prefix.
 std::string packMoviePath(int packIndex, const char* kind) {
-  return kMovieFolder + Orvane::StringHelper::intToStr(packIndex + 1) + kind + ".mp4";
+  const char* storyline = GameSettings::currentStoryline == ZC::SL_VROON ? "vroon_" : "";
+  return kMovieFolder + std::string(storyline) + Orvane::StringHelper::intToStr(packIndex + 1) + kind + ".mp4";
 }
 
 Orvane::PropertyList movieKeys(ScreenTypes next, int packIndex, int intro) {

@@ -198,7 +198,7 @@ TEST_F(LevelsTest, ChallengeCarriesItsRequirements) {
 // A challenge on a pack's first level starts at once, with its challenge: after the pack's film
 // the level would start again as no challenge.
 TEST_F(LevelsTest, AChallengeOnAPacksFirstLevelPlaysNoFilm) {
-  for (const char* film : {"/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/2_pack_intro.mp4"})
+  for (const char* film : {"/Zelvo/Movies/vroon_1_pack_intro.mp4", "/Zelvo/Movies/vroon_2_pack_intro.mp4"})
     addContentFile(film);
   startWith({Zelvo::ST_MenuBackground, Zelvo::ST_Challenges});
   GameSettings::currentLevelIsChallenge = true;

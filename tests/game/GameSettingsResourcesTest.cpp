@@ -93,6 +93,8 @@ TEST_F(ResourcesTest, EachLanguageGetsItsFontsAndPictureGlyphs) {
     EXPECT_EQ(pageOf("normal", 9734), "/Zelvo/Fonts/UI_Pack_bell.png");
     EXPECT_EQ(pageOf("outlined", 9992), "/Zelvo/Fonts/globe-34.png");
     EXPECT_FLOAT_EQ(glyph("outlined", 9992)->offset.y, c.globeOffsetY);
+    // The options' language button writes its sign in the normal font: a globe there too.
+    EXPECT_EQ(pageOf("normal", 9992), "/Zelvo/Fonts/globe-34.png");
     // The pictures replace the font's own dollar but leave its letters.
     EXPECT_NE(glyph("normal", 'L'), nullptr);
     EXPECT_NE(font("normal")->mPageTextures[0]->mName, 0u);

@@ -313,6 +313,33 @@ TEST_F(NavigationTest, PayoffWithoutTheFilmOpensAFirstLoadMainMenuAtOnce) {
   EXPECT_EQ(topProperties()["FirstLoad"].asInt(), 1);
 }
 
+// A chapter of the second storyline opens and closes with its own films, not the first's.
+TEST_F(NavigationTest, TheSecondStorylinesChaptersPlayTheirOwnFilms) {
+  Zelvo::GameSettings::currentStoryline = ZC::SL_VROON;
+  const struct {
+    bool opening;
+    const char* film;
+  } cases[] = {{true, "/Zelvo/Movies/vroon_1_pack_intro.mp4"}, {false, "/Zelvo/Movies/vroon_1_pack_outro.mp4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.film);
+    const std::filesystem::path full = mContent + c.film;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full).flush();
+    startWith({Zelvo::ST_MenuBackground, Zelvo::ST_Game});
+    if (c.opening)
+      ScreenSettings::goPreoff(0, Zelvo::ST_Game, Zelvo::ST_Game);
+    else
+      ScreenSettings::goPayoff(0, Zelvo::ST_MainMenu, Zelvo::ST_MainMenu);
+    settle();
+    EXPECT_EQ(stackNames(), Names{Zelvo::ST_Video});
+    EXPECT_EQ(topProperties()["MovieURL"].asString(), c.film);
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+  Zelvo::GameSettings::currentStoryline = ZC::SL_ZELVO;
+}
+
 TEST_F(NavigationTest, PayoffWithTheFilmPlaysItFirst) {
   const std::string film = "/Zelvo/Movies/3_pack_outro.mp4";
   const std::filesystem::path full = mContent + film;

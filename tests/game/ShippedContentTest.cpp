@@ -389,7 +389,8 @@ TEST_F(ShippedContentTest, EveryHubMarkIsASymbolEveryFontDraws) {
 TEST_F(ShippedContentTest, EverySpriteFrameAndFileTheScreensNameIsFound) {
   std::set<std::string> missing;
   for (const char* path : {"/Zelvo/Sprites/ui_earthquake.sprite", "/Zelvo/Movies/Introstory.mp4",
-                           "/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/1_pack_outro.mp4"})
+                           "/Zelvo/Movies/1_pack_intro.mp4", "/Zelvo/Movies/1_pack_outro.mp4",
+                           "/Zelvo/Movies/vroon_1_pack_intro.mp4", "/Zelvo/Movies/vroon_1_pack_outro.mp4"})
     if (!resolves(path)) missing.insert(path);
   const std::regex animation(
       "<Animation\\b[^>]*\\btextureBasePath=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</Animation>");

@@ -147,33 +147,51 @@ TEST(MovieDecoderTest, TheFirstPictureGivesTheSizeAndTooLargeAPictureIsRefused) 
   }
 }
 
-// The shipped cut-scenes are scenes, not test pictures: a title on the evening sky first, then
-// the ground with its fluid, which pours in, so later frames hold more of the fluid's colour.
-TEST(MovieDecoderTest, TheShippedCutScenesShowTheGroundFillingWithFluid) {
+// The shipped cut-scenes are scenes, not test pictures: each shows its storyline's character at
+// the movie screen's size (the hero's water blue; in the second storyline the villain's purple or
+// his ooze's green), and moves, so no two of its moments look alike.
+TEST(MovieDecoderTest, TheShippedCutScenesShowTheirCharactersInScenesThatMove) {
   const struct {
     const char* file;
-    uint8_t r, g, b;
-  } kMovies[] = {{"Introstory.mp4", 60, 140, 255}, {"1_pack_intro.mp4", 120, 200, 80}};
+    int r, g, b;
+  } kMovies[] = {{"Introstory.mp4", 50, 130, 235},        {"1_pack_intro.mp4", 50, 130, 235},
+                 {"1_pack_outro.mp4", 50, 130, 235},      {"vroon_1_pack_intro.mp4", 130, 70, 160},
+                 {"vroon_1_pack_outro.mp4", 110, 190, 50}};
   for (const auto& movie : kMovies) {
-    SCOPED_TRACE(movie.file);
+    const char* file = movie.file;
+    SCOPED_TRACE(file);
     MovieDecoder decoder;
-    ASSERT_TRUE(decoder.open(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/" + movie.file))
-        << decoder.error();
+    ASSERT_TRUE(decoder.open(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Movies/" + file)) << decoder.error();
     EXPECT_GT(decoder.duration(), 4.0);
-    std::vector<int> fluid;
+    EXPECT_EQ(decoder.width(), 320);
+    EXPECT_EQ(decoder.height(), 480);
+    std::vector<std::vector<uint8_t>> frames;
     for (double at : {0.5, 3.0, 5.5}) {
       ASSERT_TRUE(decoder.advanceTo(at));
       ASSERT_NE(decoder.rgba(), nullptr);
       const uint8_t* p = decoder.rgba();
       EXPECT_EQ(ZelvoMovieGen::readFrameNumber(p, decoder.width(), decoder.height(), false), -1);
-      int near = 0;
-      for (int i = 0; i < decoder.width() * decoder.height(); ++i, p += 4)
-        if (std::abs(p[0] - movie.r) < 30 && std::abs(p[1] - movie.g) < 30 && std::abs(p[2] - movie.b) < 30) ++near;
-      fluid.push_back(near);
+      frames.emplace_back(p, p + size_t(decoder.width()) * decoder.height() * 4);
     }
-    EXPECT_EQ(fluid[0], 0) << "the title shows alone first";
-    EXPECT_GT(fluid[1], 50);
-    EXPECT_GT(fluid[2], fluid[1]) << "the fluid keeps pouring in";
+    const int pixels = decoder.width() * decoder.height();
+    // The character shows at the end, when the scene has come to its point.
+    int near = 0;
+    for (int i = 0; i < pixels; ++i) {
+      const uint8_t* p = &frames[2][size_t(i) * 4];
+      if (std::abs(p[0] - movie.r) < 35 && std::abs(p[1] - movie.g) < 35 && std::abs(p[2] - movie.b) < 35) ++near;
+    }
+    EXPECT_GT(near, pixels / 50) << "the character's colour";
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b) {
+        int changed = 0;
+        for (int i = 0; i < pixels; ++i)
+          for (int c = 0; c < 3; ++c)
+            if (std::abs(frames[a][size_t(i) * 4 + c] - frames[b][size_t(i) * 4 + c]) > 40) {
+              ++changed;
+              break;
+            }
+        EXPECT_GT(changed, pixels / 20) << "moments " << a << " and " << b;
+      }
   }
 }
 

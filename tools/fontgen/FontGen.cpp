@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -319,8 +320,56 @@ bool writeFont(FT_Face face, FT_Face fallback, const FontSpec& spec, bool outlin
   return writeLayout(dir, stem, spec, lineHeight, base, glyphs, pages.size(), kerningPairs(face));
 }
 
+// A globe the size of the picture: a lit blue sphere ringed in ink, with its meridians and
+// parallels, sampled four by four per pixel so its edges are smooth. The font's circled plus only
+// stood in for one.
+std::vector<uint8_t> globePixels(const PictureSpec& spec) {
+  std::vector<uint8_t> rgba(size_t(spec.width) * spec.height * 4, 0);
+  const double cx = spec.width / 2.0, cy = spec.height / 2.0, r = std::min(cx, cy) - 1.5;
+  const double ink = std::max(1.5, r * 0.12), line = std::max(1.0, r * 0.07);
+  for (int y = 0; y < spec.height; ++y)
+    for (int x = 0; x < spec.width; ++x) {
+      double cr = 0, cg = 0, cb = 0, ca = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          const double px = x + (sx + 0.5) / 4 - cx, py = y + (sy + 0.5) / 4 - cy;
+          const double d = std::sqrt(px * px + py * py);
+          if (d > r) continue;
+          double R = 34, G = 26, B = 30;  // ink
+          if (d < r - ink) {
+            const double u = px / (r - ink), v = py / (r - ink);
+            // Lines of latitude and longitude: a meridian is where asin(u / cos(lat)) is a step.
+            const double lat = std::asin(std::max(-1.0, std::min(1.0, v)));
+            const double c = std::cos(lat);
+            const double lon = c > 1e-3 ? std::asin(std::max(-1.0, std::min(1.0, u / c))) : 0;
+            const double step = M_PI / 4, width = line / (r - ink);
+            const double toLat = std::fabs(std::remainder(lat, step)), toLon = std::fabs(std::remainder(lon, step)) * c;
+            const bool onLine = toLat < width || toLon < width;
+            const double light = 1.15 - 0.45 * std::sqrt((u + 0.45) * (u + 0.45) + (v + 0.5) * (v + 0.5));
+            R = spec.r * light;
+            G = spec.g * light;
+            B = spec.b * light;
+            if (onLine) R = 235, G = 245, B = 255;
+          }
+          cr += R, cg += G, cb += B, ca += 1;
+        }
+      uint8_t* p = &rgba[(size_t(y) * spec.width + x) * 4];
+      if (ca == 0) continue;
+      p[0] = uint8_t(std::min(255.0, cr / ca));
+      p[1] = uint8_t(std::min(255.0, cg / ca));
+      p[2] = uint8_t(std::min(255.0, cb / ca));
+      p[3] = uint8_t(255 * ca / 16);
+    }
+  return rgba;
+}
+
 // The symbol at the largest pixel size whose picture fits the image, centred.
 bool writePicture(FT_Face face, const PictureSpec& spec, const std::string& dir) {
+  if (std::string(spec.file) == "globe-34.png") {
+    const std::vector<uint8_t> globe = globePixels(spec);
+    const std::string path = dir + "/" + spec.file;
+    return stbi_write_png(path.c_str(), spec.width, spec.height, 4, globe.data(), spec.width * 4) != 0;
+  }
   Gray g;
   for (int size = spec.height; size > 4; --size) {
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));

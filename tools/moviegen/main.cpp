@@ -1,6 +1,6 @@
 // Developer program: encodes test movies (MPEG-4 video, AAC sound) whose pictures carry their
-// frame numbers in blocks and whose sound is a steady tone, and the game's cut-scenes, drawn
-// from its own art.
+// frame numbers in blocks and whose sound is a steady tone, and the game's cut-scenes, painted
+// by the texture maker's story art.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +17,12 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include "Draw.h"
 #include "FrameBlocks.h"
-#include "Scene.h"
+#include "StoryArt.h"
 #include "ToolOptions.h"
 
 namespace {
@@ -32,7 +36,7 @@ struct Settings {
   bool video = true;
   bool audio = true;
   double toneHz = 440.0;
-  const ZelvoMovieGen::SceneSpec* scene = nullptr;  // none: the frame-number blocks
+  std::string film;  // none: the frame-number blocks
 };
 
 const int kSampleRate = 22050;
@@ -44,8 +48,9 @@ void usage(FILE* to) {
                "       moviegen --content DIR\n"
                "Encodes an MP4 movie (MPEG-4 video, AAC mono sound at %d Hz) whose frame n shows n as a 4x4\n"
                "grid of white (set) and black (clear) blocks, bit 0 top left, and whose sound is a sine\n"
-               "tone. --content writes the game's three cut-scene movies under DIR/Zelvo/Movies: a title,\n"
-               "then the ground in cross-section with a fluid running down a tunnel into a pool.\n",
+               "tone. --content writes the game's three cut-scene movies under DIR/Zelvo/Movies, each a\n"
+               "camera moving over one of the story's panels with water, drops and twinkles drawn\n"
+               "into it frame by frame and the scene's words lettered over it.\n",
                kSampleRate);
 }
 
@@ -69,7 +74,7 @@ bool addStream(AVFormatContext* format, Stream& out, AVCodecID id, const Setting
     out.codec->framerate = AVRational{settings.fps, 1};
     out.codec->pix_fmt = AV_PIX_FMT_YUV420P;
     out.codec->gop_size = settings.fps;
-    out.codec->bit_rate = 400000;
+    out.codec->bit_rate = settings.film.empty() ? 400000 : 1500000;
   } else {
     out.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
     out.codec->sample_rate = kSampleRate;
@@ -135,12 +140,16 @@ void fillFromRgb(AVFrame* f, const std::vector<uint8_t>& rgb) {
     }
 }
 
-bool videoFrame(AVFormatContext* format, Stream& s, ZelvoMovieGen::Scene* scene) {
+bool videoFrame(AVFormatContext* format, Stream& s, const std::string& film, int frames) {
   if (av_frame_make_writable(s.frame) < 0) return false;
   AVFrame* f = s.frame;
-  if (scene != nullptr) {
-    std::vector<uint8_t> rgb;
-    scene->nextFrame(rgb);
+  if (!film.empty()) {
+    ZelvoTools::Canvas canvas(f->width, f->height);
+    if (!ZelvoTools::paintFilmFrame(film, static_cast<int>(s.next), frames, canvas)) return false;
+    const ZelvoTools::Picture picture = canvas.picture();
+    std::vector<uint8_t> rgb(size_t(f->width) * f->height * 3);
+    for (size_t i = 0; i < size_t(f->width) * f->height; ++i)
+      for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = picture.rgba[i * 4 + c];
     fillFromRgb(f, rgb);
   } else {
     ZelvoMovieGen::paintFrameNumber(static_cast<int>(s.next), f->data[0], f->width, f->height,
@@ -177,9 +186,6 @@ bool encode(const Settings& settings) {
             (!settings.audio || addStream(format, audio, AV_CODEC_ID_AAC, settings)) &&
             avio_open(&format->pb, settings.out.c_str(), AVIO_FLAG_WRITE) >= 0 &&
             avformat_write_header(format, nullptr) >= 0;
-  std::unique_ptr<ZelvoMovieGen::Scene> scene;
-  if (settings.scene != nullptr)
-    scene.reset(new ZelvoMovieGen::Scene(*settings.scene, settings.width, settings.height, settings.fps));
   const int64_t frames = static_cast<int64_t>(std::llround(settings.seconds * settings.fps));
   const int64_t samples = static_cast<int64_t>(std::llround(settings.seconds * kSampleRate));
   while (ok && ((settings.video && video.next < frames) || (settings.audio && audio.next < samples))) {
@@ -187,7 +193,8 @@ bool encode(const Settings& settings) {
     const bool videoNext =
         settings.video && video.next < frames &&
         (!settings.audio || audio.next >= samples || video.next * kSampleRate <= audio.next * settings.fps);
-    ok = videoNext ? videoFrame(format, video, scene.get()) : audioFrame(format, audio, settings.toneHz);
+    ok = videoNext ? videoFrame(format, video, settings.film, static_cast<int>(frames))
+                   : audioFrame(format, audio, settings.toneHz);
   }
   if (ok && settings.video) ok = writePackets(format, video, nullptr);
   if (ok && settings.audio) ok = writePackets(format, audio, nullptr);
@@ -205,23 +212,26 @@ bool parseSize(const char* text, int& width, int& height) {
 }
 
 int encodeContent(const std::string& dir) {
-  // The intro pours water, the first chapter's opening ooze and its close the water home.
+  // The story's start, the chapter's first steps and its happy end, and the second storyline's
+  // chapter with its villain, at the movie screen's size.
   const struct {
     const char* name;
-    ZelvoMovieGen::SceneSpec scene;
+    const char* film;
   } kMovies[] = {
-      {"Introstory.mp4", {"ZELVO", {60, 140, 255}, 2.0f, 1u}},
-      {"1_pack_intro.mp4", {"CHAPTER 1", {120, 200, 80}, 1.5f, 2u}},
-      {"1_pack_outro.mp4", {"WELL DONE", {60, 140, 255}, 1.5f, 3u}},
+      {"Introstory.mp4", "intro"},
+      {"1_pack_intro.mp4", "chapter_opens"},
+      {"1_pack_outro.mp4", "chapter_ends"},
+      {"vroon_1_pack_intro.mp4", "vroon_chapter_opens"},
+      {"vroon_1_pack_outro.mp4", "vroon_chapter_ends"},
   };
   for (const auto& movie : kMovies) {
     Settings settings;
     settings.out = dir + "/Zelvo/Movies/" + movie.name;
-    settings.scene = &movie.scene;
+    settings.film = movie.film;
     settings.seconds = 6.0;
     settings.fps = 15;
-    settings.width = 240;
-    settings.height = 360;
+    settings.width = 320;
+    settings.height = 480;
     settings.toneHz = 220.0;
     if (!encode(settings)) {
       std::fprintf(stderr, "moviegen: cannot write %s\n", settings.out.c_str());
@@ -231,9 +241,26 @@ int encodeContent(const std::string& dir) {
   return 0;
 }
 
+// The films' panels and the lettering's font caches, let go before the program ends.
+void releaseArt() {
+  ZelvoTools::releaseFilms();
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+int run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  releaseArt();
+  return status;
+}
+
+namespace {
+
+int run(int argc, char** argv) {
   av_log_set_level(AV_LOG_ERROR);
   Settings settings;
   for (int i = 1; i < argc; ++i) {
@@ -281,3 +308,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace

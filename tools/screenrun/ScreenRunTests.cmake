@@ -92,12 +92,12 @@ foreach(top 526 528 529 545)
     COMMAND zelvo_screenrun --gamedb --push 527,${top} --frames 30 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-${top}.png
     PASS "stack: 527 ${top}\n")
 endforeach()
-# The title's warning picture a second in, the splash without logos handing over to the title, the
+# The title's card a second in (its parchment band, under the warning), the splash without logos handing over to the title, the
 # full-screen alert, the credits and the frame-rate check over nothing.
 zelvo_add_checked_test(NAME screenrun.title
-  COMMAND zelvo_screenrun --push 543 --props FirstLaunch=0 --frames 90 --probe 160,190
+  COMMAND zelvo_screenrun --push 543 --props FirstLaunch=0 --frames 90 --probe 160,318
           --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-543.png
-  PASS "stack: 543\nsettled\npixel 160,190: 230 220 190 255")
+  PASS "stack: 543\nsettled\npixel 160,318: 241 233 210 255")
 zelvo_add_checked_test(NAME screenrun.splash COMMAND zelvo_screenrun --push 544 --frames 60
   PASS "stack: 543\nsettled\n")
 zelvo_add_checked_test(NAME screenrun.alert

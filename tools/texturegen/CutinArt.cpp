@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "LogoArt.h"
+
 namespace ZelvoTools {
 namespace {
 
@@ -24,6 +26,17 @@ void band(cairo_t* cr, double w, double h) {
   }
   gleam(cr, w * 0.3, top + h * 0.12, w * 0.22, h * 0.1, 0.45);
 }
+
+// The band with the cut-in's word lettered along it, right of the picture at its left end.
+void wordBand(cairo_t* cr, double w, double h, const char* word) {
+  band(cr, w, h);
+  drawLettering(cr, word, w * 0.36, h * 0.3, w * 0.52, h * 0.4, {255, 236, 130}, {230, 160, 40}, 0);
+}
+void bandPrefill(cairo_t* cr, double w, double h) { wordBand(cr, w, h, "Prefill!"); }
+void bandMagnet(cairo_t* cr, double w, double h) { wordBand(cr, w, h, "Magnet!"); }
+void bandImmunity(cairo_t* cr, double w, double h) { wordBand(cr, w, h, "Immunity!"); }
+void bandHint(cairo_t* cr, double w, double h) { wordBand(cr, w, h, "Hint!"); }
+void bandReplay(cairo_t* cr, double w, double h) { wordBand(cr, w, h, "Replay"); }
 
 void disc(cairo_t* cr, double w, double h, Rgb c) {
   cairo_new_path(cr);
@@ -138,6 +151,9 @@ struct CutinPicture {
 const CutinPicture kPictures[] = {
     {"cutin_band.png", band},         {"cutin_prefill.png", prefill}, {"cutin_magnet.png", magnet},
     {"cutin_immunity.png", immunity}, {"cutin_hint.png", hint},       {"cutin_replay.png", replay},
+    {"cutin_band_prefill.png", bandPrefill},   {"cutin_band_magnet.png", bandMagnet},
+    {"cutin_band_immunity.png", bandImmunity}, {"cutin_band_hint.png", bandHint},
+    {"cutin_band_replay.png", bandReplay},
 };
 
 }  // namespace

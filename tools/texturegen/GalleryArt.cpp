@@ -250,6 +250,107 @@ void cog(cairo_t* cr) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
+void gem(cairo_t* cr) {
+  const double outline[] = {22, 22, 42, 22, 50, 30, 32, 50, 14, 30};
+  polygon(cr, outline, 5);
+  body(cr, {150, 230, 250}, 2, 14, 22, 50, 50);
+  cairo_move_to(cr, 14, 30);
+  cairo_line_to(cr, 50, 30);
+  cairo_move_to(cr, 26, 30);
+  cairo_line_to(cr, 32, 50);
+  cairo_line_to(cr, 38, 30);
+  cairo_move_to(cr, 26, 30);
+  cairo_line_to(cr, 30, 22);
+  cairo_move_to(cr, 38, 30);
+  cairo_line_to(cr, 34, 22);
+  inkLine(cr, 1.2, {40, 90, 120});
+  cairo_new_path(cr);
+  gleam(cr, 25, 26, 4, 2.5, 0.8);
+}
+
+// The hint: a light bulb.
+void bulb(cairo_t* cr) {
+  cairo_arc(cr, 32, 27, 12, M_PI * 0.75, M_PI * 2.25);
+  cairo_line_to(cr, 37, 42);
+  cairo_line_to(cr, 27, 42);
+  cairo_close_path(cr);
+  body(cr, {255, 236, 120}, 2, 20, 15, 44, 42);
+  roundRect(cr, 26, 42, 12, 8, 2);
+  body(cr, {170, 170, 180}, 2, 26, 42, 38, 50);
+  // The filament: two posts and a glowing coil between them.
+  cairo_move_to(cr, 29, 41);
+  cairo_line_to(cr, 29, 31);
+  cairo_move_to(cr, 35, 41);
+  cairo_line_to(cr, 35, 31);
+  inkLine(cr, 1.2, {140, 130, 110});
+  cairo_new_path(cr);
+  glow(cr, {255, 250, 200}, 32, 29, 7, 0.9);
+  cairo_arc(cr, 32, 31, 3, M_PI, 2 * M_PI);
+  inkLine(cr, 1.4, {230, 120, 30});
+  cairo_new_path(cr);
+  gleam(cr, 27, 22, 3, 4, 0.7);
+}
+
+// The magnet power-up: a horseshoe magnet, red with steel tips, pulling two drops.
+void magnet(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_arc_negative(cr, 32, 30, 15, M_PI, 0);
+  cairo_line_to(cr, 47, 17);
+  cairo_line_to(cr, 39, 17);
+  cairo_line_to(cr, 39, 30);
+  cairo_arc(cr, 32, 30, 7, 0, M_PI);
+  cairo_line_to(cr, 25, 17);
+  cairo_line_to(cr, 17, 17);
+  cairo_close_path(cr);
+  body(cr, {220, 60, 50}, 2, 17, 17, 47, 45);
+  for (double x : {17.0, 39.0}) {
+    cairo_rectangle(cr, x, 13, 8, 6);
+    body(cr, {210, 214, 222}, 2, x, 13, x + 8, 19);
+  }
+  for (double x : {21.0, 43.0}) {
+    dropPath(cr, x, 9, 2.2);
+    body(cr, {90, 170, 250}, 1, x - 2, 5, x + 2, 11);
+  }
+  gleam(cr, 22, 34, 2.5, 4, 0.5);
+}
+
+// The prefill: a flask filling with water.
+void flaskFull(cairo_t* cr) {
+  cairo_move_to(cr, 28, 14);
+  cairo_line_to(cr, 36, 14);
+  cairo_line_to(cr, 36, 26);
+  cairo_line_to(cr, 47, 46);
+  cairo_line_to(cr, 17, 46);
+  cairo_line_to(cr, 28, 26);
+  cairo_close_path(cr);
+  body(cr, {220, 236, 246}, 2, 17, 14, 47, 46);
+  cairo_move_to(cr, 23.5, 36);
+  cairo_line_to(cr, 40.5, 36);
+  cairo_line_to(cr, 45, 44.5);
+  cairo_line_to(cr, 19, 44.5);
+  cairo_close_path(cr);
+  body(cr, {70, 150, 250}, 0, 19, 36, 45, 45);
+  dropPath(cr, 32, 9, 3);
+  body(cr, {70, 150, 250}, 1.2, 29, 3, 35, 12);
+  gleam(cr, 30, 22, 1.5, 4, 0.7);
+}
+
+// Immunity: a shield with a cross.
+void shield(cairo_t* cr) {
+  cairo_move_to(cr, 32, 13);
+  cairo_curve_to(cr, 38, 17, 44, 17, 48, 17);
+  cairo_curve_to(cr, 48, 34, 42, 44, 32, 51);
+  cairo_curve_to(cr, 22, 44, 16, 34, 16, 17);
+  cairo_curve_to(cr, 20, 17, 26, 17, 32, 13);
+  cairo_close_path(cr);
+  body(cr, {110, 210, 120}, 2, 16, 13, 48, 51);
+  cairo_rectangle(cr, 29, 21, 6, 20);
+  cairo_rectangle(cr, 23, 27, 18, 6);
+  colour(cr, kCream);
+  cairo_fill(cr);
+  gleam(cr, 24, 21, 3, 4, 0.5);
+}
+
 // One picture per achievement image of the shipped table; each also gets its "_Detail" twin.
 const Tinted kAchievementPictures[] = {
     {"ach_first_level", 250, 190, 60, drop},     {"ach_all_stars", 240, 170, 60, stars},
@@ -285,6 +386,20 @@ Picture medal(int size, Rgb c, Emblem emblem) {
   gleam(cr, 22, 18, 9, 5, 0.45);
   return canvas.picture();
 }
+
+struct NamedMedal {
+  const char* name;
+  Rgb c;
+  Emblem emblem;
+};
+
+const NamedMedal kNamedMedals[] = {
+    {"duck", {250, 210, 60}, duck},     {"boot", {110, 170, 120}, boot},
+    {"clock", {120, 140, 220}, clock},  {"gear", {160, 160, 170}, cog},
+    {"gem", {190, 110, 220}, gem},      {"hint", {250, 190, 60}, bulb},
+    {"magnet", {90, 130, 210}, magnet}, {"prefill", {80, 180, 220}, flaskFull},
+    {"immunity", {90, 170, 110}, shield},
+};
 
 // A disc of the colour on a darker rim, transparent outside, with a soft one-pixel edge.
 Picture medal(int size, int r, int g, int b) { return medal(size, Rgb{r, g, b}, nullptr); }
@@ -342,6 +457,32 @@ bool writeTinted(const std::string& folder, const Tinted* pictures, size_t count
 }
 
 }  // namespace
+
+bool paintMedal(const std::string& name, cairo_t* cr, double size) {
+  for (const NamedMedal& m : kNamedMedals) {
+    if (name != m.name) continue;
+    cairo_save(cr);
+    cairo_scale(cr, size / 64.0, size / 64.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, 32, 32, 30, 0, 2 * M_PI);
+    ball(cr, shade(m.c, 0.6), 2.5, 32, 32, 30);
+    cairo_arc(cr, 32, 32, 25, 0, 2 * M_PI);
+    ball(cr, m.c, 1.5, 32, 32, 25);
+    m.emblem(cr);
+    cairo_new_path(cr);
+    gleam(cr, 22, 18, 9, 5, 0.45);
+    cairo_restore(cr);
+    return true;
+  }
+  return false;
+}
+
+Picture medalPicture(const std::string& name, int size) {
+  Canvas canvas(size, size);
+  paintMedal(name, canvas.cr(), size);
+  canvas.grain(0.04, 29);
+  return canvas.picture();
+}
 
 bool writeGalleryArt(const std::string& folder) {
   const size_t achievements = sizeof(kAchievementPictures) / sizeof(kAchievementPictures[0]);

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "GalleryArt.h"
 #include "HubCardArt.h"
+#include "LogoArt.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -115,38 +117,6 @@ Picture paint(const std::vector<Layer>& layers, int width = kSize, int height = 
         blend(p, x, y, layer.colour, coverage(layer.shape, x, y, 0));
       }
   return p;
-}
-
-std::vector<Layer> lightBulb() {
-  const Shape glass = unite(circle(32, 26, 17), polygon({22, 34, 42, 34, 38, 46, 26, 46}));
-  return {{glass, {250, 220, 60}, true},
-          {box(24, 45, 40, 57, 3), {150, 150, 160}, true},
-          {box(24, 50, 40, 52, 0), {90, 90, 100}, false},
-          {capsule(25, 19, 29, 14, 2.5f), {255, 250, 210}, false}};
-}
-
-std::vector<Layer> steelPipe() {
-  const Shape elbow = unite(capsule(12, 24, 36, 24, 9), capsule(36, 24, 36, 52, 9));
-  return {{elbow, {150, 160, 190}, true},
-          {box(8, 12, 14, 36, 2), {110, 120, 150}, true},
-          {box(24, 46, 48, 52, 2), {110, 120, 150}, true},
-          {capsule(16, 19, 34, 19, 2), {225, 230, 245}, false},
-          {capsule(41, 28, 41, 44, 2), {225, 230, 245}, false}};
-}
-
-std::vector<Layer> fullPipe() {
-  const Shape drop = unite(circle(32, 24, 9), polygon({24, 21, 40, 21, 32, 6}));
-  return {{box(8, 36, 56, 56, 4), {150, 160, 190}, true},
-          {box(13, 41, 51, 51, 2), {60, 150, 250}, false},
-          {capsule(16, 44, 30, 44, 1.5f), {170, 215, 255}, false},
-          {drop, {60, 150, 250}, true},
-          {circle(29, 24, 3), {170, 215, 255}, false}};
-}
-
-std::vector<Layer> shield() {
-  const Shape body = unite(box(14, 8, 50, 32, 4), polygon({14, 30, 50, 30, 32, 58}));
-  const Shape cross = unite(box(28, 16, 36, 44, 1), box(20, 24, 44, 32, 1));
-  return {{body, {120, 220, 120}, true}, {cross, {250, 250, 240}, false}};
 }
 
 std::vector<Layer> coin() {
@@ -259,20 +229,12 @@ struct Icon {
 };
 
 const Icon kIcons[] = {
-    {"powerup_hits_icon.png", lightBulb},
-    {"powerup_metallic_icon.png", steelPipe},
-    {"powerup_prefill_icon.png", fullPipe},
-    {"powerup_immunity_icon.png", shield},
     {"coin_small.png", coin},
     {"collectible_duck_icon.png", duck},
     {"collectible_boot_icon.png", boot},
     {"collectible_clock_icon.png", clock},
     {"collectible_gear_icon.png", gear},
 };
-
-std::vector<Layer> titleStrip(Rgb fill, Rgb band) {
-  return {{box(4, 8, 252, 56, 12), fill, true}, {box(16, 28, 240, 36, 4), band, false}};
-}
 
 // The card picture of each language the game offers (simplified Chinese uses the row's own name).
 bool writeHubCards(const std::string& out) {
@@ -282,8 +244,8 @@ bool writeHubCards(const std::string& out) {
         !writePNG(out + "UI_Character_frame_grimbo_" + iso + ".png", villain))
       return false;
   return writePNG(out + "hub_main_zelvo.png", hero) && writePNG(out + "hub_main_vroon.png", villain) &&
-         writePNG(out + "hub_title_zelvo.png", paint(titleStrip({250, 220, 60}, {43, 120, 254}), 256, 64)) &&
-         writePNG(out + "hub_title_vroon.png", paint(titleStrip({34, 125, 30}, {62, 0, 54}), 256, 64));
+         writePNG(out + "hub_title_zelvo.png", titlePlaque("Brellow", {250, 210, 60}, {80, 160, 250}, 256, 64)) &&
+         writePNG(out + "hub_title_vroon.png", titlePlaque("Grimbo", {60, 130, 60}, {190, 110, 220}, 256, 64));
 }
 
 }  // namespace
@@ -297,7 +259,17 @@ bool paintInterfacePicture(const std::string& name, int width, int height, Pictu
   return false;
 }
 
+// The power-ups' buttons in play: the medals the galleries show.
+const char* const kPowerupMedals[][2] = {
+    {"powerup_hits_icon.png", "hint"},
+    {"powerup_metallic_icon.png", "magnet"},
+    {"powerup_prefill_icon.png", "prefill"},
+    {"powerup_immunity_icon.png", "immunity"},
+};
+
 bool writeIcons(const std::string& out) {
+  for (const auto& medal : kPowerupMedals)
+    if (!writePNG(out + medal[0], medalPicture(medal[1], kSize))) return false;
   for (const Icon& icon : kIcons)
     if (!writePNG(out + icon.name, paint(icon.layers()))) return false;
   return writeHubCards(out);

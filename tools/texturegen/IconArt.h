@@ -1,5 +1,5 @@
-// The power-ups', the hint's, the coin's and the collectibles' icons (a light bulb, a steel pipe,
-// a full pipe, a shield, a coin, a duck, a boot, a clock, a gear) and the hub's storyline cards
+// The coin's and the collectibles' icons (a coin, a duck, a boot, a clock, a gear), the
+// power-ups' medals (drawn by the galleries' art) and the hub's storyline cards
 // (the hero and the villain), drawn as flat outlined shapes in the game's palette; and the
 // interface sheet's pictures that must read as what they are: the stars, the pause button and the tutorial's
 // hand.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Draw.h"
+#include "ObjectArt.h"
 #include "Picture.h"
 
 namespace ZelvoTools {
@@ -95,7 +96,11 @@ Picture spark(Rgb c, float radius) {
 bool writeLevelSelectArt(const std::string& folder) {
   const Rgb open{70, 160, 90};
   const Rgb bonus{150, 90, 190};
-  bool ok = writePNG(folder + "level_button_locked.png", tile({120, 120, 130}, 0, true, false)) &&
+  // The level grid's panel at the size it is shown, so its rim stays sharp.
+  Canvas panel(320, 400);
+  paintAtlasPicture("ui", "panel.png", panel);
+  bool ok = writeWebP(folder + "level_panel.webp", panel.picture()) &&
+            writePNG(folder + "level_button_locked.png", tile({120, 120, 130}, 0, true, false)) &&
             writePNG(folder + "level_bonus_locked.png", tile({90, 80, 100}, 0, true, true)) &&
             writeWebP(folder + "clear.webp", Picture(16, 16));
   for (int stars = 0; stars <= 3 && ok; ++stars) {

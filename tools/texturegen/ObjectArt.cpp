@@ -1,5 +1,8 @@
 #include "ObjectArt.h"
 
+#include "GalleryArt.h"
+#include "LogoArt.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -534,19 +537,28 @@ void seedFilm(cairo_t* cr, double w, double h) {
   gleam(cr, w * 0.3, h * 0.3, w * 0.1, h * 0.06, 0.7);
 }
 
+// A bomb filling its square: the ball lit from the top left with a red band, so it shows on dark
+// ground, its cap and a fuse that burns at the tip.
 void bombPicture(cairo_t* cr, double w, double h, Rgb c, bool flash) {
-  const double o = ink(w, h), r = w * 0.34;
-  if (flash) glow(cr, {255, 140, 40}, w / 2, h / 2, w / 2);
-  ellipse(cr, w / 2, h * 0.6, r, r);
-  ball(cr, c, o, w / 2, h * 0.6, r);
-  cairo_rectangle(cr, w * 0.42, h * 0.16, w * 0.16, h * 0.14);
+  const double o = ink(w, h), r = w * 0.4, cx = w * 0.47, cy = h * 0.57;
+  if (flash) glow(cr, {255, 140, 40}, cx, cy, w / 2);
+  ellipse(cr, cx, cy, r, r);
+  ball(cr, c, o, cx, cy, r);
+  cairo_save(cr);
+  ellipse(cr, cx, cy, r - o, r - o);
+  cairo_clip(cr);
+  cairo_new_path(cr);
+  ellipse(cr, cx, cy + r * 0.05, r * 1.1, r * 0.22);
+  body(cr, flash ? Rgb{255, 220, 90} : Rgb{200, 56, 44}, o * 0.6, cx - r, cy - r * 0.2, cx + r, cy + r * 0.3);
+  cairo_restore(cr);
+  cairo_rectangle(cr, cx - w * 0.1, h * 0.08, w * 0.2, h * 0.12);
   body(cr, kSteel, o * 0.8, 0, 0, w, 0);
-  cairo_move_to(cr, w / 2, h * 0.16);
-  cairo_curve_to(cr, w * 0.55, h * 0.04, w * 0.7, h * 0.06, w * 0.74, h * 0.12);
+  cairo_move_to(cr, cx + w * 0.04, h * 0.08);
+  cairo_curve_to(cr, cx + w * 0.1, h * 0.0, w * 0.78, h * 0.02, w * 0.84, h * 0.1);
   inkLine(cr, o * 1.2, {150, 110, 60});
   cairo_new_path(cr);
-  glow(cr, {255, 220, 80}, w * 0.76, h * 0.12, w * 0.12);
-  gleam(cr, w * 0.4, h * 0.48, w * 0.1, h * 0.07, 0.7);
+  glow(cr, {255, 220, 80}, w * 0.86, h * 0.1, w * 0.14);
+  gleam(cr, cx - r * 0.4, cy - r * 0.4, w * 0.12, h * 0.08, 0.8);
 }
 void bomb(cairo_t* cr, double w, double h) { bombPicture(cr, w, h, {54, 54, 64}, false); }
 void bombFlash(cairo_t* cr, double w, double h) { bombPicture(cr, w, h, {236, 100, 40}, true); }
@@ -554,10 +566,14 @@ void bombFlash(cairo_t* cr, double w, double h) { bombPicture(cr, w, h, {236, 10
 // A lever switch: a plate with a handle thrown left (off, red) or right (on, green).
 void switchPicture(cairo_t* cr, double w, double h, bool on) {
   const double o = ink(w, h);
-  plate(cr, kDarkSteel, w * 0.12, h * 0.5, w * 0.76, h * 0.4, h * 0.08, o);
-  const double a = on ? 0.5 : -0.5;
+  // The plate fills the switch's square, so the whole of what a finger taps shows.
+  plate(cr, kDarkSteel, w * 0.04, h * 0.46, w * 0.92, h * 0.5, h * 0.1, o);
+  for (double x : {w * 0.12, w * 0.88}) rivet(cr, x, h * 0.88, w * 0.035);
+  const double a = on ? 0.55 : -0.55;
   const double bx = w / 2, by = h * 0.66;
-  const double tx = bx + std::sin(a) * h * 0.5, ty = by - std::cos(a) * h * 0.5;
+  ellipse(cr, bx, by, w * 0.12, w * 0.08);
+  body(cr, kSteel, o, bx - w * 0.12, by - w * 0.08, bx + w * 0.12, by + w * 0.08);
+  const double tx = bx + std::sin(a) * h * 0.52, ty = by - std::cos(a) * h * 0.52;
   cairo_move_to(cr, bx, by);
   cairo_line_to(cr, tx, ty);
   inkLine(cr, o * 4, kInk);
@@ -566,9 +582,9 @@ void switchPicture(cairo_t* cr, double w, double h, bool on) {
   cairo_stroke(cr);
   const Rgb knob = on ? kGreen : kRed;
   if (on) glow(cr, {120, 255, 140}, tx, ty, h * 0.24);
-  ellipse(cr, tx, ty, h * 0.12, h * 0.12);
-  ball(cr, knob, o, tx, ty, h * 0.12);
-  ellipse(cr, on ? w * 0.76 : w * 0.24, h * 0.8, h * 0.04, h * 0.04);
+  ellipse(cr, tx, ty, h * 0.15, h * 0.15);
+  ball(cr, knob, o, tx, ty, h * 0.15);
+  ellipse(cr, on ? w * 0.78 : w * 0.22, h * 0.66, h * 0.05, h * 0.05);
   colour(cr, on ? Rgb{140, 255, 150} : Rgb{90, 30, 30});
   cairo_fill(cr);
 }
@@ -1050,7 +1066,71 @@ struct Entry {
   Painter paint;
 };
 
+// A fan's housing over its blades, as wide and tall as its body: a riveted frame round a grille
+// whose middle is open, so the blades turn behind it.
+void fanHousing(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h), cx = w / 2, cy = h / 2, r = h * 0.45;
+  roundRect(cr, o, o, w - 2 * o, h - 2 * o, h * 0.14);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, cx, cy, r, 2 * M_PI, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  body(cr, kSteel, o, 0, 0, w, h);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  inkLine(cr, o * 1.6, kDarkSteel);
+  cairo_new_path(cr);
+  for (int k = -2; k <= 2; ++k) {
+    const double x = cx + k * r * 0.38, half = std::sqrt(std::max(0.0, r * r - (x - cx) * (x - cx)));
+    cairo_move_to(cr, x, cy - half);
+    cairo_line_to(cr, x, cy + half);
+  }
+  inkLine(cr, o * 0.9, {60, 64, 74});
+  cairo_new_path(cr);
+  for (double y : {h * 0.14, h * 0.86}) rivet(cr, w * 0.91, y, h * 0.05);
+  for (int k = 0; k < 3; ++k) {
+    roundRect(cr, w * 0.05, h * (0.3 + 0.16 * k), w * 0.1, h * 0.07, h * 0.03);
+    colour(cr, {40, 44, 52});
+    cairo_fill(cr);
+  }
+  gleam(cr, w * 0.2, h * 0.14, w * 0.14, h * 0.05, 0.5);
+}
+
+// The light behind a buried collectible, which the world turns.
+void collectibleRing(cairo_t* cr, double w, double h) {
+  const double cx = w / 2, cy = h / 2, r = w * 0.42;
+  glow(cr, {255, 240, 160}, cx, cy, w / 2, 0.8);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4;
+    cairo_move_to(cr, cx + r * 0.55 * std::cos(a - 0.18), cy + r * 0.55 * std::sin(a - 0.18));
+    cairo_line_to(cr, cx + r * 1.15 * std::cos(a), cy + r * 1.15 * std::sin(a));
+    cairo_line_to(cr, cx + r * 0.55 * std::cos(a + 0.18), cy + r * 0.55 * std::sin(a + 0.18));
+    cairo_close_path(cr);
+    colour(cr, {255, 236, 140}, 0.8);
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
+  colour(cr, {200, 150, 40});
+  cairo_set_line_width(cr, w * 0.07);
+  cairo_stroke_preserve(cr);
+  colour(cr, {255, 226, 110});
+  cairo_set_line_width(cr, w * 0.04);
+  cairo_stroke(cr);
+}
+
+void colDuck(cairo_t* cr, double w, double) { paintMedal("duck", cr, w); }
+void colBoot(cairo_t* cr, double w, double) { paintMedal("boot", cr, w); }
+void colClock(cairo_t* cr, double w, double) { paintMedal("clock", cr, w); }
+void colGear(cairo_t* cr, double w, double) { paintMedal("gear", cr, w); }
+void colGem(cairo_t* cr, double w, double) { paintMedal("gem", cr, w); }
+
 const Entry kPainters[] = {
+    {"fan_housing.png", fanHousing},
+    {"collectible_ring.png", collectibleRing},
+    {"col_duck.png", colDuck},
+    {"col_boot.png", colBoot},
+    {"col_clock.png", colClock},
+    {"col_gear.png", colGear},
+    {"col_gem.png", colGem},
     {"block.png", block},
     {"wood_plug.png", woodPlugIdle},
     {"wood_plug_touched.png", woodPlugTouched},
@@ -1211,7 +1291,69 @@ void barFill(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
+void logo(cairo_t* cr, double w, double h) { drawLogo(cr, 0, 0, w, h); }
+
+// A chapter's padlock: a brass body with its keyhole under a steel shackle.
+void padlock(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h);
+  cairo_new_path(cr);
+  cairo_arc_negative(cr, w / 2, h * 0.42, w * 0.3, 0, M_PI);
+  cairo_line_to(cr, w * 0.2 + w * 0.12, h * 0.42);
+  cairo_arc(cr, w / 2, h * 0.42, w * 0.18, M_PI, 0);
+  cairo_close_path(cr);
+  body(cr, kSteel, o, w * 0.2, h * 0.1, w * 0.8, h * 0.45);
+  roundBody(cr, kBrass, o, w * 0.1, h * 0.4, w * 0.8, h * 0.54, w * 0.1);
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h * 0.6, w * 0.08, 0, 2 * M_PI);
+  cairo_move_to(cr, w * 0.46, h * 0.62);
+  cairo_line_to(cr, w * 0.44, h * 0.8);
+  cairo_line_to(cr, w * 0.56, h * 0.8);
+  cairo_line_to(cr, w * 0.54, h * 0.62);
+  colour(cr, kInk);
+  cairo_fill(cr);
+  gleam(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.05, 0.6);
+}
+
+// A gold coin: a lit disc with a raised rim and a star struck in it.
+void coinPicture(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h), r = std::min(w, h) / 2 - o;
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+  ball(cr, {240, 190, 40}, o, w / 2, h / 2, r);
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2, r * 0.72, 0, 2 * M_PI);
+  colour(cr, {190, 130, 20});
+  cairo_set_line_width(cr, o);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.22 : r * 0.5;
+    cairo_line_to(cr, w / 2 + rr * std::cos(a), h / 2 + rr * std::sin(a));
+  }
+  cairo_close_path(cr);
+  body(cr, {255, 226, 110}, o * 0.6, w * 0.3, h * 0.3, w * 0.7, h * 0.7);
+  gleam(cr, w * 0.36, h * 0.3, w * 0.12, h * 0.07, 0.7);
+}
+
+// Over a locked chapter's picture: the picture shows through dimmed, inside a dark frame.
+void lockedCover(cairo_t* cr, double w, double h) {
+  const double o = ink(w, h);
+  cairo_rectangle(cr, 0, 0, w, h);
+  colour(cr, {20, 24, 34}, 0.62);
+  cairo_fill(cr);
+  cairo_rectangle(cr, o, o, w - 2 * o, h - 2 * o);
+  cairo_rectangle(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.84);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  body(cr, {90, 92, 104}, o, 0, 0, w, h);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 const Entry kInterfacePainters[] = {
+    {"logo.png", logo},
+    {"padlock.png", padlock},
+    {"locked_cover.png", lockedCover},
+    {"coin.png", coinPicture},
+    {"panel_large.png", panel},
     {"button_play.png", playSquare}, {"panel.png", panel},
     {"button.png", uiButton},         {"button_hilight.png", uiButtonHilight},
     {"banner.png", banner},           {"picture_frame.png", pictureFrame},

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <unordered_set>
@@ -53,7 +55,6 @@ const FlatRule kFlatRules[] = {
     {"material_outline_", "the terrain's outline band, sampled at its centre"},
     {"ducky_water_tile", "the fluid in a seed's glass, tinted per fluid"},
     {"editor_line", "a separator line"},
-    {"comic_panel_", "a test pattern for the picture story's own tests"},
     {"checker.png", "a sample picture for the texture pack's tests"},
     {"portal_atlas:corner.png", "a spark of light"},
     {"portal_atlas:portal_beam.png", "a beam of light"},
@@ -144,6 +145,72 @@ int overlitPixels(const Image& im) {
   return n;
 }
 
+// A numbered series is the pictures of one folder (or one atlas) whose names differ only in the
+// number before the extension: "part_dig_1.png" .. "part_dig_13.png", "atlas:torch_1.png" ...
+// Its frames are an animation or a set to draw from, so two that are the same picture are one
+// frame too few. Returns the series' key, empty for a name that ends in no number.
+std::string seriesKey(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::string();
+  size_t digits = dot;
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == dot || digits == 0) return std::string();
+  return name.substr(0, digits) + "#" + name.substr(dot);
+}
+
+struct Frame {
+  std::string name;
+  size_t hash;
+  int width, height;
+  std::vector<uint8_t> rgba;
+};
+
+// The series (by key) and their frames, in the order the files were read.
+class SeriesBook {
+public:
+  void add(const std::string& scope, const std::string& name, const Image& im, int x, int y, int w, int h) {
+    const std::string key = seriesKey(name);
+    if (key.empty()) return;
+    Frame f{name, 0, w, h, {}};
+    f.rgba.reserve(size_t(w) * h * 4);
+    for (int row = y; row < y + h && row < im.height; ++row)
+      for (int col = x; col < x + w && col < im.width; ++col) {
+        const uint8_t* p = &im.rgba[(size_t(row) * im.width + col) * 4];
+        f.rgba.insert(f.rgba.end(), p, p + 4);
+      }
+    f.hash = std::hash<std::string>()(std::string(f.rgba.begin(), f.rgba.end()));
+    mSeries[(scope.empty() || scope == "." ? std::string() : scope + "/") + key].push_back(std::move(f));
+  }
+
+  // Reports each series with two frames that are one picture; returns how many there are.
+  int report() const {
+    int bad = 0;
+    for (const auto& entry : mSeries) {
+      const std::vector<Frame>& frames = entry.second;
+      if (frames.size() < 2) continue;
+      int repeats = 0;
+      std::string example;
+      for (size_t i = 1; i < frames.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+          if (same(frames[i], frames[j])) {
+            if (repeats++ == 0) example = frames[j].name + " = " + frames[i].name;
+            break;
+          }
+      if (repeats == 0) continue;
+      std::fprintf(stderr, "%s: a numbered series that repeats one picture (%d of %zu frames repeat another, %s)\n",
+                   entry.first.c_str(), repeats, frames.size(), example.c_str());
+      ++bad;
+    }
+    return bad;
+  }
+
+private:
+  static bool same(const Frame& a, const Frame& b) {
+    return a.hash == b.hash && a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+  }
+  std::map<std::string, std::vector<Frame>> mSeries;
+};
+
 }  // namespace
 
 const char* flatByDesign(const std::string& name) {
@@ -179,6 +246,7 @@ int checkContent(const std::string& folder) {
     std::fprintf(stderr, "%s: not premultiplied (%d pixels brighter than their alpha)\n", name.c_str(), overlit);
     ++bad;
   };
+  SeriesBook series;
   for (const fs::path& file : files) {
     const std::string ext = file.extension().string();
     if (ext != ".png" && ext != ".webp") continue;
@@ -193,11 +261,16 @@ int checkContent(const std::string& folder) {
     if (!fs::exists(list)) {
       judge(file.filename().string(), im, 0, 0, im.width, im.height);
       judgePremultiplied(file.filename().string(), im);
+      series.add(fs::relative(file.parent_path(), folder, error).string(), file.filename().string(), im, 0, 0, im.width, im.height);
       continue;
     }
     const std::string stem = file.stem().string();
-    for (const Rect& r : regions(list.string())) judge(stem + ":" + r.name, im, r.x, r.y, r.w, r.h);
+    for (const Rect& r : regions(list.string())) {
+      judge(stem + ":" + r.name, im, r.x, r.y, r.w, r.h);
+      series.add(fs::relative(file, folder, error).string(), r.name, im, r.x, r.y, r.w, r.h);
+    }
   }
+  bad += series.report();
   std::printf("content check: %d pictures looked at, %d blocked in\n", checked, bad);
   return bad;
 }

@@ -14,7 +14,9 @@ bool writeContactSheet(const std::string& path, const std::vector<std::string>& 
 
 // Reads every PNG and WebP in `folder` (and each region its ImageLists name) and reports on
 // stderr each picture that is one flat fill or shows fewer than a dozen colours, unless it is
-// flat by design. Returns the number of such pictures, or -1 when the folder cannot be read.
+// flat by design, each effect picture not premultiplied, and each numbered series (names that
+// differ only in their last number, in one folder or one atlas) with two frames of one picture.
+// Returns the number of such faults, or -1 when the folder cannot be read.
 int checkContent(const std::string& folder);
 
 // Whether a picture of that file name (or "atlas:picture") is flat by design, and why.

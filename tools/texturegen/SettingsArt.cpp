@@ -10,24 +10,26 @@ namespace ZelvoTools {
 namespace {
 
 
-// A rounded button face: a light rim, the body colour darkening towards the bottom.
-Picture bigButton(Rgb body, bool pressed) {
-  const int w = 128, h = 48, radius = 12, rim = 3;
-  Picture p(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int cx = x < radius ? radius - x : x >= w - radius ? x - (w - radius - 1) : 0;
-      const int cy = y < radius ? radius - y : y >= h - radius ? y - (h - radius - 1) : 0;
-      const float corner = std::sqrt(float(cx * cx + cy * cy));
-      if (corner > radius) continue;
-      const bool edge = corner > radius - rim || x < rim || y < rim || x >= w - rim || y >= h - rim;
-      const float shade = (pressed ? 0.7f : 1.0f) * (1.0f - 0.3f * y / h);
-      if (edge)
-        p.set(x, y, 250, 250, 240, 255);
-      else
-        p.set(x, y, int(body.r * shade), int(body.g * shade), int(body.b * shade), 255);
-    }
-  return p;
+// A rounded button in the game's one style: a plate lit from the top left, ringed in ink, with a
+// gloss band across its top; pressed, it darkens. A switch that is on shows a lit lamp at its left
+// on the same plate, so every button of the options reads as one family.
+Picture bigButton(Rgb face, bool pressed, bool lamp) {
+  const int w = 128, h = 48;
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  const Rgb c = pressed ? shade(face, 0.75) : face;
+  roundBody(cr, c, 2, 2, 2, w - 4, h - 4, 14);
+  roundRect(cr, 9, 6, w - 18, 12, 6);
+  colour(cr, {255, 255, 255}, pressed ? 0.12 : 0.28);
+  cairo_fill(cr);
+  if (lamp) {
+    glow(cr, {150, 255, 150}, 18, h / 2.0, 13, 0.8);
+    cairo_new_path(cr);
+    cairo_arc(cr, 18, h / 2.0, 6, 0, 2 * M_PI);
+    ball(cr, {90, 220, 100}, 1.5, 18, h / 2.0, 6);
+  }
+  canvas.grain(0.03, pressed ? 12 : 11);
+  return canvas.picture();
 }
 
 enum Mark { M_Cross, M_Square, M_Ring };
@@ -109,12 +111,11 @@ Picture languagePicture(Rgb field, Rgb mark, Mark kind) {
 }  // namespace
 
 bool writeSettingsArt(const std::string& folder) {
-  const Rgb on = {230, 170, 40};
   const Rgb plain = {60, 120, 190};
-  return writePNG(folder + "UI_btn_big_on_normal.png", bigButton(on, false)) &&
-         writePNG(folder + "UI_btn_big_on_pressed.png", bigButton(on, true)) &&
-         writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false)) &&
-         writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true)) &&
+  return writePNG(folder + "UI_btn_big_on_normal.png", bigButton(plain, false, true)) &&
+         writePNG(folder + "UI_btn_big_on_pressed.png", bigButton(plain, true, true)) &&
+         writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false, false)) &&
+         writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true, false)) &&
          writePNG(folder + "KTB_UI_lg_english.png", languagePicture({30, 60, 140}, {220, 40, 50}, M_Cross)) &&
          writePNG(folder + "KTB_UI_lg_chinese_simp.png",
                   languagePicture({200, 30, 30}, {250, 210, 40}, M_Square)) &&

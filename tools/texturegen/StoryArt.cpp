@@ -1,8 +1,11 @@
 #include "StoryArt.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "Draw.h"
+#include "LogoArt.h"
 #include "ObjectArt.h"
 
 namespace ZelvoTools {
@@ -687,6 +690,233 @@ struct Scene {
   double grain;
   uint32_t seed;
 };
+// The films: each a camera moving over one of the story's panels, with what moves in it drawn
+// over the panel frame by frame (water running, drops falling, ripples, twinkles) and the words
+// of the scene lettered over it.
+
+// A point along the cubic from a to d through the controls b and c.
+void cubicAt(double t, const double* p, double& x, double& y) {
+  const double u = 1 - t;
+  x = u * u * u * p[0] + 3 * u * u * t * p[2] + 3 * u * t * t * p[4] + t * t * t * p[6];
+  y = u * u * u * p[1] + 3 * u * u * t * p[3] + 3 * u * t * t * p[5] + t * t * t * p[7];
+}
+
+double ease(double t) {
+  t = std::min(1.0, std::max(0.0, t));
+  return t * t * (3 - 2 * t);
+}
+
+// 0 before a, rising to 1 at b, back to 0 from c to d.
+double window(double t, double a, double b, double c, double d) {
+  if (t <= a || t >= d) return 0;
+  if (t < b) return ease((t - a) / (b - a));
+  if (t > c) return 1 - ease((t - c) / (d - c));
+  return 1;
+}
+
+void drop(cairo_t* cr, double x, double y, double r, Rgb c) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y - r * 1.8);
+  cairo_curve_to(cr, x + r * 0.6, y - r, x + r, y - r * 0.4, x + r, y);
+  cairo_arc(cr, x, y, r, 0, M_PI);
+  cairo_curve_to(cr, x - r, y - r * 0.4, x - r * 0.6, y - r, x, y - r * 1.8);
+  cairo_close_path(cr);
+  ball(cr, c, std::max(1.0, r * 0.18), x, y - r * 0.3, r * 1.3);
+  gleam(cr, x - r * 0.35, y - r * 0.45, r * 0.25, r * 0.35, 0.8);
+}
+
+void twinkle(cairo_t* cr, double x, double y, double r, double alpha) {
+  if (alpha <= 0) return;
+  glow(cr, {255, 250, 200}, x, y, r * 1.6, alpha * 0.7);
+  cairo_new_path(cr);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4 - M_PI / 2, d = i % 2 ? r * 0.22 : r;
+    cairo_line_to(cr, x + d * std::cos(a), y + d * std::sin(a));
+  }
+  cairo_close_path(cr);
+  colour(cr, {255, 255, 235}, alpha);
+  cairo_fill(cr);
+}
+
+// The words of a scene across the screen from `top` (a share of its height; the top by default),
+// in the logo's lettering.
+void caption(cairo_t* cr, double w, double h, const char* big, const char* small, double alpha, double top = 0.05) {
+  if (alpha <= 0) return;
+  cairo_push_group(cr);
+  drawLettering(cr, big, w * 0.1, h * top, w * 0.8, h * 0.08, {255, 236, 130}, {230, 160, 40}, 3);
+  if (small)
+    drawLettering(cr, small, w * 0.15, h * (top + 0.09), w * 0.7, h * 0.05, {250, 250, 250}, {200, 210, 230}, 0);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
+}
+
+struct Film {
+  const char* name;
+  void (*panel)(cairo_t*, double, double);
+  int panelHeight;
+  void (*frame)(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel);
+};
+
+// Lays the panel under a camera that shows `top` .. of it, zoomed by `zoom` about its middle.
+void camera(cairo_t* cr, double w, double h, cairo_surface_t* panel, double top, double zoom) {
+  const double k = w / kPanelWidth * zoom;
+  cairo_translate(cr, w / 2, h / 2);
+  cairo_scale(cr, k, k);
+  cairo_translate(cr, -kPanelWidth / 2.0, -(top + kPanelHeight / 2.0));
+  cairo_set_source_surface(cr, panel, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+}
+
+// The story begins: the logo over the sunny surface, then down through the ground along the
+// tunnel the water runs, to the hero beside the seeds that wait for it.
+void introFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, (2 * kPanelHeight - kPanelHeight) * ease((t - 0.22) / 0.6), 1.0);
+  const double tunnel[] = {kPanelWidth * 0.7, 900, kPanelWidth * 0.95, 1000, kPanelWidth * 0.2, 1200,
+                           kPanelWidth * 0.45, 1420};
+  for (int k = 0; k < 7; ++k) {
+    double x, y;
+    cubicAt(std::fmod(t * 2.5 + k / 7.0, 1.0), tunnel, x, y);
+    drop(cr, x, y, 12, kWaterBlue);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const double y = 380 + std::fmod(t * 900 + k * 80, 320);
+    drop(cr, kPanelWidth * 0.2, y, 9, kWaterBlue);
+  }
+  const double wait = window(t, 0.75, 0.85, 1.1, 1.2);
+  for (int i = 0; i < 3; ++i)
+    twinkle(cr, kPanelWidth * (0.58 + 0.12 * i), 1690 - 30 * (i % 2), 26 * (0.7 + 0.3 * std::sin(t * 40 + i)),
+            wait);
+  cairo_restore(cr);
+  const double logo = window(t, -1, 0, 0.18, 0.26);
+  if (logo > 0) {
+    cairo_push_group(cr);
+    drawLogo(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.22);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, logo);
+  }
+}
+
+// A chapter opens: the hero, sleeves up, as the water starts to pour from the pipe.
+void chapterOpensFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.18 - 0.18 * ease(t));
+  for (int k = 0; k < 8; ++k) {
+    const double f = std::fmod(t * 3 + k / 8.0, 1.0);
+    drop(cr, kPanelWidth * (0.75 - 0.05 * f) + 6 * std::sin(k * 2.0), 340 + 420 * f, 10, kWaterBlue);
+  }
+  for (int k = 0; k < 3; ++k) {
+    const double f = std::fmod(t * 2 + k / 3.0, 1.0);
+    ellipse(cr, kPanelWidth * 0.68, 770, 40 + 110 * f, 12 + 22 * f);
+    colour(cr, {220, 240, 255}, 0.7 * (1 - f));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  caption(cr, w, h, "Chapter 1", "Down the Drain", window(t, 0.05, 0.2, 0.8, 0.95));
+}
+
+// A chapter ends: the seeds saved and glowing round the cheering hero.
+void chapterEndsFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.0 + 0.12 * ease(t));
+  const double seeds[][2] = {{0.17, 330}, {0.83, 330}, {0.15, 700}, {0.85, 700}};
+  for (int i = 0; i < 4; ++i)
+    glow(cr, {255, 250, 190}, kPanelWidth * seeds[i][0], seeds[i][1], 90, 0.35 + 0.3 * std::sin(t * 30 + i));
+  for (int i = 0; i < 14; ++i) {
+    const double x = kPanelWidth * hash01(i, 1, 17), y = 200 + 560 * hash01(i, 2, 17);
+    twinkle(cr, x, y, 18, std::max(0.0, std::sin(t * 18 + i * 1.7)));
+  }
+  // The hero hops for joy.
+  const double hop = std::fabs(std::sin(t * 4 * M_PI)) * 30;
+  for (int k = 0; k < 3; ++k) drop(cr, kPanelWidth * (0.42 + 0.08 * k), 430 - hop - 20 * k, 8, kWaterBlue);
+  cairo_restore(cr);
+  caption(cr, w, h, "Well done!", "Every drop where it belongs", window(t, 0.1, 0.25, 0.85, 1.0));
+}
+
+// The second storyline's chapter opens: the villain leans out of his pipe as ooze drips from
+// its mouth and his lightning flashes.
+void villainOpensFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.2 - 0.2 * ease(t));
+  for (int i = 0; i < 12; ++i)
+    glow(cr, kOoze, kPanelWidth * hash01(i, 1, 7), kPanelHeight * hash01(i, 2, 7), 40,
+         0.3 * std::max(0.0, std::sin(t * 14 + i)));
+  for (int k = 0; k < 5; ++k) {
+    const double f = std::fmod(t * 2 + k / 5.0, 1.0);
+    drop(cr, kPanelWidth * 0.53 + 10 * std::sin(k * 2.3), 690 + 260 * f * f, 9 + 3 * (k % 2), kOoze);
+  }
+  const double flash = std::max(0.0, std::sin(t * 9 * M_PI));
+  glow(cr, {255, 230, 120}, 390, 160, 90, 0.6 * flash * flash);
+  cairo_restore(cr);
+  caption(cr, w, h, "Chapter 1", "The Lair", window(t, 0.05, 0.2, 0.8, 0.95), 0.8);
+}
+
+// The second storyline's chapter ends: the ooze runs along the pipes into its pool, bubbling.
+void villainEndsFrame(cairo_t* cr, double w, double h, double t, cairo_surface_t* panel) {
+  cairo_save(cr);
+  camera(cr, w, h, panel, 0, 1.0 + 0.12 * ease(t));
+  const double path[] = {kPanelWidth * 0.55, 260, kPanelWidth * 0.85, 260, kPanelWidth * 0.85, 560};
+  for (int k = 0; k < 9; ++k) {
+    const double f = std::fmod(t * 3 + k / 9.0, 1.0);
+    const double along = f * 2;
+    const int leg = along < 1 ? 0 : 1;
+    const double u = along - leg;
+    drop(cr, path[leg * 2] + (path[leg * 2 + 2] - path[leg * 2]) * u,
+         path[leg * 2 + 1] + (path[leg * 2 + 3] - path[leg * 2 + 1]) * u + 8, 9, shade(kOoze, 1.1));
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double f = std::fmod(t * 2.5 + k / 6.0, 1.0);
+    const double x = kPanelWidth * (0.6 + 0.05 * k), y = 700 - 70 * f;
+    ellipse(cr, x, y, 6 + 6 * f, 6 + 6 * f);
+    colour(cr, shade(kOoze, 1.35), 0.85 * (1 - f));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  caption(cr, w, h, "Well done!", "Ooze in every pipe", window(t, 0.1, 0.25, 0.85, 1.0), 0.8);
+}
+
+const Film kFilms[] = {
+    {"intro", storyBegins, 2 * kPanelHeight, introFrame},
+    {"chapter_opens", heroStarts, kPanelHeight, chapterOpensFrame},
+    {"chapter_ends", rescue, kPanelHeight, chapterEndsFrame},
+    {"vroon_chapter_opens", villainReplies, kPanelHeight, villainOpensFrame},
+    {"vroon_chapter_ends", oozeInPipes, kPanelHeight, villainEndsFrame},
+};
+
+}  // namespace
+
+namespace {
+std::map<std::string, std::unique_ptr<Canvas>> gFilmPanels;
+}  // namespace
+
+void releaseFilms() { gFilmPanels.clear(); }
+
+bool paintFilmFrame(const std::string& film, int frame, int frames, Canvas& canvas) {
+  std::map<std::string, std::unique_ptr<Canvas>>& panels = gFilmPanels;
+  for (const Film& f : kFilms) {
+    if (film != f.name) continue;
+    std::unique_ptr<Canvas>& panel = panels[f.name];
+    if (!panel) {
+      panel.reset(new Canvas(kPanelWidth, f.panelHeight));
+      f.panel(panel->cr(), kPanelWidth, f.panelHeight);
+      panel->grain(0.04, 1);
+    }
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    colour(cr, {0, 0, 0});
+    cairo_paint(cr);
+    f.frame(cr, canvas.width(), canvas.height(), frames > 1 ? double(frame) / (frames - 1) : 0,
+            cairo_get_target(panel->cr()));
+    cairo_restore(cr);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 const Scene kScenes[] = {
     {"Cutscene-0.png", kPanelWidth, 2 * kPanelHeight, storyBegins, 0.04, 1},
     {"Cutscene-1.png", kPanelWidth, kPanelHeight, heroStarts, 0.04, 2},

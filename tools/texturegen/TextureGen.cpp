@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include "ChapterArt.h"
@@ -21,11 +22,13 @@
 #include "CutsceneArt.h"
 #include "Draw.h"
 #include "EarthquakeArt.h"
+#include "EffectArt.h"
 #include "EditorArt.h"
 #include "GalleryArt.h"
 #include "IconArt.h"
 #include "LevelEditorArt.h"
 #include "LevelSelectArt.h"
+#include "LogoArt.h"
 #include "ObjectArt.h"
 #include "Review.h"
 #include "Picture.h"
@@ -94,7 +97,8 @@ struct Region {
 };
 
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
-// the left half, the screen layouts' panels, buttons, banners and bars the right half.
+// the left half, the screen layouts' panels, buttons, banners and bars the right half, the logo,
+// padlock and coin the bottom; a panel drawn large for the overlays fills the right square.
 const Region kAtlasRegions[] = {
     {"button_play.png", 0, 0, 64, 64},
     {"button_pause.png", 64, 0, 64, 64},
@@ -109,16 +113,22 @@ const Region kAtlasRegions[] = {
     {"bar_back.png", 128, 96, 64, 16},
     {"bar_fill.png", 128, 112, 64, 16},
     {"hand.png", 96, 64, 32, 48},
+    {"logo.png", 0, 128, 256, 64},
+    {"padlock.png", 0, 192, 48, 64},
+    {"locked_cover.png", 48, 192, 64, 64},
+    {"coin.png", 112, 192, 48, 48},
+    {"panel_large.png", 256, 0, 256, 256},
 };
-const int kAtlasWidth = 256;
-const int kAtlasHeight = 128;
+const int kAtlasWidth = 512;
+const int kAtlasHeight = 256;
 
 // The level objects' faces: a stone block, a wood plug touched and bumped, a machine's back plate
 // and front, a motor with its gear and turning wheel, a vacuum, a grate and a trigger; spouts,
 // drains, a valve, a particlinator with its pieces, a converter with its handle and fluids; a
 // star seed's glass, fill, eye, light and film, a bomb and its flash, a switch off and on with
 // its button, and an icicle; then a fan's blades, a floater, a water balloon, hot and cold balls,
-// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier.
+// a temperature ray's emitter, an algae hider, the evil lamp and its smoke, and a carrier; the
+// collectibles' medals with the light behind them, and a fan's housing.
 const Region kObjectRegions[] = {
     {"block.png", 0, 0, 64, 64},
     {"wood_plug.png", 64, 0, 64, 32},
@@ -175,6 +185,13 @@ const Region kObjectRegions[] = {
     {"fan_blade_2.png", 320, 160, 64, 64},
     {"evil_pipe.png", 384, 160, 64, 64},
     {"floater_braced.png", 448, 160, 64, 64},
+    {"col_duck.png", 0, 256, 64, 64},
+    {"col_boot.png", 64, 256, 64, 64},
+    {"col_clock.png", 128, 256, 64, 64},
+    {"col_gear.png", 192, 256, 64, 64},
+    {"col_gem.png", 256, 256, 64, 64},
+    {"collectible_ring.png", 320, 256, 64, 64},
+    {"fan_housing.png", 0, 320, 96, 64},
 };
 
 // The portal chain: the portal frame and its beam, a door's leaves and frame, the villain's door,
@@ -220,11 +237,15 @@ const Region kCharacterRegions[] = {
     {"evil_valve.png", 64, 64, 64, 64}, {"glove_open.png", 128, 64, 48, 48}, {"glove_closed.png", 176, 64, 48, 48},
 };
 
-// The cut-ins' band and the pictures of the power-ups and hints they announce.
+// The cut-ins' band and the pictures of the power-ups and hints they announce, and each one's
+// band with its word.
 const Region kCutinRegions[] = {
     {"cutin_band.png", 0, 0, 160, 48},         {"cutin_prefill.png", 160, 0, 48, 48},
     {"cutin_magnet.png", 208, 0, 48, 48},      {"cutin_immunity.png", 160, 48, 48, 48},
     {"cutin_hint.png", 208, 48, 48, 48},       {"cutin_replay.png", 0, 48, 48, 48},
+    {"cutin_band_prefill.png", 0, 128, 160, 48},  {"cutin_band_magnet.png", 0, 176, 160, 48},
+    {"cutin_band_immunity.png", 0, 224, 160, 48}, {"cutin_band_hint.png", 0, 272, 160, 48},
+    {"cutin_band_replay.png", 0, 320, 160, 48},
 };
 
 // The chapter select's pictures, one per chapter.
@@ -254,7 +275,7 @@ struct Atlas {
 const Atlas kAtlases[] = {
     {"ui_atlas", "/Zelvo/Textures/UI/", kAtlasWidth, kAtlasHeight, kAtlasRegions,
      sizeof(kAtlasRegions) / sizeof(kAtlasRegions[0])},
-    {"objects_atlas", "/Zelvo/Textures/Objects/", 512, 256, kObjectRegions,
+    {"objects_atlas", "/Zelvo/Textures/Objects/", 512, 512, kObjectRegions,
      sizeof(kObjectRegions) / sizeof(kObjectRegions[0])},
     {"portal_atlas", "/Zelvo/Textures/Portal/", 256, 256, kPortalRegions,
      sizeof(kPortalRegions) / sizeof(kPortalRegions[0])},
@@ -262,7 +283,7 @@ const Atlas kAtlases[] = {
      sizeof(kHubRegions) / sizeof(kHubRegions[0])},
     {"characters_atlas", "/Zelvo/Textures/Characters/", 512, 128, kCharacterRegions,
      sizeof(kCharacterRegions) / sizeof(kCharacterRegions[0])},
-    {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 128, kCutinRegions,
+    {"cutins_atlas", "/Zelvo/Textures/Cutins/", 256, 512, kCutinRegions,
      sizeof(kCutinRegions) / sizeof(kCutinRegions[0])},
     {"chapters_atlas", "/Zelvo/Textures/Chapters/", 512, 512, kChapterRegions,
      sizeof(kChapterRegions) / sizeof(kChapterRegions[0])},
@@ -472,8 +493,9 @@ bool writeBubbles(const std::string& out) {
   return true;
 }
 
-// Test patterns for the picture story's own tests: a plain picture with a band across its top
-// quarter, so that a test sees which panel is on show and which way up.
+// Test patterns for the picture story's own tests, written apart from the game's pictures: a plain
+// picture with a band across its top quarter, so that a test sees which panel is on show and
+// which way up.
 struct ComicPanel {
   const char* name;
   int r, g, b;
@@ -505,57 +527,33 @@ bool writeMenuPatterns(const std::string& out) {
   return true;
 }
 
-// The level's effect sprites: a soft blob per file of each run, tinted per family; the fixed
-// names are single files. Written as "<stem><n>.png" (two digits where the run says so).
+// The level's effect sprites, a picture per frame of each run; the fixed names are single files.
+// Written as "<stem><n>.png" (two digits where the run says so).
 struct EffectRun {
   const char* stem;
   int first, last, step;
   bool twoDigits;
-  int r, g, b;
 };
 
 const EffectRun kEffectRuns[] = {
-    {"part_dig_", 1, 13, 1, false, 120, 80, 40},
-    {"part_rock_", 1, 10, 1, false, 110, 110, 120},
-    {"part_pipe_", 1, 9, 1, false, 90, 100, 110},
-    {"part_explode_", 1, 3, 1, false, 255, 150, 40},
-    {"part_spray_", 1, 10, 1, false, 180, 220, 255},
-    {"part_spray_sludge_", 1, 10, 1, false, 120, 140, 60},
-    {"part_frost_", 1, 5, 1, false, 220, 240, 255},
-    {"part_ice_shard_", 1, 2, 1, false, 200, 230, 255},
-    {"part_sparkle_", 1, 3, 1, false, 255, 255, 220},
-    {"part_Grow_light_", 1, 5, 1, false, 200, 255, 150},
-    {"part_black2red_", 1, 3, 1, false, 150, 30, 20},
-    {"part_purple2black_", 1, 3, 1, false, 90, 30, 100},
-    {"part_blue2purple_", 1, 3, 1, false, 110, 80, 200},
-    {"fall_leaf_", 1, 5, 1, false, 170, 120, 40},
-    {"leaf_", 1, 3, 1, true, 80, 160, 60},
-    {"wood_black_", 1, 6, 1, true, 40, 30, 25},
-    {"part_coal_smoke_", 1, 2, 1, false, 90, 90, 90},
-    {"part_drop_", 1, 3, 1, false, 150, 200, 255},
+    {"part_dig_", 1, 13, 1, false},         {"part_rock_", 1, 10, 1, false},
+    {"part_pipe_", 1, 9, 1, false},         {"part_explode_", 1, 3, 1, false},
+    {"part_spray_", 1, 10, 1, false},       {"part_spray_sludge_", 1, 10, 1, false},
+    {"part_frost_", 1, 5, 1, false},        {"part_ice_shard_", 1, 2, 1, false},
+    {"part_sparkle_", 1, 3, 1, false},      {"part_Grow_light_", 1, 5, 1, false},
+    {"part_black2red_", 1, 3, 1, false},    {"part_purple2black_", 1, 3, 1, false},
+    {"part_blue2purple_", 1, 3, 1, false},  {"fall_leaf_", 1, 5, 1, false},
+    {"leaf_", 1, 3, 1, true},               {"wood_black_", 1, 6, 1, true},
+    {"fire_ani_", 2, 14, 2, true},          {"part_coal_smoke_", 1, 2, 1, false},
+    {"part_drop_", 1, 3, 1, false},
 };
 
-struct EffectFile {
-  const char* name;
-  int r, g, b;
-};
-
-const EffectFile kEffectFiles[] = {
-    {"part_exit.png", 255, 255, 255},
-    {"part_smoke_white.png", 240, 240, 240},
-    {"gnome_hud_skull_2.png", 230, 230, 210},
-    {"part_sludge_gnome_dead.png", 100, 120, 50},
-    {"part_gnome_dead_circle.png", 255, 255, 255},
-    {"part_gnome_dead_spiral.png", 255, 255, 255},
-    {"obj_pulse.png", 255, 255, 200},
-    {"part_smoke.png", 120, 120, 120},
-    {"part_smoke_2.png", 150, 150, 150},
-    {"bell_lightRing.png", 255, 240, 180},
-    {"bell_lightStar.png", 255, 250, 200},
-    {"fire_color_test.png", 255, 120, 20},
-    {"part_icicle_drop_big.png", 170, 215, 255},
-    {"part_icicle_drop.png", 170, 215, 255},
-    {"part_icicle_glint.png", 255, 255, 255},
+const char* const kEffectFiles[] = {
+    "part_exit.png",          "part_smoke_white.png",       "gnome_hud_skull_2.png",
+    "part_sludge_gnome_dead.png", "part_gnome_dead_circle.png", "part_gnome_dead_spiral.png",
+    "obj_pulse.png",          "part_smoke.png",             "part_smoke_2.png",
+    "bell_lightStar.png",     "fire_color_test.png",        "part_icicle_drop_big.png",
+    "part_icicle_drop.png",   "part_icicle_glint.png",
 };
 
 // Premultiplied: the world draws its effects with (one, one minus source alpha), and a colour left
@@ -571,59 +569,20 @@ Picture tintedBlob(int r, int g, int b) {
   return p;
 }
 
-// The world draws each flame turned by 110 degrees and with the picture's rows running up the
-// level: a tongue turned by the rest of the half turn points up there.
-const double kFlameTurn = M_PI - 1.9198622;
-
-// One frame of a flame: a tongue of fire, white-yellow at its core, orange, then red at its rim,
-// round at its foot and licking up to a tip that sways from frame to frame, so that the frames in
-// turn flicker. Premultiplied, as the other effects. `turn` rotates the tongue from pointing up
-// (radians, clockwise on the picture).
-Picture flameFrame(int frame, int frames, double turn) {
-  const int size = 32;
-  Picture p(size, size);
-  const double phase = 2 * M_PI * frame / frames;
-  const double tip = 0.06 + 0.05 * (0.5 + 0.5 * std::sin(phase * 2));
-  const double foot = 0.92;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      // Into the tongue's own frame: centred, turned back.
-      const double px = (x + 0.5) / size - 0.5, py = (y + 0.5) / size - 0.5;
-      const double u = 0.5 + px * std::cos(-turn) - py * std::sin(-turn);
-      const double v = 0.5 + px * std::sin(-turn) + py * std::cos(-turn);
-      if (v < tip || v > foot) continue;
-      const double t = (v - tip) / (foot - tip);  // 0 at the tip, 1 at the foot
-      const double half = t < 0.72 ? 0.3 * std::pow(t / 0.72, 0.7)
-                                   : 0.3 * std::sqrt(std::max(0.0, 1 - std::pow((t - 0.72) / 0.28, 2)));
-      if (half <= 0.005) continue;
-      const double sway = 0.09 * std::sin(phase + 3 * t) * (1 - t);
-      const double d = std::fabs(u - 0.5 - sway) / half;
-      if (d >= 1) continue;
-      const double heat = (1 - d) * (0.35 + 0.65 * t);
-      const ZelvoTools::Rgb rim{210, 50, 10}, body{255, 140, 25}, core{255, 240, 170};
-      const ZelvoTools::Rgb c = heat > 0.55 ? ZelvoTools::mix(body, core, std::min(1.0, (heat - 0.55) / 0.3))
-                                            : ZelvoTools::mix(rim, body, heat / 0.55);
-      const double a = std::min(1.0, 2.2 * (1 - d)) * std::min(1.0, 4 * t + 0.2);
-      p.set(x, y, int(c.r * a), int(c.g * a), int(c.b * a), int(255 * a));
-    }
-  return p;
-}
-
 bool writeEffectTextures(const std::string& out) {
-  // The flames of fire walls and fire rays, seven frames in turn.
-  for (int n = 2; n <= 14; n += 2) {
-    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-    if (!writePNG(out + "fire_ani_" + number + ".png", flameFrame(n / 2 - 1, 7, kFlameTurn))) return false;
-  }
   for (const char* bell : {"bell_blank.png", "bell_full.png", "bell_Destroyed.png"})
     if (!writePNG(out + bell, ZelvoTools::paintedPicture(bell, 32, 32))) return false;
+  Picture drawn(32, 32);
   for (const EffectRun& run : kEffectRuns)
     for (int n = run.first; n <= run.last; n += run.step) {
       const std::string number = (run.twoDigits && n < 10 ? "0" : "") + std::to_string(n);
-      if (!writePNG(out + run.stem + number + ".png", tintedBlob(run.r, run.g, run.b))) return false;
+      const int count = (run.last - run.first) / run.step + 1;
+      if (!ZelvoTools::paintEffect(run.stem, n, count, drawn) ||
+          !writePNG(out + run.stem + number + ".png", drawn))
+        return false;
     }
-  for (const EffectFile& file : kEffectFiles)
-    if (!writePNG(out + file.name, tintedBlob(file.r, file.g, file.b))) return false;
+  for (const char* file : kEffectFiles)
+    if (!ZelvoTools::paintEffect(file, 0, 1, drawn) || !writePNG(out + file, drawn)) return false;
   return writeWebP(out + "particle_wind_ribbon_4.webp", tintedBlob(255, 255, 255));
 }
 
@@ -789,7 +748,6 @@ bool writeAll(const std::string& folder, const char* root) {
       writeWebP(out + "fluid_32x32_blur.webp", blurredDisc(32)) && writeAtlases(out) &&
       writeWebP(out + "panel_frame-HD.webp", panelFrame()) && writeSolids(out, kMaterialOutlines, 16) &&
       ZelvoTools::writeTerrainArt(out) && writeBubbles(out) &&
-      writeBandedPictures(out, kComicPanels) &&
       writeMenuPatterns(out) && writeOrbPieces(out) && writeEffectTextures(out) &&
       ZelvoTools::writeIcons(out) && writeWebP(out + "pattern_wind_zone.webp", windZone()) &&
       writeOverlayTextures(out) && writeSeedTextures(out) && writePipeTextures(out) &&
@@ -797,14 +755,33 @@ bool writeAll(const std::string& folder, const char* root) {
       ZelvoTools::writeLevelSelectArt(out) && ZelvoTools::writeCutsceneArt(out) &&
       ZelvoTools::writeSettingsArt(out) && ZelvoTools::writeGalleryArt(out) &&
       ZelvoTools::writeEditorArt(out) && ZelvoTools::writeLevelEditorArt(out) &&
-      ZelvoTools::writeEarthquakeArt(out) && (root == nullptr || writePortalTextures(std::string(root) + "/"));
+      ZelvoTools::writeEarthquakeArt(out) && ZelvoTools::writeLogoArt(out) && (root == nullptr || writePortalTextures(std::string(root) + "/"));
 }
 
 }  // namespace
 
+// The lettering's fonts come through fontconfig, whose caches live until they are let go.
+static void releaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+static int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  releaseFonts();
+  return status;
+}
+
+static int run(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc == 3 && mode == "--check") return ZelvoTools::checkContent(argv[2]) == 0 ? 0 : 1;
+  if (argc == 3 && mode == "--test-pictures") {
+    if (writeBandedPictures(std::string(argv[2]) + "/", kComicPanels)) return 0;
+    std::fprintf(stderr, "texturegen: cannot write into %s\n", argv[2]);
+    return 1;
+  }
   if (argc >= 3 && mode == "--sheet") {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -819,7 +796,7 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n       %s --sheet OUT.png [NAME_PART...]\n       %s --check TEXTURE_FOLDER\n", argv[0], argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ROOT_TEXTURE_FOLDER]\n       %s --sheet OUT.png [NAME_PART...]\n       %s --check TEXTURE_FOLDER\n       %s --test-pictures FOLDER\n", argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   if (!writeAll(argv[1], argc == 3 ? argv[2] : nullptr)) {

@@ -14,3 +14,11 @@ zelvo_add_checked_test(NAME texturegen.content_check_passes_flat_by_design
 zelvo_add_checked_test(NAME texturegen.content_check_names_straight_effects
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/straight
   STATUS 1 PASS "part_smoke_straight.png: not premultiplied \\([0-9]+ pixels brighter than their alpha\\)")
+# Frames of a numbered series, in a folder or an atlas, that are one picture leave the animation
+# or the set a frame short.
+zelvo_add_checked_test(NAME texturegen.content_check_fails_repeated_series
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/repeated
+  STATUS 1)
+zelvo_add_checked_test(NAME texturegen.content_check_names_repeated_series
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/repeated
+  STATUS 1 PASS "part_chip_#.png: a numbered series that repeats one picture \\(1 of 3 frames repeat another, part_chip_1.png = part_chip_2.png\\).*sheet.png/part_glint_#.png: a numbered series that repeats one picture \\(1 of 3 frames")

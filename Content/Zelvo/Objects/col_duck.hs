@@ -11,7 +11,7 @@
   </Shapes>
   <Sprites>
     <Sprite filename="/Zelvo/Sprites/Objects/collectible_ring.xml" pos="0 0" angle="0" gridSize="2.5 2.5" isBackground="true"/>
-    <Sprite filename="/Zelvo/Sprites/Objects/collectible_item.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/collectible_duck.xml" pos="0 0" angle="0" gridSize="2 2" isBackground="true"/>
   </Sprites>
   <DefaultProperties>
     <Property name="Type" value="collectible"/>

@@ -11,7 +11,7 @@
   </Shapes>
   <Sprites>
     <Sprite filename="/Zelvo/Sprites/Objects/spout_touch.xml" pos="0 0" angle="0" gridSize="2 1"/>
-    <Sprite filename="/Zelvo/Sprites/Objects/valve.xml" pos="0 0.6" angle="0" gridSize="1 1"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/valve.xml" pos="0 0.3" angle="0" gridSize="1.4 1.4"/>
   </Sprites>
   <DefaultProperties>
     <Property name="Type" value="spout"/>

@@ -35,7 +35,7 @@ protected:
     mSavedView = ScreenCoord::sScreenSize;
     ScreenCoord::sScreenSize = Vector2(kWidth, kHeight);
     PlatformManager::getInstancePtr()->mScreenScale = 1;
-    FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+    FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_MOVIE_PATTERN_DIR, 1);
   }
   void TearDown() override {
     // Cached pictures must not outlive this context.

@@ -271,7 +271,7 @@ TEST_F(SlideTest, AColouredMaskOfItsOwnSize) {
 TEST_F(SlideTest, AMaskPictureIsDrawnUpright) {
   ZelvoTest::ScopedRestore<std::multimap<unsigned, std::string>> basePaths(
       Orvane::FileManager::getInstancePtr()->mDefaultHandler->mBasePaths);
-  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 1);
+  FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_MOVIE_PATTERN_DIR, 1);
   {
     PropertyList list;
     list.setValueForKey("slideMaskTexture", Property("/Zelvo/Textures/comic_panel_1.png"));

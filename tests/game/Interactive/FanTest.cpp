@@ -110,9 +110,10 @@ TEST_F(FanTest, TypeKeyAndIndices) {
     int type;
     std::vector<int> gears;
   } cases[] = {
-      {"definition", Orvane::PropertyList(), Fan::FT_Fan, {0}},
-      {"vacuum any case", props({{"FanType", "Vacuum"}}), Fan::FT_Vacuum, {0}},
-      {"gears naming nothing", props({{"Gears", "3 0x0 -1"}}), Fan::FT_Fan, {0, 0}},
+      // The gear is the sprite after the housing.
+      {"definition", Orvane::PropertyList(), Fan::FT_Fan, {1}},
+      {"vacuum any case", props({{"FanType", "Vacuum"}}), Fan::FT_Vacuum, {1}},
+      {"gears naming nothing", props({{"Gears", "3 0x0 -1"}}), Fan::FT_Fan, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

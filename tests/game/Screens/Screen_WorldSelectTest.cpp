@@ -467,7 +467,7 @@ TEST_F(WorldSelectTest, UnlockListsNamePacksByIdOrPosition) {
 }
 
 // The shown page draws its pack's skeletons over its anchor: an open pack's picture (a star), a
-// locked pack's lock (a panel) over the locked button.
+// locked pack's lock (a brass padlock) over the locked button.
 TEST_F(WorldSelectTest, TheShownPageDrawsItsPacksSkeletonAtItsAnchor) {
   addPack({1, ZC::SL_ZELVO, "LP_OPEN", false, true, 0, true, false});
   addPack({2, ZC::SL_ZELVO, "LP_SHUT", false, false, 50, true, false});
@@ -478,8 +478,8 @@ TEST_F(WorldSelectTest, TheShownPageDrawsItsPacksSkeletonAtItsAnchor) {
     int r, g, b;
   };
   // The open pack shows the middle of its chapter's picture (the drain chapter's brown dirt), the locked
-  // one its cover.
-  const Case cases[] = {{"open pack", 0, 1, 120, 80, 43}, {"locked pack", 1, 2, 230, 220, 190}};
+  // one its padlock's brass body.
+  const Case cases[] = {{"open pack", 0, 1, 120, 80, 43}, {"locked pack", 1, 2, 220, 170, 84}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameSettings::currentLevelPackIndex = c.current;

@@ -48,7 +48,7 @@ TEST_F(TextureContentTest, AtlasRegionsComeFromThePack) {
   ASSERT_EQ(star->mType, TT_SUBTEXTURE);
   ASSERT_NE(star->mName, Texture::NO_TEXTURE);
   EXPECT_EQ(star->mTextureSize[0], 48);
-  EXPECT_FLOAT_EQ(star->mMinUV.y, 0.5f);
+  EXPECT_FLOAT_EQ(star->mMinUV.y, 0.25f);  // 64 rows down a sheet 256 high
   // The region on the sheet is a star, not a filled square: its middle is the star's yellow, its
   // top point is drawn, and the corners beside that point are empty.
   RGBA sheet = readTexture(star->mName, 128, 128);
