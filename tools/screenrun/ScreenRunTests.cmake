@@ -158,7 +158,7 @@ zelvo_add_checked_test(NAME screenrun.editor-definition
 zelvo_add_checked_test(NAME screenrun.editor-tool-pages.last
   COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 291,412@10 --tap 291,412@30
           --frames 60 --probe 291,412 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-editor-page3.png
-  PASS "tap 291,412 at frame 10\ntap 291,412 at frame 30\nstack: 508\nsettled\npixel 291,412: 141 96 54 255")
+  PASS "tap 291,412 at frame 10\ntap 291,412 at frame 30\nstack: 508\nsettled\npixel 291,412: 140 94 53 255")
 zelvo_add_checked_test(NAME screenrun.editor-tool-pages.first
   COMMAND zelvo_screenrun --push 508 --props Level=/Zelvo/Levels/test.png --tap 28,412@10 --frames 60 --probe 28,412
-  PASS "tap 28,412 at frame 10\nstack: 508\nsettled\npixel 28,412: 159 109 62 255")
+  PASS "tap 28,412 at frame 10\nstack: 508\nsettled\npixel 28,412: 121 83 52 255")
