@@ -107,8 +107,8 @@ bool huffmanTablesFit(const unsigned char* segment, size_t length) {
   return true;
 }
 
-// Null, or why the JPEG is refused: too many scans, or a Huffman table of more codes than there
-// are. Segments are walked as the decoder walks them; what is cut short is left to the decoder.
+// Null, or why the JPEG is refused: too many scans, or a Huffman table the decoder would overrun.
+// Segments are walked as the decoder walks them; anything else cut short is left to the decoder.
 const char* unsafeJPEG(const unsigned char* bytes, unsigned length) {
   // The decoder takes any number of fill bytes before the start marker.
   size_t at = 0;
@@ -149,12 +149,11 @@ const char* unsafeJPEG(const unsigned char* bytes, unsigned length) {
 }
 
 // The decoder refuses what is cut short, of no or too large a size, or of another format, with a
-// reason of its own. It makes room for a chunk's declared length before reading it, though, and its
-// inflater grows its output for as long as the stream gives bytes
-// (a small file can ask for gigabytes) and reads zeros past the end of a stream cut short, so a
-// PNG's pixel data must inflate cleanly to its end within the size its header declares before the
-// decoder sees it; a JPEG must not hold more scans than any encoder writes nor a Huffman table
-// the decoder would overrun. Null when the bytes may go to the decoder; otherwise why not.
+// reason of its own. What it still takes unsafely is refused here: a PNG chunk cut short (the
+// decoder makes room for its declared length first), pixel data that does not inflate cleanly to
+// its end within the size the header declares (its inflater grows without bound and reads zeros
+// past a stream cut short), and the JPEGs above. Null when the bytes may go to the decoder;
+// otherwise why not, for the log.
 const char* unsafeForDecoder(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return unsafeJPEG(bytes, length);
