@@ -49,7 +49,8 @@ public:
   // through the file manager's search). False when the buffer is no archive description.
   static bool ApplyArchiveDescription(char* buffer, unsigned long length,
                                       const std::string& userStoreBasePath,
-                                      int scriptDatabaseKey = DEFAULT_SCRIPT_DATABASE_KEY);
+                                      int scriptDatabaseKey = DEFAULT_SCRIPT_DATABASE_KEY,
+                                      const std::string& fileName = std::string());
 
   // False when the buffer is no archive description; entries without a required attribute are
   // left out. The buffer stays the caller's.

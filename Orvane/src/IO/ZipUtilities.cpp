@@ -200,9 +200,10 @@ bool ZipUtilities::parseArchiveDescription(char* buffer, unsigned long length, A
 }
 
 bool ZipUtilities::ApplyArchiveDescription(char* buffer, unsigned long length,
-                                           const std::string& userStoreBasePath, int scriptDatabaseKey) {
+                                           const std::string& userStoreBasePath, int scriptDatabaseKey,
+                                           const std::string& fileName) {
   ArchiveDescription description;
-  if (!parseArchiveDescription(buffer, length, description)) return false;
+  if (!parseArchiveDescription(buffer, length, description, fileName)) return false;
   applyDescription(description, userStoreBasePath, scriptDatabaseKey);
   return true;
 }

@@ -152,9 +152,8 @@ AudioKit::Result OpenALAudioSystem::playSound(Orvane::AudioSound* sound, bool pa
   return AudioKit::OK;
 }
 
-// With every channel taken a new sound takes the one that has played longest, as the audio kit
-// the engine was made for frees a channel: never a stream (the music) and never a loop, which
-// would fall silent for good.
+// With every channel taken a new sound takes the one that has played longest: never a stream
+// (the music) and never a loop, which would fall silent for good.
 void OpenALAudioSystem::stealOldestChannel() {
   for (Orvane::SharedPtr<OpenALChannel>& channel : mChannels) {
     unsigned mode = 0;

@@ -431,7 +431,7 @@ void GameDatabaseOperations::applyContentDescription(const std::string& path) {
     return;
   }
   if (!Orvane::ZipUtilities::ApplyArchiveDescription(description.data(), description.size(),
-                                                     library + "/ZEPT/Content", kGameDatabase))
+                                                     library + "/ZEPT/Content", kGameDatabase, path))
     Logger::printf(kTag, Logger::ERROR, "%s is no archive description\n", path.c_str());
 }
 

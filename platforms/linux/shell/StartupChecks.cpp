@@ -204,7 +204,9 @@ bool layoutIsWhole(const std::string& contentDir, const std::string& file, std::
   }
   const std::string base = attribute(xmlDocGetRootElement(doc), "baseLayoutFile");
   xmlFreeDoc(doc);
-  if (base.empty() || base == file || depth > 8) return true;
+  // Only a base inside the content folder is followed; the engine refuses any other itself.
+  if (base.rfind("/Zelvo/", 0) != 0 || base.find("..") != std::string::npos || base == file || depth > 8)
+    return true;
   return layoutIsWhole(contentDir, base, error, depth + 1);
 }
 

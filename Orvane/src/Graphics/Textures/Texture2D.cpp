@@ -93,14 +93,36 @@ private:
 // small file of thousands of empty scans over a large picture keeps the decoder busy for minutes.
 const int kMaxJPEGScans = 100;
 
-// Null, or why the JPEG's scans are refused. Segments are walked as the decoder walks them; what
-// is cut short is left to the decoder.
-const char* tooManyJPEGScans(const unsigned char* bytes, unsigned length) {
-  if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+// The decoder builds each Huffman table into room for 256 codes without checking the counts the
+// table declares: more writes past that room.
+bool huffmanTablesFit(const unsigned char* segment, size_t length) {
+  size_t at = 0;
+  while (at < length) {
+    if (length - at < 17) return false;
+    size_t codes = 0;
+    for (int i = 1; i <= 16; ++i) codes += segment[at + i];
+    if (codes > 256 || length - at - 17 < codes) return false;
+    at += 17 + codes;
+  }
+  return true;
+}
+
+// Null, or why the JPEG is refused: too many scans, or a Huffman table the decoder would overrun.
+// Segments are walked as the decoder walks them; anything else cut short is left to the decoder.
+const char* unsafeJPEG(const unsigned char* bytes, unsigned length) {
+  // The decoder takes any number of fill bytes before the start marker.
+  size_t at = 0;
+  if (length < 2 || bytes[0] != 0xFF) return nullptr;
+  while (at < length && bytes[at] == 0xFF) ++at;
+  if (at >= length || bytes[at] != 0xD8) return nullptr;
+  ++at;
   int scans = 0;
-  size_t at = 2;
   while (at + 1 < length) {
-    if (bytes[at] != 0xFF) return nullptr;
+    // The decoder looks past bytes between segments for the next marker.
+    if (bytes[at] != 0xFF) {
+      ++at;
+      continue;
+    }
     const unsigned char marker = bytes[at + 1];
     at += 2;
     if (marker == 0xFF) {
@@ -112,6 +134,9 @@ const char* tooManyJPEGScans(const unsigned char* bytes, unsigned length) {
     if (at + 2 > length) return nullptr;
     const size_t segment = (size_t(bytes[at]) << 8) | bytes[at + 1];
     if (segment < 2) return nullptr;
+    // Past the end the decoder reads zeros: a table cut short is as unsafe as one too large.
+    if (marker == 0xC4 && (at + segment > length || !huffmanTablesFit(bytes + at + 2, segment - 2)))
+      return "a Huffman table of the JPEG is cut short or declares more codes than it can hold";
     at += segment;
     if (marker != 0xDA) continue;
     if (++scans > kMaxJPEGScans) return "the JPEG has more scans than any encoder writes";
@@ -124,20 +149,21 @@ const char* tooManyJPEGScans(const unsigned char* bytes, unsigned length) {
 }
 
 // The decoder refuses what is cut short, of no or too large a size, or of another format, with a
-// reason of its own. Its inflater, though, grows its output for as long as the stream gives bytes
-// (a small file can ask for gigabytes) and reads zeros past the end of a stream cut short, so a
-// PNG's pixel data must inflate cleanly to its end within the size its header declares before the
-// decoder sees it; a JPEG must not hold more scans than any encoder writes. Null when the bytes
-// may go to the decoder; otherwise why not, for the log.
+// reason of its own. What it still takes unsafely is refused here: a PNG chunk cut short (the
+// decoder makes room for its declared length first), pixel data that does not inflate cleanly to
+// its end within the size the header declares (its inflater grows without bound and reads zeros
+// past a stream cut short), and the JPEGs above. Null when the bytes may go to the decoder;
+// otherwise why not, for the log.
 const char* unsafeForDecoder(const unsigned char* bytes, unsigned length) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return tooManyJPEGScans(bytes, length);
+  if (length < 8 || std::memcmp(bytes, kPNG, 8) != 0) return unsafeJPEG(bytes, length);
   InflateCheck pixels;
   bool header = false;
   size_t at = 8;
   while (length - at >= 12) {
     const uint32_t dataLength = readBigEndian32(bytes + at);
-    if (uint64_t(dataLength) + 12 > length - at) return nullptr;
+    // The decoder makes room for a pixel chunk's declared length before it reads the chunk.
+    if (uint64_t(dataLength) + 12 > length - at) return "the PNG file is cut short inside a chunk";
     const unsigned char* type = bytes + at + 4;
     const unsigned char* data = bytes + at + 8;
     if (std::memcmp(type, "IHDR", 4) == 0) {

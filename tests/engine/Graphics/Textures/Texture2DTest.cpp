@@ -262,7 +262,7 @@ TEST_F(Texture2DTest, ARefusedImageIsLoggedWithItsOwnReason) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"cut-in-chunk.png", whole.substr(0, 60), "outofdata"},
+      {"cut-in-chunk.png", whole.substr(0, 60), "the PNG file is cut short inside a chunk"},
       {"cut-before-end.png", whole.substr(0, whole.size() - 12), "the PNG is cut short or has a chunk of no known type"},
       {"text.png", "this is not a picture", "neither a PNG nor a JPEG file"},
       {"huge.png", pngFile(6, 8, 9000, 1, std::string(9000 * 4 + 1, '\0')), "too large"},
