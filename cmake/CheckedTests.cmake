@@ -6,8 +6,10 @@
 #   zelvo_add_checked_test(NAME name COMMAND program [arguments...] [WORKING_DIRECTORY folder]
 #                          [STATUS n] [PASS regex...] [FAIL regex...])
 #
-# The other properties (TIMEOUT, ENVIRONMENT, ...) are set with set_tests_properties as usual;
-# FAIL keeps the sanitizer patterns, which a later FAIL_REGULAR_EXPRESSION would replace.
+# A refusal gives the status it must end with (STATUS 1, 2) rather than WILL_FAIL, which a crash
+# or a sanitizer's exit passes as well. The keywords end COMMAND's words. The other properties
+# (TIMEOUT, ENVIRONMENT, ...) are set with set_tests_properties as usual; FAIL keeps the sanitizer
+# patterns, which a later FAIL_REGULAR_EXPRESSION would replace.
 set(ZELVO_CHECKED_RUN_MARK "zelvo_checked_run: .* ended with status")
 set(ZELVO_SANITIZER_REPORTS
   "ERROR: [A-Za-z]+Sanitizer" "WARNING: [A-Za-z]+Sanitizer" "[A-Za-z]+Sanitizer:DEADLYSIGNAL"

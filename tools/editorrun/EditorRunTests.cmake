@@ -6,30 +6,27 @@ zelvo_add_checked_test(NAME editorrun.add-and-save
   COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/open_spout.hs 3,-4
           --save ${ZELVO_TEST_OUTPUT_DIR}/editorrun-test.xml --frames 3 --png ${ZELVO_TEST_OUTPUT_DIR}/editorrun-test.png
   PASS "objects: 7\n.*Spout7 at 3.00,-4.00 \\(/Zelvo/Objects/open_spout.hs\\)\n.*saved .*editorrun-test.xml\n.*reloaded: 7 objects")
-add_test(NAME editorrun.refuses.bad-position COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add x.hs 3)
-set_tests_properties(editorrun.refuses.bad-position PROPERTIES WILL_FAIL TRUE)
-add_test(NAME editorrun.refuses.missing-level COMMAND zelvo_editorrun --frames 2)
-set_tests_properties(editorrun.refuses.missing-level PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME editorrun.refuses.bad-position COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add x.hs 3 STATUS 2)
+zelvo_add_checked_test(NAME editorrun.refuses.missing-level COMMAND zelvo_editorrun --frames 2 STATUS 2)
 # Every object file the picker offers, added to the test level through the editor's add path, drawn,
 # saved and read back: the run fails on a crash, an object not added or dropped, a line the editor
 # had to tell, a failed save or a reread that gives other objects.
 file(GLOB editorrun_objects RELATIVE ${CMAKE_SOURCE_DIR}/Content/Zelvo/Objects ${CMAKE_SOURCE_DIR}/Content/Zelvo/Objects/*.hs)
 foreach(object IN LISTS editorrun_objects)
   string(REGEX REPLACE "\\.hs$" "" stem ${object})
-  add_test(NAME editorrun.add-every-object.${stem}
+  zelvo_add_checked_test(NAME editorrun.add-every-object.${stem}
     COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/${object} 3,-4 --frames 2
             --save ${ZELVO_TEST_OUTPUT_DIR}/editorrun-add-${stem}.xml)
-  set_tests_properties(editorrun.add-every-object.${stem} PROPERTIES
-    FAIL_REGULAR_EXPRESSION "runtime error|AddressSanitizer|LeakSanitizer")
 endforeach()
 # What the editor refuses ends the run with a failure: a definition file that does not exist, an
 # object placed outside the level, a save into a folder that is not there.
-add_test(NAME editorrun.refuses.missing-definition
-  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/no_such_object.hs 3,-4 --frames 2)
-add_test(NAME editorrun.refuses.outside-the-level
-  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/star.hs 500,500 --frames 2)
-add_test(NAME editorrun.refuses.unwritable-save
+zelvo_add_checked_test(NAME editorrun.refuses.missing-definition
+  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/no_such_object.hs 3,-4 --frames 2
+  STATUS 1)
+zelvo_add_checked_test(NAME editorrun.refuses.outside-the-level
+  COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --add /Zelvo/Objects/star.hs 500,500 --frames 2
+  STATUS 1)
+zelvo_add_checked_test(NAME editorrun.refuses.unwritable-save
   COMMAND zelvo_editorrun --level /Zelvo/Levels/test.png --frames 2
-          --save ${ZELVO_TEST_OUTPUT_DIR}/no-such-folder/editorrun.xml)
-set_tests_properties(editorrun.refuses.missing-definition editorrun.refuses.outside-the-level
-  editorrun.refuses.unwritable-save PROPERTIES WILL_FAIL TRUE)
+          --save ${ZELVO_TEST_OUTPUT_DIR}/no-such-folder/editorrun.xml
+  STATUS 1)

@@ -1,8 +1,7 @@
 # Included by tests/: kvxrun's help, a malformed field, and an event to a closed loopback port,
 # which stays queued and is saved, with the earlier runs' events (nothing leaves the machine).
 zelvo_add_checked_test(NAME kvxrun.help COMMAND zelvo_kvxrun --help PASS "analytics BASE_URL EVENT")
-add_test(NAME kvxrun.bad_field COMMAND zelvo_kvxrun analytics http://127.0.0.1:9 game_action level)
-set_tests_properties(kvxrun.bad_field PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME kvxrun.bad_field COMMAND zelvo_kvxrun analytics http://127.0.0.1:9 game_action level STATUS 2)
 zelvo_add_checked_test(NAME kvxrun.unanswered
   COMMAND zelvo_kvxrun --data-dir ${ZELVO_TEST_OUTPUT_DIR}/kvxrun --timeout 10 analytics http://127.0.0.1:9 game_action level=3
   STATUS 1 PASS "answer ok=0 code=0 reason=\nqueued=[1-9]")

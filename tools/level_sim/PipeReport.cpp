@@ -1,6 +1,7 @@
 #include "PipeReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Fluids.h"
@@ -70,6 +71,16 @@ void PipeReport::_countCarried(const Zelvo::World& world, const std::string& nam
                                const std::vector<Orvane::Vector2>& outline) {
   if (!world.mFluids) return;
   std::set<long>& seen = mCarried[name];
+  // Run after every step over every particle, the distances were most of a sanitized run's time:
+  // a particle outside the outline's box grown by the distance is near no edge of it.
+  const float reach = std::sqrt(kCarryDistanceSqr);
+  Orvane::Vector2 low = outline[0], high = outline[0];
+  for (const Orvane::Vector2& point : outline) {
+    low = Orvane::Vector2(std::min(low.x, point.x), std::min(low.y, point.y));
+    high = Orvane::Vector2(std::max(high.x, point.x), std::max(high.y, point.y));
+  }
+  low = Orvane::Vector2(low.x - reach, low.y - reach);
+  high = Orvane::Vector2(high.x + reach, high.y + reach);
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = world.mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
@@ -77,6 +88,9 @@ void PipeReport::_countCarried(const Zelvo::World& world, const std::string& nam
     for (int i = 0; i <= last; ++i) {
       const Orvane::FluidParticle& particle = set->mParticles[size_t(i)];
       if (!particle.mAlive) continue;
+      const Orvane::Vector2& at = particle.mPosition;
+      if (at.x < low.x || at.y < low.y || at.x > high.x || at.y > high.y) continue;
+      if (seen.count(long(f) * 100000 + i) != 0) continue;
       for (size_t k = 0; k < outline.size(); ++k) {
         if (segmentDistanceSqr(particle.mPosition, outline[k], outline[(k + 1) % outline.size()]) >=
             kCarryDistanceSqr)

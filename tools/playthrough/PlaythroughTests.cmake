@@ -3,8 +3,7 @@
 # run side by side: a new player's first pack, the menus and Quit, a returning player's walk of
 # each further pack the game database lists, and the level editor.
 zelvo_add_checked_test(NAME playthrough.help COMMAND zelvo_playthrough --help PASS "usage: zelvo_playthrough")
-add_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480)
-set_tests_properties(playthrough.refuses.bad-size PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME playthrough.refuses.bad-size COMMAND zelvo_playthrough --size 0x480 STATUS 2)
 
 # The packs of both storylines, read from the database's source so that a pack added there gets
 # its entry: ID, storyline, name, ... IsLevelPack. Negative IDs are kept out of every list. A pack

@@ -7,14 +7,12 @@ zelvo_add_checked_test(NAME screenrun.gadget COMMAND zelvo_screenrun --push 519,
   PASS "stack: 519 534\ntransitioning\npixel 150,12: 113 181 207 255")
 zelvo_add_checked_test(NAME screenrun.refuses.unknown-screen COMMAND zelvo_screenrun --push 519,499 --frames 2
   PASS "stack: 519\n")
-add_test(NAME screenrun.refuses.bad-ids COMMAND zelvo_screenrun --push 519,x)
-set_tests_properties(screenrun.refuses.bad-ids PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME screenrun.refuses.bad-ids COMMAND zelvo_screenrun --push 519,x STATUS 2)
 # The rating dialogue grown to its full panel, and a property list that is no list.
 zelvo_add_checked_test(NAME screenrun.dialogue
   COMMAND zelvo_screenrun --push 506 --props DialogueType=3,Header=Rate,ID=-4 --frames 40 --probe 160,240
   PASS "stack: 506\nsettled\npixel 160,240: 213 202 173 255")
-add_test(NAME screenrun.refuses.bad-props COMMAND zelvo_screenrun --push 506 --props =3)
-set_tests_properties(screenrun.refuses.bad-props PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME screenrun.refuses.bad-props COMMAND zelvo_screenrun --push 506 --props =3 STATUS 2)
 # A banner over the backdrop, grown to its full size, with the download indicator spinning.
 zelvo_add_checked_test(NAME screenrun.notify
   COMMAND zelvo_screenrun --push 519 --notify "Achievement unlocked: Pipes" --busy --frames 90 --probe 160,40
@@ -25,8 +23,7 @@ zelvo_add_checked_test(NAME screenrun.list
   COMMAND zelvo_screenrun --list 2x12 --push 519,525 --props NextScreen=990,BonusLevelType=1 --frames 30
           --probe 40,150 --png ${ZELVO_TEST_OUTPUT_DIR}/screenrun-525.png
   PASS "stack: 519 525 990\nsettled\npixel 40,150: 37 71 129 255")
-add_test(NAME screenrun.refuses.bad-list COMMAND zelvo_screenrun --push 525 --list 2x)
-set_tests_properties(screenrun.refuses.bad-list PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME screenrun.refuses.bad-list COMMAND zelvo_screenrun --push 525 --list 2x STATUS 2)
 # Prefill, then magnet, bought together on a ready level: placed in buying order at 0.3 and 0.7 of
 # the height, the prefill starts at 0.3 s, the magnet at 0.45 s, each finishing a second later.
 zelvo_add_checked_test(NAME screenrun.buy

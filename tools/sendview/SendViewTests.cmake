@@ -17,10 +17,8 @@ zelvo_add_checked_test(NAME sendview.posts
   COMMAND zelvo_sendview --text "Digging %s" --level LEVEL --press send --press close
           --png ${ZELVO_TEST_OUTPUT_DIR}/sendview-phone.png
   PASS "shown: no\n.*mb1 send Digging Level \\| image 320x480\n.*delegate didDisappear")
-add_test(NAME sendview.refuses.bad-device COMMAND zelvo_sendview --device watch)
-set_tests_properties(sendview.refuses.bad-device PROPERTIES WILL_FAIL TRUE)
-add_test(NAME sendview.refuses.bad-orientation COMMAND zelvo_sendview --rotate 5)
-set_tests_properties(sendview.refuses.bad-orientation PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME sendview.refuses.bad-device COMMAND zelvo_sendview --device watch STATUS 2)
+zelvo_add_checked_test(NAME sendview.refuses.bad-orientation COMMAND zelvo_sendview --rotate 5 STATUS 2)
 # Drawn: the send button's art where its frame is, and the picture over everything once enlarged.
 zelvo_add_checked_test(NAME sendview.draws-send COMMAND zelvo_sendview --probe 245,266
   PASS "pixel 245,266: 247 140 33\n")

@@ -1,9 +1,8 @@
 # The content check over the build's generated pictures, and over fixtures that show it fails on a
 # flat fill and on a picture of two blocks, and lets pass the pieces flat by design.
 add_test(NAME texturegen.content_check COMMAND zelvo_texturegen --check ${ZELVO_CONTENT_DIR}/Zelvo/Textures)
-add_test(NAME texturegen.content_check_fails_blocked_in
-  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/blocked)
-set_tests_properties(texturegen.content_check_fails_blocked_in PROPERTIES WILL_FAIL TRUE)
+zelvo_add_checked_test(NAME texturegen.content_check_fails_blocked_in
+  COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/blocked STATUS 1)
 zelvo_add_checked_test(NAME texturegen.content_check_names_both
   COMMAND zelvo_texturegen --check ${CMAKE_SOURCE_DIR}/tests/data/texture_check/blocked
   STATUS 1 PASS "Cutscene-9.png: too few colours \\(2 colours\\).*level_button_9.png: a flat fill")
