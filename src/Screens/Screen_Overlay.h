@@ -69,6 +69,9 @@ public:
 
   static constexpr int kKinds = 4;
 
+  // True once the overlay has begun to close.
+  bool leaving() const { return mLeaving; }
+
   bool mIsTutorial;
   std::vector<ZC::PropsType> mBought;
   // The cost of each kind, at kind - 1, as the layout's load read it.

@@ -1,7 +1,10 @@
 #include "FrameChecks.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "Graphics/BitmapFont.h"
 #include "Graphics/GUI/Widget.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -11,6 +14,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
+#include "Utilities/UTF8Helper.h"
 
 namespace ZelvoTools {
 
@@ -83,6 +87,33 @@ std::vector<std::string> FrameChecks::missingTexts() {
   return found;
 }
 
+std::vector<std::string> FrameChecks::missingGlyphs() {
+  std::vector<std::string> found;
+  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i) {
+    const Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenAt(i);
+    if (screen == nullptr || screen->mWidgetMgr == nullptr) continue;
+    const Orvane::WidgetManager* widgets = screen->mWidgetMgr;
+    for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
+      const std::string* text = shownText(w);
+      if (text == nullptr || w->mFont == nullptr) continue;
+      for (size_t at = 0; at < text->size();) {
+        const int n = std::max(1, Orvane::UTF8Helper::getNumCodeBytes(static_cast<unsigned char>((*text)[at])));
+        if (at + n > text->size()) break;
+        const unsigned code = Orvane::UTF8Helper::decimalForUTF8Bytes(
+            reinterpret_cast<const unsigned char*>(text->data() + at), n);
+        at += n;
+        if (code < 32 || w->mFont->mGlyphs.count(code) != 0) continue;
+        char hex[16];
+        std::snprintf(hex, sizeof(hex), "U+%04X", code);
+        found.push_back("screen " + std::to_string(screen->mName) + " widget " +
+                        std::to_string(w->getWidgetNameAsInt()) + ": " + hex + " in \"" + *text + "\"");
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 void FrameChecks::afterDrawnFrame(const ZelvoPlatform::Image& frame, std::vector<std::string>& faults) {
   const int pink = errorPixels(frame);
   if (pink > kErrorPixelsAllowed)
@@ -92,6 +123,7 @@ void FrameChecks::afterDrawnFrame(const ZelvoPlatform::Image& frame, std::vector
 void FrameChecks::afterFrame(std::vector<std::string>& faults) {
   for (const std::string& path : missingTextures()) _report("missing texture " + path, faults);
   for (const std::string& text : missingTexts()) _report("missing text on " + text, faults);
+  for (const std::string& glyph : missingGlyphs()) _report("no glyph in its font on " + glyph, faults);
 }
 
 void FrameChecks::_report(const std::string& fault, std::vector<std::string>& faults) {

@@ -1,7 +1,7 @@
 // What the playthrough looks for after every frame, whatever the screen: textures that stand in
 // for a file that could not be read, and labels or buttons that show the text tables'
-// missing-text marker or a placeholder left unfilled; and on each frame it draws, the error
-// texture's colours. Each fault is reported once.
+// missing-text marker, a placeholder left unfilled or a character their font has no glyph for;
+// and on each frame it draws, the error texture's colours. Each fault is reported once.
 #pragma once
 
 #include <set>
@@ -25,6 +25,9 @@ public:
   // "screen S widget W: TEXT" for each visible text with the missing-text marker or an unfilled
   // "%s", "%d" or "%i".
   static std::vector<std::string> missingTexts();
+  // "screen S widget W: U+XXXX in TEXT" for each visible text with a character its font has no
+  // glyph for (drawn as a question mark).
+  static std::vector<std::string> missingGlyphs();
 
 private:
   void _report(const std::string& fault, std::vector<std::string>& faults);

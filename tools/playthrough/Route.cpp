@@ -30,6 +30,7 @@
 #include "Screens/Screen_IntroTitle.h"
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_MainMenu.h"
+#include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_Results.h"
 #include "Screens/Screen_WorldSelect.h"
@@ -63,6 +64,8 @@ constexpr int kMenuTimeout = 900;   // frames to reach a menu
 constexpr int kLevelRunOut = 1200;  // frames after the last stroke for the fluid to finish the level
 constexpr int kVictoryNext = 302;
 constexpr int kVictoryReplay = 300;
+constexpr int kVictoryCounter = 170;
+constexpr int kCoinsCountedFrames = 600;
 constexpr int kMainMenuPlay = 200;
 constexpr int kMainMenuSettings = 202;
 constexpr int kMainMenuQuit = 206;
@@ -79,6 +82,10 @@ constexpr const char* kEditorPortalFile = "/Zelvo/Objects/portal.hs";
 constexpr const char* kEditorSeedFile = "/Zelvo/Objects/star.hs";
 constexpr int kSettingsCredits = 122;
 constexpr int kGamePause = 200;
+constexpr int kGameRestart = 210;
+constexpr int kSettingsLanguage = 120;
+constexpr int kLanguagesConfirm = 1;
+constexpr int kLanguagesFirstRow = 101;
 constexpr int kPauseMainMenu = 502;
 constexpr int kChapterOpen = 1000;
 constexpr int kChapterCollectibles = 210;
@@ -140,6 +147,20 @@ bool isErrorStandIn(const Orvane::Texture* texture) {
 
 bool allDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What keeps a level on the stack from taking strokes, when that is what the walk waits for.
+std::string levelState() {
+  const Zelvo::Screen_Game* game = gameScreen();
+  if (game == nullptr) return "";
+  std::string state;
+  if (!game->finishedLoading()) state += " loading";
+  if (game->mTitleTime > 0) state += " title " + std::to_string(game->mTitleTime);
+  if (game->mBonusCountdown) state += " counting down";
+  if (game->mIsTutorial) state += " tutorial";
+  if (game->mCameraController->isAnimating()) state += " camera moving";
+  if (Orvane::ScreenManager::isTransitioning()) state += " transition";
+  return state.empty() ? "" : "; level:" + state;
 }
 
 std::string stackText() {
@@ -258,6 +279,10 @@ void Route::_addLevelSteps() {
                         _addLoseAndRetry();
                         return;
                       }
+                      if (!mRestarted && mOptions.shotAfterDig.empty()) {
+                        _addRestart();
+                        return;
+                      }
                       _scheduleHints(*game);
                     },
                     kMenuTimeout});
@@ -266,8 +291,12 @@ void Route::_addLevelSteps() {
     return;
   }
   mSteps.push_back({"win", [this](std::string& detail) { return _levelWon(detail); }, nullptr, 0});
-  mSteps.push_back({"results", [this](std::string& detail) { return _resultsShown(detail); },
-                    [this]() { _tapWidget(kVictoryNext); }, kMenuTimeout});
+  mSteps.push_back({"results", [this](std::string& detail) { return _resultsCounted(detail); },
+                    [this]() {
+                      _checkCoinFigure(Zelvo::ST_Victory, kVictoryCounter, 0);
+                      _tapWidget(kVictoryNext);
+                    },
+                    kMenuTimeout});
   mSteps.push_back(
       {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
 }
@@ -291,6 +320,7 @@ void Route::_addEndOfRoute() {
   _addLink("credits' support", Zelvo::ST_Credits, kCreditsSupport, false);
   _addLink("credits' home page", Zelvo::ST_Credits, kCreditsHome, false);
   _addMenuBack("credits", Zelvo::ST_Credits);
+  _addSettingsInChinese();
   _addMenuBack("settings", Zelvo::ST_Settings);
   _addMenuTap("main menu", Zelvo::ST_MainMenu, 90, kMainMenuPlay, nullptr);
   mSteps.push_back({"hub", [this](std::string&) { return _reached(Zelvo::ST_Hub, kSettle); },
@@ -514,6 +544,137 @@ void Route::_addLink(const char* name, unsigned int screen, int button, bool con
 
 // The level lost on purpose along its losing route: the game replays it by itself (a lost level
 // has no screen of its own), and the retry is won with the level's hint strokes.
+// The first level walked is started again with its restart button before it is played: the
+// button must be there, and the level must come back untouched and playable.
+void Route::_addRestart() {
+  mRestarted = true;
+  if (!_tapWidget(kGameRestart)) {
+    _fault("the level shows no restart button");
+    if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+    return;
+  }
+  mSteps.push_front({"restarted",
+                     [this](std::string& detail) {
+                       const Zelvo::Screen_Game* game = gameScreen();
+                       if (game == nullptr || game->mRestartTransition != nullptr || game->mRestartCount < 1)
+                         return Status::Wait;
+                       if (!levelInPlay() || _reached(Zelvo::ST_Game, kSettle) != Status::Done) return Status::Wait;
+                       detail = mCurrentLevel + " started again";
+                       return Status::Done;
+                     },
+                     [this]() {
+                       if (Zelvo::Screen_Game* game = gameScreen()) _scheduleHints(*game);
+                     },
+                     kMenuTimeout});
+}
+
+// The settings as a Chinese reader meets them: from the settings through the language list to
+// simplified Chinese, the settings shown in it (every text with its glyphs, checked every frame),
+// and back to English the same way.
+void Route::_addSettingsInChinese() {
+  const struct {
+    const char* name;
+    int row;
+  } turns[] = {{"settings in Chinese", 1}, {"settings in English again", 0}};
+  for (const auto& turn : turns) {
+    const int row = kLanguagesFirstRow + turn.row;
+    mSteps.push_back({std::string("languages for the ") + turn.name,
+                      [this](std::string&) { return _reached(Zelvo::ST_Settings, kSettle); },
+                      [this]() {
+                        if (!_tapWidget(kSettingsLanguage)) _fault("the settings show no language button");
+                      },
+                      kMenuTimeout});
+    mSteps.push_back({std::string("language list before the ") + turn.name,
+                      [this](std::string&) { return _reached(Zelvo::ST_Languages, kSettle); },
+                      [this, row]() {
+                        if (!_tapWidget(row)) _fault("the language list shows no row " + std::to_string(row));
+                      },
+                      kMenuTimeout});
+    mSteps.push_back({std::string("language chosen for the ") + turn.name,
+                      [this](std::string&) { return _reached(Zelvo::ST_Languages, 2); },
+                      [this]() {
+                        if (!_tapWidget(kLanguagesConfirm)) _fault("the language list shows no confirm button");
+                      },
+                      kMenuTimeout});
+    const Orvane::Language wanted = turn.row == 1 ? Orvane::CHINESE_SIMPLIFIED : Orvane::ENGLISH_NTSC;
+    mSteps.push_back({turn.name,
+                      [this, wanted](std::string& detail) {
+                        if (Orvane::TextManager::mCurrentLanguage != wanted) return Status::Wait;
+                        if (_reached(Zelvo::ST_Settings, kSettle) != Status::Done) return Status::Wait;
+                        detail = Orvane::TextManager::getString("LANGUAGE_NAME");
+                        return Status::Done;
+                      },
+                      nullptr, kMenuTimeout * 2});
+  }
+}
+
+// The coin balance a screen shows is the player's, whichever screen shows it (an overlay in its
+// tutorial adds the coins of the power-up it gives away, as it is told to).
+void Route::_checkCoinFigure(unsigned int screen, int widgetId, int extra) {
+  const Orvane::GameScreen* top = topScreen();
+  if (top == nullptr || top->mName != screen || top->mWidgetMgr == nullptr) return;
+  const Orvane::Widget* widget = top->mWidgetMgr->getWidget(widgetId);
+  if (widget == nullptr || !widget->mVisible) return;
+  std::string shown;
+  if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
+    shown = static_cast<const Orvane::Widget_PushButton*>(widget)->mText;
+  else if (widget->mWidgetType == Orvane::WT_LABEL)
+    shown = static_cast<const Orvane::Widget_Label*>(widget)->mText;
+  const std::string balance = std::to_string(Zelvo::GameSettings::getCoins() + extra);
+  if (shown == balance) return;
+  const std::string fault = "screen " + std::to_string(screen) + " shows " + shown + " coins where the player has " +
+                            balance;
+  if (mCoinFaults.insert(fault).second) _fault(fault);
+}
+
+void Route::_checkCoinFigures() {
+  const Orvane::GameScreen* top = topScreen();
+  if (top == nullptr || Orvane::ScreenManager::isTransitioning()) return;
+  switch (top->mName) {
+    case Zelvo::ST_MenuOverlay:
+      _checkCoinFigure(top->mName, Zelvo::Screen_MenuOverlay::W_Balance, 0);
+      break;
+    case Zelvo::ST_HintsOverlay:
+    case Zelvo::ST_PowerUpOverlay: {
+      const auto* overlay = static_cast<const Zelvo::Screen_Overlay*>(top);
+      if (overlay->leaving()) break;  // closing: its figure is no longer read
+      const int id = top->mName == Zelvo::ST_HintsOverlay ? int(Zelvo::Screen_HintsOverlay::W_Balance)
+                                                          : int(Zelvo::Screen_PowerUpOverlay::W_Balance);
+      _checkCoinFigure(top->mName, id, overlay->mIsTutorial ? ZC::POWERUP_COST : 0);
+      break;
+    }
+    case Zelvo::ST_WorldSelect:
+      _checkCoinFigure(top->mName, Zelvo::Screen_WorldSelect::W_Coins, 0);
+      break;
+    case Zelvo::ST_Hub:
+      _checkCoinFigure(top->mName, Zelvo::Screen_Hub::W_Coins, 0);
+      break;
+    case Zelvo::ST_LevelSelect:
+      _checkCoinFigure(top->mName, Zelvo::Screen_LevelSelect::W_Coins, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// Once the chapter select has finished its unlocks, every chapter the player's stars open is
+// drawn open: no locked look, no stars still needed.
+void Route::_checkOpenedChapters() {
+  const Orvane::GameScreen* top = topScreen();
+  if (top == nullptr || top->mName != Zelvo::ST_WorldSelect || Orvane::ScreenManager::isTransitioning()) return;
+  const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(top);
+  if (chapters->mInputBlocked || chapters->mWidgetMgr == nullptr) return;
+  for (const auto& pack : chapters->mButtonInfos) {
+    if (!pack.second.isLevelPack || !pack.second.unlocked) continue;
+    const Orvane::Widget* locked = chapters->mWidgetMgr->getWidget(Zelvo::Screen_WorldSelect::W_LockedLook + pack.first);
+    const Orvane::Widget* stars = chapters->mWidgetMgr->getWidget(Zelvo::Screen_WorldSelect::W_StarsNeeded + pack.first);
+    if ((locked != nullptr && locked->mVisible) || (stars != nullptr && stars->mVisible)) {
+      const std::string fault = "the open chapter " + pack.second.packName + " is drawn locked";
+      if (mCoinFaults.insert(fault).second) _fault(fault);
+    }
+  }
+}
+
 void Route::_addLoseAndRetry() {
   mLostOnPurpose = true;
   const std::string route = std::string(ZELVO_PLAYTHROUGH_LOSING_ROUTES) + "/" + mOptions.loseLevel + "_wrong.xml";
@@ -1178,6 +1339,21 @@ Route::Status Route::_levelWon(std::string& detail) {
 }
 
 // Every score label shows its number, fully faded in, and the total adds up.
+// The results are read once the level's coins have flown into the counter, which then shows the
+// player's balance (checked as Next is pressed).
+Route::Status Route::_resultsCounted(std::string& detail) {
+  const Orvane::GameScreen* top = topScreen();
+  const Orvane::Widget* counter = top != nullptr && top->mName == Zelvo::ST_Victory && top->mWidgetMgr != nullptr
+                                      ? top->mWidgetMgr->getWidget(kVictoryCounter)
+                                      : nullptr;
+  if (counter != nullptr && counter->mWidgetType == Orvane::WT_PUSH_BUTTON &&
+      static_cast<const Orvane::Widget_PushButton*>(counter)->mText !=
+          std::to_string(Zelvo::GameSettings::getCoins()) &&
+      mFrame - mStepStart < kCoinsCountedFrames)
+    return Status::Wait;
+  return _resultsShown(detail);
+}
+
 Route::Status Route::_resultsShown(std::string& detail) {
   if (_reached(Zelvo::ST_Victory, 0) != Status::Done) return Status::Wait;
   Orvane::WidgetManager* widgets = topScreen()->mWidgetMgr;
@@ -1589,6 +1765,8 @@ void Route::_readFrame() {
   std::vector<std::string> faults;
   mChecks.afterDrawnFrame(mLastFrame, faults);
   for (const std::string& fault : faults) _fault(fault);
+  _checkCoinFigures();
+  _checkOpenedChapters();
 }
 
 // True when the step is over and the next one should be looked at in this frame.
@@ -1599,7 +1777,7 @@ bool Route::_advance() {
   Status status = step.poll(detail);
   if (status == Status::Wait && step.timeout > 0 && mFrame - mStepStart > step.timeout) {
     status = Status::Failed;
-    detail = "not reached in " + std::to_string(step.timeout) + " frames; stack " + stackText();
+    detail = "not reached in " + std::to_string(step.timeout) + " frames; stack " + stackText() + levelState();
   }
   if (status == Status::Wait) return false;
   ++mStepNumber;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,11 @@ private:
   // A link whose page this build has no address for: the alert must tell the player so.
   void _addLink(const char* name, unsigned int screen, int button, bool confirmed);
   void _addLoseAndRetry();
+  void _addRestart();
+  void _addSettingsInChinese();
+  void _checkCoinFigure(unsigned int screen, int widgetId, int extra);
+  void _checkCoinFigures();
+  void _checkOpenedChapters();
   void _addBonusLevel();
   void _addBuying();
   bool _shown(int id) const;
@@ -162,6 +168,7 @@ private:
   Status _levelReady(std::string& detail);
   Status _levelWon(std::string& detail);
   Status _resultsShown(std::string& detail);
+  Status _resultsCounted(std::string& detail);
   Status _afterResults(std::string& detail);
   Status _dug(std::string& detail);
   void _snapshotLevels();
@@ -207,6 +214,8 @@ private:
   const ZelvoPlatform::SdlAlertPresenter* mAlerts = nullptr;
   size_t mAlertsBefore = 0;
   bool mLostOnPurpose = false;
+  bool mRestarted = false;          // the first level walked has been restarted with its button
+  std::set<std::string> mCoinFaults;  // coin figures and chapter looks found wrong, each told once
   bool mBuyingAdded = false;
   int mCoinsBefore = 0;
   int mBoughtKind = 0;  // the power-up bought, 0 when coins were short
