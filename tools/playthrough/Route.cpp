@@ -33,6 +33,7 @@
 #include "Screens/Screen_MenuOverlay.h"
 #include "Screens/Screen_PowerUpOverlay.h"
 #include "Screens/Screen_Results.h"
+#include "Screens/Screen_Video.h"
 #include "Screens/Screen_WorldSelect.h"
 #include "SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
@@ -205,6 +206,17 @@ void Route::_buildStartOfRoute() {
                     [this](std::string&) {
                       if (topName() == Zelvo::ST_MainMenu) return Status::Skip;
                       return _reached(Zelvo::ST_Video, kSettle);
+                    },
+                    [this]() { _tapAt(mView->boundsWidth() / 2.0f, mView->boundsHeight() / 2.0f); },
+                    kMenuTimeout});
+  // The first tap only shows the film's skip prompt; a second one skips it. Without it the walk
+  // waits for the film's own end, which runs on the clock while undrawn frames race ahead of it.
+  mSteps.push_back({"film skipped",
+                    [this](std::string&) {
+                      auto* film = static_cast<Zelvo::Screen_Video*>(
+                          Orvane::ScreenManager::getScreenWithName(Zelvo::ST_Video));
+                      if (film == nullptr || topName() != Zelvo::ST_Video) return Status::Skip;
+                      return film->mPromptShown ? Status::Done : Status::Wait;
                     },
                     [this]() { _tapAt(mView->boundsWidth() / 2.0f, mView->boundsHeight() / 2.0f); },
                     kMenuTimeout});
