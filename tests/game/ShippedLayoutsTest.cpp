@@ -207,6 +207,44 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
   }
 }
 
+// The achievement banner shows above every screen, at rest across the top of it: what lies under
+// it there cannot be read while it stays. The screens that earn achievements put no counter there
+// (the results screen's coins, counted up as the banner arrived, stood under it), and those that
+// earn one as they open keep all their texts clear of it (the credits' title was under it).
+TEST_F(ShippedLayoutsTest, TheBannerCoversNoCounterAndNoTextOfAScreenThatEarnsIt) {
+  const std::vector<std::string> opening = {"/Zelvo/Data/SN_Credits.xml", "/Zelvo/Data/SN_Victory_christmas.xml",
+                                            "/Zelvo/Data/SN_Victory_Bonus.xml", "/Zelvo/Data/SN_Victory_Weekly.xml"};
+  std::vector<std::string> earning = opening;
+  for (const char* layout : {"SN_Game.xml", "SN_Game_Bonus.xml", "SN_Game_vroon.xml", "SN_Challenges.xml",
+                             "SN_MainMenu_christmas.xml", "SN_MainMenu_LowLevel_christmas.xml",
+                             "SN_SettingsReset.xml", "SN_Achievements.xml"})
+    earning.push_back(std::string("/Zelvo/Data/") + layout);
+  const struct {
+    const char* what;
+    std::vector<std::string> layouts;
+    bool figuresOnly;
+  } rows[] = {
+      {"a banner over a counter", earning, true},
+      {"a banner over the text of a screen that earns an achievement as it opens", opening, false},
+  };
+  for (const auto& row : rows) {
+    for (const ScreenSize& size : kScreenSizes) {
+      const Orvane::Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+      Orvane::WidgetManager banner(nullptr, screen);
+      ASSERT_EQ(load("/Zelvo/Data/Notifications/Standard_Notification.xml", banner), Orvane::WidgetHelper::LR_BUILT);
+      for (const std::string& layout : row.layouts) {
+        SCOPED_TRACE(std::string(row.what) + ": " + layout + " " + size.name);
+        Orvane::WidgetManager manager(nullptr, screen);
+        ASSERT_EQ(load(layout, manager), Orvane::WidgetHelper::LR_BUILT);
+        for (const ZelvoTools::LayoutFault& fault : ZelvoTools::coverFaults(banner, manager, row.figuresOnly))
+          ADD_FAILURE() << ZelvoTools::describeFault(fault);
+        manager.clearAndDestroyAllWidgets();
+      }
+      banner.clearAndDestroyAllWidgets();
+    }
+  }
+}
+
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
 // overlay's do: without it they were blank grey squares. The price beside them is marked with the
 // row's coin, as the overlays mark it, not with a star.

@@ -256,11 +256,37 @@ std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const
   return faults;
 }
 
+std::vector<LayoutFault> coverFaults(const Orvane::WidgetManager& banner, const Orvane::WidgetManager& screen,
+                                     bool figuresOnly) {
+  std::vector<std::pair<int, Box>> covers;
+  for (Orvane::Widget* widget = banner._firstWidget(); widget != nullptr; widget = banner._nextWidget(widget))
+    if (widget->mVisible) covers.push_back({widget->getWidgetNameAsInt(), boxOf(widget)});
+  std::vector<LayoutFault> faults;
+  for (Orvane::Widget* widget = screen._firstWidget(); widget != nullptr; widget = screen._nextWidget(widget)) {
+    if (!widget->mVisible) continue;
+    const std::string* text = textOf(widget);
+    if (text == nullptr || text->empty()) continue;
+    const bool figure = text->find_first_of("0123456789") != std::string::npos &&
+                        text->find_first_not_of("0123456789+-., ") == std::string::npos;
+    if (figuresOnly && !figure) continue;
+    // A label is read where it draws its text; a button's caption anywhere on the button.
+    Box read = boxOf(widget);
+    if (widget->mWidgetType == Orvane::WT_LABEL && !labelTextBox(widget, read)) continue;
+    for (const auto& cover : covers) {
+      if (!cover.second.overlaps(read)) continue;
+      faults.push_back({"under the banner", widget->getWidgetNameAsInt(), cover.first, boxText(read)});
+      break;
+    }
+  }
+  return faults;
+}
+
 std::string describeFault(const LayoutFault& fault) {
   std::string line = std::to_string(fault.id) + " " + fault.rule;
   if (fault.other >= 0 || fault.rule == "overlaps" || fault.rule == "off its panel" ||
       fault.rule == "text on its panel's rim" || fault.rule == "caption over a button" ||
-      fault.rule == "picture over text" || fault.rule == "text under a button")
+      fault.rule == "picture over text" || fault.rule == "text under a button" ||
+      fault.rule == "under the banner")
     line += " " + std::to_string(fault.other);
   return line + " " + fault.detail;
 }

@@ -4,8 +4,9 @@
 // either), a text shown as its missing-text marker, and, with fonts loaded, a button caption that
 // runs over the ends of its button, a toggle caption off the screen or over a button, and a
 // dialogue's text drawn over its panel's rim or rounded corners; a label's text cut at the screen's
-// edge, or with a picture or a button drawn over it; and what a banner over a screen covers. Shared by zelvo_layoutdump --check and the
-// layout test; also the content set-up both need to load a shipped layout as the game does.
+// edge, or with a picture or a button drawn over it; and what a banner over a screen covers.
+// Shared by zelvo_layoutdump --check and the layout test; also the content set-up both need to
+// load a shipped layout as the game does.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,12 @@ struct LayoutFault {
 
 // Visible widgets only; the tappable ones of the overlap rule are also enabled.
 std::vector<LayoutFault> checkLayout(const Orvane::WidgetManager& manager, const Orvane::Vector2& screen);
+
+// The screen's texts that the banner's widgets, at rest where their layout puts them, cover: every
+// text, or only the figures (counters, whose text is a number) with figuresOnly. The banner is
+// drawn above every screen, so what lies under it cannot be read while it shows.
+std::vector<LayoutFault> coverFaults(const Orvane::WidgetManager& banner, const Orvane::WidgetManager& screen,
+                                     bool figuresOnly);
 
 // "id rule [other] detail".
 std::string describeFault(const LayoutFault& fault);

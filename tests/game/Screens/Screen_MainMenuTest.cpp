@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
@@ -28,6 +29,7 @@
 #include "SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
+#include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {
 namespace {
@@ -782,6 +784,87 @@ TEST_F(MainMenuTest, TapAnimationsReturnToRestWhenTheyFinish) {
   EXPECT_EQ("normal", m->mGrimboActor->getCurrentAnimationName());
   EXPECT_EQ("default", m->mSpiderActor->getCurrentAnimationName());
   EXPECT_EQ("Default", m->mSnailActor->getCurrentAnimationName());
+}
+
+// Where the actor's visible sprites are drawn now, as x0, y0, x1, y1 in screen pixels: each
+// frame's quad as the sprite's draw projects it, turned by its angle.
+std::vector<float> drawnBox(const Orvane::SkeletonActor* actor) {
+  std::vector<float> box = {1e9f, 1e9f, -1e9f, -1e9f};
+  if (actor == nullptr || actor->getSkeleton() == nullptr) return box;
+  for (const auto& entry : actor->getSkeleton()->getSprites()) {
+    const Orvane::Sprite* sprite = entry.second;
+    const auto& animation = sprite->getCurrentAnimation();
+    if (!sprite->isVisible() || !animation || animation->getFrames().empty()) continue;
+    Orvane::Vector2 centre, size;
+    float angle = 0;
+    Orvane::Rect uvs;
+    animation->projectCurrentFrame(sprite->getWorldPosition(), sprite->getWorldAngle(), sprite->getWorldScale(),
+                                   centre, angle, size, uvs, true);
+    const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    const float hx = (c * std::fabs(size.x) + s * std::fabs(size.y)) / 2;
+    const float hy = (s * std::fabs(size.x) + c * std::fabs(size.y)) / 2;
+    box = {std::min(box[0], centre.x - hx), std::min(box[1], centre.y - hy), std::max(box[2], centre.x + hx),
+           std::max(box[3], centre.y + hy)};
+  }
+  return box;
+}
+
+// The heroes and the critters show whole at every view size the game runs at, at rest and through
+// the animation a tap plays: the spider's glove stood past the right edge of a phone's screen.
+TEST_F(MainMenuTest, EveryCharacterShowsWholeAtEveryViewSize) {
+  const Orvane::Vector2 design = Orvane::ScreenCoord::sDesignRes, convert = Orvane::ScreenCoord::sResConvert;
+  const Orvane::Vector2 real = Orvane::ScreenCoord::sRealScreenConvert, realSize = Orvane::ScreenCoord::sRealScreenSize;
+  const struct {
+    const char* name;
+    float width, height;
+    unsigned device;
+  } sizes[] = {{"phone", 320, 480, Orvane::PlatformManager::kDevicePhone},
+               {"tall phone", 320, 568, Orvane::PlatformManager::kDevicePhone},
+               {"tablet", 768, 1024, Orvane::PlatformManager::kDeviceTablet}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.name);
+    Orvane::ScreenCoord::setMetrics(Orvane::Vector2(size.width, size.height), 160 / 25.4f);
+    Orvane::PlatformManager::getInstancePtr()->mDeviceType = size.device;
+    push({Zelvo::ST_MainMenu});
+    Screen_MainMenu* m = menu();
+    ASSERT_NE(nullptr, m);
+    const struct {
+      const char* name;
+      Orvane::SkeletonActor* actor;
+      int tap;
+    } characters[] = {{"Brellow", m->mBrellowActor, Screen_MainMenu::W_Brellow},
+                      {"Grimbo", m->mGrimboActor, Screen_MainMenu::W_Grimbo},
+                      {"the spider", m->mSpiderActor, Screen_MainMenu::W_Spider},
+                      {"the snail", m->mSnailActor, Screen_MainMenu::W_Snail}};
+    std::vector<std::vector<float>> seen(4, {1e9f, 1e9f, -1e9f, -1e9f});
+    auto look = [&] {
+      for (size_t i = 0; i < 4; ++i) {
+        const std::vector<float> box = drawnBox(characters[i].actor);
+        for (int k = 0; k < 2; ++k) seen[i][k] = std::min(seen[i][k], box[k]);
+        for (int k = 2; k < 4; ++k) seen[i][k] = std::max(seen[i][k], box[k]);
+      }
+    };
+    for (int i = 0; i < 60; ++i, look()) frame(0.05f);
+    for (const auto& character : characters)
+      m->handleEvent(character.tap, Orvane::Widget::WidgetActionRet(), nullptr);
+    for (int i = 0; i < 200; ++i, look()) frame(0.05f);
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(characters[i].name);
+      ASSERT_NE(nullptr, characters[i].actor);
+      ASSERT_LT(seen[i][0], seen[i][2]) << "nothing drawn";
+      EXPECT_GE(seen[i][0], 0);
+      EXPECT_GE(seen[i][1], 0);
+      EXPECT_LE(seen[i][2], size.width);
+      EXPECT_LE(seen[i][3], size.height);
+    }
+    Orvane::ScreenManager::popAllScreens();
+    Orvane::ScreenManager::commitScreenChanges();
+    settle();
+  }
+  Orvane::ScreenCoord::sDesignRes = design;
+  Orvane::ScreenCoord::sResConvert = convert;
+  Orvane::ScreenCoord::sRealScreenConvert = real;
+  Orvane::ScreenCoord::sRealScreenSize = realSize;
 }
 
 TEST_F(MainMenuTest, LeavingTheMenuRemovesItsCharacters) {
