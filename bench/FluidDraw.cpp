@@ -1,8 +1,9 @@
 // The fluids' draw on the richest path (memory class 512) with 400 drops of each of the six
 // fluids, at 320 x 480: milliseconds per frame (finished with glFinish), and from the GL counting
-// layer the draw calls and the bytes of buffer uploads per frame, for the pass-range upload (arg 0)
-// and the whole-array upload before every pass (arg 1). "identical" is 1 when the two uploads give
-// the same pixels. BM_FluidFill times the CPU side alone: the same draw with GL calls counted but
+// layer the draw calls and the bytes of buffer uploads per frame, for the pass-range upload (arg 0),
+// the whole-array upload before every pass (arg 1) and the pass ranges with the refraction and the
+// target's quad over the whole view instead of the cells the drops reach (arg 2). "identical" is 1
+// when the two uploads give the same pixels. BM_FluidFill times the CPU side alone: the same draw with GL calls counted but
 // not made, so what is left is filling the drops and the state cache.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -95,6 +96,7 @@ void BM_FluidDraw(benchmark::State& state) {
     Orvane::SpriteBatch batch;
     const bool identical = frameOf(*fluids, batch, false).pixels == frameOf(*fluids, batch, true).pixels;
     fluids->mUploadWholeArray = state.range(0) == 1;
+    fluids->mDrawWholeTarget = state.range(0) == 2;
     unsigned long long draws = 0, bytes = 0;
     for (auto _ : state) {
       Orvane::GLCalls::beginCounting();
@@ -104,7 +106,7 @@ void BM_FluidDraw(benchmark::State& state) {
       bytes += Orvane::GLCalls::counts().bytesUploaded;
       Orvane::GLCalls::endCounting();
     }
-    state.SetLabel(state.range(0) == 1 ? "whole array" : "pass ranges");
+    state.SetLabel(state.range(0) == 1 ? "whole array" : (state.range(0) == 2 ? "whole view" : "pass ranges"));
     state.counters["draws/frame"] = double(draws) / double(state.iterations());
     state.counters["bytes/frame"] = double(bytes) / double(state.iterations());
     state.counters["identical"] = identical ? 1 : 0;
@@ -113,6 +115,7 @@ void BM_FluidDraw(benchmark::State& state) {
 BENCHMARK(BM_FluidDraw)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -70,6 +70,8 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mVertexBuffer(0),
       mRefractionPhase(0.0f),
       mUploadWholeArray(false),
+      mCoveredCount(0),
+      mDrawWholeTarget(false),
       mParticleBase() {
   ORVANE_ASSERT(capacity >= 0, "fluid capacity >= 0");
   mFluids.resize(NUM_FLUIDS);

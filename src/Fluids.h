@@ -299,6 +299,16 @@ public:
   // Re-send the whole vertex array before each pass instead of the pass's range: the reference
   // the range upload is compared against.
   bool mUploadWholeArray;
+  // Cells of the refraction grid, row by row, that a drop of this frame may reach. The rest of
+  // the main target keeps the clear's zero alpha, which neither the refraction's colour nor the
+  // target's quad can show through, so both skip those cells.
+  std::vector<unsigned char> mCoveredCells;
+  int mCoveredCount;
+  // The refraction cells or target quads drawn this pass; taken once.
+  std::vector<Orvane::PositionTextureColorVert> mCoveredVertices;
+  // Draw the refraction and the target's quad over the whole view: the reference the covered
+  // cells are compared against.
+  bool mDrawWholeTarget;
 
 private:
   Fluids(const Fluids&) = delete;
@@ -374,6 +384,9 @@ private:
   void _drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
                             const Orvane::Vector2& size);
   void _drawRefraction(const Orvane::Vector2& position, const Orvane::Vector2& size, unsigned char grey);
+  void _findCoveredCells(const Orvane::Vector2& position, const Orvane::Vector2& size);
+  bool _coversWholeView() const;
+  void _drawMainTarget(const Orvane::Vector2& position, const Orvane::Vector2& size);
   void _drawBubbles(Orvane::SpriteBatch& batch);
   void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
   void _uploadVertices(int fluid);

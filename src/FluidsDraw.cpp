@@ -6,6 +6,7 @@
 // the client arrays at the buffer itself.
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Fluids.h"
@@ -105,6 +106,15 @@ void Fluids::_setupRenderTextureBuffer() {
   if (width < 2 || height < 2) return;
   mMainTarget = Orvane::createRenderTexture2D(width, height, Orvane::TICS_R4G4B4A4);
   mSmallTarget = Orvane::createRenderTexture2D(width / 2, height / 2, Orvane::TICS_R4G4B4A4);
+  // The main target's quad is drawn clamped: its edge texels must not wrap round to the far side.
+  if (mMainTarget && Orvane::GLCalls::forwarding()) {
+    Orvane::TextureSettings& settings = mMainTarget->mSettings;
+    settings.minFilter = settings.magFilter = GL_LINEAR;
+    settings.wrapU = settings.wrapV = GL_CLAMP_TO_EDGE;
+    Orvane::GraphicsGL::bindTexture(mMainTarget->mName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 }
 
 void Fluids::recreateGraphicsContext() {
@@ -273,6 +283,7 @@ void Fluids::_drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vect
 void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
                                  const Orvane::Vector2& size) {
   _drawWaterBackground(batch, position, size);
+  _findCoveredCells(position, size);
   mMainTarget->bind();
   mMainTarget->setViewport();
   clearColour();
@@ -297,11 +308,120 @@ void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vecto
 
   Orvane::GraphicsGL::setTextureEnabled(true);
   straightAlpha();
+  _drawMainTarget(position, size);
+}
+
+// A drop reaches at most its half size plus its fluid's widest widening (the burning oil's glow,
+// a hot drop's outline, the outline) from its head, middle or tail point; two target pixels more
+// keep the quad's filtering of its edge.
+void Fluids::_findCoveredCells(const Orvane::Vector2& position, const Orvane::Vector2& size) {
+  const int cells = REFRACTION_ROWS * REFRACTION_COLUMNS;
+  mCoveredCells.assign(size_t(cells), 0);
+  mCoveredCount = 0;
+  const bool viewUsable = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(size.x) &&
+                          std::isfinite(size.y) && size.x > 0 && size.y > 0;
+  if (mDrawWholeTarget || !viewUsable || !mMainTarget) {
+    mCoveredCells.assign(size_t(cells), 1);
+    mCoveredCount = cells;
+    return;
+  }
+  const float left = position.x - size.x * 0.5f, top = position.y + size.y * 0.5f;
+  const float cellWidth = size.x / REFRACTION_COLUMNS, cellHeight = size.y / REFRACTION_ROWS;
+  const float pixel = std::max(size.x / std::max(1.0f, mMainTarget->mSize.x),
+                               size.y / std::max(1.0f, mMainTarget->mSize.y));
+  const float margin = 2.0f * pixel;
+  const int trails[2] = {_trailIndex(false), _trailIndex(true)};
+  for (int f = 0; f < NUM_FLUIDS && mCoveredCount < cells; ++f) {
+    const Orvane::FluidParticleSet& set = *mFluids[size_t(f)].particles;
+    if (set.mLiveCount <= 0) continue;
+    const bool temperatureColoured = mFluids[size_t(f)].description.specialDraw == 1;
+    const int t = trails[temperatureColoured ? 1 : 0];
+    const float widening = f == ZC::FT_BURNINGOIL ? 3.0f : (temperatureColoured ? 1.0f : kOutlineWidening);
+    const float reach = widening + margin;
+    const int last = int(set.mParticles.size()) - 1;
+    for (int i = 0; i <= last && mCoveredCount < cells; ++i) {
+      const Orvane::FluidParticle& p = set.mParticles[size_t(i)];
+      if (!p.mAlive || p.mFluidType != 0) continue;  // the group every fill draws
+      const Orvane::Vector2 points[3] = {p.mPosition, p.mTrail[t / 2], p.mTrail[t]};
+      float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+      for (const Orvane::Vector2& q : points) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+      }
+      const float radius = std::fabs(p.mSize.x) * 0.5f + reach;
+      x0 -= radius;
+      x1 += radius;
+      y0 -= radius;
+      y1 += radius;
+      if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) {
+        // Nowhere to pin it: the whole view, as before.
+        mCoveredCells.assign(size_t(cells), 1);
+        mCoveredCount = cells;
+        return;
+      }
+      const float c0 = std::floor((x0 - left) / cellWidth), c1 = std::floor((x1 - left) / cellWidth);
+      const float r0 = std::floor((top - y1) / cellHeight), r1 = std::floor((top - y0) / cellHeight);
+      if (c1 < 0 || r1 < 0 || c0 >= REFRACTION_COLUMNS || r0 >= REFRACTION_ROWS) continue;
+      const int firstColumn = int(std::max(0.0f, c0)), lastColumn = int(std::min(float(REFRACTION_COLUMNS - 1), c1));
+      const int firstRow = int(std::max(0.0f, r0)), lastRow = int(std::min(float(REFRACTION_ROWS - 1), r1));
+      for (int r = firstRow; r <= lastRow; ++r)
+        for (int k = firstColumn; k <= lastColumn; ++k) {
+          unsigned char& covered = mCoveredCells[size_t(r * REFRACTION_COLUMNS + k)];
+          if (!covered) {
+            covered = 1;
+            ++mCoveredCount;
+          }
+        }
+    }
+  }
+}
+
+bool Fluids::_coversWholeView() const {
+  return mCoveredCount >= REFRACTION_ROWS * REFRACTION_COLUMNS;
+}
+
+void Fluids::_drawMainTarget(const Orvane::Vector2& position, const Orvane::Vector2& size) {
   // Flipped in y: the target's first row is the bottom of the view.
-  const Orvane::Vector2 uvMin = mMainTarget->mMinUV;
-  const Orvane::Rect uv(uvMin, mMainTarget->mMaxUV - uvMin);
-  Orvane::QuadHelper::drawQuad(mMainTarget->mName, position, 0.0f, Orvane::Vector2(size.x, -size.y), uv,
-                               GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Orvane::Color::White, false);
+  const Orvane::Vector2 uvMin = mMainTarget->mMinUV, uvMax = mMainTarget->mMaxUV;
+  if (_coversWholeView()) {
+    const Orvane::Rect uv(uvMin, uvMax - uvMin);
+    Orvane::QuadHelper::drawQuad(mMainTarget->mName, position, 0.0f, Orvane::Vector2(size.x, -size.y), uv,
+                                 GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Orvane::Color::White, false);
+    return;
+  }
+  if (mCoveredCount == 0) return;
+  mCoveredVertices.clear();
+  mCoveredVertices.reserve(size_t(REFRACTION_ROWS) * REFRACTION_COLUMNS * 6);
+  const float left = position.x - size.x * 0.5f, top = position.y + size.y * 0.5f;
+  Orvane::PositionTextureColorVert corner;
+  corner.color = Orvane::Color::White;
+  auto at = [&](int row, int column) {
+    const float across = float(column) / REFRACTION_COLUMNS, down = float(row) / REFRACTION_ROWS;
+    corner.x = left + size.x * across;
+    corner.y = top - size.y * down;
+    corner.u = uvMin.x + (uvMax.x - uvMin.x) * across;
+    corner.v = uvMax.y - (uvMax.y - uvMin.y) * down;
+    mCoveredVertices.push_back(corner);
+  };
+  for (int r = 0; r < REFRACTION_ROWS; ++r)
+    for (int k = 0; k < REFRACTION_COLUMNS; ++k) {
+      if (!mCoveredCells[size_t(r * REFRACTION_COLUMNS + k)]) continue;
+      at(r, k);
+      at(r + 1, k);
+      at(r, k + 1);
+      at(r + 1, k);
+      at(r, k + 1);
+      at(r + 1, k + 1);
+    }
+  Orvane::GraphicsGL::setBlending(true);
+  Orvane::GraphicsGL::bindTexture(mMainTarget->mName);
+  Orvane::GraphicsGL::pointVertexArrays(mCoveredVertices.data());
+  Orvane::GLCalls::drawArrays(GL_TRIANGLES, 0, GLsizei(mCoveredVertices.size()));
+  Orvane::GraphicsGL::disableVertexClientState();
+  Orvane::GraphicsGL::disableTextureClientState();
+  Orvane::GraphicsGL::disableColorClientState();
 }
 
 void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vector2& size,
@@ -311,8 +431,24 @@ void Fluids::_drawRefraction(const Orvane::Vector2& position, const Orvane::Vect
   colourMask(false);
   _buildRefractionGrid(position, size, grey);
   Orvane::GraphicsGL::bindTexture(mSmallTarget->mName);
-  Orvane::GraphicsGL::pointVertexArrays(mRefractionVertices.data());
-  Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mRefractionVertices.size()));
+  if (_coversWholeView() || mCoveredCells.size() != size_t(REFRACTION_ROWS * REFRACTION_COLUMNS)) {
+    Orvane::GraphicsGL::pointVertexArrays(mRefractionVertices.data());
+    Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mRefractionVertices.size()));
+  } else if (mCoveredCount > 0) {
+    // The strip's own two triangles of every covered cell: row r's top vertex of column k sits
+    // at r x 34 + 1 + 2k, its bottom one next to it.
+    mCoveredVertices.clear();
+    mCoveredVertices.reserve(size_t(REFRACTION_ROWS) * REFRACTION_COLUMNS * 6);
+    const size_t rowLength = size_t(2 * (REFRACTION_COLUMNS + 1) + 2);
+    for (int r = 0; r < REFRACTION_ROWS; ++r)
+      for (int k = 0; k < REFRACTION_COLUMNS; ++k) {
+        if (!mCoveredCells[size_t(r * REFRACTION_COLUMNS + k)]) continue;
+        const Orvane::PositionTextureColorVert* v = &mRefractionVertices[size_t(r) * rowLength + 1 + 2 * size_t(k)];
+        for (int j : {0, 1, 2, 1, 2, 3}) mCoveredVertices.push_back(v[j]);
+      }
+    Orvane::GraphicsGL::pointVertexArrays(mCoveredVertices.data());
+    Orvane::GLCalls::drawArrays(GL_TRIANGLES, 0, GLsizei(mCoveredVertices.size()));
+  }
   Orvane::GraphicsGL::disableVertexClientState();
   Orvane::GraphicsGL::disableTextureClientState();
   Orvane::GraphicsGL::disableColorClientState();

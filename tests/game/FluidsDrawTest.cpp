@@ -157,16 +157,18 @@ TEST_F(FluidsDrawTest, TheMemoryClassChoosesTargetsAndRefractionPasses) {
 TEST_F(FluidsDrawTest, AFluidWithoutParticlesDrawsNothingAndKeepsItsCountZero) {
   struct Case {
     int memory;
-    unsigned oilPasses;  // the direct path draws no oil outline
+    // Oil's passes (the direct path draws no oil outline); through the targets also the two
+    // refraction strips and the target's quad, which a view without drops leaves out.
+    unsigned draws;
   };
-  for (const Case& c : {Case{64, 1}, Case{512, 2}}) {
+  for (const Case& c : {Case{64, 1}, Case{512, 5}}) {
     const int memory = c.memory;
     Fluids& fluids = buildFor(memory);
-    const unsigned empty = countedFrame().drawCalls;
+    EXPECT_EQ(countedFrame().drawCalls, 0u) << memory;
     clump(ZC::FT_OIL, 20, 20, 3);
     const Orvane::GLCalls::Counts counts = countedFrame();
-    // Oil's passes only, 10 vertices per drop.
-    EXPECT_EQ(counts.drawCalls, empty + c.oilPasses) << memory;
+    // 10 vertices per drop.
+    EXPECT_EQ(counts.drawCalls, c.draws) << memory;
     for (int f = 0; f < Fluids::NUM_FLUIDS; ++f)
       EXPECT_EQ(fluids.mVertexCounts[f], f == ZC::FT_OIL ? 30 : 0) << memory << " fluid " << f;
   }
@@ -197,6 +199,57 @@ TEST_F(FluidsDrawTest, EveryPathShowsTheFluidColoursWhereTheParticlesAre) {
     // Nothing between them, and nothing where an unflipped target would put the water.
     EXPECT_TRUE(near(over(image, 32, 32), {0, 0, 0}, 0)) << "memory " << memory;
     EXPECT_TRUE(near(over(image, 12, 64 - 56), {0, 0, 0}, 0)) << "memory " << memory;
+  }
+}
+
+// Paints the small target, which the draw has bound, in one colour: the refraction then adds
+// something wherever it is drawn.
+class PlainWaterBackground : public Orvane::Callback {
+public:
+  void invoke(void*) override {
+    if (!Orvane::GLCalls::forwarding()) return;
+    glClearColor(0.6f, 0.4f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+};
+
+// The refraction and the target's quad are drawn only over the cells a drop can reach; the frame
+// must be the one the whole view gives: drops astride the view's edges, a drop stretched along its
+// trail, burning oil's wide glow and a hot drop's widened outline.
+TEST_F(FluidsDrawTest, TheCellsTheDropsReachGiveTheFrameTheWholeViewGives) {
+  struct Drop {
+    int fluid;
+    float x, y;
+    float trailX, trailY;  // where its older trail points lie, relative to it
+    float temperature;
+  };
+  const Drop drops[] = {{ZC::FT_WATER, 1, 33, 0, 0, 0},        {ZC::FT_WATER, 31, 63.5f, 0, 0, 0},
+                        {ZC::FT_STEAM, 40, 45, 0, 0, 0},       {ZC::FT_WATER, 20, 20, -12, 9, 0},
+                        {ZC::FT_BURNINGOIL, 52, 9, 0, 0, 0},  {ZC::FT_OIL, 63, 2, 0, 0, 0},
+                        {ZC::FT_BLACKOOZE, 9, 50, 0, 0, 1},    {ZC::FT_TOXICWATER, 44, 26, 3, -4, 0}};
+  for (int memory : {128, 512}) {
+    Fluids& fluids = buildFor(memory);
+    fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
+    for (const Drop& d : drops) {
+      const Zelvo::ParticleDescription added = add(d.fluid, d.x, d.y);
+      ASSERT_GE(added.index, 0);
+      Orvane::FluidParticle& p = particle(added);
+      p.mSize = Vector2(4, 4);
+      p.mTemperature = d.temperature;
+      for (int t = 1; t < Orvane::FluidParticle::TRAIL_LENGTH; ++t)
+        p.mTrail[t] = p.mPosition + Vector2(d.trailX, d.trailY) * (float(t) / 7.0f);
+    }
+    fluids.mDrawWholeTarget = true;
+    const Image whole = frame();
+    const Orvane::GLCalls::Counts wholeCounts = countedFrame();
+    fluids.mDrawWholeTarget = false;
+    const Image covered = frame();
+    const Orvane::GLCalls::Counts coveredCounts = countedFrame();
+    EXPECT_TRUE(ZelvoTest::imagesMatch(covered, whole, ZelvoTest::ImageCompareOptions{1, 0},
+                                       "covered-cells-" + std::to_string(memory)));
+    EXPECT_GT(fluids.mCoveredCount, 0) << memory;
+    EXPECT_LT(fluids.mCoveredCount, Fluids::REFRACTION_ROWS * Fluids::REFRACTION_COLUMNS) << memory;
+    EXPECT_EQ(coveredCounts.drawCalls, wholeCounts.drawCalls) << memory;
   }
 }
 
