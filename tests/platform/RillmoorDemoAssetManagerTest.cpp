@@ -10,6 +10,7 @@
 #include "TemporaryFolder.h"
 #include "Utilities/Logger.h"
 #include "content/RillmoorDemoAssetManager.h"
+#include "foundation/MainThread.h"
 #include "ScopedRestore.h"
 
 namespace {
@@ -35,7 +36,12 @@ protected:
     mManager = std::make_unique<RillmoorDemoAssetManager>(mZept, mCollections.factory());
     mClient = mCollections[kCollection];
   }
-  void TearDown() override { mManager.reset(); }
+  // A failure the manager reports is posted on the main queue: it is delivered here, not in the
+  // test that runs next.
+  void TearDown() override {
+    ZelvoPlatform::MainThread::drain();
+    mManager.reset();
+  }
   static std::string contents(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
