@@ -45,8 +45,8 @@ bool decodeImage(const std::vector<uint8_t>& body, PlistValue& object, const cha
       std::make_shared<EasyURLDownloaderNotifyProtocol::Image>();
   image->width = decoded.width;
   image->height = decoded.height;
-  image->rgba.assign(decoded.pixels,
-                     decoded.pixels + static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height) * 4);
+  image->rgba.assign(decoded.pixels, decoded.pixels + static_cast<size_t>(decoded.width) *
+                                                          static_cast<size_t>(decoded.height) * 4);
   Orvane::Texture2D::releaseDecoded(Orvane::Texture2D::FT_IMAGE, decoded);
   object = PlistValue::object(image, EasyURLDownloaderNotifyProtocol::Image::kKind);
   failure = nullptr;
@@ -114,8 +114,8 @@ void EasyURLDownloaderNotifyDelegate::notifyRequestComplete(const URLRequest& re
     mDelegate->downloadForURLCompleteWithObject(mUrlString, object, mTag);
     return;
   }
-  Orvane::Logger::printf(kDownloaderTag, Orvane::Logger::ERROR, "The %s body of %s does not decode: %s\n", mType,
-                         mUrlString.c_str(), failure.c_str());
+  Orvane::Logger::printf(kDownloaderTag, Orvane::Logger::ERROR, "The %s body of %s does not decode: %s\n",
+                         mType, mUrlString.c_str(), failure.c_str());
   mDelegate->downloadForURLFailedWithError(mUrlString, nullptr, mTag);
 }
 

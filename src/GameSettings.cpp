@@ -563,7 +563,8 @@ int GameSettings::getCoins() {
   if (coins != stored)
     DatabaseManager::reportStoredValue(ZC::GAME_DB_ID, "CoinsInfo", ZC::CoinsInfoColumns[1],
                                        "a balance of " + std::to_string(stored) + ", outside 0.." +
-                                           std::to_string(ZC::maxCoins) + ": read as " + std::to_string(coins));
+                                           std::to_string(ZC::maxCoins) + ": read as " +
+                                           std::to_string(coins));
   return coins;
 }
 

@@ -80,8 +80,7 @@ bool DatabaseIterator::limitedNumber(int index, int64_t& limited) const {
       break;
     }
   }
-  if (number)
-    stored += ", outside " + std::to_string(limit->lowest) + ".." + std::to_string(limit->highest);
+  if (number) stored += ", outside " + std::to_string(limit->lowest) + ".." + std::to_string(limit->highest);
   DatabaseManager::reportStoredValue(sqlite3_db_handle(mStatement), *limit,
                                      stored + ": read as " + std::to_string(limited));
   return true;
