@@ -1,11 +1,11 @@
 #include "EasyURLDownloader.h"
 
-#include <SOIL/SOIL.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "EasyCache.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Utilities/Logger.h"
 #include "foundation/MainThread.h"
 #include "foundation/PropertyListSerialization.h"
 
@@ -26,21 +26,30 @@ namespace {
 
 const char* const kCustomType = "CUSTOM";
 
-bool decodeImage(const std::vector<uint8_t>& body, PlistValue& object) {
+const char* const kDownloaderTag = "EasyURLDownloader";
+
+// The engine's decoder, the one every picture of the game goes through: it refuses a cut or
+// hostile body with a reason instead of looping on it.
+bool decodeImage(const std::vector<uint8_t>& body, PlistValue& object, const char*& failure) {
+  failure = body.empty() ? "the body is empty" : "the body is too large";
   if (body.empty() || body.size() > static_cast<size_t>(INT32_MAX)) return false;
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  unsigned char* pixels = SOIL_load_image_from_memory(body.data(), static_cast<int>(body.size()), &width,
-                                                      &height, &channels, SOIL_LOAD_RGBA);
-  if (!pixels) return false;
+  Orvane::Texture2D::DecodedImage decoded;
+  // A common image is only read from the bytes handed over.
+  unsigned char* bytes = const_cast<unsigned char*>(body.data());
+  if (!Orvane::Texture2D::decode(Orvane::Texture2D::FT_IMAGE, bytes, static_cast<unsigned>(body.size()), 0,
+                                 decoded)) {
+    failure = decoded.failure != nullptr ? decoded.failure : "not a picture";
+    return false;
+  }
   std::shared_ptr<EasyURLDownloaderNotifyProtocol::Image> image =
       std::make_shared<EasyURLDownloaderNotifyProtocol::Image>();
-  image->width = width;
-  image->height = height;
-  image->rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  SOIL_free_image_data(pixels);
+  image->width = decoded.width;
+  image->height = decoded.height;
+  image->rgba.assign(decoded.pixels, decoded.pixels + static_cast<size_t>(decoded.width) *
+                                                          static_cast<size_t>(decoded.height) * 4);
+  Orvane::Texture2D::releaseDecoded(Orvane::Texture2D::FT_IMAGE, decoded);
   object = PlistValue::object(image, EasyURLDownloaderNotifyProtocol::Image::kKind);
+  failure = nullptr;
   return true;
 }
 
@@ -72,12 +81,19 @@ void EasyURLDownloaderNotifyDelegate::appendData(const uint8_t* data, size_t len
 }
 
 bool EasyURLDownloaderNotifyDelegate::decodeObject(const char* type, const std::vector<uint8_t>& body,
-                                                   PlistValue& object) {
-  if (type == kEasyURLDownloadTypeImage) return decodeImage(body, object);
+                                                   PlistValue& object, std::string* failure) {
+  if (type == kEasyURLDownloadTypeImage) {
+    const char* reason = nullptr;
+    const bool decoded = decodeImage(body, object, reason);
+    if (!decoded && failure) *failure = reason;
+    return decoded;
+  }
   if (type == kEasyURLDownloadTypeDictionary || type == kEasyURLDownloadTypeArray) {
     // Whatever the root: a dictionary is not refused for "ARRAY", nor the reverse.
     std::string error;
-    return ZelvoPlatform::readPropertyList(body.data(), body.size(), object, error);
+    const bool read = ZelvoPlatform::readPropertyList(body.data(), body.size(), object, error);
+    if (!read && failure) *failure = error;
+    return read;
   }
   object = PlistValue::data(body);
   return true;
@@ -93,10 +109,14 @@ void EasyURLDownloaderNotifyDelegate::notifyRequestComplete(const URLRequest& re
   }
   if (!mDelegate || (mType && strcmp(mType, kCustomType) == 0)) return;
   PlistValue object;
-  if (decodeObject(mType, *body, object))
+  std::string failure;
+  if (decodeObject(mType, *body, object, &failure)) {
     mDelegate->downloadForURLCompleteWithObject(mUrlString, object, mTag);
-  else
-    mDelegate->downloadForURLFailedWithError(mUrlString, nullptr, mTag);
+    return;
+  }
+  Orvane::Logger::printf(kDownloaderTag, Orvane::Logger::ERROR, "The %s body of %s does not decode: %s\n",
+                         mType, mUrlString.c_str(), failure.c_str());
+  mDelegate->downloadForURLFailedWithError(mUrlString, nullptr, mTag);
 }
 
 void EasyURLDownloaderNotifyDelegate::notifyError(const URLError& error) {

@@ -68,9 +68,10 @@ public:
   int tag() const { return mTag; }
   void setTag(int tag) { mTag = tag; }
 
-  // The decoding step: false when the body does not decode as the type asks.
+  // The decoding step: false when the body does not decode as the type asks, with the reason in
+  // failure when one is given.
   static bool decodeObject(const char* type, const std::vector<uint8_t>& body,
-                           ZelvoPlatform::PlistValue& object);
+                           ZelvoPlatform::PlistValue& object, std::string* failure = nullptr);
 
 private:
   std::shared_ptr<EasyURLDownloaderNotifyProtocol> mDelegate;

@@ -20,12 +20,6 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavut
 find_package(nlohmann_json REQUIRED)
 find_package(OpenSSL REQUIRED)
 
-find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
-find_library(SOIL_LIBRARY SOIL REQUIRED)
-add_library(soil::soil UNKNOWN IMPORTED)
-set_target_properties(soil::soil PROPERTIES IMPORTED_LOCATION ${SOIL_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${SOIL_INCLUDE_DIR})
-
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
 add_library(stb::stb UNKNOWN IMPORTED)

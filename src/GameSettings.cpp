@@ -118,6 +118,11 @@ enum LevelColumn {
   LI_PackName = 3,
   LI_Stars = 4,
   LI_Unlocked = 5,
+  LI_TimesPlayed = 6,
+  LI_TimesFinished = 7,
+  LI_BestScore = 9,
+  LI_PlayTime = 11,
+  LI_TimesRetried = 12,
   LI_IgnoreInStarCount = 13,
   LI_Type = 14,
   LI_Available = 17,
@@ -501,7 +506,23 @@ int clampCoins(long long coins) {
   return static_cast<int>(coins);
 }
 
+// A balance's text is 12 characters; far longer is none the game wrote.
+const size_t kLongestCoinText = 64;
+
 }  // namespace
+
+void GameSettings::limitStoredValues() {
+  const int64_t counts = maxStoredCount;
+  std::vector<DatabaseManager::ColumnLimit> limits = {
+      {kLevelInfo, LI(LI_Stars), 0, 3, 0},
+      {"CoinsInfo", ZC::CoinsInfoColumns[1], 0, 0, kLongestCoinText},
+  };
+  for (LevelColumn column : {LI_TimesPlayed, LI_TimesFinished, LI_BestScore, LI_PlayTime, LI_TimesRetried})
+    limits.push_back({kLevelInfo, LI(column), 0, counts, 0});
+  for (int column : {5, 6})  // TimesPlayed, TimesCompleted
+    limits.push_back({"VroonChallengeInfo", ZC::VroonChallengeInfoColumns[column], 0, counts, 0});
+  DatabaseManager::setColumnLimits(ZC::GAME_DB_ID, limits);
+}
 
 int GameSettings::getStarCount(ZC::StorylineType storyline) {
   return DatabaseManager::sumColAsInt(ZC::GAME_DB_ID, LI(LI_Stars), kLevelInfo, countedLevelsOfStoryline(),
@@ -537,7 +558,14 @@ int GameSettings::getCoins() {
   std::string text;
   while (it.next()) text = it.getStringAtIndex(0);
   // The stored text can be edited by hand; whatever it decodes to stays a valid balance.
-  return clampCoins(GameEncryptionManager::decrypToInt(text));
+  const int stored = GameEncryptionManager::decrypToInt(text);
+  const int coins = clampCoins(stored);
+  if (coins != stored)
+    DatabaseManager::reportStoredValue(ZC::GAME_DB_ID, "CoinsInfo", ZC::CoinsInfoColumns[1],
+                                       "a balance of " + std::to_string(stored) + ", outside 0.." +
+                                           std::to_string(ZC::maxCoins) + ": read as " +
+                                           std::to_string(coins));
+  return coins;
 }
 
 bool GameSettings::setCoins(int coins) {

@@ -143,6 +143,11 @@ public:
   static int getStarCountForChapter(const std::string& packName);
   static int getLevelCountForChapter(const std::string& packName);
   static int getTotalStarCountForChapter(const std::string& packName);
+  // Has every read of the game database keep the player's stored values sane: stars 0..3 a
+  // level, the play counts, play time and best score 0..maxStoredCount, the coin text no longer
+  // than any balance's. Stays for every later opening of the database.
+  static void limitStoredValues();
+  static constexpr int maxStoredCount = 10000000;
   // The stored balance, limited to 0..ZC::maxCoins.
   static int getCoins();
   // Stores the balance limited to 0..ZC::maxCoins; false when nothing was written (no

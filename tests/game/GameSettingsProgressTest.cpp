@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "GameDataFixture.h"
 #include "GameMessages.h"
 #include "GameSettings.h"
+#include "IO/DatabaseManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "Text/TextManager.h"
@@ -81,6 +83,108 @@ TEST_F(ProgressTest, StoredBalanceIsEncodedAndOutOfRangeTextsAreClamped) {
   EXPECT_EQ(0, GameSettings::getCoins());
   storeCoinText("not coins");
   EXPECT_EQ(0, GameSettings::getCoins());
+}
+
+// Values a hand edit or a broken copy leaves in the player's database read kept to their ranges,
+// each column with one line however often it is read; sane values read as stored, without a word.
+TEST_F(ProgressTest, OutOfRangeStoredValuesReadWithinTheirRangesWithOneLine) {
+  struct LimitsInstalled {
+    LimitsInstalled() { GameSettings::limitStoredValues(); }
+    ~LimitsInstalled() { Orvane::DatabaseManager::setColumnLimits(ZC::GAME_DB_ID, {}); }
+  } limits;
+  const std::function<int()> chapterStars = [] { return GameSettings::getStarCountForChapter("LP_ONE"); };
+  const std::function<int()> timesPlayed = [] {
+    return Orvane::DatabaseManager::getPlayerPlayedTime(ZC::GAME_DB_ID, "LevelInfo", "TimesPlayed",
+                                                        "Filename=?", Orvane::SQLBindings{"one_1"});
+  };
+  const std::function<int()> coins = [] { return GameSettings::getCoins(); };
+  struct Case {
+    const char* name;
+    std::string sql;
+    Orvane::SQLBindings bindings;
+    const std::function<int()>& read;
+    int expected;
+    const char* line;  // null: no line at all
+  };
+  const std::string tooLong(10 << 20, 'A');
+  const Case cases[] = {
+      // LP_ONE holds 3 + 2 + 1 stars besides the first level's.
+      {"stars far below",
+       "UPDATE LevelInfo SET Stars=-100000 WHERE ID=1",
+       {},
+       chapterStars,
+       3,
+       "LevelInfo.Stars holds -100000, outside 0..3: read as 0"},
+      {"stars at the int limit",
+       "UPDATE LevelInfo SET Stars=2147483647 WHERE ID=1",
+       {},
+       chapterStars,
+       6,
+       "LevelInfo.Stars holds 2147483647, outside 0..3: read as 3"},
+      {"stars as a word",
+       "UPDATE LevelInfo SET Stars='lots' WHERE ID=1",
+       {},
+       chapterStars,
+       3,
+       "LevelInfo.Stars holds 'lots', no number: read as 0"},
+      {"stars as a fraction above",
+       "UPDATE LevelInfo SET Stars=3.5 WHERE ID=1",
+       {},
+       chapterStars,
+       6,
+       "LevelInfo.Stars holds 3.5, outside 0..3: read as 3"},
+      {"sane stars", "UPDATE LevelInfo SET Stars=2 WHERE ID=1", {}, chapterStars, 5, nullptr},
+      {"plays at the 64-bit limit",
+       "UPDATE LevelInfo SET TimesPlayed=9223372036854775807 WHERE ID=1",
+       {},
+       timesPlayed,
+       GameSettings::maxStoredCount,
+       "LevelInfo.TimesPlayed holds 9223372036854775807, outside 0..10000000: read as 10000000"},
+      {"negative plays",
+       "UPDATE LevelInfo SET TimesPlayed=-4 WHERE ID=1",
+       {},
+       timesPlayed,
+       0,
+       "LevelInfo.TimesPlayed holds -4, outside 0..10000000: read as 0"},
+      {"sane plays", "UPDATE LevelInfo SET TimesPlayed=41 WHERE ID=1", {}, timesPlayed, 41, nullptr},
+      {"a 10 MB coin text",
+       "UPDATE CoinsInfo SET Coins=? WHERE ID=0",
+       {tooLong},
+       coins,
+       0,
+       "CoinsInfo.Coins holds a text of 10485760 bytes, longer than 64: read as empty"},
+      {"a balance past the most",
+       "UPDATE CoinsInfo SET Coins=? WHERE ID=0",
+       {GameEncryptionManager::encryptWithInt(5000000)},
+       coins,
+       99999,
+       "CoinsInfo.Coins holds a balance of 5000000, outside 0..99999: read as 99999"},
+      {"a sane balance",
+       "UPDATE CoinsInfo SET Coins=? WHERE ID=0",
+       {GameEncryptionManager::encryptWithInt(640)},
+       coins,
+       640,
+       nullptr},
+  };
+  const std::string path = mDir + "/game.db";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, c.sql, c.bindings));
+    // Each opening of the database reports a column anew.
+    Orvane::DatabaseManager::closeDatabase(ZC::GAME_DB_ID);
+    ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(path, ZC::GAME_DB_ID));
+    testing::internal::CaptureStderr();
+    const int first = c.read();
+    const int second = c.read();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.expected, first);
+    EXPECT_EQ(c.expected, second);
+    if (c.line == nullptr) {
+      EXPECT_EQ("", log);
+    } else {
+      EXPECT_EQ("[Orvane] ERROR:" + std::string(c.line) + "\n", log);
+    }
+  }
 }
 
 TEST_F(ProgressTest, SetCoinsReportsAMissingRow) {

@@ -160,22 +160,32 @@ TEST_F(EasyURLDownloaderTest, DeliversTheBodyDecodedByType) {
 }
 
 // An error page is no body to decode: it fails as the connection's failure, with the status; a
-// body of the right status that does not decode fails without an error.
+// body of the right status that does not decode fails without an error. A JPEG cut short after
+// a marker's header once kept the picture decoder looping for good.
 TEST_F(EasyURLDownloaderTest, ErrorPagesAndUndecodableBodiesFail) {
   struct Case {
     const char* name;
+    std::string body;
     const char* type;
     int status;
     bool hadError;
   };
-  const Case cases[] = {{"error page as image", kEasyURLDownloadTypeImage, 404, true},
-                        {"error page as data", kEasyURLDownloadTypeData, 500, true},
-                        {"garbage as array", kEasyURLDownloadTypeArray, 200, false}};
+  const Case cases[] = {
+      {"error page as image", "<html>no</html>", kEasyURLDownloadTypeImage, 404, true},
+      {"error page as data", "<html>no</html>", kEasyURLDownloadTypeData, 500, true},
+      {"garbage as array", "<html>no</html>", kEasyURLDownloadTypeArray, 200, false},
+      {"garbage as image", "<html>no</html>", kEasyURLDownloadTypeImage, 200, false},
+      {"JPEG cut after an APP3 marker", std::string("\xff\xd8\xff\xe3", 4), kEasyURLDownloadTypeImage, 200,
+       false},
+      {"JPEG cut after a comment marker", std::string("\xff\xd8\xff\xfe", 4), kEasyURLDownloadTypeImage, 200,
+       false},
+      {"PNG cut after its signature", pngOf(3, 2).substr(0, 20), kEasyURLDownloadTypeImage, 200, false},
+  };
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<RecordingDownloadDelegate> delegate =
-        download("/u" + std::to_string(index++), "<html>no</html>", c.type, c.status);
+        download("/u" + std::to_string(index++), c.body, c.type, c.status);
     ASSERT_TRUE(waitFor([&] { return delegate->mEnded; }));
     EXPECT_EQ(delegate->mEvents.back(), "failed");
     EXPECT_EQ(std::count(delegate->mEvents.begin(), delegate->mEvents.end(), "failed"), 1);

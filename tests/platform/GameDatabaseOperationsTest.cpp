@@ -10,6 +10,7 @@
 #include "FaultVfs.h"
 #include "GameDatabaseFixture.h"
 #include "GameSettings.h"
+#include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "SharedConstants.h"
 #include "Utilities/Logger.h"
@@ -351,6 +352,24 @@ TEST_F(GameDatabaseStepsTest, CheckingTheKeyNamesTheFileThatDoesNotOpen) {
   fs::remove(mUser);
   makeUser(3);
   EXPECT_TRUE(operations.verifyDatabaseKeyAt(mUser));
+}
+
+// The database opened for the game reads its stored stars within 0..3, whatever the file holds.
+TEST_F(GameDatabaseStepsTest, TheGamesDatabaseReadsStoredStarsWithinTheirRange) {
+  struct LimitsCleared {
+    ~LimitsCleared() { Orvane::DatabaseManager::setColumnLimits(ZC::GAME_DB_ID, {}); }
+  } cleared;
+  const std::pair<int, int> cases[] = {{-100000, 0}, {2147483647, 3}, {2, 2}};
+  for (const std::pair<int, int>& c : cases) {
+    SCOPED_TRACE(c.first);
+    fs::remove(mUser);
+    makeUser(3, c.first);
+    GameDatabaseOperations operations;
+    ASSERT_TRUE(operations.verifyDatabaseKeyAt(mUser));
+    Orvane::DatabaseIterator stars(ZC::GAME_DB_ID, "Stars", "LevelInfo", "ID=1");
+    ASSERT_TRUE(stars.next());
+    EXPECT_EQ(c.second, stars.getIntAtIndex(0));
+  }
 }
 
 TEST_F(GameDatabaseStepsTest, DebugLogsOfAnUpgradeHoldNeitherPassphrase) {

@@ -1,6 +1,7 @@
 // DatabaseIterator: reads the rows of one query column by column. The statement comes from the
 // database manager's cache and goes back to it (reset, bindings cleared) when the iterator dies.
-// Getters return the listed defaults when the statement could not be prepared.
+// Getters return the listed defaults when the statement could not be prepared, and keep a stored
+// column's value to the limit the database manager holds for it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
   static sqlite3_stmt* queryDatabase(int key, const std::string& sql);
 
 private:
+  bool limitedNumber(int index, int64_t& limited) const;
+  bool limitedText(int index, std::string& limited) const;
+  std::string storedText(int index) const;
+
   sqlite3_stmt* mStatement;
 };
 

@@ -6,8 +6,12 @@
 // the where or set text); the plain text forms are for texts made only of constants.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Containers/Callback.h"
@@ -127,6 +131,24 @@ public:
   // True only when the work is kept.
   static bool endSavepoint(const Savepoint& savepoint, bool commit);
 
+  // The sane values of one stored column of a key's database. Reads through DatabaseIterator
+  // clamp a number outside lowest..highest into it and read text that is no number as 0 (or the
+  // nearest bound); in a text column (longestText above 0) a longer text reads as empty. A value
+  // inside its limit reads exactly as stored.
+  struct ColumnLimit {
+    std::string table;
+    std::string column;
+    int64_t lowest;
+    int64_t highest;
+    size_t longestText;
+  };
+  // Replaces the key's limits; they hold for every later opening of the key.
+  static void setColumnLimits(int key, const std::vector<ColumnLimit>& limits);
+  // One line for the column per opening of the key, however often the value is read: "what" is
+  // what the column holds and how it is read.
+  static void reportStoredValue(int key, const std::string& table, const std::string& column,
+                                const std::string& what);
+
   static std::map<int, sqlite3*> databaseMap;
   static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptCallbacks;
   static std::multimap<std::string, SharedPtr<Callback> > mSqlScriptErrorCallbacks;
@@ -152,6 +174,9 @@ private:
                         const std::vector<SharedPtr<Callback> >& errorCallbacks);
 
   static void noteFailure(sqlite3* db);
+  // The limit of the statement's result column at index when it reads a limited stored column.
+  static const ColumnLimit* columnLimit(sqlite3_stmt* statement, int index);
+  static void reportStoredValue(sqlite3* db, const ColumnLimit& limit, const std::string& what);
 
   static std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > mIdleStatements;
   // Failed prepares, binds and steps of the manager's queries, per open connection.
@@ -159,6 +184,9 @@ private:
   // The request's userData of each script read under way: the file manager keeps a pointer to
   // it until the read completes.
   static std::map<std::string, PropertyList> mSqlScriptReads;
+  static std::map<int, std::vector<ColumnLimit> > mColumnLimits;
+  // Table and column of the values reported, per open connection.
+  static std::set<std::pair<sqlite3*, std::string> > mReportedColumns;
 };
 
 }  // namespace Orvane

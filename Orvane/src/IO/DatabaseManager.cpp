@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <strings.h>
+
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "IO/DatabaseIterator.h"
@@ -19,6 +22,8 @@ std::multimap<std::string, SharedPtr<Callback> > DatabaseManager::mSqlScriptErro
 std::map<sqlite3*, std::multimap<std::string, sqlite3_stmt*> > DatabaseManager::mIdleStatements;
 std::map<std::string, PropertyList> DatabaseManager::mSqlScriptReads;
 std::map<sqlite3*, unsigned long> DatabaseManager::mStatementFailures;
+std::map<int, std::vector<DatabaseManager::ColumnLimit> > DatabaseManager::mColumnLimits;
+std::set<std::pair<sqlite3*, std::string> > DatabaseManager::mReportedColumns;
 
 namespace {
 
@@ -138,6 +143,9 @@ void DatabaseManager::closeDatabase(int key) {
   sqlite3* db = it->second;
   databaseMap.erase(it);
   mStatementFailures.erase(db);
+  for (std::set<std::pair<sqlite3*, std::string> >::iterator reported = mReportedColumns.begin();
+       reported != mReportedColumns.end();)
+    reported = reported->first == db ? mReportedColumns.erase(reported) : std::next(reported);
   finalizeCached(db);
   // An iterator still alive keeps its statement; the connection goes once that is finalized.
   sqlite3_close_v2(db);
@@ -157,6 +165,40 @@ void DatabaseManager::noteFailure(sqlite3* db) {
   for (std::map<int, sqlite3*>::const_iterator it = databaseMap.begin(); it != databaseMap.end(); ++it) {
     if (it->second == db) ++mStatementFailures[db];
   }
+}
+
+void DatabaseManager::setColumnLimits(int key, const std::vector<ColumnLimit>& limits) {
+  mColumnLimits[key] = limits;
+}
+
+const DatabaseManager::ColumnLimit* DatabaseManager::columnLimit(sqlite3_stmt* statement, int index) {
+  if (mColumnLimits.empty()) return nullptr;
+  sqlite3* db = sqlite3_db_handle(statement);
+  std::map<int, std::vector<ColumnLimit> >::const_iterator limits = mColumnLimits.end();
+  for (std::map<int, sqlite3*>::const_iterator it = databaseMap.begin(); it != databaseMap.end(); ++it)
+    if (it->second == db) limits = mColumnLimits.find(it->first);
+  if (limits == mColumnLimits.end()) return nullptr;
+  // Only a plain column of a table has an origin; an expression or an aggregate has none.
+  const char* table = sqlite3_column_table_name(statement, index);
+  const char* column = sqlite3_column_origin_name(statement, index);
+  if (table == nullptr || column == nullptr) return nullptr;
+  for (const ColumnLimit& limit : limits->second)
+    if (strcasecmp(limit.table.c_str(), table) == 0 && strcasecmp(limit.column.c_str(), column) == 0)
+      return &limit;
+  return nullptr;
+}
+
+void DatabaseManager::reportStoredValue(int key, const std::string& table, const std::string& column,
+                                        const std::string& what) {
+  ColumnLimit limit = {table, column, 0, 0, 0};
+  reportStoredValue(getDatabase(key), limit, what);
+}
+
+void DatabaseManager::reportStoredValue(sqlite3* db, const ColumnLimit& limit, const std::string& what) {
+  if (db == nullptr || !mReportedColumns.insert(std::make_pair(db, limit.table + "." + limit.column)).second)
+    return;
+  Logger::printf(kTag, Logger::ERROR, "%s.%s holds %s\n", limit.table.c_str(), limit.column.c_str(),
+                 what.c_str());
 }
 
 DatabaseManager::Savepoint DatabaseManager::beginSavepoint(int key) {

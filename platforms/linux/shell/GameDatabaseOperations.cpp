@@ -519,6 +519,8 @@ bool GameDatabaseOperations::resetDatabaseAt(const std::string& userPath, const 
 
 bool GameDatabaseOperations::verifyDatabaseKeyAt(const std::string& userPath) {
   DatabaseManager::closeDatabase(kGameDatabase);
+  // A value edited by hand or written by a broken copy is read kept to its range, with one line.
+  Zelvo::GameSettings::limitStoredValues();
   if (!DatabaseManager::openDatabase(userPath, kGameDatabase)) return false;
   vertifySqliteKey(kGameDatabase);
   sqlite3* db = DatabaseManager::getDatabase(kGameDatabase);

@@ -30,7 +30,8 @@ public:
   // A fresh copy of the shipped database, left open under key 1000; false, the old one open again
   // and untouched, when no fresh copy could be put in its place.
   bool resetDatabaseAt(const std::string& userPath, const std::string& bundlePath);
-  // Opens the user database under key 1000 for the game and checks that the key reads it.
+  // Opens the user database under key 1000 for the game, its stored values read within their
+  // ranges, and checks that the key reads it.
   bool verifyDatabaseKeyAt(const std::string& userPath);
   // Whether the database open under key 1000 takes a write (made and rolled back): a read-only
   // file, or a disk or folder that takes no journal, refuses every save.
