@@ -209,7 +209,8 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
 
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
 // overlay's do: without it they were blank grey squares. The price beside them is marked with the
-// row's coin, as the overlays mark it, not with a star.
+// row's coin, as the overlays mark it, not with a star. A locked row is marked with the padlock the
+// power-up overlay shows, not a dark square over the icon.
 TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
   const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
@@ -229,6 +230,10 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
     ASSERT_NE(price, nullptr);
     ASSERT_TRUE(price->mBGTexture);
     EXPECT_EQ(price->mBGTexture->getFileName(), "/Zelvo/Textures/" + (*it)[3].str());
+    const auto* lock = static_cast<Orvane::Widget_Label*>(manager.getWidget(9 * kind + 598));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock->mBGTexture);
+    EXPECT_EQ(lock->mBGTexture->getFileName(), "/Zelvo/Textures/UI/padlock.png");
   }
   EXPECT_EQ(kinds, 4);
   manager.clearAndDestroyAllWidgets();
