@@ -239,6 +239,33 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   manager.clearAndDestroyAllWidgets();
 }
 
+// A dialogue's and the pause menu's panel is the picture painted for a panel of their size, as the
+// selling overlays' is: the small panel stretched to the screen's width drew a blurred, thick rim,
+// plainest where a dialogue opens over the crisp rim of an overlay.
+TEST_F(ShippedLayoutsTest, LargePanelsAreNotStretchedFromTheSmallOne) {
+  const struct {
+    const char* layout;
+    int panel;
+  } cases[] = {{"/Zelvo/Data/SN_Dialogue.xml", 20},
+               {"/Zelvo/Data/SN_MenuOverlay.xml", 20},
+               {"/Zelvo/Data/SN_HintsOverlay.xml", 11},
+               {"/Zelvo/Data/SN_PowerUpOverlay.xml", 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    ASSERT_EQ(load(c.layout, manager), Orvane::WidgetHelper::LR_BUILT);
+    const auto* panel = static_cast<Orvane::Widget_Label*>(manager.getWidget(c.panel));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->mBGTexture);
+    const int* pixels = panel->mBGTexture->mTextureSize;
+    ASSERT_GT(pixels[0], 0);
+    ASSERT_GT(pixels[1], 0);
+    EXPECT_LE(panel->getSize().x, 2.0f * float(pixels[0])) << panel->mBGTexture->getFileName();
+    EXPECT_LE(panel->getSize().y, 2.0f * float(pixels[1])) << panel->mBGTexture->getFileName();
+    manager.clearAndDestroyAllWidgets();
+  }
+}
+
 // The level's Power-ups and Hints captions fit a phone's button at a size that can be read: the
 // room the button leaves its caption, per character, at scale 1 (at 45 pixels square a caption
 // of nine characters was shrunk to a few pixels high).
