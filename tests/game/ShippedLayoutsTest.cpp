@@ -239,17 +239,17 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   manager.clearAndDestroyAllWidgets();
 }
 
-// A dialogue's and the pause menu's panel is the picture painted for a panel of their size, as the
-// selling overlays' is: the small panel stretched to the screen's width drew a blurred, thick rim,
-// plainest where a dialogue opens over the crisp rim of an overlay.
+// A dialogue's, the pause menu's and the results' panel is the picture painted for a panel of their
+// size, as the selling overlays' is: the small panel stretched to the screen's width drew a blurred,
+// thick rim, plainest where a dialogue opens over the crisp rim of an overlay.
 TEST_F(ShippedLayoutsTest, LargePanelsAreNotStretchedFromTheSmallOne) {
   const struct {
     const char* layout;
     int panel;
-  } cases[] = {{"/Zelvo/Data/SN_Dialogue.xml", 20},
-               {"/Zelvo/Data/SN_MenuOverlay.xml", 20},
-               {"/Zelvo/Data/SN_HintsOverlay.xml", 11},
-               {"/Zelvo/Data/SN_PowerUpOverlay.xml", 11}};
+  } cases[] = {{"/Zelvo/Data/SN_Dialogue.xml", 20},          {"/Zelvo/Data/SN_MenuOverlay.xml", 20},
+               {"/Zelvo/Data/SN_HintsOverlay.xml", 11},      {"/Zelvo/Data/SN_PowerUpOverlay.xml", 11},
+               {"/Zelvo/Data/SN_Victory_christmas.xml", 20}, {"/Zelvo/Data/SN_Victory_Bonus.xml", 20},
+               {"/Zelvo/Data/SN_Victory_Weekly.xml", 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
     Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
