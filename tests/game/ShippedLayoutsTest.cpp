@@ -247,7 +247,8 @@ TEST_F(ShippedLayoutsTest, TheBannerCoversNoCounterAndNoTextOfAScreenThatEarnsIt
 
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
 // overlay's do: without it they were blank grey squares. The price beside them is marked with the
-// row's coin, as the overlays mark it, not with a star.
+// row's coin, as the overlays mark it, not with a star. A locked row is marked with the padlock the
+// power-up overlay shows, not a dark square over the icon.
 TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   std::ifstream data(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Data/data.sql");
   const std::string sql((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
@@ -267,9 +268,40 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
     ASSERT_NE(price, nullptr);
     ASSERT_TRUE(price->mBGTexture);
     EXPECT_EQ(price->mBGTexture->getFileName(), "/Zelvo/Textures/" + (*it)[3].str());
+    const auto* lock = static_cast<Orvane::Widget_Label*>(manager.getWidget(9 * kind + 598));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock->mBGTexture);
+    EXPECT_EQ(lock->mBGTexture->getFileName(), "/Zelvo/Textures/UI/padlock.png");
   }
   EXPECT_EQ(kinds, 4);
   manager.clearAndDestroyAllWidgets();
+}
+
+// A dialogue's, the pause menu's and the results' panel is the picture painted for a panel of their
+// size, as the selling overlays' is: the small panel stretched to the screen's width drew a blurred,
+// thick rim, plainest where a dialogue opens over the crisp rim of an overlay.
+TEST_F(ShippedLayoutsTest, LargePanelsAreNotStretchedFromTheSmallOne) {
+  const struct {
+    const char* layout;
+    int panel;
+  } cases[] = {{"/Zelvo/Data/SN_Dialogue.xml", 20},          {"/Zelvo/Data/SN_MenuOverlay.xml", 20},
+               {"/Zelvo/Data/SN_HintsOverlay.xml", 11},      {"/Zelvo/Data/SN_PowerUpOverlay.xml", 11},
+               {"/Zelvo/Data/SN_Victory_christmas.xml", 20}, {"/Zelvo/Data/SN_Victory_Bonus.xml", 20},
+               {"/Zelvo/Data/SN_Victory_Weekly.xml", 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    ASSERT_EQ(load(c.layout, manager), Orvane::WidgetHelper::LR_BUILT);
+    const auto* panel = static_cast<Orvane::Widget_Label*>(manager.getWidget(c.panel));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->mBGTexture);
+    const int* pixels = panel->mBGTexture->mTextureSize;
+    ASSERT_GT(pixels[0], 0);
+    ASSERT_GT(pixels[1], 0);
+    EXPECT_LE(panel->getSize().x, 2.0f * float(pixels[0])) << panel->mBGTexture->getFileName();
+    EXPECT_LE(panel->getSize().y, 2.0f * float(pixels[1])) << panel->mBGTexture->getFileName();
+    manager.clearAndDestroyAllWidgets();
+  }
 }
 
 // The level's Power-ups and Hints captions fit a phone's button at a size that can be read: the

@@ -603,7 +603,14 @@ const EffectPainter kPainters[] = {
     {"fall_leaf_", [](cairo_t* cr, int n, int) { fallingLeaf(cr, n); }},
     {"leaf_", [](cairo_t* cr, int n, int) { algaeLeaf(cr, n); }},
     {"wood_black_", [](cairo_t* cr, int n, int) { charMark(cr, n); }},
-    {"fire_ani_", [](cairo_t* cr, int n, int c) { flame(cr, n / 2 - 1, c); }},
+    // Every flame the game draws (walls, burning wood and algae) is turned a quarter or more, so
+    // the picture's left is what stands up: the tongue is painted with its tip to the left.
+    {"fire_ani_", [](cairo_t* cr, int n, int c) {
+       cairo_translate(cr, 16, 16);
+       cairo_rotate(cr, -M_PI / 2);
+       cairo_translate(cr, -16, -16);
+       flame(cr, n / 2 - 1, c);
+     }},
     {"part_coal_smoke_", [](cairo_t* cr, int n, int) { puff(cr, {70, 66, 66}, n == 1 ? 1.0 : 0.8, n + 50, 0.9); }},
     // A drop gathering, pulling away, falling.
     {"part_drop_", [](cairo_t* cr, int n, int) {

@@ -13,6 +13,10 @@ const char kAtlas[] = "/Zelvo/Textures/ui_atlas.imagelist";
 const char* const kPictures[] = {"/Zelvo/Textures/water_color.webp", "/Zelvo/Textures/water_color.png",
                                  "/Zelvo/Textures/white.webp", "/Zelvo/Textures/fluid_32x32_blur.webp",
                                  "/Zelvo/Textures/panel_frame.webp"};
+const char* const kFlames[] = {"/Zelvo/Textures/fire_ani_02.png", "/Zelvo/Textures/fire_ani_04.png",
+                               "/Zelvo/Textures/fire_ani_06.png", "/Zelvo/Textures/fire_ani_08.png",
+                               "/Zelvo/Textures/fire_ani_10.png", "/Zelvo/Textures/fire_ani_12.png",
+                               "/Zelvo/Textures/fire_ani_14.png"};
 
 class TextureContentTest : public TextureGLTest {
 protected:
@@ -29,6 +33,7 @@ protected:
     // Their GL names die with this test's context.
     manager()->unloadTextureAtlas(kAtlas);
     for (const char* name : kPictures) manager()->clearTexture(name);
+    for (const char* name : kFlames) manager()->clearTexture(name);
     FileManager* files = FileManager::getInstancePtr();
     files->removeFileHandler(mPack.get());
     files->addFileHandler(FileManager::DEFAULT_HANDLER_PRIORITY, files->mDefaultHandler);
@@ -86,5 +91,29 @@ TEST_F(TextureContentTest, PicturesLoadAndTheHDFrameIsHalvedOnAStandardPhone) {
     EXPECT_EQ(mRecorder.loads[0].result, 1) << c.name;
     EXPECT_FLOAT_EQ(texture->mSize.x, c.width) << c.name;
     EXPECT_FLOAT_EQ(texture->mSize.y, c.height) << c.name;
+  }
+}
+
+// The fire walls, the burning wood and the burning algae draw their flames turned a quarter or
+// more, so the picture's left is what stands up: every frame's tongue narrows to its tip on the
+// left and is wide at its base on the right (painted upright, the walls' flames lay on their side).
+TEST_F(TextureContentTest, FlamesPointToThePicturesLeft) {
+  for (const char* name : kFlames) {
+    SCOPED_TRACE(name);
+    SharedPtr<Texture> flame =
+        manager()->getTexture(name, mRecorder.load(), FileManager::PP_TryPlatformTags, false);
+    ASSERT_NE(flame->mName, Texture::NO_TEXTURE);
+    const int w = flame->mTextureSize[0], h = flame->mTextureSize[1];
+    ASSERT_EQ(w, 32);
+    ASSERT_EQ(h, 32);
+    RGBA picture = readTexture(flame->mName, w, h);
+    auto opaqueIn = [&](bool column, int at) {
+      int count = 0;
+      for (int i = 0; i < 32; ++i) count += picture.at(column ? at : i, column ? i : at)[3] > 200 ? 1 : 0;
+      return count;
+    };
+    EXPECT_GE(opaqueIn(true, 26), 12);
+    EXPECT_LT(opaqueIn(true, 6) * 2, opaqueIn(true, 26));
+    EXPECT_LT(opaqueIn(false, 26) * 2, opaqueIn(true, 26));
   }
 }
