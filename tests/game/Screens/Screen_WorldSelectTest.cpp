@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,7 +205,11 @@ TEST_F(WorldSelectTest, PagesAreThePacksOfTheCurrentStorylineInTableOrder) {
   EXPECT_EQ(text(ws, Screen_WorldSelect::W_Subtitle + 5), Orvane::TextManager::getString("LP_A_SUBTITLE"));
   EXPECT_NE(widget(ws, Screen_WorldSelect::W_LockedLook + 1), nullptr) << "locked pack";
   EXPECT_EQ(widget(ws, Screen_WorldSelect::W_OpenButton + 1), nullptr);
-  EXPECT_EQ(text(ws, Screen_WorldSelect::W_LockedText + 1), Orvane::TextManager::getString("LP_LOCKED"));
+  // The locked text is wrapped to the page's width when a font is loaded: its words are what count.
+  std::istringstream lockedWords(text(ws, Screen_WorldSelect::W_LockedText + 1));
+  std::string locked, word;
+  while (lockedWords >> word) locked += (locked.empty() ? "" : " ") + word;
+  EXPECT_EQ(locked, Orvane::TextManager::getString("LP_LOCKED"));
   EXPECT_EQ(text(ws, Screen_WorldSelect::W_StarsNeeded + 1), starsNeeded(35));
   EXPECT_EQ(text(ws, Screen_WorldSelect::W_StarsNeeded + 7), starsNeeded(0)) << "never below none";
   EXPECT_EQ(column(7, "Unlocked"), 0) << "a pack of extras never unlocks by stars";
