@@ -47,24 +47,20 @@ bool hasExtension(const std::string& name) {
   return dot != std::string::npos;
 }
 
-// Case-insensitive, then byte order, so that names differing only in case keep one order.
-bool byName(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 // The code points of a UTF-8 text; a broken sequence gives U+FFFD for its first byte.
 std::vector<unsigned int> codePoints(const std::string& text) {
   std::vector<unsigned int> points;
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    unsigned int point = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    unsigned int point = length == 1   ? lead
+                         : length == 2 ? lead & 0x1f
+                         : length == 3 ? lead & 0x0f
+                                       : lead & 0x07;
     bool whole = length > 0 && i + size_t(length) <= text.size();
     for (int k = 1; whole && k < length; ++k) {
       const unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
@@ -209,10 +205,12 @@ void Screen_EditorLevelSelect::_buildLists(const Orvane::PropertyList& listing) 
     known = known || std::find(mSubfolders.begin(), mSubfolders.end(), name) != mSubfolders.end();
     if (!known) mSubfolders.push_back(name);
   }
-  std::sort(mSubfolders.begin(), mSubfolders.end(), byName);
-  std::sort(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end(), byName);
-  GameSettings::mLevelList.erase(std::unique(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end()),
-                                 GameSettings::mLevelList.end());
+  std::sort(mSubfolders.begin(), mSubfolders.end(), Orvane::StringHelper::lessIgnoringCase);
+  std::sort(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end(),
+            Orvane::StringHelper::lessIgnoringCase);
+  GameSettings::mLevelList.erase(
+      std::unique(GameSettings::mLevelList.begin(), GameSettings::mLevelList.end()),
+      GameSettings::mLevelList.end());
 
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const int folders = static_cast<int>(mSubfolders.size());

@@ -4,23 +4,8 @@
 # links to the build's content, file by file on the texture's way.
 #   cmake -DWALK=<zelvo_playthrough> -DCONTENT=<the build's content> -DPINK=<the painted PNG>
 #         -DOUT=<scratch folder> -P ...
-set(swapped Zelvo/Textures/menu_pattern.png)
-if(NOT EXISTS ${CONTENT}/${swapped})
-  message(FATAL_ERROR "${CONTENT} holds no ${swapped}: nothing to paint")
-endif()
-file(REMOVE_RECURSE ${OUT})
-set(folder "")
-foreach(part Zelvo Textures "")
-  file(MAKE_DIRECTORY ${OUT}/content/${folder})
-  file(GLOB entries RELATIVE ${CONTENT}/${folder} ${CONTENT}/${folder}*)
-  foreach(entry ${entries})
-    if(NOT entry STREQUAL part AND NOT "${folder}${entry}" STREQUAL swapped)
-      file(CREATE_LINK ${CONTENT}/${folder}${entry} ${OUT}/content/${folder}${entry} SYMBOLIC)
-    endif()
-  endforeach()
-  set(folder "${folder}${part}/")
-endforeach()
-file(CREATE_LINK ${PINK} ${OUT}/content/${swapped} SYMBOLIC)
+include(${CMAKE_CURRENT_LIST_DIR}/ContentWithout.cmake)
+zelvo_content_without(${CONTENT} ${OUT} Zelvo/Textures/menu_pattern.png ${PINK})
 execute_process(COMMAND ${WALK} --no-menus --levels 1 --content ${OUT}/content --data-dir ${OUT}/data
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(REMOVE_RECURSE ${OUT})

@@ -3,23 +3,8 @@
 # settled, not wait out a timeout. The tree links to the build's content, file by file on the
 # layout's way.
 #   cmake -DWALK=<zelvo_playthrough> -DCONTENT=<the build's content> -DOUT=<scratch folder> -P ...
-set(missing Zelvo/Data/SN_Hub_christmas.xml)
-if(NOT EXISTS ${CONTENT}/${missing})
-  message(FATAL_ERROR "${CONTENT} holds no ${missing}: nothing to leave out")
-endif()
-file(REMOVE_RECURSE ${OUT})
-# Each folder on the way to the layout is made; everything else in it is a link.
-set(folder "")
-foreach(part Zelvo Data "")
-  file(MAKE_DIRECTORY ${OUT}/content/${folder})
-  file(GLOB entries RELATIVE ${CONTENT}/${folder} ${CONTENT}/${folder}*)
-  foreach(entry ${entries})
-    if(NOT entry STREQUAL part AND NOT "${folder}${entry}" STREQUAL missing)
-      file(CREATE_LINK ${CONTENT}/${folder}${entry} ${OUT}/content/${folder}${entry} SYMBOLIC)
-    endif()
-  endforeach()
-  set(folder "${folder}${part}/")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ContentWithout.cmake)
+zelvo_content_without(${CONTENT} ${OUT} Zelvo/Data/SN_Hub_christmas.xml "")
 execute_process(COMMAND ${WALK} --no-menus --levels 1 --content ${OUT}/content --data-dir ${OUT}/data
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(REMOVE_RECURSE ${OUT})

@@ -54,6 +54,8 @@ public:
 
   static bool stringContains(const std::string& text, const std::string& part);
   static std::string toLower(const std::string& text);
+  // Case-insensitive, then byte order, so that names differing only in case keep one order.
+  static bool lessIgnoringCase(const std::string& a, const std::string& b);
 
   // "%c" is replaced by the value of the first key (in key order) that starts with c; "% " stays a
   // literal percent sign; any other "%" disappears.

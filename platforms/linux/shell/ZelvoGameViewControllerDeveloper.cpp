@@ -12,6 +12,7 @@
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
+#include "Utilities/StringHelper.h"
 #include "Utilities/ValueTweaker.h"
 #include "shell/DeviceHelpers.h"
 #include "shell/EAGLView.h"
@@ -24,17 +25,6 @@ namespace {
 
 const char* const kZelvoGameViewControllerDeveloperTag = "ZDL";
 const GLenum kBGRA = 0x80E1;
-
-// Case-insensitive, then byte order, so equal names in other cases keep one order.
-bool lessIgnoringCase(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
 
 std::string lastComponent(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -145,7 +135,7 @@ void VC::tweakerFileUpdated(const std::string& path) {
 
 void VC::DropboxResourcesGotFiles(std::vector<std::string> files, const std::string& directory,
                                   const std::string& extension) {
-  std::sort(files.begin(), files.end(), lessIgnoringCase);
+  std::sort(files.begin(), files.end(), Orvane::StringHelper::lessIgnoringCase);
   Orvane::PropertyList list;
   int n = 0;
   for (const std::string& name : files) list.setValueForKey(std::to_string(n++), Orvane::Property(name));
