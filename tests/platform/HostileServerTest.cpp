@@ -84,7 +84,8 @@ Response withStatus(int status, const std::string& body) {
 std::string entry(const std::string& name, size_t size, const std::string& fileName, size_t unpacked) {
   return "{\"asset\":\"" + name + "\",\"assetVersion\":\"1.0\"" +
          (fileName.empty() ? std::string() : ",\"fileName\":\"" + fileName + "\"") +
-         ",\"fileSize\":" + std::to_string(size) + ",\"fileSizeUncompressed\":" + std::to_string(unpacked) + "}";
+         ",\"fileSize\":" + std::to_string(size) + ",\"fileSizeUncompressed\":" + std::to_string(unpacked) +
+         "}";
 }
 
 std::string catalogOf(const std::vector<std::string>& entries) {
@@ -93,32 +94,8 @@ std::string catalogOf(const std::vector<std::string>& entries) {
   return "{\"result\":{\"data\":[" + data + "]},\"status\":\"ok\"}";
 }
 
-class ListRecorder : public KVXAssetManagerDelegateProtocol {
-public:
-  void assetManagerServerListDidFinishLoading() override { ++finished; }
-  void assetManagerServerListDidFailWithError(const URLError& failure) override {
-    ++failed;
-    error = failure;
-  }
-  int finished = 0;
-  int failed = 0;
-  URLError error;
-};
-
-class HostileServerTest : public KVXTest {
+class HostileServerTest : public KVXLoopbackManagerTest {
 protected:
-  void SetUp() override {
-    KVXTest::SetUp();
-    mManager.reset(new KVXAssetManager(mDir, "zelvo", "ge", "HQ", "1.0", "iphone", "0640x0960"));
-    useLoopback(*mManager);
-    mManager->setMaxConcurrentDownloads(1);
-    mManager->setNetworkReachabilityMode(0);
-  }
-  void TearDown() override {
-    mManager.reset();
-    KVXTest::TearDown();
-  }
-
   // One catalog request answered with `response`; false when no callback came.
   bool askCatalog(const Response& response) {
     mServer.route(pathOf(mManager->catalogRequestURL()), response);
@@ -148,14 +125,16 @@ protected:
         result.largestFraction =
             std::max(result.largestFraction, std::atof(note.userInfo.find(PercentKey)->asString().c_str()));
         struct stat info;
-        if (::stat(file.c_str(), &info) == 0) result.largestFile = std::max<long long>(result.largestFile, info.st_size);
+        if (::stat(file.c_str(), &info) == 0)
+          result.largestFile = std::max<long long>(result.largestFile, info.st_size);
       } else if (note.name == DownloadSucceededNotification || note.name == DownloadFailedNotification ||
                  note.name == DownloadCancelledNotification) {
         result.ends.push_back(note.name);
         result.error = KVXAssetDownloader::errorFromUserInfo(note.userInfo);
       }
     });
-    EXPECT_TRUE(mManager->downloadAssetNamed("pack", "1.0", true, false, PlistValue(PlistValue::Dictionary())));
+    EXPECT_TRUE(
+        mManager->downloadAssetNamed("pack", "1.0", true, false, PlistValue(PlistValue::Dictionary())));
     EXPECT_TRUE(waitFor([&] { return !result.ends.empty() && mManager->pendingDownloads() == 0; }));
     // A second report would come in the moment after the first.
     waitFor([] { return false; }, 0.2);
@@ -181,7 +160,6 @@ protected:
     return bytes;
   }
 
-  std::unique_ptr<KVXAssetManager> mManager;
   ListRecorder mList;
 };
 
@@ -210,7 +188,8 @@ TEST_F(HostileServerTest, ABrokenCatalogFailsAndKeepsThePreviousOne) {
     int code;
     const char* reason;
   } rows[] = {
-      {"status 500 with a catalog body", withStatus(500, whole), URLError::kBadServerResponse, "HTTP status 500"},
+      {"status 500 with a catalog body", withStatus(500, whole), URLError::kBadServerResponse,
+       "HTTP status 500"},
       {"half the body", truncated, KVXAssetManager::kErrorCatalogUnreadable, "not JSON"},
       {"Content-Length 20 bytes short", shortLength, KVXAssetManager::kErrorCatalogUnreadable, "not JSON"},
       {"an HTML page", html, KVXAssetManager::kErrorCatalogUnreadable, "not JSON"},
@@ -271,19 +250,23 @@ TEST_F(HostileServerTest, AFailedDownloadIsReportedOnceAndLeavesNothing) {
       {"status 404", withStatus(404, "<html>not here</html>"), good.size(), URLError::kBadServerResponse},
       {"status 500", withStatus(500, good), good.size(), URLError::kBadServerResponse},
       {"gzip bomb of 300 MiB", gzipped(bomb), bomb.size(), URLError::kDataLengthExceedsMaximum},
-      {"far larger than listed", [&] {
+      {"far larger than listed",
+       [&] {
          Response big;
          big.body = std::string(4u << 20, 'b');
          return big;
-       }(), good.size(), URLError::kDataLengthExceedsMaximum},
+       }(),
+       good.size(), URLError::kDataLengthExceedsMaximum},
       {"archive cut short", truncatedArchive, good.size(), URLError::kNetworkConnectionLost},
       {"archive closed half-way", cutArchive, good.size(), KVXAssetDownloader::kErrorUnpackFailed},
       {"reset mid-body", reset, good.size(), URLError::kNetworkConnectionLost},
-      {"not an archive", [&] {
+      {"not an archive",
+       [&] {
          Response garbage;
          garbage.body = std::string(good.size(), '\x13');
          return garbage;
-       }(), good.size(), KVXAssetDownloader::kErrorUnpackFailed},
+       }(),
+       good.size(), KVXAssetDownloader::kErrorUnpackFailed},
       {"an entry leaving the folder", escaping, escaping.body.size(), KVXAssetDownloader::kErrorUnpackFailed},
   };
   for (const auto& row : rows) {
@@ -334,8 +317,8 @@ TEST_F(HostileServerTest, AnInMemoryAnswerIsBoundedAfterDecoding) {
   };
   auto fetch = [this](const std::string& path) {
     auto recorder = std::make_shared<Recorder>();
-    EasyURLDownloader::sharedDownloader()->startDownloading(mServer.url(path), recorder, kEasyURLDownloadTypeData,
-                                                            true, -1);
+    EasyURLDownloader::sharedDownloader()->startDownloading(mServer.url(path), recorder,
+                                                            kEasyURLDownloadTypeData, true, -1);
     EXPECT_TRUE(waitFor([&] { return recorder->completed + recorder->failed > 0; }, 120));
     waitFor([] { return false; }, 0.2);
     return recorder;
@@ -379,8 +362,8 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
   std::vector<KVXAssetManager*> clients;
   const ZelvoPlatform::AssetCatalogClient::Factory factory =
       [this, &clients](const ZelvoPlatform::AssetCatalogClient::Collection& collection) {
-        auto client =
-            std::make_unique<ZelvoPlatform::KVXAssetCatalogClient>(collection, KVXAssetManager::PlatformFacts());
+        auto client = std::make_unique<ZelvoPlatform::KVXAssetCatalogClient>(
+            collection, KVXAssetManager::PlatformFacts());
         client->manager().setServerURLPreamble(mServer.url("/zept/api/"));
         clients.push_back(&client->manager());
         return std::unique_ptr<ZelvoPlatform::AssetCatalogClient>(std::move(client));
@@ -391,7 +374,8 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
     int count = 0;
     for (const RecordedNotification& note : mNotes) {
       const PlistValue* kind = note.itemUserInfo.find(kindKey);
-      if (kind != nullptr && kind->asString() == "YES") count += note.name == DownloadFailedNotification ? 1 : 0;
+      if (kind != nullptr && kind->asString() == "YES")
+        count += note.name == DownloadFailedNotification ? 1 : 0;
     }
     return count;
   };
@@ -408,7 +392,8 @@ TEST_F(HostileServerTest, ANamelessEntryEndsInAFailureThroughEachManager) {
        [&] {
          demo.reset(new ZelvoPlatform::RillmoorDemoAssetManager(zept, factory));
          Response listing;
-         listing.body = catalogOf({entry(ZelvoPlatform::RillmoorDemoAssetManager::kAssetName, 5000, "", 5000)});
+         listing.body =
+             catalogOf({entry(ZelvoPlatform::RillmoorDemoAssetManager::kAssetName, 5000, "", 5000)});
          mServer.route(pathOf(clients.back()->catalogRequestURL()), listing);
          demo->setReachabilityStatus(2);
          demo->downloadAsset(ZelvoPlatform::RillmoorDemoAssetManager::kAssetName);

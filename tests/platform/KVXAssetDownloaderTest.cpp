@@ -24,19 +24,8 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-class KVXAssetDownloaderTest : public KVXTest {
+class KVXAssetDownloaderTest : public KVXLoopbackManagerTest {
 protected:
-  void SetUp() override {
-    KVXTest::SetUp();
-    mManager.reset(new KVXAssetManager(mDir, "zelvo", "ge", "HQ", "1.0", "iphone", "0640x0960"));
-    useLoopback(*mManager);
-    mManager->setMaxConcurrentDownloads(1);
-    mManager->setNetworkReachabilityMode(0);
-  }
-  void TearDown() override {
-    mManager.reset();
-    KVXTest::TearDown();
-  }
   // Serves `body` as the download of asset `name` version 1.0 and queues it.
   void download(const std::string& name, const std::string& fileName, const std::string& body, bool archive,
                 bool folder, LoopbackHttpServer::Response response = LoopbackHttpServer::Response()) {
@@ -76,7 +65,6 @@ protected:
     return bytes;
   }
 
-  std::unique_ptr<KVXAssetManager> mManager;
   std::shared_ptr<KVXAsset> mAsset;
 };
 

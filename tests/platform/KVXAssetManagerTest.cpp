@@ -18,18 +18,6 @@ namespace {
 using ZelvoPlatform::PlistValue;
 using ZelvoPlatform::URLError;
 
-class RecordingListDelegate : public KVXAssetManagerDelegateProtocol {
-public:
-  void assetManagerServerListDidFinishLoading() override { ++finished; }
-  void assetManagerServerListDidFailWithError(const URLError& error) override {
-    ++failed;
-    lastError = error;
-  }
-  int finished = 0;
-  int failed = 0;
-  URLError lastError;
-};
-
 class KVXAssetManagerTest : public KVXTest {
 protected:
   KVXAssetManager* manager() {
@@ -62,7 +50,7 @@ protected:
   }
 
   std::unique_ptr<KVXAssetManager> mManager;
-  RecordingListDelegate mList;
+  ListRecorder mList;
 };
 
 TEST_F(KVXAssetManagerTest, TheCatalogFileKeepsEveryFieldInNameOrder) {
@@ -169,14 +157,10 @@ TEST_F(KVXAssetManagerTest, ImportingTakesOnlyAWholeFileForInstalled) {
     long listedSize;
     bool stored;
     bool installed;
-  } cases[] = {{"full.bin", false, 4, false, true},
-               {"full.bin", false, 9, false, false},
-               {"full.bin", false, 0, false, false},
-               {"full.zip", true, 4, false, false},
-               {"empty.zip", false, 0, false, false},
-               {"gone.zip", true, 4, true, true},
-               {"gone.zip", false, 4, false, false},
-               {"../outside.zip", false, 4, false, false}};
+  } cases[] = {{"full.bin", false, 4, false, true},   {"full.bin", false, 9, false, false},
+               {"full.bin", false, 0, false, false},  {"full.zip", true, 4, false, false},
+               {"empty.zip", false, 0, false, false}, {"gone.zip", true, 4, true, true},
+               {"gone.zip", false, 4, false, false},  {"../outside.zip", false, 4, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fileName) + (c.archive ? " archive" : "") + " listed " +
                  std::to_string(c.listedSize) + (c.stored ? " stored" : ""));
@@ -330,7 +314,7 @@ TEST_F(KVXAssetManagerTest, AnswersThatAreNoWholeCatalogFailAndChangeNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mManager.reset();
-    mList = RecordingListDelegate();
+    mList = ListRecorder();
     ASSERT_TRUE(receiveCatalog(answer({entry("kept", "1.0")})));
     ASSERT_EQ(mList.finished, 1);
     ASSERT_TRUE(receiveCatalog(c.body));
@@ -338,8 +322,8 @@ TEST_F(KVXAssetManagerTest, AnswersThatAreNoWholeCatalogFailAndChangeNothing) {
     EXPECT_EQ(mList.failed, c.finishes ? 0 : 1);
     EXPECT_EQ(manager()->assetCatalogDownloaded(), c.finishes);
     if (!c.finishes) {
-      EXPECT_EQ(mList.lastError.domain, KVXAssetManager::kErrorDomain);
-      EXPECT_EQ(mList.lastError.code, KVXAssetManager::kErrorCatalogUnreadable);
+      EXPECT_EQ(mList.error.domain, KVXAssetManager::kErrorDomain);
+      EXPECT_EQ(mList.error.code, KVXAssetManager::kErrorCatalogUnreadable);
       EXPECT_EQ(manager()->serverAssetCatalog().size(), 1u);
       EXPECT_EQ(manager()->currentLocalAssetCatalog().size(), 1u);
       EXPECT_EQ(manager()->latestVersionForAssetNamed("a"), "");

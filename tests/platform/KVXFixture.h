@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,38 @@ protected:
   LoopbackHttpServer mServer;
   std::vector<RecordedNotification> mNotes;
   ZelvoPlatform::NotificationCenter::ObserverId mObserver = 0;
+};
+
+// Counts how the catalog requests ended, keeping the last failure.
+class ListRecorder : public KVXAssetManagerDelegateProtocol {
+public:
+  void assetManagerServerListDidFinishLoading() override { ++finished; }
+  void assetManagerServerListDidFailWithError(const ZelvoPlatform::URLError& failure) override {
+    ++failed;
+    error = failure;
+  }
+  int finished = 0;
+  int failed = 0;
+  ZelvoPlatform::URLError error;
+};
+
+// The bench with a manager of the game's collection pointed at the loopback server, reachable,
+// one download at a time.
+class KVXLoopbackManagerTest : public KVXTest {
+protected:
+  void SetUp() override {
+    KVXTest::SetUp();
+    mManager.reset(new KVXAssetManager(mDir, "zelvo", "ge", "HQ", "1.0", "iphone", "0640x0960"));
+    useLoopback(*mManager);
+    mManager->setMaxConcurrentDownloads(1);
+    mManager->setNetworkReachabilityMode(0);
+  }
+  void TearDown() override {
+    mManager.reset();
+    KVXTest::TearDown();
+  }
+
+  std::unique_ptr<KVXAssetManager> mManager;
 };
 
 }  // namespace ZelvoTest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "Graphics/BitmapFont.h"
 #include "Graphics/GUI/Widget.h"
@@ -52,6 +53,22 @@ const std::string* shownText(const Orvane::Widget* widget) {
   return nullptr;
 }
 
+// Every text a widget of a screen on the stack shows, with its screen and widget.
+void forEachShownText(
+    const std::function<void(const Orvane::GameScreen&, const Orvane::Widget&, const std::string&)>& visit) {
+  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i) {
+    const Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenAt(i);
+    if (screen == nullptr || screen->mWidgetMgr == nullptr) continue;
+    const Orvane::WidgetManager* widgets = screen->mWidgetMgr;
+    for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w))
+      if (const std::string* text = shownText(w)) visit(*screen, *w, *text);
+  }
+}
+
+std::string widgetName(const Orvane::GameScreen& screen, const Orvane::Widget& w) {
+  return "screen " + std::to_string(screen.mName) + " widget " + std::to_string(w.getWidgetNameAsInt());
+}
+
 }  // namespace
 
 int FrameChecks::errorPixels(const ZelvoPlatform::Image& frame) {
@@ -73,44 +90,32 @@ std::vector<std::string> FrameChecks::missingTextures() {
 
 std::vector<std::string> FrameChecks::missingTexts() {
   std::vector<std::string> found;
-  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i) {
-    const Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenAt(i);
-    if (screen == nullptr || screen->mWidgetMgr == nullptr) continue;
-    const Orvane::WidgetManager* widgets = screen->mWidgetMgr;
-    for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
-      const std::string* text = shownText(w);
-      if (text != nullptr && (hasMarker(*text) || hasPlaceholder(*text)))
-        found.push_back("screen " + std::to_string(screen->mName) + " widget " +
-                        std::to_string(w->getWidgetNameAsInt()) + ": \"" + *text + "\"");
-    }
-  }
+  forEachShownText(
+      [&found](const Orvane::GameScreen& screen, const Orvane::Widget& w, const std::string& text) {
+        if (hasMarker(text) || hasPlaceholder(text))
+          found.push_back(widgetName(screen, w) + ": \"" + text + "\"");
+      });
   return found;
 }
 
 std::vector<std::string> FrameChecks::missingGlyphs() {
   std::vector<std::string> found;
-  for (int i = 0; i < Orvane::ScreenManager::getScreenCount(); ++i) {
-    const Orvane::GameScreen* screen = Orvane::ScreenManager::getScreenAt(i);
-    if (screen == nullptr || screen->mWidgetMgr == nullptr) continue;
-    const Orvane::WidgetManager* widgets = screen->mWidgetMgr;
-    for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
-      const std::string* text = shownText(w);
-      if (text == nullptr || w->mFont == nullptr) continue;
-      for (size_t at = 0; at < text->size();) {
-        const int n = std::max(1, Orvane::UTF8Helper::getNumCodeBytes(static_cast<unsigned char>((*text)[at])));
-        if (at + n > text->size()) break;
-        const unsigned code = Orvane::UTF8Helper::decimalForUTF8Bytes(
-            reinterpret_cast<const unsigned char*>(text->data() + at), n);
-        at += n;
-        if (code < 32 || w->mFont->mGlyphs.count(code) != 0) continue;
-        char hex[16];
-        std::snprintf(hex, sizeof(hex), "U+%04X", code);
-        found.push_back("screen " + std::to_string(screen->mName) + " widget " +
-                        std::to_string(w->getWidgetNameAsInt()) + ": " + hex + " in \"" + *text + "\"");
-        break;
-      }
+  forEachShownText([&found](const Orvane::GameScreen& screen, const Orvane::Widget& w,
+                            const std::string& text) {
+    if (w.mFont == nullptr) return;
+    for (size_t at = 0; at < text.size();) {
+      const int n = std::max(1, Orvane::UTF8Helper::getNumCodeBytes(static_cast<unsigned char>(text[at])));
+      if (at + n > text.size()) break;
+      const unsigned code = Orvane::UTF8Helper::decimalForUTF8Bytes(
+          reinterpret_cast<const unsigned char*>(text.data() + at), n);
+      at += n;
+      if (code < 32 || w.mFont->mGlyphs.count(code) != 0) continue;
+      char hex[16];
+      std::snprintf(hex, sizeof(hex), "U+%04X", code);
+      found.push_back(widgetName(screen, w) + ": " + hex + " in \"" + text + "\"");
+      break;
     }
-  }
+  });
   return found;
 }
 
