@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -197,6 +198,8 @@ int errorCodeFor(CURLcode result, bool tooLarge) {
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
       return URLError::kNetworkConnectionLost;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return URLError::kCannotDecodeContentData;
     default:
       return URLError::kUnknown;
   }
@@ -294,8 +297,14 @@ bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& de
   transfer.conditional = !request.valueForHTTPHeaderField("If-None-Match").empty() ||
                          !request.valueForHTTPHeaderField("If-Modified-Since").empty();
   curl_slist* fields = curl_slist_append(nullptr, "Expect:");
-  for (const auto& field : request.headers)
+  // An asked-for encoding is curl's to send and to undo: sent as a plain field, the compressed
+  // body would reach the delegate as it came, and the size limit would count compressed bytes.
+  const std::string encodings = request.valueForHTTPHeaderField("Accept-Encoding");
+  for (const auto& field : request.headers) {
+    if (strcasecmp(field.first.c_str(), "Accept-Encoding") == 0) continue;
     fields = curl_slist_append(fields, (field.first + ": " + field.second).c_str());
+  }
+  if (!encodings.empty()) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encodings.c_str());
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

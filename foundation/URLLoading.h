@@ -54,6 +54,7 @@ struct URLError {
   static constexpr int kSecureConnectionFailed = -1200;
   static constexpr int kDataLengthExceedsMaximum = -1103;
   static constexpr int kBadServerResponse = -1011;
+  static constexpr int kCannotDecodeContentData = -1016;
 
   std::string domain;
   int code = 0;

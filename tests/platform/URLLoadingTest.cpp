@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 #include "LoopbackHttpServer.h"
 #include "foundation/MainThread.h"
 #include "foundation/URLLoading.h"
@@ -42,6 +44,21 @@ public:
   size_t stopAfterBytes = 0;
   std::atomic<bool> stop{false};
 };
+
+// `text` as a gzip stream.
+std::string gzipped(const std::string& text) {
+  z_stream stream = z_stream();
+  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, uLong(text.size())) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = uInt(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = uInt(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
 
 class URLLoadingTest : public ::testing::Test {
 protected:
@@ -209,6 +226,42 @@ TEST_F(URLLoadingTest, BodiesPastTheLimitFail) {
     RecordingDelegate roomy;
     EXPECT_EQ(load(request("/big"), roomy, 5000), 0);
     EXPECT_EQ(roomy.body.size(), 5000u);
+  }
+}
+
+// An answer in an encoding the request asked for reaches the delegate decoded, and the limit
+// holds for what it decodes to, not for what crossed the wire.
+TEST_F(URLLoadingTest, AskedForEncodingsAreDecodedAndLimitedAfterDecoding) {
+  const std::string json = "{\"referral\":[" + std::string(3000, ' ') + "]}";
+  const struct {
+    const char* name;
+    std::string body;
+    size_t limit;
+    int code;
+  } cases[] = {
+      {"gzip", gzipped(json), 64u * 1024, 0},
+      {"decodes past the limit", gzipped(std::string(1u << 20, '0')), 64u * 1024,
+       URLError::kDataLengthExceedsMaximum},
+      {"not gzip at all", "this is not a gzip stream", 64u * 1024, URLError::kCannotDecodeContentData},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer::Response answer;
+    answer.headers = {{"Content-Encoding", "gzip"}};
+    answer.body = c.body;
+    server.route("/packed", answer);
+    URLRequest asked = request("/packed");
+    asked.setValueForHTTPHeaderField("deflate, gzip", "Accept-Encoding");
+    RecordingDelegate delegate;
+    EXPECT_EQ(load(asked, delegate, c.limit), c.code);
+    EXPECT_LE(delegate.body.size(), c.limit);
+    if (c.code == 0) {
+      EXPECT_EQ(delegate.body, json);
+    }
+    const std::string head = server.requestHeads().back();
+    const size_t field = head.find("Accept-Encoding: deflate, gzip");
+    EXPECT_NE(field, std::string::npos) << head;
+    EXPECT_EQ(head.find("Accept-Encoding", field + 1), std::string::npos) << "sent twice: " << head;
   }
 }
 
