@@ -244,13 +244,15 @@ void Route::_dumpWidgets() const {
   const Orvane::GameScreen* top = topScreen();
   if (top == nullptr || top->mWidgetMgr == nullptr) return;
   const Orvane::WidgetManager* widgets = top->mWidgetMgr;
-  for (Orvane::Widget* w = widgets->_firstWidget(); w != nullptr; w = widgets->_nextWidget(w)) {
+  for (Orvane::Widget* widget = widgets->_firstWidget(); widget != nullptr; widget = widgets->_nextWidget(widget)) {
     std::string text;
-    if (w->mWidgetType == Orvane::WT_LABEL) text = static_cast<Orvane::Widget_Label*>(w)->mText;
-    if (w->mWidgetType == Orvane::WT_PUSH_BUTTON) text = static_cast<Orvane::Widget_PushButton*>(w)->mText;
-    const Orvane::Vector2 c = w->mAABB.getCenter();
-    std::printf("    widget %d type %u at %.0f,%.0f %s%s \"%s\"\n", w->getWidgetNameAsInt(), w->mWidgetType,
-                c.x, c.y, w->mVisible ? "visible" : "hidden", w->mEnabled ? "" : " disabled", text.c_str());
+    if (widget->mWidgetType == Orvane::WT_LABEL) text = static_cast<Orvane::Widget_Label*>(widget)->mText;
+    if (widget->mWidgetType == Orvane::WT_PUSH_BUTTON)
+      text = static_cast<Orvane::Widget_PushButton*>(widget)->mText;
+    const Orvane::Vector2 centre = widget->mAABB.getCenter();
+    std::printf("    widget %d type %u at %.0f,%.0f %s%s \"%s\"\n", widget->getWidgetNameAsInt(), widget->mWidgetType,
+                centre.x, centre.y, widget->mVisible ? "visible" : "hidden", widget->mEnabled ? "" : " disabled",
+                text.c_str());
   }
 }
 

@@ -80,12 +80,12 @@ bool Route::_onScreen(int id) const {
 // A drag across the middle of the view between two fractions of its width, a tenth of a second
 // long.
 bool Route::_swipe(float from, float to) {
-  const float w = float(mView->boundsWidth()), y = mView->boundsHeight() * 0.4f;
+  const float width = float(mView->boundsWidth()), y = mView->boundsHeight() * 0.4f;
   const int steps = 6;
-  mMouse.insert({mFrame + 1, Mouse{Mouse::Down, w * from, y}});
+  mMouse.insert({mFrame + 1, Mouse{Mouse::Down, width * from, y}});
   for (int i = 1; i <= steps; ++i)
-    mMouse.insert({mFrame + 1 + i, Mouse{Mouse::Move, w * (from + (to - from) * i / steps), y}});
-  mMouse.insert({mFrame + 2 + steps, Mouse{Mouse::Up, w * to, y}});
+    mMouse.insert({mFrame + 1 + i, Mouse{Mouse::Move, width * (from + (to - from) * i / steps), y}});
+  mMouse.insert({mFrame + 2 + steps, Mouse{Mouse::Up, width * to, y}});
   std::printf("  drag %s\n", to > from ? "right" : "left");
   return true;
 }
@@ -159,15 +159,15 @@ bool Route::_scheduleStrokes(const std::string& file) {
 }
 
 // World units to view points through the level's camera as it stands in this frame.
-Orvane::Vector2 Route::_viewPoint(const Mouse& m) const {
+Orvane::Vector2 Route::_viewPoint(const Mouse& event) const {
   const Zelvo::Screen_Game* game = gameScreen();
-  if (!m.inWorld || game == nullptr || game->mCamera == nullptr) return Orvane::Vector2(m.x, m.y);
+  if (!event.inWorld || game == nullptr || game->mCamera == nullptr) return Orvane::Vector2(event.x, event.y);
   const Orvane::Vector2 screen = Orvane::ScreenCoord::sScreenSize;
   const Orvane::Vector2 centre = game->mCamera->getPosition();
   const Orvane::Vector2 size = game->mCamera->getSize();
   const float scale = mView->contentScaleFactor();
-  return Orvane::Vector2((m.x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
-                         ((centre.y + size.y * 0.5f) - m.y) / size.y * screen.y / scale);
+  return Orvane::Vector2((event.x - (centre.x - size.x * 0.5f)) / size.x * screen.x / scale,
+                         ((centre.y + size.y * 0.5f) - event.y) / size.y * screen.y / scale);
 }
 
 // This frame's mouse events onto SDL's queue, at whole window pixels: the shell reads them at the
@@ -176,14 +176,14 @@ void Route::_deliverMouse() {
   auto range = mMouse.equal_range(mFrame);
   const int scale = mView->context()->config().scale;
   for (auto it = range.first; it != range.second; ++it) {
-    const Mouse& m = it->second;
-    const Orvane::Vector2 at = _viewPoint(m);
+    const Mouse& event = it->second;
+    const Orvane::Vector2 at = _viewPoint(event);
     const int x = int(std::lround(at.x * scale)), y = int(std::lround(at.y * scale));
-    if (m.kind == Mouse::Down && mButtonHeld) _mouseEvent(SDL_MOUSEBUTTONUP, mMouseX, mMouseY);
-    if (m.kind == Mouse::Down) {
+    if (event.kind == Mouse::Down && mButtonHeld) _mouseEvent(SDL_MOUSEBUTTONUP, mMouseX, mMouseY);
+    if (event.kind == Mouse::Down) {
       _mouseEvent(SDL_MOUSEMOTION, x, y);
       _mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-    } else if (m.kind == Mouse::Move) {
+    } else if (event.kind == Mouse::Move) {
       if (mButtonHeld && (x != mMouseX || y != mMouseY)) _mouseEvent(SDL_MOUSEMOTION, x, y);
     } else if (mButtonHeld) {
       if (x != mMouseX || y != mMouseY) _mouseEvent(SDL_MOUSEMOTION, x, y);

@@ -26,26 +26,26 @@ void planks(cairo_t* cr, Rgb c, double x, double y, double w, double h, int n, d
   cairo_save(cr);
   roundRect(cr, x, y, w, h, o * 2);
   cairo_clip(cr);
-  const double ph = h / n;
-  for (int i = 0; i < n; ++i) {
-    const Rgb tone = shade(c, 0.88 + 0.24 * hash01(i, 0, seed));
-    cairo_rectangle(cr, x, y + i * ph, w, ph);
-    body(cr, tone, 0, x, y + i * ph, x, y + (i + 1) * ph);
-    for (int g = 0; g < 4; ++g) {
-      const double gy = y + i * ph + ph * (0.2 + 0.2 * g);
-      cairo_move_to(cr, x, gy);
-      for (double gx = x; gx <= x + w; gx += w / 12)
-        cairo_line_to(cr, gx, gy + ph * 0.06 * std::sin(gx * 0.4 + g + i * 2 + seed));
+  const double plankHeight = h / n;
+  for (int plank = 0; plank < n; ++plank) {
+    const Rgb tone = shade(c, 0.88 + 0.24 * hash01(plank, 0, seed));
+    cairo_rectangle(cr, x, y + plank * plankHeight, w, plankHeight);
+    body(cr, tone, 0, x, y + plank * plankHeight, x, y + (plank + 1) * plankHeight);
+    for (int grain = 0; grain < 4; ++grain) {
+      const double grainY = y + plank * plankHeight + plankHeight * (0.2 + 0.2 * grain);
+      cairo_move_to(cr, x, grainY);
+      for (double grainX = x; grainX <= x + w; grainX += w / 12)
+        cairo_line_to(cr, grainX, grainY + plankHeight * 0.06 * std::sin(grainX * 0.4 + grain + plank * 2 + seed));
       colour(cr, shade(tone, 0.72), 0.7);
-      cairo_set_line_width(cr, std::max(0.6, ph / 14));
+      cairo_set_line_width(cr, std::max(0.6, plankHeight / 14));
       cairo_stroke(cr);
     }
-    const double kx = x + w * (0.2 + 0.6 * hash01(i, 1, seed));
-    ellipse(cr, kx, y + (i + 0.5) * ph, ph * 0.18, ph * 0.12);
+    const double knotX = x + w * (0.2 + 0.6 * hash01(plank, 1, seed));
+    ellipse(cr, knotX, y + (plank + 0.5) * plankHeight, plankHeight * 0.18, plankHeight * 0.12);
     colour(cr, shade(tone, 0.6));
     cairo_fill(cr);
-    cairo_move_to(cr, x, y + i * ph);
-    cairo_line_to(cr, x + w, y + i * ph);
+    cairo_move_to(cr, x, y + plank * plankHeight);
+    cairo_line_to(cr, x + w, y + plank * plankHeight);
     colour(cr, kInk, 0.8);
     cairo_set_line_width(cr, o * 0.8);
     cairo_stroke(cr);
@@ -60,12 +60,12 @@ void planks(cairo_t* cr, Rgb c, double x, double y, double w, double h, int n, d
 void gearShape(cairo_t* cr, double cx, double cy, double r, int teeth, double phase) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < teeth * 4; ++i) {
-    const double a = phase + i * M_PI / (teeth * 2);
-    const double rr = (i % 4 < 2) ? r : r * 0.78;
+    const double angle = phase + i * M_PI / (teeth * 2);
+    const double radius = (i % 4 < 2) ? r : r * 0.78;
     if (i == 0)
-      cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+      cairo_move_to(cr, cx + radius * std::cos(angle), cy + radius * std::sin(angle));
     else
-      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+      cairo_line_to(cr, cx + radius * std::cos(angle), cy + radius * std::sin(angle));
   }
   cairo_close_path(cr);
 }
