@@ -267,8 +267,8 @@ TEST_F(FluidsPairCapTest, OnePairUnderTheCapIsAllRecorded) {
 
 // Once the pair array is full, the particles whose search did not run have no pressure to hold
 // them apart, so the step moves them on as they were moving. The array may fill in the middle of
-// a search or exactly at its end; in the second case the later particles used to keep their
-// gravity and pile up as if no cap had cut them.
+// a search or exactly at its end; either way a later particle at rest stays where it was, with no
+// gravity to pile it up as if no cap had cut the search.
 TEST_F(FluidsPairCapTest, ParticlesAfterAFullArrayMoveOnAsTheyWere) {
   struct Case {
     const char* name;
@@ -461,8 +461,8 @@ TEST_F(FluidsTest, ThePileLimitLeavesOrdinaryPairsToThePlainFormula) {
   }
 }
 
-// Crowded into a box little wider than the interaction radius, water used to build up its
-// pile's velocities from step to step until they overflowed.
+// Crowded into a box little wider than the interaction radius, water's velocities stay finite
+// from step to step: the pile does not build them up, and every particle stays alive.
 TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
   struct Case {
     float side;
@@ -478,8 +478,8 @@ TEST_F(FluidsTest, CrowdedBoxesStayFinite) {
   }
 }
 
-// With the pair array full, the particles whose search never ran used to fall into piles that
-// nothing held apart, and the first particle to meet a pile was thrown hundreds of units out.
+// With the pair array full, the particles whose search never ran fall into no pile that nothing
+// holds apart: no step carries a particle as much as a unit past a wall, whatever the cap.
 TEST_F(FluidsTest, NoStepCarriesAParticleAUnitPastAWallAtAnyPairCap) {
   struct Case {
     const char* preset;

@@ -93,8 +93,9 @@ TEST_F(LevelsTest, PackAndLevelOfAFile) {
   EXPECT_EQ(42, levelIndex);
 }
 
-// The level before it is no longer the current one: the menus over a level of no pack showed its
-// title and opened its pack's level select.
+// A level file the database does not list is played unlocked, in no pack and no place in one, and
+// the level before it is no longer the current one: the menus over it name no earlier level and
+// open no pack's level select.
 TEST_F(LevelsTest, UnknownLevelFilePlaysUnlockedInNoPackAndKeepsTheStoryline) {
   playLevel("two_2");
   GameSettings::goPlayLevel("nowhere", false, -1);

@@ -37,7 +37,8 @@ protected:
     return std::sqrt(off.x * off.x + off.y * off.y);
   }
 
-  // What the old walk over every slot took: live, inside the widened box, within reach.
+  // What a walk over every slot takes, which the bins must match: live, inside the widened box,
+  // within reach.
   std::set<uint32_t> reachedByWalk(const Vector2& a, const Vector2& b, float r) {
     std::set<uint32_t> out;
     for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {

@@ -209,8 +209,8 @@ TEST_P(ShippedLayoutsTest, ShowsEveryWidgetWhereAFingerAndAnEyeFindIt) {
 
 // The achievement banner shows above every screen, at rest across the top of it: what lies under
 // it there cannot be read while it stays. The screens that earn achievements put no counter there
-// (the results screen's coins, counted up as the banner arrived, stood under it), and those that
-// earn one as they open keep all their texts clear of it (the credits' title was under it).
+// (the results screen's coins count up as the banner arrives), and those that earn one as they
+// open, as the credits do, keep all their texts clear of it, their titles too.
 TEST_F(ShippedLayoutsTest, TheBannerCoversNoCounterAndNoTextOfAScreenThatEarnsIt) {
   const std::vector<std::string> opening = {"/Zelvo/Data/SN_Credits.xml", "/Zelvo/Data/SN_Victory_christmas.xml",
                                             "/Zelvo/Data/SN_Victory_Bonus.xml", "/Zelvo/Data/SN_Victory_Weekly.xml"};
@@ -246,7 +246,7 @@ TEST_F(ShippedLayoutsTest, TheBannerCoversNoCounterAndNoTextOfAScreenThatEarnsIt
 }
 
 // The pause menu's information buttons show the icon of their kind's row, as the power-up
-// overlay's do: without it they were blank grey squares. The price beside them is marked with the
+// overlay's do, never a blank grey square. The price beside them is marked with the
 // row's coin, as the overlays mark it, not with a star. A locked row is marked with the padlock the
 // power-up overlay shows, not a dark square over the icon.
 TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
@@ -305,8 +305,8 @@ TEST_F(ShippedLayoutsTest, LargePanelsAreNotStretchedFromTheSmallOne) {
 }
 
 // The level's Power-ups and Hints captions fit a phone's button at a size that can be read: the
-// room the button leaves its caption, per character, at scale 1 (at 45 pixels square a caption
-// of nine characters was shrunk to a few pixels high).
+// room the button leaves its caption, per character, at scale 1 (a caption of nine characters
+// shrunk to fit 45 pixels square stands a few pixels high).
 TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
   const float kPixelsPerCharacter = 6;
   for (const char* layout :
@@ -373,7 +373,7 @@ std::vector<unsigned> codePointsOf(const std::string& text) {
 
 // Every character of every text of a language's table has a glyph in both fonts the game loads
 // for that language, and so has the sign the settings put before the language's name: a missing
-// glyph draws as a question mark (the Chinese settings showed one where English shows an airplane).
+// glyph draws as a question mark (in the Chinese settings too, where English shows an airplane).
 TEST_F(ShippedLayoutsTest, EveryTextsCharactersHaveGlyphsInTheFontsOfItsLanguage) {
   const std::string airplane = "\xE2\x9C\x88";
   Orvane::FontManager* fonts = Orvane::FontManager::getInstancePtr();
@@ -507,8 +507,8 @@ TEST_F(ShippedLayoutsTest, AChaptersTextsOnTheNeighbouringPagesAreNotCutByTheEdg
   }
 }
 
-// The tutorial's pointing hand is the same hand art in the level and over it in the overlays: the
-// overlays showed an empty picture frame on their Use and OK buttons instead.
+// The tutorial's pointing hand is the same hand art in the level and over it in the overlays, on
+// their Use and OK buttons too: never an empty picture frame.
 TEST_F(ShippedLayoutsTest, TheTutorialsHandIsAHandEverywhere) {
   const std::pair<const char*, int> hands[] = {{"/Zelvo/Data/SN_Game.xml", 291},
                                                {"/Zelvo/Data/SN_HintsOverlay.xml", 4000},

@@ -224,78 +224,78 @@ struct Options {
 };
 
 // Malformed values get the same one-line error as the scripted fingers.
-bool parseTouch(const char* option, const char* text, Options& o) {
+bool parseTouch(const char* option, const char* text, Options& options) {
   Touch t{std::strcmp(option, "--heat") == 0 ? Zelvo::World::TC_Heat : Zelvo::World::TC_Cool, 0, 0, 0};
   char end = 0;
   if (std::sscanf(text, "%d,%d,%ld%c", &t.x, &t.y, &t.step, &end) != 3 || t.step < 0) {
-    o.error = std::string("bad ") + option + " '" + text + "': expected X,Y,STEP";
+    options.error = std::string("bad ") + option + " '" + text + "': expected X,Y,STEP";
     return false;
   }
-  o.touches.push_back(t);
+  options.touches.push_back(t);
   return true;
 }
 
-bool parse(int argc, char** argv, Options& o) {
+bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--steps") == 0 && hasValue) {
-      o.steps = std::strtol(argv[++i], nullptr, 10);
+      options.steps = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue) {
-      o.fps = std::atoi(argv[++i]);
+      options.fps = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-      o.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+      options.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--grid-width") == 0 && hasValue) {
       char* end = nullptr;
       const long width = std::strtol(argv[++i], &end, 10);
       if (end == argv[i] || *end != 0 || width < 80 || width > 90) {
-        o.error = std::string("bad --grid-width '") + argv[i] + "': expected 80 to 90";
+        options.error = std::string("bad --grid-width '") + argv[i] + "': expected 80 to 90";
         return false;
       }
-      o.gridWidth = int(width);
+      options.gridWidth = int(width);
     } else if (std::strcmp(argv[i], "--jitter") == 0 && hasValue) {
       char* end = nullptr;
       const char* text = argv[++i];
       const unsigned long k = std::strtoul(text, &end, 10);
       if (end == text || *end != 0 || text[0] == '-' || k > 0xffffffffUL) {
-        o.error = std::string("bad --jitter '") + text + "': expected a whole number K >= 0";
+        options.error = std::string("bad --jitter '") + text + "': expected a whole number K >= 0";
         return false;
       }
-      o.jitter = unsigned(k);
+      options.jitter = unsigned(k);
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
-      o.png = argv[++i];
+      options.png = argv[++i];
     } else if (std::strcmp(argv[i], "--requirements") == 0 && hasValue) {
-      o.requirements = argv[++i];
+      options.requirements = argv[++i];
     } else if (std::strcmp(argv[i], "--events") == 0) {
-      o.events = true;
+      options.events = true;
     } else if (std::strcmp(argv[i], "--fire") == 0) {
-      o.fire = true;
+      options.fire = true;
     } else if (std::strcmp(argv[i], "--rays") == 0) {
-      o.rays = true;
+      options.rays = true;
     } else if (std::strcmp(argv[i], "--bodies") == 0) {
-      o.bodies = true;
+      options.bodies = true;
     } else if (std::strcmp(argv[i], "--state-hash") == 0) {
-      o.stateHash = true;
+      options.stateHash = true;
     } else if (std::strcmp(argv[i], "--until-verdict") == 0) {
-      o.untilVerdict = true;
+      options.untilVerdict = true;
     } else if (std::strcmp(argv[i], "--flow") == 0) {
-      o.flow = true;
+      options.flow = true;
     } else if (std::strcmp(argv[i], "--hints") == 0 && hasValue) {
-      if (!o.hints.load(argv[++i], o.error)) return false;
+      if (!options.hints.load(argv[++i], options.error)) return false;
     } else if (ZelvoTools::isScriptOption(argv[i]) && hasValue) {
       ZelvoTools::ScriptItem item;
-      if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, o.error)) return false;
-      o.script.push_back(item);
+      if (!ZelvoTools::parseScriptItem(argv[i], argv[i + 1], item, options.error)) return false;
+      options.script.push_back(item);
       ++i;
     } else if ((std::strcmp(argv[i], "--heat") == 0 || std::strcmp(argv[i], "--cool") == 0) && hasValue) {
-      if (!parseTouch(argv[i], argv[i + 1], o)) return false;
+      if (!parseTouch(argv[i], argv[i + 1], options)) return false;
       ++i;
-    } else if (o.image.empty() && argv[i][0] != '-') {
-      o.image = argv[i];
+    } else if (options.image.empty() && argv[i][0] != '-') {
+      options.image = argv[i];
     } else {
       return false;
     }
   }
-  return !o.image.empty() && o.steps >= 0 && (o.fps == 60 || o.fps == 30);
+  return !options.image.empty() && options.steps >= 0 && (options.fps == 60 || options.fps == 30);
 }
 
 std::vector<uint8_t> materials(const Zelvo::World& world) {
@@ -507,139 +507,141 @@ uint64_t mix(uint64_t x) {
 // reach the goal, and a step's rounding reaches every particle.
 class Jitter {
 public:
-  explicit Jitter(unsigned k) : mK(k) {}
+  explicit Jitter(unsigned seed) : mSeed(seed) {}
 
   void beforeStep(Zelvo::World& world, long step) {
-    if (mK == 0) return;
+    if (mSeed == 0) return;
     const float reach = 0.0007f;
     const auto unit = [](uint64_t b) { return float(b & 0xffffff) / float(0xffffff) * 2.0f - 1.0f; };
-    for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
-      std::vector<Orvane::FluidParticle>& slots = world.mFluids->getParticlesForFluid(f)->mParticles;
-      std::vector<uint8_t>& alive = mAlive[f];
-      if (alive.size() < slots.size()) alive.resize(slots.size(), 0);
-      for (size_t i = 0; i < slots.size(); ++i) {
-        Orvane::FluidParticle& p = slots[i];
-        const bool born = p.mAlive && !alive[i];
-        alive[i] = p.mAlive ? 1 : 0;
+    for (int fluid = 0; fluid < ZC::NUM_FLUID_TYPES; ++fluid) {
+      std::vector<Orvane::FluidParticle>& slots = world.mFluids->getParticlesForFluid(fluid)->mParticles;
+      std::vector<uint8_t>& wasAlive = mWasAlive[fluid];
+      if (wasAlive.size() < slots.size()) wasAlive.resize(slots.size(), 0);
+      for (size_t slot = 0; slot < slots.size(); ++slot) {
+        Orvane::FluidParticle& particle = slots[slot];
+        const bool born = particle.mAlive && !wasAlive[slot];
+        wasAlive[slot] = particle.mAlive ? 1 : 0;
         if (!born) continue;
-        const uint64_t bits = mix(mix((uint64_t(mK) << 32) ^ uint64_t(step)) ^ (uint64_t(f) << 24) ^ uint64_t(i));
+        const uint64_t bits =
+            mix(mix((uint64_t(mSeed) << 32) ^ uint64_t(step)) ^ (uint64_t(fluid) << 24) ^ uint64_t(slot));
         const Orvane::Vector2 offset(unit(bits) * reach, unit(bits >> 32) * reach);
-        p.mPosition += offset;
-        p.mPreviousPosition += offset;
-        for (Orvane::Vector2& old : p.mTrail) old += offset;
+        particle.mPosition += offset;
+        particle.mPreviousPosition += offset;
+        for (Orvane::Vector2& trailPoint : particle.mTrail) trailPoint += offset;
       }
     }
   }
 
 private:
-  unsigned mK;
-  std::vector<uint8_t> mAlive[ZC::NUM_FLUID_TYPES];
+  unsigned mSeed;  // K; 0 moves nothing
+  // Per fluid and slot: whether the particle there was alive at the last call.
+  std::vector<uint8_t> mWasAlive[ZC::NUM_FLUID_TYPES];
 };
 
-void run(Zelvo::World& world, const Options& o) {
-  const float frame = 1.0f / float(o.fps);
+void run(Zelvo::World& world, const Options& options) {
+  const float frame = 1.0f / float(options.fps);
   const float rate = Zelvo::GameSettings::PhysicsUpdateRate;
   float accumulator = 0;
   long steps = 0;
   int exited = 0;
   std::vector<uint8_t> before = materials(world);
   const std::vector<uint8_t> initial = before;
-  ZelvoTools::FingerScript script(o.script);
+  ZelvoTools::FingerScript script(options.script);
   Chemistry chemistry;
   chemistry.watch(world);
-  if (o.events) ZelvoTools::ObjectEvents::watch(world, steps);
+  if (options.events) ZelvoTools::ObjectEvents::watch(world, steps);
   Verdict verdict;
   ZelvoTools::PipeReport pipes;
   pipes.list(world);
   ZelvoTools::SoftBodies bodies;
-  if (o.bodies) bodies.watch(world);
+  if (options.bodies) bodies.watch(world);
   ZelvoTools::RaysReport rays;
-  if (o.rays) rays.watch(world);
+  if (options.rays) rays.watch(world);
   ZelvoTools::EffectCount effects;
   ZelvoTools::ObjectMotion motion;
-  if (o.events) motion.watch(world);
+  if (options.events) motion.watch(world);
   ZelvoTools::FlowFigures flow;
   Orvane::SpriteBatch batch;
-  Jitter jitter(o.jitter);
-  const auto going = [&]() { return steps < o.steps && !(o.untilVerdict && verdict.step >= 0); };
+  Jitter jitter(options.jitter);
+  const auto going = [&]() { return steps < options.steps && !(options.untilVerdict && verdict.step >= 0); };
   for (long frames = 0; going(); ++frames) {
     script.beforeFrame(world, steps);
-    o.hints.beforeFrame(world, frames);
+    options.hints.beforeFrame(world, frames);
     world.preUpdate(frame);
     accumulator += frame * 1.5f;
     while (accumulator >= rate && going()) {
-      for (const Touch& t : o.touches)
+      for (const Touch& t : options.touches)
         if (t.step == steps) touch(world, t);
       jitter.beforeStep(world, steps);
       world.update(rate);
       accumulator -= rate;
       verdict.poll(world, steps + 1);
       pipes.afterStep(world, steps + 1);
-      if (o.events) effects.afterStep(world, steps + 1);
-      if (o.events) motion.afterStep(world, steps + 1);
-      if (o.flow) flow.afterStep(world, steps + 1);
+      if (options.events) effects.afterStep(world, steps + 1);
+      if (options.events) motion.afterStep(world, steps + 1);
+      if (options.flow) flow.afterStep(world, steps + 1);
       if (++steps % 60 != 0) continue;
       report(world, steps, before, exited, chemistry);
-      if (o.fire) ZelvoTools::printFireObjects(world);
-      if (o.rays) rays.print(world);
-      if (o.rays) ZelvoTools::printBars(world);
-      if (o.bodies) bodies.print(world, steps);
+      if (options.fire) ZelvoTools::printFireObjects(world);
+      if (options.rays) rays.print(world);
+      if (options.rays) ZelvoTools::printBars(world);
+      if (options.bodies) bodies.print(world, steps);
     }
     world.postUpdate(frame);
     ZelvoTools::drawRays(world, batch);
     if (!world.mPortals.empty()) finishFirstPortal(*world.mPortals[0]);
   }
   if (steps % 60 != 0) report(world, steps, before, exited, chemistry);
-  if (o.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
-  if (o.rays && steps % 60 != 0) rays.print(world);
-  if (o.rays && steps % 60 != 0) ZelvoTools::printBars(world);
-  if (o.events) effects.print();
-  if (o.flow) flow.print();
+  if (options.fire && steps % 60 != 0) ZelvoTools::printFireObjects(world);
+  if (options.rays && steps % 60 != 0) rays.print(world);
+  if (options.rays && steps % 60 != 0) ZelvoTools::printBars(world);
+  if (options.events) effects.print();
+  if (options.flow) flow.print();
   pipes.printCarried();
   reportSpouts(world);
   reportDoors(world);
-  if (!o.script.empty() || !o.hints.empty()) {
+  if (!options.script.empty() || !options.hints.empty()) {
     std::fflush(stdout);
     ZelvoTools::writeDigReport(world, initial, std::cout);
     std::fflush(stdout);
   }
   verdict.print(world);
-  if (o.stateHash) {
+  if (options.stateHash) {
     ZelvoTools::StateHash hash;
     hash.addWorld(world);
     std::printf("state hash=%s\n", hash.hex().c_str());
   }
 }
 
-int simulate(const Options& o) {
+int simulate(const Options& options) {
   ZelvoPlatform::HeadlessContext context;
   if (!context.create(16, 16)) {
     std::fprintf(stderr, "level_sim: no headless GL context: %s\n", context.error().c_str());
     return 1;
   }
-  const std::filesystem::path path = std::filesystem::absolute(o.image);
+  const std::filesystem::path path = std::filesystem::absolute(options.image);
   const std::string name = "/" + path.filename().string();
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(path.parent_path().string(), 0);
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZelvoBuild::kContentDir, 0);
   // The effects run as on a device that has them; the world's own complaints stay quiet.
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-  std::srand(o.seed);
+  std::srand(options.seed);
   int result = 0;
   {
-    Zelvo::World world(0.8f, o.gridWidth);
-    std::string requirements = o.requirements;
+    Zelvo::World world(0.8f, options.gridWidth);
+    std::string requirements = options.requirements;
     if (!requirements.empty()) world.setLevelRequirements(requirements);
     auto* count = new CountCalls();
     world.loadLevel(name, Orvane::StringHelper::changeExtension(name, ".xml"),
                     Orvane::SharedPtr<Orvane::Callback>(count));
     if (!world.mCells || !world.mFluids || count->mCalls != 1) {
-      std::fprintf(stderr, "level_sim: cannot read level image '%s'\n", o.image.c_str());
+      std::fprintf(stderr, "level_sim: cannot read level image '%s'\n", options.image.c_str());
       result = 1;
     } else {
-      run(world, o);
-      if (!o.png.empty() && !draw(world, o.png)) {
-        std::fprintf(stderr, "level_sim: cannot write %s\n", o.png.c_str());
+      run(world, options);
+      if (!options.png.empty() && !draw(world, options.png)) {
+        std::fprintf(stderr, "level_sim: cannot write %s\n", options.png.c_str());
         result = 1;
       }
     }

@@ -4,6 +4,8 @@
 // the settings, the galleries, the chapter select and the level select. After every frame it
 // runs the frame checks; each step writes a PNG of its screen and prints one line. Only the frames
 // it reads are drawn: the last of each step, and one in kDrawnFrameEvery for the pixel check.
+// The stages live beside this: RouteWayIn, RouteLevels, RouteMenus and RouteEditor build the steps,
+// RouteFingers moves the mouse, Route.cpp polls the steps frame by frame.
 #pragma once
 
 #include <SDL.h>
@@ -111,6 +113,8 @@ private:
   void _checkOpenedChapters();
   void _addBonusLevel();
   void _addBuying();
+  std::vector<Step> _hintsBuyingSteps();
+  std::vector<Step> _powerUpBuyingSteps();
   bool _shown(int id) const;
   // On the chapter select: pages to the walked pack and opens it; Done once its level select is
   // on top.

@@ -1,7 +1,9 @@
 // zelvo_playthrough: the game started as the shell starts it, headless on a fresh data folder,
 // and walked along the player's route with scripted fingers (see Route.h).
 #include <SDL.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <climits>
 
 #include <cstdio>
@@ -81,29 +83,21 @@ const char* const kUsage =
     "steps at once, as a window on a loaded machine gets them.\n";
 
 bool isEmptyOrMissing(const std::string& dir) {
-  struct stat info {};
-  if (stat(dir.c_str(), &info) != 0) return true;
-  const std::string probe = "ls -A '" + dir + "' 2>/dev/null | head -1";
-  std::FILE* pipe = popen(probe.c_str(), "r");
-  if (pipe == nullptr) return false;
-  char line[8] = {};
-  const bool empty = std::fgets(line, sizeof line, pipe) == nullptr;
-  pclose(pipe);
+  DIR* folder = opendir(dir.c_str());
+  if (folder == nullptr) return errno == ENOENT;
+  bool empty = true;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      empty = false;
+      break;
+    }
+  }
+  closedir(folder);
   return empty;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  ZelvoTools::RouteOptions route;
-  ZelvoPlatform::Options game;
-  game.headless = true;
-  game.scale = 1;
-  game.scaleGiven = true;
-  game.seedGiven = true;
-  game.seed = 1;
-  // The walk ends the run; the frames are only a bound for a walk that never ends.
-  game.frames = 200000;
+// The walk's and the game's options from the command line: -1 to go on, else the exit status.
+int readOptions(int argc, char** argv, ZelvoTools::RouteOptions& route, ZelvoPlatform::Options& game) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -157,6 +151,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  return -1;
+}
+
+// A fresh data folder for the game: a new temporary one, or the empty one asked for. -1 to go
+// on, else the exit status.
+int prepareDataFolder(ZelvoPlatform::Options& game) {
   if (game.dataDir.empty()) {
     char folder[] = "/tmp/zelvo-playthrough-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
@@ -169,6 +169,59 @@ int main(int argc, char** argv) {
                  game.dataDir.c_str());
     return 2;
   }
+  return -1;
+}
+
+// A real-mouse walk's X server, and the environment that sends the game's window to it.
+bool startDisplay(ZelvoTools::XvfbDisplay& xvfb) {
+  std::string error;
+  if (!xvfb.start(error)) {
+    std::fprintf(stderr, "zelvo_playthrough: %s\n", error.c_str());
+    return false;
+  }
+  std::printf("display: %s\n", xvfb.name().c_str());
+  // A test run's environment asks for SDL's window-less driver and surfaceless GL; this run's
+  // window is a real one on the server just started.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("EGL_PLATFORM");
+  return true;
+}
+
+// The game run by the shell with the walk on its frame hook; the walk's exit status.
+int walkTheGame(const ZelvoTools::RouteOptions& route, const ZelvoPlatform::Options& game) {
+  ZelvoTools::Route walk(route);
+  ZelvoPlatform::Shell shell;
+  shell.setFrameHook([&walk, &shell](ZelvoPlatform::EAGLView& view, int frame) {
+    walk.setAlerts(shell.alerts());
+    return walk.afterFrame(view, frame);
+  });
+  // Most of a walk's time was the software rasteriser drawing frames nobody looked at.
+  shell.setDrawFilter(ZelvoTools::Route::readsFrame);
+  walk.setDrawLast([&shell]() { shell.drawLastFrame(); });
+  const int ran = shell.run(game);
+  if (ran != 0) {
+    std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);
+    return 1;
+  }
+  // The player's database is still open until the shell goes.
+  return walk.finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZelvoTools::RouteOptions route;
+  ZelvoPlatform::Options game;
+  game.headless = true;
+  game.scale = 1;
+  game.scaleGiven = true;
+  game.seedGiven = true;
+  game.seed = 1;
+  // The walk ends the run; the frames are only a bound for a walk that never ends.
+  game.frames = 200000;
+  int status = readOptions(argc, argv, route, game);
+  if (status < 0) status = prepareDataFolder(game);
+  if (status >= 0) return status;
   if (!route.outDir.empty()) mkdir(route.outDir.c_str(), 0755);
   route.dataDir = game.dataDir;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -176,43 +229,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   ZelvoTools::XvfbDisplay xvfb;
-  if (route.realMouse) {
-    std::string error;
-    if (!xvfb.start(error)) {
-      std::fprintf(stderr, "zelvo_playthrough: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("display: %s\n", xvfb.name().c_str());
-    // A test run's environment asks for SDL's window-less driver and surfaceless GL; this run's
-    // window is a real one on the server just started.
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("EGL_PLATFORM");
-  }
+  if (route.realMouse && !startDisplay(xvfb)) return 1;
   // The walk's mouse puts its events on SDL's queue, which the shell reads as a window's.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "zelvo_playthrough: cannot start SDL's events: %s\n", SDL_GetError());
     return 1;
   }
-  ZelvoTools::Route walk(route);
-  int status = 0;
-  {
-    ZelvoPlatform::Shell shell;
-    shell.setFrameHook(
-        [&walk, &shell](ZelvoPlatform::EAGLView& view, int frame) {
-          walk.setAlerts(shell.alerts());
-          return walk.afterFrame(view, frame);
-        });
-    // Most of a walk's time was the software rasteriser drawing frames nobody looked at.
-    shell.setDrawFilter(ZelvoTools::Route::readsFrame);
-    walk.setDrawLast([&shell]() { shell.drawLastFrame(); });
-    const int ran = shell.run(game);
-    if (ran != 0) {
-      std::fprintf(stderr, "zelvo_playthrough: the game did not start (exit status %d)\n", ran);
-      return 1;
-    }
-    // The player's database is still open until the shell goes.
-    status = walk.finish();
-  }
   // The walk's X connection closes before its server ends (the display outlives the walk).
-  return status;
+  return walkTheGame(route, game);
 }

@@ -158,7 +158,7 @@ TEST_F(AchievementsTest, SevenAchievementsMakeThreeRowsUnderChapterHeaders) {
 
 // Four rows do not fit the scroll area: whatever of a row stands outside it, at either end of the
 // list, lies under an opaque textured widget drawn above the row and its caption; also on the
-// gallery's first frames, while its widgets fade in (the rows below the frame showed through).
+// gallery's first frames, while its widgets fade in (no row below the frame shows through).
 TEST_F(AchievementsTest, RowsOutsideTheScrollAreaAreCovered) {
   addAchievements(10);
   push({Zelvo::ST_Achievements});

@@ -185,7 +185,8 @@ TEST_F(LevelOverlayTest, TutorialCloseIsEnabledWhenTheKindCannotBeTaken) {
   }
 }
 
-// The tutorial's own close shows only in the tutorial: outside it the overlay showed two OK buttons.
+// The tutorial's own close shows only in the tutorial: outside it the overlay shows its ordinary
+// close alone.
 TEST_F(LevelOverlayTest, OnlyTheTutorialShowsItsOwnClose) {
   ASSERT_TRUE(GameSettings::setCoins(0));
   for (unsigned int screen : {Zelvo::ST_HintsOverlay, Zelvo::ST_PowerUpOverlay}) {
