@@ -10,10 +10,10 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "Utilities/Logger.h"
-#include "Fluids.h"
-#include "Grid.h"
-#include "World.h"
-#include "ZC.h"
+#include "fluids/Fluids.h"
+#include "grid/Grid.h"
+#include "world/World.h"
+#include "game/ZC.h"
 #include "gl/HeadlessContext.h"
 
 namespace ZelvoBench {

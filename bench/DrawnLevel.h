@@ -7,7 +7,7 @@
 
 #include "LevelFrame.h"
 #include "PhoneScreen.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoBench {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/Door.h"
-#include "Interactive/FireRay.h"
-#include "Interactive/FireWall.h"
+#include "world/objects/Door.h"
+#include "world/objects/FireRay.h"
+#include "world/objects/FireWall.h"
 #include "WorldLevelFixture.h"
 
 using Zelvo::FireRay;

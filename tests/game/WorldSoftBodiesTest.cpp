@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/Bomb.h"
+#include "world/objects/Bomb.h"
 #include "Interactive/FloaterFixture.h"
 #include "Interactive/ObjectStepFixture.h"
-#include "Interactive/Switch.h"
+#include "world/objects/Switch.h"
 #include "WorldStepFixture.h"
 
 using Orvane::PropertyList;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "WorldLevelFixture.h"
 
 namespace ZelvoTest {
