@@ -16,7 +16,7 @@ namespace Zelvo {
 namespace {
 const char* const kScreenFullScreenAlertTag = "Screen_FullScreenAlert";
 const char* const kLayout = "/Zelvo/Data/SN_FullScreenAlert.xml";
-const char* const kCurvePath = "/Zelvo/Curves/ease_in_out.xml";
+const char* const kFullScreenAlertCurvePath = "/Zelvo/Curves/ease_in_out.xml";
 const float kWrapFactor = 1.5f;
 }  // namespace
 
@@ -42,13 +42,13 @@ void Screen_FullScreenAlert::loadPropertyList(const Orvane::PropertyList& list) 
 
 void Screen_FullScreenAlert::enter() {
   Orvane::CurveManager::getManager()->getCurve(
-      &mCurve, kCurvePath,
+      &mCurve, kFullScreenAlertCurvePath,
       Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_FullScreenAlert>(
           this, &Screen_FullScreenAlert::_curveLoadCallback)));
 }
 
 void Screen_FullScreenAlert::_curveLoadCallback(void* params) {
-  if (_curveAnswered(params, kCurvePath, kScreenFullScreenAlertTag, "the text grows linearly", mCurveUsable))
+  if (_curveAnswered(params, kFullScreenAlertCurvePath, kScreenFullScreenAlertTag, "the text grows linearly", mCurveUsable))
     _buildUI();
 }
 

@@ -26,7 +26,7 @@ namespace Zelvo {
 
 namespace {
 const char* const kScreenMenuOverlayTag = "Screen_MenuOverlay";
-const Screen_Overlay::Style kStyle = {"MenuOverlay", true, true, false};
+const Screen_Overlay::Style kMenuOverlayStyle = {"MenuOverlay", true, true, false};
 const char* const kVroonBonusPack = "LP_BONUS_VROON";
 const int kFrenchLanguage = 3;
 // Widgets in the bottom fifth slide up from below, the others down from above.
@@ -49,7 +49,7 @@ bool isVroonBonus() {
 }  // namespace
 
 Screen_MenuOverlay::Screen_MenuOverlay()
-    : Screen_Overlay(ST_MenuOverlay, kStyle), mIsBonus(false), mIsSecret(false) {}
+    : Screen_Overlay(ST_MenuOverlay, kMenuOverlayStyle), mIsBonus(false), mIsSecret(false) {}
 
 void Screen_MenuOverlay::loadPropertyList(const Orvane::PropertyList& list) {
   if (list.keyExists("IsBonus")) mIsBonus = list["IsBonus"].asInt() == 1;

@@ -14,10 +14,10 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_PowerUpOverlay";
+const char* const kPowerUpOverlayTag = "Screen_PowerUpOverlay";
 const Screen_Overlay::Style kScreenPowerUpOverlayStyle = {"PowerUpOverlay", false, true, true};
 const int kMagnetUse = ZC::PT_METALLIC + Screen_PowerUpOverlay::KO_Use;
-const int kTutorialLayers[][2] = {{Screen_PowerUpOverlay::W_Background, 10},
+const int kPowerUpTutorialLayers[][2] = {{Screen_PowerUpOverlay::W_Background, 10},
                                   {kMagnetUse, 12},
                                   {ZC::PT_METALLIC + Screen_PowerUpOverlay::KO_Icon, 12},
                                   {ZC::PT_METALLIC + Screen_PowerUpOverlay::KO_Info, 12},
@@ -68,7 +68,7 @@ void Screen_PowerUpOverlay::_widgetsReady() {
                               "PowerUpInfo", "Type=1");
   while (it.next()) {
     const int k = it.getIntAtIndex(0);
-    if (!isPowerUp(k) || !_setCost(k, it.getStringAtIndex(5), kTag)) continue;
+    if (!isPowerUp(k) || !_setCost(k, it.getStringAtIndex(5), kPowerUpOverlayTag)) continue;
     const ButtonInfo info = {k - 1, it.getStringAtIndex(2), it.getStringAtIndex(3), it.getStringAtIndex(1)};
     mButtonInfos[k + KO_Icon] = info;
     mButtonInfos[k + KO_Info] = info;
@@ -110,7 +110,7 @@ void Screen_PowerUpOverlay::_setCaptionWrapped(const std::string& textId) {
 void Screen_PowerUpOverlay::_applyTutorail() {
   _enable(ZC::PT_PREFILL + KO_Use, false);
   _enable(ZC::PT_IMMUNITY + KO_Use, false);
-  for (const auto& layer : kTutorialLayers) _setLayer(layer[0], layer[1]);
+  for (const auto& layer : kPowerUpTutorialLayers) _setLayer(layer[0], layer[1]);
   _setCaptionWrapped(std::string());
   mHandWidget = _widget(W_Hand);
   _placeHandOn(kMagnetUse);

@@ -31,7 +31,7 @@
 namespace Zelvo {
 
 namespace {
-const char* const kTag = "Screen_WorldSelect";
+const char* const kWorldSelectPagesTag = "Screen_WorldSelect";
 const char* const kPackTable = "LevelPackInfo";
 const char* const kLockSkeleton = "/Zelvo/Skeletons/packLock.skeleton";
 const char* const kLockList = "/Zelvo/Animations/packLock.xml";
@@ -93,7 +93,7 @@ Orvane::Widget* typed(Orvane::WidgetManager* manager, int id, unsigned int type)
 void writePack(int id, const char* set) {
   if (!Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, kPackTable, set, std::string(column(0)) + " = ?",
                                             Orvane::SQLBindings{id}))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "pack %d: could not write %s\n", id, set);
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "pack %d: could not write %s\n", id, set);
 }
 
 int channel(float f, bool fadingOut) {
@@ -105,7 +105,7 @@ int channel(float f, bool fadingOut) {
 
 void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "the layout did not load: no pages\n");
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "the layout did not load: no pages\n");
     return;
   }
   _fitDecoration();
@@ -126,7 +126,7 @@ void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
   mScrollSet =
       static_cast<Orvane::Widget_ScrollableSet*>(typed(mWidgetMgr, W_Pager, Orvane::WT_SCROLLABLE_SET));
   if (mScrollSet == nullptr)
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "no pager 100: pages not paged\n");
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "no pager 100: pages not paged\n");
 
   const std::vector<PackRow> rows = _readPacks();
   const int stars = GameSettings::getStarCount(storyline());
@@ -285,7 +285,7 @@ Orvane::SkeletonActor* Screen_WorldSelect::_makeActor(const std::string& name, c
   actor->init(Orvane::Vector2(1, 1), "", Orvane::Vector2(1, 1), true);
   Orvane::Skeleton* root = actor->getSkeleton();
   if (root == nullptr) {
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "%s: no skeleton from %s\n", name.c_str(), skeleton);
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no skeleton from %s\n", name.c_str(), skeleton);
     return actor;
   }
   scale = root->getLocalScale() * skeletonFactor;
@@ -294,7 +294,7 @@ Orvane::SkeletonActor* Screen_WorldSelect::_makeActor(const std::string& name, c
       this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_WorldSelect>(
                 this, &Screen_WorldSelect::_animationEventCallback)));
   if (!actor->playAnimation(animation, 0.0f, Orvane::APM_PlayOnce, -1, true))
-    Orvane::Logger::printf(kTag, Orvane::Logger::ERROR, "%s: no animation \"%s\" in %s\n", name.c_str(),
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no animation \"%s\" in %s\n", name.c_str(),
                            animation.c_str(), list);
   return actor;
 }

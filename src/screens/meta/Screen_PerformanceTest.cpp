@@ -28,7 +28,7 @@ namespace Zelvo {
 
 namespace {
 const char* const kScreenPerformanceTestTag = "KTB";
-const char* const kLayout = "/Zelvo/Data/SN_PerformanceTest.xml";
+const char* const kPerformanceTestLayout = "/Zelvo/Data/SN_PerformanceTest.xml";
 const char* const kSettingsTable = "Settings";
 const int kLowestMemoryClass = 64;
 
@@ -74,7 +74,7 @@ void Screen_PerformanceTest::_applyMemoryClass(int memoryClass) {
 }
 
 void Screen_PerformanceTest::_buildUI() {
-  _loadLayout(kLayout);
+  _loadLayout(kPerformanceTestLayout);
 }
 
 void Screen_PerformanceTest::_finishedLoadingWidgets(void* result) {

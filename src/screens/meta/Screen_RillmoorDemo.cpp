@@ -41,7 +41,7 @@ const unsigned int kFadeTransition = 1;
 const int kSplitLayer = 4;
 const char* const kLocTextureKey = "loc_texture";
 
-void broadcast(int id, const Orvane::PropertyList& keys = Orvane::PropertyList()) {
+void demoBroadcast(int id, const Orvane::PropertyList& keys = Orvane::PropertyList()) {
   Orvane::BroadcastManager::getInstancePtr()->messageTx(Orvane::Message(MSG_CATEGORY_GAME, id, keys));
 }
 
@@ -227,7 +227,7 @@ void Screen_RillmoorDemo::backKeyPressed() {
 }
 
 void Screen_RillmoorDemo::_checkNetworkConnection() {
-  broadcast(MSG_QUERY_NETWORK);
+  demoBroadcast(MSG_QUERY_NETWORK);
 }
 
 bool Screen_RillmoorDemo::messageRx(const Orvane::Message& message) {
@@ -296,13 +296,13 @@ void Screen_RillmoorDemo::_downloadButtonPressed() {
   downloading = true;
   Orvane::PropertyList keys;
   keys.setValueForKey(KEY_ASSET_NAME, Orvane::Property(std::string(kDemoAssetName)));
-  broadcast(MSG_DOWNLOAD_DEMO_ASSET, keys);
+  demoBroadcast(MSG_DOWNLOAD_DEMO_ASSET, keys);
 }
 
 void Screen_RillmoorDemo::_closeButtonPressed() {
   if (mIsClosing) return;
   mIsClosing = true;
-  broadcast(MSG_STOP_DOWNLOADS);
+  demoBroadcast(MSG_STOP_DOWNLOADS);
   for (auto& entry : mTransitions) {
     entry.second.timeLeft = entry.second.duration;
     entry.second.entering = false;
