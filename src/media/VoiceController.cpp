@@ -4,7 +4,7 @@
 
 #include "Containers/MemberCallback.h"
 #include "IO/DatabaseIterator.h"
-#include "screens/NotificationSingleton.h"
+#include "game/NotificationHooks.h"
 #include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
 
@@ -126,7 +126,7 @@ void VoiceController::stopVoices() {
   if (state != Orvane::SoundEffectInstance::SES_Playing && state != Orvane::SoundEffectInstance::SES_Paused)
     return;
   mCurrentVoice->stop();
-  if (NotificationSingleton::instanceExists()) NotificationSingleton::getInstancePtr()->hideSubtitle();
+  if (NotificationHooks::hideSubtitle) NotificationHooks::hideSubtitle(false);
 }
 
 void VoiceController::releaseVoices() {

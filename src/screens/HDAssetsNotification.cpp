@@ -9,7 +9,6 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
-#include "screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 
 namespace Zelvo {
@@ -244,7 +243,7 @@ bool HDAssetsNotification::messageRx(const Orvane::Message& message) {
       }
       mDownloadState = DLS_FINISHED;
       mDownloadStateTime = 0;
-      if (!mDownloadFailed) NotificationSingleton::getInstancePtr()->mRefreshPending = true;
+      if (!mDownloadFailed && mRefreshOnDownload) *mRefreshOnDownload = true;
       return false;
     case MSG_HIDE_DOWNLOAD_BANNER:
     case MSG_SHOW_DOWNLOAD_BANNER:

@@ -54,6 +54,9 @@ public:
   float mDownloadStateTime;
   // The last download ended without the pack: its caption says so and nothing is rebuilt.
   bool mDownloadFailed;
+  // Raised when a download ends with the pack: the overlay that shows this offer points it at its
+  // own flag, so that its widgets are made again.
+  bool* mRefreshOnDownload = nullptr;
 
 protected:
   void _forgetWidgets() override;

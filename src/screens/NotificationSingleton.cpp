@@ -8,6 +8,7 @@
 #include "Animation/CurveManager.h"
 #include "Containers/GuardedMemberCallback.h"
 #include "game/GameMessages.h"
+#include "game/NotificationHooks.h"
 #include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
@@ -98,6 +99,22 @@ void destroyManager(Orvane::WidgetManager* manager) {
 void releaseSlot(Orvane::SharedPtr<Orvane::Callback>& slot, const Orvane::SharedPtr<Orvane::Callback>& own) {
   if (slot == own) slot = Orvane::SharedPtr<Orvane::Callback>();
 }
+}  // namespace
+
+namespace {
+
+// The settings and the voice lines sit below the overlay and reach it through these.
+[[maybe_unused]] const bool kNotificationHooksSet = [] {
+  NotificationHooks::hideSubtitle = [](bool makeOverlay) {
+    if (makeOverlay || NotificationSingleton::instanceExists())
+      NotificationSingleton::getInstancePtr()->hideSubtitle();
+  };
+  NotificationHooks::reloadFont = [] {
+    if (NotificationSingleton::instanceExists()) NotificationSingleton::getInstancePtr()->reloadFont();
+  };
+  return true;
+}();
+
 }  // namespace
 
 std::unique_ptr<NotificationSingleton>& NotificationSingleton::_instance() {
@@ -213,6 +230,7 @@ void NotificationSingleton::installOverlay() {
   addNotification(kStandardType, standard);
   HDAssetsNotification* offer = new HDAssetsNotification();
   offer->buildUI(kHDAssetsLayout);
+  offer->mRefreshOnDownload = &mRefreshPending;
   offer->setMainLabel(HDAssetsNotification::WI_OfferText);
   offer->mUseScaleGroup = true;
   addNotification(kHDAssetsType, offer);

@@ -1,10 +1,10 @@
 // The shared rendering resources GameSettings prepares: the fluid textures, the two game fonts
 // of the current language with their picture glyphs, and art names under a promotion.
+#include "game/NotificationHooks.h"
 #include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
-#include "screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 
 namespace Zelvo {
@@ -143,7 +143,7 @@ void GameSettings::reloadGameFonts() {
   for (size_t i = 0; i < kPictureCount; ++i) addPicture(pictures[i]);
   fonts->getFont(kOutlined)->mBlendMode = Orvane::VCBM_ADD;
   // The overlay's widgets still point at the fonts just freed.
-  if (NotificationSingleton::instanceExists()) NotificationSingleton::getInstancePtr()->reloadFont();
+  if (NotificationHooks::reloadFont) NotificationHooks::reloadFont();
 }
 
 std::string GameSettings::appendPromotion(std::string name) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/GameMessages.h"
+#include "game/NotificationHooks.h"
 #include "settings/GameSettings.h"
 #include "Graphics/Color.h"
 #include "ScreenManagement/BroadcastManager.h"
@@ -12,7 +13,6 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
 #include "ScreenManagement/Transition.h"
-#include "screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
 #include "game/ZC.h"
@@ -97,7 +97,7 @@ void ScreenSettings::_setDefaultTransitionProperties(Orvane::PropertyList& list,
 }
 
 void ScreenSettings::_fadeCommitScreen(bool withLoadingText) {
-  NotificationSingleton::getInstancePtr()->hideSubtitle();
+  if (NotificationHooks::hideSubtitle) NotificationHooks::hideSubtitle(true);
   Orvane::PropertyList list;
   _setDefaultTransitionProperties(list, withLoadingText);
   Orvane::ScreenManager::commitScreenChanges(kFadeTransitionId, ZC::DEFAULT_TRANSITION_FADE_LENGTH, list);

@@ -17,6 +17,7 @@
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 #include "world/World.h"
+#include "world/objects/StarSeed.h"
 #include "game/ZC.h"
 
 namespace Zelvo {
@@ -45,6 +46,14 @@ void loadBells(std::vector<Orvane::SharedPtr<Orvane::Texture> >& list, const cha
 }  // namespace
 
 bool Screen_Game::mStarseedDead = false;
+
+namespace {
+// The star seeds sit below this screen and raise its flag through their listener.
+[[maybe_unused]] const bool kStarSeedListenerSet = [] {
+  StarSeed::mDiedListener = [] { Screen_Game::mStarseedDead = true; };
+  return true;
+}();
+}  // namespace
 
 Screen_Game::Screen_Game()
     : QSScreen(ST_Game),

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "world/objects/Door.h"
 #include "fluids/Fluids.h"
 #include "settings/GameSettings.h"
 #include "Math/VectorTools.h"
@@ -108,23 +107,6 @@ int Generator::getParticleData() {
 
 int Generator::nextFluidInQueue() const {
   return mEmissionQueue.empty() ? -1 : mEmissionQueue.front();
-}
-
-bool Generator::addDoor(Door* door) {
-  mDoors.push_back(door);
-  return true;
-}
-
-bool Generator::removeDoor(Door* door) {
-  const auto at = std::find(mDoors.begin(), mDoors.end(), door);
-  if (at == mDoors.end()) return false;
-  mDoors.erase(at);
-  return true;
-}
-
-void Generator::notifyObjectDestroyed(InteractiveObject* other) {
-  InteractiveObject::notifyObjectDestroyed(other);
-  if (other->mType == IOT_Door) removeDoor(static_cast<Door*>(other));
 }
 
 void Generator::playRandomMeterAnimation(bool win) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "world/objects/Pipe.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 
@@ -108,13 +107,6 @@ bool InteractiveObject::shouldOccludeVacuums() {
   return true;
 }
 
-// A wood plug forgets a pipe that goes before it.
-void InteractiveObject::notifyObjectDestroyed(InteractiveObject* other) {
-  mPipes.erase(std::remove_if(mPipes.begin(), mPipes.end(),
-                              [other](Pipe* pipe) { return static_cast<InteractiveObject*>(pipe) == other; }),
-               mPipes.end());
-}
-
 void InteractiveObject::_initFromXML(xmlDoc*, xmlNode*) {}
 
 void InteractiveObject::_initFinished() {}
@@ -156,10 +148,6 @@ void InteractiveObject::addChildObject(InteractiveObject*& child) {
 
 bool InteractiveObject::isChildren(InteractiveObject*& other) {
   return other && mChildren.count(other->getName()) != 0;
-}
-
-void InteractiveObject::addPipeObject(Pipe*& pipe) {
-  if (mWoodPlug) mPipes.push_back(pipe);
 }
 
 int InteractiveObject::strToMoveEase(std::string ease) {

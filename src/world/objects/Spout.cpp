@@ -14,7 +14,6 @@
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
-#include "world/objects/WaterBalloon.h"
 #include "world/World.h"
 
 namespace Zelvo {
@@ -343,15 +342,6 @@ void Spout::_emit(float dt) {
   }
 }
 
-// The balloon takes the particle instead of the level; a full one takes nothing.
-bool Spout::_fillBalloon(const QueuedParticle& entry) {
-  const int fluid = emittedFluid(entry.fluid);
-  if (fluid < 0 || fluid >= ZC::NUM_FLUID_TYPES || mBalloon->addFluidParticles(ZC::FluidType(fluid), 1) == 0)
-    return false;
-  _report(getWorldMouthPosition(0), fluid, entry.temperature);
-  return true;
-}
-
 bool Spout::_emitParticle(const QueuedParticle& entry, float dt) {
   if (!mFluids) return false;
   const float phi0 = getWorldAngle() + mExpulsionAngle;
@@ -519,19 +509,6 @@ void Spout::addConnectedSpout(Spout* downstream, float share) {
   ObjectHelpers::appendProbabilityRange(mShareRanges, share);
   if (downstream->mSpoutType == SPT_TouchSpout) downstream->setInfiniteParticles(ZC::FT_WATER, false, 0);
   mConnectedSpouts.push_back(downstream);
-}
-
-void Spout::notifyObjectDestroyed(InteractiveObject* other) {
-  InteractiveObject::notifyObjectDestroyed(other);
-  if (other == mConverter) mConverter = nullptr;
-  if (other == mBalloon) mBalloon = nullptr;
-  if (other->mType == IOT_Generator) removeGenerator(static_cast<Generator*>(other));
-  if (other->mType != IOT_Spout) return;
-  for (size_t i = mConnectedSpouts.size(); i-- > 0;) {
-    if (mConnectedSpouts[i] != other) continue;
-    mConnectedSpouts.erase(mConnectedSpouts.begin() + std::ptrdiff_t(i));
-    mShareRanges.erase(mShareRanges.begin() + std::ptrdiff_t(i));
-  }
 }
 
 void Spout::addGenerator(Generator* generator, bool shareSettings) {

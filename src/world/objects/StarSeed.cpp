@@ -8,7 +8,6 @@
 #include "Graphics/Particles/FluidParticle.h"
 #include "world/objects/ObjectHelpers.h"
 #include "fluids/ParticleDescription.h"
-#include "screens/ingame/Screen_Game.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 
@@ -266,7 +265,7 @@ void StarSeed::_report(int state, bool particleEvent, float radius, bool cutsRoc
 
 void StarSeed::_tellStar(bool hatched, bool died) {
   // The level screen's character reacts to a death in the next frame.
-  if (died) Screen_Game::mStarseedDead = true;
+  if (died && mDiedListener) mDiedListener();
   if (!mStarCallback) return;
   StarChangeData data = {this, hatched, died};
   const Orvane::SharedPtr<Orvane::Callback> callback = mStarCallback;

@@ -25,6 +25,9 @@ public:
   enum FluidTemperature { FTS_Normal = 0, FTS_Hot = 1, FTS_Cold = 2, FTS_Any = 3 };
   enum Powerup { PU_Film = 0, PU_Prefill = 1 };
 
+  // Told when a star seed dies: the in-game screen, which sits above the objects, sets it.
+  static inline void (*mDiedListener)() = nullptr;
+
   struct TeleportWaypoint {
     Orvane::Vector2 position;
     float waitTime;

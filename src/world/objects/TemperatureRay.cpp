@@ -13,7 +13,6 @@
 #include "fluids/RayParticleBins.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
-#include "world/objects/WaterBalloon.h"
 #include "world/World.h"
 
 namespace Zelvo {
@@ -24,7 +23,6 @@ const int kOnSounds = 300;
 const int kOffSounds = 310;
 const int kCrossingSound = 341;
 const float kTinyLength = 1e-8f;
-const float kStopperStep = 0.01f;
 const float kHeadOn = -0.98f;
 // A stopper's edges are passed 0.01 at a time; a beam that needs more passes than this is lost in
 // an object far larger than any level.
@@ -222,40 +220,6 @@ void TemperatureRay::_traceBeam(float dt) {
   Orvane::Logger::printf("ZDL", Orvane::Logger::ERROR,
                          "temperature ray '%s': beam still inside objects after %d passes\n", getName(),
                          kMaxStopperPasses);
-}
-
-bool TemperatureRay::_actOnHit(InteractiveObject* object, const Orvane::Vector2& hitPoint,
-                               const Orvane::Vector2& normal, int& reflections, float dt) {
-  if (!object) return false;
-  switch (object->mType) {
-    case IOT_Bomb:
-      mMetObjects = true;
-      static_cast<Bomb*>(object)->setToExplode(false);
-      mFirePending = true;
-      return false;
-    case IOT_WaterBalloon: {
-      mMetObjects = true;
-      auto* balloon = static_cast<WaterBalloon*>(object);
-      balloon->hitByTemperatureRay(mTemperatureType);
-      if (mTemperatureType == TT_Turf) mFirePending = true;
-      if (mTemperatureType == TT_Matter) {
-        const Orvane::Vector2 from = mBeamPoints[mBeamPoints.size() - 2];
-        balloon->addImpulse(Orvane::VectorTools::unitOrSelf(balloon->getWorldPosition() - from) *
-                            (mPushStrength * dt));
-      }
-      return false;
-    }
-    case IOT_Mirror:
-      return _reflectOffMirror(static_cast<Mirror*>(object), hitPoint, normal, reflections);
-    case IOT_MirrorStopper:
-      // The point just made is dropped: the beam goes on past the stopper on the same line.
-      mTraceStart = mBeamPoints.back() + mTraceDir * kStopperStep;
-      mBeamPoints.pop_back();
-      mBeamPointTypes.pop_back();
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool TemperatureRay::_reflectOffMirror(Mirror* mirror, const Orvane::Vector2& hitPoint,
