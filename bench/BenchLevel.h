@@ -30,7 +30,7 @@ inline bool loadTestLevel(ZelvoPlatform::HeadlessContext& context, std::unique_p
   world.reset(new Zelvo::World(0.8f, 90));
   world->loadLevel("/" + name + ".png", metaPath.empty() ? "/" + name + ".xml" : metaPath,
                    Orvane::SharedPtr<Orvane::Callback>());
-  return world->mCells && world->mFluids && world->isLevelLoaded();
+  return world->mCells && world->mFluids && world->mLevelLoaded;
 }
 
 // The painted "basins" level with 2,400 particles: its four basins of water, oil, toxic water and

@@ -219,7 +219,7 @@ protected:
                                                 levelProperties + "</Properties>" + body + "</Objects>";
     world().loadLevel("/TestLevels/blank64.png", "/TestLevels/blank64.xml",
                       Orvane::SharedPtr<Orvane::Callback>());
-    EXPECT_TRUE(world().isLevelLoaded());
+    EXPECT_TRUE(world().mLevelLoaded);
     return world();
   }
 

@@ -42,7 +42,7 @@ protected:
     mFiles->mFiles[kMeta] = "<?xml version=\"1.0\"?><Objects>" + objects + "</Objects>";
     build();
     mWorld->loadLevel(kImage, kMeta, Orvane::SharedPtr<Orvane::Callback>());
-    EXPECT_TRUE(mWorld->isLevelLoaded());
+    EXPECT_TRUE(mWorld->mLevelLoaded);
     return *mWorld;
   }
 

@@ -142,7 +142,7 @@ TEST_F(WorldLoadingTest, MetaFilesMakeTheirObjects) {
     EXPECT_EQ(types, c.types);
     EXPECT_EQ(world.mPendingLoads, 0);
     EXPECT_EQ(mCount->mCalls, 1);
-    EXPECT_TRUE(world.isLevelLoaded());
+    EXPECT_TRUE(world.mLevelLoaded);
   }
 }
 

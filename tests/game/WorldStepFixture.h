@@ -24,7 +24,7 @@ protected:
     std::srand(7);
     Zelvo::World& w = steppedFixture("blank64");
     ASSERT_NE(w.mCells, nullptr);
-    ASSERT_TRUE(w.isLevelLoaded());
+    ASSERT_TRUE(w.mLevelLoaded);
   }
 
   void TearDown() override {
