@@ -38,6 +38,7 @@
 #include "fluids/RayParticleBins.h"
 #include "Utilities/PropertyList.h"
 #include "world/WorldEffectLists.h"
+#include "world/WorldRecords.h"
 #include "world/WorldSoundSlots.h"
 #include "world/WorldTypes.h"
 #include "game/ZC.h"
@@ -64,7 +65,7 @@ class StarSeed;
 class TemperatureBall;
 class WaterBalloon;
 
-class World : public WorldTypes, public WorldSoundSlots, public WorldEffectLists {
+class World : public WorldTypes, public WorldRecords, public WorldSoundSlots, public WorldEffectLists {
 public:
   // ---- What the in-game screen calls ----
   World(float cellSize, int maxGridWidth);
@@ -490,29 +491,6 @@ public:
   bool mEditorMode = false;
   // Level loading. Every file may answer inside its request or later; mPendingLoads counts what
   // is still out, and the caller's callback runs once, when it falls to 0.
-  struct RegionInfo {
-    int topLeftX, topLeftY;
-    int bottomRightX, bottomRightY;
-    Orvane::PropertyList properties;
-  };
-  // One per star seed; this stage fills in only the seed.
-  struct powerupInfo {
-    InteractiveObject* seed;
-    float rate;
-    float timer;
-    bool started;
-    int count;
-    bool active;
-    InteractiveObject* fan;
-    bool done;
-  };
-  // A row of the keyword table: what a level's "Type" (lower-cased) creates. A kind brings its
-  // row with its class; a keyword without a row is a plain object.
-  struct ObjectKeyword {
-    const char* keyword;
-    int code;
-    InteractiveObject* (*create)(World& world, const Orvane::Vector2& position, float angle);
-  };
   static const ObjectKeyword* findObjectKeyword(const std::string& type);
   static const std::vector<ObjectKeyword>& objectKeywords();
 
@@ -609,10 +587,6 @@ public:
   // The object pass of the fixed step: every object's update in list order; the positions of the
   // objects that flagged themselves for removal go to flagged (emptied first).
   void _updateObjects(float dt, std::vector<size_t>& flagged);
-  struct SwitchAnimInfo {
-    float time;
-    int pulses;
-  };
   // Views into mObjects that the step keeps; they hold the base type until their kinds exist.
   std::vector<InteractiveObject*> mIcicles;
   // The objects made as Zelvo::Collectible, which store their exposure; the type code alone
@@ -642,19 +616,6 @@ public:
   // ---- Fingers and digging (WorldTouches.cpp, WorldDigging.cpp) ----
   // Touches and digging: the finger queue and owners in WorldTouches.cpp, the dig capsule and the
   // reveal test in WorldDigging.cpp. Fingers are queued at any time and handled by preUpdate.
-  enum TouchEventKind { TE_Down = 0, TE_Moved = 1, TE_Up = 2 };
-  enum TouchOwnerKind { TO_Digging = 0, TO_Object = 1 };
-  struct TouchEvent {
-    int kind;
-    int finger;
-    Orvane::Vector2 position;
-    Orvane::Vector2 previous;
-  };
-  // The object is not owned; null for a digging finger.
-  struct TouchOwner {
-    int kind;
-    InteractiveObject* object;
-  };
   // Stage 3 of preUpdate: every queued event in arrival order, then the queue is emptied.
   void _handleTouchEvents();
   // 1 when a level object owns p; object (set to null first) names it, or stays null for a wood
@@ -700,10 +661,6 @@ public:
   // Explosions (WorldExplosions.cpp). A bomb explosion removes all fluid in its radius; a fluid
   // explosion removes only toxic water and oil, sets the rim alight and throws the rest outward.
   // A radius that is not finite or not above 0 clears, removes and hits nothing.
-  struct ExplosionStrength {
-    float radius;
-    float power;
-  };
   // Every pool and mix explosion has this strength, whatever the size of the pool.
   static ExplosionStrength _mixExplosionStrength();
   void goExplosion(const Orvane::Vector2& c, float r, float power, bool explodePipes, bool destroySpouts);
@@ -836,26 +793,6 @@ public:
   // ---- Object reports and balloons (WorldObjectReports.cpp, WorldBalloons.cpp) ----
   // Level-object reports (WorldObjectReports.cpp): the receivers the world installs on the
   // objects it creates. Each receives the record of its object's kind.
-  enum ObjectReport {
-    OR_Spout = 0,
-    OR_StarSeed,
-    OR_Bomb,
-    OR_Switch,
-    OR_Collectible,
-    OR_IcyHot,
-    OR_Fan,
-    OR_FanParticle,
-    OR_BloatleVacuum,
-    OR_WaterBalloon,
-    NUM_OBJECT_REPORTS
-  };
-  // What the in-game screen's collectible callback receives.
-  struct CollectibleCallbackData {
-    std::string id;
-    Orvane::Vector2 position;
-    Orvane::Vector2 size;
-    Orvane::Color color;
-  };
   // By the code of the keyword that made the object: a portal spout is a spout that reports nothing.
   void _installObjectCallbacks(InteractiveObject* object, int keywordCode);
   Orvane::SharedPtr<Orvane::Callback> _objectReportReceiver(ObjectReport report);
@@ -948,18 +885,6 @@ public:
   // ---- Temperature pools (WorldPoolSearch.cpp, WorldTemperature.cpp) ----
   // Temperature pools. A pool is the body of same-fluid particles connected to a touched one, by
   // slot; heat and cold act on it as a whole.
-  enum TempChange { TC_Heat = 0, TC_Cool = 1, TC_Neutral = 3 };
-  // How the decoration spawned over a pool moves: the turned ones swirl round the centre.
-  enum PoolParticleMovement {
-    PPM_Random = 0,
-    PPM_AwayFromCentre = 1,
-    PPM_TowardCentre = 2,
-    PPM_TurnedLeft = 3,
-    PPM_TurnedRight = 4,
-    PPM_WithParticle = 5
-  };
-  // A pool's particle slots, ascending.
-  typedef std::vector<unsigned> Pool;
   // A pool list borrowed from the world for one search and what is done with it. Searches nest (a
   // conversion can heat the next pool), so each depth keeps a list of its own, reused.
   class PoolLease {
@@ -972,19 +897,6 @@ public:
     World& mWorld;
     PoolLease(const PoolLease&) = delete;
     PoolLease& operator=(const PoolLease&) = delete;
-  };
-  // One kind of decoration over a pool: images first..last of mEffectTextures, the chance per
-  // pool particle, the motion, and the ranges of lifetime, spin and of start and end size as
-  // multiples of the fluid particle's size.
-  struct PoolDecoration {
-    int firstImage, lastImage;
-    float chance;
-    PoolParticleMovement movement;
-    float speed;
-    float lifeMin, lifeMax;
-    float spinMin, spinMax;
-    float startMin, startMax;
-    float endMin, endMax;
   };
   // Both find the touched particle's pool within its fluid's interaction radius times scale (the
   // selective search takes only hot particles for heat, cold ones otherwise) and return its size;
