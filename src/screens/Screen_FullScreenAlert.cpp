@@ -48,7 +48,8 @@ void Screen_FullScreenAlert::enter() {
 }
 
 void Screen_FullScreenAlert::_curveLoadCallback(void* params) {
-  if (_curveAnswered(params, kFullScreenAlertCurvePath, kScreenFullScreenAlertTag, "the text grows linearly", mCurveUsable))
+  if (_curveAnswered(params, kFullScreenAlertCurvePath, kScreenFullScreenAlertTag, "the text grows linearly",
+                     mCurveUsable))
     _buildUI();
 }
 

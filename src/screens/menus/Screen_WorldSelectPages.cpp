@@ -93,7 +93,8 @@ Orvane::Widget* typed(Orvane::WidgetManager* manager, int id, unsigned int type)
 void writePack(int id, const char* set) {
   if (!Orvane::DatabaseManager::updateEntry(ZC::GAME_DB_ID, kPackTable, set, std::string(column(0)) + " = ?",
                                             Orvane::SQLBindings{id}))
-    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "pack %d: could not write %s\n", id, set);
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "pack %d: could not write %s\n", id,
+                           set);
 }
 
 int channel(float f, bool fadingOut) {
@@ -105,7 +106,8 @@ int channel(float f, bool fadingOut) {
 
 void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
   if (!_layoutLoaded(result)) {
-    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "the layout did not load: no pages\n");
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR,
+                           "the layout did not load: no pages\n");
     return;
   }
   _fitDecoration();
@@ -285,7 +287,8 @@ Orvane::SkeletonActor* Screen_WorldSelect::_makeActor(const std::string& name, c
   actor->init(Orvane::Vector2(1, 1), "", Orvane::Vector2(1, 1), true);
   Orvane::Skeleton* root = actor->getSkeleton();
   if (root == nullptr) {
-    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no skeleton from %s\n", name.c_str(), skeleton);
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no skeleton from %s\n",
+                           name.c_str(), skeleton);
     return actor;
   }
   scale = root->getLocalScale() * skeletonFactor;
@@ -294,8 +297,8 @@ Orvane::SkeletonActor* Screen_WorldSelect::_makeActor(const std::string& name, c
       this, Orvane::SharedPtr<Orvane::Callback>(new Orvane::MemberCallback<Screen_WorldSelect>(
                 this, &Screen_WorldSelect::_animationEventCallback)));
   if (!actor->playAnimation(animation, 0.0f, Orvane::APM_PlayOnce, -1, true))
-    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no animation \"%s\" in %s\n", name.c_str(),
-                           animation.c_str(), list);
+    Orvane::Logger::printf(kWorldSelectPagesTag, Orvane::Logger::ERROR, "%s: no animation \"%s\" in %s\n",
+                           name.c_str(), animation.c_str(), list);
   return actor;
 }
 
