@@ -10,10 +10,10 @@
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "Utilities/Logger.h"
-#include "Fluids.h"
-#include "Grid.h"
-#include "World.h"
-#include "ZC.h"
+#include "fluids/Fluids.h"
+#include "grid/Grid.h"
+#include "world/World.h"
+#include "game/ZC.h"
 #include "gl/HeadlessContext.h"
 
 namespace ZelvoBench {
@@ -30,7 +30,7 @@ inline bool loadTestLevel(ZelvoPlatform::HeadlessContext& context, std::unique_p
   world.reset(new Zelvo::World(0.8f, 90));
   world->loadLevel("/" + name + ".png", metaPath.empty() ? "/" + name + ".xml" : metaPath,
                    Orvane::SharedPtr<Orvane::Callback>());
-  return world->mCells && world->mFluids && world->isLevelLoaded();
+  return world->mCells && world->mFluids && world->mLevelLoaded;
 }
 
 // The painted "basins" level with 2,400 particles: its four basins of water, oil, toxic water and

@@ -9,7 +9,7 @@
 
 #include "Math/Vector2.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoBench {
 

@@ -9,7 +9,7 @@
 
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "LevelFrame.h"
 #include "PhoneScreen.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoBench {
 
@@ -21,7 +21,7 @@ inline bool openDrawnLevel(ZelvoPlatform::HeadlessContext& context, std::unique_
   world->loadLevel("/Zelvo/Levels/" + path + ".png", "/Zelvo/Levels/" + path + ".xml",
                    Orvane::SharedPtr<Orvane::Callback>());
   error = "level did not load";
-  return world->isLevelLoaded();
+  return world->mLevelLoaded;
 }
 
 }  // namespace ZelvoBench

@@ -16,10 +16,10 @@
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
-#include "GameSettings.h"
-#include "Interactive/FireRay.h"
+#include "settings/GameSettings.h"
+#include "world/objects/FireRay.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

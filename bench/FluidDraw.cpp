@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "Fluids.h"
-#include "GameSettings.h"
+#include "fluids/Fluids.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GLCalls.h"
 #include "Graphics/GraphicsGL.h"
 #include "IO/FH_StandardFileSystem.h"

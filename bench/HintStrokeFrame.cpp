@@ -14,8 +14,8 @@
 
 #include "Graphics/GLCalls.h"
 #include "PhoneScreen.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
-#include "World.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
+#include "world/World.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "BenchLevel.h"
 #include "BenchObjects.h"
 #include "DrawnLevel.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GLCalls.h"
-#include "Interactive/Mirror.h"
-#include "Interactive/TemperatureRay.h"
+#include "world/objects/Mirror.h"
+#include "world/objects/TemperatureRay.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

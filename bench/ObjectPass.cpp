@@ -18,12 +18,12 @@
 
 #include "AllocationCounter.h"
 #include "FluidBox.h"
-#include "Interactive/BloatleVacuum.h"
-#include "Interactive/Grate.h"
-#include "Interactive/InteractiveObject.h"
-#include "ParticleDescription.h"
+#include "world/objects/BloatleVacuum.h"
+#include "world/objects/Grate.h"
+#include "world/objects/InteractiveObject.h"
+#include "fluids/ParticleDescription.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "BenchLevel.h"
-#include "GameSettings.h"
-#include "World.h"
+#include "settings/GameSettings.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
 #include "BenchObjects.h"
-#include "GameSettings.h"
-#include "Interactive/Mirror.h"
-#include "Interactive/TemperatureRay.h"
+#include "settings/GameSettings.h"
+#include "world/objects/Mirror.h"
+#include "world/objects/TemperatureRay.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "GameState.h"
+#include "world/GameState.h"
 #include "Graphics/GLCalls.h"
 #include "IO/FileManager.h"
 #include "PhoneScreen.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
-#include "World.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
+#include "world/World.h"
 
 namespace {
 

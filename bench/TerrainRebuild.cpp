@@ -16,7 +16,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
-#include "GameSettings.h"
-#include "Interactive/Floater.h"
-#include "Interactive/WaterBalloon.h"
-#include "World.h"
+#include "settings/GameSettings.h"
+#include "world/objects/Floater.h"
+#include "world/objects/WaterBalloon.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DataCryption/EncryptionManager.h"
-#include "DataCryption/GameEncryptionManager.h"
+#include "settings/cryption/EncryptionManager.h"
+#include "settings/cryption/GameEncryptionManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Screens/Screen_Editor.h"
+#include "screens/editor/Screen_Editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> buffer(data, data + size);

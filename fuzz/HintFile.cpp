@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Screens/Screen_Game.h"
+#include "screens/ingame/Screen_Game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using Zelvo::Screen_Game;

@@ -7,7 +7,7 @@
 
 #include "Graphics/Textures/Texture.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;

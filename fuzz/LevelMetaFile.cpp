@@ -5,8 +5,8 @@
 
 #include "FuzzMemoryFiles.h"
 #include "Graphics/Textures/Texture.h"
-#include "World.h"
-#include "ZC.h"
+#include "world/World.h"
+#include "game/ZC.h"
 
 namespace {
 

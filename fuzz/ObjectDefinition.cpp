@@ -8,8 +8,8 @@
 #include "FuzzMemoryFiles.h"
 #include "Graphics/SpriteBatch.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/Floater.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/Floater.h"
+#include "world/objects/InteractiveObject.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzMemoryFiles.h"
-#include "Interactive/InteractiveObject.h"
-#include "Screens/Screen_EditorObjectEditor.h"
+#include "world/objects/InteractiveObject.h"
+#include "screens/editor/Screen_EditorObjectEditor.h"
 
 namespace {
 

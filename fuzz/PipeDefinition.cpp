@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzMemoryFiles.h"
-#include "Interactive/Pipe.h"
+#include "world/objects/Pipe.h"
 
 namespace {
 

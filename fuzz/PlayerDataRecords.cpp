@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayerDataSerializer.h"
+#include "player/PlayerDataSerializer.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 

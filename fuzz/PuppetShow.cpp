@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzMemoryFiles.h"
-#include "ParallaxPuppetShow.h"
+#include "media/ParallaxPuppetShow.h"
 
 namespace {
 const char* const kPath = "/Fuzz/show.ps";

@@ -12,7 +12,7 @@
 
 #include "Graphics/Textures/Texture.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The ad receiver's placement decisions and targeting text, through the real broadcast manager.
-#include "BurstlyMessageReceiver.h"
+#include "screens/BurstlyMessageReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "AdsReceiverScope.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "Screens/Screen_MainMenu.h"
+#include "screens/menus/Screen_MainMenu.h"
 #include "Text/TextManager.h"
 
 namespace {

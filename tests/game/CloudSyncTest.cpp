@@ -1,6 +1,6 @@
 // The cloud sync against a recording store: availability, pulls that merge or ask, the prompt
 // and its answers, pushes, clearing, change notifications and the shell's messages.
-#include "CloudSync.h"
+#include "player/CloudSync.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "MemoryKeyValueStore.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "SyncDataFixture.h"
 #include "Text/TextManager.h"
 

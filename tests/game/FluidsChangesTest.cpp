@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "FluidsFixture.h"
 
 using Orvane::Vector2;

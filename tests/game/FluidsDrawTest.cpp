@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FluidsFixture.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GLCalls.h"
 #include "IO/PlatformManager.h"
 #include "Utilities/ScreenCoord.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "GLTestSupport.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FluidBox.h"
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "FluidsFixture.h"
 
 using Orvane::Vector2;

@@ -1,6 +1,6 @@
 // The fluids' data model: construction, the fluid grid and its neighbour lists, adding, removing
 // and looking particles up, and the interaction radius as a tweakable.
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 
 #include <gtest/gtest.h>
 

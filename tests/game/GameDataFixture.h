@@ -15,13 +15,13 @@
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "ScreenManagement/GameScreen.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/PropertyList.h"
 
 namespace ZelvoTest {

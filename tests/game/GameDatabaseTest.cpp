@@ -12,14 +12,14 @@
 
 #include "Containers/MemberCallback.h"
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
-#include "Screens/Screen_Hub.h"
-#include "SharedConstants.h"
-#include "ZC.h"
+#include "screens/menus/Screen_Hub.h"
+#include "game/SharedConstants.h"
+#include "game/ZC.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "Containers/MemberCallback.h"
 #include "GameDataFixture.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Transition.h"
 #include "ScreenManagement/TransitionLoader.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 
 using Zelvo::GameSettings;

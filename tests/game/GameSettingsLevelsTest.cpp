@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "GameDataFixture.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 
 using Zelvo::GameSettings;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "DataCryption/GameEncryptionManager.h"
+#include "settings/cryption/GameEncryptionManager.h"
 #include "GameDataFixture.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "Text/TextManager.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 using Zelvo::GameSettings;
 using ZelvoTest::GameDataTest;

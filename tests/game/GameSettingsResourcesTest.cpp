@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 using Orvane::BitmapFont;
 using Orvane::FontManager;

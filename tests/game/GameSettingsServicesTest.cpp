@@ -9,8 +9,8 @@
 
 #include "DeferredFileHandler.h"
 #include "GameDataFixture.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"

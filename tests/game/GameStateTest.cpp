@@ -1,20 +1,20 @@
 // The level's rules: requirement tokens and what they win or fail, star-seed levels, the dry
 // portal and its grace, killed generators, the element counts, the one-cut achievement and the
 // world's reports to the state.
-#include "GameState.h"
+#include "world/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
-#include "Interactive/Door.h"
-#include "Interactive/Generator.h"
-#include "Interactive/Portal.h"
-#include "Interactive/Spout.h"
-#include "Interactive/StarSeed.h"
-#include "Interactive/Switch.h"
+#include "settings/GameSettings.h"
+#include "world/objects/Door.h"
+#include "world/objects/Generator.h"
+#include "world/objects/Portal.h"
+#include "world/objects/Spout.h"
+#include "world/objects/StarSeed.h"
+#include "world/objects/Switch.h"
 #include "LevelMetaText.h"
 #include "WorldTouchFixture.h"
 
@@ -219,7 +219,7 @@ protected:
                                                 levelProperties + "</Properties>" + body + "</Objects>";
     world().loadLevel("/TestLevels/blank64.png", "/TestLevels/blank64.xml",
                       Orvane::SharedPtr<Orvane::Callback>());
-    EXPECT_TRUE(world().isLevelLoaded());
+    EXPECT_TRUE(world().mLevelLoaded);
     return world();
   }
 

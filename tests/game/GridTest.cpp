@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "grid/Grid.h"
 
 #include <gtest/gtest.h>
 

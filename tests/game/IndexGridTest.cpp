@@ -1,4 +1,4 @@
-#include "IndexGrid.h"
+#include "grid/IndexGrid.h"
 
 #include <gtest/gtest.h>
 

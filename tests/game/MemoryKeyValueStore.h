@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CloudKeyValueStore.h"
+#include "player/CloudKeyValueStore.h"
 
 namespace ZelvoTest {
 

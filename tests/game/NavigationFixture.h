@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "GameDataFixture.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "Screens/NotificationSingleton.h"
+#include "screens/NotificationSingleton.h"
 
 namespace ZelvoTest {
 

@@ -1,7 +1,7 @@
 // The puppet-show player: what a file gives and what it refuses, cue windows, the Duration, the
 // layers from depths, camera moves and camera curves, transitions, choreography, a deferred
 // start, and the parallax drawing.
-#include "ParallaxPuppetShow.h"
+#include "media/ParallaxPuppetShow.h"
 
 #include <GLES/gl.h>
 

@@ -1,6 +1,6 @@
 // Progress records: loading from the game database, the record text, and merging remote texts
 // back without ever lowering what the database holds.
-#include "PlayerDataSerializer.h"
+#include "player/PlayerDataSerializer.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Message_AchievementUnlocked.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FluidsFixture.h"
-#include "RayParticleBins.h"
+#include "fluids/RayParticleBins.h"
 
 using Orvane::Vector2;
 using Zelvo::ParticleDescription;

@@ -1,5 +1,5 @@
 // Navigation commits behind the engine's own fade: the stack changes only once the fade covers.
-#include "ScreenSettings.h"
+#include "settings/ScreenSettings.h"
 
 #include <functional>
 

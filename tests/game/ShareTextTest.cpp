@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
-#include "ShareText.h"
+#include "settings/GameSettings.h"
+#include "screens/ShareText.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {

@@ -24,7 +24,7 @@
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "Utilities/StringHelper.h"
 

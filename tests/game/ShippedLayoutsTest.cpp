@@ -15,7 +15,7 @@
 
 #include "Containers/MemberCallback.h"
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetHelper.h"
@@ -24,7 +24,7 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
-#include "ScreenSettings.h"
+#include "settings/ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameDataFixture.h"
-#include "PlayerDataSerializer.h"
+#include "player/PlayerDataSerializer.h"
 #include "Utilities/AchievementManager.h"
 
 namespace ZelvoTest {

@@ -10,11 +10,11 @@
 #include "Containers/Callback.h"
 #include "Containers/MemberCallback.h"
 #include "IO/DatabaseManager.h"
-#include "Screens/NotificationSingleton.h"
+#include "screens/NotificationSingleton.h"
 #include "Screens/ScreenFixture.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "SoundTestSupport.h"
-#include "VoiceController.h"
+#include "media/VoiceController.h"
 
 namespace ZelvoTest {
 namespace {

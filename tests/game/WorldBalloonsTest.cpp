@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "GameState.h"
+#include "world/GameState.h"
 #include "Interactive/ObjectStepFixture.h"
-#include "Interactive/Spout.h"
-#include "Interactive/TemperatureBall.h"
-#include "Interactive/WaterBalloon.h"
+#include "world/objects/Spout.h"
+#include "world/objects/TemperatureBall.h"
+#include "world/objects/WaterBalloon.h"
 #include "WorldObjectsFixture.h"
 
 using Orvane::Vector2;

@@ -13,7 +13,7 @@
 #include "Graphics/GLCalls.h"
 #include "Graphics/GraphicsGL.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "LevelFrame.h"
 #include "Utilities/ScreenCoord.h"
 #include "WorldPaintFixture.h"

@@ -13,11 +13,11 @@
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/Sprite.h"
 #include "IO/DatabaseManager.h"
-#include "Interactive/EvilObject.h"
-#include "SharedConstants.h"
+#include "world/objects/EvilObject.h"
+#include "game/SharedConstants.h"
 #include "WorldLevelFixture.h"
 
 namespace ZelvoTest {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "GameSettings.h"
-#include "Interactive/Bomb.h"
-#include "Interactive/IcyHot.h"
-#include "Interactive/StarSeed.h"
+#include "settings/GameSettings.h"
+#include "world/objects/Bomb.h"
+#include "world/objects/IcyHot.h"
+#include "world/objects/StarSeed.h"
 #include "WorldStepFixture.h"
 
 using Orvane::Vector2;

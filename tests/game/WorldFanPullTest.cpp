@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "WorldObjectsFixture.h"
 
 namespace {

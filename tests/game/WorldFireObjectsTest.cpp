@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/Door.h"
-#include "Interactive/FireRay.h"
-#include "Interactive/FireWall.h"
+#include "world/objects/Door.h"
+#include "world/objects/FireRay.h"
+#include "world/objects/FireWall.h"
 #include "WorldLevelFixture.h"
 
 using Zelvo::FireRay;
@@ -42,7 +42,7 @@ protected:
     mFiles->mFiles[kMeta] = "<?xml version=\"1.0\"?><Objects>" + objects + "</Objects>";
     build();
     mWorld->loadLevel(kImage, kMeta, Orvane::SharedPtr<Orvane::Callback>());
-    EXPECT_TRUE(mWorld->isLevelLoaded());
+    EXPECT_TRUE(mWorld->mLevelLoaded);
     return *mWorld;
   }
 

@@ -21,7 +21,7 @@
 #include "IO/FileManager.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 #include "audio/LoopbackAudioKit.h"
 
 namespace ZelvoTest {

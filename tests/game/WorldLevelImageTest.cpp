@@ -8,11 +8,11 @@
 #include <string>
 
 #include "IO/DatabaseIterator.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "WorldLevelFixture.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 #include <sqlite3.h>
 

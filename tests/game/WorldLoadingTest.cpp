@@ -5,11 +5,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
-#include "Interactive/FluidConverter.h"
-#include "Interactive/InteractiveObject.h"
-#include "Interactive/Spout.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
+#include "world/objects/FluidConverter.h"
+#include "world/objects/InteractiveObject.h"
+#include "world/objects/Spout.h"
 #include "LoadDump.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "WorldLevelFixture.h"
@@ -142,7 +142,7 @@ TEST_F(WorldLoadingTest, MetaFilesMakeTheirObjects) {
     EXPECT_EQ(types, c.types);
     EXPECT_EQ(world.mPendingLoads, 0);
     EXPECT_EQ(mCount->mCalls, 1);
-    EXPECT_TRUE(world.isLevelLoaded());
+    EXPECT_TRUE(world.mLevelLoaded);
   }
 }
 

@@ -7,17 +7,17 @@
 #include <set>
 #include <string>
 
-#include "GameState.h"
+#include "world/GameState.h"
 #include "IO/DatabaseManager.h"
-#include "Interactive/BloatleVacuum.h"
-#include "Interactive/Bomb.h"
-#include "Interactive/Collectible.h"
-#include "Interactive/Fan.h"
-#include "Interactive/IcyHot.h"
-#include "Interactive/Spout.h"
-#include "Interactive/StarSeed.h"
-#include "Interactive/Switch.h"
-#include "SharedConstants.h"
+#include "world/objects/BloatleVacuum.h"
+#include "world/objects/Bomb.h"
+#include "world/objects/Collectible.h"
+#include "world/objects/Fan.h"
+#include "world/objects/IcyHot.h"
+#include "world/objects/Spout.h"
+#include "world/objects/StarSeed.h"
+#include "world/objects/Switch.h"
+#include "game/SharedConstants.h"
 #include "Utilities/AchievementManager.h"
 #include "WorldObjectsFixture.h"
 

@@ -39,7 +39,7 @@ protected:
     mFiles->mFiles["/TestLevels/blank64.xml"] = "<?xml version=\"1.0\"?><Objects>" + objects + "</Objects>";
     std::srand(7);
     Zelvo::World& w = steppedFixture("blank64");
-    EXPECT_TRUE(w.isLevelLoaded());
+    EXPECT_TRUE(w.mLevelLoaded);
     return w;
   }
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Interactive/InteractiveObject.h"
-#include "Interactive/Pipe.h"
+#include "world/objects/InteractiveObject.h"
+#include "world/objects/Pipe.h"
 #include "LevelMetaText.h"
 #include "WorldLevelFixture.h"
 

@@ -8,12 +8,12 @@
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/Door.h"
-#include "Interactive/Generator.h"
-#include "Interactive/Portal.h"
-#include "Interactive/Spout.h"
+#include "world/objects/Door.h"
+#include "world/objects/Generator.h"
+#include "world/objects/Portal.h"
+#include "world/objects/Spout.h"
 #include "LevelMetaText.h"
 #include "WorldLevelFixture.h"
 

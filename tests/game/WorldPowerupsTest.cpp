@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "Interactive/Fan.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/Fan.h"
+#include "world/objects/StarSeed.h"
 #include "WorldObjectsFixture.h"
 
 namespace ZelvoTest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
+#include "world/GameState.h"
 #include "Interactive/FloaterFixture.h"
 #include "Interactive/RayFixture.h"
 #include "WorldObjectsFixture.h"

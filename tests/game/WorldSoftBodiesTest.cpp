@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/Bomb.h"
+#include "world/objects/Bomb.h"
 #include "Interactive/FloaterFixture.h"
 #include "Interactive/ObjectStepFixture.h"
-#include "Interactive/Switch.h"
+#include "world/objects/Switch.h"
 #include "WorldStepFixture.h"
 
 using Orvane::PropertyList;
@@ -259,7 +259,7 @@ protected:
     const std::string image = "/Zelvo/Levels/zelvo/" + name + ".png";
     Zelvo::World& w = loadPath(image);
     w.loadLevel(image, "/Zelvo/Levels/zelvo/" + name + ".xml", Orvane::SharedPtr<Orvane::Callback>());
-    ASSERT_TRUE(w.isLevelLoaded());
+    ASSERT_TRUE(w.mLevelLoaded);
     algaeAtStart = count(ZC::MT_ALGAE);
     for (Zelvo::InteractiveObject* o : w.mObjects) ++typesAtStart[o->mType];
     for (Zelvo::InteractiveObject* o : w.mObjects)

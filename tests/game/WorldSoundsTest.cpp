@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Sound/SoundManager.h"
-#include "World.h"
+#include "world/World.h"
 #include "WorldFixture.h"
 
 using Orvane::SharedPtr;

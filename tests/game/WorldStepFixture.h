@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "WorldLevelFixture.h"
 
 namespace ZelvoTest {
@@ -24,7 +24,7 @@ protected:
     std::srand(7);
     Zelvo::World& w = steppedFixture("blank64");
     ASSERT_NE(w.mCells, nullptr);
-    ASSERT_TRUE(w.isLevelLoaded());
+    ASSERT_TRUE(w.mLevelLoaded);
   }
 
   void TearDown() override {

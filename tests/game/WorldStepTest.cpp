@@ -112,7 +112,7 @@ TEST_F(WorldStepTest, LevelWithNoObjectsStillRunsItsClocksAndEffects) {
 TEST_F(WorldStepTest, ALevelThatHasNotCalledBackDoesNotStep) {
   // The image alone, without the load sequence: the level has not called back yet.
   Zelvo::World& w = loadFixture("blank64");
-  ASSERT_FALSE(w.isLevelLoaded());
+  ASSERT_FALSE(w.mLevelLoaded);
   const Zelvo::ParticleDescription drop = add(ZC::FT_WATER, centre(30, 30), Vector2(0, -0.1f));
   const Vector2 before = slot(drop).mPosition;
   w.preUpdate(1.0f / 60);
@@ -122,7 +122,7 @@ TEST_F(WorldStepTest, ALevelThatHasNotCalledBackDoesNotStep) {
   EXPECT_EQ(w.mElapsedTime, 0.0f);
   // Once it has, the same world steps.
   w.loadLevel("/TestLevels/blank64.png", "/TestLevels/blank64.xml", Orvane::SharedPtr<Orvane::Callback>());
-  ASSERT_TRUE(w.isLevelLoaded());
+  ASSERT_TRUE(w.mLevelLoaded);
   w.update(rate());
   EXPECT_FLOAT_EQ(w.mElapsedTime, rate());
 }

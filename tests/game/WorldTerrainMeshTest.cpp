@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GLCalls.h"
 #include "IO/PlatformManager.h"
 #include "WorldPaintFixture.h"

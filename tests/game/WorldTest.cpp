@@ -1,5 +1,5 @@
 // Building and tearing down an empty world.
-#include "World.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // object goes away.
 #include <gtest/gtest.h>
 
-#include "Interactive/Collectible.h"
-#include "Interactive/Spout.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/Collectible.h"
+#include "world/objects/Spout.h"
+#include "world/objects/StarSeed.h"
 #include "WorldTouchFixture.h"
 
 using Orvane::Vector2;

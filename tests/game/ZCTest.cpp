@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "Utilities/Logger.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 TEST(ZC, FluidNamesAnyCase) {
   const std::pair<const char*, ZC::FluidType> cases[] = {

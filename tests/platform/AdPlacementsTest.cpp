@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "BurstlyMessageReceiver.h"
-#include "GameSettings.h"
+#include "screens/BurstlyMessageReceiver.h"
+#include "settings/GameSettings.h"
 #include "MessageBridgeFixture.h"
-#include "Screens/Screen_MainMenu.h"
+#include "screens/menus/Screen_MainMenu.h"
 #include "TemporaryFolder.h"
 #include "services/RecordingAdClient.h"
 #include "shell/EAGLView.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "CloudSync.h"
+#include "player/CloudSync.h"
 #include "GLTestSupport.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "IO/DatabaseManager.h"
-#include "PlayerDataSerializer.h"
-#include "SharedConstants.h"
+#include "player/PlayerDataSerializer.h"
+#include "game/SharedConstants.h"
 #include "cloud/FileKeyValueStore.h"
 
 using Zelvo::PlayerDataSerializer;

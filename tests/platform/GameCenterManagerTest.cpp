@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "MessageBridgeFixture.h"
 #include "services/LinuxGameCenterService.h"
 #include "services/RecordingGameCenterService.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 
 namespace ZelvoTest {
 

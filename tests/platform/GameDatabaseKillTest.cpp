@@ -11,7 +11,7 @@
 #include "FaultVfs.h"
 #include "GameDatabaseFixture.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "shell/GameDatabaseOperations.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "FaultVfs.h"
 #include "GameDatabaseFixture.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "shell/GameDatabaseOperations.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "EasyURLDownloader.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "KVXFixture.h"

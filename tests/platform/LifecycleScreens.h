@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScreenManagement/ScreenManager.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
 #include "Utilities/PropertyList.h"
 #include "shell/BlankScreen.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "HeadlessViewRig.h"
 #include "LifecycleScreens.h"

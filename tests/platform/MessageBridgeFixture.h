@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "BurstlyMessageReceiver.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "screens/BurstlyMessageReceiver.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "TemporaryFolder.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "FrameBlocks.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "HeadlessViewRig.h"
 #include "MessageBridgeFixture.h"

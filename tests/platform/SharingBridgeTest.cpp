@@ -11,7 +11,7 @@
 #include "Graphics/GraphicsGL.h"
 #include "LifecycleScreens.h"
 #include "MessageBridgeFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "TemporaryFolder.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"

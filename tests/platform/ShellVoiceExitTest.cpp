@@ -8,9 +8,9 @@
 #include "Containers/Callback.h"
 #include "GLTestSupport.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "SoundTestSupport.h"
-#include "VoiceController.h"
+#include "media/VoiceController.h"
 #include "shell/Shell.h"
 
 namespace ZelvoTest {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "RecordingAssetCatalogClient.h"

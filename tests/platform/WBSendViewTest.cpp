@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "SoundTestSupport.h"
 #include "Text/TextManager.h"
 #include "services/RecordingAlertPresenter.h"

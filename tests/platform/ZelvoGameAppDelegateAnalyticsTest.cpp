@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "KVXAnalytics.h"
 #include "KVXAnalyticsFixture.h"
 #include "KVXPersistentAnalyticsConnection.h"

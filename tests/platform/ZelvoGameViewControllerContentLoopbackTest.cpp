@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"

@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/FH_StandardFileSystem.h"
@@ -22,7 +22,7 @@
 #include "MessageBridgeFixture.h"
 #include "RecordingAssetCatalogClient.h"
 #include "ScopedRestore.h"
-#include "Screens/NotificationSingleton.h"
+#include "screens/NotificationSingleton.h"
 #include "TemporaryFolder.h"
 #include "content/DiscountStoreAssetManager.h"
 #include "content/LevelOfWeekAssetManager.h"

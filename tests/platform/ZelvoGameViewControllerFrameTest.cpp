@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Containers/Callback.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/FileManager.h"
 #include "IO/PlatformManager.h"
 #include "ScreenManagement/ScreenManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "GLTestSupport.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CloudSync.h"
+#include "player/CloudSync.h"
 #include "MessageBridgeFixture.h"
 #include "cloud/FileKeyValueStore.h"
 #include "services/RecordingAlertPresenter.h"

@@ -3,7 +3,7 @@
 // screens would stop announcing themselves to the recorders made after it.
 #pragma once
 
-#include "BurstlyMessageReceiver.h"
+#include "screens/BurstlyMessageReceiver.h"
 #include "ScreenManagement/BroadcastManager.h"
 
 namespace ZelvoTest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Containers/Callback.h"
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 
 namespace ZelvoTools {
 

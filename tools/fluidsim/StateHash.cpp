@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Fluids.h"
-#include "Interactive/InteractiveObject.h"
-#include "World.h"
+#include "fluids/Fluids.h"
+#include "world/objects/InteractiveObject.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

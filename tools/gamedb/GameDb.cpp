@@ -9,12 +9,12 @@
 #include <string>
 
 #include "BuildPaths.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "shell/DataFolderLock.h"
 #include "shell/Shell.h"

@@ -21,7 +21,7 @@
 #include "LevelLegend.h"
 #include "ToolOptions.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Graphics/Camera.h"
 #include "Graphics/SpriteBatch.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -11,7 +11,7 @@
 
 #include "BuildPaths.h"
 #include "Containers/Callback.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GLCalls.h"
 #include "Graphics/GraphicsGL.h"
 #include "IO/FH_StandardFileSystem.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "Graphics/Particles/ParticleSet.h"
-#include "Interactive/InteractiveObject.h"
-#include "World.h"
+#include "world/objects/InteractiveObject.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Interactive/FireRay.h"
-#include "Interactive/FireWall.h"
-#include "World.h"
+#include "world/objects/FireRay.h"
+#include "world/objects/FireWall.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

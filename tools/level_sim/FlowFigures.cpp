@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Fluids.h"
-#include "GameSettings.h"
-#include "World.h"
+#include "fluids/Fluids.h"
+#include "settings/GameSettings.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

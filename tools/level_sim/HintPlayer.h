@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Screens/Screen_Game.h"
-#include "World.h"
+#include "screens/ingame/Screen_Game.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "Utilities/StringHelper.h"
 
 namespace ZelvoTools {

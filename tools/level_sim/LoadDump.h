@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "Interactive/Bomb.h"
-#include "Interactive/Collectible.h"
-#include "Interactive/Fan.h"
-#include "Interactive/IcyHot.h"
-#include "Interactive/StarSeed.h"
-#include "Interactive/Switch.h"
-#include "Interactive/TemperatureBall.h"
-#include "Interactive/WaterBalloon.h"
-#include "World.h"
+#include "world/objects/Bomb.h"
+#include "world/objects/Collectible.h"
+#include "world/objects/Fan.h"
+#include "world/objects/IcyHot.h"
+#include "world/objects/StarSeed.h"
+#include "world/objects/Switch.h"
+#include "world/objects/TemperatureBall.h"
+#include "world/objects/WaterBalloon.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "Fluids.h"
-#include "Grid.h"
-#include "Interactive/FluidConverter.h"
-#include "Interactive/Grate.h"
-#include "Interactive/InteractiveObject.h"
-#include "Interactive/Spout.h"
-#include "World.h"
-#include "ZC.h"
+#include "fluids/Fluids.h"
+#include "grid/Grid.h"
+#include "world/objects/FluidConverter.h"
+#include "world/objects/Grate.h"
+#include "world/objects/InteractiveObject.h"
+#include "world/objects/Spout.h"
+#include "world/World.h"
+#include "game/ZC.h"
 
 namespace ZelvoTools {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "Graphics/Particles/FluidParticleSet.h"
-#include "Interactive/Pipe.h"
-#include "World.h"
+#include "world/objects/Pipe.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

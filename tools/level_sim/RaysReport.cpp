@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "Containers/Callback.h"
-#include "Interactive/TemperatureRay.h"
-#include "World.h"
+#include "world/objects/TemperatureRay.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Interactive/Floater.h"
-#include "World.h"
+#include "world/objects/Floater.h"
+#include "world/World.h"
 
 namespace ZelvoTools {
 

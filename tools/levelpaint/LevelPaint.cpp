@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "LevelLegend.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 namespace {
 

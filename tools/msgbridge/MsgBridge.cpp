@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "BurstlyMessageReceiver.h"
-#include "GameMessages.h"
+#include "screens/BurstlyMessageReceiver.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "Screens/Screen_MainMenu.h"
+#include "screens/menus/Screen_MainMenu.h"
 #include "SharingRig.h"
 #include "Text/TextManager.h"
 #include "ToolOptions.h"

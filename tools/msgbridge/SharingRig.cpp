@@ -9,7 +9,7 @@
 
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Utilities/ScreenCoord.h"
 #include "gl/Image.h"
 #include "services/RecordingMicroblogClient.h"

@@ -11,11 +11,11 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/DatabaseIterator.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_PowerUpOverlay.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_PowerUpOverlay.h"
+#include "game/SharedConstants.h"
 #include "Utilities/StringHelper.h"
-#include "ZC.h"
+#include "game/ZC.h"
 #include "gl/Image.h"
 
 namespace ZelvoTools {

@@ -20,7 +20,7 @@
 #include "FrameChecks.h"
 #include "Graphics/GUI/Widget.h"
 #include "Math/Vector2.h"
-#include "Screens/Screen_Game.h"
+#include "screens/ingame/Screen_Game.h"
 #include "XMouse.h"
 #include "gl/Image.h"
 #include "shell/EAGLView.h"

@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <fstream>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "Interactive/InteractiveObject.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Editor.h"
-#include "Screens/Screen_EditorLevelSelect.h"
-#include "Screens/Screen_EditorObjectSelect.h"
+#include "world/objects/InteractiveObject.h"
+#include "game/ScreenTypes.h"
+#include "screens/editor/Screen_Editor.h"
+#include "screens/editor/Screen_EditorLevelSelect.h"
+#include "screens/editor/Screen_EditorObjectSelect.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
-#include "World.h"
+#include "world/World.h"
 #include "gl/Image.h"
 
 namespace ZelvoTools {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/Camera.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Utilities/ScreenCoord.h"

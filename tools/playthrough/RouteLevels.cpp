@@ -5,24 +5,24 @@
 
 #include <cstdlib>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/Subtexture.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Grid.h"
+#include "grid/Grid.h"
 #include "IO/DatabaseIterator.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_HintsOverlay.h"
-#include "Screens/Screen_PowerUpOverlay.h"
-#include "Screens/Screen_Results.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_HintsOverlay.h"
+#include "screens/ingame/Screen_PowerUpOverlay.h"
+#include "screens/ingame/Screen_Results.h"
+#include "game/SharedConstants.h"
 #include "Utilities/ScreenCoord.h"
 #include "Utilities/StringHelper.h"
-#include "World.h"
-#include "ZC.h"
+#include "world/World.h"
+#include "game/ZC.h"
 
 namespace ZelvoTools {
 

@@ -2,7 +2,7 @@
 // screen on top.
 #pragma once
 
-#include "Screens/Screen_Game.h"
+#include "screens/ingame/Screen_Game.h"
 
 namespace Orvane {
 class GameScreen;

@@ -1,6 +1,6 @@
 #include "DatabaseAnswers.h"
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
 

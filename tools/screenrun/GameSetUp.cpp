@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Containers/MemberCallback.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "Screens/ScreenLoader.h"
+#include "screens/ScreenLoader.h"
 #include "Text/TextManager.h"
-#include "Transitions/CustomTransitionLoader.h"
+#include "screens/transitions/CustomTransitionLoader.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTools {

@@ -5,8 +5,8 @@
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "ScreenSettings.h"
-#include "ZC.h"
+#include "settings/ScreenSettings.h"
+#include "game/ZC.h"
 
 namespace ZelvoTools {
 

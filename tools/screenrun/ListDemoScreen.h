@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Math/Vector2.h"
-#include "Screens/Screen_ScrollGroup.h"
+#include "screens/meta/Screen_ScrollGroup.h"
 
 namespace ZelvoTools {
 

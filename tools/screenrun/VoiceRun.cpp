@@ -6,9 +6,9 @@
 
 #include "Containers/MemberCallback.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
-#include "VoiceController.h"
+#include "media/VoiceController.h"
 #include "audio/LoopbackAudioKit.h"
 
 namespace ZelvoTools {

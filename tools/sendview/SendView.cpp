@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "IO/FileManager.h"

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "CloudKeyValueStore.h"
+#include "player/CloudKeyValueStore.h"
 
 namespace ZelvoPlatform {
 

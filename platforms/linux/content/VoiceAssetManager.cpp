@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"

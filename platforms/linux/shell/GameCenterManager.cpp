@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "services/GameCenterService.h"
 

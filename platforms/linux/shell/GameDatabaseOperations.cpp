@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Containers/MemberCallback.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseManager.h"
 #include "IO/ZipUtilities.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "shell/DatabaseCallbackClass.h"
 #include "shell/GameDatabaseFiles.h"

@@ -5,17 +5,17 @@
 #include <iterator>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_IntroTitle.h"
-#include "Screens/Screen_MainMenu.h"
+#include "game/ScreenTypes.h"
+#include "screens/menus/Screen_IntroTitle.h"
+#include "screens/menus/Screen_MainMenu.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
 #include "Utilities/StringHelper.h"
-#include "World.h"
+#include "world/World.h"
 #include "shell/GameDatabaseOperations.h"
 
 namespace ZelvoPlatform {

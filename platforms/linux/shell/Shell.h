@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "CloudSync.h"
+#include "player/CloudSync.h"
 #include "audio/OpenALAudioKit.h"
 #include "cloud/FileKeyValueStore.h"
 #include "services/LinuxPlatformServices.h"

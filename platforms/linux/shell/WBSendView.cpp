@@ -2,8 +2,8 @@
 // Layout, rotation, the keyboard moves and appearing are in WBSendViewLayout.cpp.
 #include "shell/WBSendView.h"
 
-#include "GameSettings.h"
-#include "ShareText.h"
+#include "settings/GameSettings.h"
+#include "screens/ShareText.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"

@@ -1,5 +1,5 @@
 // The platform's lifecycle events, passed to the view controller in the platform's order.
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "KVXAnalytics.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "Utilities/Logger.h"

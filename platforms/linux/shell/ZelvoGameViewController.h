@@ -15,7 +15,7 @@
 #include "Containers/SharedPtr.h"
 #include "IO/FH_ZipFileSystem.h"
 #include "ScreenManagement/Message.h"
-#include "Screens/ScreenLoader.h"
+#include "screens/ScreenLoader.h"
 #include "content/AssetCatalogClient.h"
 #include "foundation/NotificationCenter.h"
 #include "movie/MediaTime.h"

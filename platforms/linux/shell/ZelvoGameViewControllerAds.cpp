@@ -1,8 +1,8 @@
 // The ad glue: the placements made at start-up, shown, hidden and targeted by the ad receiver's
 // decisions, the ad area's height, the title banner's spot, and the pause while an ad covers the
 // screen. A placement that could not be made is skipped everywhere.
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "services/AdClient.h"
 #include "shell/EAGLView.h"
 #include "shell/ZelvoGameAppDelegate.h"

@@ -5,7 +5,7 @@
 
 #include "DropboxFileHandler.h"
 #include "DropboxResources.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Utilities/Logger.h"

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <set>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "content/DiscountStoreAssetManager.h"

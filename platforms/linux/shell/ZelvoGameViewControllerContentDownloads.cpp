@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "IO/ZipUtilities.h"
 #include "KVXAssetDownloadItem.h"
 #include "KVXAssetDownloader.h"
-#include "Screens/NotificationSingleton.h"
-#include "SharedConstants.h"
+#include "screens/NotificationSingleton.h"
+#include "game/SharedConstants.h"
 #include "Utilities/Logger.h"
 #include "content/ContentPaths.h"
 #include "content/DiscountStoreAssetManager.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "Containers/MemberCallback.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FH_StandardFileSystem.h"
 #include "IO/FileManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"

@@ -1,8 +1,8 @@
 // The message bridge's game database rows: the main menu counts the upgrade steps, runs them one
 // message at a time, then has the user database opened for the game; the settings reset it.
-#include "GameMessages.h"
-#include "GameSettings.h"
-#include "Screens/Screen_Overlay.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
+#include "screens/ingame/Screen_Overlay.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/AlertPresenter.h"

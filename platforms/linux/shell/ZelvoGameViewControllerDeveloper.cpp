@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"

@@ -1,12 +1,12 @@
 // Suspension and return, memory warnings, the headphone rule, the accelerometer and the rotation
 // rules.
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/NotificationSingleton.h"
-#include "Screens/Screen_Game.h"
+#include "game/ScreenTypes.h"
+#include "screens/NotificationSingleton.h"
+#include "screens/ingame/Screen_Game.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"

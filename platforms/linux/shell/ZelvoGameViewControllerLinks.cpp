@@ -8,7 +8,7 @@
 
 #include "DropboxResources.h"
 #include "EasyReachability.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Network/classes/KVXReachability.h"
 #include "Text/TextManager.h"

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "Screens/NotificationSingleton.h"
+#include "screens/NotificationSingleton.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "shell/DownloadedTextTable.h"

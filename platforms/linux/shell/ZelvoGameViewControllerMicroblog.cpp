@@ -1,9 +1,9 @@
 // The view controller as the microblog client's delegate (the login flow's alerts, dialogues and
 // analytics) and as the post dialog's (its outcome); the post dialog itself and the game's
 // one-button dialogue the flow shows.
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "services/AlertPresenter.h"

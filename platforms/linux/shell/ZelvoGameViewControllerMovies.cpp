@@ -2,8 +2,8 @@
 // start and end, and the resume after a suspension or a route change.
 #include <filesystem>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 #include "movie/GameMovieView.h"

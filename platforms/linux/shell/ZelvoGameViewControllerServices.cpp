@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "CloudSync.h"
-#include "DialogueID.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "player/CloudSync.h"
+#include "game/DialogueID.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "foundation/AnalyticsClient.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Utilities/Logger.h"
 #include "gl/Image.h"
 #include "services/TweetSheet.h"

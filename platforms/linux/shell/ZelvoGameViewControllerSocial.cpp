@@ -4,7 +4,7 @@
 // like and action the rows start.
 #include <cstdlib>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "PackageLevelManager/PackageLevelHandler.h"
 #include "Text/TextManager.h"
 #include "shell/FacebookManager.h"

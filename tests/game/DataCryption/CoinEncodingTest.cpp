@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DataCryption/BaseAlgorithm.h"
-#include "DataCryption/EncryptionManager.h"
-#include "DataCryption/GameEncryptionManager.h"
+#include "settings/cryption/BaseAlgorithm.h"
+#include "settings/cryption/EncryptionManager.h"
+#include "settings/cryption/GameEncryptionManager.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "Interactive/AlgaeHider.h"
+#include "world/objects/AlgaeHider.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 
 using Zelvo::AlgaeHider;
 using Zelvo::GridCell;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Interactive/BeamGeometry.h"
+#include "world/objects/BeamGeometry.h"
 
 using Orvane::Vector2;
 namespace Beam = Zelvo::BeamGeometry;

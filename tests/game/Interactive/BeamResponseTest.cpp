@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "Fluids.h"
-#include "Interactive/BeamGeometry.h"
-#include "Interactive/ObjectHelpers.h"
+#include "fluids/Fluids.h"
+#include "world/objects/BeamGeometry.h"
+#include "world/objects/ObjectHelpers.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "Fluids.h"
-#include "Interactive/BloatleVacuum.h"
+#include "fluids/Fluids.h"
+#include "world/objects/BloatleVacuum.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 
 using Orvane::Vector2;
 using Zelvo::BloatleVacuum;

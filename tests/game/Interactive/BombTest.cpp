@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "Fluids.h"
-#include "Interactive/Bomb.h"
+#include "fluids/Fluids.h"
+#include "world/objects/Bomb.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "ReportRecorder.h"
 
 using Orvane::Vector2;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "IO/DatabaseManager.h"
-#include "Interactive/Collectible.h"
+#include "world/objects/Collectible.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "ReportRecorder.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 
 using Orvane::Vector2;
 using Zelvo::Collectible;

@@ -7,7 +7,7 @@
 
 #include "Animation/CurveManager.h"
 #include "Graphics/Sprite.h"
-#include "Interactive/EvilObject.h"
+#include "world/objects/EvilObject.h"
 #include "InteractiveObjectFixture.h"
 
 using Orvane::Vector2;

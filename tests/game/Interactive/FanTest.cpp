@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Interactive/Fan.h"
-#include "Interactive/Spout.h"
+#include "world/objects/Fan.h"
+#include "world/objects/Spout.h"
 #include "ObjectStepFixture.h"
 #include "ReportRecorder.h"
 

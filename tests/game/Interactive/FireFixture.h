@@ -8,7 +8,7 @@
 
 #include "Graphics/SpriteBatch.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/FireRay.h"
+#include "world/objects/FireRay.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

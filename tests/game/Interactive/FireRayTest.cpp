@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FireFixture.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/StarSeed.h"
 #include "ReportRecorder.h"
 #include "Utilities/Logger.h"
 

@@ -11,7 +11,7 @@
 #include "FireFixture.h"
 #include "Graphics/SpriteBatch.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/FireWall.h"
+#include "world/objects/FireWall.h"
 #include "ObjectStepFixture.h"
 #include "Utilities/Logger.h"
 #include "WorldStepFixture.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Interactive/Floater.h"
+#include "world/objects/Floater.h"
 #include "Utilities/PropertyList.h"
 
 namespace ZelvoTest {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/FluidConverter.h"
+#include "world/objects/FluidConverter.h"
 #include "Math/VectorTools.h"
 #include "ObjectStepFixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Graphics/Particles/FluidParticleSet.h"
-#include "Interactive/Door.h"
-#include "Interactive/Generator.h"
-#include "Interactive/Spout.h"
+#include "world/objects/Door.h"
+#include "world/objects/Generator.h"
+#include "world/objects/Spout.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <set>
 
-#include "Fluids.h"
-#include "Interactive/Grate.h"
+#include "fluids/Fluids.h"
+#include "world/objects/Grate.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 
 using Orvane::Vector2;
 using Zelvo::Grate;

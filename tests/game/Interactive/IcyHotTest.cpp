@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "Graphics/Particles/FluidParticleSet.h"
-#include "Interactive/IcyHot.h"
+#include "world/objects/IcyHot.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "ReportRecorder.h"
 
 using Orvane::Vector2;

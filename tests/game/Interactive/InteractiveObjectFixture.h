@@ -10,7 +10,7 @@
 
 #include "Containers/Callback.h"
 #include "IO/FileManager.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "WorldFixture.h"
 
 namespace ZelvoTest {

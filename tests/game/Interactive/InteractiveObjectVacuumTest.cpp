@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "Fluids.h"
+#include "fluids/Fluids.h"
 #include "Graphics/Particles/BaseParticle.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "WorldPaintFixture.h"
 
 using Orvane::PropertyList;

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Fluids.h"
-#include "Interactive/InteractiveObject.h"
-#include "ParticleDescription.h"
+#include "fluids/Fluids.h"
+#include "world/objects/InteractiveObject.h"
+#include "fluids/ParticleDescription.h"
 #include "WorldFixture.h"
 #include "audio/OpenALAudioSystem.h"
 

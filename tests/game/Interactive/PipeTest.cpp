@@ -18,7 +18,7 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Graphics/Textures/TextureSettings.h"
-#include "Interactive/Pipe.h"
+#include "world/objects/Pipe.h"
 #include "InteractiveObjectFixture.h"
 #include "Math/VectorTools.h"
 #include "ObjectStepFixture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/Mirror.h"
-#include "Interactive/MirrorStopper.h"
-#include "Interactive/TemperatureRay.h"
+#include "world/objects/Mirror.h"
+#include "world/objects/MirrorStopper.h"
+#include "world/objects/TemperatureRay.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

@@ -15,7 +15,7 @@
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/SeaweedStrand.h"
+#include "world/objects/SeaweedStrand.h"
 #include "Utilities/Logger.h"
 #include "Utilities/ScreenCoord.h"
 

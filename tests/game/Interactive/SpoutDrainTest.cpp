@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Interactive/FluidConverter.h"
-#include "Interactive/Spout.h"
-#include "Interactive/WaterBalloon.h"
+#include "world/objects/FluidConverter.h"
+#include "world/objects/Spout.h"
+#include "world/objects/WaterBalloon.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

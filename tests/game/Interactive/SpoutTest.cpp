@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Graphics/Particles/FluidParticleSet.h"
-#include "Interactive/FluidConverter.h"
-#include "Interactive/Spout.h"
+#include "world/objects/FluidConverter.h"
+#include "world/objects/Spout.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

@@ -11,7 +11,7 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/StarSeed.h"
 #include "ObjectStepFixture.h"
 
 using Orvane::Vector2;

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "Fluids.h"
-#include "Interactive/StarSeed.h"
+#include "fluids/Fluids.h"
+#include "world/objects/StarSeed.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "ReportRecorder.h"
 
 using Orvane::Vector2;

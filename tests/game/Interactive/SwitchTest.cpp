@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "Fluids.h"
-#include "Interactive/Switch.h"
+#include "fluids/Fluids.h"
+#include "world/objects/Switch.h"
 #include "ObjectStepFixture.h"
-#include "ParticleDescription.h"
+#include "fluids/ParticleDescription.h"
 #include "ReportRecorder.h"
 
 using Orvane::Vector2;

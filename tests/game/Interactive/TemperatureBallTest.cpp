@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FloaterFixture.h"
-#include "Interactive/TemperatureBall.h"
+#include "world/objects/TemperatureBall.h"
 #include "ObjectStepFixture.h"
 #include "WorldStepFixture.h"
 

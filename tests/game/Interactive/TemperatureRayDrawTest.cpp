@@ -14,7 +14,7 @@
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/ProgrammaticTexture2D.h"
 #include "Interactive/ObjectStepFixture.h"
-#include "Interactive/TemperatureRay.h"
+#include "world/objects/TemperatureRay.h"
 #include "WorldStepFixture.h"
 
 using Orvane::Vector2;

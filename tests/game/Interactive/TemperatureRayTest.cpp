@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FloaterFixture.h"
-#include "Interactive/Bomb.h"
-#include "Interactive/WaterBalloon.h"
+#include "world/objects/Bomb.h"
+#include "world/objects/WaterBalloon.h"
 #include "RayFixture.h"
 #include "ReportRecorder.h"
 

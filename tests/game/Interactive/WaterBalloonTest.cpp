@@ -11,9 +11,9 @@
 
 #include "FloaterFixture.h"
 #include "Graphics/Particles/FluidParticleSet.h"
-#include "Interactive/SeaweedStrand.h"
-#include "Interactive/Spout.h"
-#include "Interactive/WaterBalloon.h"
+#include "world/objects/SeaweedStrand.h"
+#include "world/objects/Spout.h"
+#include "world/objects/WaterBalloon.h"
 #include "ObjectStepFixture.h"
 #include "ReportRecorder.h"
 #include "WorldStepFixture.h"

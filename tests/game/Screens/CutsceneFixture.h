@@ -7,10 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 
 namespace ZelvoTest {
 

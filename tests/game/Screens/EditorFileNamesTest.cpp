@@ -1,5 +1,5 @@
 // Names taken from messages and push keys before the editor screens build paths from them.
-#include "Screens/EditorFileNames.h"
+#include "screens/editor/EditorFileNames.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 
 #include "GameScreenFixture.h"
 #include "Graphics/GUI/WidgetManager.h"
-#include "Interactive/FluidConverter.h"
-#include "Interactive/InteractiveObject.h"
-#include "Screens/Screen_Editor.h"
+#include "world/objects/FluidConverter.h"
+#include "world/objects/InteractiveObject.h"
+#include "screens/editor/Screen_Editor.h"
 
 namespace ZelvoTest {
 

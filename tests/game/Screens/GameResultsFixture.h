@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
@@ -16,9 +16,9 @@
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/Message_AchievementUnlocked.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
+#include "game/SharedConstants.h"
 #include "Utilities/AchievementManager.h"
 
 namespace ZelvoTest {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Game.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_Game.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/ScreenCoord.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

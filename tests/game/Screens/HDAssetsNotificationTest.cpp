@@ -7,7 +7,7 @@
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "NotificationFixture.h"
-#include "Screens/HDAssetsNotification.h"
+#include "screens/HDAssetsNotification.h"
 
 namespace ZelvoTest {
 namespace {

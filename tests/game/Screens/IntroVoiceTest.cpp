@@ -8,14 +8,14 @@
 #include <string>
 
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "NotificationFixture.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
-#include "VoiceController.h"
+#include "media/VoiceController.h"
 
 namespace ZelvoTest {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "ScreenFixture.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

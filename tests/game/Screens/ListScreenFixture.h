@@ -8,11 +8,11 @@
 
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
-#include "ScreenTypes.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 namespace ZelvoTest {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"
 

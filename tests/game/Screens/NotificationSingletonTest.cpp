@@ -11,8 +11,8 @@
 
 #include "Graphics/GUI/Widget_Label.h"
 #include "NotificationFixture.h"
-#include "ScreenTypes.h"
-#include "Screens/HDAssetsNotification.h"
+#include "game/ScreenTypes.h"
+#include "screens/HDAssetsNotification.h"
 #include "Utilities/AchievementManager.h"
 
 namespace ZelvoTest {

@@ -12,7 +12,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/DatabaseManager.h"
-#include "Screens/Screen_Overlay.h"
+#include "screens/ingame/Screen_Overlay.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {

@@ -11,7 +11,7 @@
 
 #include "../../platform/FaultVfs.h"
 #include "OverlayFixture.h"
-#include "Screens/Screen_MenuOverlay.h"
+#include "screens/ingame/Screen_MenuOverlay.h"
 
 namespace ZelvoTest {
 

@@ -1,17 +1,17 @@
 // The game screen base: focus sounds through real fingers, fingers dropped under a pushed
 // screen, dated events in local time, layouts that fail, and the two draw layers.
-#include "Screens/QSScreen.h"
+#include "screens/QSScreen.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "game/SharedConstants.h"
 #include "Utilities/DateTime.h"
 
 namespace ZelvoTest {

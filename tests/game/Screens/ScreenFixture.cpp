@@ -11,16 +11,16 @@
 
 #include "Containers/Callback.h"
 #include "GLTestSupport.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
-#include "Screens/NotificationSingleton.h"
-#include "Screens/ScreenLoader.h"
-#include "Screens/ScreenProjection.h"
-#include "SharedConstants.h"
-#include "Transitions/CustomTransitionLoader.h"
+#include "screens/NotificationSingleton.h"
+#include "screens/ScreenLoader.h"
+#include "screens/ScreenProjection.h"
+#include "game/SharedConstants.h"
+#include "screens/transitions/CustomTransitionLoader.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {

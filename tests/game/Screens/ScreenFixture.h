@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GLTestSupport.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/Vector2.h"
@@ -20,7 +20,7 @@
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/MessageReceiver.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "Screens/QSScreen.h"
+#include "screens/QSScreen.h"
 #include "SoundTestSupport.h"
 #include "Utilities/PropertyList.h"
 #include "gl/HeadlessContext.h"

@@ -1,6 +1,6 @@
 // The screen factory: the screens that exist come out under their own id, every other id gives
 // nothing, and the stack then skips that push with one FATAL line and runs the rest of its queue.
-#include "Screens/ScreenLoader.h"
+#include "screens/ScreenLoader.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,7 +8,7 @@
 
 #include "Containers/MemberCallback.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 
 namespace ZelvoTest {
 namespace {

@@ -7,7 +7,7 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "ScreenSettings.h"
+#include "settings/ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"
 #include "Utilities/ScreenCoord.h"

@@ -1,7 +1,7 @@
 // The achievements gallery over the achievement manager's list and the Achievements table: the
 // grid of buttons under chapter headers, the detail dialogue (ID 20) and its answers, the level
 // start three frames after a yes, and the platform's own view.
-#include "Screens/Screen_Achievements.h"
+#include "screens/meta/Screen_Achievements.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"

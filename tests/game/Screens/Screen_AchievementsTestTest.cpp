@@ -1,6 +1,6 @@
 // The achievements test screen: stepping through the table both ways with wrap-around, the
 // labels of the shown achievement, and the unlock notification that leaves nothing earned.
-#include "Screens/Screen_AchievementsTest.h"
+#include "screens/editor/Screen_AchievementsTest.h"
 
 #include <string>
 #include <vector>

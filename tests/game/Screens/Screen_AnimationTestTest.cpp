@@ -1,6 +1,6 @@
 // The animation test screen: the camera from its keys, the actor table browsed both ways, where
 // and how large the actors stand, the playback switches, pause and resume, and the way back.
-#include "Screens/Screen_AnimationTest.h"
+#include "screens/editor/Screen_AnimationTest.h"
 
 #include <string>
 #include <vector>

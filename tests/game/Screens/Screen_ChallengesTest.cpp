@@ -1,13 +1,13 @@
 // The challenge list built from a table of challenges in the shipped database: rows of three, the
 // bonus level of a finished row, the text fitting of its labels, and what a tap starts.
-#include "Screens/Screen_Challenges.h"
+#include "screens/meta/Screen_Challenges.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"

@@ -1,14 +1,14 @@
 // The collectibles gallery over CollectibleInfo: found and missing buttons, the chapter titles of
 // the first storyline, the page it scrolls, the collectible dialogue and the tap guard, and back.
-#include "Screens/Screen_Collectibles.h"
+#include "screens/meta/Screen_Collectibles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"

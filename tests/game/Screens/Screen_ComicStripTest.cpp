@@ -1,6 +1,6 @@
 // The picture-story screen: its eight panels, taps that advance it, the run to its end and the
 // level select after it, the back key and the restart.
-#include "Screens/Screen_ComicStrip.h"
+#include "screens/meta/Screen_ComicStrip.h"
 
 #include "CutsceneFixture.h"
 #include "Graphics/GUI/WidgetManager.h"

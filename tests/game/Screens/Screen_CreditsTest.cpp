@@ -1,6 +1,6 @@
 // The credits over the settings backdrop: what they ask of the shell, the version line, the four
 // links, the achievement of the first frame and the way back to the settings.
-#include "Screens/Screen_Credits.h"
+#include "screens/meta/Screen_Credits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "MetaScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "ScreenSettings.h"
-#include "SharedConstants.h"
+#include "settings/ScreenSettings.h"
+#include "game/SharedConstants.h"
 #include "Utilities/AchievementManager.h"
 
 namespace ZelvoTest {

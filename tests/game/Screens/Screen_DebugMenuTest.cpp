@@ -1,16 +1,16 @@
 // The debug menu: its option texts by storyline and switches on their lines, the version text
 // from the shell's answer, the panel's slide in and out, and what apply and next language do to
 // the game database, the settings and the stack.
-#include "Screens/Screen_DebugMenu.h"
+#include "screens/editor/Screen_DebugMenu.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_Toggle.h"
-#include "ScreenSettings.h"
+#include "settings/ScreenSettings.h"
 #include "SettingsFixture.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/ScreenCoord.h"

@@ -1,6 +1,6 @@
 // The dialogue from the opener's side: pushed with its keys over a probe screen, answered by
 // broadcast; the layouts are the game's own.
-#include "Screens/Screen_Dialogue.h"
+#include "screens/Screen_Dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Animation/CurveManager.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"
 

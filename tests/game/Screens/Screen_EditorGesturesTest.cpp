@@ -2,7 +2,7 @@
 
 #include "EditorFixture.h"
 #include "Graphics/GUI/Widget_Label.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 namespace {

@@ -2,15 +2,15 @@
 // broadcast): which names become folders and levels, the buttons and the icon grid, picking a level
 // into the game or the level editor, folder changes and back, the current level's mark, and names
 // that would leave the level folder.
-#include "Screens/Screen_EditorLevelSelect.h"
+#include "screens/editor/Screen_EditorLevelSelect.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameDataFixture.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -19,7 +19,7 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {

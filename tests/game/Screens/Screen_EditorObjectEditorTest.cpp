@@ -2,7 +2,7 @@
 // the shape and point buttons and the enabled states they leave, the canvas gestures (tap radius,
 // ties, drag with snapping, zoom, scale, snapped rotation), and saving: the written file read back
 // by InteractiveObject::init, the exact texts, and where the save button writes and uploads.
-#include "Screens/Screen_EditorObjectEditor.h"
+#include "screens/editor/Screen_EditorObjectEditor.h"
 
 #include <cmath>
 #include <filesystem>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_Canvas.h"
-#include "Interactive/InteractiveObject.h"
+#include "world/objects/InteractiveObject.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {

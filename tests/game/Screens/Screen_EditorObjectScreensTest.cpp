@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "Screens/Screen_EditorObjectEditor.h"
-#include "Screens/Screen_EditorObjectSelect.h"
+#include "screens/editor/Screen_EditorObjectEditor.h"
+#include "screens/editor/Screen_EditorObjectSelect.h"
 
 namespace ZelvoTest {
 namespace {

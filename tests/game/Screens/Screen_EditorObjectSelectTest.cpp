@@ -1,17 +1,17 @@
 // The editor object picker over definitions served from memory and a listing the test answers as
 // the shell does: which definitions get a thumbnail, the row layout, hit tests in path order,
 // scrolling with its damping, and leaving.
-#include "Screens/Screen_EditorObjectSelect.h"
+#include "screens/editor/Screen_EditorObjectSelect.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
-#include "Interactive/InteractiveObject.h"
+#include "game/GameMessages.h"
+#include "world/objects/InteractiveObject.h"
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 
 namespace ZelvoTest {
 namespace {

@@ -4,14 +4,14 @@
 #include <functional>
 
 #include "EditorFixture.h"
-#include "Interactive/Bomb.h"
-#include "Interactive/Door.h"
-#include "Interactive/Fan.h"
-#include "Interactive/Generator.h"
-#include "Interactive/Spout.h"
-#include "Interactive/Switch.h"
-#include "Interactive/WaterBalloon.h"
-#include "World.h"
+#include "world/objects/Bomb.h"
+#include "world/objects/Door.h"
+#include "world/objects/Fan.h"
+#include "world/objects/Generator.h"
+#include "world/objects/Spout.h"
+#include "world/objects/Switch.h"
+#include "world/objects/WaterBalloon.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 namespace {

@@ -2,13 +2,13 @@
 #include <fstream>
 
 #include "EditorFixture.h"
-#include "GameMessages.h"
-#include "Interactive/Door.h"
-#include "Interactive/Fan.h"
-#include "Interactive/Generator.h"
-#include "Interactive/Spout.h"
-#include "Interactive/WaterBalloon.h"
-#include "World.h"
+#include "game/GameMessages.h"
+#include "world/objects/Door.h"
+#include "world/objects/Fan.h"
+#include "world/objects/Generator.h"
+#include "world/objects/Spout.h"
+#include "world/objects/WaterBalloon.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 namespace {

@@ -5,9 +5,9 @@
 #include "EditorFixture.h"
 #include "GLTestSupport.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "Interactive/Spout.h"
-#include "Interactive/WaterBalloon.h"
-#include "World.h"
+#include "world/objects/Spout.h"
+#include "world/objects/WaterBalloon.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 namespace {

@@ -1,6 +1,6 @@
 // The full-screen alert over a probe screen: its text swings and grows in on the ease-in-out
 // curve, the close button or the back key swings it out once, and it pops itself.
-#include "Screens/Screen_FullScreenAlert.h"
+#include "screens/Screen_FullScreenAlert.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "GameResultsFixture.h"
 #include "IO/SQLValue.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

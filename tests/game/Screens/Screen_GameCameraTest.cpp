@@ -14,9 +14,9 @@
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Slider.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
-#include "World.h"
-#include "ZC.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
+#include "world/World.h"
+#include "game/ZC.h"
 
 namespace ZelvoTest {
 

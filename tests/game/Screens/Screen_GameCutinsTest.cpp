@@ -12,10 +12,10 @@
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Graphics/GUI/WidgetManager.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/StarSeed.h"
 #include "LevelScreenFixture.h"
 #include "Utilities/ScreenCoord.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

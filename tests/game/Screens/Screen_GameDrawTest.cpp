@@ -14,8 +14,8 @@
 #include "Graphics/Textures/Texture.h"
 #include "IO/PlatformManager.h"
 #include "LevelScreenFixture.h"
-#include "Screens/ScreenProjection.h"
-#include "World.h"
+#include "screens/ScreenProjection.h"
+#include "world/World.h"
 #include "gl/HeadlessContext.h"
 
 namespace ZelvoTest {

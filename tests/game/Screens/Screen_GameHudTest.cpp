@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
-#include "GameState.h"
+#include "settings/GameSettings.h"
+#include "world/GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "LevelScreenFixture.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

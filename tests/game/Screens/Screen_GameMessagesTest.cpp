@@ -9,13 +9,13 @@
 #include "GameScreenFixture.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_PushButton.h"
-#include "Interactive/StarSeed.h"
+#include "world/objects/StarSeed.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "Screens/Screen_Dialogue.h"
+#include "screens/Screen_Dialogue.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

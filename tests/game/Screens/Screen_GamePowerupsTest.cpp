@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "Animation/AnimationTypes.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "GameResultsFixture.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "LevelScreenFixture.h"
 #include "ScreenManagement/Message.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Dialogue.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/Screen_Dialogue.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

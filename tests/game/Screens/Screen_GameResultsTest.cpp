@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "../../platform/FaultVfs.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "GameResultsFixture.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
-#include "Interactive/Door.h"
-#include "Interactive/Portal.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
+#include "world/objects/Door.h"
+#include "world/objects/Portal.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
 #include "Utilities/Logger.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

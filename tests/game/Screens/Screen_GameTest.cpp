@@ -13,21 +13,21 @@
 #include <string>
 
 #include "DeferredFileHandler.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "GameScreenFixture.h"
-#include "GameSettings.h"
-#include "GameState.h"
+#include "settings/GameSettings.h"
+#include "world/GameState.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "IO/DatabaseManager.h"
 #include "IO/FileManager.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Game_ZelvoStory.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_Game_ZelvoStory.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/ScreenCoord.h"
-#include "World.h"
+#include "world/World.h"
 
 namespace ZelvoTest {
 

@@ -1,18 +1,18 @@
 // The demo cover: it counts only transition-free updates, unloads the menus once on the third,
 // blanks afterwards, ignores the back key, and survives a broken layout and its own sound teardown.
-#include "Screens/Screen_GameTransition.h"
+#include "screens/ingame/Screen_GameTransition.h"
 
 #include <string>
 #include <vector>
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
@@ -18,9 +18,9 @@
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/Message.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Hub.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/menus/Screen_Hub.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {

@@ -1,20 +1,20 @@
 // The title from the start-up's side: pushed with or without "FirstLaunch", it sets the sound up,
 // fades its warning picture in (the language's own picture where there is one), holds it, and
 // hands over to the intro film or, within the same frame, to the main menu.
-#include "Screens/Screen_IntroTitle.h"
+#include "screens/menus/Screen_IntroTitle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "MetaScreenFixture.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 namespace ZelvoTest {
 namespace {

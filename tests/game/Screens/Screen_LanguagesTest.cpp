@@ -1,11 +1,11 @@
 // The language picker over the shipped layout: the marked row, the staged switch (texts, the
 // shell's message, the stored row, the fonts) and the way back to the options screen.
-#include "Screens/Screen_Languages.h"
+#include "screens/menus/Screen_Languages.h"
 
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/Widget_Label.h"

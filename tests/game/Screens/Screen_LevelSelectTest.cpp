@@ -1,15 +1,15 @@
 // The level select over the shipped database with a chapter of its own: the looks and records of
 // every kind of level row, taps on open, locked and dated levels, the opening of dated levels,
 // the collectible row and its bonus buttons, back, and the sharing messages.
-#include "Screens/Screen_LevelSelect.h"
+#include "screens/menus/Screen_LevelSelect.h"
 
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/Sprite.h"
@@ -17,7 +17,7 @@
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/DateTime.h"
 

@@ -2,7 +2,7 @@
 // runs the upgrade steps on the bench's shipped database, a visit without the first load, the
 // buttons' ways on, the shell's answers (which ones it keeps), the back key's quit question,
 // the rate-me prompt and the build-information dialogue.
-#include "Screens/Screen_MainMenu.h"
+#include "screens/menus/Screen_MainMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/Sprite.h"
 #include "Graphics/SpriteAnimation.h"
@@ -22,11 +22,11 @@
 #include "ScreenFixture.h"
 #include "ScreenManagement/BroadcastManager.h"
 #include "ScreenManagement/ScreenManager.h"
-#include "ScreenSettings.h"
-#include "ScreenTypes.h"
-#include "Screens/NotificationSingleton.h"
-#include "Screens/Screen_Dialogue.h"
-#include "SharedConstants.h"
+#include "settings/ScreenSettings.h"
+#include "game/ScreenTypes.h"
+#include "screens/NotificationSingleton.h"
+#include "screens/Screen_Dialogue.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 #include "Utilities/ScreenCoord.h"

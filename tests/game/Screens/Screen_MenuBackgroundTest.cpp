@@ -1,6 +1,6 @@
 // The menu backdrop: its music, its eased scroll of the labels' tiles (asked early or late), and
 // that it draws in the bottom layer only.
-#include "Screens/Screen_MenuBackground.h"
+#include "screens/menus/Screen_MenuBackground.h"
 
 #include <GLES/gl.h>
 
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
+#include "game/ScreenTypes.h"
 
 namespace ZelvoTest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "IO/DatabaseIterator.h"
 #include "OverlayFixture.h"
-#include "Screens/Screen_MenuOverlay.h"
+#include "screens/ingame/Screen_MenuOverlay.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/ScreenCoord.h"

@@ -1,7 +1,7 @@
 // The frame-rate check fed with chosen frame times: which quality it settles on, what it stores in
 // Settings, how it moves the platform's memory class and the level's graphics, and that it ends
 // in the hub whatever the back key says.
-#include "Screens/Screen_PerformanceTest.h"
+#include "screens/meta/Screen_PerformanceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GraphicsGL.h"
@@ -17,8 +17,8 @@
 #include "IO/DatabaseManager.h"
 #include "IO/PlatformManager.h"
 #include "MetaScreenFixture.h"
-#include "ScreenSettings.h"
-#include "SharedConstants.h"
+#include "settings/ScreenSettings.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 
 namespace ZelvoTest {

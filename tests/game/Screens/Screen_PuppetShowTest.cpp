@@ -1,6 +1,6 @@
 // The puppet-show screen: the skip prompt and its timer, where the end or a skip leads in each
 // story state, the drag that pans the camera, the back key, the restart and a missing file.
-#include "Screens/Screen_PuppetShow.h"
+#include "screens/meta/Screen_PuppetShow.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The demo offer: what it asks of the shell and when, how the download's messages move it
 // between offer and download, how it leaves, and the widgets' way in and out.
-#include "Screens/Screen_RillmoorDemo.h"
+#include "screens/meta/Screen_RillmoorDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tabbed list base through a list of two tabs on the shipped list layout, and the in-between
 // screen 525 opening it over the stack, both run by the screen stack frame by frame.
-#include "Screens/Screen_ScrollGroup.h"
+#include "screens/meta/Screen_ScrollGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Animation/CurveManager.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -20,8 +20,8 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "ListDemoScreen.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "ZC.h"
+#include "game/ScreenTypes.h"
+#include "game/ZC.h"
 
 namespace ZelvoTest {
 namespace {

@@ -1,11 +1,11 @@
 // The profile screen over the shipped layout: which rows the shell's answers open, how taps close
 // them and what they store, the stacking of the column while a row closes, and leaving.
-#include "Screens/Screen_SettingsProfile.h"
+#include "screens/menus/Screen_SettingsProfile.h"
 
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_Toggle.h"

@@ -1,14 +1,14 @@
 // The reset confirmation: the press order (right orders open the question, wrong ones start over
 // with the sounds that say so), the reset the yes runs and its order, the notice's back key, the
 // bounce of pressed buttons and the way back.
-#include "Screens/Screen_SettingsReset.h"
+#include "screens/menus/Screen_SettingsReset.h"
 
 #include <string>
 #include <vector>
 
 #include "Animation/CurveManager.h"
-#include "GameSettings.h"
-#include "Screens/Screen_Dialogue.h"
+#include "settings/GameSettings.h"
+#include "screens/Screen_Dialogue.h"
 #include "SettingsFixture.h"
 #include "Utilities/AchievementManager.h"
 

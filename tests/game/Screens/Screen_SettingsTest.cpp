@@ -1,14 +1,14 @@
 // The options screen over the shipped layout and database: what each switch writes and does, the
 // cloud button's looks, the graphics cycle, the layout's queries, its ways out and the backdrop.
 #include "Text/TextManager.h"
-#include "Screens/Screen_Settings.h"
+#include "screens/menus/Screen_Settings.h"
 
 #include <GLES/gl.h>
 
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/BitmapFont.h"
 #include "Graphics/FontManager.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -16,7 +16,7 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
-#include "Screens/Screen_SettingsBackground.h"
+#include "screens/menus/Screen_SettingsBackground.h"
 #include "SettingsFixture.h"
 
 namespace ZelvoTest {

@@ -1,6 +1,6 @@
 // The splash as the content makes it: numbered logos shown one after another, each faded in, held
 // and faded out, and then the title with the "FirstLaunch" the splash was given.
-#include "Screens/Screen_Splash.h"
+#include "screens/meta/Screen_Splash.h"
 
 #include <gtest/gtest.h>
 

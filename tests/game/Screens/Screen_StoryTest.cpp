@@ -1,17 +1,17 @@
 // The story scene list: rows from IntroStoryInfo, the locked look, which movie a scene starts,
 // the scrolled area's height, the back key and the menu music.
-#include "Screens/Screen_Story.h"
+#include "screens/menus/Screen_Story.h"
 
 #include <string>
 
 #include "CutsceneFixture.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/DatabaseManager.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 
 namespace ZelvoTest {
 namespace {

@@ -1,6 +1,6 @@
 // The tube screens' base: its door runs the subclass's own step, and the rectangles refreshed once
 // the widgets are built are those of the tube's ids only.
-#include "Screens/Screen_TubeScreen.h"
+#include "screens/menus/Screen_TubeScreen.h"
 
 #include <string>
 #include <vector>

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DialogueID.h"
-#include "GameMessages.h"
-#include "GameSettings.h"
+#include "game/DialogueID.h"
+#include "game/GameMessages.h"
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/Message.h"
-#include "SharedConstants.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 #include "VictoryFixture.h"

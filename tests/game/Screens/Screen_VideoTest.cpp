@@ -1,12 +1,12 @@
 // The movie screen: what it asks of the shell, the skip prompt's slide-hold-slide timeline, the
 // two-tap skip and where a skip or the movie's end lead.
-#include "Screens/Screen_Video.h"
+#include "screens/meta/Screen_Video.h"
 
 #include <string>
 #include <vector>
 
 #include "CutsceneFixture.h"
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Math/Rect.h"
 

@@ -9,7 +9,7 @@
 #include "Animation/Curve.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_ScrollableSet.h"
@@ -18,11 +18,11 @@
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_WorldSelect.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/menus/Screen_WorldSelect.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
-#include "ZC.h"
+#include "game/ZC.h"
 
 namespace ZelvoTest {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "GameMessages.h"
+#include "game/GameMessages.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "ScreenManagement/BroadcastManager.h"
-#include "ScreenTypes.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "game/SharedConstants.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "TextFitFixture.h"

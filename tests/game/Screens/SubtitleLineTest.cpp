@@ -2,12 +2,12 @@
 // and its voice-over download bar.
 #include <gtest/gtest.h>
 
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "NotificationFixture.h"
-#include "ScreenSettings.h"
+#include "settings/ScreenSettings.h"
 #include "Sound/SoundManager.h"
 
 namespace ZelvoTest {

@@ -1,6 +1,6 @@
 // The gadget transition: its phases, where its pieces sit and travel, the factory's ids, and what
 // it draws over an empty stack.
-#include "Transitions/Transition_Gadget.h"
+#include "screens/transitions/Transition_Gadget.h"
 
 #include <GLES/gl.h>
 
@@ -10,7 +10,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "ScreenFixture.h"
 #include "ScreenManagement/TransitionLoader.h"
-#include "Transitions/CustomTransitionLoader.h"
+#include "screens/transitions/CustomTransitionLoader.h"
 #include "Utilities/ScreenCoord.h"
 
 namespace ZelvoTest {

@@ -10,14 +10,14 @@
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "GameResultsFixture.h"
-#include "GameSettings.h"
+#include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "IO/PlatformManager.h"
 #include "ScreenFixture.h"
-#include "ScreenTypes.h"
-#include "Screens/Screen_Victory.h"
-#include "SharedConstants.h"
+#include "game/ScreenTypes.h"
+#include "screens/ingame/Screen_Victory.h"
+#include "game/SharedConstants.h"
 #include "Text/TextManager.h"
 #include "Utilities/AchievementManager.h"
 

@@ -1,7 +1,0 @@
-#include "CloudKeyValueStore.h"
-
-namespace Zelvo {
-
-CloudKeyValueStore::~CloudKeyValueStore() {}
-
-}  // namespace Zelvo

@@ -1,0 +1,75 @@
+// The live particles of every fluid sorted into square bins over the level, so that a ray or a jet
+// looks only at the particles of the bins along it instead of every slot of every set. The bins
+// hold slots, not positions: a caller reads each candidate's particle and tests it as before, so
+// what it finds is what a walk over every slot would find, provided nothing moved or added a
+// particle since the bins were made. The world decides when they may be kept
+// (World::particlesNearSegment). A particle outside the level lies in the bin at its edge.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Graphics/Particles/FluidParticleSet.h"
+#include "Math/Vector2.h"
+#include "game/ZC.h"
+
+namespace Zelvo {
+
+class Fluids;
+
+class RayParticleBins {
+public:
+  // A candidate is a key: the fluid in the top bits, the slot below, so that keys sort as a walk
+  // over fluid 0's slots, then fluid 1's, and so on, visits the particles.
+  static constexpr int kSlotBits = 28;
+  static uint32_t key(int fluid, int slot) { return (uint32_t(fluid) << kSlotBits) | uint32_t(slot); }
+  static int fluidOf(uint32_t key) { return int(key >> kSlotBits); }
+  static int slotOf(uint32_t key) { return int(key & ((uint32_t(1) << kSlotBits) - 1)); }
+
+  // A row of bins is one word of occupancy bits.
+  static constexpr int kMaxBinsPerAxis = 32;
+  static constexpr float kMinBinSize = 2.0f;
+
+  // Bins every live particle (slots 0 to each set's highest live index)
+  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side.
+  void build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high);
+  // Appends to out every binned particle that may lie within radius of the segment a-b: all those
+  // of the bins that meet the segment's box widened by radius and, when prune is set, that come
+  // within radius of the segment itself (prune only for a caller whose distance is the true
+  // distance to a-b). Every particle inside the widened box that is within radius of a-b is among
+  // them. In key order when ordered; otherwise in bin order.
+  void nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune, bool ordered,
+                   std::vector<uint32_t>& out) const;
+
+  // Appends every live particle's key, in key order, without binning: the walk the bins replace,
+  // for a caller that has no world to keep them.
+  static void everyLive(Fluids& fluids, std::vector<uint32_t>& out);
+
+  int binsX() const { return mBinsX; }
+  int binsY() const { return mBinsY; }
+  float binSize() const { return mBinSize; }
+  size_t binned() const { return mCount; }
+
+private:
+  const Orvane::FluidParticleSet* mSets[ZC::NUM_FLUID_TYPES] = {};
+
+  float mMinX = 0, mMinY = 0, mBinSize = 1, mInverseSize = 1;
+  // The index of the last bin along each axis, as a float.
+  float mLastX = 0, mLastY = 0;
+  int mBinsX = 0, mBinsY = 0;
+  size_t mCount = 0;
+  // Per bin its first particle, -1 for none; per particle its key and the next in its bin. Each
+  // bin's list runs in key order. Only the bins listed in mUsed hold anything, so that the next
+  // build clears those alone.
+  std::vector<int> mHead;
+  std::vector<int> mUsed;
+  // Per row of bins, bit x set when bin x of the row holds a particle, so that a query steps
+  // over empty bins a row at a time.
+  uint32_t mRowBits[kMaxBinsPerAxis] = {};
+  // Bit y set when row y holds a particle, so that a query steps over empty rows at once.
+  uint32_t mRowsUsed = 0;
+  std::vector<uint32_t> mKeys;
+  std::vector<int> mNext;
+};
+
+}  // namespace Zelvo

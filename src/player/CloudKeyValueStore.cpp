@@ -1,0 +1,7 @@
+#include "player/CloudKeyValueStore.h"
+
+namespace Zelvo {
+
+CloudKeyValueStore::~CloudKeyValueStore() {}
+
+}  // namespace Zelvo
