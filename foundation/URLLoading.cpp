@@ -115,6 +115,7 @@ struct Transfer {
   bool tooLarge = false;
   bool refused = false;  // a status that is no answer: the body is not read
   bool conditional = false;
+  bool decoding = false;  // curl undoes the answer's encoding: the body handed on is plain
   URLResponse response;
   Clock::time_point lastProgress = Clock::now();
 };
@@ -154,8 +155,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
   }
   size_t colon = line.find(':');
-  if (colon != std::string::npos)
-    t.response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  if (colon == std::string::npos) return bytes;
+  const std::string field = trim(line.substr(0, colon));
+  // The body reaches the delegate decoded, so the field no longer describes it.
+  if (t.decoding && strcasecmp(field.c_str(), "Content-Encoding") == 0) return bytes;
+  t.response.headers.emplace_back(field, trim(line.substr(colon + 1)));
   return bytes;
 }
 
@@ -304,7 +308,8 @@ bool sendSynchronousRequest(const URLRequest& request, URLConnectionDelegate& de
     if (strcasecmp(field.first.c_str(), "Accept-Encoding") == 0) continue;
     fields = curl_slist_append(fields, (field.first + ": " + field.second).c_str());
   }
-  if (!encodings.empty()) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encodings.c_str());
+  transfer.decoding = !encodings.empty();
+  if (transfer.decoding) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encodings.c_str());
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -257,6 +257,7 @@ TEST_F(URLLoadingTest, AskedForEncodingsAreDecodedAndLimitedAfterDecoding) {
     EXPECT_LE(delegate.body.size(), c.limit);
     if (c.code == 0) {
       EXPECT_EQ(delegate.body, json);
+      EXPECT_EQ(delegate.response.headerField("Content-Encoding"), "") << "the body handed on is not encoded";
     }
     const std::string head = server.requestHeads().back();
     const size_t field = head.find("Accept-Encoding: deflate, gzip");
