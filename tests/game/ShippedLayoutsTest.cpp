@@ -22,8 +22,10 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
+#include "LitLamp.h"
 #include "ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -275,6 +277,38 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   }
   EXPECT_EQ(kinds, 4);
   manager.clearAndDestroyAllWidgets();
+}
+
+// A switch with a caption on each side (on beside its right end, off beside its left) lights its
+// lamp, where its picture shows one, at the end of the caption in force: the editor browser's
+// play switch had its lamp lit beside EDIT while it played.
+TEST_F(ShippedLayoutsTest, ASwitchLightsItsLampBesideTheCaptionInForce) {
+  int switches = 0;
+  for (const std::string& layout : shippedLayouts()) {
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
+    for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget)) {
+      if (widget->mWidgetType != Orvane::WT_TOGGLE) continue;
+      const auto* toggle = static_cast<Orvane::Widget_Toggle*>(widget);
+      if (toggle->mAlign != Orvane::Widget_Toggle::TA_LEFT_RIGHT || !toggle->mTextureOn || !toggle->mTextureOff)
+        continue;
+      ++switches;
+      for (bool on : {true, false}) {
+        SCOPED_TRACE(layout + " switch " + widget->getName() + (on ? " on" : " off"));
+        const std::string picture = (on ? toggle->mTextureOn : toggle->mTextureOff)->getFileName();
+        const ZelvoTest::LampSpan lamp = ZelvoTest::litLampOf(picture);
+        ASSERT_TRUE(lamp.read) << picture;
+        if (!lamp.lit) continue;
+        if (on) {
+          EXPECT_GT(lamp.left, 0.5f) << picture;
+        } else {
+          EXPECT_LT(lamp.right, 0.5f) << picture;
+        }
+      }
+    }
+    manager.clearAndDestroyAllWidgets();
+  }
+  EXPECT_GT(switches, 0);
 }
 
 // A dialogue's, the pause menu's and the results' panel is the picture painted for a panel of their
