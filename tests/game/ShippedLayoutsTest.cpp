@@ -279,6 +279,37 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   manager.clearAndDestroyAllWidgets();
 }
 
+// The hints' and power-ups' second entry to their description shows the information sign in both
+// storylines: it was an empty picture frame beside the name.
+TEST_F(ShippedLayoutsTest, TheOverlaysSecondEntryToADescriptionShowsTheInformationSign) {
+  const struct {
+    const char* layout;
+    std::vector<int> ids;
+  } overlays[] = {
+      {"/Zelvo/Data/SN_HintsOverlay.xml", {1100}},
+      {"/Zelvo/Data/SN_HintsOverlay_vroon.xml", {1100}},
+      {"/Zelvo/Data/SN_PowerUpOverlay.xml", {1101, 1102, 1103}},
+      {"/Zelvo/Data/SN_PowerUpOverlay_vroon.xml", {1101, 1102, 1103}},
+  };
+  const Orvane::SharedPtr<Orvane::Texture> error = Orvane::TextureManager::getManager()->mErrorTexture;
+  for (const auto& overlay : overlays) {
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    ASSERT_EQ(load(overlay.layout, manager), Orvane::WidgetHelper::LR_BUILT) << overlay.layout;
+    for (int id : overlay.ids) {
+      SCOPED_TRACE(std::string(overlay.layout) + " " + std::to_string(id));
+      const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(id));
+      ASSERT_NE(button, nullptr);
+      ASSERT_EQ(button->mWidgetType, Orvane::WT_PUSH_BUTTON);
+      for (const Orvane::SharedPtr<Orvane::Texture>& look : {button->mTexture, button->mHilightTexture}) {
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->getFileName(), "/Zelvo/Textures/UI/info.png");
+        EXPECT_NE(look.get(), error.get()) << "no such picture";
+      }
+    }
+    manager.clearAndDestroyAllWidgets();
+  }
+}
+
 // A switch with a caption on each side (on beside its right end, off beside its left) lights its
 // lamp, where its picture shows one, at the end of the caption in force: the editor browser's
 // play switch had its lamp lit beside EDIT while it played.
