@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,9 @@ const LayoutException kExceptions[] = {
     {"SN_WorldSelect_christmas.xml", 1000, 10000, "overlaps", "card templates"},
     {"SN_WorldSelect_Vroon.xml", 1000, 10000, "overlaps", "card templates"},
     {"SN_Hub_christmas.xml", 1000, 3500, "overlaps", "card templates"},
+    // The developer's test buttons, which the screen hides as soon as the layout has loaded.
+    {"SN_MainMenu_christmas.xml", 220, 221, "caption too small", "hidden by the screen"},
+    {"SN_MainMenu_LowLevel_christmas.xml", 220, 221, "caption too small", "hidden by the screen"},
 };
 
 bool excepted(const std::string& layout, const ZelvoTools::LayoutFault& fault) {
@@ -389,6 +393,30 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
     }
     manager.clearAndDestroyAllWidgets();
   }
+}
+
+// Every caption a shown button of a layout carries, in every language, is drawn tall enough to be
+// read on the phone: the results' "Share this level" was shrunk into its small button to letters
+// four pixels high.
+TEST_F(ShippedLayoutsTest, EveryButtonsCaptionCanBeReadOnThePhone) {
+  const float kLowestCaption = 8;
+  for (const std::string& layout : shippedLayouts())
+    for (const auto& table : Orvane::TextManager::mDictionary) {
+      Orvane::TextManager::mCurrentLanguage = table.first;
+      Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+      if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
+      for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget)) {
+        if (!widget->mVisible || widget->mWidgetType != Orvane::WT_PUSH_BUTTON) continue;
+        const auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
+        if (button->mFont == nullptr || button->mText.empty()) continue;
+        const float height = button->mFont->measureString(button->mText, 1).y * button->mFontScale;
+        const ZelvoTools::LayoutFault fault{"caption too small", std::atoi(widget->getName()), -1, ""};
+        if (excepted(std::filesystem::path(layout).filename().string(), fault)) continue;
+        EXPECT_GE(height, kLowestCaption) << layout << " " << widget->getName() << " \"" << button->mText << "\" in "
+                                          << Orvane::TextManager::languageToString(table.first);
+      }
+      manager.clearAndDestroyAllWidgets();
+    }
 }
 
 // Every level layout offers the restart button (whose press also hands out the free hint when the
