@@ -192,9 +192,8 @@ void StarSeed::_twinkle(Orvane::Sprite* star) {
   if (mTwinkleTime >= b) {
     star->setVisible(false);
     if (mLightStarMayMove)
-      mStarOffset =
-          star->getLocalPosition() + Orvane::Vector2(float(int(mTwinkleRandom() % 3) - 1),
-                                                     float(int(mTwinkleRandom() % 3) - 1));
+      mStarOffset = star->getLocalPosition() + Orvane::Vector2(float(int(mTwinkleRandom() % 3) - 1),
+                                                               float(int(mTwinkleRandom() % 3) - 1));
     mLightStarMayMove = false;
     mLightStarActive = false;
     mTwinkleTime = 0;

@@ -322,10 +322,12 @@ TEST_F(ShippedLayoutsTest, ASwitchLightsItsLampBesideTheCaptionInForce) {
   for (const std::string& layout : shippedLayouts()) {
     Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
     if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
-    for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget)) {
+    for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr;
+         widget = manager._nextWidget(widget)) {
       if (widget->mWidgetType != Orvane::WT_TOGGLE) continue;
       const auto* toggle = static_cast<Orvane::Widget_Toggle*>(widget);
-      if (toggle->mAlign != Orvane::Widget_Toggle::TA_LEFT_RIGHT || !toggle->mTextureOn || !toggle->mTextureOff)
+      if (toggle->mAlign != Orvane::Widget_Toggle::TA_LEFT_RIGHT || !toggle->mTextureOn ||
+          !toggle->mTextureOff)
         continue;
       ++switches;
       for (bool on : {true, false}) {
@@ -405,15 +407,16 @@ TEST_F(ShippedLayoutsTest, EveryButtonsCaptionCanBeReadOnThePhone) {
       Orvane::TextManager::mCurrentLanguage = table.first;
       Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
       if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
-      for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr; widget = manager._nextWidget(widget)) {
+      for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr;
+           widget = manager._nextWidget(widget)) {
         if (!widget->mVisible || widget->mWidgetType != Orvane::WT_PUSH_BUTTON) continue;
         const auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
         if (button->mFont == nullptr || button->mText.empty()) continue;
         const float height = button->mFont->measureString(button->mText, 1).y * button->mFontScale;
         const ZelvoTools::LayoutFault fault{"caption too small", std::atoi(widget->getName()), -1, ""};
         if (excepted(std::filesystem::path(layout).filename().string(), fault)) continue;
-        EXPECT_GE(height, kLowestCaption) << layout << " " << widget->getName() << " \"" << button->mText << "\" in "
-                                          << Orvane::TextManager::languageToString(table.first);
+        EXPECT_GE(height, kLowestCaption) << layout << " " << widget->getName() << " \"" << button->mText
+                                          << "\" in " << Orvane::TextManager::languageToString(table.first);
       }
       manager.clearAndDestroyAllWidgets();
     }

@@ -9,7 +9,6 @@ namespace ZelvoTools {
 
 namespace {
 
-
 enum Lamp { L_None, L_Left, L_Right };
 
 // A rounded button in the game's one style: a plate lit from the top left, ringed in ink, with a

@@ -17,8 +17,8 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
-#include "Screens/Screen_SettingsBackground.h"
 #include "LitLamp.h"
+#include "Screens/Screen_SettingsBackground.h"
 #include "SettingsFixture.h"
 
 namespace ZelvoTest {
@@ -147,7 +147,8 @@ TEST_F(OptionsTest, TheCloudButtonShowsTheStoredChoiceAndFlipsIt) {
 // language's text, keeps to the plate beside the lamp (it was centred over it), and the plain look,
 // after a tap, has it in the middle again; pressed or not.
 TEST_F(OptionsTest, TheCloudButtonsCaptionStaysClearOfItsLamp) {
-  std::map<std::string, std::string>& texts = Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
+  std::map<std::string, std::string>& texts =
+      Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
   texts["CLOUD_SYNC_OFF"] = std::string(40, 'a');
   texts["CLOUD_SYNC_ON"] = std::string(40, 'a');
   setSetting("CloudSync", 0);
