@@ -105,6 +105,8 @@ protected:
     for (auto it = paths.begin(); it != paths.end();)
       it = it->second == mContent ? paths.erase(it) : std::next(it);
     sAnswering = false;
+    // What a test made current (a challenge, a film pending) must not reach the next test.
+    resetGameSettings();
   }
 
   // Lets queued changes and the engine's running fades finish.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,8 +23,10 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "LayoutCheck.h"
+#include "LitLamp.h"
 #include "settings/ScreenSettings.h"
 #include "Text/TextManager.h"
 #include "Utilities/Logger.h"
@@ -73,6 +76,9 @@ const LayoutException kExceptions[] = {
     {"SN_WorldSelect_christmas.xml", 1000, 10000, "overlaps", "card templates"},
     {"SN_WorldSelect_Vroon.xml", 1000, 10000, "overlaps", "card templates"},
     {"SN_Hub_christmas.xml", 1000, 3500, "overlaps", "card templates"},
+    // The developer's test buttons, which the screen hides as soon as the layout has loaded.
+    {"SN_MainMenu_christmas.xml", 220, 221, "caption too small", "hidden by the screen"},
+    {"SN_MainMenu_LowLevel_christmas.xml", 220, 221, "caption too small", "hidden by the screen"},
 };
 
 bool excepted(const std::string& layout, const ZelvoTools::LayoutFault& fault) {
@@ -277,6 +283,71 @@ TEST_F(ShippedLayoutsTest, ThePauseMenuShowsEachPowerUpsIconAndCoin) {
   manager.clearAndDestroyAllWidgets();
 }
 
+// The hints' and power-ups' second entry to their description shows the information sign in both
+// storylines: it was an empty picture frame beside the name.
+TEST_F(ShippedLayoutsTest, TheOverlaysSecondEntryToADescriptionShowsTheInformationSign) {
+  const struct {
+    const char* layout;
+    std::vector<int> ids;
+  } overlays[] = {
+      {"/Zelvo/Data/SN_HintsOverlay.xml", {1100}},
+      {"/Zelvo/Data/SN_HintsOverlay_vroon.xml", {1100}},
+      {"/Zelvo/Data/SN_PowerUpOverlay.xml", {1101, 1102, 1103}},
+      {"/Zelvo/Data/SN_PowerUpOverlay_vroon.xml", {1101, 1102, 1103}},
+  };
+  const Orvane::SharedPtr<Orvane::Texture> error = Orvane::TextureManager::getManager()->mErrorTexture;
+  for (const auto& overlay : overlays) {
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    ASSERT_EQ(load(overlay.layout, manager), Orvane::WidgetHelper::LR_BUILT) << overlay.layout;
+    for (int id : overlay.ids) {
+      SCOPED_TRACE(std::string(overlay.layout) + " " + std::to_string(id));
+      const auto* button = static_cast<Orvane::Widget_PushButton*>(manager.getWidget(id));
+      ASSERT_NE(button, nullptr);
+      ASSERT_EQ(button->mWidgetType, Orvane::WT_PUSH_BUTTON);
+      for (const Orvane::SharedPtr<Orvane::Texture>& look : {button->mTexture, button->mHilightTexture}) {
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->getFileName(), "/Zelvo/Textures/UI/info.png");
+        EXPECT_NE(look.get(), error.get()) << "no such picture";
+      }
+    }
+    manager.clearAndDestroyAllWidgets();
+  }
+}
+
+// A switch with a caption on each side (on beside its right end, off beside its left) lights its
+// lamp, where its picture shows one, at the end of the caption in force: the editor browser's
+// play switch had its lamp lit beside EDIT while it played.
+TEST_F(ShippedLayoutsTest, ASwitchLightsItsLampBesideTheCaptionInForce) {
+  int switches = 0;
+  for (const std::string& layout : shippedLayouts()) {
+    Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+    if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
+    for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr;
+         widget = manager._nextWidget(widget)) {
+      if (widget->mWidgetType != Orvane::WT_TOGGLE) continue;
+      const auto* toggle = static_cast<Orvane::Widget_Toggle*>(widget);
+      if (toggle->mAlign != Orvane::Widget_Toggle::TA_LEFT_RIGHT || !toggle->mTextureOn ||
+          !toggle->mTextureOff)
+        continue;
+      ++switches;
+      for (bool on : {true, false}) {
+        SCOPED_TRACE(layout + " switch " + widget->getName() + (on ? " on" : " off"));
+        const std::string picture = (on ? toggle->mTextureOn : toggle->mTextureOff)->getFileName();
+        const ZelvoTest::LampSpan lamp = ZelvoTest::litLampOf(picture);
+        ASSERT_TRUE(lamp.read) << picture;
+        if (!lamp.lit) continue;
+        if (on) {
+          EXPECT_GT(lamp.left, 0.5f) << picture;
+        } else {
+          EXPECT_LT(lamp.right, 0.5f) << picture;
+        }
+      }
+    }
+    manager.clearAndDestroyAllWidgets();
+  }
+  EXPECT_GT(switches, 0);
+}
+
 // A dialogue's, the pause menu's and the results' panel is the picture painted for a panel of their
 // size, as the selling overlays' is: the small panel stretched to the screen's width drew a blurred,
 // thick rim, plainest where a dialogue opens over the crisp rim of an overlay.
@@ -324,6 +395,31 @@ TEST_F(ShippedLayoutsTest, TheLevelsButtonCaptionsHaveRoomToBeRead) {
     }
     manager.clearAndDestroyAllWidgets();
   }
+}
+
+// Every caption a shown button of a layout carries, in every language, is drawn tall enough to be
+// read on the phone: the results' "Share this level" was shrunk into its small button to letters
+// four pixels high.
+TEST_F(ShippedLayoutsTest, EveryButtonsCaptionCanBeReadOnThePhone) {
+  const float kLowestCaption = 8;
+  for (const std::string& layout : shippedLayouts())
+    for (const auto& table : Orvane::TextManager::mDictionary) {
+      Orvane::TextManager::mCurrentLanguage = table.first;
+      Orvane::WidgetManager manager(nullptr, Orvane::Vector2(320, 480));
+      if (load(layout, manager) != Orvane::WidgetHelper::LR_BUILT) continue;
+      for (Orvane::Widget* widget = manager._firstWidget(); widget != nullptr;
+           widget = manager._nextWidget(widget)) {
+        if (!widget->mVisible || widget->mWidgetType != Orvane::WT_PUSH_BUTTON) continue;
+        const auto* button = static_cast<Orvane::Widget_PushButton*>(widget);
+        if (button->mFont == nullptr || button->mText.empty()) continue;
+        const float height = button->mFont->measureString(button->mText, 1).y * button->mFontScale;
+        const ZelvoTools::LayoutFault fault{"caption too small", std::atoi(widget->getName()), -1, ""};
+        if (excepted(std::filesystem::path(layout).filename().string(), fault)) continue;
+        EXPECT_GE(height, kLowestCaption) << layout << " " << widget->getName() << " \"" << button->mText
+                                          << "\" in " << Orvane::TextManager::languageToString(table.first);
+      }
+      manager.clearAndDestroyAllWidgets();
+    }
 }
 
 // Every level layout offers the restart button (whose press also hands out the free hint when the

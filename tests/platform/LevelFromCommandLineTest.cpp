@@ -172,10 +172,10 @@ TEST(LevelFromCommandLine, HeadUpDisplayOverAShortLevel) {
     bool same;
   };
   const Region regions[] = {
-      // Clear of the spout's falling water.
-      {"cap left of the bells", 75, 60, cap, true},  {"cap under the bells", 240, 72, cap, true},
-      {"first bell", 198, 24, cap, false},           {"second bell", 224, 24, cap, false},
-      {"third bell", 250, 24, cap, false},           {"dirt", 160, 330, dirt, true},
+      // Clear of the spout's falling water, and the dirt clear of the portal's beam above it.
+      {"cap left of the bells", 95, 60, cap, true}, {"cap under the bells", 240, 72, cap, true},
+      {"first bell", 198, 24, cap, false},          {"second bell", 224, 24, cap, false},
+      {"third bell", 250, 24, cap, false},          {"dirt", 120, 300, dirt, true},
   };
   for (const Region& r : regions) {
     SCOPED_TRACE(r.name);

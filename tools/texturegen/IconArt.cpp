@@ -211,6 +211,16 @@ std::vector<Layer> pointingHand(float w, float h) {
           {box(9 * u, 40 * u, 25 * u, std::min(h - 3, 46 * u), 2 * u), {60, 150, 250}, true}};
 }
 
+// The overlays' second way to a description: a blue disc lit from the top left with a white i.
+std::vector<Layer> infoButton(float w, float h) {
+  const float r = std::min(w, h) * 0.5f - kOutline - 0.5f, cx = w / 2, cy = h / 2;
+  const Rgb white = {255, 255, 255};
+  return {{circle(cx, cy, r), {50, 120, 215}, true},
+          {circle(cx - r * 0.32f, cy - r * 0.36f, r * 0.3f), {110, 170, 240}, false},
+          {circle(cx, cy - r * 0.48f, r * 0.16f), white, false},
+          {box(cx - r * 0.14f, cy - r * 0.18f, cx + r * 0.14f, cy + r * 0.64f, r * 0.07f), white, false}};
+}
+
 struct InterfacePicture {
   const char* name;
   std::vector<Layer> (*layers)(float, float);
@@ -221,6 +231,7 @@ const InterfacePicture kInterfacePictures[] = {
     {"star_empty.png", emptyStar},
     {"button_pause.png", pauseButton},
     {"hand.png", pointingHand},
+    {"info.png", infoButton},
 };
 
 struct Icon {

@@ -9,11 +9,13 @@ namespace ZelvoTools {
 
 namespace {
 
+enum Lamp { L_None, L_Left, L_Right };
 
 // A rounded button in the game's one style: a plate lit from the top left, ringed in ink, with a
 // gloss band across its top; pressed, it darkens. A switch that is on shows a lit lamp at its left
-// on the same plate, so every button of the options reads as one family.
-Picture bigButton(Rgb face, bool pressed, bool lamp) {
+// on the same plate, so every button of the options reads as one family; a switch with a caption
+// on each side lights the lamp at the end of the caption in force.
+Picture bigButton(Rgb face, bool pressed, Lamp lamp) {
   const int w = 128, h = 48;
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
@@ -22,11 +24,12 @@ Picture bigButton(Rgb face, bool pressed, bool lamp) {
   roundRect(cr, 9, 6, w - 18, 12, 6);
   colour(cr, {255, 255, 255}, pressed ? 0.12 : 0.28);
   cairo_fill(cr);
-  if (lamp) {
-    glow(cr, {150, 255, 150}, 18, h / 2.0, 13, 0.8);
+  if (lamp != L_None) {
+    const double x = lamp == L_Left ? 18 : w - 18;
+    glow(cr, {150, 255, 150}, x, h / 2.0, 13, 0.8);
     cairo_new_path(cr);
-    cairo_arc(cr, 18, h / 2.0, 6, 0, 2 * M_PI);
-    ball(cr, {90, 220, 100}, 1.5, 18, h / 2.0, 6);
+    cairo_arc(cr, x, h / 2.0, 6, 0, 2 * M_PI);
+    ball(cr, {90, 220, 100}, 1.5, x, h / 2.0, 6);
   }
   canvas.grain(0.03, pressed ? 12 : 11);
   return canvas.picture();
@@ -112,10 +115,11 @@ Picture languagePicture(Rgb field, Rgb mark, Mark kind) {
 
 bool writeSettingsArt(const std::string& folder) {
   const Rgb plain = {60, 120, 190};
-  return writePNG(folder + "UI_btn_big_on_normal.png", bigButton(plain, false, true)) &&
-         writePNG(folder + "UI_btn_big_on_pressed.png", bigButton(plain, true, true)) &&
-         writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false, false)) &&
-         writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true, false)) &&
+  return writePNG(folder + "UI_btn_big_on_normal.png", bigButton(plain, false, L_Left)) &&
+         writePNG(folder + "UI_btn_big_on_pressed.png", bigButton(plain, true, L_Left)) &&
+         writePNG(folder + "UI_btn_big_on_right_normal.png", bigButton(plain, false, L_Right)) &&
+         writePNG(folder + "UI_Setting_btn_big_normal.png", bigButton(plain, false, L_None)) &&
+         writePNG(folder + "UI_Setting_btn_big_pressed.png", bigButton(plain, true, L_None)) &&
          writePNG(folder + "KTB_UI_lg_english.png", languagePicture({30, 60, 140}, {220, 40, 50}, M_Cross)) &&
          writePNG(folder + "KTB_UI_lg_chinese_simp.png",
                   languagePicture({200, 30, 30}, {250, 210, 40}, M_Square)) &&

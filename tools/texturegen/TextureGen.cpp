@@ -98,7 +98,7 @@ struct Region {
 
 // The interface art on one sheet; the regions are described in the ImageList file. The glyphs fill
 // the left half, the screen layouts' panels, buttons, banners and bars the right half, the logo,
-// padlock and coin the bottom; a panel drawn large for the overlays fills the right square.
+// padlock, coin and information sign the bottom; a panel drawn large for the overlays fills the right square.
 const Region kAtlasRegions[] = {
     {"button_play.png", 0, 0, 64, 64},
     {"button_pause.png", 64, 0, 64, 64},
@@ -117,6 +117,7 @@ const Region kAtlasRegions[] = {
     {"padlock.png", 0, 192, 48, 64},
     {"locked_cover.png", 48, 192, 64, 64},
     {"coin.png", 112, 192, 48, 48},
+    {"info.png", 160, 192, 48, 48},
     {"panel_large.png", 256, 0, 256, 256},
 };
 const int kAtlasWidth = 512;

@@ -10,6 +10,10 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 0" angle="0" gridSize="2 2"/>
+    <!-- Four bars of grate, each at its picture's proportions, fill the frame. -->
+    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 -0.75" angle="0" gridSize="2 0.5"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 -0.25" angle="0" gridSize="2 0.5"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 0.25" angle="0" gridSize="2 0.5"/>
+    <Sprite filename="/Zelvo/Sprites/Objects/mirror_stopper.xml" pos="0 0.75" angle="0" gridSize="2 0.5"/>
   </Sprites>
 </InteractiveObject>

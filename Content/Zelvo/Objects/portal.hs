@@ -12,7 +12,8 @@
   <Sprites>
     <Sprite filename="/Zelvo/Sprites/Objects/portal_frame.xml" pos="0 0" angle="0" gridSize="12 10" isBackground="true"/>
     <Sprite filename="/Zelvo/Sprites/Objects/portal_corner.xml" pos="0 -0.5" angle="0" gridSize="0.5 0.5"/>
-    <Sprite filename="/Zelvo/Sprites/Objects/portal_beam.xml" pos="0 4" angle="0" gridSize="1 1" drawLayer="mid"/>
+    <!-- The beam rises from the swirl through the arch's top, as tall as the frame and as wide as its picture's share of the frame's. -->
+    <Sprite filename="/Zelvo/Sprites/Objects/portal_beam.xml" pos="0 4" angle="0" gridSize="3 10" drawLayer="mid"/>
   </Sprites>
   <DefaultProperties>
     <Property name="Type" value="portal"/>

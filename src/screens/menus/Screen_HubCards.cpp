@@ -227,9 +227,11 @@ Orvane::Widget_PushButton* Screen_Hub::_cloneButton(int templ, const CardRow& ro
 }
 
 namespace {
-// Locked: the first storyline has no star and the button opens another real storyline.
+// Locked: the first storyline has no star and the button opens another real storyline. The second
+// storyline's card never reacts (it is reached through the challenges): its play button shows so.
 void applyLock(Orvane::Widget_PushButton* button, int storyline, int firstStars) {
-  if (button != nullptr && firstStars == 0 && storyline != ZC::SL_ZELVO && storyline >= 0)
+  if (button == nullptr) return;
+  if (storyline == ZC::SL_VROON || (firstStars == 0 && storyline != ZC::SL_ZELVO && storyline >= 0))
     button->setEnabled(false);
 }
 }  // namespace
@@ -332,8 +334,10 @@ void Screen_Hub::_buildStorylineCard(const CardRow& row, int index, const Orvane
     itemCount->setText(Orvane::StringHelper::intToStr(items) + "/" +
                        Orvane::StringHelper::intToStr(itemTotal));
   takeSmallerTextScale(starCount, itemCount);
+  // The second storyline's card keeps its two lines, which say what it is and how it is reached:
+  // with them hidden too its panel stood empty beside the picture.
   if (row.storyline == ZC::SL_VROON)
-    for (Orvane::Widget_Label* label : {line1, line2, starCount, starMark, itemCount, itemMark}) hide(label);
+    for (Orvane::Widget_Label* label : {starCount, starMark, itemCount, itemMark}) hide(label);
 
   applyLock(_cloneButton(CT_Play, row, index, step, row.textButton, "UI_Movies_btn_play_normal.png",
                          "UI_Movies_btn_play_pressed.png", kButtonPriority),

@@ -1,7 +1,10 @@
 // The rows the main menu reads and writes: Settings and PlayerData values by name, the
 // finished-level total of the rate-me prompt and the chapter count of the build information.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "settings/GameSettings.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
 #include "screens/menus/Screen_MainMenu.h"
@@ -51,11 +54,15 @@ bool Screen_MainMenu::setPlayerDataEvent(const std::string& name, int value) {
                                       bound(ZC::PlayerDataColumns[PD_EventName]), SQLBindings{value, name});
 }
 
+// Row by row, so that each count is read within its range as every other count is (a sum in SQL
+// has no column to limit: a huge stored value overflowed it, a negative one took finishes away),
+// and the total kept to what one count may hold, so that raising the prompt's threshold stays an int.
 int Screen_MainMenu::totalTimesFinished() {
-  DatabaseIterator it(ZC::GAME_DB_ID,
-                      std::string("IFNULL(SUM(") + ZC::LevelInfoColumns[kLevelTimesFinished] + "), 0)",
-                      "LevelInfo");
-  return it.next() ? it.getIntAtIndex(0) : 0;
+  const int64_t most = GameSettings::maxStoredCount;
+  DatabaseIterator it(ZC::GAME_DB_ID, ZC::LevelInfoColumns[kLevelTimesFinished], "LevelInfo");
+  int64_t total = 0;
+  while (it.next()) total = std::min(most, total + std::clamp<int64_t>(it.getIntAtIndex(0), 0, most));
+  return static_cast<int>(total);
 }
 
 int Screen_MainMenu::mainChapterCount() {

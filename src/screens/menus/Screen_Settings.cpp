@@ -1,5 +1,7 @@
 #include "screens/menus/Screen_Settings.h"
 
+#include <algorithm>
+
 #include "game/GameMessages.h"
 #include "settings/GameSettings.h"
 #include "Graphics/GUI/WidgetManager.h"
@@ -233,9 +235,23 @@ void Screen_Settings::_updateToggleLabel(Orvane::WidgetManager* manager, Orvane:
 void Screen_Settings::_updateCloudButton() {
   auto* cloud = widgetOf<Orvane::Widget_PushButton>(mWidgetMgr, W_Cloud, Orvane::WT_PUSH_BUTTON);
   if (cloud == nullptr) return;
+  if (!mCloudCaptionKept) {
+    mCloudCaptionOffset = cloud->mTextOffset;
+    mCloudCaptionHilightOffset = cloud->mTextHilightOffset;
+    mCloudCaptionPadding = cloud->mEdgePaddingH;
+    mCloudCaptionKept = true;
+  }
   const bool on = GameSettings::getCloudSyncSetting();
-  // Sync on shows the plain look, off the marked one.
+  // Sync on shows the plain look, off the marked one, whose lamp the centred caption covered: the
+  // caption then keeps to the plate right of the lamp.
   _setButtonLook(cloud, on ? kPlainNormal : kMarkedNormal, on ? kPlainPressed : kMarkedPressed);
+  // The left margin becomes the lamp's part of the plate, where it is wider than the margin.
+  const float margin = mCloudCaptionPadding / 2;
+  const float left = on ? margin : std::max(margin, kMarkedLampShare * cloud->getSize().x);
+  const Orvane::Vector2 shift((left - margin) / 2, 0);
+  cloud->mTextOffset = mCloudCaptionOffset + shift;
+  cloud->mTextHilightOffset = mCloudCaptionHilightOffset + shift;
+  cloud->mEdgePaddingH = left + margin;
   cloud->mText = Orvane::TextManager::getString(on ? "CLOUD_SYNC_ON" : "CLOUD_SYNC_OFF");
   cloud->_resizeFont();
 }

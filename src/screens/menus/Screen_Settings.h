@@ -40,6 +40,8 @@ public:
   static const char* const kMarkedPressed;
   static const char* const kPlainNormal;
   static const char* const kPlainPressed;
+  // The part of the marked look's width, from its left edge, that its lamp and the lamp's glow take.
+  static constexpr float kMarkedLampShare = 0.25f;
 
   Screen_Settings();
 
@@ -78,6 +80,11 @@ protected:
 private:
   void _buildUI();
   void _updateCloudButton();
+  // The cloud button's caption as its layout places it; the marked look moves it clear of the lamp.
+  Orvane::Vector2 mCloudCaptionOffset;
+  Orvane::Vector2 mCloudCaptionHilightOffset;
+  float mCloudCaptionPadding = 0;
+  bool mCloudCaptionKept = false;
   void _cycleGraphicsQuality();
 };
 

@@ -5,6 +5,7 @@
 // state. The world owns it; its curves and textures are shared.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,9 @@ public:
   float mTwinkleTime = 0;
   float mStarSizeFactor = 1.0f;
   Orvane::Vector2 mStarOffset;
+  // The light star's own dice: the walks and a loaded machine skip drawn frames, and a twinkle
+  // taken from the shared rand() moved every later draw of the simulation by as many as were drawn.
+  std::minstd_rand mTwinkleRandom;
 
 private:
   void _readTeleportKeys(const Orvane::PropertyList& properties);
@@ -173,6 +177,7 @@ private:
   void _twinkle(Orvane::Sprite* star);
   // The sprite count from the end of the foreground list; null when the list is shorter.
   Orvane::Sprite* _fromLast(int count) const;
+  float _twinkleRandom01();
 
   // The teleport steps, in the order they run.
   void _teleport(float dt);

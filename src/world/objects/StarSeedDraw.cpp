@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "Graphics/GLCalls.h"
 #include "Graphics/GraphicsGL.h"
@@ -31,11 +30,11 @@ void restart(Orvane::SpriteBatch* batch) {
   batch->start(Orvane::SpriteBatch::BM_OPTIMAL_LAYERED);
 }
 
-float rand01() {
-  return 1e-6f * float(std::rand() % 10001);
-}
-
 }  // namespace
+
+float StarSeed::_twinkleRandom01() {
+  return 1e-6f * float(mTwinkleRandom() % 10001);
+}
 
 Orvane::Sprite* StarSeed::_fromLast(int count) const {
   return _foregroundSprite(int(mSprites.size()) - count);
@@ -176,7 +175,7 @@ void StarSeed::_drawLightStar(Orvane::SpriteBatch* batch) {
     restart(batch);
     return;
   }
-  mLastStarDraw = 0.01f + rand01();
+  mLastStarDraw = 0.01f + _twinkleRandom01();
   mStarChance += 0.01f;
   if (mLastStarDraw > mStarChance) return;
   mLightStarActive = true;
@@ -185,7 +184,7 @@ void StarSeed::_drawLightStar(Orvane::SpriteBatch* batch) {
 
 // One twinkle frame: the star grows until c, shrinks until b, then hides and may hop one step.
 void StarSeed::_twinkle(Orvane::Sprite* star) {
-  const float r = rand01();
+  const float r = _twinkleRandom01();
   mTwinkleTime += 0.01f;
   const float c = 0.04f + 2 * r, b = 0.08f + 4 * r;
   if (mTwinkleTime <= c) mStarSizeFactor += kStarGrowth;
@@ -193,8 +192,8 @@ void StarSeed::_twinkle(Orvane::Sprite* star) {
   if (mTwinkleTime >= b) {
     star->setVisible(false);
     if (mLightStarMayMove)
-      mStarOffset =
-          star->getLocalPosition() + Orvane::Vector2(float(std::rand() % 3 - 1), float(std::rand() % 3 - 1));
+      mStarOffset = star->getLocalPosition() + Orvane::Vector2(float(int(mTwinkleRandom() % 3) - 1),
+                                                               float(int(mTwinkleRandom() % 3) - 1));
     mLightStarMayMove = false;
     mLightStarActive = false;
     mTwinkleTime = 0;

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "IO/PlatformManager.h"
 #include "InteractiveObjectFixture.h"
+#include "TestPaths.h"
 #include "Utilities/Logger.h"
 
 using Orvane::PropertyList;
@@ -325,6 +328,40 @@ TEST_F(InteractiveObjectLoadingTest, DefaultPropertiesOfABadFileCallNobody) {
   InteractiveObject::getDefaultProperties("/Test/none.hs", handle);
   EXPECT_EQ(0, recorder->mCalls);
   InteractiveObject::mPropertiesCallbacks.clear();
+}
+
+// Every shipped object shows each of its pictures at the picture's own proportions, within half
+// again: the portal's beam, a tall shaft, was squeezed into one square cell, and the mirror
+// stopper's grate bar stretched to a square.
+TEST_F(InteractiveObjectLoadingTest, EveryShippedObjectShowsItsPicturesAtTheirProportions) {
+  // Pictures drawn out of their proportions on purpose, by file.
+  const std::set<std::string> stretched = {
+      "path_locking_mid.hs", "path_smooth_mid.hs",  // the editor's track pieces draw a block as a bar
+  };
+  int sprites = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ZELVO_BUILD_CONTENT_DIR) + "/Zelvo/Objects")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".hs" || stretched.count(name) > 0) continue;
+    SCOPED_TRACE(name);
+    mObject.reset();
+    make();
+    start("/Zelvo/Objects/" + name);
+    ASSERT_EQ(1, mRecorder->mResult);
+    for (const auto* list : {&mObject->mSprites, &mObject->mBackSprites})
+      for (size_t i = 0; i < list->size(); ++i) {
+        const Orvane::Sprite* s = (*list)[i].sprite;
+        const Vector2 frame = s->getCurrentSize();
+        const Vector2 shown = frame * s->getWorldScale();
+        if (frame.x <= 0 || frame.y <= 0 || shown.x <= 0 || shown.y <= 0) continue;
+        ++sprites;
+        const float squeeze = (frame.x / frame.y) / (shown.x / shown.y);
+        EXPECT_TRUE(squeeze <= 1.5f && squeeze >= 1 / 1.5f)
+            << "sprite " << i << ": a " << frame.x << "x" << frame.y << " picture shown " << shown.x << "x"
+            << shown.y;
+      }
+  }
+  EXPECT_GT(sprites, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
@@ -261,6 +263,39 @@ TEST_F(StarSeedDrawTest, AFinishedTwinkleHidesTheStarAndMovesItAtMostOncePerStep
   EXPECT_FLOAT_EQ(offset.y, s.mStarOffset.y);
   step(1);
   EXPECT_TRUE(s.mLightStarMayMove);
+}
+
+// The walks and a loaded machine leave frames undrawn: a level stepped with every frame drawn and
+// one stepped with none go on with the same random numbers, while the light star twinkled in the
+// drawn one.
+TEST_F(StarSeedDrawTest, DrawingLeavesTheSimulationsRandomNumbersAlone) {
+  Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
+  struct Run {
+    std::vector<int> next;
+    Vector2 position;
+    int twinkles;
+  };
+  auto run = [&](int drawEvery) {
+    std::srand(11);
+    StarSeed& s = seed();
+    for (int frame = 1; frame <= 240; ++frame) {
+      step(1);
+      if (drawEvery > 0 && frame % drawEvery == 0) render(s, 1);
+    }
+    Run result{{}, s.getWorldPosition(), s.mTwinkleCount};
+    for (int i = 0; i < 8; ++i) result.next.push_back(std::rand());
+    return result;
+  };
+  const Run undrawn = run(0);
+  EXPECT_EQ(0, undrawn.twinkles);
+  for (int drawEvery : {1, 3}) {
+    SCOPED_TRACE("drawn every " + std::to_string(drawEvery));
+    const Run drawn = run(drawEvery);
+    EXPECT_GT(drawn.twinkles, 0);
+    EXPECT_EQ(undrawn.next, drawn.next);
+    EXPECT_FLOAT_EQ(undrawn.position.x, drawn.position.x);
+    EXPECT_FLOAT_EQ(undrawn.position.y, drawn.position.y);
+  }
 }
 
 }  // namespace

@@ -233,6 +233,12 @@ TEST_F(Screen_HubTest, CardsShowTheirRowsCountsAndMarks) {
     }
   }
   EXPECT_EQ(label(hub, 1201)->mText, "2 levels");
+  // Every card shows its lines, the second storyline's too: its panel stood empty without them.
+  for (int id : {1201, 1301, 1202, 1302, 1203, 1204, 1304}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(label(hub, id), nullptr);
+    EXPECT_TRUE(label(hub, id)->mVisible);
+  }
   EXPECT_EQ(label(hub, 1401)->mTextColor, Orvane::Color(10, 20, 30, 255));
   // Only the card with a what's-new text has its alert button; the gift card is remembered.
   EXPECT_NE(button(hub, 2301), nullptr);
@@ -263,6 +269,7 @@ TEST_F(Screen_HubTest, ALoneStarCountMovesToTheMiddleOfBothRows) {
               2 * step + rows / 2, 0.01f);
 }
 
+// The second storyline's card never reacts, so its play button never looks as if it would.
 TEST_F(Screen_HubTest, OtherStorylinesStayLockedUntilTheFirstHasAStar) {
   struct Case {
     int firstStars;
@@ -271,7 +278,7 @@ TEST_F(Screen_HubTest, OtherStorylinesStayLockedUntilTheFirstHasAStar) {
   };
   const Case cases[] = {
       {0, 2001, true}, {0, 2002, false}, {0, 2003, false}, {0, 2004, true}, {0, 2006, false},
-      {0, 3105, true}, {0, 3505, true},  {1, 2002, true},  {1, 2003, true}, {1, 2006, true},
+      {0, 3105, true}, {0, 3505, true},  {1, 2002, false}, {1, 2003, true}, {1, 2006, true},
   };
   for (int stars : {0, 1}) {
     run("UPDATE LevelInfo SET Stars = " + std::to_string(stars) + " WHERE PackName = 'LP_ONE';");

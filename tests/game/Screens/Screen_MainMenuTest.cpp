@@ -656,20 +656,32 @@ TEST_F(MainMenuTest, TheBuildInformationCountsTheMainChaptersAndTheDatabaseVersi
   }
 }
 
+// The finishes are counted with each level's count read within its range, as the shell has the
+// database read them: a hand-edited or broken row neither overflows the total nor takes from it.
 TEST_F(MainMenuTest, TheRatePromptComesOnlyPastTheThresholdAndRaisesIt) {
+  struct LimitsInstalled {
+    LimitsInstalled() { Zelvo::GameSettings::limitStoredValues(); }
+    ~LimitsInstalled() { Orvane::DatabaseManager::setColumnLimits(ZC::GAME_DB_ID, {}); }
+  } limits;
+  const int most = Zelvo::GameSettings::maxStoredCount;
   const struct {
     const char* name;
     int eligible;
     int available;
-    int finished;
+    const char* first;  // the stored TimesFinished of the first and the last level
+    const char* last;
     int threshold;
     bool prompt;
     int thresholdAfter;
   } cases[] = {
-      {"past the threshold", 1, 1, 8, 5, true, 18},
-      {"at the threshold", 1, 1, 5, 5, false, 5},
-      {"not eligible", 0, 1, 8, 5, false, 5},
-      {"rating unavailable", 1, 0, 8, 5, false, 5},
+      {"past the threshold", 1, 1, "7", "1", 5, true, 18},
+      {"at the threshold", 1, 1, "4", "1", 5, false, 5},
+      {"not eligible", 0, 1, "7", "1", 5, false, 5},
+      {"rating unavailable", 1, 0, "7", "1", 5, false, 5},
+      {"a negative count takes no finish away", 1, 1, "-1000", "1", 0, true, 11},
+      {"a count past an int is the most a count holds", 1, 1, "3000000000", "1", 5, true, most + 10},
+      {"counts whose sum overflows", 1, 1, "9000000000000000000", "9000000000000000000", 5, true, most + 10},
+      {"a count that is no number is none", 1, 1, "'many'", "1", 0, true, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -682,9 +694,10 @@ TEST_F(MainMenuTest, TheRatePromptComesOnlyPastTheThresholdAndRaisesIt) {
          " WHERE EventName = 'RateMePromptNumToPrompt'");
     exec("UPDATE Settings SET Value = " + std::to_string(c.available) + " WHERE Name = 'RateAppAvailable'");
     exec("UPDATE LevelInfo SET TimesFinished = 0");
-    exec("UPDATE LevelInfo SET TimesFinished = " + std::to_string(c.finished - 1) +
+    exec(std::string("UPDATE LevelInfo SET TimesFinished = ") + c.first +
          " WHERE ID = (SELECT MIN(ID) FROM LevelInfo)");
-    exec("UPDATE LevelInfo SET TimesFinished = 1 WHERE ID = (SELECT MAX(ID) FROM LevelInfo)");
+    exec(std::string("UPDATE LevelInfo SET TimesFinished = ") + c.last +
+         " WHERE ID = (SELECT MAX(ID) FROM LevelInfo)");
     mShell->mConnected = 1;
     push({Zelvo::ST_MainMenu});
     settle();

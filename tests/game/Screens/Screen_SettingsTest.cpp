@@ -5,6 +5,7 @@
 
 #include <GLES/gl.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/PlatformManager.h"
+#include "LitLamp.h"
 #include "screens/menus/Screen_SettingsBackground.h"
 #include "SettingsFixture.h"
 
@@ -138,6 +140,42 @@ TEST_F(OptionsTest, TheCloudButtonShowsTheStoredChoiceAndFlipsIt) {
     Orvane::ScreenManager::popAllScreens();
     Orvane::ScreenManager::commitScreenChanges();
     frame();
+  }
+}
+
+// The marked look shows its lamp at the plate's left end: the caption, however long the
+// language's text, keeps to the plate beside the lamp (it was centred over it), and the plain look,
+// after a tap, has it in the middle again; pressed or not.
+TEST_F(OptionsTest, TheCloudButtonsCaptionStaysClearOfItsLamp) {
+  std::map<std::string, std::string>& texts =
+      Orvane::TextManager::mDictionary[Orvane::TextManager::mCurrentLanguage];
+  texts["CLOUD_SYNC_OFF"] = std::string(40, 'a');
+  texts["CLOUD_SYNC_ON"] = std::string(40, 'a');
+  setSetting("CloudSync", 0);
+  open();
+  Orvane::Widget_PushButton* cloud = button(125);
+  ASSERT_NE(cloud, nullptr);
+  ASSERT_NE(cloud->mFont, nullptr);
+  for (int stored : {0, 1, 0}) {
+    SCOPED_TRACE(stored);
+    const float width = cloud->getSize().x;
+    const float centre = cloud->getWorldPosition().x;
+    const float shown = cloud->mFont->measureString(cloud->mText, 1).x * cloud->mFontScale;
+    ASSERT_GT(shown, 0);
+    for (bool pressed : {false, true}) {
+      SCOPED_TRACE(pressed ? "pressed" : "idle");
+      const ZelvoTest::LampSpan lamp =
+          ZelvoTest::litLampOf((pressed ? cloud->mHilightTexture : cloud->mTexture)->getFileName());
+      ASSERT_TRUE(lamp.read);
+      EXPECT_EQ(stored == 0, lamp.lit);
+      const float from = centre + (pressed ? cloud->mTextHilightOffset : cloud->mTextOffset).x - shown / 2;
+      EXPECT_GE(from, centre - width / 2 + (lamp.lit ? lamp.right * width : 0));
+      EXPECT_LE(from + shown, centre + width / 2);
+      if (!lamp.lit) {
+        EXPECT_NEAR(from + shown / 2, centre, 0.5f);
+      }
+    }
+    tap(options(), 125);
   }
 }
 
