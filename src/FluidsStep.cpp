@@ -344,7 +344,10 @@ __attribute__((always_inline)) inline void Fluids::_recordPair(const PairRules& 
     searcher.pulls += q;
     pull[otherIndex] += q;
   } else if (rules.anyBubbles) {
-    const int32_t firstFluid = searcherFirst(searcher.index, otherIndex, keys) ? searcher.fluid : otherFluid;
+    // Two of one fluid bubble by that fluid's test, whichever of them is first.
+    const int32_t firstFluid = otherFluid == searcher.fluid || searcherFirst(searcher.index, otherIndex, keys)
+                                   ? searcher.fluid
+                                   : otherFluid;
     if (rules.bubbles[firstFluid] && (searcher.speedSqr > rules.bubbleSpeedSqr[firstFluid] ||
                                       other.mVelocity.lengthSquared() > rules.bubbleSpeedSqr[firstFluid]))
       events[searcher.eventCount++] = otherIndex * 2;
