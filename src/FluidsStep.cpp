@@ -33,11 +33,26 @@ inline Orvane::Vector2 unitDirection(float dx, float dy, float r) {
   return Orvane::Vector2(dx, dy);
 }
 
-// Where density lies in the size-easing range; an empty or reversed range switches at its top.
-inline float sizeDensityFraction(float density, float low, float high) {
-  const float range = high - low;
-  if (!(range > 0.0f)) return density >= high ? 1.0f : 0.0f;
-  return (density - low) / range;
+// Where a density lies in the size-easing range; an empty or reversed range switches at its top.
+// Worked out once per walk over a fluid.
+struct SizeDensityRange {
+  float low, high, range;
+  bool ranged;
+  SizeDensityRange(float l, float h) : low(l), high(h), range(h - l), ranged(h - l > 0.0f) {}
+  float fraction(float density) const {
+    if (!ranged) return density >= high ? 1.0f : 0.0f;
+    return (density - low) / range;
+  }
+};
+
+// sin(x) for |x| <= pi/2 by its series to the x^11 term, which leaves less than 6e-8 out: as
+// close as a float holds it, without the library's call in the middle of the Verlet walk.
+inline float halfTurnSine(float x) {
+  const float x2 = x * x;
+  return x *
+         (1.0f + x2 * (-1.0f / 6.0f +
+                       x2 * (1.0f / 120.0f +
+                             x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
 }
 
 // 0 to 1 along a half sine, flat outside 0..1 (where the sine of -pi/2 or pi/2 would give
@@ -45,7 +60,7 @@ inline float sizeDensityFraction(float density, float low, float high) {
 inline float easedFraction(float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
-  return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
+  return 0.5f + 0.5f * halfTurnSine(t * kPi - kHalfPi);
 }
 
 }  // namespace
@@ -785,7 +800,7 @@ void Fluids::_moveAndEaseSizes(int fluid, float dt) {
   const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
   const float sizeLow = water.particleSize;
   const float sizeRange = water.param4 - water.particleSize;
-  const float densityLow = mSizeDensityLow, densityHigh = mSizeDensityHigh;
+  const SizeDensityRange sizes(mSizeDensityLow, mSizeDensityHigh);
   // The integrator's arithmetic with its constants read once.
   const float keep = 1.0f - integrator.mDamping;
   const float dt2 = dt * dt;
@@ -802,7 +817,7 @@ void Fluids::_moveAndEaseSizes(int fluid, float dt) {
     p.mVelocity.x = (p.mPosition.x - before.x) / dt;
     p.mVelocity.y = (p.mPosition.y - before.y) / dt;
     p.mForce = Orvane::Vector2();
-    const float t = sizeDensityFraction(p.mDensity, densityLow, densityHigh);
+    const float t = sizes.fraction(p.mDensity);
     const float target = sizeLow + sizeRange * easedFraction(t);
     p.mSize.x += (target - p.mSize.x) * kSizeEasing;
     p.mSize.y += (target - p.mSize.y) * kSizeEasing;
@@ -826,11 +841,12 @@ void Fluids::_easeSizes(int fluid) {
   const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
   const float sizeLow = water.particleSize;
   const float sizeRange = water.param4 - water.particleSize;
+  const SizeDensityRange sizes(mSizeDensityLow, mSizeDensityHigh);
   const int last = _lastLiveSlot(fluid);
   for (int s = 0; s <= last; ++s) {
     Orvane::FluidParticle& p = mParticleBase[fluid][s];
     if (!p.mAlive) continue;
-    const float t = sizeDensityFraction(p.mDensity, mSizeDensityLow, mSizeDensityHigh);
+    const float t = sizes.fraction(p.mDensity);
     const float target = sizeLow + sizeRange * easedFraction(t);
     p.mSize.x += (target - p.mSize.x) * kSizeEasing;
     p.mSize.y += (target - p.mSize.y) * kSizeEasing;

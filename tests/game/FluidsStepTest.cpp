@@ -324,9 +324,16 @@ TEST_F(FluidsTest, TheDrawSizeEasesTowardWatersRange) {
     float low, high, density, target;
   };
   const float mid = 0.2f + 3.8f * 0.5f;
+  // The Part's half sine between water's sizes.
+  auto eased = [](float t) { return 0.2f + 3.8f * (0.5f + 0.5f * std::sin(t * 3.14159265f - 1.5707963f)); };
   const Case cases[] = {
       {0.0f, 1.0f, 0.0f, 0.2f},
       {0.0f, 1.0f, 0.5f, mid},
+      {0.0f, 1.0f, 0.02f, eased(0.02f)},
+      {0.0f, 1.0f, 0.25f, eased(0.25f)},
+      {0.0f, 1.0f, 0.9f, eased(0.9f)},
+      {0.0f, 1.0f, 0.999f, eased(0.999f)},
+      {2.0f, 6.0f, 3.0f, eased(0.25f)},
       {0.0f, 1.0f, 7.0f, 4.0f},
       {0.0f, 1.0f, -1.0f, 0.2f},
       // An empty or reversed range switches at its top instead of dividing 0 by 0.
