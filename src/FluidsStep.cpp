@@ -708,15 +708,17 @@ void Fluids::_pairForcesFor(float dt) {
 // sums and force are read once per run and kept aside.
 template <bool Pressure, bool Viscosity, bool Cut, bool Scaled>
 void Fluids::_pairForces(float dt) {
-  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS], viscosity[NUM_FLUIDS];
+  const float perStep = Viscosity ? 0.5f / dt : 0.0f;
+  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS], viscosity[NUM_FLUIDS],
+      dragPerMass[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const ZC::FluidDescription& description = mFluids[size_t(f)].description;
     stiffness[f] = description.stiffness;
     nearStiffness[f] = description.nearStiffness;
     twiceRest[f] = 2.0f * description.restDensity;
     viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+    dragPerMass[f] = perStep * viscosity[f];
   }
-  const float perStep = Viscosity ? 0.5f / dt : 0.0f;
   const int32_t cutKey = mCutKey;
   const float* const pull = mViscosityWeights.data();
   const int32_t* const keys = mCellLists->keys();
@@ -729,7 +731,7 @@ void Fluids::_pairForces(float dt) {
     const int32_t fa = fluidsOf[run->index];
     const float density = a.mDensity, nearDensity = a.mNearDensity;
     const Orvane::Vector2 va = a.mVelocity;
-    float dragA = perStep * viscosity[fa] * a.mMass;
+    float dragA = dragPerMass[fa] * a.mMass;
     if (Scaled) dragA /= std::max(kPullPerViscosity * viscosity[fa] * pull[run->index], 1.0f);
     Orvane::Vector2 force = a.mForce;
     for (const unsigned end = run->end; i < end; ++i) {
@@ -752,7 +754,7 @@ void Fluids::_pairForces(float dt) {
         // their average: a by (vb - va) / 2, b by the opposite.
         if (va.dot(vb) > 0.0f) {
           const Orvane::Vector2 towardB = (vb - va) * 0.5f;
-          float dragB = perStep * viscosity[fb] * b.mMass;
+          float dragB = dragPerMass[fb] * b.mMass;
           if (Scaled) dragB /= std::max(kPullPerViscosity * viscosity[fb] * pull[pair.other], 1.0f);
           force += towardB * (pair.q * dragA);
           forceB -= towardB * (pair.q * dragB);
