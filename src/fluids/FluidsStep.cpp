@@ -33,11 +33,26 @@ inline Orvane::Vector2 unitDirection(float dx, float dy, float r) {
   return Orvane::Vector2(dx, dy);
 }
 
-// Where density lies in the size-easing range; an empty or reversed range switches at its top.
-inline float sizeDensityFraction(float density, float low, float high) {
-  const float range = high - low;
-  if (!(range > 0.0f)) return density >= high ? 1.0f : 0.0f;
-  return (density - low) / range;
+// Where a density lies in the size-easing range; an empty or reversed range switches at its top.
+// Worked out once per walk over a fluid.
+struct SizeDensityRange {
+  float low, high, range;
+  bool ranged;
+  SizeDensityRange(float l, float h) : low(l), high(h), range(h - l), ranged(h - l > 0.0f) {}
+  float fraction(float density) const {
+    if (!ranged) return density >= high ? 1.0f : 0.0f;
+    return (density - low) / range;
+  }
+};
+
+// sin(x) for |x| <= pi/2 by its series to the x^11 term, which leaves less than 6e-8 out: as
+// close as a float holds it, without the library's call in the middle of the Verlet walk.
+inline float halfTurnSine(float x) {
+  const float x2 = x * x;
+  return x *
+         (1.0f + x2 * (-1.0f / 6.0f +
+                       x2 * (1.0f / 120.0f +
+                             x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
 }
 
 // 0 to 1 along a half sine, flat outside 0..1 (where the sine of -pi/2 or pi/2 would give
@@ -45,7 +60,7 @@ inline float sizeDensityFraction(float density, float low, float high) {
 inline float easedFraction(float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
-  return 0.5f + 0.5f * std::sin(t * kPi - kHalfPi);
+  return 0.5f + 0.5f * halfTurnSine(t * kPi - kHalfPi);
 }
 
 }  // namespace
@@ -344,7 +359,10 @@ __attribute__((always_inline)) inline void Fluids::_recordPair(const PairRules& 
     searcher.pulls += q;
     pull[otherIndex] += q;
   } else if (rules.anyBubbles) {
-    const int32_t firstFluid = searcherFirst(searcher.index, otherIndex, keys) ? searcher.fluid : otherFluid;
+    // Two of one fluid bubble by that fluid's test, whichever of them is first.
+    const int32_t firstFluid = otherFluid == searcher.fluid || searcherFirst(searcher.index, otherIndex, keys)
+                                   ? searcher.fluid
+                                   : otherFluid;
     if (rules.bubbles[firstFluid] && (searcher.speedSqr > rules.bubbleSpeedSqr[firstFluid] ||
                                       other.mVelocity.lengthSquared() > rules.bubbleSpeedSqr[firstFluid]))
       events[searcher.eventCount++] = otherIndex * 2;
@@ -690,15 +708,17 @@ void Fluids::_pairForcesFor(float dt) {
 // sums and force are read once per run and kept aside.
 template <bool Pressure, bool Viscosity, bool Cut, bool Scaled>
 void Fluids::_pairForces(float dt) {
-  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS], viscosity[NUM_FLUIDS];
+  const float perStep = Viscosity ? 0.5f / dt : 0.0f;
+  float stiffness[NUM_FLUIDS], nearStiffness[NUM_FLUIDS], twiceRest[NUM_FLUIDS], viscosity[NUM_FLUIDS],
+      dragPerMass[NUM_FLUIDS];
   for (int f = 0; f < NUM_FLUIDS; ++f) {
     const ZC::FluidDescription& description = mFluids[size_t(f)].description;
     stiffness[f] = description.stiffness;
     nearStiffness[f] = description.nearStiffness;
     twiceRest[f] = 2.0f * description.restDensity;
     viscosity[f] = ZC::FluidDescriptions[f].viscosity;
+    dragPerMass[f] = perStep * viscosity[f];
   }
-  const float perStep = Viscosity ? 0.5f / dt : 0.0f;
   const int32_t cutKey = mCutKey;
   const float* const pull = mViscosityWeights.data();
   const int32_t* const keys = mCellLists->keys();
@@ -711,7 +731,7 @@ void Fluids::_pairForces(float dt) {
     const int32_t fa = fluidsOf[run->index];
     const float density = a.mDensity, nearDensity = a.mNearDensity;
     const Orvane::Vector2 va = a.mVelocity;
-    float dragA = perStep * viscosity[fa] * a.mMass;
+    float dragA = dragPerMass[fa] * a.mMass;
     if (Scaled) dragA /= std::max(kPullPerViscosity * viscosity[fa] * pull[run->index], 1.0f);
     Orvane::Vector2 force = a.mForce;
     for (const unsigned end = run->end; i < end; ++i) {
@@ -734,7 +754,7 @@ void Fluids::_pairForces(float dt) {
         // their average: a by (vb - va) / 2, b by the opposite.
         if (va.dot(vb) > 0.0f) {
           const Orvane::Vector2 towardB = (vb - va) * 0.5f;
-          float dragB = perStep * viscosity[fb] * b.mMass;
+          float dragB = dragPerMass[fb] * b.mMass;
           if (Scaled) dragB /= std::max(kPullPerViscosity * viscosity[fb] * pull[pair.other], 1.0f);
           force += towardB * (pair.q * dragA);
           forceB -= towardB * (pair.q * dragB);
@@ -782,7 +802,7 @@ void Fluids::_moveAndEaseSizes(int fluid, float dt) {
   const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
   const float sizeLow = water.particleSize;
   const float sizeRange = water.param4 - water.particleSize;
-  const float densityLow = mSizeDensityLow, densityHigh = mSizeDensityHigh;
+  const SizeDensityRange sizes(mSizeDensityLow, mSizeDensityHigh);
   // The integrator's arithmetic with its constants read once.
   const float keep = 1.0f - integrator.mDamping;
   const float dt2 = dt * dt;
@@ -799,7 +819,7 @@ void Fluids::_moveAndEaseSizes(int fluid, float dt) {
     p.mVelocity.x = (p.mPosition.x - before.x) / dt;
     p.mVelocity.y = (p.mPosition.y - before.y) / dt;
     p.mForce = Orvane::Vector2();
-    const float t = sizeDensityFraction(p.mDensity, densityLow, densityHigh);
+    const float t = sizes.fraction(p.mDensity);
     const float target = sizeLow + sizeRange * easedFraction(t);
     p.mSize.x += (target - p.mSize.x) * kSizeEasing;
     p.mSize.y += (target - p.mSize.y) * kSizeEasing;
@@ -823,11 +843,12 @@ void Fluids::_easeSizes(int fluid) {
   const ZC::FluidDescription& water = mFluids[ZC::FT_WATER].description;
   const float sizeLow = water.particleSize;
   const float sizeRange = water.param4 - water.particleSize;
+  const SizeDensityRange sizes(mSizeDensityLow, mSizeDensityHigh);
   const int last = _lastLiveSlot(fluid);
   for (int s = 0; s <= last; ++s) {
     Orvane::FluidParticle& p = mParticleBase[fluid][s];
     if (!p.mAlive) continue;
-    const float t = sizeDensityFraction(p.mDensity, mSizeDensityLow, mSizeDensityHigh);
+    const float t = sizes.fraction(p.mDensity);
     const float target = sizeLow + sizeRange * easedFraction(t);
     p.mSize.x += (target - p.mSize.x) * kSizeEasing;
     p.mSize.y += (target - p.mSize.y) * kSizeEasing;

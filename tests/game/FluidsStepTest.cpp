@@ -324,9 +324,16 @@ TEST_F(FluidsTest, TheDrawSizeEasesTowardWatersRange) {
     float low, high, density, target;
   };
   const float mid = 0.2f + 3.8f * 0.5f;
+  // The Part's half sine between water's sizes.
+  auto eased = [](float t) { return 0.2f + 3.8f * (0.5f + 0.5f * std::sin(t * 3.14159265f - 1.5707963f)); };
   const Case cases[] = {
       {0.0f, 1.0f, 0.0f, 0.2f},
       {0.0f, 1.0f, 0.5f, mid},
+      {0.0f, 1.0f, 0.02f, eased(0.02f)},
+      {0.0f, 1.0f, 0.25f, eased(0.25f)},
+      {0.0f, 1.0f, 0.9f, eased(0.9f)},
+      {0.0f, 1.0f, 0.999f, eased(0.999f)},
+      {2.0f, 6.0f, 3.0f, eased(0.25f)},
       {0.0f, 1.0f, 7.0f, 4.0f},
       {0.0f, 1.0f, -1.0f, 0.2f},
       // An empty or reversed range switches at its top instead of dividing 0 by 0.
@@ -565,6 +572,8 @@ struct LaneCase {
   int fluid;
   Vector2 velocity;
   std::vector<Neighbour> around;
+  // Where the searcher stands.
+  Vector2 at = Vector2(10.1f, 5.1f);
 };
 
 TEST_F(FluidsLanesTest, PairsAndForcesOfTheLanesMatchThePairByPairFormulas) {
@@ -597,17 +606,36 @@ TEST_F(FluidsLanesTest, PairsAndForcesOfTheLanesMatchThePairByPairFormulas) {
         {ZC::FT_BLACKOOZE, 0.4f, -0.9f, Vector2(0, 0), -4},
         {ZC::FT_STEAM, -0.5f, -1.5f, Vector2(0, 2), 0},
         {ZC::FT_STEAM, 1.9f, 1.2f, Vector2(1, 1), 0}}},
+      // Exactly the radius apart is not a pair; closer than 1e-8 the direction is the difference.
+      {"neighbours at the rim",
+       ZC::FT_WATER,
+       Vector2(1, 1),
+       {{ZC::FT_WATER, 2.5f, 0.0f, Vector2(1, 0), 0},
+        {ZC::FT_WATER, 0.0f, 2.5f, Vector2(0, 1), 0},
+        {ZC::FT_WATER, 1.5f, 2.0f, Vector2(1, 1), 0},
+        {ZC::FT_WATER, 2.0f, 1.0f, Vector2(-1, 0), 0},
+        {ZC::FT_OIL, 0.5f, 0.5f, Vector2(0, 1), 0}},
+       Vector2(0.5f, 0.5f)},
+      {"neighbours on top of the searcher",
+       ZC::FT_WATER,
+       Vector2(0, -1),
+       {{ZC::FT_WATER, 5e-9f, 0.0f, Vector2(0, -1), 0},
+        {ZC::FT_WATER, 0.0f, 0.0f, Vector2(1, 0), 0},
+        {ZC::FT_TOXICWATER, 0.0f, -4e-9f, Vector2(0, 1), 0},
+        {ZC::FT_WATER, 1.0f, 1.0f, Vector2(0, -2), 0}},
+       Vector2(0.001f, 0.001f)},
   };
   for (const LaneCase& c : cases) {
     for (bool inSlotOrder : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (inSlotOrder ? ", in slot order" : ", by cells"));
       Fluids& fluids = build();
       std::vector<ParticleDescription> all;
-      // Near a cell corner, so that the neighbours spread over four cells and two columns.
-      all.push_back(add(c.fluid, 10.1f, 5.1f));
+      // The default place is near a cell corner, so that the neighbours spread over four cells and
+      // two columns.
+      all.push_back(add(c.fluid, c.at.x, c.at.y));
       particle(all[0]).mVelocity = c.velocity;
       for (const Neighbour& n : c.around) {
-        all.push_back(add(n.fluid, 10.1f + n.dx, 5.1f + n.dy, n.temperature));
+        all.push_back(add(n.fluid, c.at.x + n.dx, c.at.y + n.dy, n.temperature));
         particle(all.back()).mVelocity = n.velocity;
       }
       fluids.mSearchInKeyOrder = inSlotOrder;

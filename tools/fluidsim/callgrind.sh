@@ -8,7 +8,7 @@
 #     the world step on a shipped level (LEVEL as "zelvo/1-1"), untouched, or with its hint file
 #     when CALLGRIND_HINTS=1: only World::update is collected, per particle of the mean live count
 #     over the once-a-second report lines.
-# Set CALLGRIND_TOP=N to print the N largest self costs as well.
+# Set CALLGRIND_TOP=N to print the N largest self costs as well, per function.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 out=$(mktemp -d)
@@ -54,6 +54,19 @@ awk -v ir="$instructions" -v n="$particles" -v s="$steps" -v pp="$pairCount" 'BE
   printf "\n"
 }'
 if [[ -n ${CALLGRIND_TOP:-} ]]; then
-  callgrind_annotate --inclusive=no "$out/callgrind.out" 2>/dev/null | grep -v '^-' | sed -n '/Ir/,$p' |
-    sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_TOP + 2))p"
+  # Per function: what the compiler inlined into it from headers (vector and SSE helpers) is listed
+  # by callgrind under the header's name, and is counted here with the function it runs in.
+  echo "largest self costs, inlined code counted with its function:"
+  callgrind_annotate --inclusive=no --threshold=100 --auto=no "$out/callgrind.out" 2>/dev/null |
+    awk '/PROGRAM TOTALS/ { total = $1; gsub(",", "", total); next }
+         match($0, /^ *[0-9,]+ +\( *[0-9.]+%\) +/) {
+           count = $1; gsub(",", "", count)
+           rest = substr($0, RLENGTH + 1)
+           name = substr(rest, index(rest, ":") + 1)
+           sub(/ \[[^]]*\]$/, "", name)
+           cost[name] += count
+         }
+         END { for (name in cost) printf "%d\t%.2f\t%s\n", cost[name], total ? 100 * cost[name] / total : 0, name }' |
+    sort -t $'\t' -k1,1nr | head -n "$CALLGRIND_TOP" |
+    awk -F '\t' '{ printf "%14d (%5.2f%%)  %s\n", $1, $2, $3 }'
 fi
