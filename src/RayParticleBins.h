@@ -4,6 +4,8 @@
 // what it finds is what a walk over every slot would find, provided nothing moved or added a
 // particle since the bins were made. The world decides when they may be kept
 // (World::particlesNearSegment). A particle outside the level lies in the bin at its edge.
+// A few particles are cheaper to test one by one than to bin: up to a limit they are kept in one
+// flat list in key order, with their positions, and a query hands out those inside its box.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +31,22 @@ public:
   // A row of bins is one word of occupancy bits.
   static constexpr int kMaxBinsPerAxis = 32;
   static constexpr float kMinBinSize = 2.0f;
+  // Up to this many live particles the flat list serves: its walk costs about what a bin's
+  // upkeep does, and it spares the build most of its work.
+  static constexpr size_t kFlatLimit = 256;
+
+  explicit RayParticleBins(size_t flatLimit = kFlatLimit) : mFlatLimit(flatLimit) {}
 
   // Bins every live particle (slots 0 to each set's highest live index)
-  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side.
+  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side;
+  // or lists them flat, when there are no more than the flat limit.
   void build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high);
   // Appends to out every binned particle that may lie within radius of the segment a-b: all those
   // of the bins that meet the segment's box widened by radius and, when prune is set, that come
   // within radius of the segment itself (prune only for a caller whose distance is the true
   // distance to a-b). Every particle inside the widened box that is within radius of a-b is among
-  // them. In key order when ordered; otherwise in bin order.
+  // them. In key order when ordered; otherwise in bin order. Listed flat, those inside the box
+  // (a hair wider, for rounding in the caller's box), in key order.
   void nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune, bool ordered,
                    std::vector<uint32_t>& out) const;
 
@@ -49,9 +58,16 @@ public:
   int binsY() const { return mBinsY; }
   float binSize() const { return mBinSize; }
   size_t binned() const { return mCount; }
+  bool flat() const { return mFlat; }
 
 private:
+  void _listFlat(size_t live);
+  void _flatInBox(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
+                  std::vector<uint32_t>& out) const;
+
   const Orvane::FluidParticleSet* mSets[ZC::NUM_FLUID_TYPES] = {};
+  size_t mFlatLimit;
+  bool mFlat = false;
 
   float mMinX = 0, mMinY = 0, mBinSize = 1, mInverseSize = 1;
   // The index of the last bin along each axis, as a float.
@@ -70,6 +86,10 @@ private:
   uint32_t mRowsUsed = 0;
   std::vector<uint32_t> mKeys;
   std::vector<int> mNext;
+  // Listed flat: entry k is mKeys[k] at (mXs[k], mYs[k]); mLow to mHigh bound them all, so that
+  // a query whose box misses theirs is done at once (empty, low above high, with none listed).
+  std::vector<float> mXs, mYs;
+  Orvane::Vector2 mLow, mHigh;
 };
 
 }  // namespace Zelvo

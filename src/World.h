@@ -345,6 +345,10 @@ public:
   std::map<GridCell, AlgaeDot> mAlgaeDots;
   std::map<GridCell, CoalDot> mCoalDots;
   std::map<GridCell, MaterialInfo> mBurningCells;
+  // The burning pass walks mBurningCells through this: per entry, in the map's order, its cell's
+  // index in mCells (-1 outside the grid). Made again when the map changed size or was marked.
+  std::vector<int> mWoodCellIndices;
+  bool mWoodCellsChanged = true;
   // In cell order, each algae cell once; a cleared cell stays listed.
   std::vector<GridCell> mAlgaeCells;
 private:
@@ -884,6 +888,7 @@ private:
   void _emitPulseRing(const Orvane::Vector2& at);
   void _burnOutAlgae();
   void _burnWood();
+  void _indexWoodCells();
   void _burnWoodCell(const GridCell& cell, MaterialInfo& info);
   void _clearQueuedCells();
   void _emitBurnOutSmoke(const GridCell& cell);
