@@ -4,6 +4,7 @@
 
 #include "EffectParticle.h"
 #include "World.h"
+#include "WorldLiveBox.h"
 
 namespace Zelvo {
 
@@ -54,7 +55,13 @@ void World::_contactStep(Orvane::BaseParticle& p, const Orvane::Vector2& a, cons
 }
 
 void World::_resolveParticleCollisions() {
+  mPassLiveBoxKnown = false;
   if (!mFluids || !mCells || !mGrid) return;
+  // The object pass next wants the box of the live particles: it is gathered here, where every
+  // live particle is read anyway. A particle sent through the rules is taken where they leave it;
+  // a pool change may move or make particles anywhere, and then the box is not known.
+  WorldLiveBox live;
+  const unsigned poolChanges = mPoolChanges;
   // Nothing below changes the level's box, grid or cell array: read once, they stay in registers
   // across the walk instead of being read again after every call it makes.
   const Orvane::AABB bounds = mWorldBounds;
@@ -80,12 +87,21 @@ void World::_resolveParticleCollisions() {
         const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
         if (x >= 0.0f && y >= 0.0f && x < countX && y < countY) {
           const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
-          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) continue;
+          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) {
+            live.take(position);
+            continue;
+          }
         }
       }
       _particleMeetsLevel(f, i);
+      // A pool change may have moved the set's particles in memory too.
+      if (mPoolChanges != poolChanges) continue;
+      const Orvane::FluidParticle& after = set->mParticles[size_t(i)];
+      if (after.mAlive) live.take(after.mPosition);
     }
   }
+  mPassLiveBoxKnown = mPoolChanges == poolChanges;
+  live.finish(mPassLiveBox);
 }
 
 // Out of line, so that the walk above keeps what it reads in registers.

@@ -7,7 +7,8 @@
 #   tools/fluidsim/callgrind.sh --level LEVEL [STEPS [LEVEL_SIM]]             (default: 600 steps)
 #     the world step on a shipped level (LEVEL as "zelvo/1-1"), untouched, or with its hint file
 #     when CALLGRIND_HINTS=1: only World::update is collected, per particle of the mean live count
-#     over the once-a-second report lines.
+#     over the once-a-second report lines; also split into the fluid step (what World::update
+#     spends in Fluids::update and Fluids::applyParticleConstraints) and the world's own share.
 # Set CALLGRIND_TOP=N to print the N largest self costs as well.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -53,6 +54,17 @@ awk -v ir="$instructions" -v n="$particles" -v s="$steps" -v pp="$pairCount" 'BE
   if (pp > 0) printf ", %.1f per pair", ir / (pp * s)
   printf "\n"
 }'
+if [[ ${1:-} == --level ]]; then
+  # The world step's calls into the fluid step, from its entry in the call tree.
+  fluid=$(callgrind_annotate --inclusive=yes --tree=calling --threshold=100 "$out/callgrind.out" 2>/dev/null |
+    awk '/^ *[0-9,]+ .*\* +[^ ]*:Zelvo::World::update\(float\)/ {inside = 1; next}
+         inside && /^ *$/ {inside = 0}
+         inside && /> +[^ ]*:Zelvo::Fluids::(update\(float\)|applyParticleConstraints\(\)) / {gsub(/,/, "", $1); n += $1}
+         END {print n + 0}')
+  awk -v ir="$instructions" -v fl="$fluid" -v n="$particles" -v s="$steps" 'BEGIN {
+    printf "fluid step %.1f, world'"'"'s own %.1f per particle per step\n", fl / (n * s), (ir - fl) / (n * s)
+  }'
+fi
 if [[ -n ${CALLGRIND_TOP:-} ]]; then
   callgrind_annotate --inclusive=no "$out/callgrind.out" 2>/dev/null | grep -v '^-' | sed -n '/Ir/,$p' |
     sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_TOP + 2))p"
