@@ -8,6 +8,7 @@
 #endif
 
 #include "Fluids.h"
+#include "WorldLiveBox.h"
 
 namespace Zelvo {
 
@@ -131,8 +132,8 @@ void RayParticleBins::_listFlat(size_t live) {
   float* xs = mXs.data();
   float* ys = mYs.data();
   size_t n = 0;
-  // Not a number compares false and stays out of the bounds, as it lies in no query's box.
-  float lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
+  // Not a number stays out of the bounds, as it lies in no query's box.
+  WorldLiveBox bounds;
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = mSets[f];
     if (!set || set->mLiveCount <= 0) continue;
@@ -144,30 +145,25 @@ void RayParticleBins::_listFlat(size_t live) {
       const Orvane::FluidParticle& p = particles[i];
       if (!p.mAlive) continue;
       --left;
-      const float x = p.mPosition.x, y = p.mPosition.y;
       keys[n] = key(f, i);
-      xs[n] = x;
-      ys[n] = y;
-      lowX = x < lowX ? x : lowX;
-      highX = x > highX ? x : highX;
-      lowY = y < lowY ? y : lowY;
-      highY = y > highY ? y : highY;
+      xs[n] = p.mPosition.x;
+      ys[n] = p.mPosition.y;
+      bounds.take(p.mPosition);
       ++n;
     }
   }
   mCount = n;
-  mLow = Orvane::Vector2(lowX, lowY);
-  mHigh = Orvane::Vector2(highX, highY);
+  Orvane::AABB box;
+  bounds.finish(box);
+  mLow = box.min;
+  mHigh = box.max;
 }
 
-// Not a number lies in no box, so a particle that is nowhere is never handed out; no caller
-// would take it.
+// The box is worked out as every caller works out its own, so that what it takes is inside.
 void RayParticleBins::_flatInBox(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
                                  std::vector<uint32_t>& out) const {
-  const float r = std::max(radius, 0.0f);
-  const float slack = (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + r) * 1e-5f + 1e-4f;
-  const float lowX = std::min(a.x, b.x) - r - slack, highX = std::max(a.x, b.x) + r + slack;
-  const float lowY = std::min(a.y, b.y) - r - slack, highY = std::max(a.y, b.y) + r + slack;
+  const float lowX = std::min(a.x, b.x) - radius, highX = std::max(a.x, b.x) + radius;
+  const float lowY = std::min(a.y, b.y) - radius, highY = std::max(a.y, b.y) + radius;
   // Most rays pass far from every particle.
   if (!(lowX <= mHigh.x && highX >= mLow.x && lowY <= mHigh.y && highY >= mLow.y)) return;
   const uint32_t* keys = mKeys.data();
@@ -175,8 +171,7 @@ void RayParticleBins::_flatInBox(const Orvane::Vector2& a, const Orvane::Vector2
   const float* ys = mYs.data();
   size_t k = 0;
 #if defined(__SSE2__)
-  const __m128 lx = _mm_set1_ps(lowX), hx = _mm_set1_ps(highX), ly = _mm_set1_ps(lowY),
-               hy = _mm_set1_ps(highY);
+  const __m128 lx = _mm_set1_ps(lowX), hx = _mm_set1_ps(highX), ly = _mm_set1_ps(lowY), hy = _mm_set1_ps(highY);
   for (; k + 4 <= mCount; k += 4) {
     const __m128 x = _mm_loadu_ps(xs + k), y = _mm_loadu_ps(ys + k);
     const __m128 inX = _mm_and_ps(_mm_cmpge_ps(x, lx), _mm_cmple_ps(x, hx));

@@ -45,8 +45,9 @@ public:
   // of the bins that meet the segment's box widened by radius and, when prune is set, that come
   // within radius of the segment itself (prune only for a caller whose distance is the true
   // distance to a-b). Every particle inside the widened box that is within radius of a-b is among
-  // them. In key order when ordered; otherwise in bin order. Listed flat, those inside the box
-  // (a hair wider, for rounding in the caller's box), in key order.
+  // them. In key order when ordered; otherwise in bin order. Listed flat, those inside the
+  // widened box (ends min(a, b) - radius and max(a, b) + radius, as the callers work out theirs),
+  // in key order.
   void nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune, bool ordered,
                    std::vector<uint32_t>& out) const;
 

@@ -141,10 +141,8 @@ TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLie
         }
         // Listed flat, only what lies in the segment's box comes out.
         if (bins->flat()) {
-          const float lowX = std::min(c.a.x, c.b.x) - c.r - 0.01f,
-                      highX = std::max(c.a.x, c.b.x) + c.r + 0.01f;
-          const float lowY = std::min(c.a.y, c.b.y) - c.r - 0.01f,
-                      highY = std::max(c.a.y, c.b.y) + c.r + 0.01f;
+          const float lowX = std::min(c.a.x, c.b.x) - c.r, highX = std::max(c.a.x, c.b.x) + c.r;
+          const float lowY = std::min(c.a.y, c.b.y) - c.r, highY = std::max(c.a.y, c.b.y) + c.r;
           for (const uint32_t key : candidates) {
             const Vector2 x = mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key))
                                   ->mParticles[size_t(RayParticleBins::slotOf(key))]
