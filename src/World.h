@@ -958,6 +958,8 @@ private:
   bool _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
   // The box of every live particle's position; false when no particle is live.
   bool _liveParticleBox(Orvane::AABB& box);
+  // Whether walking the particles for that box costs less than the objects' cells it spares.
+  bool _liveBoxPays(int particlesPerObject);
   // That box as the particle pass left it, for the object pass straight after; not known when a
   // pool changed during the pass (mPoolChanges counts the changes, which may move or make
   // particles anywhere).

@@ -17,15 +17,10 @@ void World::_resolveObjectCollisions() {
   // them, worth it unless they far outnumber the objects: walking kLiveBoxParticlesPerObject
   // particles costs about what one object's cells do.
   constexpr int kLiveBoxParticlesPerObject = 25;
-  int listening = 0;
-  for (const InteractiveObject* object : mObjects) listening += object->mFluidsCollide ? 1 : 0;
-  int liveCount = 0;
-  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
-    if (const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f)) liveCount += set->mLiveCount;
   // The particle pass just before gathered the box on its way, unless a pool changed under it.
   const bool given = mPassLiveBoxKnown;
   mPassLiveBoxKnown = false;
-  const bool useBox = given || listening * kLiveBoxParticlesPerObject > liveCount;
+  const bool useBox = given || _liveBoxPays(kLiveBoxParticlesPerObject);
   Orvane::AABB live = mPassLiveBox;
   bool liveKnown = given, anyLive = !given || live.valid;
   for (InteractiveObject* object : mObjects) {
@@ -45,6 +40,15 @@ void World::_resolveObjectCollisions() {
     if (set->mParticles[size_t(it->index)].mAlive) mFluids->removeParticle(*it);
   }
   _resolveSoftBodies();
+}
+
+bool World::_liveBoxPays(int particlesPerObject) {
+  int listening = 0;
+  for (const InteractiveObject* object : mObjects) listening += object->mFluidsCollide ? 1 : 0;
+  int liveCount = 0;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+    if (const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f)) liveCount += set->mLiveCount;
+  return listening * particlesPerObject > liveCount;
 }
 
 bool World::_liveParticleBox(Orvane::AABB& box) {

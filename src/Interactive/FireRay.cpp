@@ -186,6 +186,9 @@ void FireRay::notifyObjectDestroyed(InteractiveObject* other) {
 void FireRay::_moveWithParent() {
   mRayStart = getWorldPosition();
   const float angle = getWorldAngle();
+  if (mDirectionKnown && angle == mDirectionAngle) return;
+  mDirectionKnown = true;
+  mDirectionAngle = angle;
   Orvane::Vector2 direction(std::cos(angle), std::sin(angle));
   const float length = direction.length();
   if (length > 1e-8f) direction = direction / length;
