@@ -196,7 +196,9 @@ TEST_F(WorldStepTest, WoodGainedOrLostBetweenStepsIsMetByTheNextStep) {
     EXPECT_EQ(at(25, 25).charred, 1);
     EXPECT_GT(at(25, 25).burnAmount, 1);
     // The cell left behind is not worked on, even when its record would say it burns.
-    if (c.clearOld) EXPECT_EQ(at(40, 40).burnAmount, 5);
+    if (c.clearOld) {
+      EXPECT_EQ(at(40, 40).burnAmount, 5);
+    }
     world()._clearCell(GridCell(25, 25));
     world()._clearCell(GridCell(40, 40));
   }

@@ -9,7 +9,9 @@
 #     when CALLGRIND_HINTS=1: only World::update is collected, per particle of the mean live count
 #     over the once-a-second report lines; also split into the fluid step (what World::update
 #     spends in Fluids::update and Fluids::applyParticleConstraints) and the world's own share.
-# Set CALLGRIND_TOP=N to print the N largest self costs as well.
+# Set CALLGRIND_TOP=N to print the N largest self costs as well; with --level,
+# CALLGRIND_OWN_TOP=N runs it once more with the fluid step left out (its toggles nest inside
+# World::update's) and prints the N largest self costs of the world's own share.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 out=$(mktemp -d)
@@ -67,5 +69,13 @@ if [[ ${1:-} == --level ]]; then
 fi
 if [[ -n ${CALLGRIND_TOP:-} ]]; then
   callgrind_annotate --inclusive=no "$out/callgrind.out" 2>/dev/null | grep -v '^-' | sed -n '/Ir/,$p' |
-    sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_TOP + 2))p"
+    sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_TOP + 3))p"
+fi
+if [[ ${1:-} == --level && -n ${CALLGRIND_OWN_TOP:-} ]]; then
+  valgrind --tool=callgrind --callgrind-out-file="$out/own.out" --collect-atstart=no "${toggles[@]}" \
+    '--toggle-collect=Zelvo::Fluids::update(float)' '--toggle-collect=Zelvo::Fluids::applyParticleConstraints()' \
+    "$program" "${args[@]}" >/dev/null 2>"$out/valgrind.txt"
+  echo "the world's own share:"
+  callgrind_annotate --inclusive=no "$out/own.out" 2>/dev/null | grep -v '^-' | sed -n '/Ir/,$p' |
+    sed -n "/PROGRAM TOTALS/,\$p" | sed -n "3,$((CALLGRIND_OWN_TOP + 3))p"
 fi
