@@ -63,7 +63,7 @@ void World::_resolveParticleCollisions() {
   WorldLiveBox live;
   const unsigned poolChanges = mPoolChanges;
   // Nothing below changes the level's box, grid or cell array: read once, they stay in registers
-  // across the walk instead of being read again after every call it makes.
+  // across the scans between the calls.
   const Orvane::AABB bounds = mWorldBounds;
   const Grid& grid = *mGrid;
   MaterialInfo* const cells = mCells->mArray;
@@ -72,27 +72,34 @@ void World::_resolveParticleCollisions() {
   const float originX = grid.mOrigin.x, originY = grid.mOrigin.y;
   const float cellWidth = grid.mCellWidth, cellHeight = grid.mCellHeight;
   const float countX = float(grid.mCellCountX), countY = float(grid.mCellCountY);
+  // From slot i on, the first live particle the rules must see, or last + 1. Most particles are in
+  // open water inside the level, where nothing acts on them: they are passed over here, taken
+  // into the box. The scan makes no call, so what it reads stays in registers.
+  const auto nextToMeet = [&](const Orvane::FluidParticle* particles, int i, int last) {
+    for (; i <= last; ++i) {
+      const Orvane::FluidParticle& p = particles[i];
+      if (!p.mAlive) continue;
+      const Orvane::Vector2 position = p.mPosition;
+      if (!(position.x >= bounds.min.x && position.x <= bounds.max.x && position.y >= bounds.min.y &&
+            position.y <= bounds.max.y))
+        return i;
+      const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
+      if (!(x >= 0.0f && y >= 0.0f && x < countX && y < countY)) return i;
+      const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
+      if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
+      live.take(position);
+    }
+    return i;
+  };
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
     for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
-      if (!p.mAlive) continue;
-      const Orvane::Vector2 position = p.mPosition;
-      // Most particles are in open water inside the level, where nothing acts on them: they are
-      // passed over here, and the rest go through every rule.
-      if (f != ZC::FT_STEAM && position.x >= bounds.min.x && position.x <= bounds.max.x &&
-          position.y >= bounds.min.y && position.y <= bounds.max.y) {
-        const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
-        if (x >= 0.0f && y >= 0.0f && x < countX && y < countY) {
-          const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
-          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) {
-            live.take(position);
-            continue;
-          }
-        }
-      }
+      // Steam always meets the rules, which remove it.
+      if (f != ZC::FT_STEAM) i = nextToMeet(set->mParticles.data(), i, last);
+      if (i > last) break;
+      if (!set->mParticles[size_t(i)].mAlive) continue;
       _particleMeetsLevel(f, i);
       // A pool change may have moved the set's particles in memory too.
       if (mPoolChanges != poolChanges) continue;
