@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "EffectParticle.h"
 #include "World.h"
@@ -76,6 +79,30 @@ void World::_resolveParticleCollisions() {
   // open water inside the level, where nothing acts on them: they are passed over here, taken
   // into the box. The scan makes no call, so what it reads stays in registers.
   const auto nextToMeet = [&](const Orvane::FluidParticle* particles, int i, int last) {
+#if defined(__SSE2__)
+    // Both coordinates at once, lane by lane as the scalar tests below: a coordinate that is not a
+    // number fails every test. The upper lanes are unused; their divisor is 1.
+    const __m128 low = _mm_setr_ps(bounds.min.x, bounds.min.y, 0.0f, 0.0f);
+    const __m128 high = _mm_setr_ps(bounds.max.x, bounds.max.y, 0.0f, 0.0f);
+    const __m128 origin = _mm_setr_ps(originX, originY, 0.0f, 0.0f);
+    const __m128 size = _mm_setr_ps(cellWidth, cellHeight, 1.0f, 1.0f);
+    const __m128 counts = _mm_setr_ps(countX, countY, 0.0f, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    for (; i <= last; ++i) {
+      const Orvane::FluidParticle& p = particles[i];
+      if (!p.mAlive) continue;
+      const __m128 position = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.mPosition)));
+      const __m128 inside = _mm_and_ps(_mm_cmpge_ps(position, low), _mm_cmple_ps(position, high));
+      if ((_mm_movemask_ps(inside) & 3) != 3) return i;
+      const __m128 at = _mm_div_ps(_mm_sub_ps(position, origin), size);
+      if ((_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(at, zero), _mm_cmplt_ps(at, counts))) & 3) != 3) return i;
+      const __m128i cell = _mm_cvttps_epi32(at);
+      const int x = _mm_cvtsi128_si32(cell), y = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, 1));
+      const MaterialInfo& info = cells[size_t(x) + size_t(y) * width];
+      if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
+      live.takeNumber(p.mPosition);
+    }
+#else
     for (; i <= last; ++i) {
       const Orvane::FluidParticle& p = particles[i];
       if (!p.mAlive) continue;
@@ -87,8 +114,9 @@ void World::_resolveParticleCollisions() {
       if (!(x >= 0.0f && y >= 0.0f && x < countX && y < countY)) return i;
       const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
       if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
-      live.take(position);
+      live.takeNumber(position);
     }
+#endif
     return i;
   };
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
