@@ -8,6 +8,7 @@
 // flat list in key order, with their positions, and a query hands out those inside its box.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,15 @@ public:
   // in key order.
   void nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune, bool ordered,
                    std::vector<uint32_t>& out) const;
+
+  // Listed flat, whether the segment's box widened by radius misses every listed particle, so
+  // that nearSegment would hand out none; false whenever a bound is not a finite number (their
+  // sum is not finite then, nor when it only overflows, where false is safe too).
+  bool missesAll(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius) const {
+    if (!mFlat || !std::isfinite(a.x + a.y + b.x + b.y + radius)) return false;
+    return (a.x < b.x ? a.x : b.x) - radius > mHigh.x || (a.x < b.x ? b.x : a.x) + radius < mLow.x ||
+           (a.y < b.y ? a.y : b.y) - radius > mHigh.y || (a.y < b.y ? b.y : a.y) + radius < mLow.y;
+  }
 
   // Appends every live particle's key, in key order, without binning: the walk the bins replace,
   // for a caller that has no world to keep them.

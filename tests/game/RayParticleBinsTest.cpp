@@ -139,6 +139,11 @@ TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLie
         if (!walk.empty() && c.r < 2.0f && prune && !bins->flat()) {
           EXPECT_LT(candidates.size(), bins->binned() / 2);
         }
+        // A segment said to miss every particle gets none.
+        if (bins->missesAll(c.a, c.b, c.r)) {
+          EXPECT_TRUE(candidates.empty());
+          EXPECT_TRUE(bins->flat());
+        }
         // Listed flat, only what lies in the segment's box comes out.
         if (bins->flat()) {
           const float lowX = std::min(c.a.x, c.b.x) - c.r, highX = std::max(c.a.x, c.b.x) + c.r;
@@ -188,9 +193,13 @@ TEST_F(RayParticleBinsTest, ABuildListsFewParticlesFlatAndBinsMany) {
     }
   };
   check("six", true);
+  // Listed flat, a segment far above them all is known to miss before any is looked at.
+  EXPECT_TRUE(bins.missesAll(Vector2(0, 30), Vector2(40, 30), 0.8f));
+  EXPECT_FALSE(bins.missesAll(Vector2(0, 14), Vector2(40, 14), 0.8f));
   for (int i = 0; i < 30; ++i)
     crowd.push_back(add(ZC::FT_TOXICWATER, 1.0f + float(i), 1.0f + 0.6f * float(i)));
   check("thirty-six", false);
+  EXPECT_FALSE(bins.missesAll(Vector2(0, 30), Vector2(40, 30), 0.8f)) << "binned, the bins decide";
   for (size_t i = 0; i < crowd.size(); i += 1) mFluids->removeParticle(crowd[i]);
   add(ZC::FT_STEAM, 20.0f, 10.0f);
   check("seven again", true);
@@ -265,6 +274,9 @@ TEST_F(RayParticleBinsTest, ASegmentThatIsNotANumberGetsEveryParticleInWalkOrder
   std::vector<uint32_t> out;
   mBins.nearSegment(Vector2(1, 1), Vector2(2, 2), nan, true, true, out);
   EXPECT_EQ(out, all);
+  // Nor does a bound that is not a number count as missing them.
+  EXPECT_FALSE(mBins.missesAll(Vector2(nan, 1), Vector2(2, 2), 0.8f));
+  EXPECT_FALSE(mBins.missesAll(Vector2(100, 100), Vector2(200, 200), nan));
 }
 
 TEST_F(RayParticleBinsTest, ParticlesThatAreNowhereOrGoneAreHandedOutOnlyAsTheWalkWouldSeeThem) {
