@@ -10,6 +10,9 @@
 //   valgrind --tool=callgrind --collect-atstart=no
 //     '--toggle-collect=Zelvo::World::update(float)' bench_FireRay --benchmark_filter=LevelStep
 //   (and --benchmark_filter=BasinsStep); the warm-up steps are inside the toggle too.
+// The shipped level's own figure: the world step of an untouched run per particle per step,
+// split into the fluid step and the world's own share, and the own share's largest self costs:
+//   CALLGRIND_OWN_TOP=5 tools/fluidsim/callgrind.sh --level zelvo/extras-fireray 600 build/opt/tools/level_sim/level_sim
 #include <benchmark/benchmark.h>
 
 #include <memory>

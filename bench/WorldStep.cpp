@@ -8,7 +8,9 @@
 // machine. Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::World::update(float)' bench_WorldStep --benchmark_repetitions=1
 // (add '--toggle-collect=Zelvo::World::_updateObjects*' with --dump-instr=no to see the object
-// pass on its own).
+// pass on its own). A shipped level's world step per particle per step, with the fluid step's
+// part and the world's own: tools/fluidsim/callgrind.sh --level zelvo/1-1 (CALLGRIND_OWN_TOP=5
+// for the own share's largest self costs).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

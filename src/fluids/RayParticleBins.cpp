@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fluids/Fluids.h"
+#include "fluids/ParticleBox.h"
 
 namespace Zelvo {
 
@@ -21,7 +25,8 @@ int lastSlot(const Orvane::FluidParticleSet& set) {
 
 // Bins along an axis spanning this many bin sizes, at most the cap.
 int binsFor(float sizes) {
-  return sizes < float(RayParticleBins::kMaxBinsPerAxis - 1) ? int(sizes) + 1 : RayParticleBins::kMaxBinsPerAxis;
+  return sizes < float(RayParticleBins::kMaxBinsPerAxis - 1) ? int(sizes) + 1
+                                                             : RayParticleBins::kMaxBinsPerAxis;
 }
 
 // The bin along an axis from low of a coordinate. Monotonic in v, so that every position inside
@@ -63,17 +68,22 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
   mLastY = float(binsY - 1);
   mMinX = finite(low) ? low.x : 0.0f;
   mMinY = finite(low) ? low.y : 0.0f;
-  size_t slots = 0;
+  size_t slots = 0, live = 0;
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = fluids.getParticlesForFluid(f);
     mSets[f] = set;
-    if (set && set->mLiveCount > 0) slots += size_t(std::max(0, lastSlot(*set) + 1));
+    if (!set || set->mLiveCount <= 0) continue;
+    slots += size_t(std::max(0, lastSlot(*set) + 1));
+    live += size_t(set->mLiveCount);
+  }
+  mFlat = live <= mFlatLimit;
+  if (mFlat) {
+    _listFlat(live);
+    return;
   }
   // Room for every slot walked, so that the walk writes without growing anything.
-  if (mKeys.size() < slots) {
-    mKeys.resize(slots);
-    mNext.resize(slots);
-  }
+  if (mKeys.size() < slots) mKeys.resize(slots);
+  if (mNext.size() < slots) mNext.resize(slots);
   // Walked backwards and put at the front, so that each bin's list ends up in key order. The
   // bins' shape is copied out first: the stores below would have it read again for every slot.
   const float minX = mMinX, minY = mMinY, lastX = mLastX, lastY = mLastY, inverse = mInverseSize;
@@ -94,7 +104,8 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
       // query that reaches it takes it to be tested like any other.
       if (!p.mAlive) continue;
       --left;
-      const int bx = binAlong(p.mPosition.x, minX, inverse, lastX), by = binAlong(p.mPosition.y, minY, inverse, lastY);
+      const int bx = binAlong(p.mPosition.x, minX, inverse, lastX),
+                by = binAlong(p.mPosition.y, minY, inverse, lastY);
       int& head = heads[bx + by * stride];
       if (head < 0) {
         mUsed.push_back(bx + by * stride);
@@ -109,13 +120,85 @@ void RayParticleBins::build(Fluids& fluids, const Orvane::Vector2& low, const Or
   mCount = size_t(n);
 }
 
-void RayParticleBins::nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune,
-                                  bool ordered, std::vector<uint32_t>& out) const {
+// Forward over each set, so that the list comes out in key order.
+void RayParticleBins::_listFlat(size_t live) {
+  // Each form grows its own arrays; the keys are shared.
+  if (mKeys.size() < live) mKeys.resize(live);
+  if (mXs.size() < live) {
+    mXs.resize(live);
+    mYs.resize(live);
+  }
+  uint32_t* keys = mKeys.data();
+  float* xs = mXs.data();
+  float* ys = mYs.data();
+  size_t n = 0;
+  // Not a number stays out of the bounds, as it lies in no query's box.
+  ParticleBox bounds;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
+    const Orvane::FluidParticleSet* set = mSets[f];
+    if (!set || set->mLiveCount <= 0) continue;
+    const Orvane::FluidParticle* particles = set->mParticles.data();
+    // Past the last live particle found every slot is free.
+    int left = set->mLiveCount;
+    const int last = lastSlot(*set);
+    for (int i = 0; i <= last && left > 0; ++i) {
+      const Orvane::FluidParticle& p = particles[i];
+      if (!p.mAlive) continue;
+      --left;
+      keys[n] = key(f, i);
+      xs[n] = p.mPosition.x;
+      ys[n] = p.mPosition.y;
+      bounds.take(p.mPosition);
+      ++n;
+    }
+  }
+  mCount = n;
+  Orvane::AABB box;
+  bounds.finish(box);
+  mLow = box.min;
+  mHigh = box.max;
+}
+
+// The box is worked out as every caller works out its own, so that what it takes is inside.
+void RayParticleBins::_flatInBox(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
+                                 std::vector<uint32_t>& out) const {
+  const float lowX = std::min(a.x, b.x) - radius, highX = std::max(a.x, b.x) + radius;
+  const float lowY = std::min(a.y, b.y) - radius, highY = std::max(a.y, b.y) + radius;
+  // Most rays pass far from every particle.
+  if (!(lowX <= mHigh.x && highX >= mLow.x && lowY <= mHigh.y && highY >= mLow.y)) return;
+  const uint32_t* keys = mKeys.data();
+  const float* xs = mXs.data();
+  const float* ys = mYs.data();
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128 lx = _mm_set1_ps(lowX), hx = _mm_set1_ps(highX), ly = _mm_set1_ps(lowY), hy = _mm_set1_ps(highY);
+  for (; k + 4 <= mCount; k += 4) {
+    const __m128 x = _mm_loadu_ps(xs + k), y = _mm_loadu_ps(ys + k);
+    const __m128 inX = _mm_and_ps(_mm_cmpge_ps(x, lx), _mm_cmple_ps(x, hx));
+    const __m128 inY = _mm_and_ps(_mm_cmpge_ps(y, ly), _mm_cmple_ps(y, hy));
+    for (int in = _mm_movemask_ps(_mm_and_ps(inX, inY)); in != 0; in &= in - 1)
+      out.push_back(keys[k + size_t(__builtin_ctz(unsigned(in)))]);
+  }
+#endif
+  for (; k < mCount; ++k)
+    if (xs[k] >= lowX && xs[k] <= highX && ys[k] >= lowY && ys[k] <= highY) out.push_back(keys[k]);
+}
+
+void RayParticleBins::nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
+                                  bool prune, bool ordered, std::vector<uint32_t>& out) const {
   if (mCount == 0) return;
   const size_t first = out.size();
-  // A segment or radius that is not a number bounds nothing: every particle is a candidate.
+  // A segment or radius that is not a number bounds nothing: every particle is a candidate. The
+  // bins hold their keys backwards, the flat list forwards.
   if (!finite(a) || !finite(b) || !std::isfinite(radius)) {
-    for (size_t k = mCount; k > 0; --k) out.push_back(mKeys[k - 1]);
+    if (mFlat)
+      out.insert(out.end(), mKeys.begin(), mKeys.begin() + std::ptrdiff_t(mCount));
+    else
+      for (size_t k = mCount; k > 0; --k) out.push_back(mKeys[k - 1]);
+    return;
+  }
+  if (mFlat) {
+    _flatInBox(a, b, radius, out);
     return;
   }
   const float r = std::max(radius, 0.0f);

@@ -4,8 +4,11 @@
 // what it finds is what a walk over every slot would find, provided nothing moved or added a
 // particle since the bins were made. The world decides when they may be kept
 // (World::particlesNearSegment). A particle outside the level lies in the bin at its edge.
+// A few particles are cheaper to test one by one than to bin: up to a limit they are kept in one
+// flat list in key order, with their positions, and a query hands out those inside its box.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,17 +32,34 @@ public:
   // A row of bins is one word of occupancy bits.
   static constexpr int kMaxBinsPerAxis = 32;
   static constexpr float kMinBinSize = 2.0f;
+  // Up to this many live particles the flat list serves: its walk costs about what a bin's
+  // upkeep does, and it spares the build most of its work.
+  static constexpr size_t kFlatLimit = 256;
+
+  explicit RayParticleBins(size_t flatLimit = kFlatLimit) : mFlatLimit(flatLimit) {}
 
   // Bins every live particle (slots 0 to each set's highest live index)
-  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side.
+  // over the box low-high, in square bins of at least kMinBinSize, at most kMaxBinsPerAxis a side;
+  // or lists them flat, when there are no more than the flat limit.
   void build(Fluids& fluids, const Orvane::Vector2& low, const Orvane::Vector2& high);
   // Appends to out every binned particle that may lie within radius of the segment a-b: all those
   // of the bins that meet the segment's box widened by radius and, when prune is set, that come
   // within radius of the segment itself (prune only for a caller whose distance is the true
   // distance to a-b). Every particle inside the widened box that is within radius of a-b is among
-  // them. In key order when ordered; otherwise in bin order.
+  // them. In key order when ordered; otherwise in bin order. Listed flat, those inside the
+  // widened box (ends min(a, b) - radius and max(a, b) + radius, as the callers work out theirs),
+  // in key order.
   void nearSegment(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius, bool prune, bool ordered,
                    std::vector<uint32_t>& out) const;
+
+  // Listed flat, whether the segment's box widened by radius misses every listed particle, so
+  // that nearSegment would hand out none; false whenever a bound is not a finite number (their
+  // sum is not finite then, nor when it only overflows, where false is safe too).
+  bool missesAll(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius) const {
+    if (!mFlat || !std::isfinite(a.x + a.y + b.x + b.y + radius)) return false;
+    return (a.x < b.x ? a.x : b.x) - radius > mHigh.x || (a.x < b.x ? b.x : a.x) + radius < mLow.x ||
+           (a.y < b.y ? a.y : b.y) - radius > mHigh.y || (a.y < b.y ? b.y : a.y) + radius < mLow.y;
+  }
 
   // Appends every live particle's key, in key order, without binning: the walk the bins replace,
   // for a caller that has no world to keep them.
@@ -49,9 +69,16 @@ public:
   int binsY() const { return mBinsY; }
   float binSize() const { return mBinSize; }
   size_t binned() const { return mCount; }
+  bool flat() const { return mFlat; }
 
 private:
+  void _listFlat(size_t live);
+  void _flatInBox(const Orvane::Vector2& a, const Orvane::Vector2& b, float radius,
+                  std::vector<uint32_t>& out) const;
+
   const Orvane::FluidParticleSet* mSets[ZC::NUM_FLUID_TYPES] = {};
+  size_t mFlatLimit;
+  bool mFlat = false;
 
   float mMinX = 0, mMinY = 0, mBinSize = 1, mInverseSize = 1;
   // The index of the last bin along each axis, as a float.
@@ -70,6 +97,10 @@ private:
   uint32_t mRowsUsed = 0;
   std::vector<uint32_t> mKeys;
   std::vector<int> mNext;
+  // Listed flat: entry k is mKeys[k] at (mXs[k], mYs[k]); mLow to mHigh bound them all, so that
+  // a query whose box misses theirs is done at once (empty, low above high, with none listed).
+  std::vector<float> mXs, mYs;
+  Orvane::Vector2 mLow, mHigh;
 };
 
 }  // namespace Zelvo

@@ -208,6 +208,10 @@ public:
   std::map<GridCell, AlgaeDot> mAlgaeDots;
   std::map<GridCell, CoalDot> mCoalDots;
   std::map<GridCell, MaterialInfo> mBurningCells;
+  // The burning pass walks mBurningCells through this: per entry, in the map's order, its cell's
+  // index in mCells (-1 outside the grid). Made again when the map changed size or was marked.
+  std::vector<int> mWoodCellIndices;
+  bool mWoodCellsChanged = true;
   // In cell order, each algae cell once; a cleared cell stays listed.
   std::vector<GridCell> mAlgaeCells;
 private:
@@ -702,6 +706,7 @@ private:
   void _emitPulseRing(const Orvane::Vector2& at);
   void _burnOutAlgae();
   void _burnWood();
+  void _indexWoodCells();
   void _burnWoodCell(const GridCell& cell, MaterialInfo& info);
   void _clearQueuedCells();
   void _emitBurnOutSmoke(const GridCell& cell);
@@ -771,6 +776,14 @@ private:
   bool _collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed);
   // The box of every live particle's position; false when no particle is live.
   bool _liveParticleBox(Orvane::AABB& box);
+  // Whether walking the particles for that box costs less than the objects' cells it spares.
+  bool _liveBoxPays(int particlesPerObject);
+  // That box as the particle pass left it, for the object pass straight after; not known when a
+  // pool changed during the pass (mPoolChanges counts the changes, which may move or make
+  // particles anywhere).
+  Orvane::AABB mPassLiveBox;
+  bool mPassLiveBoxKnown = false;
+  unsigned mPoolChanges = 0;
 public:
   // ---- Power-ups (WorldPowerups.cpp) ----
   // Power-ups.

@@ -543,10 +543,13 @@ bool World::_raycastTerrain(const Orvane::Vector2& start, float minDistance,
   const int dx = b.x - a.x, dy = b.y - a.y;
   const int n = std::min(std::max(std::abs(dx), std::abs(dy)), mCells->mWidth + mCells->mHeight);
   float px = float(a.x), py = float(a.y);
+  // The walk changes no cell: the grid's shape is read once.
+  const MaterialInfo* const cells = mCells->mArray;
+  const int width = mCells->mWidth, height = mCells->mHeight;
   for (int i = 0; i < n; ++i, px += float(dx) / float(n), py += float(dy) / float(n)) {
     const GridCell c{int(px), int(py)};
-    if (!_inGrid(c)) continue;
-    const int material = _cell(c).material;
+    if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) continue;
+    const int material = cells[size_t(c.x) + size_t(c.y) * size_t(width)].material;
     if (material == ZC::MT_EMPTY ||
         std::find(ignored.begin(), ignored.end(), ZC::MaterialType(material)) != ignored.end())
       continue;

@@ -95,6 +95,7 @@ void World::_goFluidsExplosion(const Orvane::Vector2& c, float r, float power, I
 }
 
 int World::explodePool(const ParticleDescription& particle, float scale) {
+  ++mPoolChanges;
   const Orvane::FluidParticle* touched = _liveParticle(particle);
   if (!touched) return 0;
   const Orvane::Vector2 at = touched->mPosition;

@@ -187,6 +187,7 @@ void World::_clearCellRecords() {
   mAlgaeDots.clear();
   mCoalDots.clear();
   mBurningCells.clear();
+  mWoodCellsChanged = true;
   mAlgaeCells.clear();
 }
 
@@ -258,6 +259,7 @@ void World::_applyPixelCode(const GridCell& cell, int code, MaterialInfo& info) 
     case ZC::MT_WOOD:
       info.woodValue = std::rand() % 101;
       mBurningCells[cell] = info;
+      mWoodCellsChanged = true;
       break;
     case ZC::MT_ALGAE: {
       _addAlgaeDot(cell, true);

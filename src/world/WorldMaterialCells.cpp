@@ -73,7 +73,7 @@ void World::_clearCell(GridCell cell) {
       mLatticeDirtCells.erase(cell);
       break;
     case ZC::MT_WOOD:
-      mBurningCells.erase(cell);
+      if (mBurningCells.erase(cell) != 0) mWoodCellsChanged = true;
       break;
     case ZC::MT_ICE:
       mFrozenParticleCells.erase(cell);

@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "fluids/FluidCellLists.h"
 #include "world/objects/InteractiveObject.h"
 #include "world/World.h"
+#include "fluids/ParticleBox.h"
 
 namespace Zelvo {
 
@@ -19,14 +17,12 @@ void World::_resolveObjectCollisions() {
   // them, worth it unless they far outnumber the objects: walking kLiveBoxParticlesPerObject
   // particles costs about what one object's cells do.
   constexpr int kLiveBoxParticlesPerObject = 25;
-  int listening = 0;
-  for (const InteractiveObject* object : mObjects) listening += object->mFluidsCollide ? 1 : 0;
-  int liveCount = 0;
-  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
-    if (const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f)) liveCount += set->mLiveCount;
-  const bool useBox = listening * kLiveBoxParticlesPerObject > liveCount;
-  Orvane::AABB live;
-  bool liveKnown = false, anyLive = true;
+  // The particle pass just before gathered the box on its way, unless a pool changed under it.
+  const bool given = mPassLiveBoxKnown;
+  mPassLiveBoxKnown = false;
+  const bool useBox = given || _liveBoxPays(kLiveBoxParticlesPerObject);
+  Orvane::AABB live = mPassLiveBox;
+  bool liveKnown = given, anyLive = !given || live.valid;
   for (InteractiveObject* object : mObjects) {
     if (!object->mFluidsCollide) continue;
     if (useBox && !liveKnown) {
@@ -46,43 +42,26 @@ void World::_resolveObjectCollisions() {
   _resolveSoftBodies();
 }
 
+bool World::_liveBoxPays(int particlesPerObject) {
+  int listening = 0;
+  for (const InteractiveObject* object : mObjects) listening += object->mFluidsCollide ? 1 : 0;
+  int liveCount = 0;
+  for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f)
+    if (const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f)) liveCount += set->mLiveCount;
+  return listening * particlesPerObject > liveCount;
+}
+
 bool World::_liveParticleBox(Orvane::AABB& box) {
-  // Not a number compares false, so such a coordinate, which no box contains, is left out.
-  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-#if defined(__SSE2__)
-  // Both coordinates at once; a lane that is not a number keeps the running value.
-  __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
-#endif
+  ParticleBox live;
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
     const Orvane::FluidParticle* particles = set->mParticles.data();
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-      if (!particles[i].mAlive) continue;
-#if defined(__SSE2__)
-      const __m128 p = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&particles[i].mPosition)));
-      low = _mm_min_ps(p, low);
-      high = _mm_max_ps(p, high);
-#else
-      const Orvane::Vector2 p = particles[i].mPosition;
-      minX = p.x < minX ? p.x : minX;
-      maxX = p.x > maxX ? p.x : maxX;
-      minY = p.y < minY ? p.y : minY;
-      maxY = p.y > maxY ? p.y : maxY;
-#endif
-    }
+    for (int i = 0; i <= last; ++i)
+      if (particles[i].mAlive) live.take(particles[i].mPosition);
   }
-#if defined(__SSE2__)
-  minX = _mm_cvtss_f32(low);
-  minY = _mm_cvtss_f32(_mm_shuffle_ps(low, low, 1));
-  maxX = _mm_cvtss_f32(high);
-  maxY = _mm_cvtss_f32(_mm_shuffle_ps(high, high, 1));
-#endif
-  box.min = Orvane::Vector2(minX, minY);
-  box.max = Orvane::Vector2(maxX, maxY);
-  box.valid = minX <= maxX && minY <= maxY;
-  return box.valid;
+  return live.finish(box);
 }
 
 bool World::_collideObjectWithFluids(InteractiveObject* object, std::vector<ParticleDescription>& removed) {

@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "world/EffectParticle.h"
 #include "world/World.h"
+#include "fluids/ParticleBox.h"
 
 namespace Zelvo {
 
@@ -54,9 +58,15 @@ void World::_contactStep(Orvane::BaseParticle& p, const Orvane::Vector2& a, cons
 }
 
 void World::_resolveParticleCollisions() {
+  mPassLiveBoxKnown = false;
   if (!mFluids || !mCells || !mGrid) return;
+  // The object pass next wants the box of the live particles: it is gathered here, where every
+  // live particle is read anyway. A particle sent through the rules is taken where they leave it;
+  // a pool change may move or make particles anywhere, and then the box is not known.
+  ParticleBox live;
+  const unsigned poolChanges = mPoolChanges;
   // Nothing below changes the level's box, grid or cell array: read once, they stay in registers
-  // across the walk instead of being read again after every call it makes.
+  // across the scans between the calls.
   const Orvane::AABB bounds = mWorldBounds;
   const Grid& grid = *mGrid;
   MaterialInfo* const cells = mCells->mArray;
@@ -65,27 +75,68 @@ void World::_resolveParticleCollisions() {
   const float originX = grid.mOrigin.x, originY = grid.mOrigin.y;
   const float cellWidth = grid.mCellWidth, cellHeight = grid.mCellHeight;
   const float countX = float(grid.mCellCountX), countY = float(grid.mCellCountY);
+  // From slot i on, the first live particle the rules must see, or last + 1. Most particles are in
+  // open water inside the level, where nothing acts on them: they are passed over here, taken
+  // into the box. The scan makes no call, so what it reads stays in registers.
+  const auto nextToMeet = [&](const Orvane::FluidParticle* particles, int i, int last) {
+#if defined(__SSE2__)
+    // Both coordinates at once, lane by lane as the scalar tests below: a coordinate that is not a
+    // number fails every test. The upper lanes are unused; their divisor is 1.
+    const __m128 low = _mm_setr_ps(bounds.min.x, bounds.min.y, 0.0f, 0.0f);
+    const __m128 high = _mm_setr_ps(bounds.max.x, bounds.max.y, 0.0f, 0.0f);
+    const __m128 origin = _mm_setr_ps(originX, originY, 0.0f, 0.0f);
+    const __m128 size = _mm_setr_ps(cellWidth, cellHeight, 1.0f, 1.0f);
+    const __m128 counts = _mm_setr_ps(countX, countY, 0.0f, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    for (; i <= last; ++i) {
+      const Orvane::FluidParticle& p = particles[i];
+      if (!p.mAlive) continue;
+      const __m128 position = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.mPosition)));
+      const __m128 inside = _mm_and_ps(_mm_cmpge_ps(position, low), _mm_cmple_ps(position, high));
+      if ((_mm_movemask_ps(inside) & 3) != 3) return i;
+      const __m128 at = _mm_div_ps(_mm_sub_ps(position, origin), size);
+      if ((_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(at, zero), _mm_cmplt_ps(at, counts))) & 3) != 3) return i;
+      const __m128i cell = _mm_cvttps_epi32(at);
+      const int x = _mm_cvtsi128_si32(cell), y = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, 1));
+      const MaterialInfo& info = cells[size_t(x) + size_t(y) * width];
+      if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
+      live.takeNumber(p.mPosition);
+    }
+#else
+    for (; i <= last; ++i) {
+      const Orvane::FluidParticle& p = particles[i];
+      if (!p.mAlive) continue;
+      const Orvane::Vector2 position = p.mPosition;
+      if (!(position.x >= bounds.min.x && position.x <= bounds.max.x && position.y >= bounds.min.y &&
+            position.y <= bounds.max.y))
+        return i;
+      const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
+      if (!(x >= 0.0f && y >= 0.0f && x < countX && y < countY)) return i;
+      const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
+      if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
+      live.takeNumber(position);
+    }
+#endif
+    return i;
+  };
   for (int f = 0; f < ZC::NUM_FLUID_TYPES; ++f) {
     Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(f);
     if (!set || set->mLiveCount <= 0) continue;
     const int last = std::min(set->mHighestLiveIndex, int(set->mParticles.size()) - 1);
     for (int i = 0; i <= last; ++i) {
-      const Orvane::FluidParticle& p = set->mParticles[size_t(i)];
-      if (!p.mAlive) continue;
-      const Orvane::Vector2 position = p.mPosition;
-      // Most particles are in open water inside the level, where nothing acts on them: they are
-      // passed over here, and the rest go through every rule.
-      if (f != ZC::FT_STEAM && position.x >= bounds.min.x && position.x <= bounds.max.x &&
-          position.y >= bounds.min.y && position.y <= bounds.max.y) {
-        const float x = (position.x - originX) / cellWidth, y = (position.y - originY) / cellHeight;
-        if (x >= 0.0f && y >= 0.0f && x < countX && y < countY) {
-          const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
-          if (info.material != ZC::MT_ALGAE && info.collisionStatus == CS_Open) continue;
-        }
-      }
+      // Steam always meets the rules, which remove it.
+      if (f != ZC::FT_STEAM) i = nextToMeet(set->mParticles.data(), i, last);
+      if (i > last) break;
+      if (!set->mParticles[size_t(i)].mAlive) continue;
       _particleMeetsLevel(f, i);
+      // A pool change may have moved the set's particles in memory too.
+      if (mPoolChanges != poolChanges) continue;
+      const Orvane::FluidParticle& after = set->mParticles[size_t(i)];
+      if (after.mAlive) live.take(after.mPosition);
     }
   }
+  mPassLiveBoxKnown = mPoolChanges == poolChanges;
+  live.finish(mPassLiveBox);
 }
 
 // Out of line, so that the walk above keeps what it reads in registers.

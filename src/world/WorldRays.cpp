@@ -113,6 +113,8 @@ void World::particlesNearSegment(const Orvane::Vector2& a, const Orvane::Vector2
     mRayBins.build(*mFluids, mWorldBounds.min, mWorldBounds.max);
     mRayBinsFresh = mRayBinsOpen;
   }
+  // Most jets and beams pass far from every particle of a level that holds few.
+  if (mRayBins.missesAll(a, b, radius)) return;
   mRayBins.nearSegment(a, b, radius, prune, ordered, out);
 }
 

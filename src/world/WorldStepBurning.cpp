@@ -27,15 +27,28 @@ void World::_burnOutAlgae() {
   }
 }
 
+// The pass changes cells, never the map (burnt cells are cleared after it), so the index holds
+// for the whole walk, and a cell lit by one earlier in the walk is still met in its turn.
 void World::_burnWood() {
   if (!mCells) return;
-  for (auto& entry : mBurningCells) {
-    if (!_inGrid(entry.first)) continue;
-    MaterialInfo& info = _cell(entry.first);
+  if (mWoodCellsChanged || mWoodCellIndices.size() != mBurningCells.size()) _indexWoodCells();
+  MaterialInfo* const cells = mCells->mArray;
+  const int width = mCells->mWidth;
+  for (const int index : mWoodCellIndices) {
+    if (index < 0) continue;
+    MaterialInfo& info = cells[index];
     // Wood that was never lit nor charred has nothing to do; most of a level's wood is such.
     if (!info.charred && info.burnAmount == 0) continue;
-    _burnWoodCell(entry.first, info);
+    _burnWoodCell(GridCell(index % width, index / width), info);
   }
+}
+
+void World::_indexWoodCells() {
+  mWoodCellIndices.clear();
+  mWoodCellIndices.reserve(mBurningCells.size());
+  for (const auto& entry : mBurningCells)
+    mWoodCellIndices.push_back(_inGrid(entry.first) ? entry.first.x + entry.first.y * mCells->mWidth : -1);
+  mWoodCellsChanged = false;
 }
 
 // Lit wood chars at once, glows a while, spreads the fire once as it passes a threshold that its

@@ -56,6 +56,7 @@ void emitMeltPuff(Orvane::ParticleSet* set, const Orvane::Vector2& centre, const
 
 int World::changePoolTemperature(const ParticleDescription& particle, TempChange change, float scale,
                                  bool selective) {
+  ++mPoolChanges;
   PoolLease lease(*this);
   Pool& pool = lease.pool;
   if (!_findPool(particle, scale, selective, change, pool)) return 0;
@@ -95,6 +96,7 @@ int World::changePoolTemperature(const ParticleDescription& particle, TempChange
 
 int World::changePoolWithTemperatureAndCollision(const ParticleDescription& particle, TempChange change,
                                                  float scale, bool selective) {
+  ++mPoolChanges;
   PoolLease lease(*this);
   Pool& pool = lease.pool;
   if (!_findPool(particle, scale, selective, change, pool)) return 0;

@@ -1,6 +1,7 @@
 // The binning rays find particles through: every particle a walk over all slots would find within
 // reach of a segment is among the candidates, wherever it sits against the bins' edges, and the
-// candidates come in the walk's order when asked.
+// candidates come in the walk's order when asked; the same of the flat list that few particles
+// are kept in instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,10 +83,14 @@ TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLie
   add(ZC::FT_TOXICWATER, -8.0f, 10.0f);
   add(ZC::FT_OIL, 50.0f, 5.0f);
   add(ZC::FT_BURNINGOIL, 20.0f, -9.0f);
-  mBins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
-  ASSERT_EQ(mBins.binSize(), 2.0f);
-  ASSERT_GE(mBins.binsX(), 20);
-  ASSERT_GE(mBins.binsY(), 10);
+  RayParticleBins binned(0), listed(std::numeric_limits<size_t>::max());
+  binned.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  listed.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+  ASSERT_FALSE(binned.flat());
+  ASSERT_TRUE(listed.flat());
+  ASSERT_EQ(binned.binSize(), 2.0f);
+  ASSERT_GE(binned.binsX(), 20);
+  ASSERT_GE(binned.binsY(), 10);
   const struct {
     const char* what;
     Vector2 a, b;
@@ -114,26 +119,91 @@ TEST_F(RayParticleBinsTest, EveryParticleTheWalkReachesIsACandidateWhereverItLie
     SCOPED_TRACE(c.what);
     const std::set<uint32_t> walk = reachedByWalk(c.a, c.b, c.r);
     for (const bool prune : {true, false}) {
-      SCOPED_TRACE(prune ? "pruned" : "by box only");
-      std::vector<uint32_t> candidates;
-      mBins.nearSegment(c.a, c.b, c.r, prune, true, candidates);
-      EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
-      EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end()) << "a key twice";
-      const std::set<uint32_t> found(candidates.begin(), candidates.end());
-      for (const uint32_t key : walk)
-        EXPECT_TRUE(found.count(key)) << "missed fluid " << RayParticleBins::fluidOf(key) << " slot "
-                                      << RayParticleBins::slotOf(key);
-      for (const uint32_t key : candidates) {
-        const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key));
-        ASSERT_NE(set, nullptr);
-        EXPECT_TRUE(set->mParticles[size_t(RayParticleBins::slotOf(key))].mAlive);
-      }
-      // The point: most of the level is never looked at.
-      if (!walk.empty() && c.r < 2.0f && prune) {
-        EXPECT_LT(candidates.size(), mBins.binned() / 2);
+      for (const RayParticleBins* bins : {&binned, &listed}) {
+        SCOPED_TRACE(prune ? "pruned" : "by box only");
+        SCOPED_TRACE(bins->flat() ? "listed flat" : "binned");
+        std::vector<uint32_t> candidates;
+        bins->nearSegment(c.a, c.b, c.r, prune, true, candidates);
+        EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+        EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end())
+            << "a key twice";
+        const std::set<uint32_t> found(candidates.begin(), candidates.end());
+        for (const uint32_t key : walk)
+          EXPECT_TRUE(found.count(key))
+              << "missed fluid " << RayParticleBins::fluidOf(key) << " slot " << RayParticleBins::slotOf(key);
+        for (const uint32_t key : candidates) {
+          const Orvane::FluidParticleSet* set = mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key));
+          ASSERT_NE(set, nullptr);
+          EXPECT_TRUE(set->mParticles[size_t(RayParticleBins::slotOf(key))].mAlive);
+        }
+        // The point: most of the level is never looked at.
+        if (!walk.empty() && c.r < 2.0f && prune && !bins->flat()) {
+          EXPECT_LT(candidates.size(), bins->binned() / 2);
+        }
+        // A segment said to miss every particle gets none.
+        if (bins->missesAll(c.a, c.b, c.r)) {
+          EXPECT_TRUE(candidates.empty());
+          EXPECT_TRUE(bins->flat());
+        }
+        // Listed flat, only what lies in the segment's box comes out.
+        if (bins->flat()) {
+          const float lowX = std::min(c.a.x, c.b.x) - c.r, highX = std::max(c.a.x, c.b.x) + c.r;
+          const float lowY = std::min(c.a.y, c.b.y) - c.r, highY = std::max(c.a.y, c.b.y) + c.r;
+          for (const uint32_t key : candidates) {
+            const Vector2 x = mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key))
+                                  ->mParticles[size_t(RayParticleBins::slotOf(key))]
+                                  .mPosition;
+            EXPECT_TRUE(x.x >= lowX && x.x <= highX && x.y >= lowY && x.y <= highY)
+                << "handed out " << x.x << "," << x.y << " outside the box";
+          }
+        }
       }
     }
   }
+}
+
+// A build picks its form by the live count: flat up to the limit, binned past it, and each build
+// forgets what the other form held.
+TEST_F(RayParticleBinsTest, ABuildListsFewParticlesFlatAndBinsMany) {
+  RayParticleBins bins(10);
+  std::vector<ParticleDescription> crowd;
+  for (int i = 0; i < 6; ++i)
+    add(i % 2 ? ZC::FT_OIL : ZC::FT_WATER, 3.0f + 5.0f * float(i), 4.0f + 2.0f * float(i));
+  const struct {
+    Vector2 a, b;
+    float r;
+  } rays[] = {{Vector2(0, 0), Vector2(40, 20), 0.8f},
+              {Vector2(0, 4), Vector2(40, 14), 1.5f},
+              {Vector2(13, 8), Vector2(13, 8), 0.5f},
+              {Vector2(-5, 10), Vector2(45, 10), 30.0f}};
+  const auto check = [&](const char* when, bool flat) {
+    SCOPED_TRACE(when);
+    bins.build(*mFluids, Vector2(0, 0), Vector2(40, 20));
+    EXPECT_EQ(bins.flat(), flat);
+    for (const auto& ray : rays) {
+      const std::set<uint32_t> walk = reachedByWalk(ray.a, ray.b, ray.r);
+      std::vector<uint32_t> candidates;
+      bins.nearSegment(ray.a, ray.b, ray.r, true, true, candidates);
+      EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+      const std::set<uint32_t> found(candidates.begin(), candidates.end());
+      for (const uint32_t key : walk)
+        EXPECT_TRUE(found.count(key)) << "missed slot " << RayParticleBins::slotOf(key);
+      for (const uint32_t key : candidates)
+        EXPECT_TRUE(particle(ParticleDescription(RayParticleBins::fluidOf(key), RayParticleBins::slotOf(key)))
+                        .mAlive);
+    }
+  };
+  check("six", true);
+  // Listed flat, a segment far above them all is known to miss before any is looked at.
+  EXPECT_TRUE(bins.missesAll(Vector2(0, 30), Vector2(40, 30), 0.8f));
+  EXPECT_FALSE(bins.missesAll(Vector2(0, 14), Vector2(40, 14), 0.8f));
+  for (int i = 0; i < 30; ++i)
+    crowd.push_back(add(ZC::FT_TOXICWATER, 1.0f + float(i), 1.0f + 0.6f * float(i)));
+  check("thirty-six", false);
+  EXPECT_FALSE(bins.missesAll(Vector2(0, 30), Vector2(40, 30), 0.8f)) << "binned, the bins decide";
+  for (size_t i = 0; i < crowd.size(); i += 1) mFluids->removeParticle(crowd[i]);
+  add(ZC::FT_STEAM, 20.0f, 10.0f);
+  check("seven again", true);
 }
 
 // Rows of bins that hold nothing are stepped over; a rebuild with the particles in other rows
@@ -145,8 +215,10 @@ TEST_F(RayParticleBinsTest, SparseRowsAreFoundAgainAfterARebuildMovesThem) {
   const struct {
     Vector2 a, b;
     float r;
-  } rays[] = {{Vector2(0, 0), Vector2(40, 20), 0.8f}, {Vector2(-5, 10), Vector2(45, 10), 12.0f},
-              {Vector2(17, -3), Vector2(17, 25), 1.0f}, {Vector2(0, 3), Vector2(40, 3), 0.5f}};
+  } rays[] = {{Vector2(0, 0), Vector2(40, 20), 0.8f},
+              {Vector2(-5, 10), Vector2(45, 10), 12.0f},
+              {Vector2(17, -3), Vector2(17, 25), 1.0f},
+              {Vector2(0, 3), Vector2(40, 3), 0.5f}};
   const auto check = [&](const char* when) {
     SCOPED_TRACE(when);
     for (const auto& ray : rays) {
@@ -154,7 +226,8 @@ TEST_F(RayParticleBinsTest, SparseRowsAreFoundAgainAfterARebuildMovesThem) {
       std::vector<uint32_t> candidates;
       mBins.nearSegment(ray.a, ray.b, ray.r, true, true, candidates);
       const std::set<uint32_t> found(candidates.begin(), candidates.end());
-      for (const uint32_t key : walk) EXPECT_TRUE(found.count(key)) << "missed slot " << RayParticleBins::slotOf(key);
+      for (const uint32_t key : walk)
+        EXPECT_TRUE(found.count(key)) << "missed slot " << RayParticleBins::slotOf(key);
       for (const uint32_t key : candidates)
         EXPECT_TRUE(mFluids->getParticlesForFluid(RayParticleBins::fluidOf(key))
                         ->mParticles[size_t(RayParticleBins::slotOf(key))]
@@ -202,6 +275,9 @@ TEST_F(RayParticleBinsTest, ASegmentThatIsNotANumberGetsEveryParticleInWalkOrder
   std::vector<uint32_t> out;
   mBins.nearSegment(Vector2(1, 1), Vector2(2, 2), nan, true, true, out);
   EXPECT_EQ(out, all);
+  // Nor does a bound that is not a number count as missing them.
+  EXPECT_FALSE(mBins.missesAll(Vector2(nan, 1), Vector2(2, 2), 0.8f));
+  EXPECT_FALSE(mBins.missesAll(Vector2(100, 100), Vector2(200, 200), nan));
 }
 
 TEST_F(RayParticleBinsTest, ParticlesThatAreNowhereOrGoneAreHandedOutOnlyAsTheWalkWouldSeeThem) {
@@ -228,11 +304,13 @@ TEST_F(RayParticleBinsTest, ALevelBoxThatBoundsNothingMakesOneBinThatStillFindsE
   add(ZC::FT_WATER, 5, 5);
   add(ZC::FT_OIL, 35, 15);
   const float inf = std::numeric_limits<float>::infinity();
-  for (const auto& box : {std::make_pair(Vector2(0, 0), Vector2(-1, -1)), std::make_pair(Vector2(-inf, 0), Vector2(inf, 1))}) {
-    mBins.build(*mFluids, box.first, box.second);
-    EXPECT_EQ(mBins.binsX() * mBins.binsY(), 1);
+  RayParticleBins bins(0);
+  for (const auto& box :
+       {std::make_pair(Vector2(0, 0), Vector2(-1, -1)), std::make_pair(Vector2(-inf, 0), Vector2(inf, 1))}) {
+    bins.build(*mFluids, box.first, box.second);
+    EXPECT_EQ(bins.binsX() * bins.binsY(), 1);
     std::vector<uint32_t> out;
-    mBins.nearSegment(Vector2(30, 15), Vector2(40, 15), 0.8f, true, true, out);
+    bins.nearSegment(Vector2(30, 15), Vector2(40, 15), 0.8f, true, true, out);
     EXPECT_EQ(out.size(), 2u);
   }
 }

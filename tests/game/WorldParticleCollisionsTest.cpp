@@ -350,3 +350,52 @@ TEST_F(WorldParticleCollisionsTest, ObjectsHearOfParticlesMovedIntoThemByEarlier
 }
 
 }  // namespace
+
+// The object pass straight after the particle pass takes the particles where that pass left them:
+// one sent back along its trail into an object's box is heard there, though its fluid cell's
+// list still files it where it was. A later object pass on its own looks at them afresh.
+TEST_F(WorldParticleCollisionsTest, ObjectsHearOfParticlesWhereTheParticlePassLeftThem) {
+  const Zelvo::Grid& fluidCells = *world().mFluids->mGrid;
+  const Vector2 p = centre(20, 20);
+  const GridCell home = fluidCells.getCellForPos(p);
+  // An open terrain cell in the same fluid cell, one or two cells along the row.
+  Vector2 back;
+  bool found = false;
+  for (int dx : {1, -1, 2, -2}) {
+    if (found || !(fluidCells.getCellForPos(centre(20 + dx, 20)) == home)) continue;
+    back = centre(20 + dx, 20);
+    found = true;
+  }
+  ASSERT_TRUE(found) << "fluid cells no larger than terrain cells";
+  paint(20, 20, 20, 20, ZC::MT_ROCK);
+  const float w = fluidCells.mAbsCellWidth * 0.05f;
+  const auto square = [](ZelvoTest::RecordingObject* o, const Vector2& c, float r) {
+    o->addShape({Vector2(c.x - r, c.y - r), Vector2(c.x - r, c.y + r), Vector2(c.x + r, c.y + r),
+                 Vector2(c.x + r, c.y - r)});
+    o->updateShapes();
+  };
+  auto* there = new ZelvoTest::RecordingObject(&mLog, "there");
+  square(there, back, w);
+  auto* later = new ZelvoTest::RecordingObject(&mLog, "later");
+  const Vector2 elsewhere = fluidCells.getCellPos(home) + Vector2(0.0f, fluidCells.mAbsCellHeight * 0.3f);
+  square(later, elsewhere, w);
+  world().mObjects = {there, later};
+  ASSERT_FALSE(there->getColliedAABB()->contains(p));
+  const ParticleDescription d = add(ZC::FT_WATER, p);
+  // The fluids' step files the particle into its cell; it is put back in the rock, with its trail
+  // leading out to the open cell.
+  world().mFluids->update(rate());
+  Orvane::FluidParticle& particle = slot(d);
+  particle.mPosition = particle.mPreviousPosition = p;
+  for (Vector2& t : particle.mTrail) t = back;
+  world()._resolveParticleCollisions();
+  ASSERT_NEAR(particle.mPosition.x, back.x, 1e-4f);
+  world()._resolveObjectCollisions();
+  EXPECT_EQ(1, there->mCollisions);
+  EXPECT_EQ(0, later->mCollisions);
+  // Moved by hand since: the next object pass finds it where it is now.
+  slot(d).mPosition = elsewhere;
+  world()._resolveObjectCollisions();
+  EXPECT_EQ(1, there->mCollisions);
+  EXPECT_EQ(1, later->mCollisions);
+}

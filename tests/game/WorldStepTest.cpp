@@ -174,6 +174,36 @@ TEST_F(WorldStepTest, BurningWoodLightsItsNeighboursAtItsThreshold) {
   EXPECT_EQ(count(ZC::MT_WOOD), 0);
 }
 
+// The pass follows the wood records as they are at each step: wood painted since the last step,
+// alone or in place of wood cleared in the same moment, burns when lit; cleared wood is passed by.
+TEST_F(WorldStepTest, WoodGainedOrLostBetweenStepsIsMetByTheNextStep) {
+  const struct {
+    const char* what;
+    bool clearOld;
+  } cases[] = {{"painted beside the old", false}, {"painted in place of the cleared", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    paint(40, 40, 40, 40, ZC::MT_WOOD);
+    world().update(rate());
+    paint(25, 25, 25, 25, ZC::MT_WOOD);
+    if (c.clearOld) {
+      world()._clearCell(GridCell(40, 40));
+      ASSERT_EQ(world().mBurningCells.size(), 1u);
+      at(40, 40).burnAmount = 5;
+    }
+    at(25, 25).burnAmount = 1;
+    world().update(rate());
+    EXPECT_EQ(at(25, 25).charred, 1);
+    EXPECT_GT(at(25, 25).burnAmount, 1);
+    // The cell left behind is not worked on, even when its record would say it burns.
+    if (c.clearOld) {
+      EXPECT_EQ(at(40, 40).burnAmount, 5);
+    }
+    world()._clearCell(GridCell(25, 25));
+    world()._clearCell(GridCell(40, 40));
+  }
+}
+
 TEST_F(WorldStepTest, BurntThroughAlgaeIsClearedAndLightsItsNeighbours) {
   paint(30, 30, 31, 30, ZC::MT_ALGAE);
   world().mAlgaeDots[GridCell(30, 30)].burnAmount = 0.45f;

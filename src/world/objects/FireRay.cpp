@@ -186,6 +186,9 @@ void FireRay::notifyObjectDestroyed(InteractiveObject* other) {
 void FireRay::_moveWithParent() {
   mRayStart = getWorldPosition();
   const float angle = getWorldAngle();
+  if (mDirectionKnown && angle == mDirectionAngle) return;
+  mDirectionKnown = true;
+  mDirectionAngle = angle;
   Orvane::Vector2 direction(std::cos(angle), std::sin(angle));
   const float length = direction.length();
   if (length > 1e-8f) direction = direction / length;
@@ -330,9 +333,7 @@ void FireRay::_checkFluids() {
   mChangedFluids = false;
   if (!mFluids) return;
   _moveWithParent();
-  JetReach jet(mRayStart, mRayDirection, mFireReach);
   const float length = float(mUnitCount) * mUnitSpacing;
-  jet.setLength(length);
   // The jet only ever shortens below, so what it can reach lies near it as it stands. The
   // candidates come in the order of a walk over every fluid's slots, which decides between
   // particles at the same distance.
@@ -340,10 +341,13 @@ void FireRay::_checkFluids() {
   const float unit = mRayDirection.x * mRayDirection.x + mRayDirection.y * mRayDirection.y;
   const bool trueDistance = mUnitCount == 0 || std::fabs(unit - 1.0f) < 1e-3f;
   if (mWorld && mWorld->mFluids == mFluids)
-    mWorld->particlesNearSegment(mRayStart, mRayStart + mRayDirection * length, mFireReach, trueDistance, true,
-                                 mNearby);
+    mWorld->particlesNearSegment(mRayStart, mRayStart + mRayDirection * length, mFireReach, trueDistance,
+                                 true, mNearby);
   else
     RayParticleBins::everyLive(*mFluids, mNearby);
+  if (mNearby.empty()) return;
+  JetReach jet(mRayStart, mRayDirection, mFireReach);
+  jet.setLength(length);
   bool taken = false;
   float best = 0;
   ParticleDescription chosen;

@@ -112,6 +112,10 @@ private:
 
   // The fluid check's candidates, kept so that a steady step allocates nothing.
   std::vector<uint32_t> mNearby;
+  // The world angle the direction was last worked out for: most rays never turn, and the
+  // direction of the same angle is the same.
+  float mDirectionAngle = 0;
+  bool mDirectionKnown = false;
   Orvane::SharedPtr<Orvane::Callback> mRaycastFilter;
   Orvane::SharedPtr<Orvane::Callback> mImpactReceiver;
 };

@@ -305,6 +305,34 @@ TEST_F(FireRayJetTest, ARayLaterInThePassSeesAParticleAnObjectBeforeItMoved) {
   }
 }
 
+// A ray that is turned looks along its new direction at its next check, and again when it is
+// turned back.
+TEST_F(FireRayJetTest, ATurnedRayLooksForParticlesAlongItsNewDirection) {
+  FireRay& r = grown(20);
+  const struct {
+    const char* what;
+    float angle;
+    Vector2 ahead;
+  } turns[] = {{"up", 1.5707964f, Vector2(0, 1)},
+               {"back along x", 0.0f, Vector2(1, 0)},
+               {"down", -1.5707964f, Vector2(0, -1)},
+               {"up again", 1.5707964f, Vector2(0, 1)}};
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.what);
+    r.setLocalAngle(turn.angle);
+    frames(r, 25);
+    ASSERT_EQ(r.mUnitCount, 20);
+    const Vector2 across(-turn.ahead.y, turn.ahead.x);
+    // 2.7 ahead: the bit-level root makes it 2.82, two units.
+    const ParticleDescription d = add(ZC::FT_STEAM, root() + turn.ahead * 2.7f + across * 0.3f);
+    r.update(rate());
+    EXPECT_EQ(r.mUnitCount, 2);
+    EXPECT_NEAR(r.mRayDirection.x, turn.ahead.x, 1e-5f);
+    EXPECT_NEAR(r.mRayDirection.y, turn.ahead.y, 1e-5f);
+    world().mFluids->removeParticle(d);
+  }
+}
+
 TEST_F(FireRayJetTest, DeadSlotsAreSkippedAndAParticleAtTheRootPutsOutEveryUnit) {
   FireRay& r = ray(jet(20));
   frames(r, 25);
