@@ -42,6 +42,15 @@ public:
     }
     glDrawArrays(mode, first, count);
   }
+  // count is the number of indices, as the call takes it.
+  static void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    if (sCounting) {
+      ++sCounts.drawCalls;
+      sCounts.verticesDrawn += static_cast<unsigned>(count);
+      if (!sForward) return;
+    }
+    glDrawElements(mode, count, type, indices);
+  }
   static void bindTexture(GLuint name) {
     if (counted(sCounts.textureBinds)) glBindTexture(GL_TEXTURE_2D, name);
   }
