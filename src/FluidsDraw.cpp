@@ -308,8 +308,14 @@ void Fluids::_drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vect
 
 void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
                                  const Orvane::Vector2& size) {
-  _drawWaterBackground(batch, position, size);
   _findCoveredCells(position, size);
+  if (mCoveredCount == 0) {
+    // No drop reaches the view, so nothing of either target would show: neither is drawn, and
+    // the wobble moves on as the refraction passes would have moved it.
+    mRefractionPhase += kRefractionPhaseStep * float(memoryClass() > 128 ? 2 : 1);
+    return;
+  }
+  _drawWaterBackground(batch, position, size);
   mMainTarget->bind();
   mMainTarget->setViewport();
   clearColour();

@@ -253,6 +253,33 @@ TEST_F(FluidsDrawTest, TheCellsTheDropsReachGiveTheFrameTheWholeViewGives) {
   }
 }
 
+TEST_F(FluidsDrawTest, DropsOutsideTheViewLeaveBothTargetsUndrawnAndTheWobbleMovingOn) {
+  struct Case {
+    int memory;
+    int refractions;
+  };
+  for (const Case& c : {Case{128, 1}, Case{512, 2}}) {
+    Fluids& fluids = buildFor(c.memory);
+    fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
+    // Beyond each side of the view over the box, further than a burning drop's glow reaches.
+    clump(ZC::FT_WATER, 100, 30, 3);
+    clump(ZC::FT_BURNINGOIL, -40, 10, 3);
+    clump(ZC::FT_OIL, 30, 120, 3);
+    clump(ZC::FT_TOXICWATER, 30, -60, 3);
+    fluids.mDrawWholeTarget = true;
+    const Image whole = frame();
+    fluids.mDrawWholeTarget = false;
+    const float before = fluids.mRefractionPhase;
+    const Orvane::GLCalls::Counts counts = countedFrame();
+    EXPECT_EQ(fluids.mCoveredCount, 0) << c.memory;
+    EXPECT_EQ(counts.framebufferBinds, 0u) << c.memory;
+    EXPECT_EQ(counts.drawCalls, 0u) << c.memory;
+    EXPECT_NEAR(fluids.mRefractionPhase - before, 0.1f * float(c.refractions), 1e-5f) << c.memory;
+    EXPECT_TRUE(ZelvoTest::imagesMatch(frame(), whole, ZelvoTest::ImageCompareOptions{0, 0},
+                                       "outside-view-" + std::to_string(c.memory)));
+  }
+}
+
 TEST_F(FluidsDrawTest, TheDropsOwnTrianglesGiveTheFrameTheJoinedStripGives) {
   struct Drop {
     int fluid;

@@ -11,8 +11,8 @@ namespace Orvane {
 class GLCalls {
 public:
   struct Counts {
-    unsigned drawCalls = 0;      // glDrawArrays
-    unsigned verticesDrawn = 0;  // sum of their vertex counts
+    unsigned drawCalls = 0;      // glDrawArrays, glDrawElements
+    unsigned verticesDrawn = 0;  // sum of their vertex counts (index counts for glDrawElements)
     unsigned textureBinds = 0;   // glBindTexture
     unsigned framebufferBinds = 0;
     unsigned blendFuncs = 0;      // glBlendFunc
@@ -42,7 +42,6 @@ public:
     }
     glDrawArrays(mode, first, count);
   }
-  // count is the number of indices, as the call takes it.
   static void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     if (sCounting) {
       ++sCounts.drawCalls;
