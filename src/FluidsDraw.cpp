@@ -227,7 +227,8 @@ void Fluids::_drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& 
 }
 
 // Drop d's strip is vertices 10d to 10d + 9, the first and last doubled to join it to its
-// neighbours; its own triangles are those of vertices 10d + 1 to 10d + 8, in the strip's order.
+// neighbours; its own triangles are those of vertices 10d + 1 to 10d + 8, each with its corners
+// in the order the strip gives them (every other one swapped), so each is set up as before.
 const unsigned short* Fluids::_dropIndices() {
   const size_t wanted = size_t(ZC::NUM_PARTICLES) * kDropIndices;
   if (mDropIndices.size() != wanted) {
@@ -235,8 +236,13 @@ const unsigned short* Fluids::_dropIndices() {
     mDropIndices.reserve(wanted);
     for (int d = 0; d < ZC::NUM_PARTICLES; ++d) {
       const int first = d * Orvane::FluidParticleSet::VERTS_PER_PARTICLE + 1;
-      for (int t = 0; t < kDropIndices / 3; ++t)
-        for (int k = 0; k < 3; ++k) mDropIndices.push_back((unsigned short)(first + t + k));
+      for (int t = 0; t < kDropIndices / 3; ++t) {
+        // Triangle t is the strip's triangle 10d + 1 + t, swapped when that is odd.
+        const bool swapped = t % 2 == 0;
+        mDropIndices.push_back((unsigned short)(first + t + (swapped ? 1 : 0)));
+        mDropIndices.push_back((unsigned short)(first + t + (swapped ? 0 : 1)));
+        mDropIndices.push_back((unsigned short)(first + t + 2));
+      }
     }
   }
   return mDropIndices.data();
