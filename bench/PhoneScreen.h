@@ -1,5 +1,5 @@
-// The screen the drawing benchmarks draw on: a 320 x 480 phone in a headless context, reading the
-// build's content, with the errors of missing pictures kept quiet.
+// The screen the drawing benchmarks draw on: a 320 x 480 point phone in a headless context at 1 or
+// more pixels per point, reading the build's content, with the errors of missing pictures kept quiet.
 #pragma once
 
 #include "Graphics/GraphicsGL.h"
@@ -13,13 +13,14 @@
 namespace ZelvoBench {
 
 // False without a GL context.
-inline bool openPhoneScreen(ZelvoPlatform::HeadlessContext& context) {
+inline bool openPhoneScreen(ZelvoPlatform::HeadlessContext& context, int scale = 1) {
   Orvane::Logger::mMinimalSeverityToLog = Orvane::Logger::FATAL;
-  if (!context.create(320, 480)) return false;
+  if (!context.create(320 * scale, 480 * scale)) return false;
   Orvane::GraphicsGL::resetState();
   Orvane::ScreenCoord::setMetrics(Orvane::Vector2(320, 480), 160 / 25.4f);
   Orvane::PlatformManager::getInstancePtr()->mMemoryClass = 512;
-  Orvane::GraphicsGL::setViewport(0, 0, 320, 480);
+  Orvane::PlatformManager::getInstancePtr()->mScreenScale = float(scale);
+  Orvane::GraphicsGL::setViewport(0, 0, 320 * scale, 480 * scale);
   Orvane::FileManager::getInstancePtr()->mDefaultHandler->addBasePath(ZELVO_BUILD_CONTENT_DIR, 0);
   return true;
 }

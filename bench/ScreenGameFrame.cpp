@@ -1,10 +1,11 @@
-// One frame of the level screen at 320 x 480 (its update with the world's fixed steps, then both
-// draw passes, finished with glFinish) on the painted "basins" level at 2,400 particles: 400 each
-// of water, toxic water, oil and burning oil, and 400 steam and 400 black ooze put back in the air
-// before every frame, untimed. Water is made the level's goal fluid and the level has no portal,
-// so it is neither won nor lost and no frame measured reloads it. Run at 1/60 s and 1/15 s frames;
-// reports the draw calls and the bytes uploaded per frame from the GL counting layer, the
-// allocations per frame and the share of frames that allocated at all.
+// One frame of the level screen at 320 x 480 points (its update with the world's fixed steps, then
+// both draw passes, finished with glFinish) on the painted "basins" level: 1,600 particles, 400 each
+// of water, toxic water, oil and burning oil, and with the refill 2,400, 400 steam and 400 black
+// ooze put back in the air before every frame, untimed. Water is made the level's goal fluid and
+// the level has no portal, so it is neither won nor lost and no frame measured reloads it. Run at
+// 1/60 s and 1/15 s frames, at 1 and 2 pixels per point; reports the draw calls and the bytes
+// uploaded per frame from the GL counting layer, the allocations per frame and the share of frames
+// that allocated at all.
 // Callgrind: valgrind --tool=callgrind --collect-atstart=no
 //   '--toggle-collect=Zelvo::Screen_Game::update(float, bool)' bench_ScreenGameFrame
 #include <GLES/gl.h>
@@ -51,8 +52,10 @@ int liveParticles(const Zelvo::World& world) {
 void BM_ScreenGameFrame(benchmark::State& state) {
   const float dt = 1.0f / float(state.range(0));
   const int warmUpFrames = int(state.range(1));
+  const int scale = int(state.range(2));
+  const bool refilled = state.range(3) != 0;
   ZelvoPlatform::HeadlessContext context;
-  if (!ZelvoBench::openPhoneScreen(context)) {
+  if (!ZelvoBench::openPhoneScreen(context, scale)) {
     state.SkipWithError("no headless GL context");
     return;
   }
@@ -75,7 +78,7 @@ void BM_ScreenGameFrame(benchmark::State& state) {
     }
     screen.mWorld->mGameState->mGoalFluids.insert(ZC::FT_WATER);
     Refill refill;
-    refill.find(*screen.mWorld);
+    if (refilled) refill.find(*screen.mWorld);
     // The first frames compile the driver's shaders and size the batches; a frame played later
     // is what is measured.
     for (int i = 0; i < warmUpFrames; ++i) {
@@ -119,12 +122,14 @@ void BM_ScreenGameFrame(benchmark::State& state) {
   }
   context.release();
 }
-// Frame rate, then frames played unmeasured first. After 240 frames the mixing has used up about
-// half of the fluids, and the scratch lists have reached their high-water marks.
+// Frame rate, frames played unmeasured first, pixels per point, refilled or not. After 240 frames
+// the mixing has used up about half of the fluids, and the scratch lists have reached their
+// high-water marks. The unrefilled level at 2 pixels per point is the 1,600-particle frame.
 BENCHMARK(BM_ScreenGameFrame)
-    ->Args({60, 5})
-    ->Args({15, 5})
-    ->Args({60, 240})
+    ->Args({60, 5, 1, 1})
+    ->Args({15, 5, 1, 1})
+    ->Args({60, 240, 1, 1})
+    ->Args({60, 5, 2, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(60)
     ->Repetitions(5)

@@ -72,6 +72,7 @@ Fluids::Fluids(int capacity, const Orvane::AABB& bounds)
       mUploadWholeArray(false),
       mCoveredCount(0),
       mDrawWholeTarget(false),
+      mDrawJoinedStrip(false),
       mParticleBase() {
   ORVANE_ASSERT(capacity >= 0, "fluid capacity >= 0");
   mFluids.resize(NUM_FLUIDS);

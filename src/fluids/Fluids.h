@@ -309,6 +309,12 @@ public:
   // Draw the refraction and the target's quad over the whole view: the reference the covered
   // cells are compared against.
   bool mDrawWholeTarget;
+  // The six triangles of each drop's strip, without the joins between drops, for the whole of
+  // one fluid's range; taken at the first draw. Drawn as one strip, the joins cost the software
+  // rasteriser two vertices and four empty triangles a drop.
+  std::vector<unsigned short> mDropIndices;
+  // Draw the drops as the one joined strip: the reference the indexed triangles are compared against.
+  bool mDrawJoinedStrip;
 
 private:
   Fluids(const Fluids&) = delete;
@@ -389,6 +395,7 @@ private:
   void _drawMainTarget(const Orvane::Vector2& position, const Orvane::Vector2& size);
   void _drawBubbles(Orvane::SpriteBatch& batch);
   void _drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& texture);
+  const unsigned short* _dropIndices();
   void _uploadVertices(int fluid);
   void _releaseGraphics();
   void _takeStepStorage();

@@ -29,6 +29,10 @@ const float kRefractionWobble = 0.005f;
 const float kRefractionPhaseStep = 0.1f;
 const unsigned char kFirstRefractionGrey = 150;
 const unsigned char kSecondRefractionGrey = 60;
+// Six triangles a drop.
+const int kDropIndices = 18;
+// One fluid's range must be reachable with 16-bit indices.
+static_assert(Zelvo::Fluids::VERTICES_PER_FLUID <= 65536, "a fluid's drops are indexed with 16 bits");
 
 int memoryClass() {
   return Orvane::PlatformManager::getInstancePtr()->mMemoryClass;
@@ -212,8 +216,36 @@ void Fluids::_drawVertices(int fluid, const Orvane::SharedPtr<Orvane::Texture>& 
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   Orvane::GraphicsGL::pointVertexArrays(byteOffset(size_t(fluid) * VERTICES_PER_FLUID * VERTEX_BYTES));
   Orvane::GraphicsGL::bindTexture(shown ? shown->mName : 0);
-  Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, count);
+  if (mDrawJoinedStrip) {
+    Orvane::GLCalls::drawArrays(GL_TRIANGLE_STRIP, 0, count);
+  } else {
+    const int drops = count / Orvane::FluidParticleSet::VERTS_PER_PARTICLE;
+    Orvane::GLCalls::drawElements(GL_TRIANGLES, GLsizei(drops * kDropIndices), GL_UNSIGNED_SHORT,
+                                  _dropIndices());
+  }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// Drop d's strip is vertices 10d to 10d + 9, the first and last doubled to join it to its
+// neighbours; its own triangles are those of vertices 10d + 1 to 10d + 8, each with its corners
+// in the order the strip gives them (every other one swapped), so each is set up as before.
+const unsigned short* Fluids::_dropIndices() {
+  const size_t wanted = size_t(ZC::NUM_PARTICLES) * kDropIndices;
+  if (mDropIndices.size() != wanted) {
+    mDropIndices.clear();
+    mDropIndices.reserve(wanted);
+    for (int d = 0; d < ZC::NUM_PARTICLES; ++d) {
+      const int first = d * Orvane::FluidParticleSet::VERTS_PER_PARTICLE + 1;
+      for (int t = 0; t < kDropIndices / 3; ++t) {
+        // Triangle t is the strip's triangle 10d + 1 + t, swapped when that is odd.
+        const bool swapped = t % 2 == 0;
+        mDropIndices.push_back((unsigned short)(first + t + (swapped ? 1 : 0)));
+        mDropIndices.push_back((unsigned short)(first + t + (swapped ? 0 : 1)));
+        mDropIndices.push_back((unsigned short)(first + t + 2));
+      }
+    }
+  }
+  return mDropIndices.data();
 }
 
 void Fluids::renderOffscreenTargets(int fluid, Orvane::SpriteBatch&, const Orvane::Vector2&,
@@ -282,8 +314,14 @@ void Fluids::_drawWaterBackground(Orvane::SpriteBatch& batch, const Orvane::Vect
 
 void Fluids::_drawThroughTargets(Orvane::SpriteBatch& batch, const Orvane::Vector2& position,
                                  const Orvane::Vector2& size) {
-  _drawWaterBackground(batch, position, size);
   _findCoveredCells(position, size);
+  if (mCoveredCount == 0) {
+    // No drop reaches the view, so nothing of either target would show: neither is drawn, and
+    // the wobble moves on as the refraction passes would have moved it.
+    mRefractionPhase += kRefractionPhaseStep * float(memoryClass() > 128 ? 2 : 1);
+    return;
+  }
+  _drawWaterBackground(batch, position, size);
   mMainTarget->bind();
   mMainTarget->setViewport();
   clearColour();

@@ -253,6 +253,72 @@ TEST_F(FluidsDrawTest, TheCellsTheDropsReachGiveTheFrameTheWholeViewGives) {
   }
 }
 
+TEST_F(FluidsDrawTest, DropsOutsideTheViewLeaveBothTargetsUndrawnAndTheWobbleMovingOn) {
+  struct Case {
+    int memory;
+    int refractions;
+  };
+  for (const Case& c : {Case{128, 1}, Case{512, 2}}) {
+    Fluids& fluids = buildFor(c.memory);
+    fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
+    // Beyond each side of the view over the box, further than a burning drop's glow reaches.
+    clump(ZC::FT_WATER, 100, 30, 3);
+    clump(ZC::FT_BURNINGOIL, -40, 10, 3);
+    clump(ZC::FT_OIL, 30, 120, 3);
+    clump(ZC::FT_TOXICWATER, 30, -60, 3);
+    fluids.mDrawWholeTarget = true;
+    const Image whole = frame();
+    fluids.mDrawWholeTarget = false;
+    const float before = fluids.mRefractionPhase;
+    const Orvane::GLCalls::Counts counts = countedFrame();
+    EXPECT_EQ(fluids.mCoveredCount, 0) << c.memory;
+    EXPECT_EQ(counts.framebufferBinds, 0u) << c.memory;
+    EXPECT_EQ(counts.drawCalls, 0u) << c.memory;
+    EXPECT_NEAR(fluids.mRefractionPhase - before, 0.1f * float(c.refractions), 1e-5f) << c.memory;
+    EXPECT_TRUE(ZelvoTest::imagesMatch(frame(), whole, ZelvoTest::ImageCompareOptions{0, 0},
+                                       "outside-view-" + std::to_string(c.memory)));
+  }
+}
+
+TEST_F(FluidsDrawTest, TheDropsOwnTrianglesGiveTheFrameTheJoinedStripGives) {
+  struct Drop {
+    int fluid;
+    float x, y;
+    float trailX, trailY;  // where its older trail points lie, relative to it
+    float temperature;
+  };
+  // Resting and stretched drops of every fluid, a hot and a cold ooze drop among them, some
+  // overlapping so that the order of the triangles shows.
+  const Drop drops[] = {{ZC::FT_WATER, 10, 40, 0, 0, 0},      {ZC::FT_WATER, 12, 41, 5, 6, 0},
+                        {ZC::FT_STEAM, 40, 50, 0, 0, 0},      {ZC::FT_TOXICWATER, 30, 30, -6, 2, 0},
+                        {ZC::FT_OIL, 50, 20, 0, -7, 0},       {ZC::FT_OIL, 51, 22, 0, 0, 0},
+                        {ZC::FT_BURNINGOIL, 20, 12, 4, 4, 0}, {ZC::FT_BLACKOOZE, 8, 55, 0, 0, 1},
+                        {ZC::FT_BLACKOOZE, 12, 56, -3, 0, -1}};
+  for (int memory : {64, 128, 512}) {
+    Fluids& fluids = buildFor(memory);
+    fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
+    for (const Drop& d : drops) {
+      const Zelvo::ParticleDescription added = add(d.fluid, d.x, d.y);
+      ASSERT_GE(added.index, 0);
+      Orvane::FluidParticle& p = particle(added);
+      p.mSize = Vector2(4, 4);
+      p.mTemperature = d.temperature;
+      for (int t = 1; t < Orvane::FluidParticle::TRAIL_LENGTH; ++t)
+        p.mTrail[t] = p.mPosition + Vector2(d.trailX, d.trailY) * (float(t) / 7.0f);
+    }
+    fluids.mDrawJoinedStrip = true;
+    const Image strip = frame();
+    const Orvane::GLCalls::Counts stripCounts = countedFrame();
+    fluids.mDrawJoinedStrip = false;
+    const Image triangles = frame();
+    const Orvane::GLCalls::Counts triangleCounts = countedFrame();
+    EXPECT_TRUE(ZelvoTest::imagesMatch(triangles, strip, ZelvoTest::ImageCompareOptions{0, 0},
+                                       "drop-triangles-" + std::to_string(memory)));
+    EXPECT_EQ(triangleCounts.drawCalls, stripCounts.drawCalls) << memory;
+    EXPECT_GT(triangleCounts.drawCalls, 0u) << memory;
+  }
+}
+
 TEST_F(FluidsDrawTest, TheRangeUploadDrawsTheWholeArrayUploadsFrameForAFractionOfTheBytes) {
   buildFor(512);
   // 400 drops of each fluid: 6 x 400 on the richest path.

@@ -11,8 +11,8 @@ namespace Orvane {
 class GLCalls {
 public:
   struct Counts {
-    unsigned drawCalls = 0;      // glDrawArrays
-    unsigned verticesDrawn = 0;  // sum of their vertex counts
+    unsigned drawCalls = 0;      // glDrawArrays, glDrawElements
+    unsigned verticesDrawn = 0;  // sum of their vertex counts (index counts for glDrawElements)
     unsigned textureBinds = 0;   // glBindTexture
     unsigned framebufferBinds = 0;
     unsigned blendFuncs = 0;      // glBlendFunc
@@ -41,6 +41,14 @@ public:
       if (!sForward) return;
     }
     glDrawArrays(mode, first, count);
+  }
+  static void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    if (sCounting) {
+      ++sCounts.drawCalls;
+      sCounts.verticesDrawn += static_cast<unsigned>(count);
+      if (!sForward) return;
+    }
+    glDrawElements(mode, count, type, indices);
   }
   static void bindTexture(GLuint name) {
     if (counted(sCounts.textureBinds)) glBindTexture(GL_TEXTURE_2D, name);

@@ -1,6 +1,7 @@
 // The fluid simulation's particle storage: one pool per fluid, the Verlet step of its particles and
 // the writer of their vertices, each particle a teardrop of 10 vertices stretched along its trail,
-// straight into the caller's array. The simulation owns the vertex array and draws it as one strip.
+// straight into the caller's array. The simulation owns the vertex array and draws each drop's own
+// six triangles of it.
 #pragma once
 
 #include "Graphics/Color.h"
