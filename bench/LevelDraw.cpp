@@ -85,7 +85,7 @@ void BM_BasinsFluids(benchmark::State& state) {
   std::unique_ptr<Zelvo::World> world(new Zelvo::World(0.8f, 90));
   ZelvoTools::assignScreenTextures(*world);
   world->loadLevel("/basins.png", "/basins.xml", Orvane::SharedPtr<Orvane::Callback>());
-  if (!world->isLevelLoaded() || !world->mFluids) {
+  if (!world->mLevelLoaded || !world->mFluids) {
     state.SkipWithError("the basins level did not load");
     return;
   }
