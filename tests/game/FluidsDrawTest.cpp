@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "FluidsFixture.h"
@@ -72,6 +73,25 @@ protected:
       const Zelvo::ParticleDescription d =
           add(fluid, x + 0.3f * float(i % 3 - 1), y + 0.3f * float(i / 3 - 1));
       if (d.index >= 0) particle(d).mSize = Vector2(4, 4);
+    }
+  }
+
+  // A drop grown to settled size, with its older trail points laid out behind it.
+  struct Drop {
+    int fluid;
+    float x, y;
+    float trailX, trailY;  // where its older trail points lie, relative to it
+    float temperature;
+  };
+  void place(std::initializer_list<Drop> drops) {
+    for (const Drop& d : drops) {
+      const Zelvo::ParticleDescription added = add(d.fluid, d.x, d.y);
+      ASSERT_GE(added.index, 0);
+      Orvane::FluidParticle& p = particle(added);
+      p.mSize = Vector2(4, 4);
+      p.mTemperature = d.temperature;
+      for (int t = 1; t < Orvane::FluidParticle::TRAIL_LENGTH; ++t)
+        p.mTrail[t] = p.mPosition + Vector2(d.trailX, d.trailY) * (float(t) / 7.0f);
     }
   }
 
@@ -217,28 +237,16 @@ public:
 // must be the one the whole view gives: drops astride the view's edges, a drop stretched along its
 // trail, burning oil's wide glow and a hot drop's widened outline.
 TEST_F(FluidsDrawTest, TheCellsTheDropsReachGiveTheFrameTheWholeViewGives) {
-  struct Drop {
-    int fluid;
-    float x, y;
-    float trailX, trailY;  // where its older trail points lie, relative to it
-    float temperature;
-  };
-  const Drop drops[] = {{ZC::FT_WATER, 1, 33, 0, 0, 0},        {ZC::FT_WATER, 31, 63.5f, 0, 0, 0},
-                        {ZC::FT_STEAM, 40, 45, 0, 0, 0},       {ZC::FT_WATER, 20, 20, -12, 9, 0},
-                        {ZC::FT_BURNINGOIL, 52, 9, 0, 0, 0},  {ZC::FT_OIL, 63, 2, 0, 0, 0},
-                        {ZC::FT_BLACKOOZE, 9, 50, 0, 0, 1},    {ZC::FT_TOXICWATER, 44, 26, 3, -4, 0}};
+  const std::initializer_list<Drop> drops = {
+      {ZC::FT_WATER, 1, 33, 0, 0, 0},      {ZC::FT_WATER, 31, 63.5f, 0, 0, 0},
+      {ZC::FT_STEAM, 40, 45, 0, 0, 0},     {ZC::FT_WATER, 20, 20, -12, 9, 0},
+      {ZC::FT_BURNINGOIL, 52, 9, 0, 0, 0}, {ZC::FT_OIL, 63, 2, 0, 0, 0},
+      {ZC::FT_BLACKOOZE, 9, 50, 0, 0, 1},  {ZC::FT_TOXICWATER, 44, 26, 3, -4, 0}};
   for (int memory : {128, 512}) {
     Fluids& fluids = buildFor(memory);
     fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
-    for (const Drop& d : drops) {
-      const Zelvo::ParticleDescription added = add(d.fluid, d.x, d.y);
-      ASSERT_GE(added.index, 0);
-      Orvane::FluidParticle& p = particle(added);
-      p.mSize = Vector2(4, 4);
-      p.mTemperature = d.temperature;
-      for (int t = 1; t < Orvane::FluidParticle::TRAIL_LENGTH; ++t)
-        p.mTrail[t] = p.mPosition + Vector2(d.trailX, d.trailY) * (float(t) / 7.0f);
-    }
+    place(drops);
+    if (HasFatalFailure()) return;
     fluids.mDrawWholeTarget = true;
     const Image whole = frame();
     const Orvane::GLCalls::Counts wholeCounts = countedFrame();
@@ -281,31 +289,19 @@ TEST_F(FluidsDrawTest, DropsOutsideTheViewLeaveBothTargetsUndrawnAndTheWobbleMov
 }
 
 TEST_F(FluidsDrawTest, TheDropsOwnTrianglesGiveTheFrameTheJoinedStripGives) {
-  struct Drop {
-    int fluid;
-    float x, y;
-    float trailX, trailY;  // where its older trail points lie, relative to it
-    float temperature;
-  };
   // Resting and stretched drops of every fluid, a hot and a cold ooze drop among them, some
   // overlapping so that the order of the triangles shows.
-  const Drop drops[] = {{ZC::FT_WATER, 10, 40, 0, 0, 0},      {ZC::FT_WATER, 12, 41, 5, 6, 0},
-                        {ZC::FT_STEAM, 40, 50, 0, 0, 0},      {ZC::FT_TOXICWATER, 30, 30, -6, 2, 0},
-                        {ZC::FT_OIL, 50, 20, 0, -7, 0},       {ZC::FT_OIL, 51, 22, 0, 0, 0},
-                        {ZC::FT_BURNINGOIL, 20, 12, 4, 4, 0}, {ZC::FT_BLACKOOZE, 8, 55, 0, 0, 1},
-                        {ZC::FT_BLACKOOZE, 12, 56, -3, 0, -1}};
+  const std::initializer_list<Drop> drops = {
+      {ZC::FT_WATER, 10, 40, 0, 0, 0},      {ZC::FT_WATER, 12, 41, 5, 6, 0},
+      {ZC::FT_STEAM, 40, 50, 0, 0, 0},      {ZC::FT_TOXICWATER, 30, 30, -6, 2, 0},
+      {ZC::FT_OIL, 50, 20, 0, -7, 0},       {ZC::FT_OIL, 51, 22, 0, 0, 0},
+      {ZC::FT_BURNINGOIL, 20, 12, 4, 4, 0}, {ZC::FT_BLACKOOZE, 8, 55, 0, 0, 1},
+      {ZC::FT_BLACKOOZE, 12, 56, -3, 0, -1}};
   for (int memory : {64, 128, 512}) {
     Fluids& fluids = buildFor(memory);
     fluids.mDrawWaterBGCallback = Orvane::SharedPtr<Orvane::Callback>(new PlainWaterBackground());
-    for (const Drop& d : drops) {
-      const Zelvo::ParticleDescription added = add(d.fluid, d.x, d.y);
-      ASSERT_GE(added.index, 0);
-      Orvane::FluidParticle& p = particle(added);
-      p.mSize = Vector2(4, 4);
-      p.mTemperature = d.temperature;
-      for (int t = 1; t < Orvane::FluidParticle::TRAIL_LENGTH; ++t)
-        p.mTrail[t] = p.mPosition + Vector2(d.trailX, d.trailY) * (float(t) / 7.0f);
-    }
+    place(drops);
+    if (HasFatalFailure()) return;
     fluids.mDrawJoinedStrip = true;
     const Image strip = frame();
     const Orvane::GLCalls::Counts stripCounts = countedFrame();

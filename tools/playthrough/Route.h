@@ -26,6 +26,10 @@
 #include "shell/EAGLView.h"
 #include "shell/SdlAlertPresenter.h"
 
+namespace Zelvo {
+class Screen_WorldSelect;
+}
+
 namespace ZelvoTools {
 
 struct RouteOptions {
@@ -156,6 +160,7 @@ private:
   bool _tappable(int id) const;
   bool _onScreen(int id) const;
   bool _swipe(float from, float to);
+  bool _tapOrPageToWalkedChapter(const Zelvo::Screen_WorldSelect* chapters);
   void _back();
   void _scheduleHints(const Zelvo::Screen_Game& game);
   // The strokes of a hint file as the mouse; false when the file holds none.

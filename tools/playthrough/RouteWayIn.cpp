@@ -296,6 +296,17 @@ void Route::_addBonusLevel() {
       {"next", [this](std::string& detail) { return _afterResults(detail); }, nullptr, kMenuTimeout});
 }
 
+// Taps the walked pack's open button when its page shows, else pages towards it; false when the
+// chapter select has no such button to page to.
+bool Route::_tapOrPageToWalkedChapter(const Zelvo::Screen_WorldSelect* chapters) {
+  const int open = kChapterOpen + mWalkedPackId;
+  if (_onScreen(open)) return _tapWidget(open);
+  const Orvane::Widget* button = chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
+  return button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
+             ? _swipe(0.8f, 0.2f)
+             : _swipe(0.2f, 0.8f);
+}
+
 Route::Status Route::_openWalkedChapter(std::string& detail) {
   const unsigned int top = topName();
   if (top == Zelvo::ST_LevelSelect) {
@@ -305,16 +316,7 @@ Route::Status Route::_openWalkedChapter(std::string& detail) {
   if (top != Zelvo::ST_WorldSelect || _reached(top, kSettle) != Status::Done) return Status::Wait;
   const auto* chapters = static_cast<const Zelvo::Screen_WorldSelect*>(topScreen());
   if (chapters->mInputBlocked) return Status::Wait;
-  const int open = kChapterOpen + mWalkedPackId;
-  const Orvane::Widget* button = chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
-  bool tapped;
-  if (_onScreen(open))
-    tapped = _tapWidget(open);
-  else
-    tapped = button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
-                 ? _swipe(0.8f, 0.2f)
-                 : _swipe(0.2f, 0.8f);
-  if (!tapped) {
+  if (!_tapOrPageToWalkedChapter(chapters)) {
     detail = "the chapter select shows no chapter " + std::to_string(mWalkedPackId);
     return Status::Failed;
   }
@@ -351,15 +353,7 @@ Route::Status Route::_towardsLevel(std::string& detail) {
     if (chapters->mInputBlocked) return Status::Wait;
     // The walked pack's page: its open button is its pack ID on from the first's.
     name = "chapter select";
-    const int open = kChapterOpen + mWalkedPackId;
-    const Orvane::Widget* button =
-        chapters->mWidgetMgr != nullptr ? chapters->mWidgetMgr->getWidget(open) : nullptr;
-    if (_onScreen(open))
-      tapped = _tapWidget(open);
-    else
-      tapped = button != nullptr && button->mAABB.getCenter().x > Orvane::ScreenCoord::sScreenSize.x
-                   ? _swipe(0.8f, 0.2f)
-                   : _swipe(0.2f, 0.8f);
+    tapped = _tapOrPageToWalkedChapter(chapters);
   } else if (top == Zelvo::ST_LevelSelect) {
     name = "level select";
     tapped = _tapWidget(kFirstLevelButton);
