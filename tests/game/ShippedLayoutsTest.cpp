@@ -523,7 +523,10 @@ TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButt
       {"a power-up described", "/Zelvo/Data/SN_Dialogue_PowerupInfo.xml", "PT_.*_NAME", "PT_.*_DESC",
        {100, 110, 120, 320}},
   };
+  // Made once: a pattern built for every key of every table was most of the test's time.
+  const std::regex stagePattern("_(PRE|DONE|FB)$");
   for (const auto& row : rows) {
+    const std::regex headers(row.headers), bodies(row.bodies);
     for (const ScreenSize& size : kScreenSizes) {
       for (const auto& table : Orvane::TextManager::mDictionary) {
         SCOPED_TRACE(std::string(row.what) + " " + size.name + " " +
@@ -531,11 +534,10 @@ TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButt
         Orvane::TextManager::mCurrentLanguage = table.first;
         std::string header, body;
         for (const auto& entry : table.second) {
-          const bool stage = std::regex_search(entry.first, std::regex("_(PRE|DONE|FB)$"));
-          if (!stage && std::regex_match(entry.first, std::regex(row.headers)) && entry.second.size() > header.size())
+          const bool stage = std::regex_search(entry.first, stagePattern);
+          if (!stage && std::regex_match(entry.first, headers) && entry.second.size() > header.size())
             header = entry.second;
-          if (std::regex_match(entry.first, std::regex(row.bodies)) && entry.second.size() > body.size())
-            body = entry.second;
+          if (std::regex_match(entry.first, bodies) && entry.second.size() > body.size()) body = entry.second;
         }
         ASSERT_FALSE(header.empty());
         ASSERT_FALSE(body.empty());
@@ -566,6 +568,7 @@ TEST_F(ShippedLayoutsTest, ADialogueShowsItsLongestTextsClearOfItsPictureAndButt
 TEST_F(ShippedLayoutsTest, AChaptersTextsOnTheNeighbouringPagesAreNotCutByTheEdge) {
   // The pager steps by this share of its width, the screen's.
   const float kPageStep = 0.7f;
+  const std::regex subtitles("LP_.*_SUBTITLE");
   for (const char* layout : {"/Zelvo/Data/SN_WorldSelect_christmas.xml", "/Zelvo/Data/SN_WorldSelect_Vroon.xml"}) {
     for (const ScreenSize& size : kScreenSizes) {
       for (const auto& table : Orvane::TextManager::mDictionary) {
@@ -574,7 +577,7 @@ TEST_F(ShippedLayoutsTest, AChaptersTextsOnTheNeighbouringPagesAreNotCutByTheEdg
         Orvane::TextManager::mCurrentLanguage = table.first;
         std::string name, stars = table.second.count("NUMBER_STARS") ? table.second.at("NUMBER_STARS") : "";
         for (const auto& entry : table.second)
-          if (std::regex_match(entry.first, std::regex("LP_.*_SUBTITLE")) && entry.second.size() > name.size())
+          if (std::regex_match(entry.first, subtitles) && entry.second.size() > name.size())
             name = entry.second;
         const auto at = stars.find("%d");
         if (at != std::string::npos) stars.replace(at, 2, "99");

@@ -21,7 +21,7 @@ namespace {
 
 using Zelvo::VoiceController;
 
-constexpr float kStep = 0.125f;  // exact in binary, so countdowns land on whole steps
+constexpr float kVoiceControllerStep = 0.125f;  // exact in binary, so countdowns land on whole steps
 
 // Keeps what each listener heard, with the step it heard it on.
 struct Listener {
@@ -73,7 +73,7 @@ protected:
     for (int i = 1; i <= limit; ++i) {
       if (i == pauseFrom) controller()->mCurrentVoice->pause();
       if (i == pauseFrom + pausedSteps) controller()->mCurrentVoice->resume();
-      controller()->update(kStep);
+      controller()->update(kVoiceControllerStep);
       if (asked(name) > 0) return i;
     }
     return -1;
@@ -114,10 +114,10 @@ TEST_F(VoiceControllerTest, AHeldStartPlaysLateAndKeepsThePauseAfterTheLine) {
   ASSERT_EQ(listener.heardWillPlay, std::vector<std::string>{"Zelvo"});
   ASSERT_TRUE(controller()->mCurrentVoice);
   for (int i = 1; i < 8; ++i) {
-    controller()->update(kStep);
+    controller()->update(kVoiceControllerStep);
     ASSERT_NE(controller()->mCurrentVoice->getState(), Orvane::SoundEffectInstance::SES_Playing) << i;
   }
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
   EXPECT_EQ(controller()->mCurrentVoice->getState(), Orvane::SoundEffectInstance::SES_Playing);
   // 1.0 s held, then 2.0 s of line and 0.5 s of pause: the countdown waits for the start.
   EXPECT_EQ(stepsUntilAsked("b"), 20);
@@ -136,7 +136,7 @@ TEST_F(VoiceControllerTest, TheChainEndsWithoutASuccessorRowFileOrName) {
     controller()->playLine(c.first);
     ASSERT_TRUE(controller()->mCurrentVoice);
     const Orvane::SharedPtr<Orvane::SoundEffectInstance> first = controller()->mCurrentVoice;
-    for (int i = 0; i < 60; ++i) controller()->update(kStep);
+    for (int i = 0; i < 60; ++i) controller()->update(kVoiceControllerStep);
     EXPECT_LE(controller()->mNextLineCountdown, 0.0f);
     EXPECT_EQ(controller()->mCurrentVoice.get(), first.get()) << "no line replaced it";
     EXPECT_EQ(asked(c.next), c.nextAsked);
@@ -180,7 +180,7 @@ TEST_F(VoiceControllerTest, StoppingCancelsALineStillLoading) {
   controller()->stopVoices();
   mFiles->answerPending();
   EXPECT_FALSE(controller()->mCurrentVoice) << "the late file plays nowhere";
-  for (int i = 0; i < 40; ++i) controller()->update(kStep);
+  for (int i = 0; i < 40; ++i) controller()->update(kVoiceControllerStep);
   EXPECT_EQ(asked("b"), 0u);
   // A request after the stop plays as usual.
   controller()->playLine("a");
@@ -195,15 +195,15 @@ TEST_F(VoiceControllerTest, TheStateListenerHearsPauseResumeAndEnd) {
   listen(listener);
   controller()->playLine("b");
   ASSERT_TRUE(controller()->mCurrentVoice);
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
   EXPECT_TRUE(listener.states.empty()) << "playing was the state already";
   controller()->mCurrentVoice->pause();
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
   controller()->mCurrentVoice->resume();
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
   play(0.2f);
-  controller()->update(kStep);
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
+  controller()->update(kVoiceControllerStep);
   EXPECT_EQ(listener.states, (std::vector<int>{Orvane::SoundEffectInstance::SES_Paused,
                                                Orvane::SoundEffectInstance::SES_Playing,
                                                Orvane::SoundEffectInstance::SES_Stopped}));
@@ -223,7 +223,7 @@ TEST_F(VoiceControllerTest, ReleasedMidLineNothingOfTheLineIsLeftForTheSoundMana
   line = Orvane::SharedPtr<Orvane::SoundEffectInstance>();
   // The engine's managers may go now; the frames after hear nothing and call no one.
   Orvane::SoundManager::teardown();
-  controller()->update(kStep);
+  controller()->update(kVoiceControllerStep);
   EXPECT_TRUE(listener.states.empty());
 }
 

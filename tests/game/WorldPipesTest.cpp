@@ -15,23 +15,23 @@ namespace ZelvoTest {
 
 namespace {
 
-const char* const kImage = "/TestLevels/blank64.png";
-const char* const kMeta = "/TestLevels/blank64.xml";
+const char* const kWorldPipesImage = "/TestLevels/blank64.png";
+const char* const kWorldPipesMeta = "/TestLevels/blank64.xml";
 const float kDt = 1.0f / 60.0f;
 
-std::string prop(const std::string& name, const std::string& value) {
+std::string pipesProp(const std::string& name, const std::string& value) {
   return metaProperty(name, value);
 }
 
 // A wood plug at cell 30,30 on a closed square path, in four segments.
 std::string plugOnSquare() {
   return "<?xml version=\"1.0\"?><Objects><Object name=\"plug\"><GridLocation value=\"30,30\"/><Properties>" +
-         prop("Filename", "/Zelvo/Objects/woodplug.hs") + prop("PathPos0", "0 0") + prop("PathPos1", "10 0") +
-         prop("PathPos2", "10 10") + prop("PathPos3", "0 10") + prop("PathIsClosed", "1") +
-         prop("PathSegment", "4") + "</Properties></Object></Objects>";
+         pipesProp("Filename", "/Zelvo/Objects/woodplug.hs") + pipesProp("PathPos0", "0 0") +
+         pipesProp("PathPos1", "10 0") + pipesProp("PathPos2", "10 10") + pipesProp("PathPos3", "0 10") +
+         pipesProp("PathIsClosed", "1") + pipesProp("PathSegment", "4") + "</Properties></Object></Objects>";
 }
 
-class CountCalls : public Orvane::Callback {
+class WorldPipesCountCalls : public Orvane::Callback {
 public:
   void invoke(void*) override { ++mCalls; }
   int mCalls = 0;
@@ -48,15 +48,15 @@ protected:
   void SetUp() override {
     WorldLevelTest::SetUp();
     if (HasFatalFailure()) return;
-    mFiles->mFiles[kImage] = fixtureBytes("blank64");
-    mImages.push_back(kImage);
+    mFiles->mFiles[kWorldPipesImage] = fixtureBytes("blank64");
+    mImages.push_back(kWorldPipesImage);
   }
 
   Zelvo::World& load(const std::string& metaText) {
-    mFiles->mFiles[kMeta] = metaText;
+    mFiles->mFiles[kWorldPipesMeta] = metaText;
     build();
-    mLoaded = new CountCalls();
-    mWorld->loadLevel(kImage, kMeta, Orvane::SharedPtr<Orvane::Callback>(mLoaded));
+    mLoaded = new WorldPipesCountCalls();
+    mWorld->loadLevel(kWorldPipesImage, kWorldPipesMeta, Orvane::SharedPtr<Orvane::Callback>(mLoaded));
     return *mWorld;
   }
 
@@ -79,7 +79,7 @@ protected:
     return n;
   }
 
-  CountCalls* mLoaded = nullptr;
+  WorldPipesCountCalls* mLoaded = nullptr;
 };
 
 TEST_F(WorldPipesTest, APlugOnAClosedPathGetsATrack) {
@@ -113,7 +113,7 @@ TEST_F(WorldPipesTest, APlugOnAClosedPathGetsATrack) {
     EXPECT_TRUE(sameColour(Orvane::Color(255, 255, 255, 255), info.sprite->getTint()))
         << info.sprite->getName();
   // Its own path is empty: a burst is one explosion at its origin, and then it goes.
-  CountCalls* blasts = new CountCalls();
+  WorldPipesCountCalls* blasts = new WorldPipesCountCalls();
   world.mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(blasts);
   laid->explode(laid->getWorldPosition());
   EXPECT_EQ(1, laid->mBurstTotal);
@@ -151,8 +151,8 @@ TEST_F(WorldPipesTest, ATrackWhoseDefinitionFailsLeavesTheLevelLoading) {
 TEST_F(WorldPipesTest, ALevelPipeBurstsFromTheEndABlastReaches) {
   Zelvo::World& world = load(
       "<?xml version=\"1.0\"?><Objects><Object name=\"p\"><AbsoluteLocation value=\"0 0\"/><Properties>" +
-      prop("Type", "pipe") + prop("Filename", "/Zelvo/Objects/pipe_segmented.hs") +
-      prop("PathPoints", "0 0, 20 0, 20 12") + "</Properties></Object></Objects>");
+      pipesProp("Type", "pipe") + pipesProp("Filename", "/Zelvo/Objects/pipe_segmented.hs") +
+      pipesProp("PathPoints", "0 0, 20 0, 20 12") + "</Properties></Object></Objects>");
   auto* p = static_cast<Zelvo::Pipe*>(named("p"));
   ASSERT_NE(nullptr, p);
   ASSERT_EQ(Zelvo::IOT_Pipe, p->mType);
@@ -164,7 +164,7 @@ TEST_F(WorldPipesTest, ALevelPipeBurstsFromTheEndABlastReaches) {
   world.goExplosion(end + Orvane::Vector2(0, 2), 3, 1000, true, false);
   EXPECT_TRUE(p->mBursting);
   EXPECT_EQ(-1, p->mBurstFromStart);
-  CountCalls* blasts = new CountCalls();
+  WorldPipesCountCalls* blasts = new WorldPipesCountCalls();
   world.mExplosionCallback = Orvane::SharedPtr<Orvane::Callback>(blasts);
   const int total = p->mBurstTotal;
   for (int i = 0; i < 60 * 2 && named("p"); ++i) world.update(kDt);

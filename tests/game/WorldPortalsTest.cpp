@@ -61,7 +61,7 @@ std::string chain(int doors, const std::string& preset = "Zelvo") {
                     worldPortalsProp("GoalPreset", preset));
 }
 
-std::string meta(const std::string& body) {
+std::string worldPortalsMeta(const std::string& body) {
   return "<?xml version=\"1.0\"?><Objects>" + body + "</Objects>";
 }
 
@@ -84,7 +84,7 @@ protected:
   }
 
   Zelvo::World& load(const std::string& body) {
-    mFiles->mFiles[kWorldPortalsMeta] = meta(body);
+    mFiles->mFiles[kWorldPortalsMeta] = worldPortalsMeta(body);
     build();
     mWorld->loadLevel(kWorldPortalsImage, kWorldPortalsMeta, Orvane::SharedPtr<Orvane::Callback>());
     return *mWorld;
@@ -228,7 +228,7 @@ TEST_F(WorldPortalsTest, ADoorThatCannotLoadLeavesEveryList) {
 TEST_F(WorldPortalsTest, DoorsOfALatePortalAreStillAdoptedAndLinked) {
   useFiles(true);
   mFiles->mFiles[kWorldPortalsImage] = fixtureBytes("blank64");
-  mFiles->mFiles[kWorldPortalsMeta] = meta(chain(2));
+  mFiles->mFiles[kWorldPortalsMeta] = worldPortalsMeta(chain(2));
   build();
   int calls = 0;
   struct Count : Orvane::Callback {

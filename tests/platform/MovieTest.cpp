@@ -47,7 +47,7 @@ size_t countLines(const ZelvoTest::CallLog& log, const std::string& start) {
   return count;
 }
 
-size_t countOf(const std::string& text, const std::string& part) {
+size_t movieCountOf(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
@@ -350,7 +350,7 @@ TEST_F(MovieBridgeTest, UnplayableMoviesAreLoggedOnceAndEndAtOnce) {
     mRig->turnUntil([&] { return countLines(mLog, "screen 1174") > 0; });
     mRig->tick(0.2f);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countOf(errors, "ERROR"), 1u) << errors;
+    EXPECT_EQ(movieCountOf(errors, "ERROR"), 1u) << errors;
     EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
     EXPECT_EQ(countLines(mLog, "screen 1174"), 1u);
     EXPECT_EQ(countLines(mLog, "logAnalyticsEvent"), 0u);
@@ -378,7 +378,7 @@ TEST_F(MovieBridgeTest, AMovieGoneBeforeItsItemOpensEndsOnceWithALine) {
   ::testing::internal::CaptureStderr();
   mRig->tick(0.5f);
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(countOf(errors, "ERROR"), 1u) << errors;
+  EXPECT_EQ(movieCountOf(errors, "ERROR"), 1u) << errors;
   EXPECT_NE(errors.find("Introstory.mp4"), std::string::npos) << errors;
   EXPECT_EQ(countLines(mLog, "screen 1174"), 1u);
   EXPECT_FALSE(mRig->shown());
@@ -406,7 +406,7 @@ TEST_F(MovieBridgeTest, ShrinkingTakesTheHeightOffTheBottomWithinTheView) {
     EXPECT_EQ(frame.y, 0);
     EXPECT_EQ(frame.width, 320);
     EXPECT_FLOAT_EQ(frame.height, c.frameHeight);
-    EXPECT_EQ(countOf(errors, "ERROR"), c.error ? 1u : 0u) << errors;
+    EXPECT_EQ(movieCountOf(errors, "ERROR"), c.error ? 1u : 0u) << errors;
   }
 }
 

@@ -23,7 +23,7 @@ using namespace Orvane;
 
 namespace {
 
-const float kFrame = 1.0f / 64;  // exact in binary, so the phase frames are exact
+const float kTransitionSlideFrame = 1.0f / 64;  // exact in binary, so the phase frames are exact
 const float kNear = 1e-3f;
 
 // A widget that keeps every offset it was moved by.
@@ -279,12 +279,12 @@ TEST_F(WidgetSlideTest, OldWidgetsSlideAwayAndNewOnesSlideHome) {
     EXPECT_EQ(timed(slide), old->sliding());
     EXPECT_EQ(slide.mCentre, Vector2(160, 255));
 
-    std::vector<unsigned> phases = untilCovered(slide, kFrame);
+    std::vector<unsigned> phases = untilCovered(slide, kTransitionSlideFrame);
     expectMovedBy(*old, c.outTravel);
     swapTo(2);
     SlideScreen* now = top();
     ASSERT_EQ(now->mName, 2u);
-    for (unsigned phase : TransitionTest::phases(slide, kFrame)) phases.push_back(phase);
+    for (unsigned phase : TransitionTest::phases(slide, kTransitionSlideFrame)) phases.push_back(phase);
     EXPECT_EQ(phases, expectedPhases(1.0f));
     EXPECT_EQ(timed(slide), now->sliding());
     for (TrackedWidget* widget : now->mWidgets) {
@@ -302,7 +302,7 @@ TEST_F(WidgetSlideTest, TheSweepStartsTheWidgetsOnItsLeadingSideFirst) {
   Transition_Widget_Slide slide;
   slide.setup(1.0f, PropertyList());
   // After a sixteenth of a second the box, rising from below, has met only the lowest widget.
-  for (int i = 0; i < 4; ++i) slide.update(kFrame);
+  for (int i = 0; i < 4; ++i) slide.update(kTransitionSlideFrame);
   EXPECT_GT(slide.mWidgetTimers.at(old->mWidgets[2]), 0);
   EXPECT_EQ(slide.mWidgetTimers.at(old->mWidgets[1]), -1);
   EXPECT_EQ(slide.mWidgetTimers.at(old->mWidgets[0]), -1);
@@ -321,13 +321,13 @@ TEST_F(WidgetSlideTest, PlayInOrOutOffLeavesThatHalfStill) {
     list.setValueForKey("widgetSlideOut", Property(c.out));
     Transition_Widget_Slide slide;
     slide.setup(1.0f, list);
-    std::vector<unsigned> phases = untilCovered(slide, kFrame);
+    std::vector<unsigned> phases = untilCovered(slide, kTransitionSlideFrame);
     if (c.in == 1)
       expectMovedBy(*old, Vector2(0, 510));
     else
       expectUntouched(*old);
     swapTo(2);
-    for (unsigned phase : TransitionTest::phases(slide, kFrame)) phases.push_back(phase);
+    for (unsigned phase : TransitionTest::phases(slide, kTransitionSlideFrame)) phases.push_back(phase);
     EXPECT_EQ(phases, expectedPhases(1.0f));
     if (c.out == 1) {
       expectHome(*top());
@@ -347,7 +347,7 @@ TEST_F(WidgetSlideTest, AWidgetTheSweepNeverReachesKeepsItsPlace) {
   TrackedWidget* away = old->mWidgets[0];
   away->setLocalPosition(Vector2(5000, 100));
   // Up to the frame the cover completes; the next one drops the timers.
-  for (int i = 0; i < 1000 && !slide.mCoveredOnce; ++i) slide.update(kFrame / 2);
+  for (int i = 0; i < 1000 && !slide.mCoveredOnce; ++i) slide.update(kTransitionSlideFrame / 2);
   EXPECT_EQ(slide.mWidgetTimers.at(away), -1);
   EXPECT_EQ(slide.mWidgetTimers.at(old->mWidgets[1]), 0);
   EXPECT_TRUE(away->mOffsets.empty());
@@ -361,13 +361,13 @@ TEST_F(WidgetSlideTest, UnstaggeredWidgetsAllSlideHomeTogether) {
   list.setValueForKey("slideStagger", Property(0));
   Transition_Widget_Slide slide;
   slide.setup(1.0f, list);
-  ASSERT_EQ(untilCovered(slide, kFrame).back(), unsigned(Transition::TP_Covered));
+  ASSERT_EQ(untilCovered(slide, kTransitionSlideFrame).back(), unsigned(Transition::TP_Covered));
   swapTo(2);
-  EXPECT_EQ(slide.update(kFrame), unsigned(Transition::TP_Uncovering));
+  EXPECT_EQ(slide.update(kTransitionSlideFrame), unsigned(Transition::TP_Uncovering));
   // Met on the first uncovering frame, the whole layout at once, each for half the duration.
   for (TrackedWidget* widget : top()->mWidgets)
-    EXPECT_NEAR(slide.mWidgetTimers.at(widget), 0.5f - kFrame, 1e-6f) << widget->getName();
-  EXPECT_EQ(TransitionTest::phases(slide, kFrame).back(), unsigned(Transition::TP_Done));
+    EXPECT_NEAR(slide.mWidgetTimers.at(widget), 0.5f - kTransitionSlideFrame, 1e-6f) << widget->getName();
+  EXPECT_EQ(TransitionTest::phases(slide, kTransitionSlideFrame).back(), unsigned(Transition::TP_Done));
   expectHome(*top());
 }
 
@@ -427,11 +427,11 @@ TEST_F(WidgetSlideTest, AZeroDurationEndsWithEveryWidgetInPlace) {
     list.setValueForKey("pauseLength", Property(pause));
     Transition_Widget_Slide slide;
     slide.setup(0.0f, list);
-    std::vector<unsigned> phases = untilCovered(slide, kFrame);
+    std::vector<unsigned> phases = untilCovered(slide, kTransitionSlideFrame);
     EXPECT_EQ(phases, (std::vector<unsigned>{1, 2}));
     expectMovedBy(*old, Vector2(0, 510));  // slides of no length are made at once
     swapTo(2);
-    phases = TransitionTest::phases(slide, kFrame);
+    phases = TransitionTest::phases(slide, kTransitionSlideFrame);
     EXPECT_EQ(phases.back(), unsigned(Transition::TP_Done));
     EXPECT_EQ(phases.size(), pause > 0 ? 2u : 1u);
     expectHome(*top());
@@ -489,7 +489,7 @@ TEST_F(WidgetSlideRenderTest, OnlyTheCaptionIsDrawnInItsFadedColour) {
   Transition_Widget_Slide slide;
   slide.setup(1.0f, list);
   // 0.375 s: half way through the second quarter, where the caption fades in.
-  for (int i = 0; i < 24; ++i) slide.update(kFrame);
+  for (int i = 0; i < 24; ++i) slide.update(kTransitionSlideFrame);
   const Color drawn(int(200 * 0.5f), int(100 * 0.5f), int(50 * 0.5f), int(255 * 0.5f));
   EXPECT_EQ(slide.mFontDrawColor, drawn);
 

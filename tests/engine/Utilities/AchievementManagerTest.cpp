@@ -20,7 +20,7 @@ namespace {
 
 using Orvane::AchievementManager;
 
-const int kKey = 1000;
+const int kAchievementManagerKey = 1000;
 
 // The shell's side of the bridge: every message of category 16, and whether it was id 0.
 class ShellRecorder : public Orvane::MessageReceiver {
@@ -60,7 +60,7 @@ protected:
         "INSERT INTO Achievements VALUES ('ACH_MID', 0, 'pre M', 'earned M', 'fb M', 'mid.png', 20, 0, 5);";
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(path, kKey));
+    ASSERT_TRUE(Orvane::DatabaseManager::openDatabase(path, kAchievementManagerKey));
 
     Orvane::TextManager::mCurrentLanguage = Orvane::ENGLISH_NTSC;
     Orvane::TextManager::mDictionary[Orvane::ENGLISH_NTSC]["ACHIEVEMENT_UNLOCKED_PREFIX"] = "Unlocked:";
@@ -68,19 +68,19 @@ protected:
     manager()->mTextureBasePath = "/Zelvo/Textures/Achievements/";
     manager()->mNotificationCallback = Orvane::SharedPtr<Orvane::Callback>(
         new Orvane::MemberCallback<AchievementManagerTest>(this, &AchievementManagerTest::notified));
-    manager()->loadAchievements(kKey, "Achievements");
+    manager()->loadAchievements(kAchievementManagerKey, "Achievements");
   }
   void TearDown() override {
     manager()->mNotificationCallback = Orvane::SharedPtr<Orvane::Callback>();
     Orvane::TextManager::mDictionary.clear();
-    Orvane::DatabaseManager::closeDatabase(kKey);
+    Orvane::DatabaseManager::closeDatabase(kAchievementManagerKey);
   }
   static AchievementManager* manager() { return AchievementManager::getInstancePtr(); }
   void notified(void* data) {
     mNotifications.push_back(*static_cast<AchievementManager::NotificationParameters*>(data));
   }
   static float stored(const std::string& id) {
-    Orvane::DatabaseIterator it(kKey, "PercentComplete", "Achievements", "ID=?", "", {id});
+    Orvane::DatabaseIterator it(kAchievementManagerKey, "PercentComplete", "Achievements", "ID=?", "", {id});
     return it.next() ? it.getFloatAtIndex(0) : -1.0f;
   }
   std::vector<std::string> sharingList() const {
@@ -167,7 +167,7 @@ TEST_F(AchievementManagerTest, ResetClearsTheTableQuietly) {
 }
 
 TEST_F(AchievementManagerTest, AFailedLoadLeavesNothingToReport) {
-  manager()->loadAchievements(kKey, "NoSuchTable");
+  manager()->loadAchievements(kAchievementManagerKey, "NoSuchTable");
   EXPECT_TRUE(manager()->mAchievements.empty());
   EXPECT_TRUE(sharingList().empty());
   EXPECT_FALSE(manager()->reportAchievement("ACH_MID", 50.0f, true));

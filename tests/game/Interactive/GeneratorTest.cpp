@@ -17,7 +17,7 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kDt = 1.0f / 60.0f;
+const float kGeneratorDt = 1.0f / 60.0f;
 
 class GeneratorTest : public ZelvoTest::WorldStepTest {
 protected:
@@ -49,7 +49,7 @@ protected:
         world().mFluids->removeParticle(Zelvo::ParticleDescription(fluid, i));
   }
   void step(Generator& g, int n) {
-    for (int i = 0; i < n; ++i) g.update(kDt);
+    for (int i = 0; i < n; ++i) g.update(kGeneratorDt);
   }
 };
 
@@ -152,7 +152,8 @@ TEST_F(GeneratorTest, TheGearTurnsWhileFedAndStops) {
   EXPECT_EQ(rest, gear->getLocalAngle()) << "an unfed gear stands";
   ASSERT_TRUE(g.addParticles(ZC::FT_WATER, 1, 0));
   step(g, 1);
-  EXPECT_NEAR(rest + 5 * kDt, gear->getLocalAngle(), 1e-5) << "full speed while the timer is above a second";
+  EXPECT_NEAR(rest + 5 * kGeneratorDt, gear->getLocalAngle(), 1e-5)
+      << "full speed while the timer is above a second";
   step(g, 2 * 60 + 5);
   EXPECT_FALSE(g.mIsOn);
   const float stopped = gear->getLocalAngle();
@@ -197,7 +198,7 @@ TEST_F(GeneratorTest, ReEmittedParticlesLeaveAlongTheTurnedDirection) {
   const Orvane::FluidParticle& p = set->mParticles[size_t(set->mHighestLiveIndex)];
   EXPECT_NEAR(g.getWorldPosition().x, p.mPosition.x, 1e-4);
   EXPECT_NEAR(g.getWorldPosition().y + 1, p.mPosition.y, 1e-4);
-  EXPECT_NEAR(6 * kDt, p.mPosition.y - p.mPreviousPosition.y, 1e-4);
+  EXPECT_NEAR(6 * kGeneratorDt, p.mPosition.y - p.mPreviousPosition.y, 1e-4);
   EXPECT_EQ(0.0f, p.mTemperature);
 }
 

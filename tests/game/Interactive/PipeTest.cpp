@@ -29,8 +29,8 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kPi = 3.14159265f;
-const float kDegrees = kPi / 180;
+const float kPipePi = 3.14159265f;
+const float kPipeDegrees = kPipePi / 180;
 const char* const kCornerPictures[] = {"a90.png", "b180.png", "c80.png", "d100.png"};
 
 std::string path(const std::vector<Vector2>& points) {
@@ -42,7 +42,7 @@ std::string path(const std::vector<Vector2>& points) {
 
 // A path from (-10, 0) through the origin, turning left by degrees.
 std::vector<Vector2> turn(float degrees) {
-  const float a = degrees * kDegrees;
+  const float a = degrees * kPipeDegrees;
   return {Vector2(-10, 0), Vector2(0, 0), Vector2(10 * std::cos(a), 10 * std::sin(a))};
 }
 
@@ -130,9 +130,9 @@ TEST_F(PipeTest, CornersAreMiteredOrBevelledByHowSharplyTheyTurn) {
     float distance;
   } cases[] = {
       {0, 6, {1}, 4, 0.9f},
-      {80, 6, {1}, 4, 0.9f / std::cos(40 * kDegrees)},
-      {120, 7, {1, 2}, 5, 0.9f / std::cos(30 * kDegrees)},
-      {-120, 7, {4, 5}, 1, 0.9f / std::cos(30 * kDegrees)},
+      {80, 6, {1}, 4, 0.9f / std::cos(40 * kPipeDegrees)},
+      {120, 7, {1, 2}, 5, 0.9f / std::cos(30 * kPipeDegrees)},
+      {-120, 7, {4, 5}, 1, 0.9f / std::cos(30 * kPipeDegrees)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turn);
@@ -197,7 +197,7 @@ TEST_F(PipeTest, EndCapsPutAStraightElbowAtEveryPointAtTheAngleOffset) {
     SCOPED_TRACE(name);
     Orvane::Sprite* elbow = spriteNamed(p.mSprites, name);
     ASSERT_NE(nullptr, elbow);
-    EXPECT_NEAR(30 * kDegrees, elbow->getLocalAngle(), 1e-5);
+    EXPECT_NEAR(30 * kPipeDegrees, elbow->getLocalAngle(), 1e-5);
     EXPECT_EQ("b180.png", textureOf(elbow));
   }
 }

@@ -26,7 +26,7 @@ using ZelvoTest::props;
 
 namespace {
 
-const float kDt = 1.0f / 60.0f;
+const float kWaterBalloonDt = 1.0f / 60.0f;
 typedef ZelvoTest::ReportRecorder<WaterBalloon::WaterBalloonCallbackData> Reports;
 
 // Clockwise with y up; point 0, the neck, at the bottom.
@@ -214,7 +214,7 @@ TEST_F(WaterBalloonTest, ASpoutFillsItInsteadOfTheLevelAndLetsGoWhenFull) {
   WaterBalloon& b = balloon();
   b.attachToSpout(&s);
   EXPECT_EQ(&b, s.mBalloon);
-  for (int i = 0; i < 50; ++i) s.update(kDt);
+  for (int i = 0; i < 50; ++i) s.update(kWaterBalloonDt);
   EXPECT_EQ(0, live(ZC::FT_WATER));
   EXPECT_EQ(50, b.numParticlesOfFluidType(ZC::FT_WATER));
   EXPECT_EQ(10u, s.mParticleQueue.size());
@@ -224,7 +224,7 @@ TEST_F(WaterBalloonTest, ASpoutFillsItInsteadOfTheLevelAndLetsGoWhenFull) {
   EXPECT_EQ(nullptr, s.mBalloon);
   EXPECT_EQ(nullptr, b.mAttachedSpout);
   // Free again, the spout pours into the level.
-  for (int i = 0; i < 5; ++i) s.update(kDt);
+  for (int i = 0; i < 5; ++i) s.update(kWaterBalloonDt);
   EXPECT_EQ(5, live(ZC::FT_WATER));
 }
 
@@ -233,7 +233,7 @@ TEST_F(WaterBalloonTest, ABalloonThatTakesNothingLeavesTheSpoutItsQueue) {
   WaterBalloon& b = balloon();
   b.attachToSpout(&s);
   b.mFlaggedForRemoval = true;
-  for (int i = 0; i < 5; ++i) s.update(kDt);
+  for (int i = 0; i < 5; ++i) s.update(kWaterBalloonDt);
   EXPECT_EQ(20u, s.mParticleQueue.size());
   EXPECT_EQ(0, live(ZC::FT_WATER));
   EXPECT_TRUE(b.mContents.empty());
@@ -345,7 +345,7 @@ TEST_F(WaterBalloonTest, TheShrinkAwayReachesItsFactorOnceAndStaysThere) {
   b.update(0.25f);
   EXPECT_NEAR(2.35f * 0.2f, b.getLocalScale().x, 1e-4f);
   b.goScaleDown(1.0f, 0.9f);
-  for (int i = 0; i < 30; ++i) b.update(kDt);
+  for (int i = 0; i < 30; ++i) b.update(kWaterBalloonDt);
   EXPECT_NEAR(2.35f * 0.2f, b.getLocalScale().x, 1e-4f);
   // No duration: the final factor at once.
   WaterBalloon& at = balloon();
@@ -353,7 +353,7 @@ TEST_F(WaterBalloonTest, TheShrinkAwayReachesItsFactorOnceAndStaysThere) {
   EXPECT_NEAR(2.35f * 0.5f, at.getLocalScale().x, 1e-4f);
   WaterBalloon& negative = balloon();
   negative.goScaleDown(-1.0f, 0.25f);
-  negative.update(kDt);
+  negative.update(kWaterBalloonDt);
   EXPECT_NEAR(2.35f * 0.25f, negative.getLocalScale().x, 1e-4f);
 }
 
@@ -369,7 +369,7 @@ TEST_F(WaterBalloonTest, EnoughOverstretchedPointsPopIt) {
       p.mPosition = c + (p.mPosition - c) * 3.0f;
       p.mPreviousPosition = p.mPosition;
     }
-    b.update(kDt);
+    b.update(kWaterBalloonDt);
     EXPECT_EQ(pulled.size() == 4 ? std::vector<int>{WaterBalloon::WBR_Overstretched} : std::vector<int>(),
               reasons());
   }
@@ -379,14 +379,14 @@ TEST_F(WaterBalloonTest, EnoughOverstretchedPointsPopIt) {
   WaterBalloon& b = balloon(props({{"StretchPopVertThreshold", "1"}}), Vector2(0, 0), notched);
   EXPECT_EQ(0.0f, b.mAttachRadius);
   for (Orvane::Particle& p : b.mPointMasses->mParticles) p.mPosition += Vector2(5, 0);
-  b.update(kDt);
+  b.update(kWaterBalloonDt);
   EXPECT_TRUE(reasons().empty());
 }
 
 TEST_F(WaterBalloonTest, ItRisesOnItsOwnLift) {
   WaterBalloon& b = balloon();
   const float y = b.getWorldPosition().y;
-  for (int i = 0; i < 60; ++i) b.update(kDt);
+  for (int i = 0; i < 60; ++i) b.update(kWaterBalloonDt);
   EXPECT_GT(b.getWorldPosition().y, y + 1.0f);
   EXPECT_EQ(0.0f, b.mGravityScale);
 }
@@ -420,7 +420,7 @@ TEST_F(WaterBalloonTest, IndicesThatNameNothingFallBack) {
   EXPECT_NEAR(2.35f, b.mAttachRadius, 1e-4f);
   // With no mouth the balloon still steps and hangs on a spout.
   b.attachToSpout(&spout(0, 1, &b));
-  b.update(kDt);
+  b.update(kWaterBalloonDt);
   EXPECT_FALSE(b.mFlaggedForRemoval);
 }
 
@@ -434,7 +434,7 @@ TEST_F(WaterBalloonTest, NeitherSideOfTheSpoutLinkOutlivesTheOther) {
   EXPECT_TRUE(reports->records.empty());
   delete s;
   // The spout is gone: stepping and deleting the balloon touch nothing of it.
-  b->update(kDt);
+  b->update(kWaterBalloonDt);
   delete b;
 
   Spout& kept = spout(0, 1);

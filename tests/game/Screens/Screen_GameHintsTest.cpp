@@ -93,9 +93,9 @@ struct Push {
   Orvane::PropertyList list;
 };
 
-class RecordingScreen : public ProbeScreen {
+class HintsRecordingScreen : public ProbeScreen {
 public:
-  RecordingScreen(unsigned int name, std::vector<std::string>& log, std::vector<Push>& pushes)
+  HintsRecordingScreen(unsigned int name, std::vector<std::string>& log, std::vector<Push>& pushes)
       : ProbeScreen(name, log), mPushes(pushes) {}
   void loadPropertyList(const Orvane::PropertyList& list) override { mPushes.push_back({mName, list}); }
 
@@ -121,7 +121,7 @@ protected:
   Orvane::GameScreen* standIn(unsigned int name) override {
     for (unsigned int recorded : {unsigned(Zelvo::ST_HintBookShowOverlay), unsigned(Zelvo::ST_HintsOverlay),
                                   unsigned(Zelvo::ST_PowerUpOverlay)})
-      if (name == recorded) return new RecordingScreen(name, mLog, mPushes);
+      if (name == recorded) return new HintsRecordingScreen(name, mLog, mPushes);
     return nullptr;
   }
 

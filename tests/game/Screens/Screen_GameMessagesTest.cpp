@@ -25,7 +25,7 @@ const unsigned int kRecorded[] = {Zelvo::ST_MenuOverlay, Zelvo::ST_PowerUpOverla
 const char* const kSeedLevel = "/Zelvo/Levels/zelvo/extras-seed.png";
 
 // What a recorded screen was pushed with.
-struct Push {
+struct GameMessagesPush {
   unsigned int name;
   Orvane::PropertyList list;
 };
@@ -33,7 +33,7 @@ struct Push {
 class ScreenGameMessagesRecordedScreen : public ProbeScreen {
 public:
   ScreenGameMessagesRecordedScreen(unsigned int name, std::vector<std::string>& log,
-                                   std::vector<Push>& pushes, std::vector<std::string>& order)
+                                   std::vector<GameMessagesPush>& pushes, std::vector<std::string>& order)
       : ProbeScreen(name, log), mPushes(pushes), mOrder(order) {}
   void loadPropertyList(const Orvane::PropertyList& list) override {
     mPushes.push_back({mName, list});
@@ -41,7 +41,7 @@ public:
   }
 
 private:
-  std::vector<Push>& mPushes;
+  std::vector<GameMessagesPush>& mPushes;
   std::vector<std::string>& mOrder;
 };
 
@@ -110,7 +110,7 @@ protected:
     return Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, list);
   }
 
-  std::vector<Push> mPushes;
+  std::vector<GameMessagesPush> mPushes;
   std::vector<std::string> mOrder;
 };
 

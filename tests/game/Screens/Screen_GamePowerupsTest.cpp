@@ -24,7 +24,7 @@
 namespace ZelvoTest {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kScreenGamePowerupsFrame = 1.0f / 60.0f;
 const char* const kHudKey = "/Zelvo/Levels/hud_test";
 
 void exec(const std::string& sql) {
@@ -70,7 +70,7 @@ protected:
     mHintBooks.clear();
     mDialogue = Dialogue();
     game.mTitleTime = Zelvo::Screen_Game::TITLE_DURATION;
-    game._updateTitleWidgets(kFrame);
+    game._updateTitleWidgets(kScreenGamePowerupsFrame);
     settle();
     if (const auto* dialogue = screen<Zelvo::Screen_Dialogue>(Zelvo::ST_Dialogue))
       mDialogue = {true, dialogue->mID, dialogue->mDialogueType, dialogue->mHeader, dialogue->mBody};
@@ -275,7 +275,7 @@ TEST_F(PowerupTest, BoughtUntilTheNextTry) {
       game.replayLevel(false);
     for (int kind : {2, 3, 4}) EXPECT_FALSE(game.isPropsHasUseAtIndex(kind)) << kind;
     for (int i = 0; i < 400 && (game.mRestartTransition != nullptr || !game.finishedLoading()); ++i)
-      game.update(kFrame, true);
+      game.update(kScreenGamePowerupsFrame, true);
     ASSERT_TRUE(game.finishedLoading());
     EXPECT_TRUE(game.isPropsHasUseAtIndex(1));
     for (int kind : {2, 3, 4}) EXPECT_FALSE(game.isPropsHasUseAtIndex(kind)) << kind;
@@ -297,7 +297,7 @@ TEST_F(PowerupTest, NoWorldNoLayout) {
        {Zelvo::MSG_POWERUP_VACUUM_USED, Zelvo::MSG_POWERUP_ABSORBER_USED, Zelvo::MSG_POWERUP_DROPPER_USED})
     EXPECT_FALSE(bare.messageRx(Orvane::Message(Zelvo::MSG_CATEGORY_GAME, id, Orvane::PropertyList()))) << id;
   bare.showCutinAnimaiton({ZC::PT_PREFILL, ZC::PT_METALLIC});
-  for (int i = 0; i < 30; ++i) bare._updateCutin(kFrame);
+  for (int i = 0; i < 30; ++i) bare._updateCutin(kScreenGamePowerupsFrame);
   ASSERT_TRUE(bare.mCutinStarted[ZC::PT_PREFILL]);
   ASSERT_TRUE(bare.mCutinStarted[ZC::PT_METALLIC]);
   EXPECT_TRUE(bare.mIsPaused);

@@ -20,7 +20,7 @@ using Zelvo::Screen_Splash;
 
 // Quarter-second frames: a logo fades in over frames 1 to 5, is held until frame 14 and fades out
 // until frame 19, whose end asks for the next one.
-const float kStep = 0.25f;
+const float kScreenSplashStep = 0.25f;
 const int kFramesPerLogo = 19;
 
 class SplashTest : public MetaScreenTest {
@@ -56,11 +56,11 @@ TEST_F(SplashTest, ShowsEachLogoInTurnThenOpensTheTitle) {
     const int lastFrame = logos == 0 ? 1 : logos * kFramesPerLogo;
     std::vector<std::string> shown;
     for (int i = 1; i < lastFrame; ++i) {
-      frame(kStep);
+      frame(kScreenSplashStep);
       if (logo()->mBGTexture && (shown.empty() || shown.back() != shownLogo())) shown.push_back(shownLogo());
       ASSERT_FALSE(Orvane::ScreenManager::isTransitioning()) << "frame " << i;
     }
-    frame(kStep);
+    frame(kScreenSplashStep);
     EXPECT_TRUE(Orvane::ScreenManager::isTransitioning());
     std::vector<std::string> expected;
     for (int i = 0; i < logos; ++i)
@@ -82,7 +82,7 @@ TEST_F(SplashTest, EachLogoFadesInHoldsAndFadesOut) {
   const float expected[kFramesPerLogo] = {0.25f, 0.5f, 0.75f, 1, 1,     1,    1,     1, 1, 1,
                                           1,     1,    1,     1, 0.75f, 0.5f, 0.25f, 0, 0};
   for (int i = 0; i < kFramesPerLogo; ++i) {
-    frame(kStep);
+    frame(kScreenSplashStep);
     EXPECT_FLOAT_EQ(logo()->mFade, expected[i]) << "frame " << i + 1;
   }
 }
@@ -98,13 +98,13 @@ TEST_F(SplashTest, PassesFirstLaunchOnAndIgnoresTapsAndTheBackKey) {
     Orvane::PropertyList props;
     if (c.given != nullptr) props.setValueForKey("FirstLaunch", Orvane::Property(std::string(c.given)));
     pushSplash(props);
-    frame(kStep);
+    frame(kScreenSplashStep);
     backKey();
     fingerDown(Orvane::Vector2(kWidth / 2, kHeight / 2));
     fingerUp(Orvane::Vector2(kWidth / 2, kHeight / 2));
     EXPECT_EQ(top(), unsigned(Zelvo::ST_Splash));
     EXPECT_FALSE(Orvane::ScreenManager::isTransitioning());
-    run(kFramesPerLogo * kStep, kStep);
+    run(kFramesPerLogo * kScreenSplashStep, kScreenSplashStep);
     settle();
     ASSERT_EQ(stackNames(), std::vector<unsigned>{Zelvo::ST_IntroTitle});
     EXPECT_EQ(recorded(Zelvo::ST_IntroTitle)->mProperties["FirstLaunch"].asInt(), c.passed);

@@ -20,7 +20,7 @@ using Zelvo::Screen_Story;
 
 // Scene 2 is locked; scenes 5 and 6 are the third pack's intro and outro. Heights are in screen
 // heights (96): the title's centre is at 0.1, the lowest button's bottom edge at 0.9 + 0.1.
-const char* const kLayout =
+const char* const kScreenStoryLayout =
     "<Widgets texturePath=\"/Zelvo/Textures/UI/\">"
     "<Widget type=\"WT_PUSH_BUTTON\" id=\"13\" pos=\"0.1 0.95\" size=\"0.1 0.05\"/>"
     "<Widget type=\"WT_GROUP\" id=\"100\" pos=\"0.5 0.5\" size=\"1 1\"/>"
@@ -50,7 +50,7 @@ protected:
       ASSERT_TRUE(Orvane::DatabaseManager::queryDatabase(ZC::GAME_DB_ID, sql));
     for (const char* movie : {"Introstory.mp4", "1_pack_intro.mp4", "3_pack_intro.mp4", "3_pack_outro.mp4"})
       mFiles->mFiles[std::string("/Zelvo/Movies/") + movie] = "film";
-    serveLayout("/Zelvo/Data/SN_Story.xml", kLayout);
+    serveLayout("/Zelvo/Data/SN_Story.xml", kScreenStoryLayout);
   }
   Screen_Story* story() { return screen<Screen_Story>(Zelvo::ST_Story); }
   void open() {

@@ -17,7 +17,7 @@ using Orvane::Widget_PushButton;
 using Orvane::Widget_ScrollableGroup;
 using namespace WidgetTest;
 
-const float kFrame = 1.0f / 60;
+const float kWidgetScrollableGroupFrame = 1.0f / 60;
 const Vector2 kOrigin(160, 240);
 
 // A 200 x 400 scroller at (160, 240) (40..440 down the screen) over a 100 x 800 group: limits 0
@@ -50,7 +50,7 @@ struct Scroller {
     rig.manager.touchMoved(finger, Vector2(x, y), Vector2());
     frame();
   }
-  void frame(float elapsed = kFrame) { rig.manager.update(elapsed); }
+  void frame(float elapsed = kWidgetScrollableGroupFrame) { rig.manager.update(elapsed); }
   float offsetY() const { return scroller->mOffset.y; }
 
   Rig rig;
@@ -149,9 +149,9 @@ TEST(Widget_ScrollableGroupTest, ADragThatLeavesTheRectangleCoastsOnWithFriction
   // Below the rectangle: the scroller lets go, and coasts from 20 x 60 per second.
   s.moveTo(1, 160, 460);
   EXPECT_EQ(reportsOnly(s.rig.journal).back(), "FE_LEFT 20");
-  EXPECT_NEAR(s.offsetY(), 20 + 1080 * kFrame, 1e-3);
+  EXPECT_NEAR(s.offsetY(), 20 + 1080 * kWidgetScrollableGroupFrame, 1e-3);
   s.frame();
-  EXPECT_NEAR(s.offsetY(), 20 + (1080 + 972) * kFrame, 1e-3);
+  EXPECT_NEAR(s.offsetY(), 20 + (1080 + 972) * kWidgetScrollableGroupFrame, 1e-3);
   // The later moves of that finger go nowhere.
   s.moveTo(1, 160, 470);
   EXPECT_NEAR(s.scroller->mVelocity.y, 1200 * 0.9f * 0.9f * 0.9f, 1e-2);
@@ -209,7 +209,7 @@ TEST(Widget_ScrollableGroupTest, SnapsWithoutAGroupOrMemberChangeNothingAndLog) 
   EXPECT_NE(log.find("snapTo(99)"), std::string::npos) << log;
   EXPECT_NE(log.find("snapTo before setGroup"), std::string::npos) << log;
   Orvane::Widget::WidgetActionRet ret = {false, 0, 0, 0, 0};
-  EXPECT_FALSE(bare.update(kFrame, ret));
+  EXPECT_FALSE(bare.update(kWidgetScrollableGroupFrame, ret));
 }
 
 // Coasting after a flick of 30 pixels in a frame.
@@ -269,7 +269,7 @@ TEST(Widget_ScrollableGroupTest, AFingerStillOnAMemberKeepsItsId) {
 }
 
 TEST(Widget_ScrollableGroupTest, AFrameOfNoLengthKeepsTheMeasuredVelocity) {
-  for (float elapsed : {0.0f, -kFrame}) {
+  for (float elapsed : {0.0f, -kWidgetScrollableGroupFrame}) {
     Scroller s;
     s.grab(1, 160, 240);
     s.moveTo(1, 160, 260);

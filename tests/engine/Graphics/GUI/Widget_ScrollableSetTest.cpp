@@ -23,7 +23,7 @@ using namespace WidgetTest;
 
 const float kWidgetScrollableSetFrame = 1.0f / 60;
 // 0.7 of the set's width.
-const float kPage = 140;
+const float kWidgetScrollableSetPage = 140;
 
 // A 200 x 300 set at (160, 240) (x 60..260) with pages of 140 x 300; the first page carries a
 // button (id 41) at (160, 300), added with priority 2. A 200-wide slider with a 40-wide handle sits at (160,
@@ -34,7 +34,7 @@ struct Pager {
     set = new Widget_ScrollableSet(20, Vector2(160, 240), Vector2(200, 300));
     rig.manager.addWidget(set, 0);
     for (int i = 0; i < pages; ++i) {
-      Widget_Group* page = new Widget_Group(30 + i, Vector2(0, 0), Vector2(kPage, 300));
+      Widget_Group* page = new Widget_Group(30 + i, Vector2(0, 0), Vector2(kWidgetScrollableSetPage, 300));
       rig.manager.addWidget(page, 1);
       if (i == 0) {
         member = new Widget_PushButton(41, Vector2(0, 60), Vector2(60, 40));
@@ -74,7 +74,7 @@ struct Pager {
 
 TEST(Widget_ScrollableSetTest, PagesStandOnePageWidthApart) {
   Pager p(3);
-  EXPECT_FLOAT_EQ(p.set->mPageWidth, kPage);
+  EXPECT_FLOAT_EQ(p.set->mPageWidth, kWidgetScrollableSetPage);
   EXPECT_EQ(p.set->mPageCount, 3);
   EXPECT_EQ(p.set->mPageOrigins, std::vector<int>({160, 300, 440}));
   // A group's y is taken relative to the set.
@@ -116,7 +116,7 @@ TEST(Widget_ScrollableSetTest, ASlowDragPastHalfAPageLandsByQuarterSteps) {
   std::vector<float> offsets;
   float previous = p.set->mOffset;
   int frames = 0;
-  while (p.set->mOffset != -kPage && frames < 60) {
+  while (p.set->mOffset != -kWidgetScrollableSetPage && frames < 60) {
     previous = p.set->mOffset;
     p.frame();
     offsets.push_back(p.set->mOffset);
@@ -127,8 +127,8 @@ TEST(Widget_ScrollableSetTest, ASlowDragPastHalfAPageLandsByQuarterSteps) {
   EXPECT_FLOAT_EQ(offsets[1], -117.5f);
   EXPECT_FLOAT_EQ(offsets[2], -123.125f);
   // The last step lands exactly, from less than two pixels away.
-  EXPECT_EQ(p.set->mOffset, -kPage);
-  EXPECT_LT(previous - -kPage, 2);
+  EXPECT_EQ(p.set->mOffset, -kWidgetScrollableSetPage);
+  EXPECT_LT(previous - -kWidgetScrollableSetPage, 2);
   EXPECT_EQ(p.set->mIndex, 1);
 }
 
@@ -152,7 +152,7 @@ TEST(Widget_ScrollableSetTest, FlicksTurnOnePageAndBounceAtTheEnds) {
     p.lift(1);
     p.frames(180);
     EXPECT_EQ(p.set->mIndex, c.page) << c.name;
-    EXPECT_EQ(p.set->mOffset, -c.page * kPage) << c.name;
+    EXPECT_EQ(p.set->mOffset, -c.page * kWidgetScrollableSetPage) << c.name;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(Widget_ScrollableSetTest, JumpsAndGlidesAreClampedToThePages) {
     Pager p(5);
     p.set->setIndex(c.asked);
     EXPECT_EQ(p.set->mIndex, c.page) << c.asked;
-    EXPECT_FLOAT_EQ(p.set->mOffset, -c.page * kPage) << c.asked;
+    EXPECT_FLOAT_EQ(p.set->mOffset, -c.page * kWidgetScrollableSetPage) << c.asked;
     p.set->dollyTo(c.asked, 2);
     EXPECT_EQ(p.set->mDollyTarget, c.page) << c.asked;
   }
@@ -186,8 +186,8 @@ TEST(Widget_ScrollableSetTest, AGlideOfTwoSecondsWaitsOneGlidesTwoAndHoldsTheFin
   }
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(offsets[i], 0) << "update " << i;
   EXPECT_LT(offsets[5], 0);
-  EXPECT_GT(offsets[11], -3 * kPage);
-  for (int i = 12; i < 24; ++i) EXPECT_FLOAT_EQ(offsets[i], -3 * kPage) << "update " << i;
+  EXPECT_GT(offsets[11], -3 * kWidgetScrollableSetPage);
+  for (int i = 12; i < 24; ++i) EXPECT_FLOAT_EQ(offsets[i], -3 * kWidgetScrollableSetPage) << "update " << i;
   // The 24th update ends the glide 6 seconds after the call.
   EXPECT_EQ(p.set->mDollyTarget, -1);
   EXPECT_EQ(p.set->mIndex, 3);
@@ -223,16 +223,16 @@ TEST(Widget_ScrollableSetTest, TheLinkedSliderShowsThePagesAndMovesThem) {
   p.rig.manager.touchDown(1, Vector2(160, 440));
   p.frame();
   EXPECT_NEAR(p.slider->getValue(), 0.5f, 0.0025f);
-  EXPECT_NEAR(p.set->mOffset, -2 * kPage, 0.0025f * 4 * kPage);
+  EXPECT_NEAR(p.set->mOffset, -2 * kWidgetScrollableSetPage, 0.0025f * 4 * kWidgetScrollableSetPage);
   EXPECT_EQ(p.set->mIndex, 2);
 
   // At 0.6 the index stays 2, and each update of the set pulls a quarter of the way to it.
   p.rig.manager.touchMoved(1, Vector2(176, 440), Vector2());
   p.frame();
-  const float fromSlider = p.slider->getValue() * -4 * kPage;
-  EXPECT_NEAR(fromSlider, -0.6f * 4 * kPage, 0.0025f * 4 * kPage);
+  const float fromSlider = p.slider->getValue() * -4 * kWidgetScrollableSetPage;
+  EXPECT_NEAR(fromSlider, -0.6f * 4 * kWidgetScrollableSetPage, 0.0025f * 4 * kWidgetScrollableSetPage);
   EXPECT_EQ(p.set->mIndex, 2);
-  EXPECT_FLOAT_EQ(p.set->mOffset, fromSlider + (-2 * kPage - fromSlider) * 0.25f);
+  EXPECT_FLOAT_EQ(p.set->mOffset, fromSlider + (-2 * kWidgetScrollableSetPage - fromSlider) * 0.25f);
   // Held: the set leaves the slider alone.
   EXPECT_TRUE(p.slider->isHoldingFinger());
   EXPECT_NEAR(p.slider->getValue(), 0.6f, 0.0025f);
@@ -240,7 +240,7 @@ TEST(Widget_ScrollableSetTest, TheLinkedSliderShowsThePagesAndMovesThem) {
   // Released, the set shows where it stands on the slider.
   p.rig.manager.touchUp(1, Vector2());
   p.frames(60);
-  EXPECT_FLOAT_EQ(p.set->mOffset, -2 * kPage);
+  EXPECT_FLOAT_EQ(p.set->mOffset, -2 * kWidgetScrollableSetPage);
   EXPECT_NEAR(p.slider->getValue(), 0.5f, 0.0025f);
 }
 
@@ -289,7 +289,7 @@ TEST(Widget_ScrollableSetTest, ASliderValueBeyondOneStillNamesAPage) {
   p.set->sliderMoved(p.slider);
   EXPECT_EQ(p.set->mIndex, 4);
   p.frames(200);
-  EXPECT_EQ(p.set->mOffset, -4 * kPage);
+  EXPECT_EQ(p.set->mOffset, -4 * kWidgetScrollableSetPage);
 }
 
 TEST(Widget_ScrollableSetTest, AfterATapOnAMemberALaterTouchDownStillStopsTheCoasting) {

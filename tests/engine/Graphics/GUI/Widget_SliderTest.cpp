@@ -14,7 +14,7 @@ using Orvane::Vector2;
 using Orvane::Widget_Slider;
 using namespace WidgetTest;
 
-const unsigned kBackground = 5;
+const unsigned kWidgetSliderBackground = 5;
 const unsigned kHandle = 6;
 const unsigned kStep = 7;
 const unsigned kLine = 8;
@@ -136,7 +136,7 @@ TEST(Widget_SliderTest, AStepperSliderDrawsTheHandleAtTheSteppedValue) {
   Widget_Slider slider(9, Vector2(160, 100), Vector2(200, 40));
   slider.setHandleSize(Vector2(40, 30));
   slider.mHandleTexture = testTexture(kHandle);
-  slider.mBGTexture = testTexture(kBackground);
+  slider.mBGTexture = testTexture(kWidgetSliderBackground);
   slider.mStep = 0.25f;
   slider.mFraction = 0.6f;
   slider.mDrawOffset = Vector2(0, 5);
@@ -146,7 +146,7 @@ TEST(Widget_SliderTest, AStepperSliderDrawsTheHandleAtTheSteppedValue) {
   EXPECT_NEAR(handle[0].centre.x, 160, 1e-3);
   EXPECT_NEAR(handle[0].centre.y, 105, 1e-3);
   EXPECT_EQ(handle[0].size, Vector2(40, 30));
-  const std::vector<QueuedQuad> background = quadsOf(quads, kBackground);
+  const std::vector<QueuedQuad> background = quadsOf(quads, kWidgetSliderBackground);
   ASSERT_EQ(background.size(), 1u);
   EXPECT_EQ(background[0].centre, Vector2(160, 105));
   EXPECT_EQ(background[0].size, Vector2(200, 40));
