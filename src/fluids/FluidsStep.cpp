@@ -220,7 +220,7 @@ namespace {
 // search (lower fluids still find it), steam never meets water and meets black ooze only while
 // it is cold. ooze is the pair's black ooze particle when there is one.
 template <class Ooze>
-inline bool fluidsMeet(int first, int second, const Ooze& ooze) {
+constexpr bool fluidsMeet(int first, int second, const Ooze& ooze) {
   if (first == ZC::FT_BLACKOOZE) return false;
   if (first != ZC::FT_STEAM) return true;
   return second != ZC::FT_WATER && (second != ZC::FT_BLACKOOZE || ooze.mTemperature < 0.0f);
@@ -228,12 +228,26 @@ inline bool fluidsMeet(int first, int second, const Ooze& ooze) {
 
 // Whether two fluids pair at all: black ooze decides steam's pairs by its temperature, so a cold
 // one stands for every one.
-inline bool everMeet(int fluid, int other) {
-  struct {
-    float mTemperature;
-  } const coldOoze = {-1.0f};
-  return fluid < other ? fluidsMeet(fluid, other, coldOoze) : fluidsMeet(other, fluid, coldOoze);
+struct ColdOoze {
+  float mTemperature;
+};
+
+constexpr bool everMeet(int fluid, int other) {
+  const ColdOoze ooze = {-1.0f};
+  return fluid < other ? fluidsMeet(fluid, other, ooze) : fluidsMeet(other, fluid, ooze);
 }
+
+// Per fluid, a bit for each fluid it may pair with.
+struct MeetBits {
+  uint32_t bits[Fluids::NUM_FLUIDS];
+  constexpr MeetBits() : bits() {
+    for (int f = 0; f < Fluids::NUM_FLUIDS; ++f)
+      for (int g = 0; g < Fluids::NUM_FLUIDS; ++g)
+        if (everMeet(f, g)) bits[f] |= 1u << g;
+  }
+};
+constexpr MeetBits kMeetBits;
+static_assert(Fluids::NUM_FLUIDS <= 32, "a bit per fluid");
 
 // The differences and squared distances of four entries from the searcher, and which of them
 // lie within the interaction radius (and pass the search's own tests).
@@ -296,15 +310,13 @@ Fluids::PairRules Fluids::_pairRules() const {
     for (int b = 0; b < NUM_FLUIDS; ++b)
       if (mBehaviorTable[f * NUM_FLUIDS + b] != nullptr) rules.behaviourBits[f] |= 1u << b;
   }
+  uint32_t live = 0;
+  for (int f = 0; f < NUM_FLUIDS; ++f)
+    if (_lastLiveSlot(f) >= 0) live |= FluidCellLists::fluidBit(f);
   rules.skipping = false;
   for (int f = 0; f < NUM_FLUIDS; ++f) {
-    rules.meetBits[f] = 0;
-    for (int g = 0; g < NUM_FLUIDS; ++g) {
-      if (everMeet(f, g))
-        rules.meetBits[f] |= FluidCellLists::fluidBit(g);
-      else
-        rules.skipping |= _lastLiveSlot(f) >= 0 && _lastLiveSlot(g) >= 0;
-    }
+    rules.meetBits[f] = kMeetBits.bits[f];
+    rules.skipping |= (live >> f & 1u) && (live & ~kMeetBits.bits[f]) != 0;
   }
   return rules;
 }
