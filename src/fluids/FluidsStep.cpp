@@ -226,12 +226,12 @@ constexpr bool fluidsMeet(int first, int second, const Ooze& ooze) {
   return second != ZC::FT_WATER && (second != ZC::FT_BLACKOOZE || ooze.mTemperature < 0.0f);
 }
 
-// Whether two fluids pair at all: black ooze decides steam's pairs by its temperature, so a cold
-// one stands for every one.
 struct ColdOoze {
   float mTemperature;
 };
 
+// Whether two fluids pair at all: black ooze decides steam's pairs by its temperature, so a cold
+// one stands for every one.
 constexpr bool everMeet(int fluid, int other) {
   const ColdOoze ooze = {-1.0f};
   return fluid < other ? fluidsMeet(fluid, other, ooze) : fluidsMeet(other, fluid, ooze);
