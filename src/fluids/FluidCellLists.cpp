@@ -36,6 +36,7 @@ void FluidCellLists::resize(int width, int height) {
   mColumnCount.assign(size_t(mWidth), 0);
   mColumnChanged.assign(size_t(mWidth), 1);
   mBound.assign(size_t(mWidth) * size_t(mHeight + 1), 0);
+  mCellFluids.assign(size_t(mWidth) * size_t(mHeight + 1), 0);
   mRowWords = (mHeight + 63) / 64;
   mRowBits.assign(size_t(mWidth) * size_t(mRowWords), 0);
   mRuns.assign(size(), ColumnRuns());
@@ -191,6 +192,28 @@ void FluidCellLists::_order(Orvane::FluidParticle* const* bases) {
   }
   mLaidOut = at;
   mReorder = false;
+}
+
+// Only the rows that hold particles are worked out: an empty cell keeps the fluids it held last,
+// more than it holds and never fewer, which can only make a search look where it need not.
+void FluidCellLists::noteFluids() {
+  const bool fewFluids = mFluidCount <= 32;
+  const int32_t* const fluidsOf = mFluidsOf.data();
+  for (int x = 0; x < mWidth; ++x) {
+    if (mColumnCount[size_t(x)] == 0) continue;
+    const int32_t* const bound = columnBounds(x);
+    const uint64_t* const rows = rowBits(x);
+    uint32_t* const cellFluids = mCellFluids.data() + size_t(x) * size_t(mHeight + 1);
+    for (int word = 0; word < mRowWords; ++word) {
+      for (uint64_t bits = rows[word]; bits != 0; bits &= bits - 1) {
+        const int y = word * 64 + __builtin_ctzll(bits);
+        uint32_t fluids = fewFluids ? 0u : ~0u;
+        if (fewFluids)
+          for (int32_t e = bound[y]; e < bound[y + 1]; ++e) fluids |= 1u << fluidsOf[e];
+        cellFluids[y] = fluids;
+      }
+    }
+  }
 }
 
 void FluidCellLists::layOut(Orvane::FluidParticle* const* bases) {

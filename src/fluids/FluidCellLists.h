@@ -81,6 +81,15 @@ public:
   // (valid while the column holds particles), and a bit per row that holds any, in rowWords()
   // words from bit 0 of the first.
   const int32_t* columnBounds(int column) const { return mBound.data() + size_t(column) * size_t(mHeight + 1); }
+  // Works out columnFluids for the columns holding particles, from the last layout.
+  void noteFluids();
+  // Per row of a column, a bit for each fluid (fluidBit) its cell holds, as of the last
+  // noteFluids (an empty cell: at least those); height + 1 of them, the last one always 0.
+  const uint32_t* columnFluids(int column) const {
+    return mCellFluids.data() + size_t(column) * size_t(mHeight + 1);
+  }
+  // Fluids past the bits stand for every fluid.
+  static uint32_t fluidBit(int fluid) { return fluid < 32 ? 1u << fluid : ~0u; }
   const uint64_t* rowBits(int column) const { return mRowBits.data() + size_t(column) * size_t(mRowWords); }
   int rowWords() const { return mRowWords; }
 
@@ -129,6 +138,8 @@ private:
   // Column by column, height + 1 each: row y of column x holds entries mBound[x * (height + 1)
   // + y] to the next one.
   std::vector<int32_t> mBound;
+  // Indexed as mBound: the fluids of each cell.
+  std::vector<uint32_t> mCellFluids;
   // Per column, a bit per row whose list is not empty, in mRowWords words.
   std::vector<uint64_t> mRowBits;
   int mRowWords = 0;

@@ -219,11 +219,35 @@ namespace {
 // Whether a pair of these fluids is kept, the first of them not larger: black ooze starts no
 // search (lower fluids still find it), steam never meets water and meets black ooze only while
 // it is cold. ooze is the pair's black ooze particle when there is one.
-inline bool fluidsMeet(int first, int second, const Orvane::FluidParticle& ooze) {
+template <class Ooze>
+constexpr bool fluidsMeet(int first, int second, const Ooze& ooze) {
   if (first == ZC::FT_BLACKOOZE) return false;
   if (first != ZC::FT_STEAM) return true;
   return second != ZC::FT_WATER && (second != ZC::FT_BLACKOOZE || ooze.mTemperature < 0.0f);
 }
+
+struct ColdOoze {
+  float mTemperature;
+};
+
+// Whether two fluids pair at all: black ooze decides steam's pairs by its temperature, so a cold
+// one stands for every one.
+constexpr bool everMeet(int fluid, int other) {
+  const ColdOoze ooze = {-1.0f};
+  return fluid < other ? fluidsMeet(fluid, other, ooze) : fluidsMeet(other, fluid, ooze);
+}
+
+// Per fluid, a bit for each fluid it may pair with.
+struct MeetBits {
+  uint32_t bits[Fluids::NUM_FLUIDS];
+  constexpr MeetBits() : bits() {
+    for (int f = 0; f < Fluids::NUM_FLUIDS; ++f)
+      for (int g = 0; g < Fluids::NUM_FLUIDS; ++g)
+        if (everMeet(f, g)) bits[f] |= 1u << g;
+  }
+};
+constexpr MeetBits kMeetBits;
+static_assert(Fluids::NUM_FLUIDS <= 32, "a bit per fluid");
 
 // The differences and squared distances of four entries from the searcher, and which of them
 // lie within the interaction radius (and pass the search's own tests).
@@ -263,6 +287,11 @@ struct Fluids::PairRules {
   float bubbleSpeedSqr[NUM_FLUIDS];
   // Per fluid, a bit for each fluid it has a behaviour with (the table holds both orders).
   unsigned behaviourBits[NUM_FLUIDS];
+  // Per fluid, a bit (FluidCellLists::fluidBit) for each fluid it may pair with; skipping when
+  // two fluids with live particles never pair, so that a search may pass over cells holding
+  // only fluids its searcher never meets.
+  uint32_t meetBits[NUM_FLUIDS];
+  bool skipping;
 };
 
 Fluids::PairRules Fluids::_pairRules() const {
@@ -280,6 +309,14 @@ Fluids::PairRules Fluids::_pairRules() const {
     rules.behaviourBits[f] = 0;
     for (int b = 0; b < NUM_FLUIDS; ++b)
       if (mBehaviorTable[f * NUM_FLUIDS + b] != nullptr) rules.behaviourBits[f] |= 1u << b;
+  }
+  uint32_t live = 0;
+  for (int f = 0; f < NUM_FLUIDS; ++f)
+    if (_lastLiveSlot(f) >= 0) live |= FluidCellLists::fluidBit(f);
+  rules.skipping = false;
+  for (int f = 0; f < NUM_FLUIDS; ++f) {
+    rules.meetBits[f] = kMeetBits.bits[f];
+    rules.skipping |= (live >> f & 1u) && (live & ~kMeetBits.bits[f]) != 0;
   }
   return rules;
 }
@@ -416,13 +453,18 @@ struct Fluids::CellSearch {
         runs(owner.mPairRuns.data()),
         runCount(0) {}
 
-  // False when the array filled before every pair was found.
+  // False when the array filled before every pair was found. Skipping: a searcher passes over
+  // the run of its own column, or of the right one, when the cells of the run hold no fluid it
+  // pairs with.
+  template <bool Skipping>
   __attribute__((always_inline)) bool searchColumn(int x) {
     const int width = lists.mWidth, height = lists.mHeight;
     const int32_t* const bound = lists.columnBounds(x);
     const bool right = x + 1 < width && lists.columnHoldsParticles(x + 1);
     const int32_t* const rightBound = right ? lists.columnBounds(x + 1) : bound;
     const uint64_t* const rows = lists.rowBits(x);
+    const uint32_t* const fluidsHere = lists.columnFluids(x);
+    const uint32_t* const fluidsRight = right ? lists.columnFluids(x + 1) : fluidsHere;
     PackedPair* cursor = out;
     unsigned count = runCount;
     for (int word = 0; word < lists.rowWords(); ++word) {
@@ -433,8 +475,15 @@ struct Fluids::CellSearch {
         const int32_t sameColumnEnd = bound[below];
         const int32_t rightFrom = right ? rightBound[y > 0 ? y - 1 : 0] : 0;
         const int32_t rightTo = right ? rightBound[below] : 0;
+        uint32_t sameFluids = ~0u, rightFluids = ~0u;
+        if (Skipping) {
+          // The last row's entry is 0, so the row below the bottom one adds nothing.
+          sameFluids = fluidsHere[y] | fluidsHere[y + 1];
+          rightFluids = right ? fluidsRight[y > 0 ? y - 1 : 0] | fluidsRight[y] | fluidsRight[y + 1] : 0u;
+        }
         for (int32_t e = bound[y]; e < bound[y + 1]; ++e) {
-          if (searchFrom(e, sameColumnEnd, rightFrom, rightTo, cursor, count)) continue;
+          if (searchFrom<Skipping>(e, sameColumnEnd, rightFrom, rightTo, sameFluids, rightFluids, cursor, count))
+            continue;
           out = cursor;
           runCount = count;
           return false;
@@ -448,10 +497,17 @@ struct Fluids::CellSearch {
 
   // cursor and count stand for out and runCount while a column is searched, so that they stay
   // in registers.
+  template <bool Skipping>
   __attribute__((always_inline)) bool searchFrom(int32_t e, int32_t sameColumnEnd, int32_t rightFrom,
-                                                 int32_t rightTo, PackedPair*& cursor, unsigned& count) {
+                                                 int32_t rightTo, uint32_t sameFluids, uint32_t rightFluids,
+                                                 PackedPair*& cursor, unsigned& count) {
     Orvane::FluidParticle& p = *particles[e];
     const int32_t fluid = fluidsOf[e];
+    if (Skipping) {
+      const uint32_t meets = rules.meetBits[fluid];
+      if (!(sameFluids & meets)) sameColumnEnd = e + 1;
+      if (!(rightFluids & meets)) rightTo = rightFrom;
+    }
     Searcher searcher{e,
                       fluid,
                       p.mVelocity,
@@ -505,9 +561,11 @@ struct Fluids::CellSearch {
 
 bool Fluids::_findPairsByCells() {
   CellSearch search(*this);
+  if (search.rules.skipping) mCellLists->noteFluids();
   bool fits = true;
   for (int x = 0; x < mCellLists->mWidth && fits; ++x)
-    if (mCellLists->columnHoldsParticles(x)) fits = search.searchColumn(x);
+    if (mCellLists->columnHoldsParticles(x))
+      fits = search.rules.skipping ? search.searchColumn<true>(x) : search.searchColumn<false>(x);
   mPairCount = unsigned(search.out - search.pairs);
   mPairRunCount = search.runCount;
   // A full array cuts the particles after the last searcher in fluid and slot order even when

@@ -215,6 +215,66 @@ TEST_F(FluidsTest, TheSearchByCellsKeepsThePairsOfTheSearchInSlotOrder) {
   }
 }
 
+// A search by cells passes over the runs of cells that hold only fluids its searcher never pairs
+// with. A searcher in the middle of a block whose cells all hold such fluids meets one partner,
+// moved step by step through each of the block's cells (and changed in fluid on the way), so the
+// cells' fluids change under the search: at every place both searches keep the same pairs.
+TEST_F(FluidsTest, TheSearchByCellsPassesOverOnlyCellsOfFluidsNeverMet) {
+  struct Case {
+    int searcher, partner, filler, changedTo;
+    float partnerTemperature;
+  };
+  const Case cases[] = {
+      {ZC::FT_BLACKOOZE, ZC::FT_WATER, ZC::FT_TOXICWATER, ZC::FT_STEAM, 0.0f},
+      {ZC::FT_BLACKOOZE, ZC::FT_STEAM, ZC::FT_BURNINGOIL, ZC::FT_WATER, 0.0f},
+      {ZC::FT_TOXICWATER, ZC::FT_OIL, ZC::FT_BLACKOOZE, ZC::FT_BURNINGOIL, 0.0f},
+      {ZC::FT_STEAM, ZC::FT_BLACKOOZE, ZC::FT_WATER, ZC::FT_OIL, -4.0f},
+      {ZC::FT_WATER, ZC::FT_TOXICWATER, ZC::FT_STEAM, ZC::FT_BLACKOOZE, 0.0f},
+  };
+  auto keyOf = [](const ParticleDescription& d) { return d.fluid * ZC::NUM_PARTICLES + d.index; };
+  using Pairs = std::set<std::pair<int, int>>;
+  auto pairsOf = [&keyOf](const Fluids& fluids) {
+    Pairs pairs;
+    for (size_t i = 0; i < fluids.mPairCount; ++i)
+      pairs.emplace(keyOf(fluids.mPairs[i].first), keyOf(fluids.mPairs[i].second));
+    return pairs;
+  };
+  // Every partner meets its searcher (a cold one, for steam and black ooze), before and after
+  // its change. Cells are 2.5 wide: the searcher sits in the middle of cell (6, 3), the fillers in each cell
+  // of the 3 x 3 block around it, and the partner's places reach into every one of them.
+  const float centreX = 16.25f, centreY = 8.75f;
+  const float steps[] = {-1.6f, 0.0f, 1.6f};
+  for (const Case& c : cases) {
+    Fluids& fluids = build();
+    const int searcher = keyOf(add(c.searcher, centreX, centreY, -4.0f));
+    for (int cx = -1; cx <= 1; ++cx)
+      for (int cy = -1; cy <= 1; ++cy)
+        add(c.filler, centreX + 2.5f * float(cx) + 0.4f, centreY + 2.5f * float(cy) + 0.4f, c.partnerTemperature);
+    ParticleDescription partner = add(c.partner, 1.0f, 1.0f, c.partnerTemperature);
+    int meetings = 0;
+    for (int place = 0; place < 18; ++place) {
+      if (place == 9) {
+        partner = ParticleDescription(c.changedTo, fluids.changeParticleToFluidType(c.changedTo, partner));
+        ASSERT_GE(partner.index, 0);
+        particle(partner).mTemperature = c.partnerTemperature;
+      }
+      particle(partner).mPosition = Vector2(centreX + steps[place % 3], centreY + steps[place / 3 % 3]);
+      fluids.mSearchInKeyOrder = false;
+      findPairs();
+      ASSERT_FALSE(fluids.mSearchInKeyOrder);
+      const Pairs byCells = pairsOf(fluids);
+      fluids.mSearchInKeyOrder = true;
+      findPairs();
+      const Pairs bySlot = pairsOf(fluids);
+      EXPECT_EQ(byCells, bySlot) << c.searcher << " meeting " << c.partner << " among " << c.filler << ", place "
+                                 << place;
+      const int other = keyOf(partner);
+      meetings += int(bySlot.count(std::make_pair(std::min(searcher, other), std::max(searcher, other))));
+    }
+    EXPECT_EQ(meetings, 18) << c.searcher << " meeting " << c.partner;
+  }
+}
+
 // Clusters whose pairs add up to 4801: 98 particles (4753 pairs), 10 (45) and 3 (3), in fluids
 // whose pair array is cut to 4800: a scene that fills its array.
 class FluidsPairCapTest : public FluidsTest {
