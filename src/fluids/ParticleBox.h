@@ -29,17 +29,6 @@ public:
 #endif
   }
 
-  // A position known to be a number: taken with one instruction per bound.
-  void takeNumber(const Orvane::Vector2& p) {
-#if defined(__SSE2__)
-    const __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
-    mLow = _mm_min_ps(mLow, v);
-    mHigh = _mm_max_ps(mHigh, v);
-#else
-    take(p);
-#endif
-  }
-
   // False when no position was taken.
   bool finish(Orvane::AABB& box) const {
     float minX = mMinX, minY = mMinY, maxX = mMaxX, maxY = mMaxY;

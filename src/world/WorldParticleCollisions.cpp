@@ -100,7 +100,7 @@ void World::_resolveParticleCollisions() {
       const int x = _mm_cvtsi128_si32(cell), y = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, 1));
       const MaterialInfo& info = cells[size_t(x) + size_t(y) * width];
       if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
-      live.takeNumber(p.mPosition);
+      live.take(p.mPosition);
     }
 #else
     for (; i <= last; ++i) {
@@ -114,7 +114,7 @@ void World::_resolveParticleCollisions() {
       if (!(x >= 0.0f && y >= 0.0f && x < countX && y < countY)) return i;
       const MaterialInfo& info = cells[size_t(int(x)) + size_t(int(y)) * width];
       if (info.material == ZC::MT_ALGAE || info.collisionStatus != CS_Open) return i;
-      live.takeNumber(position);
+      live.take(position);
     }
 #endif
     return i;
